@@ -1,0 +1,13 @@
+#include "core/Globales.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zelbo"));
+    QApplication::setOrganizationName(QStringLiteral("Palvek"));
+    zelbo::stRutaApp = QDir::toNativeSeparators(QApplication::applicationDirPath() + QLatin1Char('/'));
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian packages only), builds, then runs Zelbo ("run") or every
+# test on SQLite and on a throwaway PostgreSQL cluster ("test").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+paquetes=(build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev qt6-charts-dev
+  libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libsqlite3-dev postgresql postgresql-contrib postgresql-client)
+
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${faltan[@]}"
+fi
+
+cmake --preset default >/dev/null
+cmake --build --preset default
+
+case "${1:-run}" in
+run)
+  exec ./build/app/zelbo "${@:2}"
+  ;;
+test)
+  salida=$(bash scripts/pg-prueba.sh start)
+  dir=${salida%% *}
+  export ZELBO_TEST_PG=${salida#* }
+  trap 'bash scripts/pg-prueba.sh stop "$dir"' EXIT
+  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+  ;;
+*)
+  echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac

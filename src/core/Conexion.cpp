@@ -1,0 +1,353 @@
+#include "core/Conexion.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <memory>
+
+namespace zelbo {
+
+namespace {
+
+const QString kNombre = QStringLiteral("zelbo");
+
+struct Estado {
+    DatosConexion datos;
+    int profundidad = 0;   // open transaction guards
+    bool abortada = false; // an inner guard gave up
+    QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
+};
+
+Estado& estado()
+{
+    static Estado e;
+    return e;
+}
+
+void lanzar(const QSqlError& e, const QString& sql) { throw ErrorBaseDatos(e, sql); }
+
+} // namespace
+
+DatosConexion DatosConexion::desdeCadenaPg(const QString& cadena)
+{
+    DatosConexion d;
+    d.motor = Motor::PostgreSQL;
+    QStringList otras;
+    const auto partes = cadena.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& p : partes) {
+        const qsizetype igual = p.indexOf(QLatin1Char('='));
+        if (igual < 0) continue;
+        const QString k = p.left(igual).trimmed().toLower();
+        const QString v = p.mid(igual + 1).trimmed();
+        if (k == QLatin1String("host")) d.servidor = v;
+        else if (k == QLatin1String("port")) d.puerto = v.toInt();
+        else if (k == QLatin1String("dbname")) d.baseDatos = v;
+        else if (k == QLatin1String("user")) d.usuario = v;
+        else if (k != QLatin1String("password")) otras << k + QLatin1Char('=') + v; // passwords come from the password file
+    }
+    d.opciones = otras.join(QLatin1Char(';'));
+    return d;
+}
+
+ErrorBaseDatos::ErrorBaseDatos(const QString& n, const QString& d, const QString& s)
+    : std::runtime_error((n + QStringLiteral(": ") + d).toStdString()), numero(n), descripcion(d), sql(s)
+{
+}
+
+ErrorBaseDatos::ErrorBaseDatos(const QSqlError& e, const QString& s)
+    : ErrorBaseDatos(e.nativeErrorCode().isEmpty() ? QStringLiteral("-1") : e.nativeErrorCode(),
+                     e.databaseText().isEmpty() ? e.text() : e.databaseText(), s)
+{
+}
+
+QString ErrorBaseDatos::textoDosLineas() const { return numero + QStringLiteral("\r\n") + descripcion; }
+
+bool ErrorBaseDatos::esClaveDuplicada() const
+{
+    // PostgreSQL: SQLSTATE 23505; SQLite: SQLITE_CONSTRAINT_PRIMARYKEY (1555) / _UNIQUE (2067).
+    return numero == QLatin1String("23505") || numero == QLatin1String("1555") || numero == QLatin1String("2067");
+}
+
+QSqlDatabase cnConexion() { return QSqlDatabase::database(kNombre, false); }
+
+bool ConexionAbierta() { return QSqlDatabase::contains(kNombre) && cnConexion().isOpen(); }
+
+Motor MotorActual() { return estado().datos.motor; }
+
+const DatosConexion& DatosConexionActual() { return estado().datos; }
+
+void CerrarConexion()
+{
+    estado().preparadas.clear();
+    estado().profundidad = 0;
+    estado().abortada = false;
+    if (QSqlDatabase::contains(kNombre)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kNombre, false);
+            if (db.isOpen()) db.close();
+        }
+        QSqlDatabase::removeDatabase(kNombre);
+    }
+}
+
+void AbrirConexion(const DatosConexion& datos)
+{
+    CerrarConexion();
+    estado().datos = datos;
+    if (datos.motor == Motor::SQLite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kNombre);
+        db.setDatabaseName(datos.archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=120000"));
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            CerrarConexion();
+            lanzar(e, QString());
+        }
+        // WAL survives a power cut with synchronous=FULL; a committed sale stays committed.
+        EjecutarSql(QStringLiteral("PRAGMA journal_mode=WAL"));
+        EjecutarSql(QStringLiteral("PRAGMA synchronous=FULL"));
+        EjecutarSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        EjecutarSql(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNombre);
+    db.setHostName(datos.servidor);
+    db.setPort(datos.puerto);
+    db.setDatabaseName(datos.baseDatos);
+    db.setUserName(datos.usuario);
+    QString opciones = datos.opciones;
+    db.setConnectOptions(opciones);
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        CerrarConexion();
+        lanzar(e, QString());
+    }
+    EjecutarSql(QStringLiteral("SET statement_timeout = 120000"));
+    EjecutarSql(QStringLiteral("SET client_encoding = 'UTF8'"));
+    EjecutarSql(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+    if (!datos.esquema.isEmpty()) {
+        static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!valido.match(datos.esquema).hasMatch())
+            throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Esquema no válido: ") + datos.esquema);
+        EjecutarSql(QStringLiteral("SET search_path TO ") + datos.esquema + QStringLiteral(", public"));
+    }
+}
+
+QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q(cnConexion());
+    q.setForwardOnly(true);
+    if (valores.isEmpty()) {
+        if (!q.exec(sql)) lanzar(q.lastError(), sql);
+        return q;
+    }
+    if (!q.prepare(sql)) lanzar(q.lastError(), sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) lanzar(q.lastError(), sql);
+    return q;
+}
+
+int EjecutarComando(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q = EjecutarSql(sql, valores);
+    return q.numRowsAffected();
+}
+
+QVariant ValorSql(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q = EjecutarSql(sql, valores);
+    if (!q.next()) return {};
+    return q.value(0);
+}
+
+QSqlQuery& SentenciaPreparada(const QString& sql)
+{
+    auto& mapa = estado().preparadas;
+    auto it = mapa.find(sql);
+    if (it == mapa.end()) {
+        auto q = std::make_shared<QSqlQuery>(cnConexion());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) lanzar(q->lastError(), sql);
+        it = mapa.insert(sql, q);
+    }
+    it.value()->finish();
+    return *it.value();
+}
+
+Transaccion::Transaccion()
+{
+    Estado& e = estado();
+    if (e.profundidad == 0) {
+        externa_ = true;
+        e.abortada = false;
+        // IMMEDIATE takes SQLite's write lock now, so two stations queue on the busy timeout
+        // instead of failing when a reader turns writer.
+        EjecutarSql(MotorActual() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    }
+    ++e.profundidad;
+}
+
+Transaccion::~Transaccion()
+{
+    if (!terminada_) {
+        try { deshacer(); } catch (...) {}
+    }
+}
+
+void Transaccion::confirmar()
+{
+    if (terminada_) return;
+    Estado& e = estado();
+    if (!externa_) {
+        terminada_ = true;
+        --e.profundidad;
+        return;
+    }
+    if (e.abortada) {
+        deshacer();
+        throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La operación no se completó y fue revertida."));
+    }
+    terminada_ = true;
+    e.profundidad = 0;
+    QSqlQuery q(cnConexion());
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError err = q.lastError();
+        QSqlQuery r(cnConexion());
+        r.exec(QStringLiteral("ROLLBACK"));
+        lanzar(err, QStringLiteral("COMMIT"));
+    }
+}
+
+void Transaccion::deshacer()
+{
+    if (terminada_) return;
+    terminada_ = true;
+    Estado& e = estado();
+    if (!externa_) {
+        e.abortada = true;
+        --e.profundidad;
+        return;
+    }
+    e.profundidad = 0;
+    e.abortada = false;
+    if (ConexionAbierta()) {
+        QSqlQuery q(cnConexion());
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+bool Transaccion::enCurso() { return estado().profundidad > 0; }
+
+namespace Dialecto {
+
+namespace {
+bool sqlite() { return MotorActual() == Motor::SQLite; }
+}
+
+QString sumarDias(const QString& fecha, const QString& dias)
+{
+    if (sqlite()) return QStringLiteral("date(%1, (%2) || ' days')").arg(fecha, dias);
+    return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(fecha, dias);
+}
+
+QString diasEntre(const QString& desde, const QString& hasta)
+{
+    if (sqlite()) return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS INTEGER)").arg(desde, hasta);
+    return QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(desde, hasta);
+}
+
+QString anio(const QString& fecha)
+{
+    if (sqlite()) return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(fecha);
+    return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS INTEGER)").arg(fecha);
+}
+
+QString mes(const QString& fecha)
+{
+    if (sqlite()) return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(fecha);
+    return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(fecha);
+}
+
+QString dia(const QString& fecha)
+{
+    if (sqlite()) return QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(fecha);
+    return QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(fecha);
+}
+
+QString fechaTexto(const QString& fecha)
+{
+    if (sqlite()) return QStringLiteral("strftime('%d/%m/%Y', %1)").arg(fecha);
+    return QStringLiteral("to_char(%1, 'DD/MM/YYYY')").arg(fecha);
+}
+
+QString hoy() { return sqlite() ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE"); }
+
+QString ahora()
+{
+    return sqlite() ? QStringLiteral("datetime('now','localtime')") : QStringLiteral("LOCALTIMESTAMP(0)");
+}
+
+QString como(const QString& a, const QString& b)
+{
+    if (sqlite()) return QStringLiteral("(%1 LIKE %2)").arg(a, b);
+    return QStringLiteral("(CAST(%1 AS TEXT) ILIKE CAST(%2 AS TEXT))").arg(a, b);
+}
+
+QString columnaIdentidad(const QString& nombre)
+{
+    if (sqlite()) return nombre + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    return nombre + QStringLiteral(" INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+}
+
+QString tipoBlob() { return sqlite() ? QStringLiteral("BLOB") : QStringLiteral("BYTEA"); }
+
+QString tipoTexto(int largo)
+{
+    if (sqlite()) return largo > 0 ? QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(largo) : QStringLiteral("TEXT COLLATE NOCASE");
+    return QStringLiteral("CITEXT"); // citext has no length; the screens bound what is typed
+}
+
+QString aEntero(const QString& expr) { return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr); }
+QString aTexto(const QString& expr) { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
+
+bool existeTabla(const QString& tabla)
+{
+    if (sqlite())
+        return ValorSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
+                        {tabla}).isValid();
+    return ValorSql(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                   "AND lower(table_name) = lower(?)"), {tabla}).isValid();
+}
+
+bool existeVista(const QString& vista)
+{
+    if (sqlite())
+        return ValorSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(?)"),
+                        {vista}).isValid();
+    return ValorSql(QStringLiteral("SELECT 1 FROM information_schema.views WHERE table_schema = current_schema() "
+                                   "AND lower(table_name) = lower(?)"), {vista}).isValid();
+}
+
+bool existeColumna(const QString& tabla, const QString& columna)
+{
+    if (sqlite())
+        return ValorSql(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)"),
+                        {tabla, columna}).isValid();
+    return ValorSql(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                   "AND lower(table_name) = lower(?) AND lower(column_name) = lower(?)"),
+                    {tabla, columna}).isValid();
+}
+
+QStringList vistas()
+{
+    QStringList r;
+    QSqlQuery q = sqlite()
+        ? EjecutarSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name"))
+        : EjecutarSql(QStringLiteral("SELECT table_name FROM information_schema.views WHERE table_schema = current_schema() ORDER BY table_name"));
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+} // namespace Dialecto
+
+} // namespace zelbo

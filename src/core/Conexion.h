@@ -1,0 +1,121 @@
+#pragma once
+// The one shared database connection of the process, the statements run through it, the
+// transaction guard and the few places where SQLite and PostgreSQL speak differently.
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+namespace zelbo {
+
+enum class Motor { SQLite, PostgreSQL };
+
+struct DatosConexion {
+    Motor motor = Motor::SQLite;
+    QString archivo;      ///< SQLite: the database file
+    QString servidor;     ///< PostgreSQL: host
+    int puerto = 5432;
+    QString baseDatos;
+    QString usuario;      ///< the password, if any, comes from libpq's password file
+    QString opciones;     ///< further libpq options ("sslmode=disable;...")
+    QString esquema;      ///< PostgreSQL schema put first in the search path (tests use one each)
+
+    /// libpq keyword form: "host=127.0.0.1 port=5433 dbname=zelbo user=zelbo".
+    static DatosConexion desdeCadenaPg(const QString& cadena);
+};
+
+/// A database error that reaches the caller: the driver's number and its description.
+class ErrorBaseDatos : public std::runtime_error {
+public:
+    ErrorBaseDatos(const QString& numero, const QString& descripcion, const QString& sql = QString());
+    explicit ErrorBaseDatos(const QSqlError& e, const QString& sql = QString());
+    QString numero;
+    QString descripcion;
+    QString sql;
+    /// "number\r\ndescription", the two-line form in which database errors are shown.
+    QString textoDosLineas() const;
+    /// True when the error is a violated unique or primary key.
+    bool esClaveDuplicada() const;
+};
+
+/// The shared connection (`cnConexion` of every screen).
+QSqlDatabase cnConexion();
+/// Opens the shared connection, closing any earlier one. Throws ErrorBaseDatos on failure.
+/// SQLite runs in WAL mode with synchronous=FULL and a 120 s busy timeout; PostgreSQL with a
+/// 120 s statement time-out.
+void AbrirConexion(const DatosConexion& datos);
+void CerrarConexion();
+bool ConexionAbierta();
+Motor MotorActual();
+const DatosConexion& DatosConexionActual();
+
+/// Runs a statement with bound values; throws ErrorBaseDatos on failure. Placeholders are "?".
+QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores = {});
+/// Runs a statement and returns the number of rows it changed.
+int EjecutarComando(const QString& sql, const QVariantList& valores = {});
+/// First column of the first row, or an invalid QVariant when there is no row.
+QVariant ValorSql(const QString& sql, const QVariantList& valores = {});
+/// A prepared statement kept for the life of the connection; bind with addBindValue and exec.
+/// Not for statements that might run again while the returned query is still being read.
+QSqlQuery& SentenciaPreparada(const QString& sql);
+
+/// Guard for one business operation: begins a transaction, rolls it back when destroyed
+/// without `confirmar`. A guard opened while another is open joins it: its commit does
+/// nothing and its rollback makes the outer commit fail.
+class Transaccion {
+public:
+    Transaccion();
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+    /// Commits (outermost guard only). Throws ErrorBaseDatos when the commit fails or when
+    /// an inner guard gave up.
+    void confirmar();
+    /// Rolls back now (outermost) or marks the whole operation as failed (inner).
+    void deshacer();
+    bool esExterna() const { return externa_; }
+    /// True while any guard is open on the shared connection.
+    static bool enCurso();
+
+private:
+    bool externa_ = false;
+    bool terminada_ = false;
+};
+
+/// SQL fragments that differ between the two databases. Everything else is written once.
+namespace Dialecto {
+/// `fecha` plus `dias` days (both SQL expressions), as a date.
+QString sumarDias(const QString& fecha, const QString& dias);
+/// Whole days from `desde` to `hasta` (hasta - desde).
+QString diasEntre(const QString& desde, const QString& hasta);
+QString anio(const QString& fecha);
+QString mes(const QString& fecha);
+QString dia(const QString& fecha);
+/// A date as "dd/mm/yyyy" text.
+QString fechaTexto(const QString& fecha);
+/// Today's date and the current date and time.
+QString hoy();
+QString ahora();
+/// Text comparison that ignores letter case, whatever the columns' types: a LIKE b.
+QString como(const QString& a, const QString& b);
+/// Column definition of an identity key (the database numbers the rows).
+QString columnaIdentidad(const QString& nombre);
+QString tipoBlob();
+/// Text column type that compares without regard to case; `largo` 0 for unbounded.
+QString tipoTexto(int largo = 0);
+/// Casts an expression to a whole number / to text.
+QString aEntero(const QString& expr);
+QString aTexto(const QString& expr);
+/// Existence tests on the current database (tables and views; columns of a table).
+bool existeTabla(const QString& tabla);
+bool existeVista(const QString& vista);
+bool existeColumna(const QString& tabla, const QString& columna);
+/// Names of the views of the current database.
+QStringList vistas();
+}
+
+} // namespace zelbo

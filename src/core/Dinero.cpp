@@ -1,0 +1,122 @@
+#include "core/Dinero.h"
+
+#include "core/Conexion.h"
+
+#include <cmath>
+
+namespace zelbo {
+
+namespace {
+qint64 potencia10(int n) { qint64 p = 1; while (n-- > 0) p *= 10; return p; }
+}
+
+Dinero Dinero::desdeDouble(double v)
+{
+    if (!std::isfinite(v)) return {};
+    return desdeDiezmilesimas(std::llround(v * double(kEscala)));
+}
+
+Dinero Dinero::desdeTexto(const QString& texto, bool* ok)
+{
+    QString t = texto.trimmed();
+    t.remove(QLatin1Char(','));
+    bool neg = false;
+    if (t.startsWith(QLatin1Char('-'))) { neg = true; t.remove(0, 1); }
+    else if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    const qsizetype punto = t.indexOf(QLatin1Char('.'));
+    const QString entera = punto < 0 ? t : t.left(punto);
+    const QString fraccion = punto < 0 ? QString() : t.mid(punto + 1);
+    auto soloDigitos = [](const QString& s) {
+        for (QChar c : s) if (!c.isDigit()) return false;
+        return true;
+    };
+    if ((entera.isEmpty() && fraccion.isEmpty()) || !soloDigitos(entera) || !soloDigitos(fraccion)
+        || entera.size() > 15) {
+        if (ok) *ok = false;
+        return {};
+    }
+    qint64 v = entera.isEmpty() ? 0 : entera.toLongLong() * kEscala;
+    const QString cuatro = fraccion.left(4).leftJustified(4, QLatin1Char('0'));
+    v += cuatro.toLongLong();
+    if (fraccion.size() > 4 && fraccion.at(4).digitValue() >= 5) v += 1;
+    if (ok) *ok = true;
+    return desdeDiezmilesimas(neg ? -v : v);
+}
+
+Dinero Dinero::desdeVariant(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return desdeDiezmilesimas(v.toLongLong() * kEscala);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return desdeDouble(v.toDouble());
+    default:
+        if (v.canConvert<Dinero>() && v.typeId() == qMetaTypeId<Dinero>()) return v.value<Dinero>();
+        return desdeTexto(v.toString());
+    }
+}
+
+QString Dinero::aTextoSql() const { return aTexto(4); }
+
+QVariant Dinero::aVariant() const
+{
+    if (MotorActual() == Motor::SQLite) return aDouble();
+    return aTextoSql();
+}
+
+Dinero Dinero::redondeado(int decimales) const
+{
+    decimales = qBound(0, decimales, 4);
+    const qint64 paso = potencia10(4 - decimales);
+    const qint64 a = diezmilesimas_ < 0 ? -diezmilesimas_ : diezmilesimas_;
+    const qint64 r = (a + paso / 2) / paso * paso;
+    return desdeDiezmilesimas(diezmilesimas_ < 0 ? -r : r);
+}
+
+Dinero Dinero::redondeadoBancario(int decimales) const
+{
+    decimales = qBound(0, decimales, 4);
+    const qint64 paso = potencia10(4 - decimales);
+    if (paso == 1) return *this;
+    const qint64 a = diezmilesimas_ < 0 ? -diezmilesimas_ : diezmilesimas_;
+    qint64 q = a / paso;
+    const qint64 resto = a % paso;
+    if (resto * 2 > paso || (resto * 2 == paso && (q % 2) == 1)) ++q;
+    const qint64 r = q * paso;
+    return desdeDiezmilesimas(diezmilesimas_ < 0 ? -r : r);
+}
+
+QString Dinero::aTexto(int decimales) const
+{
+    decimales = qBound(0, decimales, 4);
+    const Dinero r = redondeado(decimales);
+    const qint64 a = r.diezmilesimas_ < 0 ? -r.diezmilesimas_ : r.diezmilesimas_;
+    QString s = QString::number(a / kEscala);
+    if (decimales > 0) {
+        const qint64 frac = (a % kEscala) / potencia10(4 - decimales);
+        s += QLatin1Char('.') + QString::number(frac).rightJustified(decimales, QLatin1Char('0'));
+    }
+    if (r.diezmilesimas_ < 0) s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+Dinero Dinero::operator*(double factor) const
+{
+    // long double keeps the product of a 15-digit amount and a rate exact enough to round.
+    const long double p = (long double)diezmilesimas_ * (long double)factor;
+    return desdeDiezmilesimas(std::llround((double)p));
+}
+
+Dinero Dinero::operator/(double divisor) const
+{
+    if (divisor == 0.0) return {};
+    return desdeDiezmilesimas(std::llround(double(diezmilesimas_) / divisor));
+}
+
+} // namespace zelbo

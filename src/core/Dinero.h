@@ -1,0 +1,64 @@
+#pragma once
+// Fixed-point money with four decimals, the scale of the NUMERIC(19,4) columns.
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <compare>
+
+namespace zelbo {
+
+class Dinero {
+public:
+    static constexpr qint64 kEscala = 10000;
+
+    constexpr Dinero() = default;
+    constexpr Dinero(int unidades) : diezmilesimas_(qint64(unidades) * kEscala) {}
+    static constexpr Dinero desdeDiezmilesimas(qint64 v) { Dinero d; d.diezmilesimas_ = v; return d; }
+    /// Rounds to the nearest ten-thousandth, halves away from zero.
+    static Dinero desdeDouble(double v);
+    /// Exact parse of "1234.5", "-0.0001", "1,234.50" (thousands commas are ignored).
+    /// Digits beyond the fourth decimal are rounded; a text that is not a number gives 0
+    /// and clears *ok.
+    static Dinero desdeTexto(const QString& texto, bool* ok = nullptr);
+    /// Reads a database value: numbers, decimal text, NULL (= 0).
+    static Dinero desdeVariant(const QVariant& v);
+
+    constexpr qint64 diezmilesimas() const { return diezmilesimas_; }
+    double aDouble() const { return double(diezmilesimas_) / kEscala; }
+    /// Decimal text with a point and exactly four decimals, the form bound into SQL.
+    QString aTextoSql() const;
+    /// Value to bind as a parameter: exact decimal text for PostgreSQL's NUMERIC, a double for
+    /// SQLite, which compares an unaffiliated text with a number as unequal.
+    QVariant aVariant() const;
+    /// Rounded to `decimales` (0..4) with halves away from zero.
+    Dinero redondeado(int decimales) const;
+    /// Rounded to `decimales` with halves to the even digit.
+    Dinero redondeadoBancario(int decimales) const;
+    /// Plain text with `decimales` decimals and no grouping ("1234.50").
+    QString aTexto(int decimales = 2) const;
+
+    constexpr bool esCero() const { return diezmilesimas_ == 0; }
+    constexpr bool esNegativo() const { return diezmilesimas_ < 0; }
+    constexpr Dinero abs() const { return desdeDiezmilesimas(diezmilesimas_ < 0 ? -diezmilesimas_ : diezmilesimas_); }
+
+    constexpr Dinero operator-() const { return desdeDiezmilesimas(-diezmilesimas_); }
+    constexpr Dinero operator+(Dinero o) const { return desdeDiezmilesimas(diezmilesimas_ + o.diezmilesimas_); }
+    constexpr Dinero operator-(Dinero o) const { return desdeDiezmilesimas(diezmilesimas_ - o.diezmilesimas_); }
+    Dinero& operator+=(Dinero o) { diezmilesimas_ += o.diezmilesimas_; return *this; }
+    Dinero& operator-=(Dinero o) { diezmilesimas_ -= o.diezmilesimas_; return *this; }
+    /// Money times a quantity or rate, rounded to four decimals.
+    Dinero operator*(double factor) const;
+    Dinero operator*(int factor) const { return desdeDiezmilesimas(diezmilesimas_ * factor); }
+    /// Money divided by a quantity, rounded to four decimals; division by zero gives 0.
+    Dinero operator/(double divisor) const;
+
+    constexpr auto operator<=>(const Dinero&) const = default;
+
+private:
+    qint64 diezmilesimas_ = 0;
+};
+
+} // namespace zelbo
+
+Q_DECLARE_METATYPE(zelbo::Dinero)

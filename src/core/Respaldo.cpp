@@ -1,0 +1,209 @@
+#include "core/Respaldo.h"
+
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Dialogos.h"
+#include "core/Globales.h"
+#include "core/Registro.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+#include <filesystem>
+
+namespace zelbo {
+
+namespace {
+
+[[noreturn]] void fallar(const QString& texto) { throw ErrorBaseDatos(QStringLiteral("-1"), texto); }
+
+QString herramientaPg(const QString& nombre)
+{
+    QString ruta = QStandardPaths::findExecutable(nombre);
+    if (!ruta.isEmpty()) return ruta;
+    const QDir base(QStringLiteral("/usr/lib/postgresql"));
+    const QStringList versiones = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    for (const QString& v : versiones) {
+        const QString r = base.filePath(v + QStringLiteral("/bin/") + nombre);
+        if (QFileInfo(r).isExecutable()) return r;
+    }
+    fallar(QStringLiteral("No se encontró el programa ") + nombre + QLatin1Char('.'));
+}
+
+QStringList argumentosPg(const DatosConexion& d)
+{
+    QStringList a;
+    if (!d.servidor.isEmpty()) a << QStringLiteral("--host") << d.servidor;
+    a << QStringLiteral("--port") << QString::number(d.puerto);
+    if (!d.usuario.isEmpty()) a << QStringLiteral("--username") << d.usuario;
+    a << QStringLiteral("--no-password");
+    if (!d.esquema.isEmpty()) a << QStringLiteral("--schema") << d.esquema;
+    return a;
+}
+
+void correr(const QString& programa, const QStringList& args, int pasoProgreso)
+{
+    // An argument list, never a shell: no path or name can run a command.
+    QProcess p;
+    p.setProgram(programa);
+    p.setArguments(args);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start();
+    if (!p.waitForStarted(30000)) fallar(QStringLiteral("No se pudo iniciar ") + programa + QLatin1Char('.'));
+    int valor = 0;
+    while (!p.waitForFinished(pasoProgreso * 100)) {
+        if (p.state() == QProcess::NotRunning) break;
+        valor = qMin(99, valor + pasoProgreso);
+        Dialogos().progresoValor(valor);
+        QCoreApplication::processEvents();
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        fallar(err.isEmpty() ? programa + QStringLiteral(" terminó con error.") : err);
+    }
+}
+
+// Moves a finished temporary file over the target in one step: readers see the old file or
+// the whole new one, never a mix, and never an older backup left in place of a newer one.
+void reemplazar(const QString& temporal, const QString& destino)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporal).toStdString(), QFile::encodeName(destino).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporal);
+        fallar(QStringLiteral("No se pudo escribir ") + destino + QStringLiteral(": ") + QString::fromStdString(ec.message()));
+    }
+}
+
+void sincronizarArchivo(const QString& ruta)
+{
+#ifdef Q_OS_UNIX
+    QFile f(ruta);
+    if (f.open(QIODevice::ReadOnly)) ::fsync(f.handle());
+#else
+    Q_UNUSED(ruta);
+#endif
+}
+
+void verificarSqlite(const QString& archivo)
+{
+    const QString nombre = QStringLiteral("zelbo_verificar_") + QUuid::createUuid().toString(QUuid::Id128);
+    QString problema;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            problema = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+                problema = QStringLiteral("El archivo no es una copia de seguridad válida.");
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    if (!problema.isEmpty()) fallar(problema);
+}
+
+} // namespace
+
+int ListarBasesDatos()
+{
+    ListarSubclaves(stClavesSincro, QStringLiteral("SOFTWARE\\Palvek\\Zelbo\\QK\\Sincro"));
+    varBasesDatos.fill(QString());
+    for (int i = 1; i < stClavesSincro.size() && i - 1 < int(varBasesDatos.size()); ++i)
+        varBasesDatos[size_t(i - 1)] = stClavesSincro.at(i);
+    return 0;
+}
+
+QString ArchivoRespaldoPorOmision(const QDate& fecha)
+{
+    return stRutaApp + QStringLiteral("Backup/Zelbo7") + FormatoFecha(fecha, QStringLiteral("ddmmyy")) + QStringLiteral(".BAK");
+}
+
+void RespaldarBaseDatos(const QString& Archivo)
+{
+    if (!ConexionAbierta()) fallar(QStringLiteral("No hay conexión con la base de datos."));
+    const QString destino = Archivo.isEmpty() ? ArchivoRespaldoPorOmision() : Archivo;
+    const QFileInfo info(destino);
+    if (!QDir().mkpath(info.absolutePath())) fallar(QStringLiteral("No se pudo crear la carpeta ") + info.absolutePath());
+    const QString temporal = info.absoluteFilePath() + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::Id128);
+
+    struct CerrarProgreso { ~CerrarProgreso() { Dialogos().progresoCerrar(); } } cerrar;
+    Dialogos().progresoMostrar(QStringLiteral("Realizando copia de seguridad..."));
+    QCoreApplication::processEvents();
+    try {
+        if (MotorActual() == Motor::SQLite) {
+            EjecutarSql(QStringLiteral("VACUUM INTO ?"), {temporal});
+            sincronizarArchivo(temporal);
+        } else {
+            const DatosConexion& d = DatosConexionActual();
+            QStringList args = argumentosPg(d);
+            args << QStringLiteral("--format=custom") << QStringLiteral("--no-owner")
+                 << QStringLiteral("--file") << temporal << QStringLiteral("--dbname") << d.baseDatos;
+            correr(herramientaPg(QStringLiteral("pg_dump")), args, 5);
+        }
+    } catch (...) {
+        QFile::remove(temporal);
+        throw;
+    }
+    reemplazar(temporal, info.absoluteFilePath());
+    Dialogos().progresoValor(100);
+    Dialogos().progresoCerrar();
+    MostrarMensaje(QStringLiteral("Copia de seguridad realizada con éxito."), Estilo::Informacion, QStringLiteral("Zelbo QK"));
+}
+
+void RestaurarBaseDatos(const QString& Archivo)
+{
+    const QString origen = Archivo.isEmpty() ? stRutaApp + QStringLiteral("Backup/ZELBO7.BAK") : Archivo;
+    if (!QFileInfo(origen).isFile()) fallar(QStringLiteral("No existe el archivo ") + origen);
+    const DatosConexion datos = DatosConexionActual();
+    const bool estabaAbierta = ConexionAbierta();
+
+    struct CerrarProgreso { ~CerrarProgreso() { Dialogos().progresoCerrar(); } } cerrar;
+    Dialogos().progresoMostrar(QStringLiteral("Configurando Base de Datos..."));
+    QCoreApplication::processEvents();
+
+    if (datos.motor == Motor::SQLite) {
+        if (datos.archivo.isEmpty()) fallar(QStringLiteral("No hay base de datos que restaurar."));
+        verificarSqlite(origen);
+        if (estabaAbierta) CerrarConexion();
+        const QString temporal = datos.archivo + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (!QFile::copy(origen, temporal)) {
+            if (estabaAbierta) AbrirConexion(datos);
+            fallar(QStringLiteral("No se pudo copiar ") + origen);
+        }
+        sincronizarArchivo(temporal);
+        // The old write-ahead log belongs to the old file and must not be replayed onto the new one.
+        QFile::remove(datos.archivo + QStringLiteral("-wal"));
+        QFile::remove(datos.archivo + QStringLiteral("-shm"));
+        reemplazar(temporal, datos.archivo);
+    } else {
+        QStringList args = argumentosPg(datos);
+        args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
+             << QStringLiteral("--single-transaction") << QStringLiteral("--exit-on-error")
+             << QStringLiteral("--dbname") << datos.baseDatos << origen;
+        if (estabaAbierta) CerrarConexion();
+        try {
+            correr(herramientaPg(QStringLiteral("pg_restore")), args, 1);
+        } catch (...) {
+            if (estabaAbierta) AbrirConexion(datos);
+            throw;
+        }
+    }
+    Dialogos().progresoValor(100);
+    if (estabaAbierta) AbrirConexion(datos);
+}
+
+} // namespace zelbo

@@ -1,0 +1,25 @@
+#pragma once
+// Database list of multi-database mode, and backup and restore of the whole database.
+
+#include <QDate>
+#include <QString>
+
+namespace zelbo {
+
+/// Fills stClavesSincro with the sub-keys of "…\Sincro" and varBasesDatos from position 0.
+int ListarBasesDatos();
+
+/// stRutaApp + "Backup/Zelbo7" + ddmmyy + ".BAK".
+QString ArchivoRespaldoPorOmision(const QDate& fecha = QDate::currentDate());
+
+/// Backs the open database up into Archivo (or the default dated file), replacing an older
+/// backup of the same name only once the new one is complete, then shows
+/// "Copia de seguridad realizada con éxito.". Throws ErrorBaseDatos when it fails.
+void RespaldarBaseDatos(const QString& Archivo = QString());
+
+/// Replaces the current database with the backup Archivo (or "Backup/ZELBO7.BAK" under the
+/// program folder). The file is checked before anything is replaced. The shared connection is
+/// closed for the restore and opened again when it was open. Throws ErrorBaseDatos on failure.
+void RestaurarBaseDatos(const QString& Archivo = QString());
+
+} // namespace zelbo
