@@ -1,6 +1,7 @@
 #include "core/Dialogos.h"
 
 #include <QDebug>
+#include <QDialog>
 
 namespace zelbo {
 
@@ -24,6 +25,7 @@ public:
     void progresoMostrar(const QString&) override {}
     void progresoValor(int) override {}
     void progresoCerrar() override {}
+    int modal(QDialog& dialogo) override { return dialogo.exec(); }
 };
 
 ServicioDialogos*& actual()
@@ -48,3 +50,7 @@ int MostrarMensaje(const QString& texto, int estilo, const QString& titulo)
 }
 
 } // namespace zelbo
+
+namespace zelbo {
+int MostrarModal(QDialog& dialogo) { return Dialogos().modal(dialogo); }
+}

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDialog;
+
 namespace zelbo {
 
 /// Style flags of the message box (buttons + icon + default button) and its answers.
@@ -40,6 +42,10 @@ public:
     virtual void progresoMostrar(const QString& texto) = 0;
     virtual void progresoValor(int valor) = 0;
     virtual void progresoCerrar() = 0;
+    /// Every modal screen (input box, option chooser, search list, any dialog one screen opens
+    /// from another) is shown through here: the real service runs dialogo.exec(); a test runs
+    /// its scripted handler on the live dialog instead. Returns the dialog's result code.
+    virtual int modal(QDialog& dialogo) = 0;
 };
 
 /// Installs the service every dialog call goes through; nullptr returns to the default,
@@ -49,5 +55,7 @@ ServicioDialogos& Dialogos();
 
 /// Shows a message through the seam and returns the answer (1 accept, 2 cancel, 6 yes, 7 no…).
 int MostrarMensaje(const QString& texto, int estilo = Estilo::SoloAceptar, const QString& titulo = QString());
+/// Shows a modal screen through the seam and returns its result code.
+int MostrarModal(QDialog& dialogo);
 
 } // namespace zelbo

@@ -26,6 +26,12 @@ inline bool blCashDrawerPOS = false;
 inline bool blCashDrawerGen = false;
 inline bool blWinsockActivo = false;
 
+/// The logged-in user (filled by the log-in): key, log-in name and role
+/// (0 "Usuario", 1 "Supervisor", 2 "Limitado").
+inline int sgIdUsuario = 0;
+inline QString stUsuario;
+inline int inRolUsuario = 0;
+
 /// Names of the multi-database entries: positions 1..n (0 empty) and the fixed list of 21.
 inline QStringList stClavesSincro;
 inline std::array<QString, 21> varBasesDatos;

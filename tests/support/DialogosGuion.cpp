@@ -10,12 +10,30 @@ DialogosGuion::~DialogosGuion()
 {
     zelbo::InstalarDialogos(nullptr);
     EXPECT_TRUE(respuestas_.isEmpty()) << "answers left unused: " << respuestas_.size();
+    EXPECT_TRUE(manejadores_.isEmpty()) << "modal handlers left unused: " << manejadores_.size();
 }
 
 DialogosGuion& DialogosGuion::responder(int respuesta)
 {
     respuestas_ << respuesta;
     return *this;
+}
+
+DialogosGuion& DialogosGuion::alAbrir(std::function<int(QDialog&)> manejador)
+{
+    manejadores_ << std::move(manejador);
+    return *this;
+}
+
+int DialogosGuion::modal(QDialog& dialogo)
+{
+    modales << dialogo.objectName();
+    if (manejadores_.isEmpty()) {
+        ADD_FAILURE() << "unexpected modal screen: " << dialogo.objectName().toStdString() << " \""
+                      << dialogo.windowTitle().toStdString() << "\"";
+        return QDialog::Rejected;
+    }
+    return manejadores_.takeFirst()(dialogo);
 }
 
 int DialogosGuion::mensaje(const QString& texto, int estilo, const QString& titulo)

@@ -4,7 +4,9 @@
 
 #include "core/Dialogos.h"
 
+#include <QDialog>
 #include <QList>
+#include <functional>
 #include <QString>
 
 namespace prueba {
@@ -22,18 +24,24 @@ public:
 
     /// Queues the answer to the next message box.
     DialogosGuion& responder(int respuesta);
+    /// Queues what happens to the next modal screen: the handler fills or clicks its controls
+    /// and returns the result code the screen would have given.
+    DialogosGuion& alAbrir(std::function<int(QDialog&)> manejador);
 
     int mensaje(const QString& texto, int estilo, const QString& titulo) override;
     void progresoMostrar(const QString& texto) override;
     void progresoValor(int valor) override;
     void progresoCerrar() override;
+    int modal(QDialog& dialogo) override;
 
     QList<MensajeMostrado> mensajes;
     QStringList progresos;
+    QStringList modales; ///< objectName of every modal screen shown
     bool progresoVisible = false;
 
 private:
     QList<int> respuestas_;
+    QList<std::function<int(QDialog&)>> manejadores_;
     zelbo::ServicioDialogos* anterior_ = nullptr;
 };
 
