@@ -1,0 +1,182 @@
+// The views: their rebuild, and for each family of views the rows small fixtures give.
+
+#include "core/Globales.h"
+#include "schema/Vistas.h"
+#include "support/DialogosGuion.h"
+#include "support/EsquemaPrueba.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace zelbo;
+
+namespace {
+
+/// A value as comparable text: "-" for NULL, dates in ISO form, numbers without trailing zeros.
+QString texto(const QVariant& v)
+{
+    if (v.isNull()) return QStringLiteral("-");
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(Qt::ISODate);
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    if (ok) return QString::number(d, 'g', 12);
+    return v.toString();
+}
+
+/// Rows of a query, each as its values joined by "|", in the order the query gives.
+QStringList filas(const QString& sql, const QVariantList& valores = {})
+{
+    QStringList r;
+    QSqlQuery q = EjecutarSql(sql, valores);
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.record().count(); ++i) campos << texto(q.value(i));
+        r << campos.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+void guion(const QString& sentencias)
+{
+    for (const QString& s : sentencias.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty()) EjecutarSql(s.trimmed());
+}
+
+class Vistas : public prueba::PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        sgIdUsuario = 1;
+        guion(QStringLiteral(R"(
+            INSERT INTO Familias VALUES (1, 'Abarrotes', 1);
+            INSERT INTO Familias VALUES (2, 'Bebidas', 1);
+            INSERT INTO Marcas VALUES (1, 'Propia', 1);
+            INSERT INTO Proveedores VALUES (1, 'P1', 'Distribuidora', '', '', '', 1, NULL);
+            INSERT INTO Productos VALUES (10, 1, 1, 1, 1, 'A1', 'Azúcar', 'Azúcar blanca', 10, 3, 1, '750', '0', 1);
+            INSERT INTO Productos VALUES (11, 1, 2, 1, 1, 'B1', 'Café', 'Café molido', 8, 1, 0, '', '0', 1);
+            INSERT INTO Derivados VALUES (50, 10, 'A1-3', 'Bolsa de 3', 3, 1, '', '0');
+            INSERT INTO Servicios VALUES (20, 2, 'S1', 'Instalación', 'A domicilio', 5, 1, '0');
+            INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1);
+            INSERT INTO PVentas VALUES (2, 'Sala', 2, 1);
+            INSERT INTO PVentas VALUES (3, 'Taller', 3, 1);
+            INSERT INTO PVentas VALUES (4, 'Juan Pérez', -3, 1);
+            INSERT INTO PVentas VALUES (5, 'Cerrada', 2, 0);
+            INSERT INTO PVentas VALUES (6, 'Sin tipo', 0, 1);
+            INSERT INTO Vendedores VALUES (3, 'Juan', 'Pérez', 0, 0, 1, NULL, 'J', 0, 0);
+            INSERT INTO Clientes VALUES (2, 1, 'Ana', 'López', '', '123', '555', 1, NULL, 1000, 30, NULL, '2');
+            INSERT INTO Clientes VALUES (-3, 1, 'Juan', 'Pérez', '', '', '', 1, NULL, NULL, 0, NULL, NULL)
+        )"));
+    }
+
+    /// A movement-log row of the administrator; returns its key.
+    int nuevoMovimiento(const char* tablas)
+    {
+        const int id = ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMov), 0) + 1 FROM Movimientos")).toInt();
+        EjecutarSql(QStringLiteral("INSERT INTO Movimientos VALUES (?, 0, 1, ?, '10:00', ?, 'Prueba')"),
+                    {id, QDate(2024, 3, 1), QString::fromLatin1(tablas)});
+        return id;
+    }
+    /// A sale with header, client and lines given as SQL values after (IdDetalleV, IdVenta).
+    void venta(int idVenta, int idMov, int pv, int cliente, int estado, const QString& ndoc, const QStringList& lineas,
+               const char* fecha = "2024-03-01")
+    {
+        EjecutarSql(QStringLiteral("INSERT INTO Ventas VALUES (?, ?, ?, ?, 1, ?, ?, 100, 0, ?, NULL)"),
+                    {idVenta, idMov, pv, cliente, ndoc, QDate::fromString(QString::fromLatin1(fecha), Qt::ISODate), estado});
+        for (const QString& l : lineas)
+            EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta VALUES (") + l + QStringLiteral(")"));
+    }
+};
+
+// ---- rebuild -----------------------------------------------------------------------------
+
+TEST_P(Vistas, ElCatalogoCreaLas82EnOrdenDeDependencia)
+{
+    const auto& catalogo = esquema::CatalogoVistas();
+    ASSERT_EQ(catalogo.size(), 82);
+    QSet<QString> anteriores;
+    static const QRegularExpression nombre(QStringLiteral("\\b(VW\\w+|vw\\w+)\\b"));
+    for (int i = 0; i < catalogo.size(); ++i) {
+        const auto& v = catalogo[i];
+        EXPECT_EQ(v.id, 101 + i);
+        EXPECT_TRUE(Dialecto::existeVista(v.nombre)) << v.nombre.toStdString();
+        for (auto it = nombre.globalMatch(v.sql); it.hasNext();) {
+            const QString leida = it.next().captured(1).toLower();
+            if (leida != v.nombre.toLower())
+                EXPECT_TRUE(anteriores.contains(leida)) << v.nombre.toStdString() << " reads " << leida.toStdString();
+        }
+        anteriores.insert(v.nombre.toLower());
+    }
+}
+
+TEST_P(Vistas, RecrearBorraSoloLasVWYConservaLasFilas)
+{
+    guion(QStringLiteral("CREATE VIEW MiLista AS SELECT IdProducto FROM Productos; "
+                         "CREATE VIEW vwVieja AS SELECT IdProducto FROM Productos"));
+    esquema::CrearVistaReportes(QStringLiteral("SELECT IdProducto, Producto FROM Productos"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Producto FROM VWReportes ORDER BY IdProducto")), (QStringList{"Azúcar", "Café"}));
+
+    ASSERT_TRUE(esquema::CrearVistas());
+    EXPECT_TRUE(Dialecto::existeVista(QStringLiteral("MiLista")));
+    EXPECT_FALSE(Dialecto::existeVista(QStringLiteral("vwVieja")));
+    EXPECT_FALSE(Dialecto::existeVista(QStringLiteral("VWReportes")));
+    for (const auto& v : esquema::CatalogoVistas()) EXPECT_TRUE(Dialecto::existeVista(v.nombre)) << v.nombre.toStdString();
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Productos")).toInt(), 2);
+}
+
+TEST_P(Vistas, UnTextoRechazadoDetieneLaReconstruccion)
+{
+    esquema::BorrarVistas();
+    EXPECT_TRUE(Dialecto::vistas().isEmpty());
+    EjecutarSql(QStringLiteral("DROP TABLE MovGastos")); // read first by text 132
+    prueba::DialogosGuion dialogos;
+    dialogos.responder(Respuesta::Aceptar);
+    EXPECT_FALSE(esquema::CrearVistas());
+    ASSERT_EQ(dialogos.mensajes.size(), 1);
+    const QString& m = dialogos.mensajes.first().texto;
+    EXPECT_TRUE(m.contains(QStringLiteral(", "))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("CREATE VIEW VWTablasMov AS"))) << m.toStdString();
+    for (const auto& v : esquema::CatalogoVistas())
+        EXPECT_EQ(Dialecto::existeVista(v.nombre), v.id < 132) << v.nombre.toStdString();
+}
+
+// ---- movement log ------------------------------------------------------------------------
+
+TEST_P(Vistas, TablasMovDiceQueTablasTienenFilasDelMovimiento)
+{
+    const int soloLog = nuevoMovimiento("0");
+    const int conFilas = nuevoMovimiento("4");
+    guion(QStringLiteral("INSERT INTO MovPVenta VALUES (1, %1, 1, 1, 0, '2024-03-01', 'a', 1, 1);"
+                         "INSERT INTO MovPVenta VALUES (2, %1, 2, 1, 0, '2024-03-01', 'b', 2, 1);"
+                         "INSERT INTO Cajas VALUES (1, 2, 'Caja 1', 0, 1, NULL, NULL);"
+                         "INSERT INTO MovCaja VALUES (1, %1, 1, 1, 0, '2024-03-01', 'c', 1, 1);"
+                         "INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 1, 1, 1);"
+                         "INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 2, 3, 1);"
+                         "INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 3, 6, 1);"
+                         "INSERT INTO MovPVenta VALUES (3, 999, 1, 1, 0, '2024-03-01', 'sin log', 1, 1)")
+              .arg(conFilas));
+    const QString consulta = QStringLiteral("SELECT DISTINCT * FROM VWTablasMov WHERE IdMov = ?");
+    EXPECT_EQ(filas(consulta, {soloLog}), QStringList{QString::number(soloLog) + QStringLiteral("|-|-|-|-|-|-|-|-|-|-|-|-|-|-")});
+    const QString n = QString::number(conFilas);
+    EXPECT_EQ(filas(consulta, {conFilas}), QStringList{QStringLiteral("%1|-|-|-|-|-|-|%1|-|%1|-|-|-|-|-").arg(n)});
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM VWTablasMov WHERE IdMov = ?"), {conFilas}).toInt(), 2); // two stock headers: the rows the reader folds
+    EXPECT_TRUE(filas(consulta, {999}).isEmpty());
+
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT * FROM VWTablasMov WHERE IdMov = ?"), {soloLog});
+    const QStringList columnas = {"idmov", "abonosc", "abonosp", "cuentasp", "cuentasc", "ventas", "compras", "movpventa",
+                                  "movcuentas", "movcaja", "movntcredito", "notascredito", "cuadrevendedores",
+                                  "ordenesservicio", "movgastos"};
+    ASSERT_EQ(q.record().count(), columnas.size());
+    for (int i = 0; i < columnas.size(); ++i) EXPECT_EQ(q.record().fieldName(i).toLower(), columnas[i]);
+
+    EXPECT_EQ(filas(QStringLiteral("SELECT Nombre, IdMov, Tablas FROM VWUsuarios ORDER BY IdMov")),
+              (QStringList{QStringLiteral("Administrador|%1|0").arg(soloLog), QStringLiteral("Administrador|%1|4").arg(conFilas)}));
+}
+
+ZELBO_INSTANCIAR_BD(Vistas);
+
+} // namespace
