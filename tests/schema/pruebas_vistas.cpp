@@ -177,6 +177,94 @@ TEST_P(Vistas, TablasMovDiceQueTablasTienenFilasDelMovimiento)
               (QStringList{QStringLiteral("Administrador|%1|0").arg(soloLog), QStringLiteral("Administrador|%1|4").arg(conFilas)}));
 }
 
+
+// ---- stock, lots and serial numbers ------------------------------------------------------
+
+TEST_P(Vistas, ExistenciasPorPuntoLoteYProducto)
+{
+    guion(QStringLiteral(R"(
+        INSERT INTO Lotes VALUES (2, 'A', '2024-05-01', NULL);
+        INSERT INTO Lotes VALUES (3, 'B', '2024-08-01', NULL);
+        INSERT INTO ExistenciaPVenta VALUES (1, 10, 2, 5, 'E1', 0);
+        INSERT INTO ExistenciaPVenta VALUES (1, 10, 3, 10, '', 0);
+        INSERT INTO ExistenciaPVenta VALUES (3, 10, 1, 4, '', 0);
+        INSERT INTO ExistenciaPVenta VALUES (4, 10, 1, 7, '', 0);
+        INSERT INTO ExistenciaPVenta VALUES (2, 11, 1, 9, '', 0);
+        INSERT INTO ExPVenta VALUES (10, 1, 2, 20)
+    )"));
+    // A disabled product is no stock to offer.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, IdLote, Existencia, Lote, Marca, Familia, Proveedor, TipoPv "
+                                   "FROM VWExistenciaPVenta ORDER BY IdPVenta, IdLote")),
+              (QStringList{"1|2|5|A|Propia|Abarrotes|Distribuidora|1", "1|3|10|B|Propia|Abarrotes|Distribuidora|1",
+                           "3|1|4|General|Propia|Abarrotes|Distribuidora|3", "4|1|7|General|Propia|Abarrotes|Distribuidora|-3"}));
+    // Workshops and route sellers' trucks are not warehouse stock; the cost is per base unit.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Costo, \"Existencia G.\" FROM VWExistenciaGlobal ORDER BY IdProducto")),
+              (QStringList{"10|3.3333|15", "11|8|9"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdLote, Lote FROM VWLotesPVenta WHERE IdProducto = 10 ORDER BY IdLote, Lote")),
+              (QStringList{"1|General", "1|General", "2|A", "3|B"}));
+    // Every item at every open point with a kind: no stock reads 0, one row per lot, a
+    // presentation shows its product's stock in base units.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, IdDerivado, IdPVenta, Existencia, UBase, Costo, Estado "
+                                   "FROM VWProdDerExisPrecio WHERE IdPVenta IN (1, 2) "
+                                   "ORDER BY IdProducto, IdDerivado, IdPVenta, Existencia")),
+              (QStringList{"10|0|1|5|3|10|1", "10|0|1|10|3|10|1", "10|0|2|0|3|10|1", "10|50|1|5|3|10|1",
+                           "10|50|1|10|3|10|1", "10|50|2|0|3|10|1", "11|0|1|0|1|8|0", "11|0|2|9|1|8|0"}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM VWProdDerExisPrecio WHERE IdPVenta IN (5, 6)")).toInt(), 0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, IdProducto, SMax, SMin, Existencia FROM VWMaxMin ORDER BY Existencia")),
+              (QStringList{"1|10|20|2|5", "1|10|20|2|10"}));
+}
+
+TEST_P(Vistas, MovimientosDeInventarioPorLineaYLote)
+{
+    const int venta = nuevoMovimiento("4");
+    guion(QStringLiteral(R"(
+        INSERT INTO Lotes VALUES (2, 'A', '2024-05-01', NULL);
+        INSERT INTO Lotes VALUES (3, 'B', '2024-08-01', NULL);
+        INSERT INTO MovPVenta VALUES (1, %1, 1, 1, 7, '2024-03-01', 'Salida', 2, 1);
+        INSERT INTO DetalleMovPVenta VALUES (1, 1, 10, 8, 7, 0, NULL);
+        INSERT INTO MovPVLote VALUES (1, 2, 5);
+        INSERT INTO MovPVLote VALUES (1, 3, 3);
+        INSERT INTO MovPVenta VALUES (2, %1, 1, 1, 8, '2024-03-02', 'Entrada', 1, 3);
+        INSERT INTO DetalleMovPVenta VALUES (2, 2, 10, 4, 11, 0, '5');
+        INSERT INTO MovPVLote VALUES (2, 1, 4);
+        INSERT INTO MovPVenta VALUES (3, %1, 1, 1, 9, '2024-03-03', 'Merma', 2, 0);
+        INSERT INTO DetalleMovPVenta VALUES (3, 3, 10, 1, 10, 0, NULL);
+        INSERT INTO MovPVLote VALUES (3, 1, 1)
+    )").arg(venta));
+    // A line split over two lots: two rows with the whole line's quantity, or each lot's own.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovPV, IdLote, Cantidad, Lote, Estado, Nombre FROM VWDetalleMovPVenta "
+                                   "ORDER BY IdMovPV, IdLote")),
+              (QStringList{"1|2|8|A|1|Administrador", "1|3|8|B|1|Administrador", "2|1|4|General|3|Administrador",
+                           "3|1|1|General|0|Administrador"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovPV, IdLote, Cantidad FROM VWDetalleMovPVentaLotes ORDER BY IdMovPV, IdLote")),
+              (QStringList{"1|2|5", "1|3|3", "2|1|4", "3|1|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetMovPV, Ingreso, Egreso, Saldo, Motivo FROM VWKardexPV ORDER BY IdDetMovPV")),
+              (QStringList{"1|0|8|7|Salida", "2|4|0|11|Entrada", "3|0|1|10|Merma"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetMovPV, Existencia, PVenta FROM VWExistenciaKardex ORDER BY IdDetMovPV")),
+              (QStringList{"1|7|Bodega", "2|11|Bodega", "3|10|Bodega"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovPV, Estado, Documento, Tablas FROM VWMovPVenta ORDER BY IdMovPV")),
+              (QStringList{"1|1|Venta|4", "2|3|Venta|4"}));
+    // Issues outside sales enter the profit report once per lot, with the whole line.
+    EXPECT_EQ(filas(QStringLiteral("SELECT Cantidad, Monto, Cliente, TipoC, Estado, NDoc FROM VWUtilidades ORDER BY Estado DESC, NDoc")),
+              (QStringList{"8|0|Egreso Salida|General|1|7", "8|0|Egreso Salida|General|1|7", "1|0|Egreso Merma|General|0|9"}));
+}
+
+TEST_P(Vistas, SeriesDeUnaVentaSinTerminarVanComoOtroMovimiento)
+{
+    const int m = nuevoMovimiento("2,4");
+    guion(QStringLiteral(R"(
+        INSERT INTO NSerie VALUES (1, 10, 0, 0, 2, 'SN-1', '', 101);
+        INSERT INTO MovPVenta VALUES (4, %1, 2, 1, 0, '2024-03-01', 'Venta', 2, 3);
+        INSERT INTO DetalleMovPVenta VALUES (4, 4, 10, 1, 0, 0, NULL);
+        INSERT INTO MovPVNSerie VALUES (4, 1, 101)
+    )").arg(m));
+    venta(1, m, 2, 2, 3, QStringLiteral("0"), {});
+    const QString consulta = QStringLiteral("SELECT NSerie, Producto, TipoMov, A, NDoc FROM VWMovNSerie");
+    EXPECT_EQ(filas(consulta), QStringList{"SN-1|Azúcar|3|Sala|0"});
+    EjecutarSql(QStringLiteral("UPDATE Ventas SET Estado = 1, NDoc = '15'"));
+    EXPECT_EQ(filas(consulta), QStringList{"SN-1|Azúcar|2|Ana López|15"});
+}
+
 ZELBO_INSTANCIAR_BD(Vistas);
 
 } // namespace
