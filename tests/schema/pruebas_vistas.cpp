@@ -265,6 +265,127 @@ TEST_P(Vistas, SeriesDeUnaVentaSinTerminarVanComoOtroMovimiento)
     EXPECT_EQ(filas(consulta), QStringList{"SN-1|Azúcar|2|Ana López|15"});
 }
 
+// ---- products, prices, services and combos ----------------------------------------------
+
+TEST_P(Vistas, PreciosDeProductosPresentacionesYServicios)
+{
+    guion(QStringLiteral(R"(
+        INSERT INTO Precios VALUES (1, 1, 10, 0, 1, 'Público', 15, 1, 1, -1, 1, NULL, NULL);
+        INSERT INTO Precios VALUES (2, 1, 10, 0, 1, 'Tarjeta', 16, 1, 1, 0, 1, NULL, 8);
+        INSERT INTO Precios VALUES (3, 1, 10, 50, 1, 'Bolsa', 40, 2, 1, 0, 1, NULL, 0);
+        INSERT INTO Precios VALUES (4, 2, 20, 0, 1, 'Servicio', 50, 1, 1, -1, 1, NULL, NULL);
+        INSERT INTO Precios VALUES (5, 1, 10, 0, 1, 'Mayoreo', 10, 3, 12, 1, 1, NULL, NULL);
+        INSERT INTO Derivados VALUES (0, 11, 'X', 'Nunca', 1, 1, '', '0');
+        INSERT INTO Precios VALUES (6, 1, 11, 0, 1, 'Base', 9, 1, 1, -1, 1, NULL, NULL);
+        INSERT INTO Precios VALUES (7, 1, 11, 0, 1, 'Cero', 9, 1, 1, 0, 1, NULL, NULL);
+        UPDATE Precios SET IdDerivado = 0 WHERE IdPrecio = 7
+    )"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPrecio, Producto, Costo, UBase, Familia, Marca, pago, Cliente "
+                                   "FROM VWPreciosProdDerSer WHERE IdProSer <> 11 ORDER BY IdPrecio")),
+              (QStringList{"1|Azúcar|10|3|Abarrotes|Propia|Cualquiera|General", "2|Azúcar|10|3|Abarrotes|Propia|Tarjeta|General",
+                           "3|Bolsa de 3|10|3|Abarrotes|Propia|Cualquiera|General",
+                           "4|Instalación|5|1|Servicio|Sin Marca|Cualquiera|General",
+                           "5|Azúcar|10|3|Abarrotes|Propia|Cualquiera|General"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPrecio, \"Tipo Precio\", \"Nombre Precio\", CMin FROM VWProductosPrecios "
+                                   "WHERE IdProducto = 10 ORDER BY IdPrecio")),
+              (QStringList{"1|Directo|Público|1", "2|Directo|Tarjeta|1", "5|%Descuento|Mayoreo|12"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDerivado, Derivado, CodigoP, \"Tipo Precio\", Cliente FROM VWDerivados")),
+              QStringList{"50|Bolsa de 3|A1|%Ganancia|General"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdServicio, Servicio, Precio, \"Nombre Precio\" FROM VWServicios")),
+              QStringList{"20|Instalación|50|Servicio"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Familia, Marca, Generico, Proveedor FROM VWProductos ORDER BY IdProducto")),
+              (QStringList{"10|Abarrotes|Propia|Unidad|Distribuidora", "11|Bebidas|Propia|Unidad|Distribuidora"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, IdDerivado, Descrip, UBase, IdMarca FROM vwAllProdDer "
+                                   "WHERE IdProducto = 10 ORDER BY IdDerivado")),
+              (QStringList{"10|0|Azúcar|3|1", "10|50|Bolsa de 3|3|1"}));
+}
+
+TEST_P(Vistas, ContenidoDeCombos)
+{
+    guion(QStringLiteral(R"(
+        INSERT INTO Productos VALUES (12, 3, 1, 1, 1, 'C1', 'Combo', '', 0, 1, 1, '', '0', 1);
+        INSERT INTO Precios VALUES (1, 1, 12, 0, 1, 'Público', 15, 1, 1, -1, 1, NULL, NULL);
+        INSERT INTO DetalleCombo VALUES (12, 1, 11, 1, 0, 2, 1, 1);
+        INSERT INTO DetalleCombo VALUES (12, 1, 10, 1, 50, 1, NULL, 2);
+        INSERT INTO DetalleCombo VALUES (12, 1, 20, 2, 0, 1, NULL, 3)
+    )"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Codigo, Producto, Cantidad, Orden, Base, CodigoBase, Precio FROM VWDetalleCombo "
+                                   "ORDER BY Orden")),
+              (QStringList{"B1|Café|2|1|Combo|C1|Público", "A1-3|Bolsa de 3|1|2|Combo|C1|-", "S1|Instalación|1|3|Combo|C1|-"}));
+}
+
+// ---- sales, clients and kitchen orders ---------------------------------------------------
+
+TEST_P(Vistas, LineasDeVentaDeProductosPresentacionesYServicios)
+{
+    const int contado = nuevoMovimiento("2,4");
+    const int credito = nuevoMovimiento("2,4");
+    const int abono = nuevoMovimiento("8");
+    venta(1, contado, 2, 2, 1, QStringLiteral("15"),
+          {QStringLiteral("1, 1, 1, 10, 0, 2, 30, 0, 20, NULL, 1"), QStringLiteral("2, 1, 1, 10, 50, 1, 40, 0, 10, NULL, 3"),
+           QStringLiteral("3, 1, 2, 20, 0, 1, 50, 0, 5, NULL, 4")});
+    venta(2, credito, 2, 2, 1, QStringLiteral("16"), {QStringLiteral("4, 2, 1, 11, 0, 1, 10, 0, 8, NULL, 6")});
+    guion(QStringLiteral(R"(
+        INSERT INTO CuentasC VALUES (1, %1, 2, '2024-03-01', 60, 1, '1900-01-01', 100, '');
+        INSERT INTO AbonosC VALUES (%2, 1, 1, 1, '2024-03-05', 40, 60, 1, 1);
+        INSERT INTO VentasVendedor VALUES (1, 3, NULL);
+        INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('R-1', '2024-01-01', 'A', 1, 100, 1)
+    )").arg(credito).arg(abono));
+    EjecutarSql(QStringLiteral("INSERT INTO VentasRes VALUES (1, ?)"), {ValorSql(QStringLiteral("SELECT MAX(IdResolucion) FROM Resoluciones"))});
+
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Codigo, Descrip, UBase, Familia, Marca, Proveedor, Descripcion, "
+                                   "Cliente, Saldo, Usuario FROM VWDetalleVentas ORDER BY IdDetalleV")),
+              (QStringList{"1|A1|Azúcar|3|Abarrotes|Propia|Distribuidora|Azúcar blanca|Ana López|-|Administrador",
+                           "2|A1-3|Bolsa de 3|3|Abarrotes|Propia|Distribuidora|Azúcar blanca|Ana López|-|Administrador",
+                           "3|S1|Instalación|1|Servicio|Servicio|[Ninguno]|A domicilio|Ana López|-|Administrador",
+                           "4|B1|Café|1|Bebidas|Propia|Distribuidora|Café molido|Ana López|60|Administrador"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Proveedor, Descripcion, FechaAbono, DesVT FROM VWDetalleVentasFechaA "
+                                   "ORDER BY IdDetalleV")),
+              (QStringList{"1|Distribuidora|Azúcar blanca|-|0", "2|Distribuidora|Azúcar blanca|-|0",
+                           "3|[Ninguno]|A domicilio|-|0", "4|Distribuidora|Café molido|2024-03-05|0"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVenta, Vendedor, TipoC, CodigoC, Documento FROM VWVentas ORDER BY IdVenta")),
+              (QStringList{"1|Juan Pérez|General|2|Venta", "2|-|General|2|Venta"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVenta, Resolucion, Serie, \"Fecha Res.\", Del, Al FROM VWVentasRes ORDER BY IdVenta")),
+              (QStringList{"1|R-1|A|2024-01-01|1|100", "2|-|-|-|-|-"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Resolucion, Del, Al, VentaTotal, Facturas FROM VWVentasXSerie")),
+              QStringList{"R-1|15|15|100|1"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Descrip, Cantidad, Monto, Cliente, NDoc FROM VWUtilidades ORDER BY Monto")),
+              (QStringList{"Café|1|10|Ana López|16", "Azúcar|2|30|Ana López|15", "Bolsa de 3|1|40|Ana López|15",
+                           "Instalación|1|50|Ana López|15"}));
+    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM VWVentasEnCola")).isEmpty());
+    EjecutarSql(QStringLiteral("UPDATE Ventas SET Estado = 3, NDoc = '0' WHERE IdVenta = 2"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVenta, NombreCompleto, Nit FROM VWVentasEnCola")), QStringList{"2|Ana López|123"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCliente, Cliente, EstadoTC FROM VWClientes WHERE IdCliente = 2")),
+              QStringList{"2|General|1"});
+}
+
+TEST_P(Vistas, OrdenesDeCocinaAbrenLosCombos)
+{
+    // Valor1 holds 2 × serial numbers + 1 × kitchen: "1" and "3" go to the kitchen.
+    guion(QStringLiteral(R"(
+        INSERT INTO Productos VALUES (12, 3, 1, 1, 1, 'C1', 'Combo', '', 0, 1, 1, '', '1', 1);
+        INSERT INTO Productos VALUES (13, 1, 1, 1, 1, 'H1', 'Hamburguesa', 'Con queso', 0, 1, 1, '', '3', 1);
+        INSERT INTO Productos VALUES (14, 1, 1, 1, 1, 'P1', 'Papas', 'Fritas', 0, 1, 1, '', '1', 1);
+        INSERT INTO Productos VALUES (15, 1, 1, 1, 1, 'G1', 'Gaseosa', '', 0, 1, 1, '', '2', 1);
+        INSERT INTO Productos VALUES (16, 3, 1, 1, 1, 'C2', 'Combo bebida', 'Solo bebida', 0, 1, 1, '', '1', 1);
+        INSERT INTO DetalleCombo VALUES (12, 1, 13, 1, 0, 1, 0, 1);
+        INSERT INTO DetalleCombo VALUES (12, 1, 14, 1, 0, 2, 0, 2);
+        INSERT INTO DetalleCombo VALUES (12, 1, 15, 1, 0, 1, 0, 3);
+        INSERT INTO DetalleCombo VALUES (16, 1, 15, 1, 0, 1, 0, 1);
+        INSERT INTO ColaDeEntregas VALUES (1, 0, 2, 1, '2024-03-01', '12:00', 1, ' ', 0, 'Mesa 4');
+        INSERT INTO DetalleOrdenCocina VALUES (1, 1, 12, 0, 2, '', 1, 1);
+        INSERT INTO DetalleOrdenCocina VALUES (2, 1, 13, 0, 1, 'Sin cebolla', 0, 2);
+        INSERT INTO DetalleOrdenCocina VALUES (3, 1, 16, 0, 1, '', 2, 3);
+        INSERT INTO DetalleOrdenCocina VALUES (4, 1, 15, 0, 1, '', 0, 4)
+    )"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetOrdenCocina, IdProducto, Producto, Cantidad, Descripcion, Notas, Observaciones "
+                                   "FROM VWOrdenesCocina ORDER BY IdDetOrdenCocina, IdProducto")),
+              (QStringList{"1|13|Hamburguesa|2|Con queso|Mesa 4|", "1|14|Papas|4|Fritas|Mesa 4|",
+                           "2|13|Hamburguesa|1|Con queso|Mesa 4|Sin cebolla", "3|16|Combo bebida|1|Solo bebida|Mesa 4|"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCombo, IdProducto, Cantidad FROM VWDetalleComboCocina ORDER BY IdProducto")),
+              (QStringList{"12|13|1", "12|14|2"}));
+}
+
 ZELBO_INSTANCIAR_BD(Vistas);
 
 } // namespace
