@@ -386,6 +386,109 @@ TEST_P(Vistas, OrdenesDeCocinaAbrenLosCombos)
               (QStringList{"12|13|1", "12|14|2"}));
 }
 
+// ---- purchases and purchase orders -------------------------------------------------------
+
+TEST_P(Vistas, ComprasEnVigorYOrdenesDeCompra)
+{
+    const int m1 = nuevoMovimiento("1,4"), m2 = nuevoMovimiento("1"), m3 = nuevoMovimiento("1"), m4 = nuevoMovimiento("29");
+    guion(QStringLiteral(R"(
+        INSERT INTO Compras VALUES (1, %1, 1, 1, 100, '2024-03-01', 50, 0, 1, 1, NULL);
+        INSERT INTO Compras VALUES (2, %2, 1, 1, 101, '2024-03-02', 8, 0, 3, 1, NULL);
+        INSERT INTO Compras VALUES (3, %3, 1, 1, 0, '2024-03-03', 50, 0, 0, 1, NULL);
+        INSERT INTO DetalleCompra VALUES (1, 1, 10, 0, 2, 20, 0, NULL);
+        INSERT INTO DetalleCompra VALUES (2, 1, 10, 50, 1, 9, 0, NULL);
+        INSERT INTO DetalleCompra VALUES (3, 2, 11, 0, 1, 8, 0, NULL);
+        INSERT INTO DetalleCompra VALUES (4, 3, 10, 0, 5, 50, 0, NULL);
+        INSERT INTO CuentasP VALUES (1, %3, 1, '2024-03-03', 50, 2, '1900-01-01', 50, NULL);
+        INSERT INTO OrdenesCompra VALUES (1, %4, 1, 7, '2024-03-01', '2024-03-08', 100, 0, 1, 1);
+        INSERT INTO OrdenesCompra VALUES (2, %4, NULL, 8, '2024-03-01', NULL, 0, 0, -1, NULL);
+        INSERT INTO DetalleOrdenCompra VALUES (1, 1, 10, 0, 5, 2, 2, 1, 0);
+        INSERT INTO DetalleOrdenCompra VALUES (2, 1, 10, 50, 1, 6, 0, 0, 0)
+    )").arg(m1).arg(m2).arg(m3).arg(m4));
+    // An annulled purchase leaves the lists in force; one without stock entry stays in them.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCompra, Estado, Proveedor, Documento FROM VWCompras ORDER BY IdCompra")),
+              (QStringList{"1|1|Distribuidora|Venta", "2|3|Distribuidora|Venta"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleC, Codigo, Producto, UBase, MontoDetalle, EstadoProd FROM VWDetalleCompra "
+                                   "ORDER BY IdDetalleC")),
+              (QStringList{"1|A1|Azúcar|3|20|1", "2|A1-3|Bolsa de 3|3|9|1", "3|B1|Café|1|8|0"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCompra, IdProducto, Cantidad, montoDetalle, ComprasEstado FROM VWDetalleCompras "
+                                   "ORDER BY Cantidad")),
+              (QStringList{"1|10|1|9|1", "1|10|2|20|1"}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM VWProdsCompra")).toInt(), 4);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCompra, IdCuenta, Saldo FROM VWComprasCuentas")), QStringList{"3|1|50"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetOrden, IdDerivado, Producto, UBase, Cliente, Codigo, Ndoc, Proveedor "
+                                   "FROM VWDetalleOrdenCompra WHERE IdOrden = 1 ORDER BY IdDetOrden")),
+              (QStringList{"1|0|Azúcar|3|Ana López|A1|7|Distribuidora", "2|50|Bolsa de 3|3|-|A1-3|7|Distribuidora"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdOrden, Ndoc, Proveedor, Pago FROM VWOrdenesCompra ORDER BY IdOrden")),
+              (QStringList{"1|7|Distribuidora|Efectivo", "2|8|-|-"}));
+}
+
+// ---- receivables, payables and notes -----------------------------------------------------
+
+TEST_P(Vistas, CuentasPorCobrarYComoSePagaron)
+{
+    const int v1 = nuevoMovimiento("2,4"), v2 = nuevoMovimiento("2,4"), cobro1 = nuevoMovimiento("8"),
+              cobro2 = nuevoMovimiento("8"), abono = nuevoMovimiento("8"), nota = nuevoMovimiento("27");
+    venta(1, v1, 2, 2, 1, QStringLiteral("10"), {});
+    venta(2, v2, 2, 2, 1, QStringLiteral("11"), {});
+    guion(QStringLiteral(R"(
+        INSERT INTO Cajas VALUES (1, 2, 'Caja 1', 0, 1, NULL, NULL);
+        INSERT INTO Emisores VALUES (1, 'Banco Uno', 1);
+        INSERT INTO DocPago VALUES (5, 1, 555, '2024-04-01', '', 2);
+        INSERT INTO DocPago VALUES (6, 1, 666, '2024-04-01', '', 2);
+        INSERT INTO CuentasC VALUES (1, %1, 2, '2024-03-01', 40, 1, '1900-01-01', 100, 'Venta 10');
+        INSERT INTO CuentasC VALUES (2, %2, 2, '2024-03-01', 0, 1, '1900-01-01', 100, 'Venta 11');
+        INSERT INTO AbonosC VALUES (%3, 1, 1, 1, '2024-03-02', 30, 70, 3, 5);
+        INSERT INTO AbonosC VALUES (%4, 1, 1, 2, '2024-03-03', 20, 50, 3, 6);
+        INSERT INTO AbonosC VALUES (%5, 1, 1, 3, '2024-03-04', 10, 40, 1, 1);
+        INSERT INTO MovCaja VALUES (1, %5, 1, 1, 3, '2024-03-04', 'Abono', 1, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 6, 6, 1);
+        INSERT INTO NotasCredito VALUES (1, %6, 2, 9, 20, 4, 1, 2, 'Devolución', NULL);
+        INSERT INTO MovNtCredito VALUES (1, %5, 1, 4);
+        INSERT INTO NotasDebito VALUES (1, %6, 2, 5, 100, 0, 1, 2, 'Intereses');
+        INSERT INTO CuentasC VALUES (3, %6, 2, '2024-03-05', 40, 1, '1900-01-01', 100, '')
+    )").arg(v1).arg(v2).arg(cobro1).arg(cobro2).arg(abono).arg(nota));
+    // Paid off leaves the list; what is in collection is summed, 0 when nothing is.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCuenta, Saldo, EnCobro, NDoc, Documento, TipoCliente FROM VWCuentasC ORDER BY IdCuenta")),
+              QStringList{"1|40|50|10|Venta|General"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCuenta, Documento, NDoc, Saldo, EnCobro, Razon FROM VWCuentasCXNtDebito")),
+              QStringList{"3|Nota de Débito|5|40|0|Intereses"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Cliente, NDoc, Monto, Liquidado FROM VWNotasDebitoC")),
+              QStringList{"Ana López|5|100|60"});
+    // Part in cash and part with a credit note; a cheque payment is listed apart.
+    EXPECT_EQ(filas(QStringLiteral("SELECT Documento, NDoc, Monto FROM VWDAbonosC WHERE IdMov = ? ORDER BY Documento"), {abono}),
+              (QStringList{"Efectivo|0|6", "Nota de Crédito|9|4"}));
+    EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM VWCHAbonosC WHERE IdMov = ?"), {abono}).isEmpty());
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Documento, NDoc, Monto FROM VWCHAbonosC ORDER BY NDoc")),
+              (QStringList{QStringLiteral("%1|Cheque|555|30").arg(cobro1), QStringLiteral("%1|Cheque|666|20").arg(cobro2)}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Abono, SaldoA, Motivo FROM VWAbonosC")),
+              QStringList{QStringLiteral("%1|10|40|Abono").arg(abono)});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Cliente, NDoc, Liquidado FROM VWNotasCreditoC")), QStringList{"Ana López|9|4"});
+}
+
+TEST_P(Vistas, CuentasPorPagarDeComprasYNotasDeDebito)
+{
+    const int compra = nuevoMovimiento("1,4,5"), nota = nuevoMovimiento("27"), pago = nuevoMovimiento("6,9");
+    guion(QStringLiteral(R"(
+        INSERT INTO Cajas VALUES (1, 2, 'Caja 1', 0, 1, NULL, NULL);
+        INSERT INTO Compras VALUES (1, %1, 1, 1, 100, '2024-03-01', 50, 2, 1, 7.5, 'Notas');
+        INSERT INTO CuentasP VALUES (1, %1, 1, '2024-03-01', 30, 2, '1900-01-01', 50, NULL);
+        INSERT INTO NotasDebito VALUES (4, %2, 1, 77, 30, 0, 1, 1, 'Flete');
+        INSERT INTO CuentasP VALUES (2, %2, 1, '2024-03-06', 30, 2, '1900-01-01', 30, NULL);
+        INSERT INTO AbonosP VALUES (%3, 1, 1, 9, '2024-03-07', 20, 30, 1, 1);
+        INSERT INTO MovCaja VALUES (1, %3, 1, 1, 9, '2024-03-07', 'Pago', 2, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 20, 0, 1);
+        INSERT INTO NotasCredito VALUES (1, %2, 1, 3, 10, 0, 1, 1, 'Descuento', NULL)
+    )").arg(compra).arg(nota).arg(pago));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdCuenta, IdCompra, NDoc, Documento, TC, Descuento, Estado, Valor1 FROM VWCuentasP "
+                                   "ORDER BY IdCuenta")),
+              (QStringList{"1|1|100|Venta|7.5|2|1|Notas", "2|4|77|Nota de Débito|1|0|1|-"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Abono, Proveedor, Documento FROM VWAbonosP")),
+              QStringList{QStringLiteral("%1|20|Distribuidora|Venta").arg(pago)});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Documento, NDoc, Monto, Fecha FROM VWDAbonosP")), QStringList{"Efectivo|0|20|2024-03-07"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Proveedor, NDoc, Monto FROM VWNotasCreditoP")), QStringList{"Distribuidora|3|10"});
+}
+
 ZELBO_INSTANCIAR_BD(Vistas);
 
 } // namespace
