@@ -165,6 +165,7 @@ QSqlQuery& SentenciaPreparada(const QString& sql)
     auto& mapa = estado().preparadas;
     auto it = mapa.find(sql);
     if (it == mapa.end()) {
+        if (mapa.size() >= 512) mapa.clear(); // texts built from program fragments: a small, bounded set
         auto q = std::make_shared<QSqlQuery>(cnConexion());
         q->setForwardOnly(true);
         if (!q->prepare(sql)) lanzar(q->lastError(), sql);
