@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace zelbo;
@@ -277,6 +278,32 @@ TEST(ProcesoTest, BarraYAnimacion)
     barra.fijarValor(50);
     const QImage img = barra.grab().toImage();
     EXPECT_NE(img.pixelColor(10, 2), img.pixelColor(90, 2));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GuionTest, DialogoInesperadoFallaConSuTextoSinEsperar)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            prueba::DialogosGuion g;
+            MostrarMensaje(QStringLiteral("¿Anular la venta?"), 36);
+        },
+        "¿Anular la venta?");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            prueba::DialogosGuion g;
+            EXPECT_EQ(PedirDato(QStringLiteral("Nombre de columna"), 1), QVariant(QStringLiteral("CANCELO")));
+        },
+        "Nombre de columna");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            prueba::DialogosGuion g;
+            EXPECT_EQ(ElegirOpcion(nullptr, {QStringLiteral("Aceptar"), QStringLiteral("Salir")}), -1);
+        },
+        "Salir");
 }
 
 } // namespace
