@@ -1,3 +1,4 @@
+#include "core/Dialogos.h"
 #include "core/Globales.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
+    zelbo::InstalarDialogosReales();
     zelbo::stRutaApp = QDir::toNativeSeparators(QApplication::applicationDirPath() + QLatin1Char('/'));
     return 0;
 }
