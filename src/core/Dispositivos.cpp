@@ -477,7 +477,7 @@ QByteArray EscPos::PulsoGaveta() { return QByteArray("\x1Bp\x00\x19\xFA", 5); }
 
 QByteArray EscPos::Traducir(const QString& texto)
 {
-    static const QRegularExpression secuencia(QStringLiteral("^\\x1B\\|(!?)(\\d*)([a-z]*)([A-Z])"));
+    static const QRegularExpression secuencia(QStringLiteral("\\x1B\\|(!?)(\\d*)([a-z]*)([A-Z])"));
     QByteArray r;
     QString tramo;
     const auto volcar = [&] {
