@@ -19,8 +19,8 @@ std::function<bool(int)>& autorizador()
 
 bool autorizar(int tipo)
 {
-    if (autorizador()) return autorizador()(tipo);
-    return zelbo::inRolUsuario == tipo;
+    if (zelbo::inRolUsuario == tipo) return true;
+    return autorizador() && autorizador()(tipo);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ bool VerificarCredito(int IdCliente)
     QSqlQuery q = EjecutarSql(QStringLiteral(
         "SELECT Clientes.Estado, CuentasC.FechaV, "
         "(SELECT COUNT(*) FROM AbonosC JOIN DocPago ON AbonosC.Estado = DocPago.IdDocPago "
-        "WHERE AbonosC.IdCuenta = CuentasC.IdCuenta AND DocPago.Estado = 3) AS Rechazados "
+        "WHERE AbonosC.IdCuenta = CuentasC.IdCuenta AND DocPago.IdDocPago <> 0 AND DocPago.Estado = 3) AS Rechazados "
         "FROM CuentasC JOIN Clientes ON CuentasC.IdCliente = Clientes.IdCliente "
         "WHERE CuentasC.Saldo > 0 AND Clientes.IdCliente = ? ORDER BY CuentasC.FechaV, CuentasC.IdCuenta"),
         {IdCliente});
