@@ -96,7 +96,13 @@ void InstalarPasosArranque(PasosArranque pasos) { estado().pasos = std::move(pas
 
 void FijarBaseDatosArranque(const QString& baseDatos) { estado().baseDatos = baseDatos.trimmed(); }
 
-void FijarCarpetaDatos(const QString& carpeta) { estado().carpeta = carpeta; }
+void FijarCarpetaDatos(const QString& carpeta)
+{
+    // The running-copy lock belongs to the folder it was taken in.
+    Estado& e = estado();
+    if (carpeta != e.carpeta) e.candado.reset();
+    e.carpeta = carpeta;
+}
 
 QString CarpetaDatos()
 {

@@ -87,7 +87,7 @@ TEST_F(Dispositivos, ReciboEnImpresoraConDiarioYGaveta)
     ImprimirLineaOPOS(QStringLiteral("Total: 5.00 ñ\r\n"), 2);
     // One job on the receipt station: logo, centred text.
     EXPECT_EQ(leer(ruta("recibo.bin")), kInicio + kLogo + kCentro + QByteArray("Total: 5.00 \xF1\n"));
-    // The journal prints each piece at once, outside the receipt's transaction.
+    // The journal prints each call at once, outside the receipt's transaction.
     EXPECT_EQ(leer(ruta("diario.bin")), kInicio + kLogo + kInicio + kCentro + QByteArray("Total: 5.00 \xF1\n"));
 
     // The drawer kicks through the receipt printer when it has no port of its own.
