@@ -229,7 +229,8 @@ public:
 
     int Open(const QString& nombre) override
     {
-        if (abierta_) return fijar(ResultadoPOS::Ilegal, QStringLiteral("La impresora ya está abierta."));
+        // Opening again takes the settings afresh: a session may have changed them.
+        if (abierta_) Close();
         const QString recibo = leerAjuste(nombre, QStringLiteral("Recibo")).trimmed();
         if (recibo.isEmpty()) return fijar(ResultadoPOS::SinServicio, QStringLiteral("No hay impresora configurada: ") + nombre);
         recibo_ = fabrica_(recibo);
@@ -354,6 +355,7 @@ public:
     explicit GavetaEscPos(FabricaCanales fabrica) : fabrica_(fabricaPorOmision(std::move(fabrica))) {}
     int Open(const QString& nombre) override
     {
+        Close();
         QString destino = leerAjuste(nombre, QStringLiteral("Gaveta")).trimmed();
         if (destino.isEmpty()) destino = leerAjuste(nombre, QStringLiteral("Recibo")).trimmed();
         if (destino.isEmpty()) return fijar(ResultadoPOS::SinServicio, QStringLiteral("No hay gaveta configurada: ") + nombre);
