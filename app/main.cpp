@@ -1,4 +1,5 @@
 #include "core/Arranque.h"
+#include "core/Dialogos.h"
 #include "core/Registro.h"
 #include "schema/Esquema.h"
 #include "schema/Vistas.h"
@@ -11,18 +12,19 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
+    zelbo::InstalarDialogosReales();
 
     QCommandLineParser opciones;
     opciones.setApplicationDescription(QStringLiteral("Zelbo: gestión comercial"));
     // Our own help option: the toolkit's one would also list the toolkit's switches.
     const QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda."));
-    opciones.addOption(ayuda);
     const QCommandLineOption ajustes(QStringLiteral("settings"),
                                      QStringLiteral("Lee y guarda los ajustes de la estación en el archivo INI <archivo>."),
                                      QStringLiteral("archivo"));
     const QCommandLineOption base(QStringLiteral("database"),
                                   QStringLiteral("Usa la base de datos <nombre> (o el archivo SQLite <nombre>) en lugar de la de los ajustes."),
                                   QStringLiteral("nombre"));
+    opciones.addOption(ayuda);
     opciones.addOption(ajustes);
     opciones.addOption(base);
     opciones.process(app);
