@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QWidget>
+#include <algorithm>
 
 int main(int argc, char* argv[])
 {
@@ -44,6 +46,7 @@ int main(int argc, char* argv[])
     const zelbo::ResultadoArranque r = zelbo::Main();
     if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);
     // Without a window there is nothing to wait for.
-    if (QApplication::topLevelWidgets().isEmpty()) return 0;
+    const auto ventanas = QApplication::topLevelWidgets();
+    if (std::none_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); })) return 0;
     return app.exec();
 }
