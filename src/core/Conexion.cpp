@@ -185,6 +185,7 @@ void AbrirConexion(const DatosConexion& datos)
     db.setConnectOptions(opciones);
     if (!db.open()) {
         const QSqlError e = db.lastError();
+        db = QSqlDatabase(); // let go of the handle so the connection can be removed
         CerrarConexion();
         lanzar(e, QString());
     }
