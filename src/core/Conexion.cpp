@@ -165,6 +165,7 @@ void AbrirConexion(const DatosConexion& datos)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=120000"));
         if (!db.open()) {
             const QSqlError e = db.lastError();
+            db = QSqlDatabase();
             CerrarConexion();
             lanzar(e, QString());
         }
