@@ -165,6 +165,7 @@ void AbrirConexion(const DatosConexion& datos)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=120000"));
         if (!db.open()) {
             const QSqlError e = db.lastError();
+            db = QSqlDatabase();
             CerrarConexion();
             lanzar(e, QString());
         }
@@ -185,6 +186,7 @@ void AbrirConexion(const DatosConexion& datos)
     db.setConnectOptions(opciones);
     if (!db.open()) {
         const QSqlError e = db.lastError();
+        db = QSqlDatabase(); // let go of the handle so the connection can be removed
         CerrarConexion();
         lanzar(e, QString());
     }
@@ -231,6 +233,7 @@ QSqlQuery& SentenciaPreparada(const QString& sql)
     auto& mapa = estado().preparadas;
     auto it = mapa.find(sql);
     if (it == mapa.end()) {
+        if (mapa.size() >= 512) mapa.clear(); // texts built from program fragments: a small, bounded set
         auto q = std::make_shared<QSqlQuery>(cnConexion());
         q->setForwardOnly(true);
         if (!q->prepare(sql)) lanzar(q->lastError(), sql);
