@@ -1,0 +1,101 @@
+#pragma once
+// The rows of a search list, held in memory after one query: the grid reads them, the filter
+// row narrows them and a header click sorts them without asking the server again.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QSqlQuery;
+
+namespace zelbo::lista {
+
+/// What the filter and the column formats know of a field.
+enum class TipoCampo { Entero, Numero, Fecha, Texto, Otro };
+
+struct Columna {
+    QString campo;              ///< data field, also the caption
+    TipoCampo tipo = TipoCampo::Texto;
+    int largo = 0;              ///< defined size of a text field, 0 when the database does not say
+    bool visible = true;
+    bool redimensionable = true;
+    int ancho = 0;              ///< pixels; 0 leaves the grid's own width
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+    QString formato;            ///< number or date pattern of the displayed text
+};
+
+/// One condition of the row filter.
+struct CondicionFiltro {
+    enum class Op { Igual, Distinto, Menor, MenorIgual, Mayor, MayorIgual, Contiene };
+    int columna = -1;
+    Op op = Op::Igual;
+    QVariant valor;             ///< number, date or text by the column's type
+};
+
+class ModeloLista : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloLista(QObject* padre = nullptr);
+
+    /// Replaces the list by every row of an executed query, typing the columns from the driver
+    /// and, where it does not say, from the values.
+    void cargar(QSqlQuery& consulta);
+    /// Replaces the list by columns whose rows the caller appends.
+    void definir(std::vector<Columna> columnas);
+    void agregarFila(std::vector<QVariant> fila);
+    /// Call after the last agregarFila.
+    void terminarCarga();
+    void vaciar();
+
+    const std::vector<Columna>& columnas() const { return columnas_; }
+    Columna& columna(int i) { return columnas_[size_t(i)]; }
+    /// Position of a column by its data field, without regard to case; -1 when there is none.
+    int indiceColumna(const QString& campo) const;
+    bool abierta() const { return abierta_; }
+
+    int filasTotales() const { return int(filas_.size() / std::max<size_t>(1, columnas_.size())); }
+    int filasVisibles() const { return int(visibles_.size()); }
+    /// Raw value and shown text of a visible row.
+    QVariant valor(int fila, int col) const;
+    QString texto(int fila, int col) const;
+
+    /// Keeps only the rows that meet every condition; a filter that leaves no row is dropped.
+    /// Returns false when it was dropped.
+    bool filtrar(const std::vector<CondicionFiltro>& condiciones);
+    /// Sorts ascending by the given columns, in order; the filter stays.
+    void ordenar(const std::vector<int>& columnas);
+
+    /// Text colour of the rows: by the "Existencia" column (and by "Estado" for the sale list).
+    void colorearFilas(bool si, bool coloresLista, bool porEstado);
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol = Qt::DisplayRole) const override;
+
+    /// Text of a value as the column shows it.
+    QString textoValor(const QVariant& v, const Columna& c) const;
+    /// Color of a visible row, invalid when the rule leaves it unchanged.
+    QColor colorFila(int fila) const;
+
+private:
+    const QVariant& crudo(int filaFuente, int col) const { return filas_[size_t(filaFuente) * columnas_.size() + size_t(col)]; }
+    bool cumple(int filaFuente, const CondicionFiltro& c) const;
+    void inferirTipos(const std::vector<bool>& porValores);
+
+    std::vector<Columna> columnas_;
+    std::vector<QVariant> filas_;   // row-major
+    std::vector<int> orden_;        // all rows in sort order
+    std::vector<int> visibles_;     // the filtered subset of orden_
+    bool abierta_ = false;
+    bool colorear_ = false;
+    bool coloresLista_ = false;
+    bool porEstado_ = false;
+};
+
+/// Type of a field as the filter sees it, from a database value type.
+TipoCampo TipoDeMetaTipo(int metaTipo);
+
+} // namespace zelbo::lista
