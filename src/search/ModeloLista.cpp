@@ -6,8 +6,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <algorithm>
-#include <cmath>
 
 namespace zelbo::lista {
 
@@ -41,8 +39,6 @@ void ModeloLista::vaciar()
     beginResetModel();
     columnas_.clear();
     filas_.clear();
-    orden_.clear();
-    visibles_.clear();
     abierta_ = false;
     colorear_ = false;
     endResetModel();
@@ -119,8 +115,6 @@ void ModeloLista::definir(std::vector<Columna> columnas)
     beginResetModel();
     columnas_ = std::move(columnas);
     filas_.clear();
-    orden_.clear();
-    visibles_.clear();
     abierta_ = true;
     colorear_ = false;
     endResetModel();
@@ -135,10 +129,6 @@ void ModeloLista::agregarFila(std::vector<QVariant> fila)
 void ModeloLista::terminarCarga()
 {
     beginResetModel();
-    const int n = filasTotales();
-    orden_.resize(size_t(n));
-    for (int i = 0; i < n; ++i) orden_[size_t(i)] = i;
-    visibles_ = orden_;
     endResetModel();
 }
 
@@ -151,14 +141,14 @@ int ModeloLista::indiceColumna(const QString& campo) const
 
 QVariant ModeloLista::valor(int fila, int col) const
 {
-    if (fila < 0 || fila >= filasVisibles() || col < 0 || col >= int(columnas_.size())) return {};
-    return crudo(visibles_[size_t(fila)], col);
+    if (fila < 0 || fila >= filas() || col < 0 || col >= int(columnas_.size())) return {};
+    return crudo(fila, col);
 }
 
 QString ModeloLista::texto(int fila, int col) const
 {
-    if (fila < 0 || fila >= filasVisibles() || col < 0 || col >= int(columnas_.size())) return {};
-    return textoValor(crudo(visibles_[size_t(fila)], col), columnas_[size_t(col)]);
+    if (fila < 0 || fila >= filas() || col < 0 || col >= int(columnas_.size())) return {};
+    return textoValor(crudo(fila, col), columnas_[size_t(col)]);
 }
 
 QString ModeloLista::textoValor(const QVariant& v, const Columna& c) const
@@ -178,102 +168,6 @@ QString ModeloLista::textoValor(const QVariant& v, const Columna& c) const
     default:
         return v.toString();
     }
-}
-
-namespace {
-// Amounts compare on the four decimals the database keeps.
-qint64 aDiezmilesimas(double v) { return std::llround(v * 10000.0); }
-} // namespace
-
-bool ModeloLista::cumple(int filaFuente, const CondicionFiltro& c) const
-{
-    const QVariant& v = crudo(filaFuente, c.columna);
-    using Op = CondicionFiltro::Op;
-    if (c.op == Op::Contiene)
-        return !v.isNull() && v.toString().contains(c.valor.toString(), Qt::CaseInsensitive);
-    if (v.isNull()) return false;
-    int cmp = 0;
-    if (columnas_[size_t(c.columna)].tipo == TipoCampo::Fecha) {
-        const QDateTime a = LeerFechaHora(v), b = LeerFechaHora(c.valor);
-        cmp = a < b ? -1 : (a == b ? 0 : 1);
-    } else {
-        const qint64 a = aDiezmilesimas(v.toDouble()), b = aDiezmilesimas(c.valor.toDouble());
-        cmp = a < b ? -1 : (a == b ? 0 : 1);
-    }
-    switch (c.op) {
-    case Op::Igual: return cmp == 0;
-    case Op::Distinto: return cmp != 0;
-    case Op::Menor: return cmp < 0;
-    case Op::MenorIgual: return cmp <= 0;
-    case Op::Mayor: return cmp > 0;
-    case Op::MayorIgual: return cmp >= 0;
-    default: return false;
-    }
-}
-
-bool ModeloLista::filtrar(const std::vector<CondicionFiltro>& condiciones)
-{
-    std::vector<int> nuevas;
-    bool aplicado = true;
-    if (condiciones.empty()) {
-        nuevas = orden_;
-    } else {
-        nuevas.reserve(orden_.size());
-        for (int f : orden_) {
-            bool ok = true;
-            for (const auto& c : condiciones)
-                if (!cumple(f, c)) { ok = false; break; }
-            if (ok) nuevas.push_back(f);
-        }
-        if (nuevas.empty()) {
-            // A filter that matches nothing is dropped: the whole list shows again.
-            nuevas = orden_;
-            aplicado = false;
-        }
-    }
-    beginResetModel();
-    visibles_ = std::move(nuevas);
-    endResetModel();
-    return aplicado;
-}
-
-void ModeloLista::ordenar(const std::vector<int>& cols)
-{
-    auto menor = [&](int a, int b) {
-        for (int c : cols) {
-            const QVariant& x = crudo(a, c);
-            const QVariant& y = crudo(b, c);
-            if (x.isNull() != y.isNull()) return x.isNull();
-            if (x.isNull()) continue;
-            int r = 0;
-            switch (columnas_[size_t(c)].tipo) {
-            case TipoCampo::Entero:
-            case TipoCampo::Numero: {
-                const double p = x.toDouble(), q = y.toDouble();
-                r = p < q ? -1 : (p > q ? 1 : 0);
-                break;
-            }
-            case TipoCampo::Fecha: {
-                const QDateTime p = LeerFechaHora(x), q = LeerFechaHora(y);
-                r = p < q ? -1 : (p > q ? 1 : 0);
-                break;
-            }
-            default:
-                r = x.toString().compare(y.toString(), Qt::CaseInsensitive);
-            }
-            if (r != 0) return r < 0;
-        }
-        return false;
-    };
-    std::stable_sort(orden_.begin(), orden_.end(), menor);
-    // The visible rows keep their filter and follow the new order.
-    std::vector<char> visible(size_t(filasTotales()), 0);
-    for (int f : visibles_) visible[size_t(f)] = 1;
-    beginResetModel();
-    visibles_.clear();
-    for (int f : orden_)
-        if (visible[size_t(f)]) visibles_.push_back(f);
-    endResetModel();
 }
 
 void ModeloLista::colorearFilas(bool si, bool coloresLista, bool porEstado)
@@ -299,7 +193,7 @@ QColor ModeloLista::colorFila(int fila) const
     return color;
 }
 
-int ModeloLista::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filasVisibles(); }
+int ModeloLista::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas(); }
 int ModeloLista::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(columnas_.size()); }
 
 QVariant ModeloLista::data(const QModelIndex& i, int rol) const
@@ -308,6 +202,7 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     switch (rol) {
     case Qt::DisplayRole:
         return texto(i.row(), i.column());
+    case Qt::EditRole:
     case Qt::UserRole:
         return valor(i.row(), i.column());
     case Qt::TextAlignmentRole:

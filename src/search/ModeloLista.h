@@ -1,6 +1,6 @@
 #pragma once
-// The rows of a search list, held in memory after one query: the grid reads them, the filter
-// row narrows them and a header click sorts them without asking the server again.
+// The rows of a search list, held in memory after one query: the grid reads them through the
+// filter row's proxy, which narrows and sorts them without asking the server again.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -26,14 +26,6 @@ struct Columna {
     QString formato;            ///< number or date pattern of the displayed text
 };
 
-/// One condition of the row filter.
-struct CondicionFiltro {
-    enum class Op { Igual, Distinto, Menor, MenorIgual, Mayor, MayorIgual, Contiene };
-    int columna = -1;
-    Op op = Op::Igual;
-    QVariant valor;             ///< number, date or text by the column's type
-};
-
 class ModeloLista : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -55,17 +47,10 @@ public:
     int indiceColumna(const QString& campo) const;
     bool abierta() const { return abierta_; }
 
-    int filasTotales() const { return int(filas_.size() / std::max<size_t>(1, columnas_.size())); }
-    int filasVisibles() const { return int(visibles_.size()); }
-    /// Raw value and shown text of a visible row.
+    int filas() const { return int(filas_.size() / std::max<size_t>(1, columnas_.size())); }
+    /// Raw value (also the edit role) and shown text of a row.
     QVariant valor(int fila, int col) const;
     QString texto(int fila, int col) const;
-
-    /// Keeps only the rows that meet every condition; a filter that leaves no row is dropped.
-    /// Returns false when it was dropped.
-    bool filtrar(const std::vector<CondicionFiltro>& condiciones);
-    /// Sorts ascending by the given columns, in order; the filter stays.
-    void ordenar(const std::vector<int>& columnas);
 
     /// Text colour of the rows: by the "Existencia" column (and by "Estado" for the sale list).
     void colorearFilas(bool si, bool coloresLista, bool porEstado);
@@ -77,18 +62,15 @@ public:
 
     /// Text of a value as the column shows it.
     QString textoValor(const QVariant& v, const Columna& c) const;
-    /// Color of a visible row, invalid when the rule leaves it unchanged.
+    /// Colour of a row, invalid when the rule leaves it unchanged.
     QColor colorFila(int fila) const;
 
 private:
-    const QVariant& crudo(int filaFuente, int col) const { return filas_[size_t(filaFuente) * columnas_.size() + size_t(col)]; }
-    bool cumple(int filaFuente, const CondicionFiltro& c) const;
+    const QVariant& crudo(int fila, int col) const { return filas_[size_t(fila) * columnas_.size() + size_t(col)]; }
     void inferirTipos(const std::vector<bool>& porValores);
 
     std::vector<Columna> columnas_;
     std::vector<QVariant> filas_;   // row-major
-    std::vector<int> orden_;        // all rows in sort order
-    std::vector<int> visibles_;     // the filtered subset of orden_
     bool abierta_ = false;
     bool colorear_ = false;
     bool coloresLista_ = false;
