@@ -2,12 +2,45 @@
 
 #include "core/Conversion.h"
 
+#include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+static void cargarRecursoTablas() { Q_INIT_RESOURCE(tablas); }
+
 namespace zelbo::lista {
+
+int LargoDefinido(const QString& campo)
+{
+    auto clave = [](const QString& t) {
+        QString n = t.normalized(QString::NormalizationForm_D);
+        n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
+        return n.toLower();
+    };
+    static const QHash<QString, int> largos = [&] {
+        cargarRecursoTablas();
+        QHash<QString, int> r;
+        QFile f(QStringLiteral(":/esquema/tablas.sql"));
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        static const QRegularExpression col(QStringLiteral("^\\s+(\\w+)\\s+\\{TEXTO(?:\\s+(\\d+))?\\}"),
+                                            QRegularExpression::MultilineOption);
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto it = col.globalMatch(texto); it.hasNext();) {
+            const auto m = it.next();
+            const QString n = clave(m.captured(1));
+            const int largo = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+            // An unbounded text counts as the longest.
+            const int antes = r.value(n, -1);
+            if (antes == 0) continue;
+            if (largo == 0 || largo > antes) r.insert(n, largo);
+        }
+        return r;
+    }();
+    return largos.value(clave(campo), 0);
+}
 
 TipoCampo TipoDeMetaTipo(int metaTipo)
 {
@@ -102,10 +135,12 @@ void ModeloLista::inferirTipos(const std::vector<bool>& porValores)
                 QVariant& v = filas_[f * n + c];
                 if (!v.isNull()) v = LeerFechaHora(v);
             }
-        } else if (col.tipo == TipoCampo::Otro || col.tipo == TipoCampo::Texto) {
-            if (col.tipo == TipoCampo::Otro && enteros) col.tipo = TipoCampo::Entero;
-            else if (col.tipo == TipoCampo::Otro && numeros) col.tipo = TipoCampo::Numero;
-            else if (col.tipo == TipoCampo::Otro) col.tipo = TipoCampo::Texto;
+        } else if (enteros) {
+            col.tipo = TipoCampo::Entero; // small integers come typed as text from the embedded database
+        } else if (numeros) {
+            col.tipo = TipoCampo::Numero;
+        } else {
+            col.tipo = TipoCampo::Texto;
         }
     }
 }

@@ -80,4 +80,8 @@ private:
 /// Type of a field as the filter sees it, from a database value type.
 TipoCampo TipoDeMetaTipo(int metaTipo);
 
+/// Defined size of a text field of the data model, by name (accents and case ignored; the
+/// largest where several tables share the name); 0 for an unbounded text or an unknown name.
+int LargoDefinido(const QString& campo);
+
 } // namespace zelbo::lista

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
+#include "core/Imagenes.h"
 #include "core/mdlPrincipal.h"
 
 #include <QHash>
@@ -336,7 +337,7 @@ bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pr
     for (const auto& e : leerExistencias(idPVenta, false, pref.blUnidades)) {
         const auto it = porItem.constFind(claveItem(e.idProducto, e.idDerivado));
         auto fila = [&](const std::optional<double>& monto, const QVariant& costo) {
-            const QString c = costo.isNull() ? QString() : pref.enCodigo(FormatoNumero(costo.toDouble(), pref.stFormatoPrecio));
+            const QString c = costo.isNull() ? QString() : mdlPrincipal::CostoEnCodigo(FormatoNumero(costo.toDouble(), pref.stFormatoPrecio));
             modelo.agregarFila({e.idProducto, e.idDerivado, e.codigo, e.producto,
                                 monto ? QVariant(*monto) : QVariant(), c, e.existencia, e.descripcion});
         };

@@ -1,12 +1,10 @@
 #pragma once
-// The preference values the search list reads, gathered in one place so that the list does
-// not depend on how start-up keeps them. Start-up (or a test) fills them through
-// `PreferenciasLista::actuales()` or installs a source that reads the loaded preferences.
+// The preference values the search list reads, taken from the loaded preferences at every
+// load so that one list is built from one consistent set.
 
 #include "core/Dinero.h"
 
 #include <QString>
-#include <functional>
 
 namespace zelbo::lista {
 
@@ -25,20 +23,9 @@ struct PreferenciasLista {
     bool blNoCentavos = false;
     bool blDerivados = false;
     bool blCajaVentas = false;
-    /// A cost text in the letter code of `CodigoCosto`; unset, the trimmed text unchanged.
-    std::function<QString(const QString&)> costoEnCodigo;
 
-    /// The values the next load uses: those of the installed source, else the kept ones.
+    /// The loaded preferences.
     static PreferenciasLista actuales();
-    /// The kept values (changed in place by tests or by start-up).
-    static PreferenciasLista& guardadas();
-    /// A source that reads the loaded preferences at every load; nullptr returns to the kept ones.
-    static void instalarFuente(std::function<PreferenciasLista()> fuente);
-
-    QString enCodigo(const QString& costo) const
-    {
-        return costoEnCodigo ? costoEnCodigo(costo) : costo.trimmed();
-    }
 };
 
 } // namespace zelbo::lista

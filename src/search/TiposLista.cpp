@@ -397,7 +397,7 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     }
     case 36: {
-        const bool codigo = stTipoB == QLatin1String("Código");
+        const bool codigo = stTipoB == QStringLiteral("Código");
         d.sql = QStringLiteral("SELECT IdCliente AS \"IdCliente\", %1Nit AS \"Nit\", %2 AS \"Cliente\" FROM Clientes "
                                "WHERE IdCliente > 0 ORDER BY \"Cliente\"")
                     .arg(codigo ? QStringLiteral("Codigo AS \"Código\", ") : QString(), cliente());

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
+#include "core/EntradasDialogo.h"
 #include "core/Globales.h"
 #include "core/Pantalla.h"
 #include "core/Registro.h"
@@ -155,6 +156,7 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     PrepararPantalla(this, op);
     resize(767, 310);
 
+    autorizarAcceso = [](int rol) { return AutorizarAcceso(quint8(rol)); };
     abrirDocumento = [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
 }
 
@@ -524,7 +526,11 @@ void frmLista::FormatearColumnas()
             break;
         }
         case TipoCampo::Texto:
-            col.ancho = col.largo > 0 && col.largo < 50 ? 100 : (col.largo >= 50 ? 225 : 100);
+        {
+            // The size the data model gives the field; an unbounded or computed text is long.
+            const int largo = col.largo > 0 ? col.largo : LargoDefinido(col.campo);
+            col.ancho = largo > 0 && largo < 50 ? 100 : 225;
+        }
             col.alineacion = Qt::AlignLeft | Qt::AlignVCenter;
             break;
         case TipoCampo::Otro:
@@ -608,8 +614,9 @@ bool frmLista::ofrecerCreacion()
                                      + QStringLiteral("¿Desea crearlo?"),
                                  Estilo::SiNo + Estilo::Pregunta, QStringLiteral("Pregunta"));
     if (r != Respuesta::Si) return false;
-    // The typed text is stored as the other screens store it: apostrophes as accents.
-    const QString texto = SinApostrofes(tecleado);
+    // An apostrophe is stored as an accent, as the search text has it.
+    QString texto = tecleado;
+    texto.replace(QLatin1Char('\''), QStringLiteral("´"));
     QVariantList valores = stValoresNuevos_;
     if (posicionTexto_ >= 0 && posicionTexto_ < valores.size()) valores[posicionTexto_] = texto;
     const int clave = mdlPrincipal::InsertarRegistro(stTablaNueva_, modelo_->columnas().front().campo, 0, valores);
