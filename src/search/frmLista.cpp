@@ -780,7 +780,7 @@ void frmLista::AdjuntarDocumentos()
 
 bool frmLista::tecla(int key, Qt::KeyboardModifiers mods, const QString& texto)
 {
-    if (dgrPrecios_->isVisible() || dgrPrecios_->hasFocus()) {
+    if (!dgrPrecios_->isHidden()) {
         if (key == Qt::Key_Escape || (key == Qt::Key_Left && dgrPrecios_->currentIndex().column() == cpPrecio)) {
             CerrarPrecios();
             return true;
@@ -791,7 +791,7 @@ bool frmLista::tecla(int key, Qt::KeyboardModifiers mods, const QString& texto)
         }
         return false;
     }
-    if (txtNotas_->isVisible()) {
+    if (!txtNotas_->isHidden()) {
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
             txtNotas_->hide();
             dgrLista_->setFocus();

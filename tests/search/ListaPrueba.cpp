@@ -117,3 +117,17 @@ int PruebaLista::filaDe(const QString& caption, const QString& texto) const
 }
 
 } // namespace prueba
+
+namespace prueba {
+void PruebaLista::ponerFila(const QString& texto)
+{
+    for (int r = 0; r < f->filas(); ++r)
+        for (int c = 0; c < int(f->modelo()->columnas().size()); ++c)
+            if (f->textoCelda(r, c) == texto) {
+                f->dejarFiltro();
+                f->ponerFilaActual(r);
+                return;
+            }
+    ADD_FAILURE() << "no row reads " << texto.toStdString();
+}
+} // namespace prueba

@@ -42,6 +42,8 @@ protected:
     void teclear(const QString& caption, const QString& texto);
     void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     int filaDe(const QString& caption, const QString& texto) const;
+    /// Makes the row whose cell in any column reads `texto` the current one, in the list body.
+    void ponerFila(const QString& texto);
 
     std::unique_ptr<frmLista> f;
     std::unique_ptr<DialogosGuion> guion;
