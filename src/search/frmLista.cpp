@@ -362,6 +362,8 @@ void frmLista::Buscar(quint8 byTB, QString& stTexto)
         stTexto.replace(QLatin1Char('\''), QStringLiteral("´"));
         const DefinicionLista d = DefinirLista(byTB, stTexto, stTipoB, pref_, lblTitulo_->text());
         if (byTB == 36) stTipoB.clear();
+        // Only the stock lists keep what the search cell holds from one load to the next.
+        if (!d.conservarBusqueda) vaciarFiltros();
         cargar(d, pref_);
         busqueda = def_.textoBusqueda;
         if (def_.conservarBusqueda && busqueda.isEmpty()) {
