@@ -119,6 +119,20 @@ std::optional<double> importe(const PrecioVista& p, const QHash<int, PrecioVista
 
 quint64 claveItem(int producto, int derivado) { return (quint64(quint32(producto)) << 32) | quint32(derivado); }
 
+// Sorts by a name without regard to case, folding each name once.
+template <typename T, typename Nombre>
+void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
+{
+    std::vector<std::pair<QString, size_t>> claves;
+    claves.reserve(filas.size());
+    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(nombre(filas[i]).toCaseFolded(), i);
+    std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> r;
+    r.reserve(filas.size());
+    for (const auto& c : claves) r.push_back(std::move(filas[c.second]));
+    filas = std::move(r);
+}
+
 // Stock of every item of a point of sale, in presentations and what remains in base units.
 struct Existencia {
     int idProducto = 0, idDerivado = 0;
@@ -126,37 +140,56 @@ struct Existencia {
     qint64 existencia = 0, fraccion = 0;
 };
 
-std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos)
+std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos, bool conDescripcion)
 {
-    QString sql = QStringLiteral(
-        "SELECT s.IdProducto, s.IdDerivado, s.Codigo, s.Producto, s.Familia, s.Marca, SUM(s.Existencia), s.UBase, "
-        "p.Descripcion FROM VWProdDerExisPrecio s LEFT JOIN Productos p ON p.IdProducto = s.IdProducto "
-        "WHERE s.IdPVenta = ?");
-    if (soloHabilitados) sql += QStringLiteral(" AND s.Estado = 1");
-    if (soloProductos) sql += QStringLiteral(" AND s.IdDerivado = 0");
-    sql += QStringLiteral(" GROUP BY s.IdProducto, s.IdDerivado, s.Codigo, s.Producto, s.Familia, s.Marca, s.UBase, p.Descripcion");
+    // The view has one row per lot: the rows of an item are added up here rather than grouped
+    // by the database, which would sort every text column of 100,000 items.
+    QString sql = QStringLiteral("SELECT IdProducto, IdDerivado, Codigo, Producto, Familia, Marca, Existencia, UBase "
+                                 "FROM VWProdDerExisPrecio WHERE IdPVenta = ?");
+    if (soloHabilitados) sql += QStringLiteral(" AND Estado = 1");
+    if (soloProductos) sql += QStringLiteral(" AND IdDerivado = 0");
     QSqlQuery q = EjecutarSql(sql, {idPVenta});
     q.setForwardOnly(true);
     std::vector<Existencia> r;
+    std::vector<double> totales, ubases;
+    QHash<quint64, size_t> posicion;
     while (q.next()) {
+        const int producto = q.value(0).toInt();
+        const int derivado = q.value(1).toInt();
+        const double cantidad = q.value(6).toDouble();
+        const quint64 k = claveItem(producto, derivado);
+        const auto it = posicion.constFind(k);
+        if (it != posicion.cend()) {
+            totales[*it] += cantidad;
+            continue;
+        }
+        posicion.insert(k, r.size());
         Existencia e;
-        e.idProducto = q.value(0).toInt();
-        e.idDerivado = q.value(1).toInt();
+        e.idProducto = producto;
+        e.idDerivado = derivado;
         e.codigo = q.value(2).toString();
         e.producto = q.value(3).toString();
         e.familia = q.value(4).toString();
         e.marca = q.value(5).toString();
-        const double total = q.value(6).toDouble();
-        const double ubase = q.value(7).toDouble();
-        // Whole presentations, towards zero, and the base units left over.
-        e.existencia = ubase > 0 ? qint64(std::trunc(total / ubase)) : qint64(std::trunc(total));
-        e.fraccion = qint64(std::llround(total - (ubase > 0 ? ubase : 1) * double(e.existencia)));
-        e.descripcion = q.value(8).toString();
         r.push_back(std::move(e));
+        totales.push_back(cantidad);
+        ubases.push_back(q.value(7).toDouble());
     }
-    std::stable_sort(r.begin(), r.end(), [](const Existencia& a, const Existencia& b) {
-        return a.producto.compare(b.producto, Qt::CaseInsensitive) < 0;
-    });
+    QHash<int, QString> descripciones;
+    if (conDescripcion) {
+        QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdProducto, Descripcion FROM Productos"));
+        d.setForwardOnly(true);
+        while (d.next()) descripciones.insert(d.value(0).toInt(), d.value(1).toString());
+    }
+    for (size_t i = 0; i < r.size(); ++i) {
+        Existencia& e = r[i];
+        const double ubase = ubases[i] > 0 ? ubases[i] : 1;
+        // Whole presentations, towards zero, and the base units left over.
+        e.existencia = qint64(std::trunc(totales[i] / ubase));
+        e.fraccion = qint64(std::llround(totales[i] - ubase * double(e.existencia)));
+        if (conDescripcion) e.descripcion = descripciones.value(e.idProducto);
+    }
+    ordenarPorNombre(r, [](const Existencia& e) -> const QString& { return e.producto; });
     return r;
 }
 
@@ -180,7 +213,7 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
                                  col(pref.stDescripMarcas, TipoCampo::Texto, 50),
                                  col(QStringLiteral("Existencia"), TipoCampo::Entero)};
     if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
-    const auto existencias = leerExistencias(idPVenta, true, false);
+    const auto existencias = leerExistencias(idPVenta, true, false, false);
     struct Fila {
         QString nombre;
         std::vector<QVariant> valores;
@@ -200,8 +233,7 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
         if (pref.blUnidades) v.push_back(0);
         filas.push_back({s.value(2).toString(), std::move(v)});
     }
-    std::stable_sort(filas.begin(), filas.end(),
-                     [](const Fila& a, const Fila& b) { return a.nombre.compare(b.nombre, Qt::CaseInsensitive) < 0; });
+    ordenarPorNombre(filas, [](const Fila& f) -> const QString& { return f.nombre; });
     modelo.definir(std::move(cols));
     for (auto& f : filas) modelo.agregarFila(std::move(f.valores));
     modelo.terminarCarga();
@@ -269,7 +301,7 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     modelo.definir(std::move(cols));
 
     // Every item of the point of sale is listed with its own code and name, priced or not.
-    for (const auto& e : leerExistencias(idPVenta, false, false)) {
+    for (const auto& e : leerExistencias(idPVenta, false, false, true)) {
         const quint64 k = claveItem(e.idProducto, e.idDerivado);
         std::vector<QVariant> v = {e.idProducto, e.idDerivado, tipoItem.value(k, 1), e.codigo, e.producto,
                                    e.familia, e.marca, e.existencia};
@@ -334,7 +366,7 @@ bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pr
         });
         if (!repetido) lista.push_back({id, monto, p.costo, p.tipoP});
     }
-    for (const auto& e : leerExistencias(idPVenta, false, pref.blUnidades)) {
+    for (const auto& e : leerExistencias(idPVenta, false, pref.blUnidades, true)) {
         const auto it = porItem.constFind(claveItem(e.idProducto, e.idDerivado));
         auto fila = [&](const std::optional<double>& monto, const QVariant& costo) {
             const QString c = costo.isNull() ? QString() : mdlPrincipal::CostoEnCodigo(FormatoNumero(costo.toDouble(), pref.stFormatoPrecio));
