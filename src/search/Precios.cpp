@@ -214,28 +214,33 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
                                  col(QStringLiteral("Existencia"), TipoCampo::Entero)};
     if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
     const auto existencias = leerExistencias(idPVenta, true, false, false);
-    struct Fila {
-        QString nombre;
-        std::vector<QVariant> valores;
+    struct Servicio {
+        int id;
+        QString codigo, nombre;
     };
-    std::vector<Fila> filas;
-    filas.reserve(existencias.size());
-    for (const auto& e : existencias) {
-        std::vector<QVariant> v = {e.idProducto, e.idDerivado, 1, e.codigo, e.producto, e.familia, e.marca, e.existencia};
-        if (pref.blUnidades) v.push_back(e.fraccion);
-        filas.push_back({e.producto, std::move(v)});
-    }
+    std::vector<Servicio> servicios;
     QSqlQuery s = EjecutarSql(QStringLiteral("SELECT IdServicio, Codigo, Servicio FROM Servicios"));
     s.setForwardOnly(true);
-    while (s.next()) {
-        std::vector<QVariant> v = {s.value(0).toInt(), 0, 2, s.value(1).toString(), s.value(2).toString(),
-                                   QStringLiteral("SERVICIO"), QStringLiteral("SERVICIO"), 0};
-        if (pref.blUnidades) v.push_back(0);
-        filas.push_back({s.value(2).toString(), std::move(v)});
-    }
-    ordenarPorNombre(filas, [](const Fila& f) -> const QString& { return f.nombre; });
+    while (s.next()) servicios.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toString()});
+    ordenarPorNombre(servicios, [](const Servicio& x) -> const QString& { return x.nombre; });
     modelo.definir(std::move(cols));
-    for (auto& f : filas) modelo.agregarFila(std::move(f.valores));
+    // Items and services merged by name; both come sorted.
+    auto item = [&](const Existencia& e) {
+        std::vector<QVariant> v = {e.idProducto, e.idDerivado, 1, e.codigo, e.producto, e.familia, e.marca, e.existencia};
+        if (pref.blUnidades) v.push_back(e.fraccion);
+        modelo.agregarFila(std::move(v));
+    };
+    auto servicio = [&](const Servicio& x) {
+        std::vector<QVariant> v = {x.id, 0, 2, x.codigo, x.nombre, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIO"), 0};
+        if (pref.blUnidades) v.push_back(0);
+        modelo.agregarFila(std::move(v));
+    };
+    size_t j = 0;
+    for (const auto& e : existencias) {
+        while (j < servicios.size() && servicios[j].nombre.toCaseFolded() < e.producto.toCaseFolded()) servicio(servicios[j++]);
+        item(e);
+    }
+    while (j < servicios.size()) servicio(servicios[j++]);
     modelo.terminarCarga();
     return true;
 }
