@@ -13,7 +13,8 @@ namespace {
 QString buscar(quint8 byTB, const QString& stTexto, int& Id)
 {
     frmLista& f = frmLista::instancia();
-    f.lnIdsExtra.assign(size_t(lnIdsExtra.size()), 0);
+    // The entry point has sized the shared array when the caller asked for extra columns.
+    f.lnIdsExtra.assign(lnIdsExtra.begin(), lnIdsExtra.end());
     QString texto = stTexto;
     f.Buscar(byTB, texto);
     QCoreApplication::processEvents();

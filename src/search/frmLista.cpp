@@ -397,11 +397,13 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
     def_ = d;
     inParametro_ = d.parametro;
     if (d.especial) {
-        bool listo = false;
-        if (d.tipo == 28) listo = CargarExistencias(*modelo_, d.parametro, pref);
-        else listo = CargarCostos(*modelo_, d.parametro, pref);
-        Q_UNUSED(listo);
-        if (d.tiposClientes) cargarTiposClientes();
+        if (d.tipo == 28) CargarExistencias(*modelo_, d.parametro, pref);
+        else CargarCostos(*modelo_, d.parametro, pref);
+        // Once the stock list is loaded, what follows cannot keep it from the user.
+        try {
+            if (d.tiposClientes) cargarTiposClientes();
+        } catch (const ErrorBaseDatos&) {
+        }
     } else {
         if (esDeFecha(d.tipo)) {
             if (d.sql.isEmpty()) {
@@ -429,7 +431,15 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
     posicionTexto_ = d.posicionTexto;
     modelo_->colorearFilas(modelo_->indiceColumna(QStringLiteral("Existencia")) >= 0 || d.colorPorEstado,
                            pref.blListaPreciosH && !pref.blPreciosDescrip, d.colorPorEstado);
-    enlazar();
+    if (!d.especial) {
+        enlazar();
+        return;
+    }
+    try {
+        enlazar();
+    } catch (const ErrorBaseDatos&) {
+        blCargando_ = false;
+    }
 }
 
 void frmLista::ejecutarConsulta()
