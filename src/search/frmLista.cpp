@@ -342,7 +342,7 @@ void frmLista::Buscar(quint8 byTB, QString& stTexto)
         // The kept list is shown again, whatever point of sale is asked for.
         const auto [texto, numero] = LeerTextoNumero(stTexto, 16);
         inParametro_ = numero;
-        if (coloresPrecio || byTB == 50) colores(true);
+        if (coloresPrecio) colores(true);
         const int cb = columnaDeCaption(stColumnaBusqueda_);
         busqueda = texto;
         if (busqueda.isEmpty() && cb >= 0) busqueda = celdaFiltro(cb)->text();
