@@ -37,6 +37,7 @@ public:
     /// Replaces the list by columns whose rows the caller appends.
     void definir(std::vector<Columna> columnas);
     void agregarFila(std::vector<QVariant> fila);
+    void reservar(int filas) { filas_.reserve(size_t(filas) * columnas_.size()); }
     /// Call after the last agregarFila.
     void terminarCarga();
     void vaciar();

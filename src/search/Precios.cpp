@@ -150,9 +150,15 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
     if (soloProductos) sql += QStringLiteral(" AND IdDerivado = 0");
     QSqlQuery q = EjecutarSql(sql, {idPVenta});
     q.setForwardOnly(true);
+    // Room for every item at once: growing the lists row by row costs more than the count.
+    const qsizetype items = ValorSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM Productos) + (SELECT COUNT(*) FROM Derivados)")).toLongLong();
     std::vector<Existencia> r;
     std::vector<double> totales, ubases;
     QHash<quint64, size_t> posicion;
+    r.reserve(size_t(items));
+    totales.reserve(size_t(items));
+    ubases.reserve(size_t(items));
+    posicion.reserve(items);
     while (q.next()) {
         const int producto = q.value(0).toInt();
         const int derivado = q.value(1).toInt();
@@ -224,6 +230,7 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
     while (s.next()) servicios.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toString()});
     ordenarPorNombre(servicios, [](const Servicio& x) -> const QString& { return x.nombre; });
     modelo.definir(std::move(cols));
+    modelo.reservar(int(existencias.size() + servicios.size()));
     // Items and services merged by name; both come sorted.
     auto item = [&](const Existencia& e) {
         std::vector<QVariant> v = {e.idProducto, e.idDerivado, 1, e.codigo, e.producto, e.familia, e.marca, e.existencia};
