@@ -148,10 +148,10 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
                                  "FROM VWProdDerExisPrecio WHERE IdPVenta = ?");
     if (soloHabilitados) sql += QStringLiteral(" AND Estado = 1");
     if (soloProductos) sql += QStringLiteral(" AND IdDerivado = 0");
-    QSqlQuery q = EjecutarSql(sql, {idPVenta});
-    q.setForwardOnly(true);
     // Room for every item at once: growing the lists row by row costs more than the count.
     const qsizetype items = ValorSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM Productos) + (SELECT COUNT(*) FROM Derivados)")).toLongLong();
+    QSqlQuery q = EjecutarSql(sql, {idPVenta});
+    q.setForwardOnly(true);
     std::vector<Existencia> r;
     std::vector<double> totales, ubases;
     QHash<quint64, size_t> posicion;
@@ -403,32 +403,40 @@ std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivad
         "LEFT JOIN Precios b ON v.Pred = b.IdPrecio WHERE v.IdTipo = ? AND v.IdProSer = ? AND v.IdDerivado = ? "
         "ORDER BY v.IdPrecio"),
         {idTipo, idProSer, idDerivado});
+    // Read to the end first: the bases of bases are looked up on the same connection.
+    std::vector<std::vector<QVariant>> leidas;
+    while (q.next()) {
+        std::vector<QVariant> v;
+        for (int i = 0; i < 16; ++i) v.push_back(q.value(i));
+        leidas.push_back(std::move(v));
+    }
     FormulaPrecio formula(pref);
     auto redondeo = [&](double v) { return pref.blNoCentavos ? SinCentavos(v).aDouble() : v; };
     auto dosDecimales = [](double v) { return FormatoNumero(v, QStringLiteral("0.00")); };
     std::vector<FilaPrecio> filas;
-    while (q.next()) {
+    for (const auto& valores : leidas) {
+        auto valor = [&](int i) { return valores[size_t(i)]; };
         FilaPrecio f;
-        f.idPrecio = q.value(0).toInt();
-        f.idTipo = q.value(1).toInt();
-        f.idProSer = q.value(2).toInt();
-        f.idDerivado = q.value(3).toInt();
-        f.idTipoC = q.value(4).toInt();
-        f.descripcion = q.value(5).toString();
-        const double guardado = q.value(6).toDouble();
+        f.idPrecio = valor(0).toInt();
+        f.idTipo = valor(1).toInt();
+        f.idProSer = valor(2).toInt();
+        f.idDerivado = valor(3).toInt();
+        f.idTipoC = valor(4).toInt();
+        f.descripcion = valor(5).toString();
+        const double guardado = valor(6).toDouble();
         f.equiv = guardado;
         f.precio = guardado;
-        f.tipoP = q.value(7).toInt();
-        f.cMin = q.value(8).toDouble();
-        const int pred = q.value(9).toInt();
+        f.tipoP = valor(7).toInt();
+        f.cMin = valor(8).toDouble();
+        const int pred = valor(9).toInt();
         f.pred = pred == -1 ? -1 : 0;
         f.idPrecioBase = pred == -1 ? -1 : pred;
-        f.tipoPago = q.value(10).toInt();
-        const QVariant precioBase = q.value(11);
-        f.tipoPPrecioBase = q.value(12).toInt();
-        f.idPrecioBase2 = q.value(13).toInt();
-        f.estado = q.value(14).toInt();
-        f.costo = q.value(15).toDouble();
+        f.tipoPago = valor(10).toInt();
+        const QVariant precioBase = valor(11);
+        f.tipoPPrecioBase = valor(12).toInt();
+        f.idPrecioBase2 = valor(13).toInt();
+        f.estado = valor(14).toInt();
+        f.costo = valor(15).toDouble();
 
         if (f.idPrecioBase != 0 && !precioBase.isNull()) {
             if (f.tipoPPrecioBase == 1) {

@@ -52,8 +52,10 @@ TEST_P(ListaPrecios, ConsultaPorTipoDePrecio)
     precio(3, 1, 0, QStringLiteral("Oferta"), 10, 3, 4);
     precio(4, 1, 0, QStringLiteral("Base"), 20, 1);
     precio(5, 1, 0, QStringLiteral("Sobre margen"), 50, 3, 2);
+    precio(6, 1, 0, QStringLiteral("Sobre oferta"), 10, 3, 3);
+    precio(7, 1, 0, QStringLiteral("Otra"), 1, 1);
     const auto filas = ConsultarPrecios(1, 1, 0, PreferenciasLista::actuales());
-    ASSERT_EQ(filas.size(), 5u);
+    ASSERT_EQ(filas.size(), 7u);
     EXPECT_EQ(filas[0].idPrecio, 1); // in key order
     EXPECT_DOUBLE_EQ(*fila(filas, 1)->precio, 12.5);
     EXPECT_EQ(fila(filas, 1)->pred, -1);
@@ -66,6 +68,10 @@ TEST_P(ListaPrecios, ConsultaPorTipoDePrecio)
     // A discount from a margin price: half of 13.
     EXPECT_EQ(fila(filas, 5)->precioBase, QStringLiteral("13.00"));
     EXPECT_NEAR(*fila(filas, 5)->precio, 6.5, 1e-9);
+    // A discount from a discount: 10 % off 18.
+    EXPECT_EQ(fila(filas, 6)->precioBase, QStringLiteral("18.00"));
+    EXPECT_NEAR(*fila(filas, 6)->precio, 16.2, 1e-9);
+    EXPECT_NEAR(*fila(filas, 7)->precio, 1, 1e-9);
 }
 
 TEST_P(ListaPrecios, SinCentavosCortaYSubeACincoCentavos)
