@@ -8,6 +8,7 @@
 #include "core/Pantalla.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "search/Agrupar.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -81,7 +82,7 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     connect(dtpFecha_, &QDateEdit::dateChanged, this, [this] { cambioFecha(); });
 
     modelo_ = new ModeloLista(this);
-    filtro_ = new FiltroGrid(this);
+    filtro_ = new OrdenLista(this);
     filtro_->setExtendido(true);
     filtro_->setTextoEnCualquierParte(true);
     filtro_->setDescartarSinFilas(true);
@@ -100,7 +101,7 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     connect(dgrLista_, &QTableView::doubleClicked, this, [this] { Elegir(); });
     connect(dgrLista_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (!modelo_->abierta()) return;
-        filtro_->sort(c, Qt::AscendingOrder);
+        filtro_->ordenarPor({c});
         FormatearColumnas();
     });
     connect(dgrLista_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
@@ -111,6 +112,12 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     });
     connect(dgrLista_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { situarFiltros(); });
     connect(dgrLista_->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { situarFiltros(); });
+
+    zonaAgrupar_ = new ZonaAgrupar(this);
+    zonaAgrupar_->aceptarDe(dgrLista_->horizontalHeader());
+    connect(zonaAgrupar_, &ZonaAgrupar::cambio, this, [this](const QList<int>& columnas) {
+        if (modelo_->abierta()) filtro_->ordenarPor(columnas);
+    });
 
     filaFiltro_ = new QWidget(this);
     filaFiltro_->setObjectName(QStringLiteral("filaFiltro"));
@@ -147,6 +154,7 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     zona->addWidget(txtNotas_, 0, 0, 2, 1);
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(arriba);
+    todo->addWidget(zonaAgrupar_);
     todo->addLayout(zona, 1);
 
     OpcionesPantalla op;
@@ -252,6 +260,8 @@ void frmLista::dejarFiltro()
 }
 
 // ---- rows and columns of the view ----
+
+FiltroGrid* frmLista::filtro() const { return filtro_; }
 
 int frmLista::filas() const { return filtro_->rowCount(); }
 
@@ -462,7 +472,11 @@ void frmLista::enlazar()
 {
     blCargando_ = true;
     filtro_->setSourceModel(modelo_);
-    filtro_->sort(-1);
+    {
+        const QSignalBlocker b(zonaAgrupar_);
+        zonaAgrupar_->limpiar();
+    }
+    filtro_->ordenarPor({});
     filtro_->limpiarFiltros();
     const auto& cols = modelo_->columnas();
     for (int c = 0; c < int(cols.size()); ++c) {

@@ -26,6 +26,10 @@ class QWidget;
 
 namespace zelbo {
 class FiltroGrid;
+namespace lista {
+class OrdenLista;
+class ZonaAgrupar;
+}
 }
 
 class frmLista : public QDialog {
@@ -80,10 +84,11 @@ public:
     QTableView* lista() const { return dgrLista_; }
     QTableView* precios() const { return dgrPrecios_; }
     zelbo::lista::ModeloLista* modelo() const { return modelo_; }
-    zelbo::FiltroGrid* filtro() const { return filtro_; }
+    zelbo::FiltroGrid* filtro() const;
     QLabel* titulo() const { return lblTitulo_; }
     QDateEdit* fecha() const { return dtpFecha_; }
     QCheckBox* refresco() const { return chkRefresh_; }
+    zelbo::lista::ZonaAgrupar* agrupar() const { return zonaAgrupar_; }
     QPlainTextEdit* notas() const { return txtNotas_; }
     QString columnaBusqueda() const { return stColumnaBusqueda_; }
     const std::vector<zelbo::lista::FilaPrecio>& filasPrecios() const { return lrsPrecios_; }
@@ -141,7 +146,8 @@ private:
     QStandardItemModel* modeloPrecios_ = nullptr;
     QPlainTextEdit* txtNotas_ = nullptr;
     zelbo::lista::ModeloLista* modelo_ = nullptr;
-    zelbo::FiltroGrid* filtro_ = nullptr;
+    zelbo::lista::OrdenLista* filtro_ = nullptr;
+    zelbo::lista::ZonaAgrupar* zonaAgrupar_ = nullptr;
 
     zelbo::lista::DefinicionLista def_;      // the kind loaded last
     zelbo::lista::DefinicionLista defFecha_; // the last date-driven kind

@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "search/Agrupar.h"
 
 #include <QDateEdit>
 #include <QHeaderView>
@@ -242,4 +243,28 @@ TEST_P(ListaFormato, NotasYDocumentos)
     ponerFila(QStringLiteral("Acme"));
     tecla(Qt::Key_F3);
     EXPECT_TRUE(f->notas()->isHidden());
+}
+
+// A header click sorts by that column; columns in the grouping area sort by each in turn.
+TEST_P(ListaFormato, OrdenPorEncabezadoYAgrupacion)
+{
+    familia(2, QStringLiteral("Abarrotes"));
+    producto(1, QStringLiteral("Z1"), QStringLiteral("Sal"));
+    producto(2, QStringLiteral("A2"), QStringLiteral("Maíz"));
+    producto(3, QStringLiteral("M3"), QStringLiteral("Arroz"));
+    sql(QStringLiteral("UPDATE Productos SET IdFamilia = 2 WHERE IdProducto = 1"));
+    QString t;
+    f->Buscar(2, t);
+    auto orden = [&](const QString& caption) {
+        QStringList r;
+        const int c = f->modelo()->indiceColumna(caption);
+        for (int i = 0; i < f->filas(); ++i) r << f->textoCelda(i, c);
+        return r.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(orden(QStringLiteral("Producto")), QStringLiteral("Arroz,Maíz,Sal"));
+    emit f->lista()->horizontalHeader()->sectionClicked(f->modelo()->indiceColumna(QStringLiteral("Codigo")));
+    EXPECT_EQ(orden(QStringLiteral("Codigo")), QStringLiteral("A2,M3,Z1"));
+    EXPECT_FALSE(f->estaVisibleColumna(0)); // the formats are applied again
+    f->agrupar()->ponerColumnas({f->modelo()->indiceColumna(QStringLiteral("Familia")), f->modelo()->indiceColumna(QStringLiteral("Producto"))});
+    EXPECT_EQ(orden(QStringLiteral("Producto")), QStringLiteral("Sal,Arroz,Maíz"));
 }
