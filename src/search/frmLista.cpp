@@ -568,7 +568,7 @@ void frmLista::FormatearColumnas()
     }
     // The widths the user left apply only where more than one column shows.
     if (columnasVisibles() > 1) RestaurarAnchosColumnas(dgrLista_, kSubclave);
-    emit filtro_->layoutChanged();
+    dgrLista_->viewport()->update(); // the new display formats show at once
     blCargando_ = antes;
     situarFiltros();
     dgrPrecios_->resize(dgrLista_->size());
