@@ -1,0 +1,142 @@
+// Opening the stock list (kind 28) on 100,000 products and narrowing it with the filter row.
+// SQLite always; PostgreSQL too when ZELBO_TEST_PG is set. Targets: open ≤ 300 ms, each filter
+// change ≤ 30 ms.
+
+#include "core/Conexion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "schema/Esquema.h"
+#include "search/frmLista.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace zelbo;
+
+namespace {
+
+constexpr int kProductos = 100000;
+
+struct Base {
+    QTemporaryDir dir;
+    DatosConexion datos;
+};
+
+// Numbers 1..n as a row source, written once for both databases.
+QString numeros(int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+}
+
+bool abrir(Motor motor, Base& b)
+{
+    if (motor == Motor::SQLite) {
+        b.datos.motor = Motor::SQLite;
+        b.datos.archivo = b.dir.filePath(QStringLiteral("bench.sqlite"));
+    } else {
+        const QByteArray cadena = qgetenv("ZELBO_TEST_PG");
+        if (cadena.isEmpty()) return false;
+        b.datos = DatosConexion::desdeCadenaPg(QString::fromLocal8Bit(cadena));
+        b.datos.esquema = QStringLiteral("b_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        DatosConexion raiz = b.datos;
+        raiz.esquema.clear();
+        AbrirConexion(raiz);
+        EjecutarSql(QStringLiteral("CREATE SCHEMA ") + b.datos.esquema);
+    }
+    AbrirConexion(b.datos);
+    esquema::CrearBaseDatos();
+    Registro::usarArchivo(b.dir.filePath(QStringLiteral("bench.ini")));
+    PreferenciasPorOmision();
+    stFormulaPrecio = QStringLiteral("costo*(1+ganancia)");
+    sgIdUsuario = 1;
+    Transaccion t;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, "
+                               "Descripcion, Costo, UBase, Estado) ") + numeros(kProductos)
+                + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, 'Producto ' || i, 'Artículo número ' || i, 10, 1, 1 FROM n"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + numeros(kProductos)
+                + QStringLiteral("SELECT 1, i, 1, i % 7 FROM n"));
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
+                               "CMinima, Pred, Estado, TipoPago) ") + numeros(kProductos)
+                + QStringLiteral("SELECT i, 1, i, 0, 1, 'Detalle', 30, 2, 1, -1, 1, 0 FROM n"));
+    t.confirmar();
+    return true;
+}
+
+void cerrar(Base& b)
+{
+    if (b.datos.motor == Motor::PostgreSQL && !b.datos.esquema.isEmpty()) {
+        DatosConexion raiz = b.datos;
+        raiz.esquema.clear();
+        AbrirConexion(raiz);
+        EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
+    }
+    CerrarConexion();
+    Registro::usarArchivo(QString());
+}
+
+void abrirLista(benchmark::State& state, Motor motor, bool conPrecios)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    blListaPreciosH = conPrecios;
+    frmLista f;
+    for (auto _ : state) {
+        f.byUltima = 0;
+        QString texto = QStringLiteral("~1");
+        f.Buscar(28, texto);
+        benchmark::DoNotOptimize(f.filas());
+    }
+    state.counters["filas"] = f.filas();
+    cerrar(b);
+}
+
+void filtrarLista(benchmark::State& state, Motor motor)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    frmLista f;
+    QString texto = QStringLiteral("~1");
+    f.Buscar(28, texto);
+    QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
+    const QStringList escritos = {QStringLiteral("producto 4"), QStringLiteral("producto 45"), QStringLiteral("9"),
+                                  QStringLiteral("producto 123"), QString()};
+    int i = 0;
+    for (auto _ : state) {
+        celda->setText(escritos.at(i++ % escritos.size()));
+        benchmark::DoNotOptimize(f.filas());
+    }
+    cerrar(b);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(abrirLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, SQLiteConPrecios, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQLConPrecios, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(filtrarLista, SQLite, Motor::SQLite)->Unit(benchmark::kMillisecond)->Iterations(25);
+BENCHMARK_CAPTURE(filtrarLista, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(25);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,261 @@
+#include "search/ModeloLista.h"
+
+#include "core/Conversion.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+static void cargarRecursoTablas() { Q_INIT_RESOURCE(tablas); }
+
+namespace zelbo::lista {
+
+int LargoDefinido(const QString& campo)
+{
+    auto clave = [](const QString& t) {
+        QString n = t.normalized(QString::NormalizationForm_D);
+        n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
+        return n.toLower();
+    };
+    static const QHash<QString, int> largos = [&] {
+        cargarRecursoTablas();
+        QHash<QString, int> r;
+        QFile f(QStringLiteral(":/esquema/tablas.sql"));
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        static const QRegularExpression col(QStringLiteral("^\\s+(\\w+)\\s+\\{TEXTO(?:\\s+(\\d+))?\\}"),
+                                            QRegularExpression::MultilineOption);
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto it = col.globalMatch(texto); it.hasNext();) {
+            const auto m = it.next();
+            const QString n = clave(m.captured(1));
+            const int largo = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+            // An unbounded text counts as the longest.
+            const int antes = r.value(n, -1);
+            if (antes == 0) continue;
+            if (largo == 0 || largo > antes) r.insert(n, largo);
+        }
+        return r;
+    }();
+    return largos.value(clave(campo), 0);
+}
+
+TipoCampo TipoDeMetaTipo(int metaTipo)
+{
+    switch (metaTipo) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return TipoCampo::Entero;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TipoCampo::Numero;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return TipoCampo::Fecha;
+    case QMetaType::QString:
+        return TipoCampo::Texto;
+    default:
+        return TipoCampo::Otro;
+    }
+}
+
+ModeloLista::ModeloLista(QObject* padre) : QAbstractTableModel(padre) {}
+
+void ModeloLista::vaciar()
+{
+    beginResetModel();
+    columnas_.clear();
+    filas_.clear();
+    abierta_ = false;
+    colorear_ = false;
+    endResetModel();
+}
+
+void ModeloLista::cargar(QSqlQuery& consulta)
+{
+    beginResetModel();
+    columnas_.clear();
+    filas_.clear();
+    const QSqlRecord reg = consulta.record();
+    const int n = reg.count();
+    std::vector<bool> porValores(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = reg.field(i);
+        Columna c;
+        c.campo = f.name();
+        const int mt = f.metaType().id();
+        c.tipo = TipoDeMetaTipo(mt);
+        c.largo = f.length() > 0 ? f.length() : 0;
+        // An embedded database gives dates as text and computed columns without a type:
+        // their values decide.
+        porValores[size_t(i)] = mt == QMetaType::QString || mt == QMetaType::UnknownType;
+        columnas_.push_back(c);
+    }
+    while (consulta.next())
+        for (int i = 0; i < n; ++i) filas_.push_back(consulta.value(i));
+    inferirTipos(porValores);
+    abierta_ = true;
+    colorear_ = false;
+    endResetModel();
+    terminarCarga();
+}
+
+void ModeloLista::inferirTipos(const std::vector<bool>& porValores)
+{
+    static const QRegularExpression iso(QStringLiteral(
+        "^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    const size_t n = columnas_.size();
+    const size_t filas = n ? filas_.size() / n : 0;
+    for (size_t c = 0; c < n; ++c) {
+        if (!porValores[c]) continue;
+        bool alguno = false, fechas = true, enteros = true, numeros = true;
+        for (size_t f = 0; f < filas && (fechas || enteros || numeros); ++f) {
+            const QVariant& v = filas_[f * n + c];
+            if (v.isNull()) continue;
+            alguno = true;
+            const int t = v.metaType().id();
+            if (t != QMetaType::QString || !iso.match(v.toString()).hasMatch()) fechas = false;
+            if (TipoDeMetaTipo(t) != TipoCampo::Entero) enteros = false;
+            if (TipoDeMetaTipo(t) != TipoCampo::Entero && TipoDeMetaTipo(t) != TipoCampo::Numero) numeros = false;
+        }
+        Columna& col = columnas_[c];
+        if (!alguno) {
+            if (col.tipo == TipoCampo::Otro) col.tipo = TipoCampo::Texto;
+            continue;
+        }
+        if (fechas) {
+            col.tipo = TipoCampo::Fecha;
+            for (size_t f = 0; f < filas; ++f) {
+                QVariant& v = filas_[f * n + c];
+                if (!v.isNull()) v = LeerFechaHora(v);
+            }
+        } else if (enteros) {
+            col.tipo = TipoCampo::Entero; // small integers come typed as text from the embedded database
+        } else if (numeros) {
+            col.tipo = TipoCampo::Numero;
+        } else {
+            col.tipo = TipoCampo::Texto;
+        }
+    }
+}
+
+void ModeloLista::definir(std::vector<Columna> columnas)
+{
+    beginResetModel();
+    columnas_ = std::move(columnas);
+    filas_.clear();
+    abierta_ = true;
+    colorear_ = false;
+    endResetModel();
+}
+
+void ModeloLista::agregarFila(std::vector<QVariant> fila)
+{
+    fila.resize(columnas_.size());
+    for (auto& v : fila) filas_.push_back(std::move(v));
+}
+
+void ModeloLista::terminarCarga()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int ModeloLista::indiceColumna(const QString& campo) const
+{
+    for (size_t i = 0; i < columnas_.size(); ++i)
+        if (columnas_[i].campo.compare(campo, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+QVariant ModeloLista::valor(int fila, int col) const
+{
+    if (fila < 0 || fila >= filas() || col < 0 || col >= int(columnas_.size())) return {};
+    return crudo(fila, col);
+}
+
+QString ModeloLista::texto(int fila, int col) const
+{
+    if (fila < 0 || fila >= filas() || col < 0 || col >= int(columnas_.size())) return {};
+    return textoValor(crudo(fila, col), columnas_[size_t(col)]);
+}
+
+QString ModeloLista::textoValor(const QVariant& v, const Columna& c) const
+{
+    if (v.isNull() || !v.isValid()) return {};
+    switch (c.tipo) {
+    case TipoCampo::Entero:
+        return QString::number(v.toLongLong());
+    case TipoCampo::Numero:
+        if (c.formato.isEmpty()) return TextoValor(v);
+        return FormatoNumero(Dinero::desdeVariant(v), c.formato);
+    case TipoCampo::Fecha: {
+        const QDateTime dt = LeerFechaHora(v);
+        if (!c.formato.isEmpty()) return FormatoFecha(dt, c.formato);
+        return dt.time() == QTime(0, 0) ? TextoFecha(dt.date()) : FormatoFecha(dt, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+    }
+    default:
+        return v.toString();
+    }
+}
+
+void ModeloLista::colorearFilas(bool si, bool coloresLista, bool porEstado)
+{
+    colorear_ = si;
+    coloresLista_ = coloresLista;
+    porEstado_ = porEstado;
+}
+
+QColor ModeloLista::colorFila(int fila) const
+{
+    if (!colorear_) return {};
+    QColor color;
+    const int ce = indiceColumna(QStringLiteral("Existencia"));
+    const double e = ce < 0 ? 0 : valor(fila, ce).toDouble();
+    if (e <= 0) color = QColor(0xFF, 0, 0);
+    else if (e == 1 || e == 2) color = coloresLista_ ? QColor(0xFF, 0xFF, 0) : QColor(Qt::black);
+    else if (e > 2) color = coloresLista_ ? QColor(0, 0xFF, 0) : QColor(Qt::black);
+    if (porEstado_) {
+        const int cs = indiceColumna(QStringLiteral("Estado"));
+        color = (cs >= 0 && valor(fila, cs).toInt() == 1) ? QColor(0xFF, 0, 0) : QColor(Qt::black);
+    }
+    return color;
+}
+
+int ModeloLista::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas(); }
+int ModeloLista::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(columnas_.size()); }
+
+QVariant ModeloLista::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid()) return {};
+    switch (rol) {
+    case Qt::DisplayRole:
+        return texto(i.row(), i.column());
+    case Qt::EditRole:
+    case Qt::UserRole:
+        return valor(i.row(), i.column());
+    case Qt::TextAlignmentRole:
+        return int(columnas_[size_t(i.column())].alineacion);
+    case Qt::ForegroundRole: {
+        const QColor c = colorFila(i.row());
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant ModeloLista::headerData(int seccion, Qt::Orientation o, int rol) const
+{
+    if (o == Qt::Horizontal && rol == Qt::DisplayRole && seccion >= 0 && seccion < int(columnas_.size()))
+        return columnas_[size_t(seccion)].campo;
+    return QAbstractTableModel::headerData(seccion, o, rol);
+}
+
+} // namespace zelbo::lista

@@ -1,0 +1,88 @@
+#pragma once
+// The rows of a search list, held in memory after one query: the grid reads them through the
+// filter row's proxy, which narrows and sorts them without asking the server again.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QSqlQuery;
+
+namespace zelbo::lista {
+
+/// What the filter and the column formats know of a field.
+enum class TipoCampo { Entero, Numero, Fecha, Texto, Otro };
+
+struct Columna {
+    QString campo;              ///< data field, also the caption
+    TipoCampo tipo = TipoCampo::Texto;
+    int largo = 0;              ///< defined size of a text field, 0 when the database does not say
+    bool visible = true;
+    bool redimensionable = true;
+    int ancho = 0;              ///< pixels; 0 leaves the grid's own width
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+    QString formato;            ///< number or date pattern of the displayed text
+};
+
+class ModeloLista : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloLista(QObject* padre = nullptr);
+
+    /// Replaces the list by every row of an executed query, typing the columns from the driver
+    /// and, where it does not say, from the values.
+    void cargar(QSqlQuery& consulta);
+    /// Replaces the list by columns whose rows the caller appends.
+    void definir(std::vector<Columna> columnas);
+    void agregarFila(std::vector<QVariant> fila);
+    void reservar(int filas) { filas_.reserve(size_t(filas) * columnas_.size()); }
+    /// Call after the last agregarFila.
+    void terminarCarga();
+    void vaciar();
+
+    const std::vector<Columna>& columnas() const { return columnas_; }
+    Columna& columna(int i) { return columnas_[size_t(i)]; }
+    /// Position of a column by its data field, without regard to case; -1 when there is none.
+    int indiceColumna(const QString& campo) const;
+    bool abierta() const { return abierta_; }
+
+    int filas() const { return int(filas_.size() / std::max<size_t>(1, columnas_.size())); }
+    /// Raw value (also the edit role) and shown text of a row.
+    QVariant valor(int fila, int col) const;
+    QString texto(int fila, int col) const;
+
+    /// Text colour of the rows: by the "Existencia" column (and by "Estado" for the sale list).
+    void colorearFilas(bool si, bool coloresLista, bool porEstado);
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol = Qt::DisplayRole) const override;
+
+    /// Text of a value as the column shows it.
+    QString textoValor(const QVariant& v, const Columna& c) const;
+    /// Colour of a row, invalid when the rule leaves it unchanged.
+    QColor colorFila(int fila) const;
+
+private:
+    const QVariant& crudo(int fila, int col) const { return filas_[size_t(fila) * columnas_.size() + size_t(col)]; }
+    void inferirTipos(const std::vector<bool>& porValores);
+
+    std::vector<Columna> columnas_;
+    std::vector<QVariant> filas_;   // row-major
+    bool abierta_ = false;
+    bool colorear_ = false;
+    bool coloresLista_ = false;
+    bool porEstado_ = false;
+};
+
+/// Type of a field as the filter sees it, from a database value type.
+TipoCampo TipoDeMetaTipo(int metaTipo);
+
+/// Defined size of a text field of the data model, by name (accents and case ignored; the
+/// largest where several tables share the name); 0 for an unbounded text or an unknown name.
+int LargoDefinido(const QString& campo);
+
+} // namespace zelbo::lista

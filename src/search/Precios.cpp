@@ -1,0 +1,475 @@
+#include "search/Precios.h"
+
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Dialogos.h"
+#include "core/Imagenes.h"
+#include "core/mdlPrincipal.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace zelbo::lista {
+
+FormulaPrecio::FormulaPrecio(const PreferenciasLista& pref) : pref_(pref)
+{
+    evaluador_.alPedirVariable([this](const QString& nombre, double& v) {
+        if (nombre == QLatin1String("COSTO")) v = costo_;
+        else if (nombre == QLatin1String("GANANCIA")) v = ganancia_;
+        else if (nombre == QLatin1String("PRECIO")) v = precio_;
+        else if (nombre == QLatin1String("IMPUESTO")) v = pref_.cyImpuestoVentas.aDouble() / 100.0;
+        else if (nombre == QLatin1String("COSTOVENTAS")) v = pref_.cyCostoVentas.aDouble() / 100.0;
+        else return false;
+        return true;
+    });
+    evaluador_.ponerExpresion(pref_.stFormulaPrecio);
+}
+
+bool FormulaPrecio::invalida()
+{
+    if (vacia()) return false;
+    evaluador_.valor();
+    return evaluador_.error() == Evaluador::Sintaxis || evaluador_.error() == Evaluador::VariableSinValor;
+}
+
+std::optional<double> FormulaPrecio::precio(double costo, double margen, double precioCampo)
+{
+    costo_ = costo;
+    ganancia_ = margen / 100.0;
+    precio_ = precioCampo;
+    const double r = evaluador_.valor();
+    if (evaluador_.error() != Evaluador::Correcto) return std::nullopt;
+    return r;
+}
+
+Dinero SinCentavos(double precio)
+{
+    const Dinero d = Dinero::desdeDouble(precio);
+    // Cut (not rounded) to two decimals, then up to the next five cents.
+    const Dinero cortado = Dinero::desdeDiezmilesimas(d.diezmilesimas() / 100 * 100);
+    return mdlPrincipal::RedondearCincoCentavos(cortado);
+}
+
+namespace {
+
+QString mensajeSinFormula()
+{
+    return QStringLiteral("No se ha definido la formula") + QLatin1Char('\r') + QStringLiteral("para calcular precio.");
+}
+
+void formulaInvalida()
+{
+    throw ErrorBaseDatos(QStringLiteral("0"), QStringLiteral("La fórmula de precio no es válida."));
+}
+
+// One price row of the price view, as kinds 28 and 50 read it.
+struct PrecioVista {
+    int idTipo = 0;
+    int idProSer = 0;
+    int idDerivado = 0;
+    double costo = 0;
+    double precio = 0;
+    int tipoP = 0;
+    int pred = 0;
+    QString nombre;
+};
+
+QHash<int, PrecioVista> leerPrecios(const QString& columnaNombre)
+{
+    QHash<int, PrecioVista> r;
+    QSqlQuery q = EjecutarSql(QStringLiteral(
+        "SELECT IdPrecio, IdTipo, IdProSer, IdDerivado, Costo, Precio, TipoP, Pred, %1 FROM VWPreciosProdDerSer")
+                                  .arg(columnaNombre));
+    q.setForwardOnly(true);
+    while (q.next()) {
+        PrecioVista p;
+        p.idTipo = q.value(1).toInt();
+        p.idProSer = q.value(2).toInt();
+        p.idDerivado = q.value(3).toInt();
+        p.costo = q.value(4).toDouble();
+        p.precio = q.value(5).toDouble();
+        p.tipoP = q.value(6).toInt();
+        p.pred = q.value(7).toInt();
+        p.nombre = q.value(8).toString();
+        r.insert(q.value(0).toInt(), p);
+    }
+    return r;
+}
+
+// Effective amount of a price row: fixed, formula over the margin, or its base less the
+// discount (a base that is itself a discount gives no amount, as the lists always showed).
+std::optional<double> importe(const PrecioVista& p, const QHash<int, PrecioVista>& todos, FormulaPrecio& formula)
+{
+    auto simple = [&](const PrecioVista& x) -> std::optional<double> {
+        if (x.tipoP == 1) return x.precio;
+        if (x.tipoP == 2) return formula.precio(x.costo, x.precio, x.precio);
+        return std::nullopt;
+    };
+    if (p.tipoP == 3) {
+        auto it = todos.constFind(p.pred);
+        if (it == todos.cend()) return std::nullopt;
+        const auto base = simple(*it);
+        if (!base) return std::nullopt;
+        return *base - *base * p.precio / 100.0;
+    }
+    return simple(p);
+}
+
+quint64 claveItem(int producto, int derivado) { return (quint64(quint32(producto)) << 32) | quint32(derivado); }
+
+// Sorts by a name without regard to case, folding each name once.
+template <typename T, typename Nombre>
+void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
+{
+    std::vector<std::pair<QString, size_t>> claves;
+    claves.reserve(filas.size());
+    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(nombre(filas[i]).toCaseFolded(), i);
+    std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> r;
+    r.reserve(filas.size());
+    for (const auto& c : claves) r.push_back(std::move(filas[c.second]));
+    filas = std::move(r);
+}
+
+// Stock of every item of a point of sale, in presentations and what remains in base units.
+struct Existencia {
+    int idProducto = 0, idDerivado = 0;
+    QString codigo, producto, familia, marca, descripcion;
+    qint64 existencia = 0, fraccion = 0;
+};
+
+std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos, bool conDescripcion)
+{
+    // The view has one row per lot: the rows of an item are added up here rather than grouped
+    // by the database, which would sort every text column of 100,000 items.
+    QString sql = QStringLiteral("SELECT IdProducto, IdDerivado, Codigo, Producto, Familia, Marca, Existencia, UBase "
+                                 "FROM VWProdDerExisPrecio WHERE IdPVenta = ?");
+    if (soloHabilitados) sql += QStringLiteral(" AND Estado = 1");
+    if (soloProductos) sql += QStringLiteral(" AND IdDerivado = 0");
+    // Room for every item at once: growing the lists row by row costs more than the count.
+    const qsizetype items = ValorSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM Productos) + (SELECT COUNT(*) FROM Derivados)")).toLongLong();
+    QSqlQuery q = EjecutarSql(sql, {idPVenta});
+    q.setForwardOnly(true);
+    std::vector<Existencia> r;
+    std::vector<double> totales, ubases;
+    QHash<quint64, size_t> posicion;
+    r.reserve(size_t(items));
+    totales.reserve(size_t(items));
+    ubases.reserve(size_t(items));
+    posicion.reserve(items);
+    while (q.next()) {
+        const int producto = q.value(0).toInt();
+        const int derivado = q.value(1).toInt();
+        const double cantidad = q.value(6).toDouble();
+        const quint64 k = claveItem(producto, derivado);
+        const auto it = posicion.constFind(k);
+        if (it != posicion.cend()) {
+            totales[*it] += cantidad;
+            continue;
+        }
+        posicion.insert(k, r.size());
+        Existencia e;
+        e.idProducto = producto;
+        e.idDerivado = derivado;
+        e.codigo = q.value(2).toString();
+        e.producto = q.value(3).toString();
+        e.familia = q.value(4).toString();
+        e.marca = q.value(5).toString();
+        r.push_back(std::move(e));
+        totales.push_back(cantidad);
+        ubases.push_back(q.value(7).toDouble());
+    }
+    QHash<int, QString> descripciones;
+    if (conDescripcion) {
+        QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdProducto, Descripcion FROM Productos"));
+        d.setForwardOnly(true);
+        while (d.next()) descripciones.insert(d.value(0).toInt(), d.value(1).toString());
+    }
+    for (size_t i = 0; i < r.size(); ++i) {
+        Existencia& e = r[i];
+        const double ubase = ubases[i] > 0 ? ubases[i] : 1;
+        // Whole presentations, towards zero, and the base units left over.
+        e.existencia = qint64(std::trunc(totales[i] / ubase));
+        e.fraccion = qint64(std::llround(totales[i] - ubase * double(e.existencia)));
+        if (conDescripcion) e.descripcion = descripciones.value(e.idProducto);
+    }
+    ordenarPorNombre(r, [](const Existencia& e) -> const QString& { return e.producto; });
+    return r;
+}
+
+Columna col(const QString& campo, TipoCampo tipo, int largo = 0)
+{
+    Columna c;
+    c.campo = campo;
+    c.tipo = tipo;
+    c.largo = largo;
+    return c;
+}
+
+bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+{
+    std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
+                                 col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
+                                 col(QStringLiteral("IdTipo"), TipoCampo::Entero),
+                                 col(QStringLiteral("Código"), TipoCampo::Texto, 50),
+                                 col(QStringLiteral("Descripción"), TipoCampo::Texto, 100),
+                                 col(pref.stDescripFamilias, TipoCampo::Texto, 50),
+                                 col(pref.stDescripMarcas, TipoCampo::Texto, 50),
+                                 col(QStringLiteral("Existencia"), TipoCampo::Entero)};
+    if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
+    const auto existencias = leerExistencias(idPVenta, true, false, false);
+    struct Servicio {
+        int id;
+        QString codigo, nombre;
+    };
+    std::vector<Servicio> servicios;
+    QSqlQuery s = EjecutarSql(QStringLiteral("SELECT IdServicio, Codigo, Servicio FROM Servicios"));
+    s.setForwardOnly(true);
+    while (s.next()) servicios.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toString()});
+    ordenarPorNombre(servicios, [](const Servicio& x) -> const QString& { return x.nombre; });
+    modelo.definir(std::move(cols));
+    modelo.reservar(int(existencias.size() + servicios.size()));
+    // Items and services merged by name; both come sorted.
+    auto item = [&](const Existencia& e) {
+        std::vector<QVariant> v = {e.idProducto, e.idDerivado, 1, e.codigo, e.producto, e.familia, e.marca, e.existencia};
+        if (pref.blUnidades) v.push_back(e.fraccion);
+        modelo.agregarFila(std::move(v));
+    };
+    auto servicio = [&](const Servicio& x) {
+        std::vector<QVariant> v = {x.id, 0, 2, x.codigo, x.nombre, QStringLiteral("SERVICIO"), QStringLiteral("SERVICIO"), 0};
+        if (pref.blUnidades) v.push_back(0);
+        modelo.agregarFila(std::move(v));
+    };
+    size_t j = 0;
+    for (const auto& e : existencias) {
+        while (j < servicios.size() && servicios[j].nombre.toCaseFolded() < e.producto.toCaseFolded()) servicio(servicios[j++]);
+        item(e);
+    }
+    while (j < servicios.size()) servicio(servicios[j++]);
+    modelo.terminarCarga();
+    return true;
+}
+
+bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+{
+    FormulaPrecio formula(pref);
+    if (formula.vacia()) {
+        MostrarMensaje(mensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
+        modelo.definir({});
+        modelo.terminarCarga();
+        return false;
+    }
+    if (formula.invalida()) formulaInvalida();
+
+    // Price names in key order, or the client types.
+    QStringList nombres;
+    {
+        QSqlQuery q = pref.blPreciosDescrip
+                          ? EjecutarSql(QStringLiteral("SELECT Descripcion FROM PreciosDescrip ORDER BY IdPrecioDescrip"))
+                          : EjecutarSql(QStringLiteral("SELECT Cliente FROM TipoClientes ORDER BY IdTipoC"));
+        while (q.next()) nombres << q.value(0).toString();
+    }
+    QHash<QString, int> columnaDeNombre;
+    for (int i = int(nombres.size()) - 1; i >= 0; --i) columnaDeNombre.insert(nombres.at(i).toUpper(), i);
+
+    const auto precios = leerPrecios(pref.blPreciosDescrip ? QStringLiteral("Descripcion") : QStringLiteral("Cliente"));
+    // Lowest amount per item and name; price rows named as combos are left out.
+    QHash<quint64, std::vector<std::optional<double>>> minimos;
+    QHash<quint64, int> tipoItem;
+    for (auto it = precios.cbegin(); it != precios.cend(); ++it) {
+        const PrecioVista& p = *it;
+        if (p.idTipo == 2) continue; // services are not in the stock list
+        if (pref.blPreciosDescrip && p.nombre.contains(QLatin1String("COMBO"), Qt::CaseInsensitive)) continue;
+        const quint64 k = claveItem(p.idProSer, p.idDerivado);
+        tipoItem.insert(k, p.idTipo);
+        const auto c = columnaDeNombre.constFind(p.nombre.toUpper());
+        if (c == columnaDeNombre.cend()) continue;
+        std::optional<double> monto = importe(p, precios, formula);
+        if (!monto) continue;
+        if (pref.blNoCentavos) {
+            const Dinero d = p.tipoP == 1 ? Dinero::desdeDiezmilesimas(Dinero::desdeDouble(*monto).diezmilesimas() / 100 * 100)
+                                          : SinCentavos(*monto);
+            monto = d.aDouble();
+        }
+        auto& fila = minimos[k];
+        if (fila.empty()) fila.resize(size_t(nombres.size()));
+        auto& m = fila[size_t(*c)];
+        if (!m || *monto < *m) m = monto;
+    }
+
+    std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
+                                 col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
+                                 col(QStringLiteral("IdTipo"), TipoCampo::Entero),
+                                 col(QStringLiteral("Código"), TipoCampo::Texto, 50),
+                                 col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
+                                 col(pref.stDescripFamilias, TipoCampo::Texto, 50),
+                                 col(pref.stDescripMarcas, TipoCampo::Texto, 50),
+                                 col(QStringLiteral("Existencia"), TipoCampo::Entero)};
+    if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
+    for (const QString& n : nombres) cols.push_back(col(n, TipoCampo::Numero));
+    cols.push_back(col(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
+    modelo.definir(std::move(cols));
+
+    // Every item of the point of sale is listed with its own code and name, priced or not.
+    for (const auto& e : leerExistencias(idPVenta, false, false, true)) {
+        const quint64 k = claveItem(e.idProducto, e.idDerivado);
+        std::vector<QVariant> v = {e.idProducto, e.idDerivado, tipoItem.value(k, 1), e.codigo, e.producto,
+                                   e.familia, e.marca, e.existencia};
+        if (pref.blUnidades) v.push_back(e.fraccion);
+        const auto m = minimos.constFind(k);
+        for (int i = 0; i < int(nombres.size()); ++i) {
+            if (m != minimos.cend() && (*m)[size_t(i)]) v.push_back(Dinero::desdeDouble(*(*m)[size_t(i)]).aDouble());
+            else v.push_back(QVariant());
+        }
+        v.push_back(e.descripcion);
+        modelo.agregarFila(std::move(v));
+    }
+    modelo.terminarCarga();
+    return true;
+}
+
+} // namespace
+
+bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+{
+    if (pref.blListaPreciosH || pref.blPreciosDescrip) return cargarConPrecios(modelo, idPVenta, pref);
+    return cargarPlano(modelo, idPVenta, pref);
+}
+
+bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+{
+    FormulaPrecio formula(pref);
+    if (formula.vacia()) {
+        MostrarMensaje(mensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
+        modelo.definir({});
+        modelo.terminarCarga();
+        return false;
+    }
+    if (formula.invalida()) formulaInvalida();
+    modelo.definir({col(QStringLiteral("IdProducto"), TipoCampo::Entero), col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
+                    col(QStringLiteral("Codigo"), TipoCampo::Texto, 50), col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
+                    col(QStringLiteral("Precio"), TipoCampo::Numero), col(QStringLiteral("Costo"), TipoCampo::Texto, 10),
+                    col(QStringLiteral("Existencia"), TipoCampo::Entero), col(QStringLiteral("Descripcion"), TipoCampo::Texto, 200)});
+
+    const auto precios = leerPrecios(QStringLiteral("Descripcion"));
+    // Distinct (amount, cost, kind) per item, in key order of the prices.
+    struct Precio {
+        int id;
+        std::optional<double> monto;
+        double costo;
+        int tipoP;
+    };
+    QHash<quint64, std::vector<Precio>> porItem;
+    const QList<int> llaves = precios.keys();
+    std::vector<int> claves(llaves.begin(), llaves.end());
+    std::sort(claves.begin(), claves.end());
+    for (int id : claves) {
+        const PrecioVista& p = precios[id];
+        if (p.idTipo == 2) continue;
+        std::optional<double> monto;
+        if (p.tipoP == 1) monto = p.precio;
+        else if (p.tipoP == 2) monto = formula.precio(p.costo, p.precio, p.precio);
+        if (monto) monto = Dinero::desdeDouble(*monto).aDouble();
+        auto& lista = porItem[claveItem(p.idProSer, p.idDerivado)];
+        const bool repetido = std::any_of(lista.begin(), lista.end(), [&](const Precio& x) {
+            return x.monto == monto && x.costo == p.costo && x.tipoP == p.tipoP;
+        });
+        if (!repetido) lista.push_back({id, monto, p.costo, p.tipoP});
+    }
+    for (const auto& e : leerExistencias(idPVenta, false, pref.blUnidades, true)) {
+        const auto it = porItem.constFind(claveItem(e.idProducto, e.idDerivado));
+        auto fila = [&](const std::optional<double>& monto, const QVariant& costo) {
+            const QString c = costo.isNull() ? QString() : mdlPrincipal::CostoEnCodigo(FormatoNumero(costo.toDouble(), pref.stFormatoPrecio));
+            modelo.agregarFila({e.idProducto, e.idDerivado, e.codigo, e.producto,
+                                monto ? QVariant(*monto) : QVariant(), c, e.existencia, e.descripcion});
+        };
+        if (it == porItem.cend() || it->empty()) {
+            fila(std::nullopt, QVariant());
+            continue;
+        }
+        for (const auto& p : *it) fila(p.monto, p.costo);
+    }
+    modelo.terminarCarga();
+    return true;
+}
+
+std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref)
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral(
+        "SELECT v.IdPrecio, v.IdTipo, v.IdProSer, v.IdDerivado, v.IdTipoC, v.Descripcion, v.Precio, v.TipoP, v.CMin, "
+        "v.Pred, v.TipoPago, b.Precio, b.TipoP, b.Pred, v.Estado, v.Costo FROM VWPreciosProdDerSer v "
+        "LEFT JOIN Precios b ON v.Pred = b.IdPrecio WHERE v.IdTipo = ? AND v.IdProSer = ? AND v.IdDerivado = ? "
+        "ORDER BY v.IdPrecio"),
+        {idTipo, idProSer, idDerivado});
+    // Read to the end first: the bases of bases are looked up on the same connection.
+    std::vector<std::vector<QVariant>> leidas;
+    while (q.next()) {
+        std::vector<QVariant> v;
+        for (int i = 0; i < 16; ++i) v.push_back(q.value(i));
+        leidas.push_back(std::move(v));
+    }
+    FormulaPrecio formula(pref);
+    auto redondeo = [&](double v) { return pref.blNoCentavos ? SinCentavos(v).aDouble() : v; };
+    auto dosDecimales = [](double v) { return FormatoNumero(v, QStringLiteral("0.00")); };
+    std::vector<FilaPrecio> filas;
+    for (const auto& valores : leidas) {
+        auto valor = [&](int i) { return valores[size_t(i)]; };
+        FilaPrecio f;
+        f.idPrecio = valor(0).toInt();
+        f.idTipo = valor(1).toInt();
+        f.idProSer = valor(2).toInt();
+        f.idDerivado = valor(3).toInt();
+        f.idTipoC = valor(4).toInt();
+        f.descripcion = valor(5).toString();
+        const double guardado = valor(6).toDouble();
+        f.equiv = guardado;
+        f.precio = guardado;
+        f.tipoP = valor(7).toInt();
+        f.cMin = valor(8).toDouble();
+        const int pred = valor(9).toInt();
+        f.pred = pred == -1 ? -1 : 0;
+        f.idPrecioBase = pred == -1 ? -1 : pred;
+        f.tipoPago = valor(10).toInt();
+        const QVariant precioBase = valor(11);
+        f.tipoPPrecioBase = valor(12).toInt();
+        f.idPrecioBase2 = valor(13).toInt();
+        f.estado = valor(14).toInt();
+        f.costo = valor(15).toDouble();
+
+        if (f.idPrecioBase != 0 && !precioBase.isNull()) {
+            if (f.tipoPPrecioBase == 1) {
+                f.precioBase = dosDecimales(precioBase.toDouble());
+            } else if (f.tipoPPrecioBase == 2) {
+                f.equiv = precioBase.toDouble();
+                if (auto r = formula.precio(f.costo, f.equiv, guardado)) f.precioBase = dosDecimales(redondeo(*r));
+            } else if (f.tipoPPrecioBase == 3) {
+                // The base is itself a discount: its amount is its own base's amount less its
+                // discount, the base's base being fixed or a margin.
+                const QString tipoBase2 = mdlPrincipal::ObtenerDato(QStringLiteral("Precios"), QStringLiteral("TipoP"),
+                                                                    QStringLiteral("IdPrecio = ?"), {f.idPrecioBase2});
+                const double p2 = Val(mdlPrincipal::ObtenerDato(QStringLiteral("Precios"), QStringLiteral("Precio"),
+                                                                QStringLiteral("IdPrecio = ?"), {f.idPrecioBase2}));
+                std::optional<double> p = p2;
+                if (Val(tipoBase2) == 2) p = formula.precio(f.costo, p2, p2);
+                if (p) {
+                    const double d = precioBase.toDouble();
+                    f.precioBase = dosDecimales(redondeo(*p - *p * d / 100.0));
+                }
+            }
+        }
+        if (f.tipoP == 2) {
+            f.precio = formula.precio(f.costo, guardado, guardado);
+            if (f.precio) f.precio = redondeo(*f.precio);
+        } else if (f.tipoP == 3) {
+            f.equiv = guardado;
+            const double b = Val(f.precioBase);
+            f.precio = redondeo(b - b * guardado / 100.0);
+        }
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+} // namespace zelbo::lista

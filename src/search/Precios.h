@@ -1,0 +1,64 @@
+#pragma once
+// Prices the search list works out: the formula price of a margin, the price of a discount
+// from its base, the stock-and-price lists (kinds 28 and 50) and the price consultation.
+
+#include "core/Dinero.h"
+#include "core/Evaluador.h"
+#include "search/ModeloLista.h"
+#include "search/PreferenciasLista.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace zelbo::lista {
+
+/// The price formula of the preferences over one price row.
+class FormulaPrecio {
+public:
+    explicit FormulaPrecio(const PreferenciasLista& pref);
+    bool vacia() const { return pref_.stFormulaPrecio.trimmed().isEmpty(); }
+    /// The formula cannot be read, or names a variable it is not given.
+    bool invalida();
+    /// Price of a margin row: COSTO the item's cost, GANANCIA the margin / 100, PRECIO the
+    /// row's own price field. Nothing when the formula gives no number.
+    std::optional<double> precio(double costo, double margen, double precioCampo);
+
+private:
+    PreferenciasLista pref_;
+    Evaluador evaluador_;
+    double costo_ = 0, ganancia_ = 0, precio_ = 0;
+};
+
+/// A computed price with the cents rule of `NoCentavos`: cut to two decimals and raised to the
+/// next five cents.
+Dinero SinCentavos(double precio);
+
+/// Kind 28: items of a point of sale with stock and, by the preferences, prices per name or
+/// client type. Returns false (and leaves the list empty) when the price variant has no formula.
+bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref);
+/// Kind 50: items with stock, their fixed and formula prices and the cost in letter code.
+bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref);
+
+/// One price of the consultation, as the price grid shows it.
+struct FilaPrecio {
+    int idPrecio = 0, idTipo = 0, idProSer = 0, idDerivado = 0, idTipoC = 0;
+    QString descripcion;
+    double equiv = 0;              ///< working value: the margin or discount in per cent
+    std::optional<double> precio;  ///< the effective amount
+    int tipoP = 0;
+    double cMin = 0;
+    int pred = 0;                  ///< -1 for the predetermined price, else 0
+    int tipoPago = 0;
+    int idPrecioBase = 0;          ///< -1 for the predetermined price, else the base's key or 0
+    QString precioBase;            ///< the base's amount as text ("" when there is none)
+    int tipoPPrecioBase = 0;
+    int idPrecioBase2 = 0;
+    int estado = 0;
+    double costo = 0;
+};
+
+/// Every price of an item (1 product or presentation, 2 service) with its amount worked out.
+std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref);
+
+} // namespace zelbo::lista

@@ -1,0 +1,367 @@
+#include "ListaPrueba.h"
+
+#include "core/Conversion.h"
+#include "core/EntradasDialogo.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "schema/Esquema.h"
+#include "search/Busqueda.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace prueba;
+
+namespace {
+
+class ListaTipos : public PruebaLista {};
+ZELBO_INSTANCIAR_BD(ListaTipos);
+
+struct CasoTipo {
+    int tipo;
+    const char* texto;
+    const char* titulo;
+    const char* busqueda;
+    const char* columnas;
+};
+
+} // namespace
+
+// Every kind's query runs on both databases and yields its columns under their captions.
+TEST_P(ListaTipos, CadaTipoConsultaTituloYColumnas)
+{
+    zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Datos"));
+    zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Descripcion"));
+    zelbo::stDescripFamilias = QStringLiteral("Línea");
+    const CasoTipo casos[] = {
+        {1, "", "Proveedores", "Proveedor", "IdProveedor,Proveedor"},
+        {2, "", "Productos", "Producto", "IdProducto,Codigo,Producto,Línea,Marca"},
+        {4, "x~3", "Derivados", "Derivado", "IdDerivado,Codigo,Derivado"},
+        {7, "", "Línea", "Línea", "IdFamilia,Línea"},
+        {8, "", "Usuarios", "Nombre", "IdUsuario,Nombre"},
+        {10, "", "Servicios                F2: Consultar Precios", "Servicio", "IdServicio,Codigo,Servicio"},
+        {12, "", "Marca", "Marca", "IdMarca,Marca"},
+        {16, "", "Clientes", "Cliente", "IdCliente,Nit,Cliente"},
+        {20, "", "Cuentas", "Nombre", "IdCuenta,Nombre"},
+        {21, "4", "Notas de Crédito", "Número", "IdDoc,Número,Proveedor,Monto,Liquidado"},
+        {22, "", "Notas de Crédito", "Número", "IdDoc,Número,Cliente,Monto,Liquidado"},
+        {25, "~2", "Sala de Ventas", "Sala de Ventas", "IdPVenta,Sala de Ventas"},
+        {26, "", "Envios", "Número", "IdMovPV,IdVenta,IdCliente,IdPVenta,IdDocRg,Fecha,Documento,Número,Cliente,Observaciones,Usuario"},
+        {27, "~0", "Cajas", "Caja", "IdCaja,Caja"},
+        {27, "~2", "Cajas", "Caja", "IdCaja,Caja"},
+        {28, "~1", "Productos                F2: Consultar Precios", "Descripción", "IdProducto,IdDerivado,IdTipo,Código,Descripción,Línea,Marca,Existencia"},
+        {29, "", "Vendedores/Ruteros", "Vendedor", "IdVendedor,Vendedor"},
+        {30, "", "Notas de Débito", "Número", "IdDoc,Número,Cliente,Monto,Liquidado"},
+        {31, "", "Ruteros", "Vendedor", "IdVendedor,Vendedor"},
+        {34, "", "Tipo de Clientes", "Tipo", "IdTipoC,IdEstado,Tipo"},
+        {35, "~5", "Productos en Colección    F2: Consultar Precios", "Producto", "IdProser,IdDerivado,Código,Producto"},
+        {36, "", "Clientes", "Cliente", "IdCliente,Nit,Cliente"},
+        {37, "~2", "Clientes", "Cliente", "IdCliente,Cliente"},
+        {38, "", "Productos y Derivados", "Producto", "IdProducto,IdDerivado,Código,Producto"},
+        {39, "3", "Producto y sus Derivados", "Producto", "IdDerivado,Código,Producto"},
+        {40, "", "Bancos", "Emisor", "IdEmisor,Emisor"},
+        {41, "", "Comisiones", "Comisión", "IdComision,Comisión"},
+        {42, "Garantia", "Ordenes de Servicio", "Cliente", "IdOrdenServicio,Cliente,Documento,NDoc,Fecha"},
+        {43, "Traslados~2", "Traslados", "Número", "IdMovPV,IdPVentaOrigen,IdPVenta,Fecha,Origen,Destino,Documento,Número"},
+        {43, "Salidas~1", "Salidas", "Número", "IdMovPV,IdPVenta,Fecha,Documento,Número,Motivo,IdVenta"},
+        {43, "Ingresos~3", "Ingresos", "Número", "IdMovPV,IdPVenta,Fecha,Documento,Número,Motivo,IdCompra"},
+        {44, "Ventas~Venta", "Ventas", "Número", "IdVenta,Fecha,Cliente,Documento,Número,Monto,Estado"},
+        {44, "Factura~1", "Factura", "Número", "IdVenta,Fecha,Cliente,Documento,Número,Monto,Estado"},
+        {46, "4", "Notas de Débito", "Número", "IdDoc,Número,Proveedor,Monto,Liquidado"},
+        {47, "", "Gastos", "Gasto", "IdGasto,Gasto"},
+        {48, "~2", "Documentos", "Documento", "IdDocRg,Documento"},
+        {49, "", "Precios", "Descripción", "IdPrecioDescrip,Descripción"},
+        {51, "", "Datos Equipo Taller", "Descripción", "IdDato,Descripción"},
+        {52, "~5", "Descripción Equipo Taller", "Descripción", "IdDescrip,Descripción"},
+        {53, "", "Servicios                F2: Consultar Precios", "Servicio", "IdServicio,Codigo,Servicio"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        QString texto = QString::fromUtf8(c.texto);
+        ASSERT_NO_THROW(f->Buscar(quint8(c.tipo), texto));
+        EXPECT_EQ(f->titulo()->text(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(f->columnaBusqueda(), QString::fromUtf8(c.busqueda));
+        EXPECT_EQ(columnas().join(QLatin1Char(',')), QString::fromUtf8(c.columnas));
+    }
+    // Kind 33 keeps the title of the list before it; kind 25 with an unknown type keeps both.
+    QString texto = QStringLiteral("~1");
+    f->Buscar(33, texto);
+    EXPECT_EQ(f->titulo()->text(), zelbo::lista::TituloServicios());
+    EXPECT_EQ(f->columnaBusqueda(), QStringLiteral("Cliente"));
+    texto = QStringLiteral("~9");
+    f->Buscar(25, texto);
+    EXPECT_EQ(f->titulo()->text(), zelbo::lista::TituloServicios());
+    EXPECT_EQ(f->columnaBusqueda(), QStringLiteral("Cliente"));
+}
+
+TEST_P(ListaTipos, TextosQueElTipoNoPuedeLeer)
+{
+    QString sinTilde = QStringLiteral("abc");
+    EXPECT_THROW(f->Buscar(4, sinTilde), zelbo::lista::ErrorTextoLista);
+    QString desborde = QStringLiteral("x~40000");
+    EXPECT_THROW(f->Buscar(27, desborde), zelbo::lista::ErrorTextoLista);
+    QString nada;
+    EXPECT_THROW(f->Buscar(3, nada), std::out_of_range);
+}
+
+// Ids passed as text are read as numbers: nothing of the text reaches the query.
+TEST_P(ListaTipos, IdsComoTextoSeLeenComoNumeros)
+{
+    sql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor) VALUES (4, 'Acme'), (5, 'Otro')"));
+    sql(QStringLiteral("INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Liquidado, Estado, Tipo) VALUES "
+                       "(1, 4, 10, 5, 0, 1, 1), (2, 5, 11, 6, 0, 1, 1)"));
+    producto(3, QStringLiteral("P3"), QStringLiteral("Tornillo"));
+    derivado(30, 3, QStringLiteral("P3C"), QStringLiteral("Tornillo caja"), 12);
+    producto(4, QStringLiteral("P4"), QStringLiteral("Tuerca"));
+    QString texto = QStringLiteral("4 OR 1=1");
+    f->Buscar(21, texto);
+    EXPECT_EQ(f->filas(), 1);
+    texto = QStringLiteral("3) OR (1=1");
+    f->Buscar(39, texto);
+    EXPECT_EQ(f->filas(), 2);
+    texto = QStringLiteral("x'; DROP TABLE Proveedores; --");
+    f->Buscar(46, texto);
+    EXPECT_EQ(f->filas(), 0);
+    EXPECT_TRUE(zelbo::Dialecto::existeTabla(QStringLiteral("Proveedores")));
+}
+
+// Every call loads its list again, so rows created meanwhile show; a new kind empties every
+// filter cell; an apostrophe in the initial text becomes an accent.
+TEST_P(ListaTipos, RecargaYTextoInicial)
+{
+    sql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor) VALUES (1, 'Acme')"));
+    QString texto;
+    f->Buscar(1, texto);
+    EXPECT_EQ(f->filas(), 1);
+    sql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor) VALUES (2, 'O''Brien')"));
+    texto = QStringLiteral("O'Brien");
+    f->Buscar(1, texto);
+    EXPECT_EQ(texto, QStringLiteral("O´Brien"));
+    EXPECT_EQ(f->celdaFiltro(QStringLiteral("Proveedor"))->text(), QStringLiteral("O´Brien"));
+    EXPECT_EQ(f->modelo()->filas(), 2);
+    texto.clear();
+    f->Buscar(12, texto);
+    f->Buscar(1, texto);
+    EXPECT_TRUE(f->celdaFiltro(QStringLiteral("Proveedor"))->text().isEmpty());
+}
+
+// Kind 36 searches in the column the caller asks for, once.
+TEST_P(ListaTipos, ClientesPorNitUnaVez)
+{
+    cliente(2, QStringLiteral("Ana"), QStringLiteral("Pérez"), QStringLiteral("123"));
+    QString texto;
+    f->stTipoB = QStringLiteral("Nit");
+    f->Buscar(36, texto);
+    EXPECT_EQ(f->columnaBusqueda(), QStringLiteral("Nit"));
+    EXPECT_TRUE(f->stTipoB.isEmpty());
+    f->Buscar(36, texto);
+    EXPECT_EQ(f->columnaBusqueda(), QStringLiteral("Cliente"));
+    f->stTipoB = QStringLiteral("Código");
+    f->Buscar(36, texto);
+    EXPECT_EQ(columnas().join(QLatin1Char(',')), QStringLiteral("IdCliente,Código,Nit,Cliente"));
+}
+
+// ---- choosing ----
+
+namespace {
+class ListaEleccion : public PruebaLista {
+protected:
+    void marcas()
+    {
+        marca(7, QStringLiteral("Marcas Varias"));
+        marca(12, QStringLiteral("Zeta"));
+        QString t;
+        f->Buscar(12, t);
+    }
+};
+ZELBO_INSTANCIAR_BD(ListaEleccion);
+} // namespace
+
+TEST_P(ListaEleccion, TextoQueSoloEmpiezaIgualOfreceCrear)
+{
+    marcas();
+    QSignalSpy cerrado(f.get(), &QDialog::finished);
+    teclear(QStringLiteral("Marca"), QStringLiteral("marc"));
+    EXPECT_EQ(f->textoCelda(f->filaActual(), 1), QStringLiteral("Marcas Varias"));
+    guion->responder(zelbo::Respuesta::No);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].texto, QStringLiteral("No existe el Registro\rmarc\r¿Desea crearlo?"));
+    EXPECT_EQ(guion->mensajes[0].estilo, 36);
+    EXPECT_EQ(guion->mensajes[0].titulo, QStringLiteral("Pregunta"));
+    EXPECT_EQ(cerrado.count(), 0); // declined: the dialog stays open
+    EXPECT_EQ(f->llnId, 0);
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(f->llnId, -1);
+    EXPECT_EQ(f->lstTexto, QString());
+}
+
+TEST_P(ListaEleccion, BajarYEnterEligeLaFila)
+{
+    marcas();
+    teclear(QStringLiteral("Marca"), QStringLiteral("marc"));
+    tecla(Qt::Key_Down);
+    EXPECT_FALSE(f->filaFiltroActiva());
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->llnId, 7);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("Marcas Varias"));
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+}
+
+TEST_P(ListaEleccion, TablaDeResultados)
+{
+    marcas();
+    struct Caso {
+        const char* tecleado;
+        int id;
+        const char* texto;
+        bool pregunta;
+    };
+    const Caso casos[] = {
+        {"MARCAS VARIAS", 7, "Marcas Varias", false}, // the typed text equals the cell
+        {"Marcas Varias ", 0, "", true},              // only the cell is trimmed
+        {"nada", 0, "", true},                        // no row matches: offered for creation
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        guion->mensajes.clear();
+        if (c.pregunta) guion->responder(zelbo::Respuesta::No);
+        teclear(QStringLiteral("Marca"), QString::fromUtf8(c.tecleado));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(f->llnId, c.id);
+        if (!c.pregunta) EXPECT_EQ(f->lstTexto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(guion->mensajes.size(), c.pregunta ? 1 : 0);
+    }
+    // A text that matches nothing leaves the whole list showing.
+    teclear(QStringLiteral("Marca"), QStringLiteral("nada"));
+    EXPECT_EQ(f->filas(), 3);
+}
+
+TEST_P(ListaEleccion, ListaNoEditableDevuelveElTexto)
+{
+    cliente(2, QStringLiteral("CF"), QString());
+    cliente(3, QStringLiteral("Ana"), QStringLiteral("López"));
+    QString t;
+    f->Buscar(36, t);
+    teclear(QStringLiteral("Cliente"), QStringLiteral("cf"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->llnId, 0);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("cf"));
+    teclear(QStringLiteral("Cliente"), QStringLiteral("Pedro"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->llnId, 0);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("Pedro"));
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+    // Enter with an empty search cell is a cancel.
+    teclear(QStringLiteral("Cliente"), QString());
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->llnId, -1);
+    EXPECT_EQ(f->lstTexto, QString());
+}
+
+TEST_P(ListaEleccion, TeclasEnElCuerpoDeLaLista)
+{
+    marcas();
+    tecla(Qt::Key_Down);
+    for (Qt::Key k : {Qt::Key_Q, Qt::Key_Minus, Qt::Key_Period}) {
+        QTest::keyClick(f->lista(), k);
+        EXPECT_FALSE(f->filaFiltroActiva());
+    }
+    QTest::keyClicks(f->lista(), QStringLiteral("Z"));
+    EXPECT_TRUE(f->filaFiltroActiva());
+    EXPECT_EQ(f->celdaFiltro(QStringLiteral("Marca"))->text(), QStringLiteral("Z"));
+    EXPECT_EQ(f->filas(), 1);
+    // Delete with the cell's text selected empties the cell and shows every row again.
+    f->celdaFiltro(QStringLiteral("Marca"))->selectAll();
+    tecla(Qt::Key_Delete);
+    EXPECT_TRUE(f->celdaFiltro(QStringLiteral("Marca"))->text().isEmpty());
+    EXPECT_EQ(f->filas(), 3);
+    tecla(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(f->byUltima, 0);
+}
+
+// The caller's protocol through the entry point: extra columns of the chosen row, the
+// trimmed text, and a row whose search text is empty counting as a cancel.
+TEST_P(ListaEleccion, PorLaEntradaDeDialogo)
+{
+    zelbo::lista::RegistrarBusquedas();
+    producto(3, QStringLiteral("P3"), QStringLiteral("Tornillo"));
+    derivado(30, 3, QStringLiteral("P3C"), QStringLiteral("Tornillo caja"), 12);
+    guion->alAbrir([](QDialog& d) {
+        auto& lista = static_cast<frmLista&>(d);
+        QTest::keyClick(lista.lista(), Qt::Key_Down);
+        QTest::keyClick(lista.lista(), Qt::Key_Down); // the second row: the presentation
+        QTest::keyClick(lista.lista(), Qt::Key_Return);
+        return d.result();
+    });
+    int id = 0;
+    QString texto = QStringLiteral("  torn ");
+    QList<int> ids(3, 99);
+    const QString r = zelbo::BuscarEnLista(38, id, texto, ids);
+    EXPECT_EQ(texto, QStringLiteral("torn"));
+    EXPECT_EQ(id, 3);
+    EXPECT_EQ(r, QStringLiteral("Tornillo caja"));
+    EXPECT_EQ(ids, (QList<int>{30, 0, 0})); // a text column ends the copying
+    EXPECT_EQ(guion->modales, QStringList{QStringLiteral("frmLista")});
+}
+
+TEST_P(ListaEleccion, VariasFilasSeleccionadas)
+{
+    marcas();
+    f->lista()->setSelectionMode(QAbstractItemView::MultiSelection);
+    const int zeta = filaDe(QStringLiteral("IdMarca"), QStringLiteral("12"));
+    const int varias = filaDe(QStringLiteral("IdMarca"), QStringLiteral("7"));
+    f->seleccionarFilas({zeta, varias});
+    f->Elegir();
+    EXPECT_EQ(f->llnId, 7);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("12,7"));
+}
+
+// ---- creating a missing entry ----
+
+namespace {
+class ListaCreacion : public PruebaLista {};
+ZELBO_INSTANCIAR_BD(ListaCreacion);
+} // namespace
+
+TEST_P(ListaCreacion, CreaLaEntradaConSusValores)
+{
+    zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Datos"));
+    zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Descripcion"));
+    struct Caso {
+        int tipo;
+        const char* texto;
+        const char* columna;
+        const char* tecleado;
+        const char* comprobacion; // selects 1 row when the new entry was stored right
+    };
+    const Caso casos[] = {
+        {12, "", "Marca", "Lacteos", "SELECT 1 FROM Marcas WHERE IdMarca = ? AND Marca = 'Lacteos' AND Estado = 1"},
+        {7, "", "Familia", "Bebidas", "SELECT 1 FROM Familias WHERE IdFamilia = ? AND Familia = 'Bebidas' AND Estado = 1"},
+        {47, "", "Gasto", "Luz", "SELECT 1 FROM Gastos WHERE IdGasto = ? AND Gasto = 'Luz' AND Tipo = 0"},
+        {48, "~2", "Documento", "Recibo", "SELECT 1 FROM DocumentosRg WHERE IdDocRg = ? AND Documento = 'Recibo' AND TipoD = 2"},
+        {52, "~5", "Descripción", "Rojo", "SELECT 1 FROM Tr_Descripcion WHERE IdDescrip = ? AND IdDato = 5 AND Descripcion = 'Rojo' AND Estado = 1"},
+        {49, "", "Descripción", "D'Oro", "SELECT 1 FROM PreciosDescrip WHERE IdPrecioDescrip = ? AND Descripcion = 'D´Oro'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        QString texto = QString::fromUtf8(c.texto);
+        f->Buscar(quint8(c.tipo), texto);
+        guion->responder(zelbo::Respuesta::Si);
+        teclear(QString::fromUtf8(c.columna), QString::fromUtf8(c.tecleado));
+        tecla(Qt::Key_Return);
+        EXPECT_GT(f->llnId, 0);
+        EXPECT_EQ(f->lstTexto, QString::fromUtf8(c.tecleado).replace(QLatin1Char('\''), QStringLiteral("´")));
+        EXPECT_TRUE(zelbo::ValorSql(QString::fromUtf8(c.comprobacion), {f->llnId}).isValid());
+    }
+    // The new key is the highest plus one.
+    sql(QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (40, 'Alta', 1)"));
+    QString texto;
+    f->Buscar(12, texto);
+    guion->responder(zelbo::Respuesta::Si);
+    teclear(QStringLiteral("Marca"), QStringLiteral("Nueva"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->llnId, 41);
+}

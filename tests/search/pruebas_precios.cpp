@@ -1,0 +1,285 @@
+#include "ListaPrueba.h"
+
+#include "core/Preferencias.h"
+#include "search/Precios.h"
+
+#include "core/Pantalla.h"
+
+#include <QCheckBox>
+#include <QTableView>
+#include <QTest>
+
+using namespace prueba;
+using zelbo::lista::ConsultarPrecios;
+using zelbo::lista::FilaPrecio;
+using zelbo::lista::PreferenciasLista;
+
+namespace {
+
+class ListaPrecios : public PruebaLista {
+protected:
+    void SetUp() override
+    {
+        PruebaLista::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        zelbo::stFormulaPrecio = QString::fromLatin1(zelbo::kFormulaPrecioPredeterminada);
+        puntoVenta(1, QStringLiteral("Sala"));
+    }
+    const FilaPrecio* fila(const std::vector<FilaPrecio>& filas, int id)
+    {
+        for (const auto& f : filas)
+            if (f.idPrecio == id) return &f;
+        return nullptr;
+    }
+    std::optional<double> celdaPrecio(const QString& producto, const QString& columna)
+    {
+        const int r = filaDe(QStringLiteral("Producto"), producto);
+        const int c = f->modelo()->indiceColumna(columna);
+        const QVariant v = f->filtro()->index(r, c).data(Qt::EditRole);
+        if (v.isNull()) return std::nullopt;
+        return v.toDouble();
+    }
+};
+ZELBO_INSTANCIAR_BD(ListaPrecios);
+
+} // namespace
+
+TEST_P(ListaPrecios, ConsultaPorTipoDePrecio)
+{
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10);
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12.50, 1, -1);
+    precio(2, 1, 0, QStringLiteral("Margen"), 30, 2);
+    precio(3, 1, 0, QStringLiteral("Oferta"), 10, 3, 4);
+    precio(4, 1, 0, QStringLiteral("Base"), 20, 1);
+    precio(5, 1, 0, QStringLiteral("Sobre margen"), 50, 3, 2);
+    precio(6, 1, 0, QStringLiteral("Sobre oferta"), 10, 3, 3);
+    precio(7, 1, 0, QStringLiteral("Otra"), 1, 1);
+    const auto filas = ConsultarPrecios(1, 1, 0, PreferenciasLista::actuales());
+    ASSERT_EQ(filas.size(), 7u);
+    EXPECT_EQ(filas[0].idPrecio, 1); // in key order
+    EXPECT_DOUBLE_EQ(*fila(filas, 1)->precio, 12.5);
+    EXPECT_EQ(fila(filas, 1)->pred, -1);
+    EXPECT_EQ(fila(filas, 1)->idPrecioBase, -1);
+    EXPECT_EQ(fila(filas, 1)->precioBase, QString());
+    EXPECT_NEAR(*fila(filas, 2)->precio, 13, 1e-9);
+    EXPECT_NEAR(*fila(filas, 3)->precio, 18, 1e-9);
+    EXPECT_DOUBLE_EQ(fila(filas, 3)->equiv, 10);
+    EXPECT_EQ(fila(filas, 3)->precioBase, QStringLiteral("20.00"));
+    // A discount from a margin price: half of 13.
+    EXPECT_EQ(fila(filas, 5)->precioBase, QStringLiteral("13.00"));
+    EXPECT_NEAR(*fila(filas, 5)->precio, 6.5, 1e-9);
+    // A discount from a discount: 10 % off 18.
+    EXPECT_EQ(fila(filas, 6)->precioBase, QStringLiteral("18.00"));
+    EXPECT_NEAR(*fila(filas, 6)->precio, 16.2, 1e-9);
+    EXPECT_NEAR(*fila(filas, 7)->precio, 1, 1e-9);
+}
+
+TEST_P(ListaPrecios, SinCentavosCortaYSubeACincoCentavos)
+{
+    zelbo::blNoCentavos = true;
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10.01);
+    precio(1, 1, 0, QStringLiteral("Margen"), 30, 2);
+    const auto filas = ConsultarPrecios(1, 1, 0, PreferenciasLista::actuales());
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_DOUBLE_EQ(*filas[0].precio, 13.05); // 13.013 cut to 13.01, raised to 13.05
+}
+
+// F2 consults the current item where the title offers it, and falls back to the item itself
+// when the list has no presentation column.
+TEST_P(ListaPrecios, F2SoloDondeElTituloLoOfrece)
+{
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10);
+    derivado(10, 1, QStringLiteral("A1F"), QStringLiteral("Arroz fardo"), 20);
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12.5, 1);
+    precio(2, 1, 10, QStringLiteral("Fardo"), 240, 1);
+    QString t;
+    f->Buscar(2, t);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_F2);
+    EXPECT_TRUE(f->filasPrecios().empty());
+
+    // A collection holding the product and its presentation.
+    producto(5, QStringLiteral("C5"), QStringLiteral("Canasta"));
+    sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad) VALUES (5, 0, 1, 1, 0, 1), (5, 0, 1, 1, 10, 1)"));
+    t = QStringLiteral("~5");
+    f->Buscar(35, t);
+    tecla(Qt::Key_Down);
+    ponerFila(QStringLiteral("Arroz fardo"));
+    tecla(Qt::Key_F2);
+    ASSERT_EQ(f->filasPrecios().size(), 1u);
+    EXPECT_EQ(f->filasPrecios()[0].idPrecio, 2);
+    tecla(Qt::Key_Escape);
+    EXPECT_TRUE(f->precios()->isHidden());
+}
+
+TEST_P(ListaPrecios, TomarPrecioPideAutorizacion)
+{
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10);
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12.5, 1);
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    QList<int> pedidos;
+    bool permitir = false;
+    f->autorizarAcceso = [&](int rol) {
+        pedidos << rol;
+        return permitir;
+    };
+    tecla(Qt::Key_Down);
+    f->ConsultarPreciosActual();
+    ASSERT_EQ(f->filasPrecios().size(), 1u);
+    f->TomarPrecio();
+    EXPECT_EQ(pedidos, QList<int>{1});
+    EXPECT_EQ(f->llnIDPrecioBusqueda, 0);
+    permitir = true;
+    f->TomarPrecio();
+    EXPECT_EQ(f->llnIDPrecioBusqueda, 1);
+    EXPECT_EQ(f->llnId, 1);
+}
+
+TEST_P(ListaPrecios, ListaPlanaConServicios)
+{
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"));
+    producto(2, QStringLiteral("B1"), QStringLiteral("Baja"), 0, 0);
+    derivado(10, 1, QStringLiteral("A1F"), QStringLiteral("Arroz fardo"), 3);
+    existencia(1, 1, 7);
+    sql(QStringLiteral("INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Costo, Estado) VALUES (1, 2, 'S1', 'Armado', 0, 1)"));
+    zelbo::blUnidades = true;
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    ASSERT_EQ(f->filas(), 3); // the disabled product is left out
+    const int c = f->modelo()->indiceColumna(QStringLiteral("Descripción"));
+    auto valor = [&](const QString& nombre, const QString& columna) {
+        for (int r = 0; r < f->filas(); ++r)
+            if (f->textoCelda(r, c) == nombre) return f->textoCelda(r, f->modelo()->indiceColumna(columna));
+        return QStringLiteral("?");
+    };
+    EXPECT_EQ(valor(QStringLiteral("Arroz"), QStringLiteral("Existencia")), QStringLiteral("7"));
+    EXPECT_EQ(valor(QStringLiteral("Arroz fardo"), QStringLiteral("Existencia")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("Arroz fardo"), QStringLiteral("Fracción")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("Armado"), QStringLiteral("Familia")), QStringLiteral("SERVICIO"));
+    EXPECT_EQ(valor(QStringLiteral("Armado"), QStringLiteral("IdTipo")), QStringLiteral("2"));
+}
+
+// Price columns: the lowest price per client type, every item listed with its own code and
+// name even without a price, the presentation chosen returned as such.
+TEST_P(ListaPrecios, ColumnasDePrecioPorTipoDeCliente)
+{
+    zelbo::blListaPreciosH = true;
+    zelbo::blNoCentavos = true;
+    sql(QStringLiteral("INSERT INTO TipoClientes (IdTipoC, Cliente, Estado) VALUES (2, 'Mayorista', 1)"));
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10, 1, QStringLiteral("Grano largo"));
+    derivado(10, 1, QStringLiteral("A1F"), QStringLiteral("Arroz fardo"), 20);
+    producto(2, QStringLiteral("F2"), QStringLiteral("Frijol"), 10);
+    producto(3, QStringLiteral("S3"), QStringLiteral("Sal"), 10);
+    precio(1, 1, 0, QStringLiteral("A"), 23.1, 2);           // 12.31 → 12.35
+    precio(2, 1, 0, QStringLiteral("B"), 13, 1);              // a higher one of the same type
+    precio(3, 1, 0, QStringLiteral("C"), 23.7, 2, 0, 2);      // 12.37 → 12.40
+    precio(4, 2, 0, QStringLiteral("A"), 23, 2);              // 12.30 stays
+    precio(5, 2, 0, QStringLiteral("B"), 12.37, 1, 0, 2);     // a fixed price stays
+    precio(6, 1, 10, QStringLiteral("A"), 240, 1);
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(columnas().join(QLatin1Char(',')),
+              QStringLiteral("IdProducto,IdDerivado,IdTipo,Código,Producto,Familia,Marca,Existencia,General,Mayorista,Descripción"));
+    EXPECT_EQ(f->lista()->styleSheet().contains(QLatin1String("background: black")), true);
+    EXPECT_NEAR(*celdaPrecio(QStringLiteral("Arroz"), QStringLiteral("General")), 12.35, 1e-9);
+    EXPECT_NEAR(*celdaPrecio(QStringLiteral("Arroz"), QStringLiteral("Mayorista")), 12.40, 1e-9);
+    EXPECT_NEAR(*celdaPrecio(QStringLiteral("Frijol"), QStringLiteral("General")), 12.30, 1e-9);
+    EXPECT_NEAR(*celdaPrecio(QStringLiteral("Frijol"), QStringLiteral("Mayorista")), 12.37, 1e-9);
+    EXPECT_NEAR(*celdaPrecio(QStringLiteral("Arroz fardo"), QStringLiteral("General")), 240, 1e-9);
+    const int sal = filaDe(QStringLiteral("Producto"), QStringLiteral("Sal"));
+    ASSERT_GE(sal, 0);
+    EXPECT_EQ(f->textoCelda(sal, f->modelo()->indiceColumna(QStringLiteral("Código"))), QStringLiteral("S3"));
+    EXPECT_FALSE(celdaPrecio(QStringLiteral("Sal"), QStringLiteral("General")));
+
+    f->lnIdsExtra.assign(2, 0);
+    f->dejarFiltro();
+    f->ponerFilaActual(filaDe(QStringLiteral("Producto"), QStringLiteral("Arroz fardo")));
+    f->Elegir();
+    EXPECT_EQ(f->llnId, 1);
+    EXPECT_EQ(f->lnIdsExtra, (std::vector<int>{10, 1}));
+}
+
+TEST_P(ListaPrecios, ColumnasPorNombreDePrecio)
+{
+    zelbo::blPreciosDescrip = true;
+    zelbo::blListaPreciosH = true;
+    sql(QStringLiteral("INSERT INTO PreciosDescrip (IdPrecioDescrip, Descripcion) VALUES (1, 'Mayoreo'), (2, 'Detalle'), (3, 'Precio Combo')"));
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10);
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12, 1);
+    precio(2, 1, 0, QStringLiteral("precio combo"), 9, 1);
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(columnas().join(QLatin1Char(',')),
+              QStringLiteral("IdProducto,IdDerivado,IdTipo,Código,Producto,Familia,Marca,Existencia,Mayoreo,Detalle,Precio Combo,Descripción"));
+    EXPECT_FALSE(f->lista()->styleSheet().contains(QLatin1String("background: black")));
+    EXPECT_NEAR(*celdaPrecio(QStringLiteral("Arroz"), QStringLiteral("Detalle")), 12, 1e-9);
+    EXPECT_FALSE(celdaPrecio(QStringLiteral("Arroz"), QStringLiteral("Precio Combo")));
+}
+
+TEST_P(ListaPrecios, SinFormulaAvisaYQuedaVacia)
+{
+    zelbo::blListaPreciosH = true;
+    zelbo::stFormulaPrecio.clear();
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10);
+    guion->responder(zelbo::Respuesta::Aceptar);
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].texto, QStringLiteral("No se ha definido la formula\rpara calcular precio."));
+    EXPECT_EQ(guion->mensajes[0].estilo, 64);
+    EXPECT_EQ(f->filas(), 0);
+}
+
+// The kept list: asked again with the same kind it is not reloaded unless the caller or the
+// refresh switch asks for it.
+TEST_P(ListaPrecios, ListaConservada)
+{
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"));
+    producto(2, QStringLiteral("B1"), QStringLiteral("Avena"));
+    QString t = QStringLiteral("arr~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(f->filas(), 1);
+    f->celdaFiltro(QStringLiteral("Código"))->setText(QStringLiteral("A"));
+    producto(3, QStringLiteral("C1"), QStringLiteral("Azúcar"));
+    t = QStringLiteral("~2");
+    f->Buscar(28, t);
+    EXPECT_EQ(t, QStringLiteral("arr")); // the search cell keeps its text
+    EXPECT_TRUE(f->celdaFiltro(QStringLiteral("Código"))->text().isEmpty());
+    t = QStringLiteral("a~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(f->filas(), 2); // Azúcar is not there yet
+    f->byUltima = 0;
+    t = QStringLiteral("a~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(f->filas(), 3);
+    // With the refresh switch on, every call loads.
+    producto(4, QStringLiteral("D1"), QStringLiteral("Ajo"));
+    f->Refrescar();
+    EXPECT_TRUE(f->refresco()->isChecked());
+    t = QStringLiteral("a~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(f->filas(), 4);
+}
+
+TEST_P(ListaPrecios, CostosEnCodigo)
+{
+    zelbo::stCodigoCosto = QStringLiteral("ABCDEFGHIJ");
+    for (int d = 0; d < 10; ++d) zelbo::stLetrasCosto[size_t(d)] = QString(QChar('A' + d));
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"), 10);
+    producto(2, QStringLiteral("B1"), QStringLiteral("Avena"), 5);
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12, 1);
+    precio(2, 1, 0, QStringLiteral("Mayoreo"), 11, 1);
+    precio(3, 1, 0, QStringLiteral("Margen"), 50, 2);
+    QString t = QStringLiteral("~1");
+    f->Buscar(50, t);
+    EXPECT_EQ(columnas().join(QLatin1Char(',')), QStringLiteral("IdProducto,IdDerivado,Codigo,Producto,Precio,Costo,Existencia,Descripcion"));
+    int arroz = 0;
+    for (int r = 0; r < f->filas(); ++r)
+        if (f->textoCelda(r, 3) == QLatin1String("Arroz")) ++arroz;
+    EXPECT_EQ(arroz, 3); // one row per distinct price
+    const int avena = filaDe(QStringLiteral("Producto"), QStringLiteral("Avena"));
+    EXPECT_EQ(f->textoCelda(avena, 5), QString()); // no price, no cost shown
+    const int r = filaDe(QStringLiteral("Producto"), QStringLiteral("Arroz"));
+    EXPECT_EQ(f->textoCelda(r, 5), QStringLiteral("BA.AA"));
+}
