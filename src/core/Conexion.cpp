@@ -27,6 +27,11 @@ Estado& estado()
 
 void lanzar(const QSqlError& e, const QString& sql) { throw ErrorBaseDatos(e, sql); }
 
+// PostgreSQL's driver streams a forward-only result row by row, and any other statement run
+// meanwhile on the connection cuts it short; screens look things up while they read a list,
+// so there every result is fetched whole.
+bool soloAdelante() { return estado().datos.motor == Motor::SQLite; }
+
 // SQLite's own LIKE folds only ASCII letters; PostgreSQL's citext folds every letter. This LIKE
 // folds them all, so "á%" finds "Árbol" on both. Nothing of it is stored in the file.
 bool coincideComo(const QList<uint>& p, const QList<uint>& s, bool hayEscape, uint escape)
@@ -204,7 +209,7 @@ void AbrirConexion(const DatosConexion& datos)
 QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery q(cnConexion());
-    q.setForwardOnly(true);
+    q.setForwardOnly(soloAdelante());
     if (valores.isEmpty()) {
         if (!q.exec(sql)) lanzar(q.lastError(), sql);
         return q;
@@ -235,7 +240,7 @@ QSqlQuery& SentenciaPreparada(const QString& sql)
     if (it == mapa.end()) {
         if (mapa.size() >= 512) mapa.clear(); // texts built from program fragments: a small, bounded set
         auto q = std::make_shared<QSqlQuery>(cnConexion());
-        q->setForwardOnly(true);
+        q->setForwardOnly(soloAdelante());
         if (!q->prepare(sql)) lanzar(q->lastError(), sql);
         it = mapa.insert(sql, q);
     }

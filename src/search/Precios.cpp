@@ -82,7 +82,6 @@ QHash<int, PrecioVista> leerPrecios(const QString& columnaNombre)
     QSqlQuery q = EjecutarSql(QStringLiteral(
         "SELECT IdPrecio, IdTipo, IdProSer, IdDerivado, Costo, Precio, TipoP, Pred, %1 FROM VWPreciosProdDerSer")
                                   .arg(columnaNombre));
-    q.setForwardOnly(true);
     while (q.next()) {
         PrecioVista p;
         p.idTipo = q.value(1).toInt();
@@ -151,7 +150,6 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
     // Room for every item at once: growing the lists row by row costs more than the count.
     const qsizetype items = ValorSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM Productos) + (SELECT COUNT(*) FROM Derivados)")).toLongLong();
     QSqlQuery q = EjecutarSql(sql, {idPVenta});
-    q.setForwardOnly(true);
     std::vector<Existencia> r;
     std::vector<double> totales, ubases;
     QHash<quint64, size_t> posicion;
@@ -184,7 +182,6 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
     QHash<int, QString> descripciones;
     if (conDescripcion) {
         QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdProducto, Descripcion FROM Productos"));
-        d.setForwardOnly(true);
         while (d.next()) descripciones.insert(d.value(0).toInt(), d.value(1).toString());
     }
     for (size_t i = 0; i < r.size(); ++i) {
@@ -226,7 +223,6 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
     };
     std::vector<Servicio> servicios;
     QSqlQuery s = EjecutarSql(QStringLiteral("SELECT IdServicio, Codigo, Servicio FROM Servicios"));
-    s.setForwardOnly(true);
     while (s.next()) servicios.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toString()});
     ordenarPorNombre(servicios, [](const Servicio& x) -> const QString& { return x.nombre; });
     modelo.definir(std::move(cols));

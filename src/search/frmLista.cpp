@@ -457,7 +457,6 @@ void frmLista::ejecutarConsulta()
     QVariantList valores = def_.parametros;
     if (def_.posicionFecha >= 0 && def_.posicionFecha < valores.size()) valores[def_.posicionFecha] = dtpFecha_->date();
     QSqlQuery q = EjecutarSql(def_.sql, valores);
-    q.setForwardOnly(true);
     modelo_->cargar(q);
 }
 

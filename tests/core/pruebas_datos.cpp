@@ -212,3 +212,23 @@ TEST(BasesDatos, ListarBasesDatos)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(DatosBD, ConsultaDentroDeOtraNoLaCorta)
+{
+    for (int i = 0; i < 5; ++i) insertar(0, QStringLiteral("fila"));
+    QSqlQuery lista = EjecutarSql(QStringLiteral("SELECT IdMov FROM Movimientos ORDER BY IdMov"));
+    int leidas = 0;
+    while (lista.next()) {
+        // A lookup while the list is being read, as screens do.
+        EXPECT_EQ(ObtenerDato(QStringLiteral("Movimientos"), QStringLiteral("Descripcion"), QStringLiteral("IdMov = ?"),
+                              {lista.value(0)}),
+                  QStringLiteral("fila"));
+        EjecutarSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).next();
+        ++leidas;
+    }
+    EXPECT_EQ(leidas, 5);
+}
+
+} // namespace
