@@ -348,6 +348,49 @@ QStringList vistas()
     return r;
 }
 
+QStringList tablas()
+{
+    QStringList r;
+    QSqlQuery q = sqlite()
+        ? EjecutarSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
+        : EjecutarSql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                                     "AND table_type = 'BASE TABLE' ORDER BY table_name"));
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+QStringList disparadorInsercion(const QString& nombre, const QString& tabla, const QString& condicion, const QString& cuerpo)
+{
+    if (sqlite())
+        return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre),
+                QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN %3 BEGIN %4; END")
+                    .arg(nombre, tabla, condicion, cuerpo)};
+    // The function keeps the search path it was made under, so it finds its tables from any session.
+    const QString funcion = nombre + QStringLiteral("_fn");
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SET search_path FROM CURRENT "
+                           "AS $cuerpo$ BEGIN %2; RETURN NULL; END $cuerpo$").arg(funcion, cuerpo),
+            QStringLiteral("CREATE OR REPLACE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN (%3) EXECUTE FUNCTION %4()")
+                .arg(nombre, tabla, condicion, funcion)};
+}
+
+void ejecutarGuion(const QStringList& sentencias)
+{
+    if (sentencias.isEmpty()) return;
+    // PostgreSQL takes a whole script in one request; Qt's SQLite driver runs one statement per call.
+    if (!sqlite()) {
+        EjecutarSql(sentencias.join(QStringLiteral(";\n")));
+        return;
+    }
+    for (const QString& s : sentencias) EjecutarSql(s);
+}
+
+QStringList prepararTextoSinMayusculas()
+{
+    if (sqlite()) return {};
+    if (ValorSql(QStringLiteral("SELECT to_regtype('citext') IS NOT NULL")).toBool()) return {};
+    return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
+}
+
 } // namespace Dialecto
 
 } // namespace zelbo

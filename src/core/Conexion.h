@@ -116,6 +116,16 @@ bool existeVista(const QString& vista);
 bool existeColumna(const QString& tabla, const QString& columna);
 /// Names of the views of the current database.
 QStringList vistas();
+/// Names of the tables of the current database (its own schema on PostgreSQL).
+QStringList tablas();
+/// Statements that create, or replace, trigger `nombre`: after each row inserted into `tabla`
+/// for which `condicion` holds, it runs `cuerpo` (one statement; both may use NEW.column).
+QStringList disparadorInsercion(const QString& nombre, const QString& tabla, const QString& condicion,
+                                const QString& cuerpo);
+/// Runs statements in order with as few round trips as the database allows (no bound values).
+void ejecutarGuion(const QStringList& sentencias);
+/// Statements that make case-insensitive text available (PostgreSQL: citext when missing).
+QStringList prepararTextoSinMayusculas();
 }
 
 } // namespace zelbo

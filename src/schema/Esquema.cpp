@@ -1,0 +1,264 @@
+#include "schema/Esquema.h"
+
+#include "core/Conexion.h"
+#include "schema/Vistas.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+// Resources of a static library are registered by hand, once.
+static void registrarRecursos()
+{
+    static const bool hecho = [] { Q_INIT_RESOURCE(tablas); return true; }();
+    (void)hecho;
+}
+
+namespace zelbo::esquema {
+
+namespace {
+
+QString leerRecurso(const QString& nombre)
+{
+    registrarRecursos();
+    QFile f(QStringLiteral(":/esquema/") + nombre);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Falta el recurso del esquema ") + nombre);
+    return QString::fromUtf8(f.readAll());
+}
+
+/// Fills the dialect placeholders of a statement.
+QString traducir(QString sql)
+{
+    static const QRegularExpression texto(QStringLiteral("\\{TEXTO(?: (\\d+))?\\}"));
+    static const QRegularExpression identidad(QStringLiteral("\\{IDENTIDAD (\\w+)\\}"));
+    for (auto m = texto.match(sql); m.hasMatch(); m = texto.match(sql))
+        sql.replace(m.capturedStart(), m.capturedLength(), Dialecto::tipoTexto(m.captured(1).toInt()));
+    for (auto m = identidad.match(sql); m.hasMatch(); m = identidad.match(sql))
+        sql.replace(m.capturedStart(), m.capturedLength(), Dialecto::columnaIdentidad(m.captured(1)));
+    sql.replace(QStringLiteral("{BLOB}"), Dialecto::tipoBlob());
+    return sql;
+}
+
+/// The statements of a script: comment lines dropped, split at a ";" that ends a line.
+QStringList sentencias(const QString& script)
+{
+    QStringList r;
+    QString actual;
+    const QStringList lineas = script.split(QLatin1Char('\n'));
+    for (const QString& linea : lineas) {
+        const QString t = linea.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("--"))) continue;
+        actual += linea + QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            actual = actual.trimmed();
+            actual.chop(1);
+            r << traducir(actual);
+            actual.clear();
+        }
+    }
+    if (!actual.trimmed().isEmpty()) r << traducir(actual.trimmed());
+    return r;
+}
+
+/// Table names the creation script defines, in lower case.
+QSet<QString> tablasDelEsquema()
+{
+    static const QRegularExpression crear(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
+    QSet<QString> r;
+    for (auto it = crear.globalMatch(leerRecurso(QStringLiteral("tablas.sql"))); it.hasNext();)
+        r.insert(it.next().captured(1).toLower());
+    return r;
+}
+
+/// Where each payment document is: one row per cash or bank line that moved it.
+QStringList disparadoresMovDocPago()
+{
+    QStringList r = Dialecto::disparadorInsercion(
+        QStringLiteral("trg_DetalleMovCaja_MovDocPago"), QStringLiteral("DetalleMovCaja"),
+        QStringLiteral("COALESCE(NEW.IdDocPago, 0) <> 0"),
+        QStringLiteral("INSERT INTO MovDocPago (IdDocPago, IdDetMov, Origen, IdOrigen, Estado) "
+                       "SELECT NEW.IdDocPago, NEW.IdDetMovCaja, 1, "
+                       "(SELECT IdCaja FROM MovCaja WHERE IdMovCaja = NEW.IdMovCaja), NEW.EstadoDoc"));
+    r += Dialecto::disparadorInsercion(
+        QStringLiteral("trg_DetalleMovCuenta_MovDocPago"), QStringLiteral("DetalleMovCuenta"),
+        QStringLiteral("COALESCE(NEW.IdDocPago, 0) <> 0"),
+        QStringLiteral("INSERT INTO MovDocPago (IdDocPago, IdDetMov, Origen, IdOrigen, Estado) "
+                       "SELECT NEW.IdDocPago, NEW.IdDetMovCuenta, 2, "
+                       "(SELECT IdCuenta FROM MovCuentas WHERE IdMovCuenta = NEW.IdMovCuenta), NEW.EstadoDoc"));
+    return r;
+}
+
+/// Tables, indexes, triggers and initial rows; every statement leaves what exists alone.
+void crearTablasYDatos()
+{
+    Dialecto::ejecutarGuion(Dialecto::prepararTextoSinMayusculas());
+    Dialecto::ejecutarGuion(sentencias(leerRecurso(QStringLiteral("tablas.sql"))));
+    Dialecto::ejecutarGuion(disparadoresMovDocPago());
+    Dialecto::ejecutarGuion(sentencias(leerRecurso(QStringLiteral("datos.sql"))));
+}
+
+void guardarVersion(int version)
+{
+    EjecutarSql(QStringLiteral("DELETE FROM VersionEsquema"));
+    EjecutarSql(QStringLiteral("INSERT INTO VersionEsquema (Version) VALUES (?)"), {version});
+}
+
+void crearVistasOFallar()
+{
+    if (!CrearVistas())
+        throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudieron crear las vistas de la base de datos."));
+}
+
+// Upgrade steps: step N brings a schema of version N-1 to version N.
+void actualizarA(int version)
+{
+    switch (version) {
+    case 1:
+        // A database of this program from before versions were recorded: add what is missing.
+        crearTablasYDatos();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool TieneTablasZelbo()
+{
+    const QSet<QString> nuestras = tablasDelEsquema();
+    const QStringList existentes = Dialecto::tablas();
+    for (const QString& t : existentes)
+        if (nuestras.contains(t.toLower())) return true;
+    return false;
+}
+
+int VersionEsquema()
+{
+    if (!Dialecto::existeTabla(QStringLiteral("VersionEsquema"))) return 0;
+    const QVariant v = ValorSql(QStringLiteral("SELECT MAX(Version) FROM VersionEsquema"));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+void CrearBaseDatos()
+{
+    if (TieneTablasZelbo()) {
+        ActualizarEsquema();
+        return;
+    }
+    Transaccion t;
+    crearTablasYDatos();
+    crearVistasOFallar();
+    guardarVersion(kVersionActual);
+    t.confirmar();
+}
+
+void ActualizarEsquema()
+{
+    const int version = VersionEsquema();
+    if (version == kVersionActual) return;
+    if (version > kVersionActual)
+        throw ErrorBaseDatos(QStringLiteral("-1"),
+                             QStringLiteral("La base de datos pertenece a una versión más reciente del programa."));
+    Transaccion t;
+    for (int v = version + 1; v <= kVersionActual; ++v) actualizarA(v);
+    BorrarVistas();
+    crearVistasOFallar();
+    guardarVersion(kVersionActual);
+    t.confirmar();
+}
+
+namespace {
+
+struct Estructura {
+    const char* nombre;
+    const char* tabla;
+    const char* columna; ///< the column tested, or nullptr for a table
+    QStringList sentencias;
+};
+
+const QList<Estructura>& estructuras()
+{
+    // The keys of Tr_Datos and Tr_Descripcion are taken by the record writer, which needs them unique.
+    static const QList<Estructura> lista = {
+        {"Tr_Datos", "Tr_Datos", nullptr,
+         {QStringLiteral("CREATE TABLE Tr_Datos (IdDato INTEGER NOT NULL PRIMARY KEY, Descripcion {TEXTO 50}, "
+                         "Clase SMALLINT, Tipo SMALLINT, Ancho INTEGER, Posicion SMALLINT, IdPadre INTEGER)")}},
+        {"Tr_Descripcion", "Tr_Descripcion", nullptr,
+         {QStringLiteral("CREATE TABLE Tr_Descripcion (IdDescrip INTEGER NOT NULL PRIMARY KEY, "
+                         "IdDato INTEGER NOT NULL DEFAULT 0, Descripcion {TEXTO 50}, Estado SMALLINT)")}},
+        {"Tr_DetalleDatos", "Tr_DetalleDatos", nullptr,
+         {QStringLiteral("CREATE TABLE Tr_DetalleDatos (IdDetalle INTEGER NOT NULL, IdOrdenServicio INTEGER NOT NULL, "
+                         "IdDescrip INTEGER, IdDato INTEGER NOT NULL, Valor {TEXTO 50}, Estado SMALLINT)")}},
+        {"ServiciosOrdenS", "ServiciosOrdenS", "IdTipo",
+         {QStringLiteral("ALTER TABLE ServiciosOrdenS ADD COLUMN IdTipo SMALLINT NOT NULL DEFAULT 0"),
+          QStringLiteral("ALTER TABLE ServiciosOrdenS ADD COLUMN IdDerivado INTEGER NOT NULL DEFAULT 0")}},
+        {"OrdenesServicio", "OrdenesServicio", "IdPVenta",
+         {QStringLiteral("ALTER TABLE OrdenesServicio ADD COLUMN IdPVenta INTEGER NOT NULL DEFAULT 0")}},
+        {"Imagenes", "Imagenes", nullptr,
+         {QStringLiteral("CREATE TABLE Imagenes ({IDENTIDAD IdImagen}, IdEntidad INTEGER NOT NULL, "
+                         "Tipo SMALLINT NOT NULL, Imagen {BLOB})"),
+          QStringLiteral("CREATE INDEX ix_Imagenes_Entidad ON Imagenes (Tipo, IdEntidad)")}},
+    };
+    return lista;
+}
+
+const Estructura& estructura(const QString& nombre)
+{
+    for (const Estructura& e : estructuras())
+        if (nombre.compare(QLatin1String(e.nombre), Qt::CaseInsensitive) == 0) return e;
+    throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Estructura desconocida: ") + nombre);
+}
+
+} // namespace
+
+void CrearEstructura(const QString& nombre)
+{
+    const Estructura& e = estructura(nombre);
+    Transaccion t; // the two columns of ServiciosOrdenS come together or not at all
+    for (const QString& s : e.sentencias) EjecutarSql(traducir(s));
+    t.confirmar();
+}
+
+bool ExisteEstructura(const QString& nombre)
+{
+    const Estructura& e = estructura(nombre);
+    if (e.columna) return Dialecto::existeColumna(QLatin1String(e.tabla), QLatin1String(e.columna));
+    return Dialecto::existeTabla(QLatin1String(e.tabla));
+}
+
+void CrearEstructurasFaltantes(bool taller)
+{
+    for (const Estructura& e : estructuras()) {
+        const QString nombre = QLatin1String(e.nombre);
+        const bool deTaller = nombre != QLatin1String("Imagenes");
+        if (deTaller && !taller) continue;
+        if (!ExisteEstructura(nombre)) CrearEstructura(nombre);
+    }
+}
+
+bool ExisteTablaReportes() { return Dialecto::existeTabla(QStringLiteral("Reportes")); }
+
+void CrearTablaReportes() { EjecutarSql(traducir(QStringLiteral("CREATE TABLE Reportes (IdIdentidad {TEXTO 100})"))); }
+
+void BorrarTablaReportes() { EjecutarSql(QStringLiteral("DROP TABLE IF EXISTS Reportes")); }
+
+bool ExisteColumnaReportes(const QString& nombre) { return Dialecto::existeColumna(QStringLiteral("Reportes"), nombre); }
+
+QString ColumnaReportes(const QString& nombre)
+{
+    // Captions come from files of other sites: quoted, so no text of theirs can change the statement.
+    QString n = nombre;
+    n.remove(QChar(0));
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+void AgregarColumnaReportes(const QString& nombre, int largo)
+{
+    EjecutarSql(QStringLiteral("ALTER TABLE Reportes ADD COLUMN ") + ColumnaReportes(nombre) + QLatin1Char(' ')
+                + Dialecto::tipoTexto(largo));
+}
+
+} // namespace zelbo::esquema

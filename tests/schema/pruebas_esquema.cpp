@@ -1,0 +1,458 @@
+// The shared database's tables as the program and its writers rely on them, on both engines.
+
+#include "core/mdlPrincipal.h"
+#include "schema/Codigos.h"
+#include "schema/Esquema.h"
+#include "support/EsquemaPrueba.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gmock/gmock.h>
+
+using namespace zelbo;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+// Every base table: its columns in physical order, the primary key in brackets.
+const char* const kTablas[] = {
+    "Movimientos: [IdMov] IdLLave IdUsuario Fecha Hora Tablas Descripcion",
+    "Forms: [IdForm] Form Nombre",
+    "DatosR: IdForm Tipo Control Caption Indice",
+    "ListasR: IdForm Tipo Control Caption Columna",
+    "Usuarios: [IdUsuario] IdEmpleado Nombre Usuario Clave Permisos Estado Valor1",
+    "Preferencias: [Propiedad] Valor Tipo",
+    "Productos: [IdProducto] IdTipo IdFamilia IdMarca IdGen Codigo Producto Descripcion Costo UBase Estado CodBar Valor1 IdProveedor",
+    "Derivados: [IdDerivado] IdProducto Codigo Derivado Cantidad Estado CodBar Valor1",
+    "DetalleCombo: IdProducto IdPrecio IdProSer IdTipo IdDerivado Cantidad Precio Orden",
+    "PesoProductos: [IdProducto] [IdDerivado] Peso",
+    "ExPVenta: [IdProducto] [IdPVenta] SMin SMax",
+    "Precios: [IdPrecio] IdTipo IdProSer IdDerivado IdTipoC Descripcion Precio TipoP CMinima Pred Estado Valor1 TipoPago",
+    "PreciosDescrip: [IdPrecioDescrip] Descripcion Valor",
+    "Servicios: [IdServicio] IdTipo Codigo Servicio Descripcion Costo Estado Valor1",
+    "NSerie: [IdNSerie] IdProducto IdDerivado IdPadre IdPVenta NSerie NSerieFin Estado",
+    "MovPVNSerie: [IdDetMovPV] [IdNSerie] Estado",
+    "Lotes: [IdLote] Lote FechaV Valor1",
+    "ProSer: [IdTipo] Descripcion",
+    "Ventas: [IdVenta] IdMov IdPVenta IdCliente IdDocRg NDoc Fecha Monto Descuento Estado Valor1",
+    "DetalleVenta: [IdDetalleV] IdVenta IdTipo IdProSer IdDerivado Cantidad Monto Descuento Costo Valor1 IdPrecio",
+    "VentasRes: [IdVenta] IdResolucion",
+    "VentasVendedor: [IdVenta] [IdVendedor] Estado",
+    "MovPuntos: [IdMovPunto] IdCliente IdMov Debe Haber FechaV",
+    "ColaDeEntregas: [IdOrdenCocina] IdVenta IdPVenta Orden Fecha HoraPedido Estado HoraEntrega TipoServicio Observaciones",
+    "DetalleOrdenCocina: [IdDetOrdenCocina] IdOrdenCocina IdProducto IdDerivado Cantidad Observaciones OrdenCombo OrdenLista",
+    "OrdenesCompra: [IdOrden] IdMov IdProveedor NDoc Fecha FechaEntrega Monto Descuento Estado IdPago",
+    "DetalleOrdenCompra: [IdDetOrden] IdOrden IdProducto IdDerivado Cantidad Precio IdCliente Estado Entregado",
+    "Compras: [IdCompra] IdMov IdProveedor IdDocRg NDoc Fecha Monto Descuento Estado TC Valor1",
+    "DetalleCompra: [IdDetalleC] IdCompra IdProducto IdDerivado Cantidad Monto Descuento Valor1",
+    "MovPVenta: [IdMovPV] IdMov IdPVenta IdDocRg NDoc Fecha Motivo TipoM Estado",
+    "DetalleMovPVenta: [IdDetMovPV] IdMovPV IdProducto Cantidad Saldo IdDerivadoDet Valor1",
+    "MovPVLote: [IdDetMovPV] [IdLote] Cantidad",
+    "ExistenciaPVenta: [IdPVenta] [IdProducto] [IdLote] Existencia Ubicacion [IdDerivadoDet]",
+    "ExistenciaTemp: IdLlave Tipo IdProducto IdLote Contador",
+    "IngresoMovil: IdProducto IdDerivado Cantidad",
+    "CuentasC: [IdCuenta] IdMov IdCliente Fecha Saldo TipoM FechaV Monto Descrip",
+    "AbonosC: [IdMov] [IdCuenta] IdDocRg NDoc Fecha Abono Saldo TipoM Estado",
+    "CuentasP: [IdCuenta] IdMov IdProveedor Fecha Saldo TipoM FechaV Monto Descrip",
+    "AbonosP: [IdMov] [IdCuenta] IdDocRg NDoc Fecha Abono Saldo TipoM Estado",
+    "NotasCredito: [IdDoc] IdMov Id NDoc Monto Liquidado Estado Tipo Razon Valor1",
+    "NotasDebito: [IdDoc] IdMov Id NDoc Monto Liquidado Estado Tipo Razon",
+    "MovNtCredito: [IdMovNC] IdMov IdNtCredito Monto",
+    "Cajas: [IdCaja] IdPVenta Caja Balance Estado IdResolucion DocVenta",
+    "MovCaja: [IdMovCaja] IdMov IdCaja IdDocRg NDoc Fecha Motivo TipoM Estado",
+    "DetalleMovCaja: [IdDetMovCaja] IdMovCaja IdDocPago IdPago Monto Saldo EstadoDoc",
+    "DocPago: [IdDocPago] IdEmisor NDoc FechaV Info Estado",
+    "MovDocPago: [IdMovDocPago] IdDocPago IdDetMov Origen IdOrigen Estado",
+    "MovGastos: [IdMovGasto] IdMov IdGasto Monto",
+    "Cuentas: [IdCuenta] IdEmisor Numero Nombre Descripcion Balance Estado Moneda",
+    "MovCuentas: [IdMovCuenta] IdMov IdCuenta IdPago NDoc Fecha Descripcion TipoM Estado",
+    "DetalleMovCuenta: [IdDetMovCuenta] IdMovCuenta IdDocPago IdPago Monto Saldo EstadoDoc",
+    "CuadreVendedores: [IdCuadre] IdVendedor Fecha Hora IdDoc NDoc IdMov Diferencia Estado IdMov2 DiferenciaM",
+    "OrdenesServicio: [IdOrdenServicio] IdCliente IdDocRg NDoc IdMov IdVenta IdMovPV Problema Observaciones Valor1 Valor2 "
+    "Fecha FechaE Estado EstadoInterno",
+    "ServiciosOrdenS: IdOrdenServicio IdServicio Cantidad IdEstado Observaciones",
+    "EstadosOrdenS: [IdEstado] Descrip",
+    "Documentacion: IdProducto Documento Archivo",
+    "Proveedores: [IdProveedor] Codigo Proveedor Direccion Tel Contacto Estado Valor1",
+    "Clientes: [IdCliente] IdTipoC Nombres Apellidos Direccion Nit Tel Estado Valor1 CreditoMax NDias Empresa Codigo",
+    "Campos: [IdCampo] Descrip Identidad Tipo",
+    "DatosCampos: [IdCampo] [IdIdentidad] Dato",
+    "Vendedores: [IdVendedor] Nombres Apellidos Comision IdPVenta Estado IdComision Codigo IdUsuario IdRuta",
+    "VendedoresClientes: [IdVendedor] [IdCliente]",
+    "PVentas: [IdPVenta] PVenta TipoPv Estado",
+    "Comisiones: [IdComision] Descrip",
+    "DetalleComision: [IdDetComision] IdComision IdEntidad IdDerivado IdTipo Comision TipoC",
+    "PuntosProducto: [IdProducto] [IdDerivado] PuntosC PuntosA",
+    "DocumentosRg: [IdDocRg] NDoc Documento TipoD NAuto",
+    "Familias: [IdFamilia] Familia Estado",
+    "Marcas: [IdMarca] Marca Estado",
+    "TipoClientes: [IdTipoC] Cliente Estado NCodigo",
+    "Emisores: [IdEmisor] Emisor TipoE",
+    "Gastos: [IdGasto] Gasto Tipo",
+    "Genericos: [IdGen] Generico",
+    "Rutas: [IdRuta] Ruta Estado",
+    "Misc: [IdMisc] Misc Descripcion Valor1",
+    "Resoluciones: [IdResolucion] Resolucion Fecha Serie Del Al Estado",
+    "Pagos: [IdPago] Pago",
+};
+
+// The optional structures, once created.
+const char* const kOpcionales[] = {
+    "Tr_Datos: [IdDato] Descripcion Clase Tipo Ancho Posicion IdPadre",
+    "Tr_Descripcion: [IdDescrip] IdDato Descripcion Estado",
+    "Tr_DetalleDatos: IdDetalle IdOrdenServicio IdDescrip IdDato Valor Estado",
+    "Imagenes: [IdImagen] IdEntidad Tipo Imagen",
+    "ServiciosOrdenS: IdOrdenServicio IdServicio Cantidad IdEstado Observaciones IdTipo IdDerivado",
+    "OrdenesServicio: [IdOrdenServicio] IdCliente IdDocRg NDoc IdMov IdVenta IdMovPV Problema Observaciones Valor1 Valor2 "
+    "Fecha FechaE Estado EstadoInterno IdPVenta",
+};
+
+struct Forma {
+    QString tabla;
+    QStringList columnas;
+    QStringList clave;
+};
+
+Forma forma(const char* texto)
+{
+    const QString s = QString::fromLatin1(texto);
+    Forma f;
+    f.tabla = s.section(QLatin1Char(':'), 0, 0);
+    for (QString c : s.section(QLatin1Char(':'), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (c.startsWith(QLatin1Char('['))) {
+            c = c.mid(1, c.size() - 2);
+            f.clave << c.toLower();
+        }
+        f.columnas << c.toLower();
+    }
+    return f;
+}
+
+QStringList lista(const QString& sql, const QVariantList& v)
+{
+    QStringList r;
+    QSqlQuery q = EjecutarSql(sql, v);
+    while (q.next()) r << q.value(0).toString().toLower();
+    return r;
+}
+
+class Esquema : public prueba::PruebaEsquema {
+protected:
+    Forma enBase(const QString& tabla)
+    {
+        Forma f;
+        f.tabla = tabla;
+        if (esSqlite()) {
+            f.columnas = lista(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla});
+            f.clave = lista(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {tabla});
+        } else {
+            f.columnas = lista(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                              "current_schema() AND table_name = lower(?) ORDER BY ordinal_position"),
+                               {tabla});
+            f.clave = lista(QStringLiteral(
+                                "SELECT k.column_name FROM information_schema.table_constraints t "
+                                "JOIN information_schema.key_column_usage k ON k.constraint_name = t.constraint_name "
+                                "AND k.table_schema = t.table_schema WHERE t.table_schema = current_schema() "
+                                "AND t.table_name = lower(?) AND t.constraint_type = 'PRIMARY KEY' ORDER BY k.ordinal_position"),
+                            {tabla});
+        }
+        return f;
+    }
+
+    void comprobarFormas(const auto& formas)
+    {
+        for (const char* texto : formas) {
+            const Forma esperada = forma(texto);
+            const Forma real = enBase(esperada.tabla);
+            EXPECT_EQ(real.columnas, esperada.columnas) << esperada.tabla.toStdString();
+            EXPECT_EQ(real.clave, esperada.clave) << esperada.tabla.toStdString();
+        }
+    }
+
+    QVariant valor(const QString& sql, const QVariantList& v = {}) { return ValorSql(sql, v); }
+};
+
+TEST_P(Esquema, TablasColumnasYClavesComoElModelo)
+{
+    comprobarFormas(kTablas);
+    QStringList esperadas{QStringLiteral("versionesquema")};
+    for (const char* t : kTablas) esperadas << forma(t).tabla.toLower();
+    QStringList reales;
+    for (const QString& t : Dialecto::tablas()) reales << t.toLower();
+    reales.removeAll(QStringLiteral("sqlite_sequence"));
+    esperadas.sort();
+    reales.sort();
+    EXPECT_EQ(reales, esperadas);
+}
+
+TEST_P(Esquema, LasTablasDeIdentidadNumeranSusFilas)
+{
+    esquema::CrearEstructura(QStringLiteral("Imagenes"));
+    const char* const inserciones[] = {
+        "INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 10, 10, 1)",
+        "INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 10, 10, 1)",
+        "INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 1, 5, 0, '2027-01-31')",
+        "INSERT INTO Imagenes (IdEntidad, Tipo, Imagen) VALUES (4, 3, NULL)",
+        "INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('Nueva Resolución', '2026-01-01', '', 1, 100, 1)",
+        "INSERT INTO MovDocPago (IdDocPago, IdDetMov, Origen, IdOrigen, Estado) VALUES (5, 1, 1, 1, 1)",
+    };
+    for (const char* s : inserciones) {
+        const QString sql = QString::fromLatin1(s);
+        const QString tabla = sql.section(QLatin1Char(' '), 2, 2);
+        const QString clave = enBase(tabla).clave.value(0);
+        EjecutarSql(sql);
+        EjecutarSql(sql);
+        EXPECT_EQ(lista(QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(clave, tabla), {}),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2")}))
+            << tabla.toStdString();
+    }
+}
+
+TEST_P(Esquema, InsercionesSinListaDeColumnasSiguenElOrdenDelModelo)
+{
+    const QDate hoy(2026, 12, 14);
+    struct Caso {
+        const char* tabla;
+        QVariantList valores;
+        const char* consulta; // what the row must read back as
+        QVariant esperado;
+    };
+    const Caso casos[] = {
+        // A log-in row: time with seconds and Tablas the number 0.
+        {"Movimientos", {1, 0, 1, hoy, QStringLiteral("08:05:09"), 0, QStringLiteral("Inicio de sesión")},
+         "SELECT Hora || '|' || Tablas FROM Movimientos WHERE IdMov = 1", QStringLiteral("08:05:09|0")},
+        {"NSerie", {1, 3, 0, 0, 2, QStringLiteral("A100"), QStringLiteral("A199"), 1},
+         "SELECT NSerieFin FROM NSerie WHERE IdNSerie = 1", QStringLiteral("A199")},
+        {"MovPVNSerie", {7, 1, -57}, "SELECT Estado FROM MovPVNSerie WHERE IdDetMovPV = 7", -57},
+        {"MovNtCredito", {1, 9, 3, 12.5}, "SELECT IdNtCredito FROM MovNtCredito WHERE IdMovNC = 1", 3},
+        {"ColaDeEntregas", {1, 0, 2, 1, hoy, QStringLiteral("10:15"), 1, QStringLiteral(" "), 0, QStringLiteral("Mesa 4")},
+         "SELECT Observaciones FROM ColaDeEntregas WHERE IdOrdenCocina = 1", QStringLiteral("Mesa 4")},
+        {"DetalleOrdenCocina", {1, 1, 3, 0, 2, QString(), 0, 1}, "SELECT OrdenLista FROM DetalleOrdenCocina WHERE IdDetOrdenCocina = 1", 1},
+        {"OrdenesServicio", {1, 5, 9, 12, 3, 0, 0, QStringLiteral("No enciende"), QString(), QString(), QString(), hoy, hoy, 1, 0},
+         "SELECT Problema FROM OrdenesServicio WHERE IdOrdenServicio = 1", QStringLiteral("No enciende")},
+        {"Campos", {1, QStringLiteral("Correo"), 1, 1}, "SELECT Descrip FROM Campos WHERE IdCampo = 1", QStringLiteral("Correo")},
+        {"DatosCampos", {1, 5, QStringLiteral("a@b.c")}, "SELECT Dato FROM DatosCampos WHERE IdIdentidad = 5", QStringLiteral("a@b.c")},
+        // A register's invoice type starts at number 1 with automatic advance off.
+        {"DocumentosRg", {2, 1, QStringLiteral("Factura"), 7, 0},
+         "SELECT NDoc || '|' || Documento || '|' || TipoD || '|' || NAuto FROM DocumentosRg WHERE IdDocRg = 2",
+         QStringLiteral("1|Factura|7|0")},
+        {"PVentas", {1, QStringLiteral("Camión de Juan"), -7, 1}, "SELECT TipoPv FROM PVentas WHERE IdPVenta = 1", -7},
+        {"Gastos", {1, QStringLiteral("Combustible"), 0}, "SELECT Gasto FROM Gastos WHERE IdGasto = 1", QStringLiteral("Combustible")},
+        {"DetalleCombo", {4, 2, 3, 1, 0, 2, 7.5, 1}, "SELECT IdProSer FROM DetalleCombo WHERE IdProducto = 4", 3},
+        {"VendedoresClientes", {3, 8}, "SELECT IdCliente FROM VendedoresClientes WHERE IdVendedor = 3", 8},
+    };
+    for (const Caso& c : casos) {
+        QString marcas = QStringLiteral("?");
+        for (qsizetype i = 1; i < c.valores.size(); ++i) marcas += QStringLiteral(",?");
+        try {
+            EjecutarSql(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QLatin1String(c.tabla), marcas), c.valores);
+            EXPECT_EQ(valor(QString::fromLatin1(c.consulta)).toString(), c.esperado.toString()) << c.tabla;
+        } catch (const ErrorBaseDatos& e) {
+            ADD_FAILURE() << c.tabla << ": " << e.what();
+        }
+    }
+}
+
+TEST_P(Esquema, MovDocPagoSigueAlDocumentoDeCajaABanco)
+{
+    using namespace codigos;
+    EjecutarSql(QStringLiteral("INSERT INTO DocPago (IdDocPago, IdEmisor, NDoc, FechaV, Estado) VALUES (2, 0, 551, '2026-12-20', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, TipoM, Estado) VALUES (1, 1, 3, 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO MovCuentas (IdMovCuenta, IdMov, IdCuenta, TipoM, Estado) VALUES (1, 2, 6, 1, 1)"));
+    const QString caja = QStringLiteral("INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
+                                        "VALUES (1, ?, ?, 100, 100, ?)");
+    EjecutarSql(caja, {0, FormasPago::Efectivo, EstadosDocPago::EnCobro}); // cash: no document, no row
+    EjecutarSql(caja, {2, FormasPago::Cheque, EstadosDocPago::EnCobro});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
+                               "VALUES (1, 2, ?, 100, 100, ?)"),
+                {FormasPago::Cheque, EstadosDocPago::Cobrado});
+
+    QStringList filas;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMovDocPago, IdDocPago, IdDetMov, Origen, IdOrigen, Estado "
+                                             "FROM MovDocPago ORDER BY IdMovDocPago"));
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i) f << q.value(i).toString();
+        filas << f.join(QLatin1Char(' '));
+    }
+    EXPECT_THAT(filas, ElementsAre(QStringLiteral("1 2 2 1 3 1"), QStringLiteral("2 2 1 2 6 4")));
+    // The document's current place is its highest row: the bank line.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Origen FROM MovDocPago WHERE IdMovDocPago = "
+                                   "(SELECT MAX(IdMovDocPago) FROM MovDocPago WHERE IdDocPago = 2)")).toInt(),
+              OrigenesDocPago::Cuenta);
+}
+
+TEST_P(Esquema, TextosSeComparanSinMayusculas)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Movimientos VALUES (1, 0, 1, '2026-12-14', '08:00:00', 0, 'Inicio de sesión')"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Inicio de Sesión'")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = ?"), {QStringLiteral("INICIO DE SESIóN")})
+                  .toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion LIKE ?"), {QStringLiteral("inicio%")}).toInt(), 1);
+
+    for (const char* nombre : {"beta", "Alfa", "GAMMA"})
+        mdlPrincipal::InsertarRegistro(QStringLiteral("Familias"), QStringLiteral("IdFamilia"), 0,
+                                       {QString::fromLatin1(nombre), 1});
+    EXPECT_THAT(lista(QStringLiteral("SELECT Familia FROM Familias ORDER BY Familia"), {}),
+                ElementsAre(QStringLiteral("alfa"), QStringLiteral("beta"), QStringLiteral("gamma")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Familias WHERE Familia IN ('ALFA', 'Beta')")).toInt(), 2);
+
+    // A setting's name is its key whatever its case.
+    EjecutarSql(QStringLiteral("INSERT INTO Preferencias (Propiedad, Valor, Tipo) VALUES ('Taller', '1', 1)"));
+    EXPECT_THROW(EjecutarSql(QStringLiteral("INSERT INTO Preferencias (Propiedad, Valor, Tipo) VALUES ('TALLER', '0', 1)")),
+                 ErrorBaseDatos);
+}
+
+TEST_P(Esquema, ClavesYPermisosDistinguenMayusculas)
+{
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET Clave = 'AbC', Permisos = 'VentCaja' WHERE IdUsuario = 1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Clave = 'abc'")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Permisos LIKE '%CAJA%'")).toInt(),
+              esSqlite() ? 1 : 0); // SQLite's LIKE ignores case; readers match rights in the program
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Permisos = 'ventcaja'")).toInt(), 0);
+}
+
+TEST_P(Esquema, LaBaseNuevaTraeLasFilasIniciales)
+{
+    using namespace codigos;
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    QSqlQuery u = EjecutarSql(QStringLiteral("SELECT IdUsuario, Usuario, Clave, Estado FROM Usuarios WHERE Nombre = 'Administrador'"));
+    ASSERT_TRUE(u.next());
+    EXPECT_EQ(u.value(0).toInt(), Iniciales::Administrador);
+    EXPECT_EQ(u.value(1).toString(), QStringLiteral("Administrador"));
+    EXPECT_TRUE(u.value(2).toString().isEmpty()) << "the administrator must set his password";
+    EXPECT_EQ(u.value(3).toInt(), EstadosUsuario::Activo);
+
+    const struct {
+        const char* consulta;
+        const char* esperado;
+    } filas[] = {
+        {"SELECT COUNT(*) FROM Lotes WHERE IdLote = 1", "1"},
+        {"SELECT Documento FROM DocumentosRg WHERE IdDocRg = 1", "Venta"},
+        {"SELECT IdEmisor FROM DocPago WHERE IdDocPago = 0", "0"},
+        {"SELECT COUNT(*) FROM Emisores WHERE IdEmisor = 0", "1"},
+        {"SELECT COUNT(*) FROM DocPago WHERE IdDocPago = 1", "1"},
+        {"SELECT Pago FROM Pagos WHERE IdPago = 1", "Efectivo"},
+        {"SELECT COUNT(*) FROM Pagos WHERE IdPago IN (3, 5, 6, 8)", "4"},
+        {"SELECT COUNT(*) FROM EstadosOrdenS WHERE IdEstado = 0", "1"},
+        {"SELECT COUNT(*) FROM ProSer WHERE IdTipo IN (1, 2)", "2"},
+        {"SELECT Nit FROM Clientes WHERE IdCliente = 1", "C/F"},
+    };
+    for (const auto& f : filas) EXPECT_EQ(valor(QString::fromLatin1(f.consulta)).toString(), QLatin1String(f.esperado)) << f.consulta;
+
+    // Key 1 is taken, so a new payment document never reads as "paid directly".
+    EXPECT_EQ(mdlPrincipal::InsertarRegistro(QStringLiteral("DocPago(IdDocPago,IdEmisor,NDoc,FechaV,Estado)"),
+                                             QStringLiteral("IdDocPago"), 0, {0, 15, QDate(2026, 12, 1), 1}),
+              2);
+}
+
+TEST_P(Esquema, CrearDeNuevoNoTocaLoQueHay)
+{
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET Nombre = 'Administrador', Clave = 'hash' WHERE IdUsuario = 1"));
+    EjecutarSql(QStringLiteral("DELETE FROM Pagos WHERE IdPago = 7"));
+    EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'Bebidas', 1)"));
+    esquema::CrearBaseDatos();
+    reabrir();
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(valor(QStringLiteral("SELECT Clave FROM Usuarios WHERE IdUsuario = 1")).toString(), QStringLiteral("hash"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Pagos WHERE IdPago = 7")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Familias")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Usuarios")).toInt(), 1);
+}
+
+TEST_P(Esquema, UnEsquemaMasNuevoSeRechazaSinCambios)
+{
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = ?"), {esquema::kVersionActual + 1});
+    EXPECT_THROW(esquema::CrearBaseDatos(), ErrorBaseDatos);
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual + 1);
+}
+
+TEST_P(Esquema, EstructurasOpcionales)
+{
+    using esquema::ExisteEstructura;
+    const QStringList taller{QStringLiteral("Tr_Datos"), QStringLiteral("Tr_Descripcion"), QStringLiteral("Tr_DetalleDatos"),
+                             QStringLiteral("ServiciosOrdenS"), QStringLiteral("OrdenesServicio")};
+    EjecutarSql(QStringLiteral("INSERT INTO ServiciosOrdenS VALUES (1, 2, 1, 0, NULL)"));
+
+    // Without the workshop only the pictures appear.
+    esquema::CrearEstructurasFaltantes(false);
+    EXPECT_TRUE(ExisteEstructura(QStringLiteral("Imagenes")));
+    for (const QString& n : taller) EXPECT_FALSE(ExisteEstructura(n)) << n.toStdString();
+
+    esquema::CrearEstructurasFaltantes(true);
+    esquema::CrearEstructurasFaltantes(true); // nothing left to create
+    for (const QString& n : taller) EXPECT_TRUE(ExisteEstructura(n)) << n.toStdString();
+    comprobarFormas(kOpcionales);
+    // Added columns read 0 in existing rows.
+    EXPECT_EQ(valor(QStringLiteral("SELECT IdTipo + IdDerivado FROM ServiciosOrdenS")).toInt(), 0);
+    // The record writer takes the keys of the technical-data tables.
+    EXPECT_EQ(mdlPrincipal::InsertarRegistro(QStringLiteral("Tr_Datos"), QStringLiteral("IdDato"), 0,
+                                             {QStringLiteral("Equipo"), 1, 0, 100, 1, 0}), 1);
+    EXPECT_EQ(mdlPrincipal::InsertarRegistro(QStringLiteral("Tr_Descripcion(IdDescrip,Descripcion,Estado)"),
+                                             QStringLiteral("IdDescrip"), 0, {QStringLiteral("Marca X"), 1}), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT IdDato FROM Tr_Descripcion")).toInt(), 0);
+
+    EXPECT_THROW(esquema::CrearEstructura(QStringLiteral("Imagenes")), ErrorBaseDatos);
+    EXPECT_THROW(esquema::CrearEstructura(QStringLiteral("Otra")), ErrorBaseDatos);
+}
+
+TEST_P(Esquema, SoloSePruebaIdTipoDeServiciosOrdenS)
+{
+    EjecutarSql(QStringLiteral("ALTER TABLE ServiciosOrdenS ADD COLUMN IdTipo SMALLINT"));
+    esquema::CrearEstructurasFaltantes(true);
+    EXPECT_FALSE(Dialecto::existeColumna(QStringLiteral("ServiciosOrdenS"), QStringLiteral("IdDerivado")));
+}
+
+TEST_P(Esquema, ReportesTomaLosTitulosComoColumnas)
+{
+    using namespace esquema;
+    EXPECT_FALSE(ExisteTablaReportes());
+    CrearTablaReportes();
+    const QString raro = QStringLiteral("Total\"); DROP TABLE Ventas; --");
+    for (const QString& c : {QStringLiteral("Código"), QStringLiteral("Sala Norte"), raro}) {
+        EXPECT_FALSE(ExisteColumnaReportes(c));
+        AgregarColumnaReportes(c, c == QLatin1String("Sala Norte") ? 30 : 100);
+        EXPECT_TRUE(ExisteColumnaReportes(c));
+    }
+    EjecutarSql(QStringLiteral("INSERT INTO Reportes (IdIdentidad, %1, %2) VALUES (?, ?, ?)")
+                    .arg(ColumnaReportes(QStringLiteral("Código")), ColumnaReportes(raro)),
+                {QStringLiteral("Sucursal"), QStringLiteral("A1"), QStringLiteral("5")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT %1 FROM Reportes").arg(ColumnaReportes(raro))).toString(), QStringLiteral("5"));
+    EXPECT_TRUE(Dialecto::existeTabla(QStringLiteral("Ventas")));
+    BorrarTablaReportes();
+    EXPECT_FALSE(ExisteTablaReportes());
+}
+
+ZELBO_INSTANCIAR_BD(Esquema);
+
+// A database that holds tables of the program but no recorded version: nothing is replaced,
+// what is missing is added.
+class EsquemaExistente : public prueba::PruebaBD {};
+
+TEST_P(EsquemaExistente, SeCompletaSinPerderFilas)
+{
+    EjecutarSql(QStringLiteral("CREATE TABLE Usuarios (IdUsuario INTEGER NOT NULL PRIMARY KEY, IdEmpleado SMALLINT, "
+                               "Nombre VARCHAR(100), Usuario VARCHAR(50), Clave VARCHAR(200), Permisos VARCHAR(4000), "
+                               "Estado SMALLINT, Valor1 VARCHAR(1000))"));
+    EjecutarSql(QStringLiteral("INSERT INTO Usuarios VALUES (1, 0, 'Ana', 'ana', 'x', '', 1, '')"));
+    ASSERT_TRUE(esquema::TieneTablasZelbo());
+    EXPECT_EQ(esquema::VersionEsquema(), 0);
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = 1")).toString(), QStringLiteral("Ana"));
+    EXPECT_TRUE(Dialecto::existeTabla(QStringLiteral("MovDocPago")));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Pago FROM Pagos WHERE IdPago = 1")).toString(), QStringLiteral("Efectivo"));
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+}
+
+TEST_P(EsquemaExistente, UnaBaseAjenaNoSeToma)
+{
+    EXPECT_FALSE(esquema::TieneTablasZelbo());
+    EjecutarSql(QStringLiteral("CREATE TABLE Otra (Id INTEGER)"));
+    EXPECT_FALSE(esquema::TieneTablasZelbo());
+}
+
+ZELBO_INSTANCIAR_BD(EsquemaExistente);
+
+} // namespace

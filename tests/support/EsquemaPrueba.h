@@ -1,0 +1,14 @@
+#pragma once
+// Fixture of tests that need the program's tables: a fresh database (as PruebaBD) holding the
+// whole schema, the views and the initial rows.
+
+#include "support/BaseDatosPrueba.h"
+
+namespace prueba {
+
+class PruebaEsquema : public PruebaBD {
+protected:
+    void SetUp() override;
+};
+
+} // namespace prueba
