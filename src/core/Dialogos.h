@@ -42,6 +42,8 @@ public:
     virtual void progresoMostrar(const QString& texto) = 0;
     virtual void progresoValor(int valor) = 0;
     virtual void progresoCerrar() = 0;
+    /// Kind of progress window: 1 with the bar (the default), 2 message and animation only.
+    virtual void progresoTipo(int /*byTipo*/) {}
     /// Every modal screen (input box, option chooser, search list, any dialog one screen opens
     /// from another) is shown through here: the real service runs dialogo.exec(); a test runs
     /// its scripted handler on the live dialog instead. Returns the dialog's result code.
@@ -52,6 +54,9 @@ public:
 /// which answers every message with its first button and shows no progress.
 void InstalarDialogos(ServicioDialogos* servicio);
 ServicioDialogos& Dialogos();
+/// Installs the real dialogs (the message box, the progress window, modal screens run with
+/// exec()); called once at program start.
+void InstalarDialogosReales();
 
 /// Shows a message through the seam and returns the answer (1 accept, 2 cancel, 6 yes, 7 no…).
 int MostrarMensaje(const QString& texto, int estilo = Estilo::SoloAceptar, const QString& titulo = QString());
