@@ -2,10 +2,11 @@
 
 #include "core/Conexion.h"
 #include "core/Dialogos.h"
+#include "core/frmMenu.h"
 #include "core/Globales.h"
+#include "core/Pantalla.h"
 #include "core/Respaldo.h"
 #include "core/mdlPrincipal.h"
-#include "shell/Opciones.h"
 #include "shell/frmMnu.h"
 #include "shell/frmPrincipal.h"
 
@@ -33,22 +34,27 @@ int RegistrarSesion(bool inicio)
 
 namespace {
 
-// Closes the other windows newest first. Qt lists top-level widgets in no promised order, so
-// the creation order kept by each window's object id is not available; the reverse of the
-// list stands for it. A window that keeps itself open stops the close.
+// The window to close next: the newest loaded screen, then any other open window.
+QWidget* siguienteVentana(QWidget* principal)
+{
+    const QList<QWidget*> cargadas = PantallasCargadas();
+    for (auto it = cargadas.rbegin(); it != cargadas.rend(); ++it)
+        if (*it && *it != principal && (*it)->isVisible()) return *it;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == principal || !w->isVisible() || w->objectName() == QLatin1String("frmMnu")) continue;
+        if (w->windowType() == Qt::Popup || w->inherits("QMenu")) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+// Closes the other windows newest first. A window that keeps itself open (its user chose to
+// go on editing) stops the close instead of being asked again and again.
 bool cerrarVentanas()
 {
     QWidget* principal = Principal();
     for (;;) {
-        QWidget* siguiente = nullptr;
-        const QWidgetList lista = QApplication::topLevelWidgets();
-        for (auto it = lista.rbegin(); it != lista.rend(); ++it) {
-            QWidget* w = *it;
-            if (w == principal || !w->isVisible() || w->objectName() == QLatin1String("frmMnu")) continue;
-            if (w->windowType() == Qt::Popup || w->inherits("QMenu")) continue;
-            siguiente = w;
-            break;
-        }
+        QWidget* siguiente = siguienteVentana(principal);
         if (!siguiente) return true;
         QPointer<QWidget> p(siguiente);
         if (!p->close()) return false;

@@ -1,6 +1,7 @@
 #include "shell/frmCalculadora.h"
 
 #include "core/Conversion.h"
+#include "core/Pantalla.h"
 #include "core/Registro.h"
 #include "shell/frmMnu.h"
 
@@ -52,7 +53,7 @@ frmCalculadora::frmCalculadora(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCalculadora"));
     setWindowTitle(QStringLiteral("Calculadora"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     shpFondo = new QWidget(this);
     shpFondo->setObjectName(QStringLiteral("shpFondo"));
@@ -102,6 +103,7 @@ frmCalculadora::frmCalculadora(QWidget* parent) : QWidget(parent)
     }
     resize(ancho, alto);
     BorrarTodo();
+    PrepararPantalla(this, {.sinMarco = false, .arrastrarEn800x600 = true, .cualquierBoton = true, .menuVentanas = false, .acentoGrave = false});
 }
 
 QString frmCalculadora::Pantalla() const { return Readout->text(); }
@@ -306,17 +308,7 @@ void frmCalculadora::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void frmCalculadora::mousePressEvent(QMouseEvent* e)
-{
-    arrastrando_ = true;
-    arrastre_ = e->globalPosition().toPoint() - pos();
-}
 
-void frmCalculadora::mouseMoveEvent(QMouseEvent* e)
-{
-    if (arrastrando_) move(e->globalPosition().toPoint() - arrastre_);
-}
 
-void frmCalculadora::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
 
 } // namespace zelbo

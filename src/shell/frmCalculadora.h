@@ -50,9 +50,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     double valorPantalla() const;
@@ -67,8 +64,6 @@ private:
     QString ultima_ = QStringLiteral("NONE");
     QString operador_ = QStringLiteral(" ");
     bool error_ = false;
-    QPoint arrastre_;
-    bool arrastrando_ = false;
 };
 
 } // namespace zelbo

@@ -1,6 +1,7 @@
 #include "shell/frmInicio.h"
 
 #include "core/Conexion.h"
+#include "core/Pantalla.h"
 #include "core/Dialogos.h"
 #include "core/Globales.h"
 #include "shell/Acceso.h"
@@ -44,6 +45,7 @@ frmInicio::frmInicio(QWidget* parent) : QWidget(parent)
     g->addWidget(txtUsuario, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Clave"), this), 3, 0);
     g->addWidget(txtClave, 3, 1);
+    PrepararPantalla(this, {.arrastrarEn800x600 = true, .cualquierBoton = true, .menuVentanas = false, .acentoGrave = false});
     picSkin->lower();
     for (QLineEdit* e : {txtUsuario, txtClave}) e->installEventFilter(this);
 }
@@ -148,18 +150,8 @@ void frmInicio::abrirSesion(const FilaUsuario& fila)
     p->show();
 }
 
-void frmInicio::mousePressEvent(QMouseEvent* e)
-{
-    arrastrando_ = true;
-    arrastre_ = e->globalPosition().toPoint() - pos();
-}
 
-void frmInicio::mouseMoveEvent(QMouseEvent* e)
-{
-    if (arrastrando_) move(e->globalPosition().toPoint() - arrastre_);
-}
 
-void frmInicio::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
 
 frmClaveNueva::frmClaveNueva(QWidget* parent) : QDialog(parent)
 {

@@ -33,15 +33,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void abrirSesion(const struct FilaUsuario& fila);
     bool programador_ = false;
-    bool arrastrando_ = false;
-    QPoint arrastre_;
 };
 
 /// Asks a new password twice, with the rules of the user screen. Used by the first log-in of

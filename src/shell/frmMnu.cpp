@@ -170,8 +170,6 @@ void frmMnu::construir()
         entradas_.append(a);
         porNombre_.insert(nombre, a);
     }
-    if (QMenu* v = Menu(QStringLiteral("mnuVentanas")))
-        connect(v, &QMenu::aboutToShow, this, &frmMnu::llenarVentanas);
 }
 
 QMenu* frmMnu::Menu(const QString& nombre) const
@@ -180,31 +178,6 @@ QMenu* frmMnu::Menu(const QString& nombre) const
     return a ? a->menu() : nullptr;
 }
 
-// The window list: one entry per open window of the program, in the order they were opened.
-void frmMnu::llenarVentanas()
-{
-    QMenu* v = Menu(QStringLiteral("mnuVentanas"));
-    QAction* primera = Entrada(QStringLiteral("mnuVentana"));
-    for (QAction* a : v->actions())
-        if (a != primera) delete a;
-    bool hay = false;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w == this || qobject_cast<QMenu*>(w) || w->windowTitle().isEmpty()) continue;
-        QAction* a = hay ? v->addAction(w->windowTitle()) : primera;
-        a->setText(w->windowTitle());
-        a->setObjectName(QStringLiteral("mnuVentana"));
-        a->setCheckable(true);
-        a->setChecked(w->isActiveWindow());
-        a->disconnect(this);
-        QPointer<QWidget> p(w);
-        connect(a, &QAction::triggered, this, [p] {
-            if (!p) return;
-            if (p->isMinimized()) p->setWindowState(p->windowState() & ~Qt::WindowMinimized);
-            else MostrarAlFrente(p);
-        });
-        hay = true;
-    }
-}
 
 void frmMnu::Ejecutar(const QString& nombre)
 {

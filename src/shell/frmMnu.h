@@ -51,7 +51,6 @@ public:
 
 private:
     void construir();
-    void llenarVentanas();
 
     QMenuBar* barra_ = nullptr;
     QList<QAction*> entradas_;

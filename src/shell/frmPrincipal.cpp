@@ -1,6 +1,7 @@
 #include "shell/frmPrincipal.h"
 
 #include "core/Conexion.h"
+#include "core/Pantalla.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
 #include "core/Globales.h"
@@ -70,6 +71,7 @@ frmPrincipal::frmPrincipal(const QString& usuario, QWidget* parent) : QWidget(pa
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(800, 600);
     actual() = this;
+    PrepararPantalla(this);
 
     lblMensaje = etiqueta(this, "lblMensaje");
     lblMensaje->setGeometry(420, 560, 360, 24);
@@ -333,23 +335,8 @@ void frmPrincipal::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
-void frmPrincipal::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::RightButton) {
-        if (QMenu* v = Mnu().Menu(QStringLiteral("mnuVentanas"))) v->popup(e->globalPosition().toPoint());
-        return;
-    }
-    if (bl800x600) return;
-    arrastrando_ = true;
-    arrastre_ = e->globalPosition().toPoint() - pos();
-}
 
-void frmPrincipal::mouseMoveEvent(QMouseEvent* e)
-{
-    if (arrastrando_) move(e->globalPosition().toPoint() - arrastre_);
-}
 
-void frmPrincipal::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
 
 bool frmPrincipal::eventFilter(QObject* o, QEvent* e)
 {

@@ -58,16 +58,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void colocarBotones();
     void desplegar(QPushButton* boton, const QString& menu);
-    QPoint arrastre_;
-    bool arrastrando_ = false;
 };
 
 /// The main window of the session, when one is open.

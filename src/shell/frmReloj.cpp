@@ -1,6 +1,7 @@
 #include "shell/frmReloj.h"
 
 #include "core/Globales.h"
+#include "core/Pantalla.h"
 #include "shell/frmMnu.h"
 
 #include <QAction>
@@ -49,6 +50,7 @@ frmReloj::frmReloj(QWidget* parent) : QWidget(parent)
     g->addWidget(lblAnio, 0, 2);
     g->addWidget(lblHora, 1, 0, 1, 2);
     g->addWidget(lblSegundos, 1, 2);
+    PrepararPantalla(this, {.sinMarco = false, .arrastrarEn800x600 = true, .cualquierBoton = true, .menuVentanas = false, .acentoGrave = false});
     tmrHora = new QTimer(this);
     tmrHora->setInterval(500);
     connect(tmrHora, &QTimer::timeout, this, [this] { Tic(QDateTime::currentDateTime()); });
@@ -95,17 +97,7 @@ void frmReloj::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-void frmReloj::mousePressEvent(QMouseEvent* e)
-{
-    arrastrando_ = true;
-    arrastre_ = e->globalPosition().toPoint() - pos();
-}
 
-void frmReloj::mouseMoveEvent(QMouseEvent* e)
-{
-    if (arrastrando_) move(e->globalPosition().toPoint() - arrastre_);
-}
 
-void frmReloj::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }
 
 } // namespace zelbo

@@ -30,13 +30,8 @@ protected:
     void changeEvent(QEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    QPoint arrastre_;
-    bool arrastrando_ = false;
 };
 
 /// Spanish weekday and month names, as the clock shows them.

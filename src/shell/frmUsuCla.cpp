@@ -2,6 +2,7 @@
 
 #include "core/Claves.h"
 #include "core/Conexion.h"
+#include "core/Pantalla.h"
 #include "core/Dialogos.h"
 #include "shell/Acceso.h"
 
@@ -30,6 +31,7 @@ frmUsuCla::frmUsuCla(QWidget* parent) : QDialog(parent)
     f->addRow(QStringLiteral("Clave"), txtPass);
     txtUser->installEventFilter(this);
     txtPass->installEventFilter(this);
+    PrepararPantalla(this, {.arrastrar = false, .menuVentanas = false, .acentoGrave = false});
     connect(btnExit, &QPushButton::clicked, this, [this] {
         Acceso = false;
         reject();

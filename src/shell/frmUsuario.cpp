@@ -2,12 +2,13 @@
 
 #include "core/Claves.h"
 #include "core/Conexion.h"
+#include "core/Pantalla.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
+#include "core/frmMenu.h"
 #include "core/Globales.h"
 #include "core/mdlPrincipal.h"
 #include "shell/Acceso.h"
-#include "shell/Opciones.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -61,6 +62,7 @@ frmUsuario::frmUsuario(QWidget* parent) : QDialog(parent)
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Usuario"));
     }
+    PrepararPantalla(this, {.arrastrar = false, .menuVentanas = false});
     if (txtUsuario->text().toUpper() == QLatin1String("ADMINISTRADOR")) txtUsuario->setEnabled(false);
 }
 
@@ -144,10 +146,6 @@ bool frmUsuario::eventFilter(QObject* o, QEvent* e)
         }
         if (k->key() == Qt::Key_Up) {
             focusPreviousChild();
-            return true;
-        }
-        if (k->text() == QLatin1String("'")) {
-            static_cast<QLineEdit*>(o)->insert(QStringLiteral("´"));
             return true;
         }
     }

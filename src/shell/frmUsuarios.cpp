@@ -2,13 +2,14 @@
 
 #include "core/Claves.h"
 #include "core/Conexion.h"
+#include "core/Pantalla.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
+#include "core/frmMenu.h"
 #include "core/Globales.h"
 #include "core/mdlPrincipal.h"
 #include "shell/Acceso.h"
 #include "shell/Ajustes.h"
-#include "shell/Opciones.h"
 #include "shell/frmMnu.h"
 
 #include <QAction>
@@ -163,7 +164,9 @@ int buscarPorOmision(QString& texto)
     if (ids.isEmpty()) return 0;
     int i = 0;
     if (ids.size() > 1) {
-        i = ElegirOpcion(nullptr, nombres);
+        QVariantList v;
+        for (const QString& n : nombres) v << n;
+        i = ElegirOpcion(nullptr, v);
         if (i < 0) return -1;
     }
     texto = nombres.at(i);
@@ -269,6 +272,7 @@ frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent)
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     LimpiarUsuario();
+    PrepararPantalla(this, {.arrastrarEn800x600 = true, .cualquierBoton = true, .menuVentanas = false});
 }
 
 void frmUsuarios::marcarCambio(bool tambienNuevo)
@@ -491,7 +495,7 @@ void frmUsuarios::Eliminar()
 void frmUsuarios::MenuAcciones()
 {
     const bool existente = idUsuario_ != 0;
-    QStringList op = {QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
+    QVariantList op = {QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
     if (existente) op << QStringLiteral("Eliminar");
     op << QStringLiteral("Salir");
     switch (ElegirOpcion(this, op)) {
@@ -527,12 +531,6 @@ bool frmUsuarios::eventFilter(QObject* o, QEvent* e)
     }
     if (k->key() == Qt::Key_Up && o != txtNombre) {
         focusPreviousChild();
-        return true;
-    }
-    if (k->text() == QLatin1String("'")) {
-        // A typed apostrophe becomes a grave accent.
-        auto* le = static_cast<QLineEdit*>(o);
-        le->insert(QStringLiteral("´"));
         return true;
     }
     return QDialog::eventFilter(o, e);
