@@ -72,9 +72,13 @@ frmConsola::frmConsola(QWidget* parent) : QWidget(parent)
     connect(tmrConsola, &QTimer::timeout, this, &frmConsola::moverTitulo);
     tmrConsola->start();
 
-    QStringList objetos = cnConexion().tables(QSql::Tables) + cnConexion().tables(QSql::Views);
-    objetos.sort(Qt::CaseInsensitive);
-    dcbObjetos->addItems(objetos);
+    try {
+        QStringList objetos = Dialecto::tablas() + Dialecto::vistas();
+        objetos.sort(Qt::CaseInsensitive);
+        dcbObjetos->addItems(objetos);
+    } catch (const ErrorBaseDatos& e) {
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
     resizeEvent(nullptr);
 }
 

@@ -68,7 +68,7 @@ frmUsuario::frmUsuario(QWidget* parent) : QDialog(parent)
 
 void frmUsuario::Aceptar()
 {
-    for (QLineEdit* e : {txtPsw, txtNewP, txtConfirm, txtUsuario}) e->setText(SinApostrofes(e->text()).trimmed());
+    for (QLineEdit* e : {txtPsw, txtNewP, txtConfirm, txtUsuario}) e->setText(e->text().replace(QLatin1Char('\''), QStringLiteral("´")).trimmed());
     const QString titulo = QStringLiteral("Usuario");
     if (txtUsuario->text().isEmpty()) {
         MostrarMensaje(QStringLiteral("Usuario"), Estilo::Pregunta, titulo);

@@ -96,11 +96,7 @@ int registrarMovimiento(int llave, const QString& descripcion)
          QStringLiteral("17"), descripcion});
 }
 
-[[noreturn]] void fallarRegistro()
-{
-    // The log writer has shown its error already.
-    throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudo registrar el movimiento."));
-}
+[[noreturn]] void fallarRegistro() { throw ErrorInformado(); }
 
 } // namespace
 
@@ -413,7 +409,7 @@ void frmUsuarios::Cargar(int id)
 
 bool frmUsuarios::ValidarUsuario()
 {
-    for (QLineEdit* e : {txtNombre, txtUsuario, txtClave}) e->setText(SinApostrofes(e->text()).trimmed());
+    for (QLineEdit* e : {txtNombre, txtUsuario, txtClave}) e->setText(e->text().replace(QLatin1Char('\''), QStringLiteral("´")).trimmed());
     const QString titulo = QStringLiteral("Usuarios");
     if (txtNombre->text().isEmpty() || txtNombre->text().compare(QLatin1String("ADMINISTRADOR"), Qt::CaseInsensitive) == 0) {
         MostrarMensaje(QStringLiteral("Nombre del usuario"), Estilo::Pregunta, titulo);
@@ -459,8 +455,10 @@ void frmUsuarios::Aceptar()
         if (lstPermisos->item(i)->checkState() == Qt::Checked) d.Permisos += codigos_.at(i);
     try {
         GuardarUsuario(d);
+    } catch (const ErrorInformado&) {
+        return;
     } catch (const ErrorBaseDatos& e) {
-        if (e.esClaveDuplicada() || e.descripcion == QLatin1String("Ya existe el usuario."))
+        if (e.esClaveDuplicada())
             MostrarMensaje(QStringLiteral("Ya existe el usuario."), Estilo::Critico, QStringLiteral("Usuarios"));
         else
             MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Usuarios"));
@@ -484,6 +482,8 @@ void frmUsuarios::Eliminar()
         return;
     try {
         EliminarUsuario(idUsuario_, txtNombre->text(), txtUsuario->text());
+    } catch (const ErrorInformado&) {
+        return;
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Aviso"));
         return;
