@@ -1,13 +1,52 @@
-#include "core/Globales.h"
+#include "core/Arranque.h"
+#include "core/Dialogos.h"
+#include "core/Registro.h"
+#include "schema/Esquema.h"
+#include "schema/Vistas.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QCommandLineParser>
+#include <QWidget>
+#include <algorithm>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
-    zelbo::stRutaApp = QDir::toNativeSeparators(QApplication::applicationDirPath() + QLatin1Char('/'));
-    return 0;
+    zelbo::InstalarDialogosReales();
+
+    QCommandLineParser opciones;
+    opciones.setApplicationDescription(QStringLiteral("Zelbo: gestión comercial"));
+    // Our own help option: the toolkit's one would also list the toolkit's switches.
+    const QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda."));
+    const QCommandLineOption ajustes(QStringLiteral("settings"),
+                                     QStringLiteral("Lee y guarda los ajustes de la estación en el archivo INI <archivo>."),
+                                     QStringLiteral("archivo"));
+    const QCommandLineOption base(QStringLiteral("database"),
+                                  QStringLiteral("Usa la base de datos <nombre> (o el archivo SQLite <nombre>) en lugar de la de los ajustes."),
+                                  QStringLiteral("nombre"));
+    opciones.addOption(ayuda);
+    opciones.addOption(ajustes);
+    opciones.addOption(base);
+    opciones.process(app);
+    if (opciones.isSet(ayuda)) opciones.showHelp(0);
+
+    if (opciones.isSet(ajustes)) zelbo::Registro::usarArchivo(opciones.value(ajustes));
+    if (opciones.isSet(base)) zelbo::FijarBaseDatosArranque(opciones.value(base));
+
+    zelbo::PasosArranque pasos;
+    pasos.tieneTablas = zelbo::esquema::TieneTablasZelbo;
+    pasos.crearBaseDatos = zelbo::esquema::CrearBaseDatos;
+    pasos.borrarVistas = zelbo::esquema::BorrarVistas;
+    pasos.crearVistas = zelbo::esquema::CrearVistas;
+    // frmInicio: the shell's log-in window is shown here once it exists.
+    zelbo::InstalarPasosArranque(std::move(pasos));
+
+    const zelbo::ResultadoArranque r = zelbo::Main();
+    if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);
+    // Without a window there is nothing to wait for.
+    const auto ventanas = QApplication::topLevelWidgets();
+    if (std::none_of(ventanas.begin(), ventanas.end(), [](const QWidget* w) { return w->isVisible(); })) return 0;
+    return app.exec();
 }

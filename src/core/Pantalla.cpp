@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -247,7 +248,11 @@ FiltroGrid::FiltroGrid(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     connect(this, &QSortFilterProxyModel::sourceModelChanged, this, [this] {
-        if (sourceModel()) connect(sourceModel(), &QAbstractItemModel::modelReset, this, &FiltroGrid::aplicar);
+        if (QAbstractItemModel* m = sourceModel()) {
+            connect(m, &QAbstractItemModel::modelReset, this, &FiltroGrid::aplicar);
+            connect(m, &QAbstractItemModel::rowsInserted, this, [this] { tiposVistos_.clear(); });
+            connect(m, &QAbstractItemModel::dataChanged, this, [this] { tiposVistos_.clear(); });
+        }
         aplicar();
     });
 }
@@ -293,6 +298,7 @@ void FiltroGrid::limpiarFiltros()
 void FiltroGrid::aplicar()
 {
     descartado_ = false;
+    tiposVistos_.clear();
     invalidateFilter();
     if (!descartarSinFilas_ || !sourceModel() || rowCount() > 0 || sourceModel()->rowCount() == 0) return;
     descartado_ = true;
@@ -303,10 +309,15 @@ FiltroGrid::Tipo FiltroGrid::tipoDe(int columna, const QVariant& valor) const
 {
     const Tipo t = tipos_.value(columna, Tipo::Automatico);
     if (t != Tipo::Automatico) return t;
-    QVariant v = valor;
-    // A NULL cell says nothing: the column's first value does.
-    for (int f = 0; v.isNull() && f < sourceModel()->rowCount(); ++f) v = sourceModel()->index(f, columna).data();
-    switch (v.typeId()) {
+    if (valor.isNull()) {
+        // A NULL cell says nothing: the column's first value does.
+        if (auto it = tiposVistos_.constFind(columna); it != tiposVistos_.constEnd()) return *it;
+        QVariant v;
+        for (int f = 0; v.isNull() && f < sourceModel()->rowCount(); ++f)
+            v = sourceModel()->index(f, columna).data(Qt::EditRole);
+        return tiposVistos_[columna] = v.isNull() ? Tipo::Ninguno : tipoDe(columna, v);
+    }
+    switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -383,6 +394,62 @@ bool FiltroGrid::filterAcceptsRow(int fila, const QModelIndex& padre) const
         if (!cumple(celda, tipoDe(c, valor), valor)) return false;
     }
     return true;
+}
+
+} // namespace zelbo
+
+namespace zelbo {
+
+FilaFiltro::FilaFiltro(QTableView* grid, FiltroGrid* filtro, QWidget* parent)
+    : QWidget(parent), grid_(grid), filtro_(filtro)
+{
+    setObjectName(QStringLiteral("filaFiltro"));
+    setFixedHeight(QLineEdit().sizeHint().height());
+    QHeaderView* h = grid->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, &FilaFiltro::ubicar);
+    connect(h, &QHeaderView::sectionMoved, this, &FilaFiltro::ubicar);
+    connect(h, &QHeaderView::geometriesChanged, this, &FilaFiltro::ubicar);
+    connect(h, &QHeaderView::sectionCountChanged, this, &FilaFiltro::reconstruir);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FilaFiltro::ubicar);
+    reconstruir();
+}
+
+QLineEdit* FilaFiltro::celda(int columna) const { return celdas_.value(columna); }
+
+void FilaFiltro::limpiar()
+{
+    for (QLineEdit* c : celdas_) c->clear();
+}
+
+void FilaFiltro::reconstruir()
+{
+    const int columnas = grid_->model() ? grid_->model()->columnCount() : 0;
+    while (celdas_.size() > columnas) delete celdas_.takeLast();
+    while (celdas_.size() < columnas) {
+        const int c = static_cast<int>(celdas_.size());
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("txtFiltro"));
+        e->setProperty("Columna", c);
+        connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) {
+            if (filtro_) filtro_->setFiltro(c, t);
+            Q_EMIT filtroCambiado(c, t);
+        });
+        celdas_ << e;
+    }
+    ubicar();
+}
+
+void FilaFiltro::ubicar()
+{
+    QHeaderView* h = grid_->horizontalHeader();
+    // The header starts after the grid's frame and its row header.
+    const int origen = grid_->mapTo(grid_->window(), h->pos()).x() - mapTo(window(), QPoint(0, 0)).x();
+    for (int c = 0; c < celdas_.size(); ++c) {
+        QLineEdit* e = celdas_[c];
+        const bool visible = !h->isSectionHidden(c) && h->sectionSize(c) > 0;
+        e->setVisible(visible);
+        if (visible) e->setGeometry(origen + h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
+    }
 }
 
 } // namespace zelbo

@@ -3,10 +3,12 @@
 // screen allows it), the right-click window list, apostrophes typed as grave accents, the
 // grid filter row, remembered column widths and costs kept from users who may not see them.
 
+#include <QHash>
 #include <QList>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 class QMenu;
 class QTableView;
@@ -90,10 +92,42 @@ private:
 
     QList<QString> filtros_;
     QList<Tipo> tipos_;
+    mutable QHash<int, Tipo> tiposVistos_; ///< automatic types found in the data
     bool extendido_ = false;
     bool enCualquierParte_ = false;
     bool descartarSinFilas_ = false;
     bool descartado_ = false;
+};
+
+} // namespace zelbo
+
+class QLineEdit;
+
+namespace zelbo {
+
+/// The filter cells of a grid: one text box per column, kept over its column while columns
+/// are resized, moved, hidden or scrolled. The caller places it directly above the grid;
+/// each edit goes to the FiltroGrid at once.
+class FilaFiltro : public QWidget {
+    Q_OBJECT
+public:
+    FilaFiltro(QTableView* grid, FiltroGrid* filtro, QWidget* parent = nullptr);
+
+    /// The cell over column c of the model, or nullptr.
+    QLineEdit* celda(int columna) const;
+    /// Empties every cell (and so the filter).
+    void limpiar();
+
+Q_SIGNALS:
+    void filtroCambiado(int columna, const QString& texto);
+
+private:
+    void reconstruir();
+    void ubicar();
+
+    QTableView* grid_;
+    FiltroGrid* filtro_;
+    QList<QLineEdit*> celdas_;
 };
 
 } // namespace zelbo

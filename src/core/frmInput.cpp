@@ -3,6 +3,7 @@
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
 #include "core/EstiloDialogos.h"
+#include "core/Pantalla.h"
 
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
@@ -72,6 +73,7 @@ frmInput::frmInput(QWidget* parent) : DialogoTeclas(parent)
     connect(btnCancelar, &QPushButton::clicked, this, &frmInput::cancelar);
 
     leerTeclasPrimero();
+    AcentoGrave(this);
     tipo(QString(), 1);
 }
 

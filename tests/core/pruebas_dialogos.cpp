@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace zelbo;
@@ -277,6 +279,67 @@ TEST(ProcesoTest, BarraYAnimacion)
     barra.fijarValor(50);
     const QImage img = barra.grab().toImage();
     EXPECT_NE(img.pixelColor(10, 2), img.pixelColor(90, 2));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GuionTest, DialogoInesperadoFallaConSuTextoSinEsperar)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            prueba::DialogosGuion g;
+            MostrarMensaje(QStringLiteral("¿Anular la venta?"), 36);
+        },
+        "¿Anular la venta?");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            prueba::DialogosGuion g;
+            EXPECT_EQ(PedirDato(QStringLiteral("Nombre de columna"), 1), QVariant(QStringLiteral("CANCELO")));
+        },
+        "Nombre de columna");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            prueba::DialogosGuion g;
+            EXPECT_EQ(ElegirOpcion(nullptr, {QStringLiteral("Aceptar"), QStringLiteral("Salir")}), -1);
+        },
+        "Salir");
+}
+
+} // namespace
+
+namespace {
+
+// The program's own service: real windows, answered here by keys sent once they are up.
+TEST(DialogosRealesTest, MensajeYProgresoEnVentanasReales)
+{
+    InstalarDialogosReales();
+    QTimer::singleShot(0, [] {
+        auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!m) return ADD_FAILURE() << "no modal window";
+        EXPECT_EQ(m->objectName(), QStringLiteral("frmMsg"));
+        EXPECT_TRUE(frmMsg::hayVisible());
+        QTest::keyClicks(m, QStringLiteral("n"));
+        if (m->isVisible()) m->done(0); // never left waiting
+    });
+    EXPECT_EQ(MostrarMensaje(QStringLiteral("¿Imprimir?"), 36, QStringLiteral("Ventas")), Respuesta::No);
+    EXPECT_FALSE(frmMsg::hayVisible());
+
+    auto proceso = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<frmProceso*>(w); p && p->isVisible()) return p;
+        return static_cast<frmProceso*>(nullptr);
+    };
+    Dialogos().progresoMostrar(QStringLiteral("Generando Reporte..."));
+    Dialogos().progresoValor(40);
+    frmProceso* p = proceso();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->lblMensaje()->text(), QStringLiteral("Generando Reporte..."));
+    EXPECT_EQ(p->picBarraE()->valor(), 40);
+    Dialogos().progresoCerrar();
+    EXPECT_EQ(proceso(), nullptr);
+    InstalarDialogos(nullptr);
 }
 
 } // namespace

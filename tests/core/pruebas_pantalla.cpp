@@ -256,3 +256,37 @@ TEST(PantallaTest, CostosSoloParaAdministradorYSupervisor)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FiltroGridTest, FilaDeCeldasSobreLasColumnas)
+{
+    auto modelo = modeloProductos();
+    QWidget w;
+    auto* fila = new QWidget(&w);
+    auto* grid = new QTableView(&w);
+    FiltroGrid filtro;
+    filtro.setSourceModel(modelo.get());
+    grid->setModel(&filtro);
+    grid->setGeometry(0, 30, 400, 200);
+    FilaFiltro celdas(grid, &filtro, fila);
+    fila->setGeometry(0, 0, 400, 30);
+    celdas.setGeometry(0, 0, 400, celdas.height());
+    w.resize(400, 240);
+    w.show();
+
+    QTest::keyClicks(celdas.celda(0), QStringLiteral("an"));
+    EXPECT_EQ(nombres(filtro), (QStringList{"Ana", "anís"}));
+    celdas.limpiar();
+    EXPECT_EQ(filtro.rowCount(), 5);
+
+    EXPECT_EQ(celdas.celda(0)->x(), grid->mapTo(&w, grid->horizontalHeader()->pos()).x());
+    grid->setColumnWidth(0, 120);
+    EXPECT_EQ(celdas.celda(1)->x() - celdas.celda(0)->x(), 120);
+    EXPECT_EQ(celdas.celda(0)->width(), 120);
+    grid->setColumnHidden(1, true);
+    EXPECT_TRUE(celdas.celda(1)->isHidden());
+    EXPECT_EQ(celdas.celda(2)->x() - celdas.celda(0)->x(), 120);
+}
+
+} // namespace

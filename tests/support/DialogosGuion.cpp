@@ -1,5 +1,7 @@
 #include "support/DialogosGuion.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace prueba {
@@ -29,8 +31,13 @@ int DialogosGuion::modal(QDialog& dialogo)
 {
     modales << dialogo.objectName();
     if (manejadores_.isEmpty()) {
+        // What the user would have read: the prompt and the options of the small dialogs.
+        QStringList textos;
+        for (const char* n : {"lblMensaje", "lblPregunta"})
+            if (auto* l = dialogo.findChild<QLabel*>(QLatin1String(n))) textos << l->text();
+        for (auto* b : dialogo.findChildren<QAbstractButton*>(QStringLiteral("optOpcion"))) textos << b->text();
         ADD_FAILURE() << "unexpected modal screen: " << dialogo.objectName().toStdString() << " \""
-                      << dialogo.windowTitle().toStdString() << "\"";
+                      << dialogo.windowTitle().toStdString() << "\" " << textos.join(QStringLiteral(" | ")).toStdString();
         return QDialog::Rejected;
     }
     return manejadores_.takeFirst()(dialogo);

@@ -1,0 +1,56 @@
+#pragma once
+// The shared choosers and data dialogs that many screens open, each opened the same way and
+// giving back the same results. The screens themselves live in later folders: each registers
+// its implementation here at start-up, and until it does the entry point tells the user so
+// and answers as if the dialog had been cancelled.
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace zelbo {
+
+/// Further columns of the row chosen in the search list (the list fills them).
+inline QList<int> lnIdsExtra;
+/// Who opened the cheque, cash-withdrawal and bank dialogs: 0 = these entry points, 1 = the
+/// menu or a bank screen, 2 and 3 = supplier lookups. The dialogs read it when they load.
+inline quint8 byLlamada = 0;
+
+/// Search list of kind byTB for stTexto: returns the chosen row's text and sets Id to its key
+/// (-1 when nothing was chosen). The list writes further columns into lnIdsExtra.
+using FuncionBuscarEnLista = std::function<QString(quint8 byTB, const QString& stTexto, int& Id)>;
+/// Quick client dialog; linVendedor 0 = any seller. Returns the client key, -1 when cancelled.
+using FuncionBuscarCliente = std::function<int(qint16 linVendedor)>;
+/// Supervisor authorisation dialog for the role byTipo: true when it was granted.
+using FuncionAutorizarAcceso = std::function<bool(quint8 byTipo)>;
+/// Cheque or cash-withdrawal data dialog: fills Datos (six elements) and returns true when
+/// the user accepted; the dialog is reset for its next use in either case.
+using FuncionDialogoDatos = std::function<bool(QVariantList& Datos)>;
+
+void RegistrarBuscarEnLista(FuncionBuscarEnLista f);
+void RegistrarBuscarCliente(FuncionBuscarCliente f);
+void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f);
+void RegistrarDialogoCheque(FuncionDialogoDatos f);
+void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f);
+
+/// Opens the search list of kind byTB with stTexto (trimmed, also in the caller's variable).
+/// Id receives the chosen key (-1 for none). When Ids holds elements, lnIdsExtra is first
+/// reset to as many zeros and each element then receives the same element of lnIdsExtra.
+QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids);
+QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto);
+/// Quick client dialog: the client chosen or stored, -1 when cancelled.
+int BuscarCliente();
+/// The same, accepting only the clients of the seller linVendedor.
+int BuscarClienteVendedor(int linVendedor);
+/// True at once when the logged-in user has exactly the role byTipo (0 user, 1 supervisor,
+/// 2 limited); otherwise the supervisor authorisation decides.
+bool AutorizarAcceso(quint8 byTipo);
+/// Cheque data: 0 bank account key (out), 1 date, 2 cheque number, 3 payee, 4 reference,
+/// 5 amount. False, with Datos untouched, when the user cancelled.
+bool DialogoCheque(QVariantList& Datos);
+/// Cash-withdrawal data: 0 cash register key, 1 date, 2 document number, 3 description,
+/// 4 document type key, 5 amount. False, with Datos untouched, when the user cancelled.
+bool DialogoEgresoCaja(QVariantList& Datos);
+
+} // namespace zelbo

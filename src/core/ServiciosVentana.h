@@ -1,0 +1,68 @@
+#pragma once
+// Window services: keeping a window on top, opacity, window shapes, scaled pictures, the
+// computer's name and the platform version, opening documents with the desktop's own
+// handler, kiosk mode and leaving the session. Nothing here reaches outside the program
+// except the shutdown and log-off commands that the workstation settings name.
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QWidget;
+
+namespace zelbo {
+
+/// Moves the pointer to (X, Y) and clicks there, on this program's own windows only.
+void ClicEnPantalla(int X, int Y);
+/// Kept for callers; the desktop's taskbar is never touched.
+void DestruirBarraTareas();
+/// Leaves the session: 1 restart, 2 power off, 3 forced power off, 4 log off; runs the command
+/// of the workstation settings (section 2: "ComandoReiniciar", "ComandoApagar",
+/// "ComandoCerrarSesion"), as a program with its arguments, never through a shell. False when
+/// the mode is unknown, the command is not set or it could not be started.
+bool SalirWindows(int Modo);
+/// The program and arguments SalirWindows would run; false when there is none.
+bool ComandoSalida(int Modo, QString& programa, QStringList& argumentos);
+/// Kept for callers; the commands carry their own rights.
+void HabilitarApagado();
+/// The screen saver is the desktop's business here: nothing is switched.
+void ActivarProtectorPantalla(bool Activo);
+/// "Enabled" keeps the window above all others, "Disabled" releases it; any other text
+/// (letter case counts) does nothing.
+void VentanaSiempreVisible(const QString& Estado, QWidget* Formulario);
+/// Kiosk mode on: the window fills the screen and stays on top; off: it returns to normal.
+/// Nothing outside the program changes.
+void ModoKiosco(bool Activo, QWidget* Principal);
+/// Opens the file with the program the desktop associates with it. False when the desktop
+/// refused or the file does not exist.
+bool AbrirDocumento(const QString& Ruta);
+/// Where a picture of the given size is drawn in a box: scaled to fit, proportions kept, centred.
+QRect RectanguloAjustado(const QSize& caja, const QSize& imagen);
+/// Draws the picture into the box, scaled to fit and centred.
+void AjustarImagen(QLabel* Caja, const QImage& Imagen);
+/// Region of the pixels whose colour differs from ColorClave (0xRRGGBB); with ColorClave 0 or
+/// less the top-left pixel's colour is the key, and it is written back.
+QRegion RegionDeImagen(const QImage& Imagen, int& ColorClave);
+/// Gives the window the picture's size, the picture as its ground and the picture's shape
+/// (the top-left pixel's colour is transparent).
+void AplicarMascara(QWidget* Formulario, const QImage& Imagen);
+/// Opacity for Porcentaje 0..100 as a byte value (50 → 128, halves to even); -1 outside.
+int AlfaTransparencia(int Porcentaje);
+/// Makes the window translucent; values outside 0..100 do nothing.
+void FijarTransparencia(QWidget* Ventana, int Porcentaje);
+/// Clips the window to its controls (all but "picSkin"); a minimised window is left alone.
+void RecortarVentana(QWidget* Formulario);
+/// The computer's name; empty when it cannot be read.
+QString NombreEquipo();
+
+enum class PlataformaWindows { Familia9x, FamiliaNT, Otra };
+/// Version name from the platform and its version numbers ("95", "98", "2000", "XP"...);
+/// empty for versions the table does not name, "Failed" for another platform.
+QString NombreVersion(PlataformaWindows plataforma, int mayor, int menor);
+/// The version name of the platform the program runs on.
+QString VersionWindows();
+
+} // namespace zelbo
