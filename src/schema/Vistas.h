@@ -1,12 +1,32 @@
 #pragma once
 // The views of the data model: their catalogue and their rebuild.
 
+#include <QString>
+#include <QVector>
+
 namespace zelbo::esquema {
 
-/// Drops every view whose name begins with "VW" (any letter case).
+/// One stored CREATE VIEW text. Ids run from 101 without gaps; a view reads only views of
+/// lower ids, so creating them in id order always finds its sources.
+struct TextoVista {
+    int id = 0;
+    QString nombre;
+    QString sql;
+};
+
+/// The catalogue of view texts, in id order.
+const QVector<TextoVista>& CatalogoVistas();
+
+/// Drops every view of the current schema whose name begins with "VW" (any letter case),
+/// also views that no stored text creates. Errors are thrown (zelbo::ErrorBaseDatos).
 void BorrarVistas();
-/// Creates the views of the catalogue in order; stops at the first one the database refuses.
-/// Returns false when a view could not be created.
+/// Drops the views and creates them again from the catalogue in id order. A text the
+/// database refuses stops the rebuild there with one message (number, description and the
+/// text); the views of lower ids stay. Returns false when a view could not be created.
 bool CrearVistas();
+
+/// The report view made on demand: drops `VWReportes` when it exists and creates it over
+/// `consulta`, a query assembled by the program from its own fragments.
+void CrearVistaReportes(const QString& consulta);
 
 } // namespace zelbo::esquema

@@ -1,0 +1,112 @@
+#pragma once
+// The one rule by which every stock movement posts: the movement-log row, one header per point
+// of sale and direction, lines with the running stock, their split by lot, the stock rows, the
+// serial numbers and the document counter. Receipts, issues, transfers, production, sales,
+// consignments, route settlements, count adjustments and annulments all post through here.
+
+#include "core/Conexion.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace zelbo::existencias {
+
+/// Stand-in for the serial-number capture until that screen exists: links the captured serial
+/// numbers of a movement to its lines.
+class CapturaNSerie {
+public:
+    virtual ~CapturaNSerie() = default;
+    /// True when the capture holds lines that need serial numbers.
+    virtual bool TieneLineas() const = 0;
+    virtual void GuardarCambios(int idmovpv) = 0;
+};
+
+/// What every line names: the header, the product, the quantity in the entered unit and
+/// `unidades` base units per presentation (1 for the product itself).
+struct Linea {
+    int idMovPV = 0;
+    int idProducto = 0;
+    double cantidad = 0;
+    double unidades = 1;
+    QVariant valor1;      ///< kept with the line when the writer has one
+    int idDerivado = 0;   ///< presentation, used at route sellers' points only
+};
+
+/// An incoming line. The lot is `idLote`, or when 0 the product's lot named `lote` (created
+/// with `fechaV` when the product has no stock in a lot of that name).
+struct LineaIngreso : Linea {
+    int idLote = 0;
+    QString lote;
+    QDate fechaV;
+    QString ubicacion;
+};
+
+/// An outgoing line. `idLote` is used by `EgresarDeLote`; `EgresarRepartido` chooses the lots.
+struct LineaEgreso : Linea {
+    int idLote = 1;
+};
+
+/// One posting. The constructor opens the transaction, or joins the caller's; nothing is kept
+/// unless `Confirmar` is reached, so a failure part-way leaves no half-written movement.
+/// Errors are thrown as zelbo::ErrorBaseDatos.
+class PosteoExistencias {
+public:
+    PosteoExistencias();
+
+    /// Writes the movement-log row with the logged-in user, today and the time; returns IdMov.
+    /// `tablas` is the operation's code (a null QVariant writes NULL).
+    int AbrirMovimiento(const QVariant& tablas, const QString& descripcion, int idLlave = 0);
+    /// Writes a header for one point of sale and direction (1 in, 2 out); returns IdMovPV.
+    int AbrirEncabezado(int idMov, int idPVenta, int tipoM, int idDocRg, qint64 nDoc, const QDate& fecha,
+                        const QString& motivo, int estado = 1);
+
+    /// Incoming line; returns the lot it went into.
+    int Ingresar(const LineaIngreso& linea);
+    /// Outgoing line from the given lot.
+    void EgresarDeLote(const LineaEgreso& linea);
+    /// Outgoing line taken from the lots in order of expiry: while the point holds enough for
+    /// what remains, no lot goes below zero; otherwise the current lot takes the rest.
+    void EgresarRepartido(const LineaEgreso& linea);
+
+    /// After the lines of a header: serial numbers through the capture (when given and it holds
+    /// lines) and, when the document type advances automatically, its counter past `nDocUsado`.
+    void Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura = nullptr);
+
+    /// Counter-entries for every stock header of `idMovAnulado`, under `idMovAnulacion`. A header
+    /// already annulled raises error 2000 "El movimiento ya fue anulado.".
+    void Anular(int idMovAnulado, int idMovAnulacion);
+
+    /// Commits (the outermost guard only).
+    void Confirmar();
+
+private:
+    struct Encabezado {
+        int idPVenta = 0;
+        int tipoM = 0;
+        bool rutero = false;
+        bool propio = false; ///< opened here: every line of it is known to this posting
+    };
+    struct Pieza {
+        int idLote;
+        double cantidad;
+    };
+
+    const Encabezado& encabezado(int idMovPV);
+    int resolverLote(const LineaIngreso& linea);
+    /// Adds `delta` to the stock row, creating it when missing.
+    void moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta, const QString& ubicacion = QString());
+    double existenciaTotal(int idPVenta, int idProducto, int idDerivado);
+    /// Posts one lot's part of a line: grows the header's line of that product and lot, or
+    /// writes a new line (with the running stock) and its split. `signo` is +1 in, -1 out.
+    void registrarLinea(int idMovPV, const Encabezado& e, int idProducto, int idDerivado, int idLote, double cantidad,
+                        int signo, const QVariant& valor1);
+    int nuevaLinea(int idMovPV, int idProducto, double cantidad, double saldo, int idDerivado, const QVariant& valor1);
+
+    Transaccion tx_;
+    QHash<int, Encabezado> encabezados_;
+    QHash<QString, int> lineas_; ///< header|product|presentation|lot -> IdDetMovPV, for headers opened here
+};
+
+} // namespace zelbo::existencias
