@@ -1,62 +1,60 @@
 #include "shell/Ajustes.h"
 
+#include "core/CatalogoReportes.h"
+#include "core/Preferencias.h"
 #include "shell/frmMnu.h"
 
 #include <QAction>
 
-#if __has_include("core/Preferencias.h")
-#include "core/Preferencias.h"
-#define ZELBO_CON_PREFERENCIAS 1
-#endif
-#if __has_include("core/CatalogoReportes.h")
-#include "core/CatalogoReportes.h"
-#define ZELBO_CON_CATALOGO 1
-#endif
-
 namespace zelbo {
 
-#ifdef ZELBO_CON_PREFERENCIAS
 bool MultiVentas() { return blMultiVentas; }
 bool EquipoAutorizado() { return blEquipoAutorizado; }
 bool VendedoresActivos() { return blVendedores; }
 QString LogoPreferido() { return stLogo; }
 QString TituloVendedores() { return stTituloVendedores; }
-#else
-bool MultiVentas() { return false; }
-bool EquipoAutorizado() { return false; }
-bool VendedoresActivos() { return false; }
-QString LogoPreferido() { return {}; }
-QString TituloVendedores() { return QStringLiteral("Vendedores"); }
-#endif
 
-#ifdef ZELBO_CON_CATALOGO
-QString TituloDeReporte(const QString& categoria, long bit) { return TituloReporte(categoria, bit); }
-QString TituloDeCategoria(const QString& codigo) { return TituloCategoria(codigo); }
-#else
-QString TituloDeReporte(const QString&, long) { return {}; }
-QString TituloDeCategoria(const QString&) { return {}; }
-#endif
+namespace {
+PreferenciasReportes preferenciasReportes()
+{
+    PreferenciasReportes p;
+    p.blLotes = blLotes;
+    p.stPuntosCP = stPuntosCP;
+    p.blNumerosDeSerie = blNumerosDeSerie;
+    p.blDerivados = blDerivados;
+    p.blRuteros = blRuteros;
+    p.stDescripFamilias = stDescripFamilias;
+    p.stDescripMarcas = stDescripMarcas;
+    p.blEquipoAutorizado = blEquipoAutorizado;
+    p.stEtiquetaConsignacion = stEtiquetaConsignacion;
+    p.stTituloVendedores = stTituloVendedores;
+    return p;
+}
+} // namespace
+
+QString TituloDeReporte(const QString& categoria, long bit)
+{
+    return TituloReporte(categoria, int(bit), preferenciasReportes());
+}
+
+QString TituloDeCategoria(const QString& codigo) { return TituloCategoria(codigo, preferenciasReportes()); }
 
 void AplicarPreferencias(frmMnu& mnu)
 {
     if (QAction* a = mnu.Entrada(QStringLiteral("sbmMisc"))) a->setText(QStringLiteral("Datos Varios"));
-    if (QAction* a = mnu.Entrada(QStringLiteral("sbmCtVn"))) a->setText(TituloVendedores());
-    // An item of a switched-off feature is hidden and marked, so the user screen does not
-    // offer its right; an item of a feature that is on shows when the user may use it.
-    const auto fijar = [&mnu](const QString& item, bool visible) {
-        QAction* a = mnu.Entrada(item);
-        if (!a) return;
-        a->setVisible(visible && a->isEnabled());
-        a->setData(visible ? QString() : QStringLiteral("1"));
-    };
-#ifdef ZELBO_CON_PREFERENCIAS
-    AplicarPreferenciasMenu(fijar);
-#else
-    (void)fijar;
-#endif
+    for (const ElementoMenuPreferencia& e : ElementosMenuPreferencias())
+        if (QAction* a = mnu.Entrada(e.item)) {
+            a->setText(e.titulo);
+            // Marked items are left out of the rights the user screen offers.
+            a->setData(e.activo ? QString() : QStringLiteral("1"));
+            // A feature switched on again shows its item to the users who may use it.
+            if (e.activo) a->setVisible(a->isEnabled());
+        }
+    AplicarPreferenciasMenu([&mnu](const QString& item, bool visible) {
+        if (QAction* a = mnu.Entrada(item)) a->setVisible(visible && a->isEnabled());
+    });
     QAction* lotes = mnu.Entrada(QStringLiteral("sbmCtLt"));
-    QAction* sep = mnu.Entrada(QStringLiteral("sepLts"));
-    if (lotes && sep) sep->setVisible(lotes->isVisible());
+    if (QAction* sep = mnu.Entrada(QStringLiteral("sepLts")); lotes && sep) sep->setVisible(lotes->isVisible());
 }
 
 } // namespace zelbo

@@ -1,13 +1,19 @@
 #include "shell/Sesion.h"
 
+#include "core/Arranque.h"
 #include "core/Conexion.h"
 #include "core/Dialogos.h"
+#include "core/EntradasDialogo.h"
 #include "core/frmMenu.h"
 #include "core/Globales.h"
 #include "core/Pantalla.h"
 #include "core/Respaldo.h"
+#include "core/Dispositivos.h"
+#include "core/ServiciosVentana.h"
 #include "core/mdlPrincipal.h"
+#include "shell/frmInicio.h"
 #include "shell/frmMnu.h"
+#include "shell/frmUsuCla.h"
 #include "shell/frmPrincipal.h"
 
 #include <QApplication>
@@ -22,6 +28,12 @@ GanchosSesion& Ganchos()
 {
     static GanchosSesion g;
     return g;
+}
+
+void ConectarShell(PasosArranque& pasos)
+{
+    pasos.frmInicio = [] { MostrarInicio(); };
+    RegistrarAutorizarAcceso([](quint8 tipo) { return MostrarAutorizacion(tipo); });
 }
 
 int RegistrarSesion(bool inicio)
@@ -79,8 +91,11 @@ bool CerrarSesionPrincipal(const QString& archivoImportar, bool reiniciar)
         }
         reiniciar = true;
     }
-    if (Ganchos().liberarDispositivos) Ganchos().liberarDispositivos();
-    if (reiniciar && Ganchos().arranque) Ganchos().arranque();
+    LiberarDispositivos();
+    if (reiniciar) {
+        if (Ganchos().arranque) Ganchos().arranque();
+        else Main();
+    }
     return true;
 }
 
@@ -99,9 +114,9 @@ void CerrarZelboQK()
         const int opcion = ElegirOpcion(p, {QStringLiteral("&Apagar Equipo"), QStringLiteral("&Cerrar Sesión"),
                                             QStringLiteral("&Cancelar")});
         if (opcion < 0 || opcion == 2) return;
-        if (Ganchos().modoKiosco) Ganchos().modoKiosco(false);
+        ModoKiosco(false, p);
         if (p && !p->close()) return;
-        if (Ganchos().salirSistema) Ganchos().salirSistema(opcion == 0 ? 3 : 4);
+        SalirWindows(opcion == 0 ? 3 : 4);
     } else if (p && !p->close()) {
         return;
     }

@@ -11,16 +11,17 @@ namespace zelbo {
 /// Restart request: set only by "Cerrar Sesión", cleared by every load of the main window.
 inline bool blReiniciar = false;
 
-/// What the session close hands to the rest of the program. The start-up module fills
-/// `arranque`; the others default to the program's own behaviour.
+/// Where the session goes next; unset, start-up runs again and the application quits.
 struct GanchosSesion {
-    std::function<void()> arranque;                 ///< runs start-up again (shows the log-in)
-    std::function<void()> finPrograma;              ///< ends the program
-    std::function<void(int modo)> salirSistema;     ///< 3 power off, 4 log the user off
-    std::function<void(bool)> modoKiosco;           ///< kiosk lock on/off
-    std::function<void()> liberarDispositivos;      ///< drawer, then receipt printer
+    std::function<void()> arranque;    ///< runs start-up again (shows the log-in)
+    std::function<void()> finPrograma; ///< ends the program
 };
 GanchosSesion& Ganchos();
+
+struct PasosArranque;
+/// Hands the shell to start-up and to the dialog entry points: the log-in window as the last
+/// step of start-up, and the supervisor authorisation.
+void ConectarShell(PasosArranque& pasos);
 
 /// Writes the session's start or close row ("Inicio de sesión" / "Cierre de sesión") with the
 /// time to the second. Returns the row's key, 0 when it could not be written (reported).

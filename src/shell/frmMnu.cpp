@@ -7,6 +7,8 @@
 #include "shell/frmCalculadora.h"
 #include "shell/frmReloj.h"
 
+#include "core/ServiciosVentana.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -242,7 +244,7 @@ void alternar(QAction* item, QPointer<QWidget>& ventana, const std::function<QWi
     item->setChecked(!item->isChecked());
     if (item->isChecked()) {
         if (!ventana) ventana = crear();
-        ventana->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        VentanaSiempreVisible(QStringLiteral("Enabled"), ventana);
         ventana->show();
     } else if (ventana) {
         ventana->close();

@@ -4,6 +4,8 @@
 #include "core/Pantalla.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
+#include "core/Dispositivos.h"
+#include "core/RegistroFormularios.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
 #include "shell/Ajustes.h"
@@ -155,7 +157,7 @@ frmPrincipal::frmPrincipal(const QString& usuario, QWidget* parent) : QWidget(pa
     lblCompany[0]->raise();
     lblAvisos->clear();
     lblAvisos->hide();
-    if (abrirDispositivos) abrirDispositivos();
+    AbrirDispositivos();
 }
 
 frmPrincipal::~frmPrincipal()
@@ -290,7 +292,7 @@ void frmPrincipal::CapturarFormularios()
         Dialogos().progresoMostrar(QString::fromUtf8(p.texto));
         // The screen is made without being shown; it only lends its fields to the registration.
         if (QWidget* w = CrearPantallaRegistrada(QString::fromLatin1(p.pantalla))) {
-            if (registrarFormulario) registrarFormulario(w);
+            RegistrarFormulario(w);
             delete w;
         }
         if (p.avance >= 0) Dialogos().progresoValor(p.avance);

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -48,11 +47,6 @@ public:
     QPushButton* btnMin;
     QPushButton* btnExit;
     QPlainTextEdit* txtAvisos;
-
-    /// Registers one screen's fields (the form registration service fills it in).
-    static inline std::function<void(QWidget*)> registrarFormulario;
-    /// Opens the station devices at the end of the load.
-    static inline std::function<void()> abrirDispositivos;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

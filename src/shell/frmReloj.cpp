@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/Pantalla.h"
+#include "core/ServiciosVentana.h"
 #include "shell/frmMnu.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ void frmReloj::Refrescar(const QDateTime& ahora)
     lblMesDia->setText(NombreMes(d.month()) + QStringLiteral(" %1").arg(d.day(), 2, 10, QLatin1Char('0')));
     lblAnio->setText(QString::number(d.year()));
     Tic(ahora);
-    if (stVersionWindows == QLatin1String("XP")) setWindowOpacity(0.6);
+    if (stVersionWindows == QLatin1String("XP")) FijarTransparencia(this, 60);
 }
 
 void frmReloj::Tic(const QDateTime& ahora)

@@ -5,6 +5,7 @@
 #include "core/Pantalla.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
+#include "core/EntradasDialogo.h"
 #include "core/frmMenu.h"
 #include "core/Globales.h"
 #include "core/mdlPrincipal.h"
@@ -143,31 +144,6 @@ void EliminarUsuario(int idUsuario, const QString& nombre, const QString& usuari
 }
 
 namespace {
-
-// Without the search list: the enabled users whose name holds the text; one is taken at once,
-// several are offered.
-int buscarPorOmision(QString& texto)
-{
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdUsuario, Nombre FROM Usuarios WHERE ") + Dialecto::como(QStringLiteral("Nombre"), QStringLiteral("?"))
-                                  + QStringLiteral(" AND Nombre <> 'Administrador' AND IdUsuario > 0 ORDER BY Nombre"),
-                              {QLatin1Char('%') + texto + QLatin1Char('%')});
-    QList<int> ids;
-    QStringList nombres;
-    while (q.next()) {
-        ids << q.value(0).toInt();
-        nombres << q.value(1).toString();
-    }
-    if (ids.isEmpty()) return 0;
-    int i = 0;
-    if (ids.size() > 1) {
-        QVariantList v;
-        for (const QString& n : nombres) v << n;
-        i = ElegirOpcion(nullptr, v);
-        if (i < 0) return -1;
-    }
-    texto = nombres.at(i);
-    return ids.at(i);
-}
 
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda)
 {
@@ -355,7 +331,8 @@ void frmUsuarios::Buscar()
     QString texto = txtNombre->text().trimmed();
     int id = 0;
     try {
-        id = buscar ? buscar(texto) : buscarPorOmision(texto);
+        if (buscar) id = buscar(texto);
+        else BuscarEnLista(8, id, texto);
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Usuarios"));
         return;

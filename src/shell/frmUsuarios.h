@@ -67,7 +67,7 @@ public:
     explicit frmUsuarios(QWidget* parent = nullptr);
 
     /// Finds a user by name: the key (0 none found, -1 cancelled) and the text to show.
-    /// The search list stands behind it; tests replace it.
+    /// Unset, the users list of the search list answers.
     static inline std::function<int(QString& texto)> buscar;
 
     void Buscar();

@@ -2,7 +2,10 @@
 // supervisor authorisation, backup items and the SQL console.
 
 #include "core/Claves.h"
+#include "core/Arranque.h"
 #include "core/Conexion.h"
+#include "core/EntradasDialogo.h"
+#include "core/Registro.h"
 #include "core/Globales.h"
 #include "core/Pantalla.h"
 #include "core/frmMenu.h"
@@ -549,6 +552,16 @@ TEST_P(ShellBD, DerechosDeReportes)
     EXPECT_EQ(CodigoCategoria(QStringLiteral("Salas de Venta")), QStringLiteral("Sls"));
     EXPECT_EQ(CodigoCategoria(QStringLiteral("Caja")), QStringLiteral("Cja"));
 
+    // From text back to grants: a category the list does not offer grants nothing.
+    QList<DerechoReporte> todos = ListaDerechos(CategoriasReportes());
+    CargarDerechos(QStringLiteral("Bdg6,Cja1,Tll4,"), todos);
+    QStringList concedidos;
+    for (const DerechoReporte& d : todos)
+        if (d.Valor) concedidos << d.Categoria + QLatin1Char('/') + d.Reporte;
+    concedidos.sort();
+    EXPECT_EQ(concedidos, (QStringList{"Bodegas/Egresos", "Bodegas/Existencia", "Caja/Ingresos"}));
+    EXPECT_EQ(GenerarDerechos(todos, CategoriasReportes()), QStringLiteral("Bdg6,Cja1,"));
+
     // Unchecking "Reportes" saves no report rights.
     sgIdUsuario = 1;
     frmUsuarios f;
@@ -557,12 +570,24 @@ TEST_P(ShellBD, DerechosDeReportes)
     ASSERT_NE(reportes, nullptr);
     reportes->setCheckState(Qt::Checked);
     EXPECT_TRUE(f.lstReportes->isEnabled());
+    // Ticking reports in the screen saves their sum under the category's code.
+    f.cmbTipoR->setCurrentText(QStringLiteral("Bodegas"));
+    for (const char* r : {"Egresos", "Existencia"})
+        f.lstReportes->findItems(QString::fromLatin1(r), Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+    f.Aceptar();
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM Usuarios WHERE IdUsuario = 2")).toString(), QStringLiteral("Bdg6,"));
+    f.Cargar(2);
+    reportes = f.lstPermisos->findItems(QStringLiteral("Reportes"), Qt::MatchExactly).value(0);
+    EXPECT_EQ(reportes->checkState(), Qt::Checked);
+    f.cmbTipoR->setCurrentText(QStringLiteral("Bodegas"));
+    EXPECT_EQ(f.lstReportes->findItems(QStringLiteral("Existencia"), Qt::MatchExactly).value(0)->checkState(), Qt::Checked);
     reportes->setCheckState(Qt::Unchecked);
     EXPECT_FALSE(f.lstReportes->isEnabled());
     EXPECT_FALSE(f.cmbTipoR->isEnabled());
     f.Aceptar();
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM Usuarios WHERE IdUsuario = 2")).toString(), QString());
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Permisos FROM Usuarios WHERE IdUsuario = 2")).toString(), QStringLiteral("CtPrVnta"));
+    EXPECT_EQ(movimientos().size(), 2);
 }
 
 TEST_P(ShellBD, AutorizacionDeSupervisor)
@@ -617,6 +642,56 @@ TEST_P(ShellBD, AutorizacionDeSupervisor)
         return d.result();
     });
     EXPECT_TRUE(MostrarAutorizacion(1));
+
+    // The entry point other screens call: the user's own role passes at once, another role
+    // asks.
+    PasosArranque pasos;
+    ConectarShell(pasos);
+    EXPECT_TRUE(bool(pasos.frmInicio));
+    sgIdUsuario = 3;
+    EXPECT_TRUE(AutorizarAcceso(1));
+    guion.alAbrir([](QDialog& d) {
+        EXPECT_EQ(static_cast<frmUsuCla&>(d).tipo, 2);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(AutorizarAcceso(2));
+}
+
+TEST_P(ShellBD, AccesoDeProgramador)
+{
+    auto probar = [this](const char* usuario, const char* clave) {
+        QPointer<frmInicio> f = new frmInicio;
+        f->ActivarProgramador();
+        EXPECT_EQ(f->txtUsuario->echoMode(), QLineEdit::Password);
+        f->txtUsuario->setText(QString::fromLatin1(usuario));
+        f->txtClave->setText(QString::fromLatin1(clave));
+        QTest::keyRelease(f->txtClave, Qt::Key_3);
+        return f;
+    };
+    // Off while the workstation settings hold no developer.
+    QPointer<frmInicio> f = probar("dev", "clave-de-dev");
+    EXPECT_EQ(Principal(), nullptr);
+    delete f.data();
+
+    GuardarRegistro(QStringLiteral("Programador"), QStringLiteral("dev"), 2);
+    GuardarRegistro(QStringLiteral("ProgramadorClave"), HashClave(QStringLiteral("clave-de-dev")), 2);
+    f = probar("dev", "clave-de-de");
+    EXPECT_EQ(Principal(), nullptr);
+    delete f.data();
+    guion.responder(Respuesta::Aceptar);
+    f = probar("dev", "clave-de-dev");
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¡Acceso de programador activado!"));
+    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Informacion);
+    ASSERT_NE(Principal(), nullptr);
+    EXPECT_EQ(Principal()->lblMensaje->text(), QStringLiteral("Bienvenido "));
+    bool consola = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) consola |= qobject_cast<frmConsola*>(w) && w->isVisible();
+    EXPECT_TRUE(consola);
+    EXPECT_EQ(sgIdUsuario, 0);
+    EXPECT_EQ(movimientos().size(), 0);
+    GuardarRegistro(QStringLiteral("Programador"), QString(), 2);
+    GuardarRegistro(QStringLiteral("ProgramadorClave"), QString(), 2);
 }
 
 TEST_P(ShellBD, UsuarioActualCambiaSuClave)
