@@ -31,7 +31,6 @@ void GuardarClave(int idUsuario, const QString& clave);
 QString ReglaClave(const QString& clave);
 
 enum class ResultadoInicio {
-    Incompleto,      ///< a field is empty
     UsuarioInvalido, ///< "Usuario no válido"
     ClaveInvalida,   ///< "Clave no válida"
     Denegado,        ///< "Acceso Denegado."

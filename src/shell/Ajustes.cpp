@@ -48,10 +48,10 @@ void AplicarPreferencias(frmMnu& mnu)
             // Marked items are left out of the rights the user screen offers.
             a->setData(e.activo ? QString() : QStringLiteral("1"));
             // A feature switched on again shows its item to the users who may use it.
-            if (e.activo) a->setVisible(a->isEnabled());
+            if (e.activo) a->setVisible(Permitido(a));
         }
     AplicarPreferenciasMenu([&mnu](const QString& item, bool visible) {
-        if (QAction* a = mnu.Entrada(item)) a->setVisible(visible && a->isEnabled());
+        if (QAction* a = mnu.Entrada(item)) a->setVisible(visible && Permitido(a));
     });
     QAction* lotes = mnu.Entrada(QStringLiteral("sbmCtLt"));
     if (QAction* sep = mnu.Entrada(QStringLiteral("sepLts")); lotes && sep) sep->setVisible(lotes->isVisible());

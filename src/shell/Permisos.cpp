@@ -41,6 +41,8 @@ void ocultar(QAction* a, Nivel& nivel)
 
 } // namespace
 
+bool Permitido(const QAction* item) { return item && !item->property("negado").toBool(); }
+
 void AplicarPermisos(frmMnu& mnu, const QString& permisos)
 {
     std::vector<Nivel> niveles;
@@ -63,6 +65,7 @@ void AplicarPermisos(frmMnu& mnu, const QString& permisos)
             } else {
                 ocultar(a, n);
                 a->setEnabled(false);
+                a->setProperty("negado", true);
             }
         } else if (prefijo == QLatin1String("sep")) {
             ++n.separadores;

@@ -108,7 +108,6 @@ void frmInicio::Aceptar()
     try {
         FilaUsuario fila = BuscarUsuario(txtUsuario->text());
         switch (DecidirInicio(fila, txtClave->text())) {
-        case ResultadoInicio::Incompleto: return;
         case ResultadoInicio::UsuarioInvalido:
             MostrarMensaje(QStringLiteral("Usuario no válido"), Estilo::Exclamacion, QStringLiteral("Acceso"));
             txtUsuario->selectAll();

@@ -68,6 +68,9 @@ void DescargarMnu();
 /// of the text), hides and disables the others, tidies separators, and hides a menu that
 /// would be left empty.
 void AplicarPermisos(frmMnu& mnu, const QString& permisos);
+/// True unless the log-in's walk withheld the item from the user. (A hidden action also reads
+/// as disabled, so its enabled state cannot tell.)
+bool Permitido(const QAction* item);
 /// Hides the items of switched-off features and sets the captions the preferences decide.
 void AplicarPreferencias(frmMnu& mnu);
 

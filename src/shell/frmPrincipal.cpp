@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 namespace zelbo {
 
@@ -219,7 +220,7 @@ void frmPrincipal::ActualizarAvisos()
     lblAvisos->clear();
     lblAvisos->hide();
     QAction* cc = Mnu().Entrada(QStringLiteral("sbmCnCc"));
-    if (!cc || !cc->isEnabled()) return;
+    if (!Permitido(cc)) return;
     try {
         const int n = ValorSql(QStringLiteral("SELECT COUNT(*) ") + kAvisos, {QDate::currentDate().addDays(5)}).toInt();
         if (n > 0) {
@@ -292,7 +293,11 @@ void frmPrincipal::CapturarFormularios()
         Dialogos().progresoMostrar(QString::fromUtf8(p.texto));
         // The screen is made without being shown; it only lends its fields to the registration.
         if (QWidget* w = CrearPantallaRegistrada(QString::fromLatin1(p.pantalla))) {
-            RegistrarFormulario(w);
+            try {
+                RegistrarFormulario(w);
+            } catch (const ErrorBaseDatos& e) {
+                MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Capturando Datos"));
+            }
             delete w;
         }
         if (p.avance >= 0) Dialogos().progresoValor(p.avance);
@@ -303,6 +308,12 @@ void frmPrincipal::CapturarFormularios()
 
 void frmPrincipal::closeEvent(QCloseEvent* e)
 {
+    // Alt+F4 from the window manager leaves the way the exit button does (the kiosk asks).
+    if (e->spontaneous()) {
+        e->ignore();
+        QTimer::singleShot(0, this, &frmPrincipal::CerrarZelboQK);
+        return;
+    }
     const QString archivo = lstDataBase;
     const bool reiniciar = blReiniciar;
     lstDataBase.clear();

@@ -4,8 +4,11 @@
 #include "core/Claves.h"
 #include "core/Arranque.h"
 #include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Preferencias.h"
 #include "core/EntradasDialogo.h"
 #include "core/Registro.h"
+#include "core/RegistroFormularios.h"
 #include "core/Globales.h"
 #include "core/Pantalla.h"
 #include "core/frmMenu.h"
@@ -28,6 +31,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,6 +200,32 @@ TEST_P(ShellBD, InicioDeSesionResultados)
     EXPECT_EQ(m[2].usuario, 1);
 }
 
+TEST_P(ShellBD, InicioSalirYErrores)
+{
+    // Esc: nothing in kiosk mode; otherwise the connection closes and the program ends.
+    blKiosco = true;
+    QPointer<frmInicio> f = new frmInicio;
+    QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+    EXPECT_EQ(fines, 0);
+    EXPECT_TRUE(ConexionAbierta());
+    blKiosco = false;
+    QTest::keyClick(f->txtUsuario, Qt::Key_Escape);
+    EXPECT_EQ(fines, 1);
+    EXPECT_FALSE(ConexionAbierta());
+    reabrir();
+    delete f.data();
+
+    // A database that fails is reported, not taken for a wrong user.
+    EjecutarSql(esSqlite() ? QStringLiteral("DROP TABLE Usuarios") : QStringLiteral("DROP TABLE Usuarios CASCADE"));
+    guion.responder(Respuesta::Aceptar);
+    f = entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Error"));
+    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Critico);
+    EXPECT_EQ(Principal(), nullptr);
+    EXPECT_EQ(f->txtUsuario->text(), QStringLiteral("ana"));
+}
+
 TEST_P(ShellBD, PrimerInicioDelAdministradorPideSuClave)
 {
     auto llenar = [](const char* a, const char* b) {
@@ -259,6 +290,166 @@ TEST_P(ShellBD, BotonesVisiblesSegunPermisos)
         if (c.visibles[1]) EXPECT_EQ(p->btnCatalogos->y(), c.arriba + 55);
         delete p;
     }
+}
+
+TEST_P(ShellBD, AvisoDeChequesPropios)
+{
+    const QDate hoy = QDate::currentDate();
+    EjecutarComando(QStringLiteral("INSERT INTO Cuentas (IdCuenta, IdEmisor, Numero, Nombre, Estado) VALUES (1, 0, '001', 'Banco Uno', 1)"));
+    EjecutarComando(QStringLiteral("INSERT INTO MovCuentas (IdMovCuenta, IdMov, IdCuenta, IdPago, Fecha, TipoM, Estado) "
+                                   "VALUES (1, 0, 1, 3, ?, 2, 1)"),
+                    {hoy});
+    // Own cheques due in five and in six days, and a cheque of another issuer due today.
+    const QList<QVariantList> docs = {{10, 0, 123, hoy.addDays(5), QStringLiteral("Proveedor X")},
+                                      {11, 0, 124, hoy.addDays(6), QStringLiteral("Proveedor Y")},
+                                      {12, 5, 125, hoy, QStringLiteral("Cliente Z")}};
+    for (const QVariantList& d : docs) {
+        EjecutarComando(QStringLiteral("INSERT INTO DocPago (IdDocPago, IdEmisor, NDoc, FechaV, Info, Estado) VALUES (?, ?, ?, ?, ?, 1)"), d);
+        EjecutarComando(QStringLiteral("INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
+                                       "VALUES (1, ?, 3, 1500.5, 1500.5, 1)"),
+                        {d[0]});
+    }
+    entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    ASSERT_NE(Principal(), nullptr);
+    Principal()->ActualizarAvisos();
+    EXPECT_TRUE(Principal()->lblAvisos->isHidden()); // without the right "CnCc"
+    delete Principal();
+    DescargarMnu();
+
+    EjecutarComando(QStringLiteral("UPDATE Usuarios SET Permisos = 'CnCc' WHERE IdUsuario = 3"));
+    entrar(QStringLiteral("luis"), QStringLiteral("clave5"));
+    frmPrincipal* p = Principal();
+    ASSERT_NE(p, nullptr);
+    p->ActualizarAvisos();
+    EXPECT_FALSE(p->lblAvisos->isHidden());
+    EXPECT_EQ(p->lblAvisos->text(), QStringLiteral("Tiene 1 aviso(s) del sistema."));
+    p->MostrarAvisos();
+    EXPECT_FALSE(p->txtAvisos->isHidden());
+    const QStringList lineas = p->txtAvisos->toPlainText().split(QStringLiteral("\n"));
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_EQ(lineas[0].trimmed(), QStringLiteral("Cheques propios vencidos / por vencer en los próximos 5 días."));
+    EXPECT_EQ(lineas[1], QStringLiteral("Banco Uno\t0000000123\t") + FormatoFecha(hoy.addDays(5), QStringLiteral("dd/MMM/yyyy"))
+                             + QStringLiteral("\tQ1,500.50\t\tProveedor X"));
+}
+
+TEST_P(ShellBD, VentanaPrincipalLogoYEmpresa)
+{
+    const QString rutaAntes = stRutaApp;
+    stRutaApp = carpeta() + QLatin1Char('/');
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(carpeta() + QStringLiteral("/Logo.bmp")));
+    GuardarRegistro(QStringLiteral("Name"), QStringLiteral("Ferretería El Clavo"), 1);
+    {
+        frmPrincipal p(QStringLiteral("ana"));
+        EXPECT_EQ(p.imgLogo->size(), QSize(40, 20));
+        EXPECT_EQ(p.imgLogo->pos(), QPoint(192, 368));
+        EXPECT_EQ(p.lblName[0]->text(), QStringLiteral("Ferretería El Clavo"));
+        EXPECT_EQ(p.lblName[1]->text(), p.lblName[0]->text());
+        EXPECT_TRUE(p.lblSistema->isHidden());
+        EXPECT_EQ(p.lblMensaje->text(), QStringLiteral("Bienvenido ANA"));
+    }
+    // A preferred logo that does not exist leaves the logo empty; several databases show
+    // the chosen entry.
+    stLogo = carpeta() + QStringLiteral("/no-existe.jpg");
+    blMultiDB = true;
+    stEntradaBD = QStringLiteral("Sucursal Norte");
+    stServidor = QStringLiteral("servidor1");
+    {
+        frmPrincipal p;
+        EXPECT_TRUE(p.imgLogo->pixmap().isNull());
+        EXPECT_EQ(p.lblName[0]->text(), QStringLiteral("Sucursal Norte"));
+        EXPECT_FALSE(p.lblSistema->isHidden());
+        EXPECT_EQ(p.lblSistema->text(), QStringLiteral("Base de Datos: Sucursal Norte\rServidor: servidor1"));
+    }
+    stLogo.clear();
+    blMultiDB = false;
+    stEntradaBD.clear();
+    stServidor.clear();
+    stRutaApp = rutaAntes;
+    GuardarRegistro(QStringLiteral("Name"), QString(), 1);
+}
+
+TEST_P(ShellBD, CapturaDeFormularios)
+{
+    entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    int hechas = 0;
+    RegistrarPantalla(QStringLiteral("frmCompras"), [&hechas] {
+        ++hechas;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("frmCompras"));
+        w->setWindowTitle(QStringLiteral("Compras"));
+        auto* total = new QLineEdit(w);
+        total->setObjectName(QStringLiteral("txtTotal"));
+        FijarTag(total, QStringLiteral("1,1,Total,0"));
+        return w;
+    });
+    guion.responder(Respuesta::Aceptar);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F2, Qt::AltModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(Principal(), &tecla);
+    EXPECT_EQ(hechas, 1);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosR WHERE Control = 'txtTotal'")), 1);
+    EXPECT_TRUE(guion.progresos.contains(QStringLiteral("Capturando datos de Ventas....")));
+    EXPECT_TRUE(guion.progresos.contains(QStringLiteral("Capturando datos de Clientes....")));
+    EXPECT_FALSE(guion.progresoVisible);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Captura terminada"));
+    EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Capturando Datos"));
+    RegistrarPantalla(QStringLiteral("frmCompras"), [] { return nullptr; });
+}
+
+TEST_P(ShellBD, VentasReimpresionYPreferencias)
+{
+    claveAdministrador("maestra");
+    entrar(QStringLiteral("Administrador"), QStringLiteral("maestra"));
+    frmMnu& m = Mnu();
+    // Items of switched-off features stay hidden for the administrator too, and are not offered
+    // as rights.
+    EXPECT_FALSE(m.Entrada(QStringLiteral("sbmCaja"))->isVisible());
+    EXPECT_EQ(m.Entrada(QStringLiteral("sbmCaja"))->data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(m.Entrada(QStringLiteral("sbmMisc"))->text(), QStringLiteral("Datos Varios"));
+    {
+        frmUsuarios f;
+        EXPECT_TRUE(f.lstPermisos->findItems(QStringLiteral("Caja de Ventas"), Qt::MatchExactly).isEmpty());
+        EXPECT_FALSE(f.lstPermisos->findItems(QStringLiteral("Venta"), Qt::MatchExactly).isEmpty());
+    }
+    blCajaVentas = true;
+    AplicarPreferencias(m);
+    EXPECT_TRUE(m.Entrada(QStringLiteral("sbmCaja"))->isVisible());
+    blCajaVentas = false;
+
+    QList<QPointer<QWidget>> ventas;
+    const auto fabrica = [&ventas] {
+        auto* w = new QWidget;
+        auto* l = new QLabel(w);
+        l->setObjectName(QStringLiteral("lblContVenta"));
+        l->hide();
+        ventas << w;
+        return w;
+    };
+    RegistrarPantalla(QStringLiteral("frmVentas"), fabrica);
+    RegistrarPantalla(QStringLiteral("frmVentas:reimpresion"), fabrica);
+    inContVentas = 0;
+    blMultiVentas = true;
+    for (int i = 0; i < 3; ++i) m.Entrada(QStringLiteral("sbmVnta"))->trigger();
+    ASSERT_EQ(ventas.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ventas[i]->windowTitle(), QStringLiteral("Venta %1").arg(i + 1));
+        auto* l = ventas[i]->findChild<QLabel*>(QStringLiteral("lblContVenta"));
+        EXPECT_EQ(l->text(), QString::number(i + 1));
+        EXPECT_FALSE(l->isHidden());
+    }
+    blMultiVentas = false;
+    m.sbmVnta_Click();
+    m.sbmVnta_Click();
+    EXPECT_EQ(ventas.size(), 4); // one sales window, brought back
+    m.Entrada(QStringLiteral("sbmRIVn"))->trigger();
+    m.Entrada(QStringLiteral("sbmRIVn"))->trigger();
+    EXPECT_EQ(ventas.size(), 5); // one reprint window per menu form
+    EXPECT_EQ(m.frmReimpresionVenta.data(), ventas[4].data());
+    RegistrarPantalla(QStringLiteral("frmVentas"), [] { return nullptr; });
+    RegistrarPantalla(QStringLiteral("frmVentas:reimpresion"), [] { return nullptr; });
+    for (const QPointer<QWidget>& w : ventas) delete w.data();
 }
 
 TEST_P(ShellBD, CerrarSesionEscribeYReinicia)
