@@ -7,6 +7,7 @@
 #include "shell/frmCalculadora.h"
 #include "shell/frmReloj.h"
 
+#include "core/EntradasDialogo.h"
 #include "core/ServiciosVentana.h"
 
 #include <QAction>
@@ -201,6 +202,9 @@ void frmMnu::Ejecutar(const QString& nombre)
         MostrarAlFrente(frmReimpresionVenta);
         return;
     }
+    // These screens read who opened them when they load.
+    if (nombre == QLatin1String("sbmCtPv") || nombre == QLatin1String("sbmCnDp") || nombre == QLatin1String("sbmCnCh"))
+        byLlamada = 1;
     for (const PantallaMenu& p : kPantallasMenu)
         if (nombre == QLatin1String(p.item)) {
             AbrirPantalla(QString::fromUtf8(p.pantalla), p.modo);
@@ -243,6 +247,7 @@ void alternar(QAction* item, QPointer<QWidget>& ventana, const std::function<QWi
 {
     item->setChecked(!item->isChecked());
     if (item->isChecked()) {
+        if (ventana && !ventana->isVisible()) delete ventana.data();
         if (!ventana) ventana = crear();
         VentanaSiempreVisible(QStringLiteral("Enabled"), ventana);
         ventana->show();

@@ -31,6 +31,7 @@ frmReloj::frmReloj(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmReloj"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(QStringLiteral("background: black; color: red;"));
     auto* g = new QGridLayout(this);
     auto etiqueta = [this](const char* nombre, const char* texto, int puntos) {

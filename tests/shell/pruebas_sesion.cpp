@@ -22,6 +22,7 @@
 #include "shell/frmUsuCla.h"
 #include "shell/frmUsuario.h"
 #include "shell/frmUsuarios.h"
+#include "AyudasShell.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 
@@ -83,11 +84,7 @@ protected:
     }
     void TearDown() override
     {
-        QList<QPointer<QWidget>> ventanas;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!w->parent() && !w->inherits("QMenu")) ventanas << w;
-        for (const QPointer<QWidget>& w : ventanas) delete w.data();
-        DescargarMnu();
+        prueba::DescargarVentanas();
         Ganchos() = {};
         frmUsuarios::buscar = nullptr;
         if (!ConexionAbierta()) reabrir();
