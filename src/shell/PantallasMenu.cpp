@@ -50,6 +50,13 @@ void MostrarAlFrente(QWidget* w)
     w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
+void OlvidarPantallas()
+{
+    const auto lista = abiertas().values();
+    abiertas().clear();
+    for (const QPointer<QWidget>& w : lista) delete w.data();
+}
+
 bool AbrirPantalla(const QString& pantalla, Apertura modo)
 {
     if (modo != Apertura::Modal) {

@@ -11,6 +11,7 @@
 #include "core/Dispositivos.h"
 #include "core/ServiciosVentana.h"
 #include "core/mdlPrincipal.h"
+#include "shell/PantallasMenu.h"
 #include "shell/frmInicio.h"
 #include "shell/frmMnu.h"
 #include "shell/frmUsuCla.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QPointer>
+#include <QSet>
 #include <QTime>
 #include <QWidget>
 
@@ -46,14 +48,15 @@ int RegistrarSesion(bool inicio)
 
 namespace {
 
-// The window to close next: the newest loaded screen, then any other open window.
-QWidget* siguienteVentana(QWidget* principal)
+// The window to close next: the newest loaded screen (hidden ones too, so the next session
+// starts afresh), then any other open window.
+QWidget* siguienteVentana(QWidget* principal, const QSet<QWidget*>& hechas)
 {
     const QList<QWidget*> cargadas = PantallasCargadas();
     for (auto it = cargadas.rbegin(); it != cargadas.rend(); ++it)
-        if (*it && *it != principal && (*it)->isVisible()) return *it;
+        if (*it && *it != principal && !hechas.contains(*it)) return *it;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == principal || !w->isVisible() || w->objectName() == QLatin1String("frmMnu")) continue;
+        if (w == principal || hechas.contains(w) || !w->isVisible() || w->objectName() == QLatin1String("frmMnu")) continue;
         if (w->windowType() == Qt::Popup || w->inherits("QMenu")) continue;
         return w;
     }
@@ -65,11 +68,15 @@ QWidget* siguienteVentana(QWidget* principal)
 bool cerrarVentanas()
 {
     QWidget* principal = Principal();
+    QSet<QWidget*> hechas;
     for (;;) {
-        QWidget* siguiente = siguienteVentana(principal);
+        QWidget* siguiente = siguienteVentana(principal, hechas);
         if (!siguiente) return true;
+        hechas.insert(siguiente);
         QPointer<QWidget> p(siguiente);
-        if (!p->close()) return false;
+        const bool visible = p->isVisible();
+        // A hidden screen kept for reuse may refuse; only an open one can hold work.
+        if (!p->close() && visible) return false;
         if (p && p->isVisible()) return false;
     }
 }
@@ -79,6 +86,7 @@ bool cerrarVentanas()
 bool CerrarSesionPrincipal(const QString& archivoImportar, bool reiniciar)
 {
     if (!cerrarVentanas()) return false;
+    OlvidarPantallas();
     DescargarMnu();
     RegistrarSesion(false);
     CerrarConexion();
