@@ -181,7 +181,6 @@ QMenu* frmMnu::Menu(const QString& nombre) const
     return a ? a->menu() : nullptr;
 }
 
-
 void frmMnu::Ejecutar(const QString& nombre)
 {
     if (nombre == QLatin1String("subHrCc")) return subHrCc_Click();

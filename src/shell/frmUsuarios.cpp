@@ -357,6 +357,8 @@ void frmUsuarios::Buscar()
 
 void frmUsuarios::Cargar(int id)
 {
+    // Loading starts from the empty screen and is no change of its own.
+    if (cargado_ || nuevo_) LimpiarUsuario();
     try {
         QSqlQuery q = EjecutarSql(
             QStringLiteral("SELECT Nombre, Usuario, Estado, IdEmpleado, Permisos, Valor1 FROM Usuarios WHERE IdUsuario = ?"), {id});
