@@ -1,3 +1,6 @@
+# Source folders in building order: a folder may use core and the folders before it.
+set(ZELBO_CARPETAS core schema shell search sales catalog purchasing stock accounts route workshop reports config sync)
+
 # One static library per source folder; sources are picked up by glob so that a new
 # file needs no edit of the build files.
 function(zelbo_library name)

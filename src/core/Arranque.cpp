@@ -6,19 +6,16 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "core/Respaldo.h"
+#include "core/ServiciosVentana.h"
+#include "core/frmMenu.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QSysInfo>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace zelbo {
@@ -58,24 +55,12 @@ bool tomarCandado()
     return true;
 }
 
-int elegirConLista(const QStringList& entradas)
+// The option chooser with each entry tagged by its position, so the answer is the position.
+int elegirEntrada(const QStringList& entradas)
 {
-    QDialog dialogo;
-    dialogo.setObjectName(QStringLiteral("frmMenu"));
-    dialogo.setWindowTitle(kTitulo);
-    auto* lista = new QListWidget(&dialogo);
-    lista->setObjectName(QStringLiteral("lstOpciones"));
-    lista->addItems(entradas);
-    lista->setCurrentRow(0);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    QObject::connect(lista, &QListWidget::itemActivated, &dialogo, &QDialog::accept);
-    auto* caja = new QVBoxLayout(&dialogo);
-    caja->addWidget(lista);
-    caja->addWidget(botones);
-    if (MostrarModal(dialogo) != QDialog::Accepted) return -1;
-    return lista->currentRow();
+    QVariantList textos;
+    for (int i = 0; i < entradas.size(); ++i) textos << entradas.at(i) << i;
+    return ElegirOpcion(nullptr, textos);
 }
 
 bool esRutaDeArchivo(const QString& base)
@@ -120,7 +105,7 @@ bool ElegirBaseDatos()
     for (int i = 0; i < kOpcionesBaseDatos; ++i)
         if (i == 0 || !varBasesDatos[i].isEmpty()) opciones << varBasesDatos[i];
     const auto& elegir = estado().pasos.elegirBaseDatos;
-    const int elegida = elegir ? elegir(opciones) : elegirConLista(opciones);
+    const int elegida = elegir ? elegir(opciones) : elegirEntrada(opciones);
     if (elegida < 0 || elegida >= opciones.size()) return false;
     const QString entrada = opciones.at(elegida);
     const QString subclave = QStringLiteral("Sincro\\") + entrada;
@@ -157,7 +142,7 @@ ResultadoArranque Main()
     const PasosArranque& pasos = estado().pasos;
 
     stRutaApp = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    stVersionWindows = QSysInfo::prettyProductName();
+    stVersionWindows = VersionWindows();
     blMultiDB = numeroNoCero(LeerRegistro(QStringLiteral("MULTIDB"), 2));
 
     if (!blMultiDB && !tomarCandado()) {

@@ -28,9 +28,9 @@ struct PasosArranque {
     std::function<void()> borrarVistas;
     std::function<bool()> crearVistas;
     /// The option chooser over the database entries: the chosen position, or -1 when cancelled.
-    /// Until one is installed a plain list ("frmMenu") is shown through the dialog seam.
+    /// The shared option chooser `frmMenu` unless another is installed.
     std::function<int(const QStringList& entradas)> elegirBaseDatos;
-    /// The kiosk lock (taskbar and task manager); nothing when not installed.
+    /// The kiosk lock beyond `blKiosco`, which the main window follows; nothing when not installed.
     std::function<void(bool activo)> modoKiosco;
     /// Shows the log-in window without waiting.
     std::function<void()> frmInicio;

@@ -1,5 +1,7 @@
 #include "core/CatalogoReportes.h"
 
+#include "core/Preferencias.h"
+
 #include <functional>
 #include <initializer_list>
 
@@ -118,6 +120,22 @@ QString PreferenciasReportes::tituloVendedores() const
 {
     if (!stTituloVendedores.isEmpty()) return stTituloVendedores;
     return blRuteros ? QStringLiteral("Vendedores-Ruteros") : QStringLiteral("Vendedores");
+}
+
+PreferenciasReportes PreferenciasReportes::actuales()
+{
+    PreferenciasReportes p;
+    p.blLotes = zelbo::blLotes;
+    p.stPuntosCP = zelbo::stPuntosCP;
+    p.blNumerosDeSerie = zelbo::blNumerosDeSerie;
+    p.blDerivados = zelbo::blDerivados;
+    p.blRuteros = zelbo::blRuteros;
+    p.stDescripFamilias = zelbo::stDescripFamilias;
+    p.stDescripMarcas = zelbo::stDescripMarcas;
+    p.blEquipoAutorizado = zelbo::blEquipoAutorizado;
+    p.stEtiquetaConsignacion = zelbo::stEtiquetaConsignacion;
+    p.stTituloVendedores = zelbo::stTituloVendedores;
+    return p;
 }
 
 QString TituloReporte(const QString& Categoria, int Bit, const PreferenciasReportes& p)

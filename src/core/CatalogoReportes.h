@@ -6,7 +6,7 @@
 
 namespace zelbo {
 
-/// The preferences the catalogue depends on (loaded at start-up with the others).
+/// The preferences the catalogue depends on; `actuales` copies them from the loaded preferences.
 struct PreferenciasReportes {
     bool blLotes = false;
     QString stPuntosCP;
@@ -21,15 +21,16 @@ struct PreferenciasReportes {
     QString stTituloVendedores;
 
     QString tituloVendedores() const;
+    static PreferenciasReportes actuales();
 };
 
 /// Title of the report with bit value `Bit` (exactly one of the catalogue's powers of two) in
 /// the category titled `Categoria` (any letter case); empty when there is no such report or
 /// the preferences switch it off.
-QString TituloReporte(const QString& Categoria, int Bit, const PreferenciasReportes& p = {});
+QString TituloReporte(const QString& Categoria, int Bit, const PreferenciasReportes& p = PreferenciasReportes::actuales());
 
 /// Title of the category whose three-letter code is `Codigo` (any letter case); empty for any
 /// other text.
-QString TituloCategoria(const QString& Codigo, const PreferenciasReportes& p = {});
+QString TituloCategoria(const QString& Codigo, const PreferenciasReportes& p = PreferenciasReportes::actuales());
 
 } // namespace zelbo

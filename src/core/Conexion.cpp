@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <memory>
+#include <sqlite3.h>
 
 namespace zelbo {
 
@@ -25,6 +26,70 @@ Estado& estado()
 }
 
 void lanzar(const QSqlError& e, const QString& sql) { throw ErrorBaseDatos(e, sql); }
+
+// SQLite's own LIKE folds only ASCII letters; PostgreSQL's citext folds every letter. This LIKE
+// folds them all, so "á%" finds "Árbol" on both. Nothing of it is stored in the file.
+bool coincideComo(const QList<uint>& p, const QList<uint>& s, bool hayEscape, uint escape)
+{
+    qsizetype i = 0, j = 0, comodinI = -1, comodinJ = 0;
+    while (j < s.size()) {
+        if (i < p.size() && p[i] == uint('%')) {
+            comodinI = i++;
+            comodinJ = j;
+            continue;
+        }
+        if (i < p.size()) {
+            uint c = p[i];
+            qsizetype largo = 1;
+            bool literal = false;
+            if (hayEscape && c == escape && i + 1 < p.size()) {
+                c = p[i + 1];
+                largo = 2;
+                literal = true;
+            }
+            if ((!literal && c == uint('_')) || c == s[j]) {
+                i += largo;
+                ++j;
+                continue;
+            }
+        }
+        if (comodinI < 0) return false;
+        i = comodinI + 1;
+        j = ++comodinJ;
+    }
+    while (i < p.size() && p[i] == uint('%')) ++i;
+    return i == p.size();
+}
+
+QList<uint> plegado(sqlite3_value* v)
+{
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(texto, sqlite3_value_bytes(v)).toCaseFolded().toUcs4();
+}
+
+void funcionComo(sqlite3_context* ctx, int n, sqlite3_value** args)
+{
+    for (int k = 0; k < n; ++k)
+        if (sqlite3_value_type(args[k]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    uint escape = 0;
+    if (n == 3) {
+        const QList<uint> e = plegado(args[2]);
+        if (e.size() != 1) return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, coincideComo(plegado(args[0]), plegado(args[1]), n == 3, escape) ? 1 : 0);
+}
+
+void registrarComoSqlite(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    sqlite3* base = *static_cast<sqlite3* const*>(h.constData());
+    if (!base) return;
+    for (int n : {2, 3})
+        sqlite3_create_function_v2(base, "like", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionComo, nullptr,
+                                   nullptr, nullptr);
+}
 
 } // namespace
 
@@ -100,6 +165,7 @@ void AbrirConexion(const DatosConexion& datos)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=120000"));
         if (!db.open()) {
             const QSqlError e = db.lastError();
+            db = QSqlDatabase();
             CerrarConexion();
             lanzar(e, QString());
         }
@@ -108,6 +174,7 @@ void AbrirConexion(const DatosConexion& datos)
         EjecutarSql(QStringLiteral("PRAGMA synchronous=FULL"));
         EjecutarSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
         EjecutarSql(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
+        registrarComoSqlite(db); // after the pragma, which puts back the built-in LIKE
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNombre);
@@ -119,6 +186,7 @@ void AbrirConexion(const DatosConexion& datos)
     db.setConnectOptions(opciones);
     if (!db.open()) {
         const QSqlError e = db.lastError();
+        db = QSqlDatabase(); // let go of the handle so the connection can be removed
         CerrarConexion();
         lanzar(e, QString());
     }
@@ -165,6 +233,7 @@ QSqlQuery& SentenciaPreparada(const QString& sql)
     auto& mapa = estado().preparadas;
     auto it = mapa.find(sql);
     if (it == mapa.end()) {
+        if (mapa.size() >= 512) mapa.clear(); // texts built from program fragments: a small, bounded set
         auto q = std::make_shared<QSqlQuery>(cnConexion());
         q->setForwardOnly(true);
         if (!q->prepare(sql)) lanzar(q->lastError(), sql);

@@ -3,29 +3,11 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dialogos.h"
-#include "core/Globales.h"
+#include "core/EntradasDialogo.h"
 
 #include <QDate>
 
 namespace mdlPrincipal {
-
-namespace {
-
-std::function<bool(int)>& autorizador()
-{
-    static std::function<bool(int)> f;
-    return f;
-}
-
-bool autorizar(int tipo)
-{
-    if (zelbo::inRolUsuario == tipo) return true;
-    return autorizador() && autorizador()(tipo);
-}
-
-} // namespace
-
-void FijarAutorizacionCredito(std::function<bool(int tipo)> autorizar) { autorizador() = std::move(autorizar); }
 
 bool VerificarCredito(int IdCliente)
 {
@@ -60,7 +42,7 @@ bool VerificarCredito(int IdCliente)
         const QString texto = rechazado
             ? QStringLiteral("El Cliente tiene Cuenta en mora \r\ndebido a cheque(s) rechazado(s).\r\n¿Desea efectuar la venta?")
             : QStringLiteral("El cliente tiene cuenta en mora.\r\n¿Desea efectuar la venta?");
-        resultado = MostrarMensaje(texto, Estilo::SiNo | Estilo::Pregunta) == Respuesta::Si && autorizar(1);
+        resultado = MostrarMensaje(texto, Estilo::SiNo | Estilo::Pregunta) == Respuesta::Si && AutorizarAcceso(1);
     }
     const QVariant estado = ValorSql(QStringLiteral("SELECT Estado FROM Clientes WHERE IdCliente = ?"), {IdCliente});
     if (estado.isValid() && !estado.isNull() && estado.toInt() == 0) {

@@ -42,7 +42,8 @@ public:
     virtual void progresoMostrar(const QString& texto) = 0;
     virtual void progresoValor(int valor) = 0;
     virtual void progresoCerrar() = 0;
-    /// Kind of progress window: 1 with the bar (the default), 2 message and animation only.
+    /// Kind of the next progress window (set before progresoMostrar): 1 with the bar (the
+    /// default), 2 message and a running animation only.
     virtual void progresoTipo(int /*byTipo*/) {}
     /// Every modal screen (input box, option chooser, search list, any dialog one screen opens
     /// from another) is shown through here: the real service runs dialogo.exec(); a test runs

@@ -103,6 +103,8 @@ std::vector<ElementoMenuPreferencia> ElementosMenuPreferencias();
 
 /// Calls fijar(item, false) for every menu item whose feature is off; the separator "sepLts"
 /// follows "sbmCtLt". Items whose feature is on are left alone, so the user's rights decide.
+/// The menu also closes the cash desk when "sbmCaja" is hidden, gives "sbmMisc" the caption
+/// "Datos Varios" and takes the other captions and Tags from ElementosMenuPreferencias.
 void AplicarPreferenciasMenu(const std::function<void(const QString& item, bool visible)>& fijar);
 
 } // namespace zelbo

@@ -90,7 +90,7 @@ void frmMenu::Llenar(QWidget* Owner, const QVariantList& Textos)
         }
     }
     // The window grows less than the options move down; keep the last one inside it.
-    alto = std::max(alto, opciones_.last()->geometry().bottom() + 20);
+    alto = std::max(alto, opciones_.last()->y() + opciones_.last()->height() + 10);
     setFixedSize(kAnchoDisenado, alto);
     if (Owner && Owner != parentWidget()) setParent(Owner, windowFlags());
     seleccionar(0);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
+#include <limits>
 
 using namespace zelbo;
 
@@ -38,32 +39,43 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
     try {
         exigirIdentificador(tabla);
         exigirIdentificador(campo);
-        qint64 clave = Id;
-        if (clave == 0) {
-            QSqlQuery& max = SentenciaPreparada(QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") FROM ") + tabla);
-            if (!max.exec()) throw ErrorBaseDatos(max.lastError());
-            clave = max.next() && !max.value(0).isNull() ? max.value(0).toLongLong() + 1 : 1;
-            max.finish();
-        }
-        QString marcas = QStringLiteral("?");
+        QString marcas;
         for (qsizetype i = 0; i < Valores.size(); ++i) marcas += QStringLiteral(",?");
         // ON CONFLICT on the key keeps a PostgreSQL transaction usable when the key is taken;
-        // a clash on any other constraint still fails and is reported.
-        QSqlQuery& ins = SentenciaPreparada(QStringLiteral("INSERT INTO ") + Tabla.trimmed() + QStringLiteral(" VALUES (")
-                                            + marcas + QStringLiteral(") ON CONFLICT (") + campo + QStringLiteral(") DO NOTHING"));
+        // a clash on any other constraint still fails and is reported. RETURNING tells whether
+        // the row went in, in the same round trip.
+        const QString cola = marcas + QStringLiteral(") ON CONFLICT (") + campo + QStringLiteral(") DO NOTHING RETURNING ") + campo;
+        const QString inicio = QStringLiteral("INSERT INTO ") + Tabla.trimmed() + QStringLiteral(" VALUES (");
+        auto ejecutar = [&](QSqlQuery& q, const QVariant* clave) -> QVariant {
+            if (clave) q.addBindValue(*clave);
+            for (const QVariant& v : Valores) q.addBindValue(v);
+            if (!q.exec()) {
+                const ErrorBaseDatos e(q.lastError());
+                q.finish();
+                throw e;
+            }
+            const QVariant r = q.next() ? q.value(0) : QVariant();
+            q.finish();
+            return r;
+        };
+        if (Id == 0) {
+            // Highest key plus one, read inside the insert itself. Another station taking the same
+            // key between two tries only costs another try.
+            QSqlQuery& q = SentenciaPreparada(inicio + QStringLiteral("(SELECT COALESCE(MAX(") + campo + QStringLiteral("), 0) + 1 FROM ")
+                                              + tabla + QLatin1Char(')') + cola);
+            for (int intento = 0; intento < 50; ++intento) {
+                const QVariant r = ejecutar(q, nullptr);
+                if (r.isValid()) return r.toInt();
+            }
+        }
+        qint64 clave = Id;
+        if (clave == 0) clave = ValorSql(QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") FROM ") + tabla).toLongLong() + 1;
+        QSqlQuery& q = SentenciaPreparada(inicio + QLatin1Char('?') + cola);
         for (;;) {
             if (clave > std::numeric_limits<qint32>::max())
                 throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No quedan claves libres en ") + tabla);
-            ins.addBindValue(int(clave));
-            for (const QVariant& v : Valores) ins.addBindValue(v);
-            if (!ins.exec()) {
-                const ErrorBaseDatos e(ins.lastError());
-                ins.finish();
-                throw e;
-            }
-            const int filas = ins.numRowsAffected();
-            ins.finish();
-            if (filas > 0) return int(clave);
+            const QVariant k = int(clave);
+            if (ejecutar(q, &k).isValid()) return int(clave);
             ++clave;
         }
     } catch (const ErrorBaseDatos& e) {
@@ -72,30 +84,49 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
     }
 }
 
+namespace {
+// Lookups run through kept prepared statements: their SQL text is program text, so the set is small.
+QSqlQuery& consultar(const QString& sql, const QVariantList& parametros)
+{
+    QSqlQuery& q = SentenciaPreparada(sql);
+    for (const QVariant& v : parametros) q.addBindValue(v);
+    if (!q.exec()) {
+        const ErrorBaseDatos e(q.lastError(), sql);
+        q.finish();
+        throw e;
+    }
+    return q;
+}
+} // namespace
+
 QString ObtenerDato(const QString& Tabla, const QString& Campo, const QString& Condicion, const QVariantList& Parametros)
 {
     QString sql = QStringLiteral("SELECT ") + Campo.trimmed() + QStringLiteral(" AS ElDato FROM ") + Tabla.trimmed();
     if (!Condicion.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Condicion.trimmed();
-    QSqlQuery q = EjecutarSql(sql, Parametros);
-    if (!q.next()) return {};
-    return TextoValor(q.value(0));
+    QSqlQuery& q = consultar(sql, Parametros);
+    const QString r = q.next() ? TextoValor(q.value(0)) : QString();
+    q.finish();
+    return r;
 }
 
 QString ObtenerMaximo(const QString& Tabla, const QString& Campo, const QString& Condicion, const QVariantList& Parametros)
 {
     QString sql = QStringLiteral("SELECT MAX(") + Campo.trimmed() + QStringLiteral(") AS maximo FROM ") + Tabla;
     if (!Condicion.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Condicion.trimmed();
-    QSqlQuery q = EjecutarSql(sql, Parametros);
-    if (!q.next() || q.value(0).isNull()) return QStringLiteral("0");
-    return TextoValor(q.value(0));
+    QSqlQuery& q = consultar(sql, Parametros);
+    const QString r = q.next() && !q.value(0).isNull() ? TextoValor(q.value(0)) : QStringLiteral("0");
+    q.finish();
+    return r;
 }
 
 bool ExisteRegistro(const QString& Tabla, const QString& Condicion, const QVariantList& Parametros)
 {
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT 1 FROM ") + Tabla.trimmed() + QStringLiteral(" WHERE ")
-                                  + Condicion.trimmed() + QStringLiteral(" LIMIT 1"),
-                              Parametros);
-    return q.next();
+    QSqlQuery& q = consultar(QStringLiteral("SELECT 1 FROM ") + Tabla.trimmed() + QStringLiteral(" WHERE ")
+                                 + Condicion.trimmed() + QStringLiteral(" LIMIT 1"),
+                             Parametros);
+    const bool hay = q.next();
+    q.finish();
+    return hay;
 }
 
 namespace {

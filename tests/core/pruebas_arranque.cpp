@@ -2,6 +2,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "core/frmMenu.h"
 #include "schema/Esquema.h"
 #include "schema/Vistas.h"
 #include "support/BaseDatosPrueba.h"
@@ -10,9 +11,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
 
 using namespace zelbo;
 
@@ -193,14 +195,14 @@ TEST(ArranqueSinBase, ElSelectorOfreceSeisEntradas)
     eleccion = -1;
     EXPECT_FALSE(ElegirBaseDatos());
 
-    // The plain chooser, through the dialog seam.
+    // The shared option chooser, through the dialog seam.
     InstalarPasosArranque({});
     prueba::DialogosGuion guion;
     guion.alAbrir([](QDialog& d) {
-        auto* lista = d.findChild<QListWidget*>(QStringLiteral("lstOpciones"));
-        EXPECT_EQ(lista->count(), 6);
-        lista->setCurrentRow(2);
-        return int(QDialog::Accepted);
+        auto& menu = static_cast<frmMenu&>(d);
+        EXPECT_EQ(menu.cantidadOpciones(), 6);
+        QTest::mouseClick(menu.optOpcion(2), Qt::LeftButton);
+        return d.result();
     });
     ASSERT_TRUE(ElegirBaseDatos());
     EXPECT_EQ(stEntradaBD, QStringLiteral("E3"));

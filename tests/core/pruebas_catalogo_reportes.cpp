@@ -2,6 +2,7 @@
 // category codes.
 
 #include "core/CatalogoReportes.h"
+#include "core/Preferencias.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -123,6 +124,20 @@ TEST(CatalogoReportes, CodigosDeCategoria)
         EXPECT_EQ(TituloCategoria(QString::fromUtf8(codigo), p), QString::fromUtf8(titulo)) << codigo;
     p.blRuteros = true;
     EXPECT_EQ(TituloCategoria(QStringLiteral("vne"), p), QStringLiteral("Vendedores-Ruteros"));
+}
+
+TEST(CatalogoReportes, SinArgumentoLeeLasPreferenciasCargadas)
+{
+    const bool lotes = blLotes;
+    const QString vendedores = stTituloVendedores;
+    blLotes = true;
+    stTituloVendedores = QStringLiteral("Vendedores-Ruteros");
+    EXPECT_EQ(TituloReporte(QStringLiteral("Bodegas"), 1), QStringLiteral("Fecha Vencimiento"));
+    EXPECT_EQ(TituloCategoria(QStringLiteral("VNE")), QStringLiteral("Vendedores-Ruteros"));
+    blLotes = false;
+    EXPECT_EQ(TituloReporte(QStringLiteral("Bodegas"), 1), QString());
+    blLotes = lotes;
+    stTituloVendedores = vendedores;
 }
 
 } // namespace

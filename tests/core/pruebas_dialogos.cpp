@@ -226,7 +226,7 @@ TEST(MenuOpcionesTest, LlenarNumerosYBlancos)
                                   QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H")});
     ASSERT_EQ(m.cantidadOpciones(), 8);
     EXPECT_EQ(m.optOpcion(7)->y() - m.optOpcion(0)->y(), 245);
-    EXPECT_GE(m.height() - alto1, 210);
+    EXPECT_EQ(m.height() - alto1, 210);
     EXPECT_LE(m.optOpcion(7)->geometry().bottom(), m.height());
 }
 

@@ -218,9 +218,23 @@ TEST(PantallaTest, ApostrofeYArrastre)
         return w.pos() - p0;
     };
     EXPECT_EQ(arrastrar(Qt::LeftButton), QPoint(30, 20));
+    EXPECT_EQ(arrastrar(Qt::RightButton), QPoint(0, 0)); // the right button is the window menu's
     bl800x600 = true;
     EXPECT_EQ(arrastrar(Qt::LeftButton), QPoint(0, 0));
     bl800x600 = false;
+
+    // A screen dragged with any button, also on an 800×600 screen, and without a window menu.
+    QWidget libreTodo;
+    PrepararPantalla(&libreTodo, {.arrastrarEn800x600 = true, .cualquierBoton = true, .menuVentanas = false});
+    libreTodo.move(50, 50);
+    bl800x600 = true;
+    QTest::mousePress(&libreTodo, Qt::RightButton, {}, QPoint(5, 5));
+    QMouseEvent mov(QEvent::MouseMove, QPointF(5, 5), libreTodo.mapToGlobal(QPointF(15, 5)), Qt::RightButton,
+                    Qt::RightButton, {});
+    QApplication::sendEvent(&libreTodo, &mov);
+    QTest::mouseRelease(&libreTodo, Qt::RightButton, {}, QPoint(15, 5));
+    bl800x600 = false;
+    EXPECT_EQ(libreTodo.pos(), QPoint(60, 50));
 }
 
 TEST(PantallaTest, CostosSoloParaAdministradorYSupervisor)

@@ -1,5 +1,6 @@
 #include "core/Conexion.h"
 #include "core/Credito.h"
+#include "core/EntradasDialogo.h"
 #include "core/Globales.h"
 #include "core/Imagenes.h"
 #include "core/Preferencias.h"
@@ -163,8 +164,8 @@ class Credito : public prueba::PruebaEsquema {
 protected:
     void TearDown() override
     {
-        inRolUsuario = 0;
-        mdlPrincipal::FijarAutorizacionCredito(nullptr);
+        sgIdUsuario = 0;
+        RegistrarAutorizarAcceso(nullptr);
         PruebaEsquema::TearDown();
     }
 };
@@ -191,6 +192,8 @@ TEST_P(Credito, CasosDeLaVerificacion)
         {"usuario, si, autorizado", 1, {{-3, 100, false}}, 0, {Respuesta::Si}, 1, true, {kMora}},
         {"usuario, si, negado", 1, {{-3, 100, false}}, 0, {Respuesta::Si}, 0, false, {kMora}},
     };
+    // User 1 (the administrator) is a supervisor; user 2 is not.
+    EjecutarSql(QStringLiteral("INSERT INTO Usuarios (IdUsuario, IdEmpleado, Nombre, Usuario) VALUES (2, 0, 'Caja', 'caja')"));
     int id = 100, cuenta = 100, mov = 100;
     for (const CasoCredito& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -209,9 +212,9 @@ TEST_P(Credito, CasosDeLaVerificacion)
             EjecutarSql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, Fecha, Abono, Estado) VALUES (?, ?, ?, 10, ?)"),
                         {mov, cuenta, QDate::currentDate().addDays(-40), mov});
         }
-        inRolUsuario = c.rol;
+        sgIdUsuario = c.rol == 1 ? 1 : 2;
         int preguntas = 0;
-        mdlPrincipal::FijarAutorizacionCredito([&](int tipo) {
+        RegistrarAutorizarAcceso([&](quint8 tipo) {
             EXPECT_EQ(tipo, 1);
             ++preguntas;
             return c.autorizaciones == 1;

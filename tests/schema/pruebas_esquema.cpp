@@ -299,6 +299,21 @@ TEST_P(Esquema, TextosSeComparanSinMayusculas)
                 ElementsAre(QStringLiteral("alfa"), QStringLiteral("beta"), QStringLiteral("gamma")));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Familias WHERE Familia IN ('ALFA', 'Beta')")).toInt(), 2);
 
+    // Letters beyond ASCII match in either case too; wildcards and ESCAPE keep their meaning.
+    for (const QString& n : {QStringLiteral("Árbol grande"), QStringLiteral("100% algodón"), QStringLiteral("Ñandú")})
+        mdlPrincipal::InsertarRegistro(QStringLiteral("Marcas"), QStringLiteral("IdMarca"), 0, {n, 1});
+    const struct {
+        QString patron;
+        int filas;
+    } como[] = {
+        {QStringLiteral("árbol%"), 1}, {QStringLiteral("%ALGODÓN"), 1}, {QStringLiteral("ñAND_"), 1},
+        {QStringLiteral("%a%"), 3},    {QStringLiteral("_00!%%"), 1},   {QStringLiteral("1_0!%"), 0},
+        {QStringLiteral("%x%"), 0},
+    };
+    for (const auto& c : como)
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Marcas WHERE Marca LIKE ? ESCAPE '!'"), {c.patron}).toInt(), c.filas)
+            << c.patron.toStdString();
+
     // A setting's name is its key whatever its case.
     EjecutarSql(QStringLiteral("INSERT INTO Preferencias (Propiedad, Valor, Tipo) VALUES ('Taller', '1', 1)"));
     EXPECT_THROW(EjecutarSql(QStringLiteral("INSERT INTO Preferencias (Propiedad, Valor, Tipo) VALUES ('TALLER', '0', 1)")),

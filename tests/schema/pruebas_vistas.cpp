@@ -12,6 +12,9 @@
 
 using namespace zelbo;
 
+// Readable failures: gtest looks for a printer in the namespace of the type.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 /// A value as comparable text: "-" for NULL, dates in ISO form, numbers without trailing zeros.
@@ -487,6 +490,146 @@ TEST_P(Vistas, CuentasPorPagarDeComprasYNotasDeDebito)
               QStringList{QStringLiteral("%1|20|Distribuidora|Venta").arg(pago)});
     EXPECT_EQ(filas(QStringLiteral("SELECT Documento, NDoc, Monto, Fecha FROM VWDAbonosP")), QStringList{"Efectivo|0|20|2024-03-07"});
     EXPECT_EQ(filas(QStringLiteral("SELECT Proveedor, NDoc, Monto FROM VWNotasCreditoP")), QStringList{"Distribuidora|3|10"});
+}
+
+// ---- cash, bank and payment documents ----------------------------------------------------
+
+TEST_P(Vistas, CajaBancosYDocumentosDePago)
+{
+    const int cobro = nuevoMovimiento("2,4"), deposito = nuevoMovimiento("10"), luz = nuevoMovimiento("10"),
+              agua = nuevoMovimiento("10");
+    venta(1, cobro, 2, 2, 1, QStringLiteral("10"), {});
+    guion(QStringLiteral(R"(
+        INSERT INTO Cajas VALUES (1, 2, 'Caja 1', 0, 1, NULL, NULL);
+        INSERT INTO Emisores VALUES (1, 'Banco Uno', 1);
+        INSERT INTO Cuentas VALUES (1, 1, '001-1', 'Operativa', '', 0, 1, 0);
+        INSERT INTO Gastos VALUES (1, 'Luz', 0);
+        INSERT INTO DocPago VALUES (5, 1, 777, '2024-04-01', '', 1);
+        INSERT INTO MovCaja VALUES (1, %1, 1, 1, 10, '2024-03-01', 'Cobro', 1, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 100, 100, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 5, 3, 50, 150, 1);
+        INSERT INTO MovCuentas VALUES (1, %2, 1, 5, 33, '2024-03-02', 'Depósito', 1, 1);
+        INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 5, 3, 50, 50, 1);
+        INSERT INTO MovCaja VALUES (2, %3, 1, 1, 11, '2024-03-01', 'Compra luz', 2, 0);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (2, 0, 1, 30, 120, 1);
+        INSERT INTO MovGastos VALUES (1, %3, 1, 30);
+        INSERT INTO MovCuentas VALUES (2, %4, 1, 3, 44, '2024-03-03', 'Pago agua', 2, 1);
+        INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (2, 0, 3, 25, 25, 1);
+        INSERT INTO MovGastos VALUES (2, %4, 1, 25);
+        INSERT INTO CuentasC VALUES (1, %1, 2, '2024-03-01', 70, 1, '1900-01-01', 70, '')
+    )").arg(cobro).arg(deposito).arg(luz).arg(agua));
+    // Received at the register, then deposited: listed once, where it went last.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocPago, NDoc, Origen, IdOrigen, Descrip, Monto, Pago FROM VWCheques")),
+              QStringList{"5|777|2|1|Depósito|50|Cheque"});
+    // An annulled cash movement stays in the line lists with its state, not in the posted ones.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovCaja, Pago, Monto, Estado, NDocP, Caja FROM VWMovCaja ORDER BY IdDetMovCaja")),
+              (QStringList{"1|Efectivo|100|1|0|Caja 1", "1|Cheque|50|1|777|Caja 1", "2|Efectivo|30|0|0|Caja 1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovCaja, Monto, DocPagoNDoc, Hora FROM VWCorteCaja ORDER BY IdDetMovCaja")),
+              (QStringList{"1|100|0|10:00", "1|50|777|10:00"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovCaja, Monto FROM VWDetalleMovCaja ORDER BY IdDetMovCaja")),
+              (QStringList{"1|100", "1|50"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Ingresos, Egresos, Estado, Saldo FROM VWKardexCaja ORDER BY IdDetMovCaja")),
+              (QStringList{"100|0|1|100", "50|0|1|150", "0|30|0|120"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Pago, Ingresos, Egresos, Caja FROM VWResumenCaja ORDER BY Pago")),
+              (QStringList{"Cheque|50|0|Caja 1", "Efectivo|100|0|Caja 1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetMovCaja, De FROM vwIngresosCaja ORDER BY IdDetMovCaja")),
+              (QStringList{"1|Ana López", "2|Ana López"}));
+    // The credit part counts each receivable once, whether it has payments or not.
+    EXPECT_EQ(filas(QStringLiteral("SELECT PVenta, Pago, Monto FROM VWResumen ORDER BY Pago")),
+              (QStringList{"Sala|Cheque|50", "Sala|Credito|70", "Sala|Efectivo|100"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Numero, Ingreso, Egreso, Emisor, Banco, DPNDoc FROM VWDMovCuenta ORDER BY IdMov")),
+              (QStringList{"001-1|50|0|Banco Uno|Banco Uno|777", "001-1|0|25||Banco Uno|0"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovCuenta, Monto, ND, Nombre FROM VWMovCuentas ORDER BY IdDetMovCuenta")),
+              (QStringList{"1|50|777|Operativa", "2|25|0|Operativa"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocPago, NDoc, Monto FROM VWCuentas ORDER BY IdMovCuenta")),
+              (QStringList{"5|777|50", "0|0|25"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Gasto, Monto, Motivo, Origen, Documento FROM VWGastos ORDER BY Monto")),
+              (QStringList{"Luz|25|Pago agua|001-1 Operativa|Cheque", "Luz|30|Compra luz|Caja 1|Venta"}));
+}
+
+// ---- route sellers and commissions -------------------------------------------------------
+
+TEST_P(Vistas, RuterosConsignadoVendidoYCuadre)
+{
+    const int consigna = nuevoMovimiento("4,4"), ventaRuta = nuevoMovimiento("2,4"), otraVenta = nuevoMovimiento("2,4"),
+              salaVenta = nuevoMovimiento("2,4"), cuadre1 = nuevoMovimiento(""), cuadre2 = nuevoMovimiento("");
+    // Café (UBase 1): 10 taken and 4 sold on the 1st. Azúcar (UBase 3): 1 sold on the 2nd, none taken.
+    guion(QStringLiteral(R"(
+        INSERT INTO MovPVenta VALUES (1, %1, 4, 1, 0, '2024-03-01', 'Consignación', 1, 1);
+        INSERT INTO DetalleMovPVenta VALUES (1, 1, 11, 10, 10, 0, NULL);
+        INSERT INTO DetalleMovPVenta VALUES (2, 1, 10, 6, 6, 50, NULL);
+        INSERT INTO MovPVenta VALUES (2, %3, 1, 1, 0, '2024-03-01', 'Devolución de Juan Pérez', 1, 1);
+        INSERT INTO DetalleMovPVenta VALUES (3, 2, 11, 5, 5, 0, NULL);
+        INSERT INTO DetalleMovPVenta VALUES (4, 2, 11, 1, 6, 0, 'Dif/Cambios');
+        INSERT INTO CuadreVendedores VALUES (1, 3, '2024-03-01', '18:00', 1, '1', %3, 0, 1, NULL, 0);
+        INSERT INTO CuadreVendedores VALUES (2, 3, '2024-03-05', '18:00', 1, '2', %4, 0, 1, NULL, 0);
+        INSERT INTO VentasVendedor VALUES (1, 3, 1);
+        INSERT INTO VentasVendedor VALUES (2, 3, 1);
+        INSERT INTO VentasVendedor VALUES (3, 3, 1);
+        INSERT INTO CuentasC VALUES (1, %2, 2, '2024-03-01', 30, 1, '1900-01-01', 40, '');
+        INSERT INTO CuentasC VALUES (2, %3, -3, '2024-03-01', 15, 1, '1900-01-01', 15, 'Faltante')
+    )").arg(consigna).arg(ventaRuta).arg(cuadre1).arg(cuadre2));
+    venta(1, ventaRuta, 4, 2, 1, QStringLiteral("1"),
+          {QStringLiteral("1, 1, 1, 11, 0, 4, 40, 0, 32, NULL, 0"), QStringLiteral("2, 1, 2, 20, 0, 1, 50, 0, 5, NULL, 0")},
+          "2024-03-01");
+    venta(2, otraVenta, 4, 2, 1, QStringLiteral("2"), {QStringLiteral("3, 2, 1, 10, 0, 1, 12, 0, 10, NULL, 0")}, "2024-03-02");
+    venta(3, salaVenta, 2, 2, 1, QStringLiteral("3"), {QStringLiteral("4, 3, 1, 11, 0, 9, 90, 0, 72, NULL, 0")}, "2024-03-02");
+
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, IdDerivadoDet, Codigo, UBase, Cantidad FROM VWDetalleConsignacion "
+                                   "ORDER BY IdProducto")),
+              (QStringList{"10|50|A1-3|3|6", "11|0|B1|1|10"}));
+    // A sale from an ordinary sales floor is no route seller's, whoever sold it.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Fecha, Cantidad, Monto FROM VWDetalleVentasXRutero ORDER BY Fecha, IdProducto")),
+              (QStringList{"11|2024-03-01|4|40", "10|2024-03-02|3|12"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVendedor, IdProducto, IdDerivadoDet, Fecha, Consignado, Vendido "
+                                   "FROM VWHistorialConsignado ORDER BY Fecha, IdProducto, IdDerivadoDet")),
+              (QStringList{"3|10|50|2024-03-01|6|-", "3|11|0|2024-03-01|10|4", "3|10|0|2024-03-02|0|3"}));
+    // The first settlement covers everything up to its date, the next one what follows.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, IdProducto, IdDerivado, Consignado, Vendido, Devolucion, Diferencia "
+                                   "FROM VWCuadreVendedores ORDER BY IdMov, IdProducto, IdDerivado")),
+              (QStringList{QStringLiteral("%1|10|50|6|-|-|-").arg(cuadre1), QStringLiteral("%1|11|0|10|4|5|1").arg(cuadre1),
+                           QStringLiteral("%1|10|0|0|3|-|-").arg(cuadre2)}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVendedor, PVenta, Monto, Saldo, EnCobro FROM VWVentasCreditoXRutero")),
+              QStringList{"3|Juan Pérez|40|30|-"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Fecha, Saldo, Documento, IdCliente, Descrip FROM VWCuentasXCuadre")),
+              QStringList{"2024-03-01|15|Sin Documento|-3|Faltante"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVenta, Vendedor, EstadoVenta FROM VWVentasXVendedor ORDER BY IdVenta")),
+              (QStringList{"1|Juan Pérez|1", "2|Juan Pérez|1", "3|Juan Pérez|1"}));
+}
+
+TEST_P(Vistas, ComisionesPorProductoYFamilia)
+{
+    const int m = nuevoMovimiento("2,4");
+    guion(QStringLiteral(R"(
+        INSERT INTO Comisiones VALUES (1, 'Plan');
+        UPDATE Vendedores SET IdComision = 1;
+        INSERT INTO DetalleComision VALUES (1, 1, 11, 0, 1, 5, 1);
+        INSERT INTO DetalleComision VALUES (2, 1, 2, 0, 10, 3, 1);
+        INSERT INTO DetalleComision VALUES (3, 1, 0, 0, 10, 2, 0);
+        INSERT INTO VentasVendedor VALUES (1, 3, 1)
+    )"));
+    venta(1, m, 2, 2, 1, QStringLiteral("1"),
+          {QStringLiteral("1, 1, 1, 11, 0, 4, 40, 0, 32, NULL, 0"), QStringLiteral("2, 1, 1, 10, 0, 1, 12, 0, 10, NULL, 0"),
+           QStringLiteral("3, 1, 2, 20, 0, 1, 50, 0, 5, NULL, 0")});
+
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Familia, Monto FROM VWDetVentaRutero ORDER BY IdProducto")),
+              (QStringList{"10|Abarrotes|12", "11|Bebidas|40", "20|Servicio|50"}));
+    // No plan line for Azúcar or the service: no row for them.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Comision, TipoC, Familia, Cliente FROM VWComisionesRutero")),
+              QStringList{"11|5|1|Bebidas|Ana López"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdFamilia, Comision, Familia FROM VWComisionesRuteroFamilia ORDER BY IdFamilia")),
+              (QStringList{"0|2|Servicios", "2|3|Bebidas"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdEntidad, Comision, Familia FROM VWComisionesFamilia "
+                                   "ORDER BY IdEntidad, COALESCE(Comision, -1)")),
+              (QStringList{"0|-|SERVICIOS", "0|2|SERVICIOS", "1|-|Abarrotes", "2|-|Bebidas", "2|3|Bebidas"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, IdDerivado, Comision, Familia, Marca FROM VWComisiones")),
+              QStringList{"11|0|5|Bebidas|Propia"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, IdDerivado, Producto, Costo, Familia, Comision FROM VWComisionesN "
+                                   "ORDER BY IdProducto, IdDerivado")),
+              (QStringList{"10|0|Azúcar|10|Abarrotes|-", "10|50|Bolsa de 3|10|Abarrotes|-", "11|0|Café|8|Bebidas|-",
+                           "20|0|Instalación|5|Servicio|-"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Monto, Comision, Cantidad, Marca, Vendedor FROM VWComisionXProducto")),
+              QStringList{"11|40|5|4|Propia|Juan Pérez"});
 }
 
 ZELBO_INSTANCIAR_BD(Vistas);

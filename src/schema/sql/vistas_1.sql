@@ -252,7 +252,7 @@ WHERE MovCuentas.TipoM = 2 AND MovCuentas.Estado = 1
 CREATE VIEW VWExistenciaGlobal AS
 SELECT Productos.IdProducto, Productos.Producto,
        ROUND(Productos.Costo * 1.0 / NULLIF(Productos.UBase, 0), 4) AS Costo, Productos.Codigo,
-       SUM(ExistenciaPVenta.Existencia) AS "Existencia G."
+       ROUND(SUM(ExistenciaPVenta.Existencia), 6) AS "Existencia G."
 FROM Productos
 JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = Productos.IdProducto
 JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta

@@ -1,0 +1,196 @@
+// Posting a 20-line outgoing movement spread over lots, against writing the same rows with
+// plain prepared inserts and updates. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
+
+#include "core/Conexion.h"
+#include "core/Globales.h"
+#include "schema/Esquema.h"
+#include "stock/PosteoExistencias.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+using namespace zelbo;
+
+namespace {
+
+constexpr int kLineas = 20;
+
+struct Base {
+    QTemporaryDir dir;
+    DatosConexion datos;
+    bool ok = false;
+};
+
+/// A fresh database with one warehouse and 20 products, each in an early lot holding 1 unit
+/// and a later lot holding plenty, so that taking 2 units always spreads over both lots.
+bool abrir(Motor motor, Base& b)
+{
+    if (motor == Motor::SQLite) {
+        b.datos.motor = Motor::SQLite;
+        b.datos.archivo = b.dir.filePath(QStringLiteral("bench.sqlite"));
+    } else {
+        const QByteArray cadena = qgetenv("ZELBO_TEST_PG");
+        if (cadena.isEmpty()) return false;
+        b.datos = DatosConexion::desdeCadenaPg(QString::fromLocal8Bit(cadena));
+        b.datos.esquema = QStringLiteral("b_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        DatosConexion raiz = b.datos;
+        raiz.esquema.clear();
+        AbrirConexion(raiz);
+        EjecutarSql(QStringLiteral("CREATE SCHEMA ") + b.datos.esquema);
+    }
+    AbrirConexion(b.datos);
+    esquema::CrearBaseDatos();
+    sgIdUsuario = 1;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01')"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (3, 'B', '2025-01-01')"));
+    for (int p = 1; p <= kLineas; ++p) {
+        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
+                                   "VALUES (?, 1, ?, ?, 1, 1, 1)"),
+                    {p, QString::number(p), QStringLiteral("Producto %1").arg(p)});
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
+                                   "VALUES (1, ?, 2, 1, '')"), {p});
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
+                                   "VALUES (1, ?, 3, 1000000000, '')"), {p});
+    }
+    b.ok = true;
+    return true;
+}
+
+void cerrar(Base& b)
+{
+    if (b.datos.motor == Motor::PostgreSQL && !b.datos.esquema.isEmpty()) {
+        DatosConexion raiz = b.datos;
+        raiz.esquema.clear();
+        AbrirConexion(raiz);
+        EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
+    }
+    CerrarConexion();
+}
+
+/// The early lot gets its unit back, outside the timed part.
+void reponer(benchmark::State& state)
+{
+    state.PauseTiming();
+    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdLote = 2"));
+    state.ResumeTiming();
+}
+
+void BM_Posteo(benchmark::State& state, Motor motor)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    for (auto _ : state) {
+        reponer(state);
+        existencias::PosteoExistencias p;
+        const int idMov = p.AbrirMovimiento(QStringLiteral("2,4"), QStringLiteral("Venta"));
+        const int mpv = p.AbrirEncabezado(idMov, 1, 2, 1, 1, QDate::currentDate(), QStringLiteral("Venta"));
+        for (int producto = 1; producto <= kLineas; ++producto) {
+            existencias::LineaEgreso l;
+            l.idMovPV = mpv;
+            l.idProducto = producto;
+            l.cantidad = 2;
+            p.EgresarRepartido(l);
+        }
+        p.Confirmar();
+    }
+    cerrar(b);
+}
+
+/// The same rows (one log row, one header, two lines with their splits per product) written
+/// with keys known in advance and no reads.
+void BM_Plano(benchmark::State& state, Motor motor)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    int idMov = 0, idMovPV = 0, idDet = 0;
+    for (auto _ : state) {
+        reponer(state);
+        Transaccion t;
+        QSqlQuery& mov = SentenciaPreparada(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, "
+                                                           "Descripcion) VALUES (?, 0, 1, ?, '10:00', '2,4', 'Venta')"));
+        mov.addBindValue(++idMov);
+        mov.addBindValue(QDate::currentDate());
+        mov.exec();
+        QSqlQuery& cab = SentenciaPreparada(QStringLiteral("INSERT INTO MovPVenta VALUES (?, ?, 1, 1, 1, ?, 'Venta', 2, 1)"));
+        cab.addBindValue(++idMovPV);
+        cab.addBindValue(idMov);
+        cab.addBindValue(QDate::currentDate());
+        cab.exec();
+        for (int producto = 1; producto <= kLineas; ++producto) {
+            for (int lote = 2; lote <= 3; ++lote) {
+                QSqlQuery& upd = SentenciaPreparada(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia - 1 "
+                                                                   "WHERE IdPVenta = 1 AND IdProducto = ? AND IdLote = ? "
+                                                                   "AND IdDerivadoDet = 0"));
+                upd.addBindValue(producto);
+                upd.addBindValue(lote);
+                upd.exec();
+                QSqlQuery& lin = SentenciaPreparada(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, "
+                                                                   "Cantidad, Saldo, IdDerivadoDet) VALUES (?, ?, ?, 1, 0, 0)"));
+                lin.addBindValue(++idDet);
+                lin.addBindValue(idMovPV);
+                lin.addBindValue(producto);
+                lin.exec();
+                QSqlQuery& spl = SentenciaPreparada(QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) VALUES (?, ?, 1)"));
+                spl.addBindValue(idDet);
+                spl.addBindValue(lote);
+                spl.exec();
+            }
+        }
+        t.confirmar();
+    }
+    cerrar(b);
+}
+
+/// Console output plus, per database, the posting's time over the plain writes.
+class Informe : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char* motor : {"SQLite", "PostgreSQL"}) {
+            const double posteo = tiempos_.value(QStringLiteral("BM_Posteo/%1").arg(QLatin1String(motor)));
+            const double plano = tiempos_.value(QStringLiteral("BM_Plano/%1").arg(QLatin1String(motor)));
+            if (posteo > 0 && plano > 0)
+                std::printf("%s: posting / plain writes = %.2fx (target <= 3x)\n", motor, posteo / plano);
+        }
+    }
+
+private:
+    QMap<QString, double> tiempos_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
+        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
+        benchmark::RegisterBenchmark((std::string("BM_Posteo/") + nombre).c_str(), BM_Posteo, motor)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    Informe informe;
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
+}
