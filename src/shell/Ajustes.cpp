@@ -2,6 +2,7 @@
 
 #include "core/CatalogoReportes.h"
 #include "core/Preferencias.h"
+#include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 
 #include <QAction>
@@ -14,30 +15,12 @@ bool VendedoresActivos() { return blVendedores; }
 QString LogoPreferido() { return stLogo; }
 QString TituloVendedores() { return stTituloVendedores; }
 
-namespace {
-PreferenciasReportes preferenciasReportes()
-{
-    PreferenciasReportes p;
-    p.blLotes = blLotes;
-    p.stPuntosCP = stPuntosCP;
-    p.blNumerosDeSerie = blNumerosDeSerie;
-    p.blDerivados = blDerivados;
-    p.blRuteros = blRuteros;
-    p.stDescripFamilias = stDescripFamilias;
-    p.stDescripMarcas = stDescripMarcas;
-    p.blEquipoAutorizado = blEquipoAutorizado;
-    p.stEtiquetaConsignacion = stEtiquetaConsignacion;
-    p.stTituloVendedores = stTituloVendedores;
-    return p;
-}
-} // namespace
-
 QString TituloDeReporte(const QString& categoria, long bit)
 {
-    return TituloReporte(categoria, int(bit), preferenciasReportes());
+    return TituloReporte(categoria, int(bit));
 }
 
-QString TituloDeCategoria(const QString& codigo) { return TituloCategoria(codigo, preferenciasReportes()); }
+QString TituloDeCategoria(const QString& codigo) { return TituloCategoria(codigo); }
 
 void AplicarPreferencias(frmMnu& mnu)
 {
@@ -50,6 +33,8 @@ void AplicarPreferencias(frmMnu& mnu)
             // A feature switched on again shows its item to the users who may use it.
             if (e.activo) a->setVisible(Permitido(a));
         }
+    // The cash desk closes with its feature.
+    if (!blCajaVentas) CerrarPantalla(QStringLiteral("frmCaja"));
     AplicarPreferenciasMenu([&mnu](const QString& item, bool visible) {
         if (QAction* a = mnu.Entrada(item)) a->setVisible(visible && Permitido(a));
     });

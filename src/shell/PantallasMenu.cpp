@@ -50,6 +50,14 @@ void MostrarAlFrente(QWidget* w)
     w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
+void CerrarPantalla(const QString& pantalla)
+{
+    QPointer<QWidget> w = abiertas().value(pantalla);
+    if (!w || !w->close()) return;
+    abiertas().remove(pantalla);
+    delete w.data();
+}
+
 void OlvidarPantallas()
 {
     const auto lista = abiertas().values();

@@ -87,6 +87,8 @@ QWidget* CrearPantallaRegistrada(const QString& pantalla);
 
 /// Opens a screen by name and mode; false when nothing is registered under the name.
 bool AbrirPantalla(const QString& pantalla, Apertura modo);
+/// Unloads the kept screen of that name, if it is loaded and agrees to close.
+void CerrarPantalla(const QString& pantalla);
 /// Releases the screens kept from earlier openings (the session close).
 void OlvidarPantallas();
 /// Shows a window without waiting, brings it to the front and sets the normal window state.

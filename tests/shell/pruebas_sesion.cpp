@@ -413,7 +413,19 @@ TEST_P(ShellBD, VentasReimpresionYPreferencias)
     blCajaVentas = true;
     AplicarPreferencias(m);
     EXPECT_TRUE(m.Entrada(QStringLiteral("sbmCaja"))->isVisible());
+    // Switched off again, the open cash desk is unloaded.
+    QPointer<QWidget> caja;
+    RegistrarPantalla(QStringLiteral("frmCaja"), [&caja] {
+        caja = new QWidget;
+        return caja.data();
+    });
+    m.Entrada(QStringLiteral("sbmCaja"))->trigger();
+    ASSERT_FALSE(caja.isNull());
+    EXPECT_TRUE(caja->isVisible());
     blCajaVentas = false;
+    AplicarPreferencias(m);
+    EXPECT_TRUE(caja.isNull());
+    RegistrarPantalla(QStringLiteral("frmCaja"), [] { return nullptr; });
 
     QList<QPointer<QWidget>> ventas;
     const auto fabrica = [&ventas] {
