@@ -485,9 +485,10 @@ TEST_P(ShellBD, CerrarSesionEscribeYReinicia)
     EXPECT_EQ(m[1].tablas, QStringLiteral("0"));
     EXPECT_TRUE(kHoraSegundos.match(m[1].hora).hasMatch());
 
-    // "Salir": the close row, then the end of the program; no start-up.
+    // Alt+F4 leaves as "Salir" does: the close row, then the end of the program; no start-up.
     entrar(QStringLiteral("luis"), QStringLiteral("clave5"));
-    CerrarZelboQK();
+    QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendEvent(Principal(), &altF4);
     eliminarDiferidos();
     EXPECT_EQ(fines, 1);
     EXPECT_EQ(arranques, 1);
