@@ -38,12 +38,19 @@ void ConectarShell(PasosArranque& pasos)
     RegistrarAutorizarAcceso([](quint8 tipo) { return MostrarAutorizacion(tipo); });
 }
 
+int RegistrarMovimiento(int llave, const QString& hora, const QString& tablas, const QString& descripcion)
+{
+    return mdlPrincipal::InsertarRegistro(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"),
+                                          QStringLiteral("IdMov"), 0,
+                                          {llave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(hora), tablas,
+                                           descripcion});
+}
+
 int RegistrarSesion(bool inicio)
 {
-    return mdlPrincipal::InsertarRegistro(
-        QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"), QStringLiteral("IdMov"), 0,
-        {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
-         QStringLiteral("0"), inicio ? QStringLiteral("Inicio de sesión") : QStringLiteral("Cierre de sesión")});
+    // The session's rows carry the seconds, unlike the operations' rows.
+    return RegistrarMovimiento(0, QStringLiteral("HH:mm:ss"), QStringLiteral("0"),
+                               inicio ? QStringLiteral("Inicio de sesión") : QStringLiteral("Cierre de sesión"));
 }
 
 namespace {

@@ -23,6 +23,10 @@ struct PasosArranque;
 /// step of start-up, and the supervisor authorisation.
 void ConectarShell(PasosArranque& pasos);
 
+/// Writes a row of the movement log for the logged-in user, today, at `hora` (a time format):
+/// the record concerned, the table code and the sentence. The row's key, 0 when it could not be
+/// written (reported by the log writer).
+int RegistrarMovimiento(int llave, const QString& hora, const QString& tablas, const QString& descripcion);
 /// Writes the session's start or close row ("Inicio de sesión" / "Cierre de sesión") with the
 /// time to the second. Returns the row's key, 0 when it could not be written (reported).
 int RegistrarSesion(bool inicio);

@@ -7,17 +7,15 @@
 #include "core/Dialogos.h"
 #include "core/frmMenu.h"
 #include "core/Globales.h"
-#include "core/mdlPrincipal.h"
 #include "shell/Acceso.h"
+#include "shell/Sesion.h"
 
-#include <QDate>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTime>
 
 namespace zelbo {
 
@@ -102,10 +100,8 @@ void frmUsuario::Aceptar()
         }
         EjecutarComando(QStringLiteral("UPDATE Usuarios SET Usuario = ?, Clave = ? WHERE IdUsuario = ?"),
                         {txtUsuario->text(), HashClave(txtNewP->text()), sgIdUsuario});
-        if (mdlPrincipal::InsertarRegistro(
-                QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"), QStringLiteral("IdMov"), 0,
-                {sgIdUsuario, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
-                 QStringLiteral("17"), QStringLiteral("Actualización del Usuario ") + txtUsuario->text()})
+        if (RegistrarMovimiento(sgIdUsuario, QStringLiteral("HH:mm"), QStringLiteral("17"),
+                                QStringLiteral("Actualización del Usuario ") + txtUsuario->text())
             == 0)
             return; // reported by the log writer; the guard rolls back
         t.confirmar();

@@ -11,6 +11,7 @@
 #include "core/mdlPrincipal.h"
 #include "shell/Acceso.h"
 #include "shell/Ajustes.h"
+#include "shell/Sesion.h"
 #include "shell/frmMnu.h"
 
 #include <QAction>
@@ -89,14 +90,6 @@ void CargarDerechos(const QString& texto, QList<DerechoReporte>& lista)
 
 namespace {
 
-int registrarMovimiento(int llave, const QString& descripcion)
-{
-    return mdlPrincipal::InsertarRegistro(
-        QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"), QStringLiteral("IdMov"), 0,
-        {llave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
-         QStringLiteral("17"), descripcion});
-}
-
 [[noreturn]] void fallarRegistro() { throw ErrorInformado(); }
 
 } // namespace
@@ -128,7 +121,7 @@ int GuardarUsuario(const DatosUsuario& d)
     }
     const QString texto = (nuevo ? QStringLiteral("Creación de usuario, Nombre:") : QStringLiteral("Actualización de usuario, Nombre:"))
                           + d.Nombre + QStringLiteral(",  usuario:") + d.Usuario;
-    if (registrarMovimiento(id, texto) == 0) fallarRegistro();
+    if (RegistrarMovimiento(id, QStringLiteral("HH:mm"), QStringLiteral("17"), texto) == 0) fallarRegistro();
     t.confirmar();
     return id;
 }
@@ -137,7 +130,8 @@ void EliminarUsuario(int idUsuario, const QString& nombre, const QString& usuari
 {
     Transaccion t;
     EjecutarComando(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), {idUsuario});
-    if (registrarMovimiento(0, QStringLiteral("Eliminación del Usuario, Nombre:") + nombre + QStringLiteral(", usuario:") + usuario)
+    if (RegistrarMovimiento(0, QStringLiteral("HH:mm"), QStringLiteral("17"),
+                            QStringLiteral("Eliminación del Usuario, Nombre:") + nombre + QStringLiteral(", usuario:") + usuario)
         == 0)
         fallarRegistro();
     t.confirmar();
