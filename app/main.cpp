@@ -3,6 +3,7 @@
 #include "core/Registro.h"
 #include "schema/Esquema.h"
 #include "schema/Vistas.h"
+#include "shell/Sesion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,7 +41,7 @@ int main(int argc, char* argv[])
     pasos.crearBaseDatos = zelbo::esquema::CrearBaseDatos;
     pasos.borrarVistas = zelbo::esquema::BorrarVistas;
     pasos.crearVistas = zelbo::esquema::CrearVistas;
-    // frmInicio: the shell's log-in window is shown here once it exists.
+    zelbo::ConectarShell(pasos);
     zelbo::InstalarPasosArranque(std::move(pasos));
 
     const zelbo::ResultadoArranque r = zelbo::Main();

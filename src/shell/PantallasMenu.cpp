@@ -1,0 +1,105 @@
+#include "shell/PantallasMenu.h"
+
+#include "core/Dialogos.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+namespace zelbo {
+
+void RegistrarPantallasShell();
+
+namespace {
+
+QHash<QString, CrearPantalla>& fabricas()
+{
+    static QHash<QString, CrearPantalla> f;
+    static bool listas = false;
+    if (!listas) {
+        listas = true;
+        RegistrarPantallasShell();
+    }
+    return f;
+}
+
+QHash<QString, QPointer<QWidget>>& abiertas()
+{
+    static QHash<QString, QPointer<QWidget>> a;
+    return a;
+}
+
+} // namespace
+
+void RegistrarPantalla(const QString& pantalla, CrearPantalla crear) { fabricas().insert(pantalla, std::move(crear)); }
+
+bool PantallaRegistrada(const QString& pantalla) { return fabricas().contains(pantalla); }
+
+QWidget* CrearPantallaRegistrada(const QString& pantalla)
+{
+    const auto f = fabricas().value(pantalla);
+    return f ? f() : nullptr;
+}
+
+void MostrarAlFrente(QWidget* w)
+{
+    if (!w) return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void CerrarPantalla(const QString& pantalla)
+{
+    QPointer<QWidget> w = abiertas().value(pantalla);
+    if (!w || !w->close()) return;
+    abiertas().remove(pantalla);
+    delete w.data();
+}
+
+void OlvidarPantallas()
+{
+    const auto lista = abiertas().values();
+    abiertas().clear();
+    for (const QPointer<QWidget>& w : lista) delete w.data();
+}
+
+bool AbrirPantalla(const QString& pantalla, Apertura modo)
+{
+    if (modo != Apertura::Modal) {
+        // A screen opened from the menu without waiting is the one instance of its kind.
+        QPointer<QWidget> w = abiertas().value(pantalla);
+        if (w) {
+            if (modo == Apertura::Frente) MostrarAlFrente(w);
+            else w->show();
+            return true;
+        }
+    }
+    if (!PantallaRegistrada(pantalla)) return false;
+    QWidget* w = CrearPantallaRegistrada(pantalla);
+    if (!w) return false;
+    switch (modo) {
+    case Apertura::Modal:
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            MostrarModal(*d);
+            delete d;
+        } else {
+            w->setWindowModality(Qt::ApplicationModal);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+        }
+        break;
+    case Apertura::Frente:
+        abiertas().insert(pantalla, w);
+        MostrarAlFrente(w);
+        break;
+    case Apertura::SinEspera:
+        abiertas().insert(pantalla, w);
+        w->show();
+        break;
+    }
+    return true;
+}
+
+} // namespace zelbo

@@ -1,0 +1,142 @@
+#include "shell/Sesion.h"
+
+#include "core/Arranque.h"
+#include "core/Conexion.h"
+#include "core/Dialogos.h"
+#include "core/EntradasDialogo.h"
+#include "core/frmMenu.h"
+#include "core/Globales.h"
+#include "core/Pantalla.h"
+#include "core/Respaldo.h"
+#include "core/Dispositivos.h"
+#include "core/ServiciosVentana.h"
+#include "core/mdlPrincipal.h"
+#include "shell/PantallasMenu.h"
+#include "shell/frmInicio.h"
+#include "shell/frmMnu.h"
+#include "shell/frmUsuCla.h"
+#include "shell/frmPrincipal.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPointer>
+#include <QSet>
+#include <QTime>
+#include <QWidget>
+
+namespace zelbo {
+
+GanchosSesion& Ganchos()
+{
+    static GanchosSesion g;
+    return g;
+}
+
+void ConectarShell(PasosArranque& pasos)
+{
+    pasos.frmInicio = [] { MostrarInicio(); };
+    RegistrarAutorizarAcceso([](quint8 tipo) { return MostrarAutorizacion(tipo); });
+}
+
+int RegistrarMovimiento(int llave, const QString& hora, const QString& tablas, const QString& descripcion)
+{
+    return mdlPrincipal::InsertarRegistro(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"),
+                                          QStringLiteral("IdMov"), 0,
+                                          {llave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(hora), tablas,
+                                           descripcion});
+}
+
+int RegistrarSesion(bool inicio)
+{
+    // The session's rows carry the seconds, unlike the operations' rows.
+    return RegistrarMovimiento(0, QStringLiteral("HH:mm:ss"), QStringLiteral("0"),
+                               inicio ? QStringLiteral("Inicio de sesión") : QStringLiteral("Cierre de sesión"));
+}
+
+namespace {
+
+// The window to close next: the newest loaded screen (hidden ones too, so the next session
+// starts afresh), then any other open window.
+QWidget* siguienteVentana(QWidget* principal, const QSet<QWidget*>& hechas)
+{
+    const QList<QWidget*> cargadas = PantallasCargadas();
+    for (auto it = cargadas.rbegin(); it != cargadas.rend(); ++it)
+        if (*it && *it != principal && !hechas.contains(*it)) return *it;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == principal || hechas.contains(w) || !w->isVisible() || w->objectName() == QLatin1String("frmMnu")) continue;
+        if (w->windowType() == Qt::Popup || w->inherits("QMenu")) continue;
+        return w;
+    }
+    return nullptr;
+}
+
+// Closes the other windows newest first. A window that keeps itself open (its user chose to
+// go on editing) stops the close instead of being asked again and again.
+bool cerrarVentanas()
+{
+    QWidget* principal = Principal();
+    QSet<QWidget*> hechas;
+    for (;;) {
+        QWidget* siguiente = siguienteVentana(principal, hechas);
+        if (!siguiente) return true;
+        hechas.insert(siguiente);
+        QPointer<QWidget> p(siguiente);
+        const bool visible = p->isVisible();
+        // A hidden screen kept for reuse may refuse; only an open one can hold work.
+        if (!p->close() && visible) return false;
+        if (p && p->isVisible()) return false;
+    }
+}
+
+} // namespace
+
+bool CerrarSesionPrincipal(const QString& archivoImportar, bool reiniciar)
+{
+    if (!cerrarVentanas()) return false;
+    OlvidarPantallas();
+    DescargarMnu();
+    RegistrarSesion(false);
+    CerrarConexion();
+    if (!archivoImportar.isEmpty()) {
+        try {
+            RestaurarBaseDatos(archivoImportar);
+        } catch (const ErrorBaseDatos& e) {
+            MostrarMensaje(QStringLiteral("No se pudo importar la base de datos.\r\n") + e.descripcion, Estilo::Critico,
+                           QStringLiteral("Error"));
+        }
+        reiniciar = true;
+    }
+    LiberarDispositivos();
+    if (reiniciar) {
+        if (Ganchos().arranque) Ganchos().arranque();
+        else Main();
+    }
+    return true;
+}
+
+void CerrarSesion()
+{
+    frmPrincipal* p = Principal();
+    if (!p) return;
+    blReiniciar = true;
+    if (!p->close()) blReiniciar = false;
+}
+
+void CerrarZelboQK()
+{
+    frmPrincipal* p = Principal();
+    if (blKiosco) {
+        const int opcion = ElegirOpcion(p, {QStringLiteral("&Apagar Equipo"), QStringLiteral("&Cerrar Sesión"),
+                                            QStringLiteral("&Cancelar")});
+        if (opcion < 0 || opcion == 2) return;
+        ModoKiosco(false, p);
+        if (p && !p->close()) return;
+        SalirWindows(opcion == 0 ? 3 : 4);
+    } else if (p && !p->close()) {
+        return;
+    }
+    if (Ganchos().finPrograma) Ganchos().finPrograma();
+    else QCoreApplication::quit();
+}
+
+} // namespace zelbo

@@ -1,0 +1,120 @@
+// From start-up on a new database to a second log-in after "Cerrar Sesión", through the
+// program's own start-up steps.
+
+#include "core/Arranque.h"
+#include "core/Claves.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "schema/Esquema.h"
+#include "schema/Vistas.h"
+#include "shell/Sesion.h"
+#include "shell/frmInicio.h"
+#include "shell/frmMnu.h"
+#include "shell/frmPrincipal.h"
+#include "support/BaseDatosPrueba.h"
+#include "AyudasShell.h"
+#include "support/DialogosGuion.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace zelbo;
+
+namespace {
+
+class ProgramaCompleto : public prueba::PruebaBD {
+protected:
+    void SetUp() override
+    {
+        PruebaBD::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        anterior_ = Registro::archivoActual();
+        Registro::usarArchivo(dir_.filePath(QStringLiteral("registro.ini")));
+        FijarCarpetaDatos(dir_.filePath(QStringLiteral("datos")));
+        FijarBaseDatosArranque(QString());
+        PasosArranque p;
+        p.tieneTablas = esquema::TieneTablasZelbo;
+        p.crearBaseDatos = esquema::CrearBaseDatos;
+        p.borrarVistas = esquema::BorrarVistas;
+        p.crearVistas = esquema::CrearVistas;
+        ConectarShell(p);
+        InstalarPasosArranque(std::move(p));
+        Ganchos() = {};
+        if (esSqlite()) {
+            ajuste("DataBase", QStringLiteral("Tienda"));
+        } else {
+            ajuste("Source", datos_.servidor);
+            ajuste("Puerto", QString::number(datos_.puerto));
+            ajuste("DataBase", datos_.baseDatos);
+            ajuste("Usuario", datos_.usuario);
+            ajuste("Esquema", datos_.esquema);
+            ajuste("IDType", QStringLiteral("Servidor"));
+        }
+    }
+    void TearDown() override
+    {
+        prueba::DescargarVentanas();
+        InstalarPasosArranque({});
+        FijarCarpetaDatos(QString());
+        Registro::usarArchivo(anterior_);
+        PreferenciasPorOmision();
+        sgIdUsuario = 0;
+        PruebaBD::TearDown();
+    }
+    static void ajuste(const char* valor, const QString& dato) { GuardarRegistro(QString::fromLatin1(valor), dato, 2); }
+    static frmInicio* inicioVisible()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmInicio*>(w); f && f->isVisible()) return f;
+        return nullptr;
+    }
+
+    QTemporaryDir dir_;
+    QString anterior_;
+};
+
+} // namespace
+
+TEST_P(ProgramaCompleto, PrimeraClaveSesionYReinicio)
+{
+    prueba::DialogosGuion guion;
+    ASSERT_EQ(Main(), ResultadoArranque::Listo);
+    frmInicio* f = inicioVisible();
+    ASSERT_NE(f, nullptr);
+
+    // The administrator of a new database chooses his password at the first log-in.
+    guion.alAbrir([](QDialog& d) {
+        auto& c = static_cast<frmClaveNueva&>(d);
+        c.txtNewP->setText(QStringLiteral("Maestra1"));
+        c.txtConfirm->setText(QStringLiteral("Maestra1"));
+        c.btnAceptar->click();
+        return d.result();
+    });
+    f->txtUsuario->setText(QStringLiteral("Administrador"));
+    f->txtClave->setText(QStringLiteral("loquesea"));
+    f->Aceptar();
+    ASSERT_NE(Principal(), nullptr);
+    for (QPushButton* b : {Principal()->btnSistema, Principal()->btnCatalogos, Principal()->btnOperacion,
+                           Principal()->btnAdministracion})
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+
+    // "Cerrar Sesión" runs start-up again, which shows the log-in on the same database.
+    Mnu().Entrada(QStringLiteral("subCerrar"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Principal(), nullptr);
+    f = inicioVisible();
+    ASSERT_NE(f, nullptr);
+    f->txtUsuario->setText(QStringLiteral("Administrador"));
+    f->txtClave->setText(QStringLiteral("Maestra1"));
+    f->Aceptar();
+    ASSERT_NE(Principal(), nullptr);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Inicio de sesión'")).toInt(), 2);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Cierre de sesión'")).toInt(), 1);
+}
+
+ZELBO_INSTANCIAR_BD(ProgramaCompleto);
