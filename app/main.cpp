@@ -3,6 +3,7 @@
 #include "core/Registro.h"
 #include "schema/Esquema.h"
 #include "schema/Vistas.h"
+#include "search/Busqueda.h"
 #include "shell/Sesion.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     pasos.borrarVistas = zelbo::esquema::BorrarVistas;
     pasos.crearVistas = zelbo::esquema::CrearVistas;
     zelbo::ConectarShell(pasos);
+    zelbo::lista::RegistrarBusquedas();
     zelbo::InstalarPasosArranque(std::move(pasos));
 
     const zelbo::ResultadoArranque r = zelbo::Main();
