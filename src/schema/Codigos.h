@@ -7,7 +7,7 @@ namespace zelbo::codigos {
 /// `Movimientos.Tablas`: which kinds of tables a posting wrote. Several codes are joined with
 /// commas in the order the posting writes them (a purchase that enters stock, pays partly in
 /// cash and partly by bank and leaves a payable: "1,4,12,9,5").
-namespace TablasMov {
+namespace CodigosTablasMov {
 constexpr int Sesion = 0;                          ///< log-in and log-out rows: the number 0, not text
 constexpr const char* Ninguna = "0";               ///< points and commission plans, price-name changes
 constexpr const char* Vacia = "";                  ///< route settlements, stock count, suggested order
@@ -36,7 +36,7 @@ constexpr const char* Cajas = "25";                ///< registers; deletions of 
 constexpr const char* Notas = "27";
 constexpr const char* OrdenCompra = "29";
 constexpr const char* Sincronizacion = "xx";       ///< import of a transfer file
-} // namespace TablasMov
+} // namespace CodigosTablasMov
 
 /// `TipoM` of `MovPVenta`, `MovCaja`, `MovCuentas`.
 namespace TiposMovimiento {

@@ -227,7 +227,8 @@ TEST_P(Esquema, InsercionesSinListaDeColumnasSiguenElOrdenDelModelo)
          "SELECT NSerieFin FROM NSerie WHERE IdNSerie = 1", QStringLiteral("A199")},
         {"MovPVNSerie", {7, 1, -57}, "SELECT Estado FROM MovPVNSerie WHERE IdDetMovPV = 7", -57},
         {"MovNtCredito", {1, 9, 3, 12.5}, "SELECT IdNtCredito FROM MovNtCredito WHERE IdMovNC = 1", 3},
-        {"ColaDeEntregas", {1, 0, 2, 1, hoy, QStringLiteral("10:15"), 1, QStringLiteral(" "), 0, QStringLiteral("Mesa 4")},
+        // A new order leaves delivery time and kind of service blank.
+        {"ColaDeEntregas", {1, 0, 2, 1, hoy, QStringLiteral("10:15"), 1, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Mesa 4")},
          "SELECT Observaciones FROM ColaDeEntregas WHERE IdOrdenCocina = 1", QStringLiteral("Mesa 4")},
         {"DetalleOrdenCocina", {1, 1, 3, 0, 2, QString(), 0, 1}, "SELECT OrdenLista FROM DetalleOrdenCocina WHERE IdDetOrdenCocina = 1", 1},
         {"OrdenesServicio", {1, 5, 9, 12, 3, 0, 0, QStringLiteral("No enciende"), QString(), QString(), QString(), hoy, hoy, 1, 0},

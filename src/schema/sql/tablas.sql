@@ -267,7 +267,8 @@ CREATE TABLE IF NOT EXISTS ColaDeEntregas (
     HoraPedido VARCHAR(12),
     Estado SMALLINT,
     HoraEntrega VARCHAR(12),
-    TipoServicio SMALLINT,
+    -- A new order is written with a blank here, later 0.
+    TipoServicio VARCHAR(10),
     Observaciones {TEXTO 1000}
 );
 CREATE INDEX IF NOT EXISTS ix_ColaDeEntregas_Fecha ON ColaDeEntregas (Fecha);
