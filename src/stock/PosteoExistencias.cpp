@@ -1,6 +1,7 @@
 #include "stock/PosteoExistencias.h"
 
 #include "core/Globales.h"
+#include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 
 #include <QSqlQuery>
@@ -235,7 +236,7 @@ void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
 
 void PosteoExistencias::Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura)
 {
-    if (captura && captura->TieneLineas()) captura->GuardarCambios(idMovPV);
+    if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(idMovPV);
     const QVariant nAuto = valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg});
     if (nAuto.toInt() != 0)
         ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ?"), {nDocUsado + 1, idDocRg});

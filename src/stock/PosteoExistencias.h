@@ -70,8 +70,9 @@ public:
     /// what remains, no lot goes below zero; otherwise the current lot takes the rest.
     void EgresarRepartido(const LineaEgreso& linea);
 
-    /// After the lines of a header: serial numbers through the capture (when given and it holds
-    /// lines) and, when the document type advances automatically, its counter past `nDocUsado`.
+    /// After the lines of a header: serial numbers through the capture (when the serial-number
+    /// preference is on and the capture holds lines) and, when the document type advances
+    /// automatically, its counter past `nDocUsado`.
     void Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura = nullptr);
 
     /// Counter-entries for every stock header of `idMovAnulado`, under `idMovAnulacion`. A header

@@ -2,6 +2,7 @@
 // document counter and the all-or-nothing rule.
 
 #include "core/Globales.h"
+#include "core/Preferencias.h"
 #include "stock/PosteoExistencias.h"
 #include "support/EsquemaPrueba.h"
 
@@ -304,10 +305,15 @@ TEST_P(Posteo, TerminarGuardaSeriesYAvanzaElContador)
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (6, 8, 'Manual', 3, 0)"));
     PosteoExistencias p;
     const int mpv = abrir(p, kBodega, 1);
-    CapturaDePrueba captura;
+    CapturaDePrueba apagada, captura;
+    const bool antes = blNumerosDeSerie;
+    blNumerosDeSerie = false;
+    p.Terminar(mpv, 6, 8, &apagada);
+    blNumerosDeSerie = true;
     p.Terminar(mpv, 5, 8, &captura);
-    p.Terminar(mpv, 6, 8);
+    blNumerosDeSerie = antes;
     p.Confirmar();
+    EXPECT_EQ(apagada.guardado, 0); // serial numbers are not kept while the preference is off
     EXPECT_EQ(captura.guardado, mpv);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 9);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 6")).toInt(), 8);
