@@ -324,7 +324,7 @@ void frmUsuarios::Buscar()
     int id = 0;
     try {
         if (buscar) id = buscar(texto);
-        else BuscarEnLista(8, id, texto);
+        else texto = BuscarEnLista(8, id, texto);
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Usuarios"));
         return;

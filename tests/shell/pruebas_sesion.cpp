@@ -12,6 +12,8 @@
 #include "core/Globales.h"
 #include "core/Pantalla.h"
 #include "core/frmMenu.h"
+#include "search/Busqueda.h"
+#include "search/frmLista.h"
 #include "shell/PantallasMenu.h"
 #include "shell/Respaldos.h"
 #include "shell/Sesion.h"
@@ -603,6 +605,50 @@ TEST_P(ShellBD, MenuAbrePantallasRegistradas)
     });
     m.Entrada(QStringLiteral("subUsAc"))->trigger();
     RegistrarPantalla(QStringLiteral("frmProductos"), [] { return nullptr; });
+}
+
+// The search behind Enter in the name field is the users list of the search list: a name
+// found loads its user, a name nobody has offers creating him, a cancel leaves the field as
+// the list returns it.
+TEST_P(ShellBD, BuscarUsuarioPorLaListaDeUsuarios)
+{
+    lista::RegistrarBusquedas();
+    sgIdUsuario = 1;
+    auto responder = [this](bool elegir) {
+        guion.alAbrir([elegir](QDialog& d) {
+            auto& l = static_cast<frmLista&>(d);
+            l.show(); // the typing goes into the filter row, as when the user sees it
+            EXPECT_EQ(l.titulo()->text(), QStringLiteral("Usuarios"));
+            if (elegir) l.Elegir();
+            else l.Cancelar();
+            return d.result();
+        });
+    };
+    frmUsuarios f;
+    responder(true);
+    f.txtNombre->setText(QStringLiteral("luis"));
+    QTest::keyClick(f.txtNombre, Qt::Key_Return);
+    EXPECT_EQ(guion.modales, QStringList{QStringLiteral("frmLista")});
+    EXPECT_EQ(f.IdUsuario(), 3);
+    EXPECT_EQ(f.txtNombre->text(), QStringLiteral("Luis"));
+    EXPECT_EQ(f.txtUsuario->text(), QStringLiteral("luis"));
+    EXPECT_TRUE(f.btnEliminar->isEnabled());
+
+    f.btnCancelar->click();
+    responder(true);
+    guion.responder(Respuesta::No);
+    f.txtNombre->setText(QStringLiteral("Marta"));
+    QTest::keyClick(f.txtNombre, Qt::Key_Return);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el usuario con el nombre\r\nMarta\r\n¿Desea crearlo?"));
+    EXPECT_EQ(f.IdUsuario(), 0);
+
+    responder(false);
+    f.txtNombre->setText(QStringLiteral("eva"));
+    QTest::keyClick(f.txtNombre, Qt::Key_Return);
+    EXPECT_EQ(f.IdUsuario(), 0);
+    EXPECT_TRUE(f.txtNombre->text().isEmpty());
+    EXPECT_EQ(guion.mensajes.size(), 1);
 }
 
 TEST_P(ShellBD, UsuarioNuevoYValidaciones)
