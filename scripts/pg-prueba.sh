@@ -15,6 +15,8 @@ como() {
 case "${1:-}" in
 start)
   dir=$(mktemp -d /tmp/zelbo-pg.XXXXXX)
+  # A start that fails half-way leaves no server running and no folder behind.
+  trap 'como "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true; rm -rf "$dir"' EXIT
   chmod 755 "$dir"
   [ "$(id -u)" = 0 ] && chown nobody "$dir"
   puerto=""
@@ -29,6 +31,7 @@ start)
     start >/dev/null
   como "$bin/createdb" -h 127.0.0.1 -p "$puerto" -U zelbo zelbo
   como "$bin/psql" -q -h 127.0.0.1 -p "$puerto" -U zelbo -d zelbo -c "CREATE EXTENSION IF NOT EXISTS citext" >/dev/null
+  trap - EXIT
   echo "$dir host=127.0.0.1 port=$puerto dbname=zelbo user=zelbo"
   ;;
 stop)

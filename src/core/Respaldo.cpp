@@ -50,7 +50,8 @@ QStringList argumentosPg(const DatosConexion& d)
     return a;
 }
 
-void correr(const QString& programa, const QStringList& args, int pasoProgreso)
+// The bar only shows that the program waits: it climbs by `paso` each `pausaMs` and holds at `tope`.
+void correr(const QString& programa, const QStringList& args, int paso, int pausaMs, int tope)
 {
     // An argument list, never a shell: no path or name can run a command.
     QProcess p;
@@ -60,9 +61,9 @@ void correr(const QString& programa, const QStringList& args, int pasoProgreso)
     p.start();
     if (!p.waitForStarted(30000)) fallar(QStringLiteral("No se pudo iniciar ") + programa + QLatin1Char('.'));
     int valor = 0;
-    while (!p.waitForFinished(pasoProgreso * 100)) {
+    while (!p.waitForFinished(pausaMs)) {
         if (p.state() == QProcess::NotRunning) break;
-        valor = qMin(99, valor + pasoProgreso);
+        valor = qMin(tope, valor + paso);
         Dialogos().progresoValor(valor);
         QCoreApplication::processEvents();
     }
@@ -152,7 +153,7 @@ void RespaldarBaseDatos(const QString& Archivo)
             QStringList args = argumentosPg(d);
             args << QStringLiteral("--format=custom") << QStringLiteral("--no-owner")
                  << QStringLiteral("--file") << temporal << QStringLiteral("--dbname") << d.baseDatos;
-            correr(herramientaPg(QStringLiteral("pg_dump")), args, 5);
+            correr(herramientaPg(QStringLiteral("pg_dump")), args, 5, 500, 95);
         }
     } catch (...) {
         QFile::remove(temporal);
@@ -188,7 +189,12 @@ void RestaurarBaseDatos(const QString& Archivo)
         // The old write-ahead log belongs to the old file and must not be replayed onto the new one.
         QFile::remove(datos.archivo + QStringLiteral("-wal"));
         QFile::remove(datos.archivo + QStringLiteral("-shm"));
-        reemplazar(temporal, datos.archivo);
+        try {
+            reemplazar(temporal, datos.archivo);
+        } catch (...) {
+            if (estabaAbierta) AbrirConexion(datos);
+            throw;
+        }
     } else {
         QStringList args = argumentosPg(datos);
         args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
@@ -196,7 +202,7 @@ void RestaurarBaseDatos(const QString& Archivo)
              << QStringLiteral("--dbname") << datos.baseDatos << origen;
         if (estabaAbierta) CerrarConexion();
         try {
-            correr(herramientaPg(QStringLiteral("pg_restore")), args, 1);
+            correr(herramientaPg(QStringLiteral("pg_restore")), args, 1, 150, 99);
         } catch (...) {
             if (estabaAbierta) AbrirConexion(datos);
             throw;

@@ -212,8 +212,11 @@ int segundoDigito(qint64 v)
 
 QString MontoEnLetras(double Monto, QString Moneda)
 {
-    if (!(Monto >= 1.0) || Monto >= 10000000.0) return {};
-    const qint64 centavos = std::llround(Monto * 100.0);
+    if (!(Monto > 0.0) || Monto >= 10000000.0) return {};
+    // Words and cents come from the amount as written with two decimals, so 0.995 is one and
+    // 9,999,999.995 is already out of range.
+    const qint64 centavos = std::llround(Redondear(Monto, 2) * 100.0);
+    if (centavos < 100 || centavos >= 1000000000) return {};
     qint64 monto = centavos / 100;
     const int dec = int(centavos % 100);
     QString cola = dec != 0 ? QStringLiteral(" con %1/100").arg(dec, 2, 10, QLatin1Char('0')) : QStringLiteral(" exactos.");

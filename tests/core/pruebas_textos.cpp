@@ -140,7 +140,9 @@ TEST(MontoEnLetras, Tabla)
         {1100000, "Un millon cien mil exactos."},
         {1000000, "Un millon exactos."},
         {2500000, "Dos millones quinientos mil exactos."},
-        {0, ""}, {0.75, ""}, {-5, ""}, {12000000, ""},
+        {9999999.99, "Nueve millones novecientos noventa y nueve mil novecientos noventa y nueve con 99/100"},
+        {0.995, "Uno exacto."},
+        {0, ""}, {0.75, ""}, {-5, ""}, {12000000, ""}, {9999999.995, ""},
     };
     for (const auto& c : casos) EXPECT_EQ(MontoEnLetras(c.monto), QString::fromUtf8(c.texto)) << c.monto;
     EXPECT_EQ(MontoEnLetras(1, QStringLiteral("quetzales")), QStringLiteral("Un quetzal exacto."));
