@@ -30,20 +30,30 @@ QPushButton* BotonPlano(QWidget* padre, const QString& nombre, const QString& te
     return b;
 }
 
-void Centrar(QWidget* ventana)
+namespace {
+void centrarEn(QWidget* ventana, const QRect& zona)
 {
-    QRect zona;
-    if (QWidget* p = ventana->parentWidget()) {
-        zona = p->window()->frameGeometry();
-    } else if (QScreen* s = ventana->screen() ? ventana->screen() : QGuiApplication::primaryScreen()) {
-        zona = s->availableGeometry();
-    }
     if (zona.isValid()) ventana->move(zona.center() - QPoint(ventana->width() / 2, ventana->height() / 2));
 }
+} // namespace
 
-void FuenteDialogo(QWidget* w, double puntos, bool negrita)
+void Centrar(QWidget* ventana)
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
+    // The screen of the window that opened it, when there is one.
+    QWidget* origen = ventana->parentWidget() ? ventana->parentWidget()->window() : ventana;
+    if (QScreen* s = origen->screen() ? origen->screen() : QGuiApplication::primaryScreen())
+        centrarEn(ventana, s->availableGeometry());
+}
+
+void CentrarSobreDueno(QWidget* ventana)
+{
+    if (QWidget* p = ventana->parentWidget()) centrarEn(ventana, p->window()->frameGeometry());
+    else Centrar(ventana);
+}
+
+void FuenteDialogo(QWidget* w, double puntos, bool negrita, const QString& familia)
+{
+    QFont f(familia);
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(puntos);
     f.setBold(negrita);

@@ -20,10 +20,13 @@ inline const QColor kBarra{0x00, 0x65, 0xCA};
 void PrepararVentanaDialogo(QWidget* ventana, const QColor& fondo);
 /// A flat button of the given name and caption, sized as the dialogs design it.
 QPushButton* BotonPlano(QWidget* padre, const QString& nombre, const QString& texto);
-/// Centres the window on its parent's window, or on the screen without one.
+/// Centres the window on the screen it is on (the modal dialogs).
 void Centrar(QWidget* ventana);
+/// Centres the window on its owner's window, or on the screen without one.
+void CentrarSobreDueno(QWidget* ventana);
 /// The font of the dialogs' texts, with a common fallback.
-void FuenteDialogo(QWidget* w, double puntos, bool negrita = false);
+void FuenteDialogo(QWidget* w, double puntos, bool negrita = false,
+                   const QString& familia = QStringLiteral("MS Sans Serif"));
 
 /// A small dialog whose window reads the keys before its controls do.
 class DialogoTeclas : public QDialog {

@@ -17,6 +17,7 @@ constexpr int kAnchoDisenado = 297;
 constexpr int kAltoDisenado = 121;
 constexpr int kPasoOpcion = 35;
 constexpr int kCrecimiento = 30;
+const QString kFuenteOpciones = QStringLiteral("BankGothic Lt BT");
 
 bool esNumero(const QVariant& v, QString& texto)
 {
@@ -42,7 +43,7 @@ frmMenu::frmMenu(QWidget* parent) : DialogoTeclas(parent)
     QPalette p = lblPregunta_->palette();
     p.setColor(QPalette::Window, QColor(0x00, 0x00, 0x40));
     lblPregunta_->setPalette(p);
-    estilo::FuenteDialogo(lblPregunta_, 14.25, true);
+    estilo::FuenteDialogo(lblPregunta_, 14.25, true, kFuenteOpciones);
 
     grupo_ = new QButtonGroup(this);
     grupo_->setExclusive(true);
@@ -63,7 +64,7 @@ QPushButton* frmMenu::nuevaOpcion(const QString& texto)
     b->setGeometry(14, 50 + i * kPasoOpcion, 263, 26);
     b->setStyleSheet(QStringLiteral("QPushButton{color:white;background:#004386;border:1px solid #7fa6d6;}"
                                     "QPushButton:checked{background:#0065ca;border:2px solid white;}"));
-    estilo::FuenteDialogo(b, 14.25, true);
+    estilo::FuenteDialogo(b, 14.25, true, kFuenteOpciones);
     b->installEventFilter(this);
     grupo_->addButton(b, i);
     opciones_ << b;

@@ -60,6 +60,12 @@ frmProceso::frmProceso(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
 
 frmProceso::~frmProceso() = default;
 
+void frmProceso::showEvent(QShowEvent* evento)
+{
+    estilo::CentrarSobreDueno(this);
+    QWidget::showEvent(evento);
+}
+
 void frmProceso::TipoProceso(int byTipo) { picBarraE_->setVisible(byTipo == 1); }
 
 void frmProceso::ShowProgress(int pi_NewPercentDone) { picBarraE_->fijarValor(pi_NewPercentDone); }

@@ -46,6 +46,9 @@ public:
     /// True while an animation is loaded (one at most).
     bool tieneAnimacion() const { return animacion_ != nullptr; }
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     QLabel* lblMensaje_;
     BarraProgreso* picBarraE_;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -204,6 +205,9 @@ TEST(MenuOpcionesTest, LlenarNumerosYBlancos)
 {
     frmMenu m;
     m.Llenar(nullptr, QVariantList{QStringLiteral("Solo")});
+    EXPECT_EQ(m.lblPregunta()->text(), QStringLiteral("¿Qué desea hacer?"));
+    for (QWidget* w : {static_cast<QWidget*>(m.lblPregunta()), static_cast<QWidget*>(m.optOpcion(0))})
+        EXPECT_EQ(w->font().family(), QStringLiteral("BankGothic Lt BT"));
     EXPECT_EQ(m.cantidadOpciones(), 1);
     EXPECT_TRUE(m.optOpcion(0)->isChecked());
     EXPECT_EQ(m.Opcion, 0);
@@ -279,6 +283,26 @@ TEST(ProcesoTest, BarraYAnimacion)
     barra.fijarValor(50);
     const QImage img = barra.grab().toImage();
     EXPECT_NE(img.pixelColor(10, 2), img.pixelColor(90, 2));
+}
+
+// A screen off the middle of the display: the message box still comes up in the middle of
+// the screen, while the progress window sits over the screen that opened it.
+TEST(ProcesoTest, MensajeEnElCentroYProgresoSobreSuDueno)
+{
+    QWidget dueno;
+    dueno.setGeometry(20, 30, 300, 200);
+    dueno.show();
+    const QPoint centroPantalla = dueno.screen()->availableGeometry().center();
+
+    frmMsg m(&dueno);
+    m.tipo(QStringLiteral("Hola"), 0, QString());
+    m.show();
+    EXPECT_LE((m.geometry().center() - centroPantalla).manhattanLength(), 2);
+    m.hide();
+
+    frmProceso p(&dueno);
+    p.show();
+    EXPECT_LE((p.geometry().center() - dueno.frameGeometry().center()).manhattanLength(), 2);
 }
 
 } // namespace
