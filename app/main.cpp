@@ -10,9 +10,16 @@
 #include <QCommandLineParser>
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 
 int main(int argc, char* argv[])
 {
+    // The help needs no screen; without one the toolkit would stop before the options are read.
+    const bool ayudaPedida = std::any_of(argv + 1, argv + argc, [](const char* a) {
+        return std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0;
+    });
+    if (ayudaPedida && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));

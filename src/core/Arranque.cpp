@@ -56,10 +56,17 @@ bool tomarCandado()
 }
 
 // The option chooser with each entry tagged by its position, so the answer is the position.
+// The chooser takes a number after the first option as the tag of the option before it, so an
+// entry named by a number alone would make that option open this entry: it is not offered.
 int elegirEntrada(const QStringList& entradas)
 {
     QVariantList textos;
-    for (int i = 0; i < entradas.size(); ++i) textos << entradas.at(i) << i;
+    for (int i = 0; i < entradas.size(); ++i) {
+        bool numero = false;
+        entradas.at(i).trimmed().toDouble(&numero);
+        if (i > 0 && numero) continue;
+        textos << entradas.at(i) << i;
+    }
     return ElegirOpcion(nullptr, textos);
 }
 

@@ -13,7 +13,16 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QThread>
+#include <cstring>
 #include <optional>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace zelbo {
 
@@ -30,6 +39,9 @@ public:
     explicit CanalArchivo(QString ruta) : ruta_(std::move(ruta)) {}
     bool enviar(const QByteArray& datos, QString* error) override
     {
+#ifndef Q_OS_WIN
+        if (esDispositivo()) return enviarSinBloqueo(datos, error);
+#endif
         QFile f(ruta_);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             *error = ruta_ + QStringLiteral(": ") + f.errorString();
@@ -43,6 +55,13 @@ public:
     }
     bool probar(int, QString* error) override
     {
+#ifndef Q_OS_WIN
+        if (esDispositivo()) {
+            const int fd = abrirSinBloqueo(error);
+            if (fd >= 0) ::close(fd);
+            return fd >= 0;
+        }
+#endif
         QFile f(ruta_);
         if (f.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
         *error = ruta_ + QStringLiteral(": ") + f.errorString();
@@ -50,6 +69,55 @@ public:
     }
 
 private:
+#ifndef Q_OS_WIN
+    // A printer port or pipe that stops taking bytes (a printer off line) would hold a plain
+    // write for ever: devices are written without blocking, giving up when no byte goes out
+    // for a while.
+    bool esDispositivo() const
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ruta_).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    }
+    int abrirSinBloqueo(QString* error) const
+    {
+        const int fd = ::open(QFile::encodeName(ruta_).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) *error = ruta_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return fd;
+    }
+    bool enviarSinBloqueo(const QByteArray& datos, QString* error)
+    {
+        const int fd = abrirSinBloqueo(error);
+        if (fd < 0) return false;
+        QDeadlineTimer limite(kEsperaRedMs);
+        qsizetype escritos = 0;
+        int codigo = 0;
+        while (escritos < datos.size()) {
+            const ssize_t n = ::write(fd, datos.constData() + escritos, size_t(datos.size() - escritos));
+            if (n > 0) {
+                escritos += n;
+                limite.setRemainingTime(kEsperaRedMs);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                codigo = errno;
+                break;
+            }
+            pollfd p{fd, POLLOUT, 0};
+            const int r = limite.hasExpired() ? 0 : ::poll(&p, 1, int(limite.remainingTime()));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) {
+                codigo = r == 0 ? ETIMEDOUT : errno;
+                break;
+            }
+        }
+        ::close(fd);
+        if (escritos == datos.size()) return true;
+        *error = ruta_ + QStringLiteral(": ") +
+                 (codigo == ETIMEDOUT ? QStringLiteral("el dispositivo no recibe los datos.") : QString::fromLocal8Bit(std::strerror(codigo)));
+        return false;
+    }
+#endif
     QString ruta_;
 };
 

@@ -223,6 +223,26 @@ TEST(ArranqueSinBase, SinEntradasUnaOpcionVacia)
     EXPECT_EQ(stServidor, QStringLiteral("principal"));
 }
 
+TEST(ArranqueSinBase, UnaEntradaDeSoloCifrasNoSeConfundeConOtra)
+{
+    // The chooser reads a number after the first option as that option's tag.
+    EntornoArranque e;
+    for (const char* nombre : {"7", "8", "Sur"})
+        GuardarRegistro(QStringLiteral("BD"), QStringLiteral("Base") + QString::fromLatin1(nombre), 4,
+                        QStringLiteral("Sincro\\") + QString::fromLatin1(nombre));
+    prueba::DialogosGuion guion;
+    for (int opcion : {0, 1}) {
+        guion.alAbrir([opcion](QDialog& d) {
+            auto& menu = static_cast<frmMenu&>(d);
+            EXPECT_EQ(menu.cantidadOpciones(), 2);
+            QTest::mouseClick(menu.optOpcion(opcion), Qt::LeftButton);
+            return d.result();
+        });
+        ASSERT_TRUE(ElegirBaseDatos());
+        EXPECT_EQ(stEntradaBD, opcion == 0 ? QStringLiteral("7") : QStringLiteral("Sur"));
+    }
+}
+
 TEST(ArranqueSinBase, ServidorQueNoRespondeTerminaConElError)
 {
     EntornoArranque e;

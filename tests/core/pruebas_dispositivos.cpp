@@ -8,7 +8,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelbo;
@@ -240,6 +242,22 @@ TEST_F(Dispositivos, ImpresionDirectaUnTrabajoSinCambios)
     EXPECT_TRUE(ImprimirDirecto(QString(QChar(7)))); // the printer's drawer code
     EXPECT_EQ(lnTrabajo, antes + 2);
     EXPECT_EQ(leer(ruta("directa.bin")), QByteArray(299, 'a') + "\xF1\x07");
+}
+
+TEST_F(Dispositivos, DispositivoQueNoRecibeSeInformaSinDetenerElPrograma)
+{
+    // A pipe nobody reads stands for a printer port whose printer is off line.
+    const QString tubo = ruta("lp0");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0600), 0);
+    const int lector = ::open(QFile::encodeName(tubo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    ASSERT_TRUE(abrirDirecta(tubo));
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Aceptar);
+    EXPECT_FALSE(ImprimirDirecto(QString(1 << 20, QLatin1Char('a'))));
+    ::close(lector);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("Error al imprimir.")));
 }
 
 TEST_F(Dispositivos, ColaDeImpresionConArgumentosLiterales)
