@@ -16,6 +16,7 @@
 #include "shell/frmMnu.h"
 #include "shell/frmUsuCla.h"
 #include "shell/frmPrincipal.h"
+#include "schema/Codigos.h"
 
 #include <QApplication>
 #include <QDate>
@@ -49,7 +50,7 @@ int RegistrarMovimiento(int llave, const QString& hora, const QString& tablas, c
 int RegistrarSesion(bool inicio)
 {
     // The session's rows carry the seconds, unlike the operations' rows.
-    return RegistrarMovimiento(0, QStringLiteral("HH:mm:ss"), QStringLiteral("0"),
+    return RegistrarMovimiento(0, QStringLiteral("HH:mm:ss"), QString::number(codigos::CodigosTablasMov::Sesion),
                                inicio ? QStringLiteral("Inicio de sesión") : QStringLiteral("Cierre de sesión"));
 }
 

@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "shell/Acceso.h"
 #include "shell/Sesion.h"
+#include "schema/Codigos.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -100,7 +101,7 @@ void frmUsuario::Aceptar()
         }
         EjecutarComando(QStringLiteral("UPDATE Usuarios SET Usuario = ?, Clave = ? WHERE IdUsuario = ?"),
                         {txtUsuario->text(), HashClave(txtNewP->text()), sgIdUsuario});
-        if (RegistrarMovimiento(sgIdUsuario, QStringLiteral("HH:mm"), QStringLiteral("17"),
+        if (RegistrarMovimiento(sgIdUsuario, QStringLiteral("HH:mm"), QString::fromLatin1(codigos::CodigosTablasMov::Usuarios),
                                 QStringLiteral("Actualización del Usuario ") + txtUsuario->text())
             == 0)
             return; // reported by the log writer; the guard rolls back

@@ -13,6 +13,7 @@
 #include "shell/Ajustes.h"
 #include "shell/Sesion.h"
 #include "shell/frmMnu.h"
+#include "schema/Codigos.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -119,7 +120,7 @@ int GuardarUsuario(const DatosUsuario& d)
     }
     const QString texto = (nuevo ? QStringLiteral("Creación de usuario, Nombre:") : QStringLiteral("Actualización de usuario, Nombre:"))
                           + d.Nombre + QStringLiteral(",  usuario:") + d.Usuario;
-    if (RegistrarMovimiento(id, QStringLiteral("HH:mm"), QStringLiteral("17"), texto) == 0) fallarRegistro();
+    if (RegistrarMovimiento(id, QStringLiteral("HH:mm"), QString::fromLatin1(codigos::CodigosTablasMov::Usuarios), texto) == 0) fallarRegistro();
     t.confirmar();
     return id;
 }
@@ -128,7 +129,7 @@ void EliminarUsuario(int idUsuario, const QString& nombre, const QString& usuari
 {
     Transaccion t;
     EjecutarComando(QStringLiteral("DELETE FROM Usuarios WHERE IdUsuario = ?"), {idUsuario});
-    if (RegistrarMovimiento(0, QStringLiteral("HH:mm"), QStringLiteral("17"),
+    if (RegistrarMovimiento(0, QStringLiteral("HH:mm"), QString::fromLatin1(codigos::CodigosTablasMov::Usuarios),
                             QStringLiteral("Eliminación del Usuario, Nombre:") + nombre + QStringLiteral(", usuario:") + usuario)
         == 0)
         fallarRegistro();

@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "schema/Codigos.h"
 
 #include <QSqlQuery>
 #include <QTime>
@@ -259,11 +260,14 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
                                   q.value(4).toInt(), q.value(5).toLongLong(), q.value(6).toString()});
     }
     for (const Cabeza& c : cabezas) {
-        if (c.estado == 0) throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
-        const int contra = AbrirEncabezado(idMovAnulacion, c.idPVenta, c.tipoM == 1 ? 2 : 1, c.idDocRg, c.nDoc,
-                                           QDate::currentDate(), QStringLiteral("Anulación ") + c.motivo, 0);
+        if (c.estado == codigos::EstadosMovPVenta::Anulado) throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
+        const bool entrada = c.tipoM == codigos::TiposMovimiento::Ingreso;
+        const int contra = AbrirEncabezado(idMovAnulacion, c.idPVenta,
+                                           entrada ? codigos::TiposMovimiento::Egreso : codigos::TiposMovimiento::Ingreso,
+                                           c.idDocRg, c.nDoc, QDate::currentDate(), QStringLiteral("Anulación ") + c.motivo,
+                                           codigos::EstadosMovPVenta::Anulado);
         const bool rutero = encabezado(contra).rutero;
-        const int signo = c.tipoM == 1 ? -1 : +1; // an issue comes back, a receipt goes out again
+        const int signo = entrada ? -1 : +1; // an issue comes back, a receipt goes out again
 
         struct Linea {
             int idDet, idProducto, idDerivado;
@@ -294,7 +298,8 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
             ejecutar(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV = ?"), {l.idDet});
         }
         // Conditional, so that two stations annulling the same movement cannot both succeed.
-        if (EjecutarComando(QStringLiteral("UPDATE MovPVenta SET Estado = 0 WHERE IdMovPV = ? AND Estado <> 0"), {c.idMovPV}) != 1)
+        if (EjecutarComando(QStringLiteral("UPDATE MovPVenta SET Estado = ? WHERE IdMovPV = ? AND Estado <> ?"),
+                            {codigos::EstadosMovPVenta::Anulado, c.idMovPV, codigos::EstadosMovPVenta::Anulado}) != 1)
             throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
     }
 }
