@@ -73,14 +73,15 @@ struct PrecioVista {
     double precio = 0;
     int tipoP = 0;
     int pred = 0;
-    QString nombre;
+    QString nombre;       ///< the price name or the client type, by the list's columns
+    QString descripcion;  ///< the price name
 };
 
 QHash<int, PrecioVista> leerPrecios(const QString& columnaNombre)
 {
     QHash<int, PrecioVista> r;
     QSqlQuery q = EjecutarSql(QStringLiteral(
-        "SELECT IdPrecio, IdTipo, IdProSer, IdDerivado, Costo, Precio, TipoP, Pred, %1 FROM VWPreciosProdDerSer")
+        "SELECT IdPrecio, IdTipo, IdProSer, IdDerivado, Costo, Precio, TipoP, Pred, %1, Descripcion FROM VWPreciosProdDerSer")
                                   .arg(columnaNombre));
     while (q.next()) {
         PrecioVista p;
@@ -92,6 +93,7 @@ QHash<int, PrecioVista> leerPrecios(const QString& columnaNombre)
         p.tipoP = q.value(6).toInt();
         p.pred = q.value(7).toInt();
         p.nombre = q.value(8).toString();
+        p.descripcion = q.value(9).toString();
         r.insert(q.value(0).toInt(), p);
     }
     return r;
@@ -277,7 +279,8 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     for (auto it = precios.cbegin(); it != precios.cend(); ++it) {
         const PrecioVista& p = *it;
         if (p.idTipo == 2) continue; // services are not in the stock list
-        if (pref.blPreciosDescrip && p.nombre.contains(QLatin1String("COMBO"), Qt::CaseInsensitive)) continue;
+        // Combo prices stay out of both variants, also when the columns are client types.
+        if (p.descripcion.contains(QLatin1String("COMBO"), Qt::CaseInsensitive)) continue;
         const quint64 k = claveItem(p.idProSer, p.idDerivado);
         tipoItem.insert(k, p.idTipo);
         const auto c = columnaDeNombre.constFind(p.nombre.toUpper());

@@ -693,6 +693,14 @@ void frmLista::cambioFecha()
 
 // ---- price consultation, notes and documents ----
 
+// The stock list holds services under the product column: its IdTipo tells them apart, so
+// that a service row never shows the prices, notes or documents of a product with its id.
+bool frmLista::filaEsServicio(int fila) const
+{
+    const int c = modelo_->indiceColumna(QStringLiteral("IdTipo"));
+    return c >= 0 && filtro_->index(fila, c).data(Qt::EditRole).toInt() == 2;
+}
+
 void frmLista::ConsultarPreciosActual()
 {
     if (filaActual() < 0 || modelo_->columnas().empty()) return;
@@ -722,7 +730,9 @@ void frmLista::ConsultarPreciosActual()
         if (!lrsPrecios_.empty()) dgrPrecios_->setCurrentIndex(modeloPrecios_->index(0, cpPrecio));
     };
     const QString p = primera.toUpper();
-    if ((p == QLatin1String("IDPRODUCTO") || p == QLatin1String("IDPROSER")) && lblTitulo_->text().contains(QLatin1String("F2:"))) {
+    const bool servicio = filaEsServicio(fila);
+    if ((p == QLatin1String("IDPRODUCTO") || p == QLatin1String("IDPROSER")) && !servicio
+        && lblTitulo_->text().contains(QLatin1String("F2:"))) {
         try {
             if (modelo_->columnas().size() < 2) throw std::out_of_range("sin segunda columna");
             bool ok = false;
@@ -735,7 +745,7 @@ void frmLista::ConsultarPreciosActual()
             } catch (...) {
             }
         }
-    } else if (p == QLatin1String("IDSERVICIO")) {
+    } else if (p == QLatin1String("IDSERVICIO") || (servicio && lblTitulo_->text().contains(QLatin1String("F2:")))) {
         try {
             mostrar(ConsultarPrecios(2, id, 0, pref_));
         } catch (...) {
@@ -766,10 +776,10 @@ void frmLista::MostrarNotas()
     if (modelo_->columnas().empty() || filaActual() < 0) return;
     const QString primera = modelo_->columnas().front().campo.toUpper();
     QString tabla, campo;
-    if (primera == QLatin1String("IDPRODUCTO")) {
+    if (primera == QLatin1String("IDPRODUCTO") && !filaEsServicio(filaActual())) {
         tabla = QStringLiteral("Productos");
         campo = QStringLiteral("IdProducto");
-    } else if (primera == QLatin1String("IDSERVICIO")) {
+    } else if (primera == QLatin1String("IDSERVICIO") || filaEsServicio(filaActual())) {
         tabla = QStringLiteral("Servicios");
         campo = QStringLiteral("IdServicio");
     } else {
@@ -785,7 +795,7 @@ void frmLista::MostrarNotas()
 void frmLista::AdjuntarDocumentos()
 {
     if (modelo_->columnas().empty() || filaActual() < 0) return;
-    if (modelo_->columnas().front().campo.toUpper() != QLatin1String("IDPRODUCTO")) return;
+    if (modelo_->columnas().front().campo.toUpper() != QLatin1String("IDPRODUCTO") || filaEsServicio(filaActual())) return;
     const int id = int(Val(textoCelda(filaActual(), 0)));
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Archivo FROM Documentacion WHERE IdProducto = ?"), {id});
     QStringList archivos;

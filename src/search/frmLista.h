@@ -135,6 +135,7 @@ private:
     int columnaDeCaption(const QString& caption) const;
     int columnasVisibles() const;
     QString textoColumnaActual(int columna) const;
+    bool filaEsServicio(int fila) const;
 
     QLabel* lblTitulo_ = nullptr;
     QTableView* dgrLista_ = nullptr;

@@ -6,6 +6,7 @@
 #include "core/Pantalla.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -158,6 +159,19 @@ TEST_P(ListaPrecios, ListaPlanaConServicios)
     EXPECT_EQ(valor(QStringLiteral("Arroz fardo"), QStringLiteral("Fracción")), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("Armado"), QStringLiteral("Familia")), QStringLiteral("SERVICIO"));
     EXPECT_EQ(valor(QStringLiteral("Armado"), QStringLiteral("IdTipo")), QStringLiteral("2"));
+
+    // The service shares its id with a product: F2 and F3 on its row show the service's own.
+    sql(QStringLiteral("UPDATE Servicios SET Descripcion = 'Montaje' WHERE IdServicio = 1"));
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12.5, 1);
+    precio(2, 1, 0, QStringLiteral("Mano de obra"), 40, 1, 0, 1, 2);
+    f->dejarFiltro();
+    f->ponerFilaActual(filaDe(QStringLiteral("Descripción"), QStringLiteral("Armado")));
+    f->ConsultarPreciosActual();
+    ASSERT_EQ(f->filasPrecios().size(), 1u);
+    EXPECT_EQ(f->filasPrecios()[0].idPrecio, 2);
+    f->CerrarPrecios();
+    f->MostrarNotas();
+    EXPECT_EQ(f->notas()->toPlainText(), QStringLiteral("Montaje"));
 }
 
 // Price columns: the lowest price per client type, every item listed with its own code and
@@ -177,6 +191,7 @@ TEST_P(ListaPrecios, ColumnasDePrecioPorTipoDeCliente)
     precio(4, 2, 0, QStringLiteral("A"), 23, 2);              // 12.30 stays
     precio(5, 2, 0, QStringLiteral("B"), 12.37, 1, 0, 2);     // a fixed price stays
     precio(6, 1, 10, QStringLiteral("A"), 240, 1);
+    precio(7, 2, 0, QStringLiteral("Combo familiar"), 5, 1); // combo prices never show
     QString t = QStringLiteral("~1");
     f->Buscar(28, t);
     EXPECT_EQ(columnas().join(QLatin1Char(',')),
