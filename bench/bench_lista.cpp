@@ -2,6 +2,7 @@
 // SQLite always; PostgreSQL too when ZELBO_TEST_PG is set. Targets: open ≤ 300 ms, each filter
 // change ≤ 30 ms.
 
+#include "BaseBench.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
@@ -17,15 +18,11 @@
 #include <memory>
 
 using namespace zelbo;
+using bench::Base;
 
 namespace {
 
 constexpr int kProductos = 100000;
-
-struct Base {
-    QTemporaryDir dir;
-    DatosConexion datos;
-};
 
 // Numbers 1..n as a row source, written once for both databases.
 QString numeros(int n)
@@ -35,21 +32,7 @@ QString numeros(int n)
 
 bool abrir(Motor motor, Base& b)
 {
-    if (motor == Motor::SQLite) {
-        b.datos.motor = Motor::SQLite;
-        b.datos.archivo = b.dir.filePath(QStringLiteral("bench.sqlite"));
-    } else {
-        const QByteArray cadena = qgetenv("ZELBO_TEST_PG");
-        if (cadena.isEmpty()) return false;
-        b.datos = DatosConexion::desdeCadenaPg(QString::fromLocal8Bit(cadena));
-        b.datos.esquema = QStringLiteral("b_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        DatosConexion raiz = b.datos;
-        raiz.esquema.clear();
-        AbrirConexion(raiz);
-        EjecutarSql(QStringLiteral("CREATE SCHEMA ") + b.datos.esquema);
-    }
-    AbrirConexion(b.datos);
-    esquema::CrearBaseDatos();
+    if (!bench::abrirBase(motor, b)) return false;
     Registro::usarArchivo(b.dir.filePath(QStringLiteral("bench.ini")));
     PreferenciasPorOmision();
     stFormulaPrecio = QStringLiteral("costo*(1+ganancia)");
@@ -72,13 +55,7 @@ bool abrir(Motor motor, Base& b)
 
 void cerrar(Base& b)
 {
-    if (b.datos.motor == Motor::PostgreSQL && !b.datos.esquema.isEmpty()) {
-        DatosConexion raiz = b.datos;
-        raiz.esquema.clear();
-        AbrirConexion(raiz);
-        EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
-    }
-    CerrarConexion();
+    bench::cerrarBase(b);
     Registro::usarArchivo(QString());
 }
 

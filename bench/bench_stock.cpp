@@ -1,6 +1,7 @@
 // Posting a 20-line outgoing movement spread over lots, against writing the same rows with
 // plain prepared inserts and updates. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
+#include "BaseBench.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "schema/Esquema.h"
@@ -16,36 +17,17 @@
 #include <cstdio>
 
 using namespace zelbo;
+using bench::Base;
 
 namespace {
 
 constexpr int kLineas = 20;
 
-struct Base {
-    QTemporaryDir dir;
-    DatosConexion datos;
-    bool ok = false;
-};
-
 /// A fresh database with one warehouse and 20 products, each in an early lot holding 1 unit
 /// and a later lot holding plenty, so that taking 2 units always spreads over both lots.
 bool abrir(Motor motor, Base& b)
 {
-    if (motor == Motor::SQLite) {
-        b.datos.motor = Motor::SQLite;
-        b.datos.archivo = b.dir.filePath(QStringLiteral("bench.sqlite"));
-    } else {
-        const QByteArray cadena = qgetenv("ZELBO_TEST_PG");
-        if (cadena.isEmpty()) return false;
-        b.datos = DatosConexion::desdeCadenaPg(QString::fromLocal8Bit(cadena));
-        b.datos.esquema = QStringLiteral("b_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        DatosConexion raiz = b.datos;
-        raiz.esquema.clear();
-        AbrirConexion(raiz);
-        EjecutarSql(QStringLiteral("CREATE SCHEMA ") + b.datos.esquema);
-    }
-    AbrirConexion(b.datos);
-    esquema::CrearBaseDatos();
+    if (!bench::abrirBase(motor, b)) return false;
     sgIdUsuario = 1;
     EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01')"));
@@ -59,19 +41,12 @@ bool abrir(Motor motor, Base& b)
         EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
                                    "VALUES (1, ?, 3, 1000000000, '')"), {p});
     }
-    b.ok = true;
     return true;
 }
 
 void cerrar(Base& b)
 {
-    if (b.datos.motor == Motor::PostgreSQL && !b.datos.esquema.isEmpty()) {
-        DatosConexion raiz = b.datos;
-        raiz.esquema.clear();
-        AbrirConexion(raiz);
-        EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
-    }
-    CerrarConexion();
+    bench::cerrarBase(b);
 }
 
 /// The early lot gets its unit back, outside the timed part.

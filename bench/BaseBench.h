@@ -1,0 +1,50 @@
+#pragma once
+// A fresh database with the full schema for one benchmark run: an SQLite file in a temporary
+// folder, or a schema of its own on the PostgreSQL server that ZELBO_TEST_PG names.
+
+#include "core/Conexion.h"
+#include "schema/Esquema.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace zelbo::bench {
+
+struct Base {
+    QTemporaryDir dir;
+    DatosConexion datos;
+};
+
+/// False when PostgreSQL is asked for and ZELBO_TEST_PG is not set.
+inline bool abrirBase(Motor motor, Base& b)
+{
+    if (motor == Motor::SQLite) {
+        b.datos.motor = Motor::SQLite;
+        b.datos.archivo = b.dir.filePath(QStringLiteral("bench.sqlite"));
+    } else {
+        const QByteArray cadena = qgetenv("ZELBO_TEST_PG");
+        if (cadena.isEmpty()) return false;
+        b.datos = DatosConexion::desdeCadenaPg(QString::fromLocal8Bit(cadena));
+        b.datos.esquema = QStringLiteral("b_%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        DatosConexion raiz = b.datos;
+        raiz.esquema.clear();
+        AbrirConexion(raiz);
+        EjecutarSql(QStringLiteral("CREATE SCHEMA ") + b.datos.esquema);
+    }
+    AbrirConexion(b.datos);
+    esquema::CrearBaseDatos();
+    return true;
+}
+
+inline void cerrarBase(Base& b)
+{
+    if (b.datos.motor == Motor::PostgreSQL && !b.datos.esquema.isEmpty()) {
+        DatosConexion raiz = b.datos;
+        raiz.esquema.clear();
+        AbrirConexion(raiz);
+        EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
+    }
+    CerrarConexion();
+}
+
+} // namespace zelbo::bench
