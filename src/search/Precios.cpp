@@ -64,6 +64,19 @@ void formulaInvalida()
     throw ErrorBaseDatos(QStringLiteral("0"), QStringLiteral("La fórmula de precio no es válida."));
 }
 
+// Lists priced by the formula: without one they stay empty; an unreadable one is an error.
+bool formulaUtilizable(FormulaPrecio& formula, ModeloLista& modelo)
+{
+    if (formula.vacia()) {
+        MostrarMensaje(mensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
+        modelo.definir({});
+        modelo.terminarCarga();
+        return false;
+    }
+    if (formula.invalida()) formulaInvalida();
+    return true;
+}
+
 // One price row of the price view, as kinds 28 and 50 read it.
 struct PrecioVista {
     int idTipo = 0;
@@ -253,13 +266,7 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
 bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
 {
     FormulaPrecio formula(pref);
-    if (formula.vacia()) {
-        MostrarMensaje(mensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
-        modelo.definir({});
-        modelo.terminarCarga();
-        return false;
-    }
-    if (formula.invalida()) formulaInvalida();
+    if (!formulaUtilizable(formula, modelo)) return false;
 
     // Price names in key order, or the client types.
     QStringList nombres;
@@ -340,13 +347,7 @@ bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasList
 bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
 {
     FormulaPrecio formula(pref);
-    if (formula.vacia()) {
-        MostrarMensaje(mensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
-        modelo.definir({});
-        modelo.terminarCarga();
-        return false;
-    }
-    if (formula.invalida()) formulaInvalida();
+    if (!formulaUtilizable(formula, modelo)) return false;
     modelo.definir({col(QStringLiteral("IdProducto"), TipoCampo::Entero), col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
                     col(QStringLiteral("Codigo"), TipoCampo::Texto, 50), col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
                     col(QStringLiteral("Precio"), TipoCampo::Numero), col(QStringLiteral("Costo"), TipoCampo::Texto, 10),
