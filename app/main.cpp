@@ -1,10 +1,8 @@
-#include "core/Arranque.h"
-#include "core/Dialogos.h"
 #include "core/Registro.h"
-#include "schema/Esquema.h"
-#include "schema/Vistas.h"
 #include "search/Busqueda.h"
+#include "shell/Arranque.h"
 #include "shell/Sesion.h"
+#include "ui/Dialogos.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -44,14 +42,8 @@ int main(int argc, char* argv[])
     if (opciones.isSet(ajustes)) zelbo::Registro::usarArchivo(opciones.value(ajustes));
     if (opciones.isSet(base)) zelbo::FijarBaseDatosArranque(opciones.value(base));
 
-    zelbo::PasosArranque pasos;
-    pasos.tieneTablas = zelbo::esquema::TieneTablasZelbo;
-    pasos.crearBaseDatos = zelbo::esquema::CrearBaseDatos;
-    pasos.borrarVistas = zelbo::esquema::BorrarVistas;
-    pasos.crearVistas = zelbo::esquema::CrearVistas;
-    zelbo::ConectarShell(pasos);
+    zelbo::RegistrarEntradasShell();
     zelbo::lista::RegistrarBusquedas();
-    zelbo::InstalarPasosArranque(std::move(pasos));
 
     const zelbo::ResultadoArranque r = zelbo::Main();
     if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);

@@ -5,7 +5,7 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "schema/Esquema.h"
-#include "stock/PosteoExistencias.h"
+#include "posting/PosteoExistencias.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,10 +1,47 @@
-# Source folders in building order: a folder may use core and the folders before it.
-set(ZELBO_CARPETAS core schema shell search sales catalog purchasing stock accounts route workshop reports config sync)
+# Source folders in building order: a folder may use only the folders before it.
+set(ZELBO_CARPETAS core ui devices schema posting search shell sales catalog purchasing stock
+    accounts route workshop reports config sync)
 
-# One static library per source folder; sources are picked up by glob so that a new
-# file needs no edit of the build files.
+# The include root of a folder: links to its own headers and those of the folders before it,
+# so that an include of a later folder does not compile.
+function(zelbo_raiz_includes name out)
+  list(FIND ZELBO_CARPETAS ${name} _pos)
+  if(_pos LESS 0)
+    message(FATAL_ERROR "${name} is not a source folder of ZELBO_CARPETAS")
+  endif()
+  set(_raiz ${CMAKE_BINARY_DIR}/incluir/${name})
+  foreach(_i RANGE ${_pos})
+    list(GET ZELBO_CARPETAS ${_i} _c)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/src/${_c} AND NOT EXISTS ${_raiz}/${_c})
+      file(MAKE_DIRECTORY ${_raiz})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${_c} ${_raiz}/${_c} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${_raiz} PARENT_SCOPE)
+endfunction()
+
+# The zelbo_ libraries of the folders before name.
+function(zelbo_anteriores name out)
+  list(FIND ZELBO_CARPETAS ${name} _pos)
+  set(_libs)
+  if(_pos GREATER 0)
+    math(EXPR _ultimo "${_pos} - 1")
+    foreach(_i RANGE ${_ultimo})
+      list(GET ZELBO_CARPETAS ${_i} _c)
+      if(TARGET zelbo_${_c})
+        list(APPEND _libs zelbo_${_c})
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${_libs} PARENT_SCOPE)
+endfunction()
+
+# One static library per source folder, linked to every earlier folder's; sources are picked up
+# by glob so that a new file needs no edit of the build files. DEPENDS names outside libraries.
 function(zelbo_library name)
   cmake_parse_arguments(Z "" "" "DEPENDS" ${ARGN})
+  zelbo_raiz_includes(${name} _raiz)
+  zelbo_anteriores(${name} _anteriores)
   file(GLOB _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -12,28 +49,38 @@ function(zelbo_library name)
   if(NOT _src)
     # A folder whose screens are not written yet still gives its dependents a target.
     add_library(zelbo_${name} INTERFACE)
-    target_include_directories(zelbo_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(zelbo_${name} INTERFACE ${Z_DEPENDS})
+    target_include_directories(zelbo_${name} INTERFACE ${_raiz})
+    target_link_libraries(zelbo_${name} INTERFACE ${_anteriores} ${Z_DEPENDS})
     return()
   endif()
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(zelbo_${name} STATIC ${_src} ${_hdr})
-  target_include_directories(zelbo_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(zelbo_${name} PUBLIC ${Z_DEPENDS})
+  # Only the own root: those of the earlier folders, which come with their libraries, are subsets.
+  target_include_directories(zelbo_${name} PUBLIC ${_raiz})
+  target_link_libraries(zelbo_${name} PUBLIC ${_anteriores} ${Z_DEPENDS})
 endfunction()
 
-# One test program per folder under tests/; every gtest case becomes a ctest test.
+# One test program per folder under tests/; every gtest case becomes a ctest test. It sees the
+# folder's library and those before it.
 function(zelbo_tests name)
-  cmake_parse_arguments(Z "" "" "DEPENDS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     return()
   endif()
   add_executable(pruebas_${name} ${_src})
-  target_link_libraries(pruebas_${name} PRIVATE ${Z_DEPENDS} zelbo_test_support
+  target_link_libraries(pruebas_${name} PRIVATE zelbo_${name} zelbo_test_support
                         GTest::gtest GTest::gmock Qt6::Test)
   gtest_discover_tests(pruebas_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# Links a program (the app, a benchmark) to every source folder's library.
+function(zelbo_enlazar_todo objetivo)
+  foreach(_c IN LISTS ZELBO_CARPETAS)
+    if(TARGET zelbo_${_c})
+      target_link_libraries(${objetivo} PRIVATE zelbo_${_c})
+    endif()
+  endforeach()
 endfunction()

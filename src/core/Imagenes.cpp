@@ -1,7 +1,7 @@
 #include "core/Imagenes.h"
 
 #include "core/Conexion.h"
-#include "core/Dialogos.h"
+#include "core/Avisos.h"
 #include "core/Preferencias.h"
 
 #include <QBuffer>

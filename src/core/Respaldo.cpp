@@ -2,7 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
-#include "core/Dialogos.h"
+#include "core/Avisos.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
 

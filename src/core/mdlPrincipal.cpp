@@ -1,7 +1,7 @@
 #include "core/mdlPrincipal.h"
 
 #include "core/Conversion.h"
-#include "core/Dialogos.h"
+#include "core/Avisos.h"
 #include "core/Registro.h"
 
 #include <QRandomGenerator>

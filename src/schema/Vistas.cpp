@@ -1,7 +1,7 @@
 #include "schema/Vistas.h"
 
 #include "core/Conexion.h"
-#include "core/Dialogos.h"
+#include "core/Avisos.h"
 
 #include <QFile>
 #include <QRegularExpression>

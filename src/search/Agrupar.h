@@ -2,7 +2,7 @@
 // The grouping area above the search list: columns dragged there from the header sort the list
 // by them, in the area's order.
 
-#include "core/Pantalla.h"
+#include "ui/Pantalla.h"
 
 #include <QLabel>
 #include <QList>

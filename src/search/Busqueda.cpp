@@ -1,7 +1,7 @@
 #include "search/Busqueda.h"
 
-#include "core/Dialogos.h"
-#include "core/EntradasDialogo.h"
+#include "ui/Dialogos.h"
+#include "ui/EntradasDialogo.h"
 #include "search/frmLista.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
-#include "core/Dialogos.h"
-#include "core/EntradasDialogo.h"
+#include "ui/Dialogos.h"
+#include "ui/EntradasDialogo.h"
 #include "core/Globales.h"
-#include "core/Pantalla.h"
+#include "ui/Pantalla.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "search/Agrupar.h"

@@ -1,6 +1,6 @@
 #include "shell/PantallasMenu.h"
 
-#include "core/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <QDialog>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
-#include "core/Dialogos.h"
+#include "ui/Dialogos.h"
 #include "core/Respaldo.h"
 #include "shell/frmPrincipal.h"
 

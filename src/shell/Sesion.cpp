@@ -1,15 +1,15 @@
 #include "shell/Sesion.h"
 
-#include "core/Arranque.h"
+#include "shell/Arranque.h"
 #include "core/Conexion.h"
-#include "core/Dialogos.h"
-#include "core/EntradasDialogo.h"
-#include "core/frmMenu.h"
+#include "ui/Dialogos.h"
+#include "ui/EntradasDialogo.h"
+#include "ui/frmMenu.h"
 #include "core/Globales.h"
-#include "core/Pantalla.h"
+#include "ui/Pantalla.h"
 #include "core/Respaldo.h"
-#include "core/Dispositivos.h"
-#include "core/ServiciosVentana.h"
+#include "devices/Dispositivos.h"
+#include "ui/ServiciosVentana.h"
 #include "core/mdlPrincipal.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmInicio.h"
@@ -33,10 +33,15 @@ GanchosSesion& Ganchos()
     return g;
 }
 
+void RegistrarEntradasShell()
+{
+    RegistrarAutorizarAcceso([](quint8 tipo) { return MostrarAutorizacion(tipo); });
+}
+
 void ConectarShell(PasosArranque& pasos)
 {
     pasos.frmInicio = [] { MostrarInicio(); };
-    RegistrarAutorizarAcceso([](quint8 tipo) { return MostrarAutorizacion(tipo); });
+    RegistrarEntradasShell();
 }
 
 int RegistrarMovimiento(int llave, const QString& hora, const QString& tablas, const QString& descripcion)

@@ -19,8 +19,9 @@ struct GanchosSesion {
 GanchosSesion& Ganchos();
 
 struct PasosArranque;
-/// Hands the shell to start-up and to the dialog entry points: the log-in window as the last
-/// step of start-up, and the supervisor authorisation.
+/// Registers the shell's dialog entry points (the supervisor authorisation); once at start.
+void RegistrarEntradasShell();
+/// The same, and the log-in window as the last step of the given start-up steps.
 void ConectarShell(PasosArranque& pasos);
 
 /// Writes a row of the movement log for the logged-in user, today, at `hora` (a time format):

@@ -1,7 +1,7 @@
 #include "shell/frmCalculadora.h"
 
 #include "core/Conversion.h"
-#include "core/Pantalla.h"
+#include "ui/Pantalla.h"
 #include "core/Registro.h"
 #include "shell/frmMnu.h"
 

@@ -1,7 +1,7 @@
 #include "shell/frmConsola.h"
 
 #include "core/Conexion.h"
-#include "core/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

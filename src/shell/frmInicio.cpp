@@ -1,8 +1,8 @@
 #include "shell/frmInicio.h"
 
 #include "core/Conexion.h"
-#include "core/Pantalla.h"
-#include "core/Dialogos.h"
+#include "ui/Pantalla.h"
+#include "ui/Dialogos.h"
 #include "core/Globales.h"
 #include "shell/Acceso.h"
 #include "shell/Sesion.h"

@@ -7,8 +7,8 @@
 #include "shell/frmCalculadora.h"
 #include "shell/frmReloj.h"
 
-#include "core/EntradasDialogo.h"
-#include "core/ServiciosVentana.h"
+#include "ui/EntradasDialogo.h"
+#include "ui/ServiciosVentana.h"
 
 #include <QAction>
 #include <QApplication>

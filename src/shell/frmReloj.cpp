@@ -1,8 +1,8 @@
 #include "shell/frmReloj.h"
 
 #include "core/Globales.h"
-#include "core/Pantalla.h"
-#include "core/ServiciosVentana.h"
+#include "ui/Pantalla.h"
+#include "ui/ServiciosVentana.h"
 #include "shell/frmMnu.h"
 
 #include <QAction>

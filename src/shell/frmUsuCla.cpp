@@ -2,8 +2,8 @@
 
 #include "core/Claves.h"
 #include "core/Conexion.h"
-#include "core/Pantalla.h"
-#include "core/Dialogos.h"
+#include "ui/Pantalla.h"
+#include "ui/Dialogos.h"
 #include "shell/Acceso.h"
 
 #include <QFormLayout>

@@ -2,10 +2,10 @@
 
 #include "core/Claves.h"
 #include "core/Conexion.h"
-#include "core/Pantalla.h"
+#include "ui/Pantalla.h"
 #include "core/Conversion.h"
-#include "core/Dialogos.h"
-#include "core/frmMenu.h"
+#include "ui/Dialogos.h"
+#include "ui/frmMenu.h"
 #include "core/Globales.h"
 #include "shell/Acceso.h"
 #include "shell/Sesion.h"

@@ -1,7 +1,7 @@
 #include "ListaPrueba.h"
 
 #include "core/Conversion.h"
-#include "core/EntradasDialogo.h"
+#include "ui/EntradasDialogo.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "schema/Esquema.h"

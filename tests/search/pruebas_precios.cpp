@@ -3,7 +3,7 @@
 #include "core/Preferencias.h"
 #include "search/Precios.h"
 
-#include "core/Pantalla.h"
+#include "ui/Pantalla.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

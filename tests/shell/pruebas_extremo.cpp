@@ -1,7 +1,7 @@
 // From start-up on a new database to a second log-in after "Cerrar Sesión", through the
 // program's own start-up steps.
 
-#include "core/Arranque.h"
+#include "shell/Arranque.h"
 #include "core/Claves.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"

@@ -2,7 +2,7 @@
 // Scripted answers for the dialog seam: a test queues the answers it expects to give and reads
 // what was shown. A dialog nobody scripted fails the test with its text and answers at once.
 
-#include "core/Dialogos.h"
+#include "ui/Dialogos.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,0 +1,307 @@
+#include "posting/PosteoExistencias.h"
+
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/mdlPrincipal.h"
+#include "schema/Codigos.h"
+
+#include <QSqlQuery>
+#include <QTime>
+#include <QVector>
+#include <cmath>
+
+namespace zelbo::existencias {
+
+namespace {
+
+// Quantities are kept to the scale of the quantity columns; binary fractions beyond it
+// (0.1 × 3) would otherwise pile up in SQLite's floating-point columns.
+double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
+constexpr double kMedioMillonesimo = 0.0000005;
+bool positiva(double v) { return v > kMedioMillonesimo; }
+
+QSqlQuery& preparada(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = SentenciaPreparada(sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) throw ErrorBaseDatos(q.lastError(), sql);
+    return q;
+}
+
+void ejecutar(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = preparada(sql, valores);
+    q.finish();
+}
+
+QVariant valor(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = preparada(sql, valores);
+    QVariant r = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return r;
+}
+
+int insertar(const QString& tabla, const QString& campo, const QVariantList& valores)
+{
+    const int id = mdlPrincipal::InsertarRegistro(tabla, campo, 0, valores);
+    if (id == 0)
+        throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudo guardar el registro en ") + tabla.left(tabla.indexOf(QLatin1Char('('))));
+    return id;
+}
+
+QVariant textoNulo(const QVariant& v)
+{
+    return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
+}
+
+QString claveLinea(int idMovPV, int idProducto, int idDerivado, int idLote)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(idMovPV).arg(idProducto).arg(idDerivado).arg(idLote);
+}
+
+} // namespace
+
+PosteoExistencias::PosteoExistencias() = default;
+
+void PosteoExistencias::Confirmar() { tx_.confirmar(); }
+
+int PosteoExistencias::AbrirMovimiento(const QVariant& tablas, const QString& descripcion, int idLlave)
+{
+    return insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"),
+                    QStringLiteral("IdMov"),
+                    {idLlave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
+                     textoNulo(tablas), descripcion});
+}
+
+int PosteoExistencias::AbrirEncabezado(int idMov, int idPVenta, int tipoM, int idDocRg, qint64 nDoc, const QDate& fecha,
+                                       const QString& motivo, int estado)
+{
+    const QVariant tipoPv = valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {idPVenta});
+    const int id = insertar(QStringLiteral("MovPVenta(IdMovPV,IdMov,IdPVenta,IdDocRg,NDoc,Fecha,Motivo,TipoM,Estado)"),
+                            QStringLiteral("IdMovPV"), {idMov, idPVenta, idDocRg, nDoc, fecha, motivo, tipoM, estado});
+    encabezados_.insert(id, Encabezado{idPVenta, tipoM, tipoPv.toInt() < 0, true});
+    return id;
+}
+
+const PosteoExistencias::Encabezado& PosteoExistencias::encabezado(int idMovPV)
+{
+    auto it = encabezados_.constFind(idMovPV);
+    if (it != encabezados_.constEnd()) return it.value();
+    QSqlQuery& q = preparada(QStringLiteral("SELECT MovPVenta.IdPVenta, MovPVenta.TipoM, PVentas.TipoPv FROM MovPVenta "
+                                            "JOIN PVentas ON PVentas.IdPVenta = MovPVenta.IdPVenta WHERE MovPVenta.IdMovPV = ?"),
+                             {idMovPV});
+    if (!q.next()) {
+        q.finish();
+        throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No existe el movimiento de inventario %1.").arg(idMovPV));
+    }
+    const Encabezado e{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() < 0, false};
+    q.finish();
+    return encabezados_.insert(idMovPV, e).value();
+}
+
+void PosteoExistencias::moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta,
+                                        const QString& ubicacion)
+{
+    // One statement: two stations creating the same missing row both succeed, and a relative
+    // change keeps the total right whichever comes first.
+    ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta(IdPVenta,IdProducto,IdLote,Existencia,Ubicacion,IdDerivadoDet) "
+                            "VALUES(?,?,?,?,?,?) ON CONFLICT (IdPVenta,IdProducto,IdLote,IdDerivadoDet) DO UPDATE "
+                            "SET Existencia = ROUND(ExistenciaPVenta.Existencia + excluded.Existencia, 6)"),
+             {idPVenta, idProducto, idLote, delta, ubicacion, idDerivado});
+}
+
+double PosteoExistencias::existenciaTotal(int idPVenta, int idProducto, int idDerivado)
+{
+    return exacta(valor(QStringLiteral("SELECT ROUND(SUM(Existencia), 6) FROM ExistenciaPVenta "
+                                       "WHERE IdPVenta = ? AND IdProducto = ? AND IdDerivadoDet = ?"),
+                        {idPVenta, idProducto, idDerivado})
+                      .toDouble());
+}
+
+int PosteoExistencias::nuevaLinea(int idMovPV, int idProducto, double cantidad, double saldo, int idDerivado,
+                                  const QVariant& valor1)
+{
+    return insertar(QStringLiteral("DetalleMovPVenta(IdDetMovPV,IdMovPV,IdProducto,Cantidad,Saldo,IdDerivadoDet,Valor1)"),
+                    QStringLiteral("IdDetMovPV"), {idMovPV, idProducto, cantidad, saldo, idDerivado, textoNulo(valor1)});
+}
+
+void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idProducto, int idDerivado, int idLote,
+                                       double cantidad, int signo, const QVariant& valor1)
+{
+    const QString clave = claveLinea(idMovPV, idProducto, idDerivado, idLote);
+    int idDet = lineas_.value(clave);
+    if (idDet == 0 && !e.propio) {
+        idDet = valor(QStringLiteral("SELECT DetalleMovPVenta.IdDetMovPV FROM DetalleMovPVenta JOIN MovPVLote "
+                                     "ON MovPVLote.IdDetMovPV = DetalleMovPVenta.IdDetMovPV WHERE DetalleMovPVenta.IdMovPV = ? "
+                                     "AND DetalleMovPVenta.IdProducto = ? AND DetalleMovPVenta.IdDerivadoDet = ? "
+                                     "AND MovPVLote.IdLote = ? ORDER BY DetalleMovPVenta.IdDetMovPV LIMIT 1"),
+                      {idMovPV, idProducto, idDerivado, idLote})
+                    .toInt();
+    }
+    if (idDet != 0) {
+        ejecutar(QStringLiteral("UPDATE DetalleMovPVenta SET Cantidad = ROUND(Cantidad + ?, 6), Saldo = ROUND(Saldo + ?, 6) "
+                                "WHERE IdDetMovPV = ?"),
+                 {cantidad, signo * cantidad, idDet});
+        ejecutar(QStringLiteral("UPDATE MovPVLote SET Cantidad = ROUND(Cantidad + ?, 6) WHERE IdDetMovPV = ? AND IdLote = ?"),
+                 {cantidad, idDet, idLote});
+        return;
+    }
+    idDet = nuevaLinea(idMovPV, idProducto, cantidad, existenciaTotal(e.idPVenta, idProducto, idDerivado), idDerivado, valor1);
+    ejecutar(QStringLiteral("INSERT INTO MovPVLote(IdDetMovPV,IdLote,Cantidad) VALUES(?,?,?)"), {idDet, idLote, cantidad});
+    lineas_.insert(clave, idDet);
+}
+
+int PosteoExistencias::resolverLote(const LineaIngreso& l)
+{
+    int idLote = l.idLote;
+    if (idLote == 0) {
+        // A name is found only among the lots the product already has stock in.
+        idLote = valor(QStringLiteral("SELECT IdLote FROM VWLotesPVenta WHERE IdProducto = ? AND Lote = ? "
+                                      "ORDER BY IdLote LIMIT 1"),
+                       {l.idProducto, l.lote})
+                     .toInt();
+        if (idLote == 0)
+            return insertar(QStringLiteral("Lotes(IdLote,Lote,FechaV)"), QStringLiteral("IdLote"),
+                            {l.lote, l.fechaV.isValid() ? QVariant(l.fechaV) : QVariant(QMetaType::fromType<QDate>())});
+    }
+    // The general lot keeps its expiry date; a line without a date leaves the lot's as it is.
+    if (idLote != 1 && l.fechaV.isValid())
+        ejecutar(QStringLiteral("UPDATE Lotes SET FechaV = ? WHERE IdLote = ?"), {l.fechaV, idLote});
+    return idLote;
+}
+
+int PosteoExistencias::Ingresar(const LineaIngreso& l)
+{
+    const Encabezado e = encabezado(l.idMovPV);
+    const double q = exacta(l.cantidad * l.unidades);
+    const int idDerivado = e.rutero ? l.idDerivado : 0;
+    const int idLote = resolverLote(l);
+    moverExistencia(e.idPVenta, l.idProducto, idLote, idDerivado, q, l.ubicacion);
+    registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, idLote, q, +1, l.valor1);
+    return idLote;
+}
+
+void PosteoExistencias::EgresarDeLote(const LineaEgreso& l)
+{
+    const Encabezado e = encabezado(l.idMovPV);
+    const double q = exacta(l.cantidad * l.unidades);
+    const int idDerivado = e.rutero ? l.idDerivado : 0;
+    moverExistencia(e.idPVenta, l.idProducto, l.idLote, idDerivado, -q);
+    registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, l.idLote, q, -1, l.valor1);
+}
+
+void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
+{
+    const Encabezado e = encabezado(l.idMovPV);
+    double resta = exacta(l.cantidad * l.unidades);
+    const int idDerivado = e.rutero ? l.idDerivado : 0;
+
+    // Lots without an expiry date first, then by date; the key breaks ties the same way everywhere.
+    QVector<Pieza> lotes;
+    {
+        QSqlQuery& q = preparada(QStringLiteral("SELECT ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia FROM ExistenciaPVenta "
+                                                "JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote "
+                                                "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ? "
+                                                "AND ExistenciaPVenta.IdDerivadoDet = ? "
+                                                "ORDER BY CASE WHEN Lotes.FechaV IS NULL THEN 0 ELSE 1 END, Lotes.FechaV, "
+                                                "ExistenciaPVenta.IdLote"),
+                                 {e.idPVenta, l.idProducto, idDerivado});
+        while (q.next()) lotes.append(Pieza{q.value(0).toInt(), exacta(q.value(1).toDouble())});
+        q.finish();
+    }
+    if (lotes.isEmpty()) lotes.append(Pieza{1, 0}); // the row is created in the general lot below
+
+    qsizetype i = 0;
+    while (i < lotes.size() && !positiva(lotes[i].cantidad)) ++i;
+    if (i == lotes.size()) i = 0;
+
+    QVector<double> despues(lotes.size(), 0); // what the later lots still hold
+    for (qsizetype k = lotes.size() - 2; k >= 0; --k)
+        despues[k] = despues[k + 1] + std::max(0.0, lotes[k + 1].cantidad);
+
+    for (; i < lotes.size() && positiva(resta); ++i) {
+        const double existencia = lotes[i].cantidad;
+        double parte;
+        if (existencia + kMedioMillonesimo >= resta || std::max(0.0, existencia) + despues[i] + kMedioMillonesimo < resta)
+            parte = resta; // enough here, or not enough anywhere: this lot takes the rest
+        else if (positiva(existencia))
+            parte = existencia;
+        else
+            continue;
+        moverExistencia(e.idPVenta, l.idProducto, lotes[i].idLote, idDerivado, -parte);
+        registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, lotes[i].idLote, parte, -1, l.valor1);
+        resta = exacta(resta - parte);
+    }
+}
+
+void PosteoExistencias::Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura)
+{
+    if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(idMovPV);
+    const QVariant nAuto = valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg});
+    if (nAuto.toInt() != 0)
+        ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ?"), {nDocUsado + 1, idDocRg});
+}
+
+void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
+{
+    struct Cabeza {
+        int idMovPV, idPVenta, idDocRg, tipoM, estado;
+        qint64 nDoc;
+        QString motivo;
+    };
+    QVector<Cabeza> cabezas;
+    {
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMovPV, IdPVenta, IdDocRg, TipoM, Estado, NDoc, Motivo FROM MovPVenta "
+                                                 "WHERE IdMov = ? ORDER BY IdMovPV"),
+                                  {idMovAnulado});
+        while (q.next())
+            cabezas.append(Cabeza{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                                  q.value(4).toInt(), q.value(5).toLongLong(), q.value(6).toString()});
+    }
+    for (const Cabeza& c : cabezas) {
+        if (c.estado == codigos::EstadosMovPVenta::Anulado) throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
+        const bool entrada = c.tipoM == codigos::TiposMovimiento::Ingreso;
+        const int contra = AbrirEncabezado(idMovAnulacion, c.idPVenta,
+                                           entrada ? codigos::TiposMovimiento::Egreso : codigos::TiposMovimiento::Ingreso,
+                                           c.idDocRg, c.nDoc, QDate::currentDate(), QStringLiteral("Anulación ") + c.motivo,
+                                           codigos::EstadosMovPVenta::Anulado);
+        const bool rutero = encabezado(contra).rutero;
+        const int signo = entrada ? -1 : +1; // an issue comes back, a receipt goes out again
+
+        struct Linea {
+            int idDet, idProducto, idDerivado;
+            double cantidad;
+        };
+        QVector<Linea> lineas;
+        {
+            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDetMovPV, IdProducto, IdDerivadoDet, Cantidad FROM DetalleMovPVenta "
+                                                     "WHERE IdMovPV = ? ORDER BY IdDetMovPV"),
+                                      {c.idMovPV});
+            while (q.next())
+                lineas.append(Linea{q.value(0).toInt(), q.value(1).toInt(), rutero ? q.value(2).toInt() : 0,
+                                    exacta(q.value(3).toDouble())});
+        }
+        for (const Linea& l : lineas) {
+            QVector<Pieza> piezas;
+            {
+                QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdLote, Cantidad FROM MovPVLote WHERE IdDetMovPV = ? ORDER BY IdLote"),
+                                          {l.idDet});
+                while (q.next()) piezas.append(Pieza{q.value(0).toInt(), exacta(q.value(1).toDouble())});
+            }
+            if (piezas.isEmpty()) piezas.append(Pieza{1, l.cantidad});
+            for (const Pieza& p : piezas) moverExistencia(c.idPVenta, l.idProducto, p.idLote, l.idDerivado, signo * p.cantidad);
+            const int idDet = nuevaLinea(contra, l.idProducto, l.cantidad, existenciaTotal(c.idPVenta, l.idProducto, l.idDerivado),
+                                         l.idDerivado, QVariant());
+            for (const Pieza& p : piezas)
+                ejecutar(QStringLiteral("INSERT INTO MovPVLote(IdDetMovPV,IdLote,Cantidad) VALUES(?,?,?)"), {idDet, p.idLote, p.cantidad});
+            ejecutar(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV = ?"), {l.idDet});
+        }
+        // Conditional, so that two stations annulling the same movement cannot both succeed.
+        if (EjecutarComando(QStringLiteral("UPDATE MovPVenta SET Estado = ? WHERE IdMovPV = ? AND Estado <> ?"),
+                            {codigos::EstadosMovPVenta::Anulado, c.idMovPV, codigos::EstadosMovPVenta::Anulado}) != 1)
+            throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
+    }
+}
+
+} // namespace zelbo::existencias

@@ -1,0 +1,7 @@
+#include "ui/Dialogos.h"
+
+#include <QDialog>
+
+namespace zelbo {
+int MostrarModal(QDialog& dialogo) { return Dialogos().modal(dialogo); }
+}

@@ -1,0 +1,197 @@
+#include "ui/ServiciosVentana.h"
+
+#include "core/Conversion.h"
+#include "core/Registro.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QOperatingSystemVersion>
+#include <QPainter>
+#include <QProcess>
+#include <QSysInfo>
+#include <QUrl>
+#include <QWidget>
+
+namespace zelbo {
+
+void ClicEnPantalla(int X, int Y)
+{
+    const QPoint p(X, Y);
+    QCursor::setPos(p);
+    QWidget* w = QApplication::widgetAt(p);
+    if (!w) return;
+    const QPointF local = w->mapFromGlobal(QPointF(p));
+    QMouseEvent baja(QEvent::MouseButtonPress, local, QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent sube(QEvent::MouseButtonRelease, local, QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &baja);
+    QApplication::sendEvent(w, &sube);
+}
+
+void DestruirBarraTareas() {}
+
+void HabilitarApagado() {}
+
+void ActivarProtectorPantalla(bool) {}
+
+bool ComandoSalida(int Modo, QString& programa, QStringList& argumentos)
+{
+    QString valor;
+    switch (Modo) {
+    case 1: valor = QStringLiteral("ComandoReiniciar"); break;
+    case 2:
+    case 3: valor = QStringLiteral("ComandoApagar"); break;
+    case 4: valor = QStringLiteral("ComandoCerrarSesion"); break;
+    default: return false;
+    }
+    argumentos = QProcess::splitCommand(LeerRegistro(valor, 2));
+    if (argumentos.isEmpty()) return false;
+    programa = argumentos.takeFirst();
+    return true;
+}
+
+bool SalirWindows(int Modo)
+{
+    QString programa;
+    QStringList argumentos;
+    if (!ComandoSalida(Modo, programa, argumentos)) return false;
+    return QProcess::startDetached(programa, argumentos);
+}
+
+void VentanaSiempreVisible(const QString& Estado, QWidget* Formulario)
+{
+    if (!Formulario) return;
+    bool arriba = false;
+    if (Estado == QLatin1String("Enabled")) arriba = true;
+    else if (Estado != QLatin1String("Disabled")) return;
+    const bool visible = Formulario->isVisible();
+    Formulario->setWindowFlag(Qt::WindowStaysOnTopHint, arriba);
+    if (visible) Formulario->show(); // changing the flags hides a window
+}
+
+void ModoKiosco(bool Activo, QWidget* Principal)
+{
+    if (!Principal) return;
+    Principal->setWindowFlag(Qt::WindowStaysOnTopHint, Activo);
+    if (Activo) Principal->showFullScreen();
+    else Principal->showNormal();
+}
+
+bool AbrirDocumento(const QString& Ruta)
+{
+    // The path is only ever a file to open, never part of a command.
+    if (Ruta.isEmpty() || !QFileInfo::exists(Ruta)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Ruta).absoluteFilePath()));
+}
+
+QRect RectanguloAjustado(const QSize& caja, const QSize& imagen)
+{
+    if (imagen.isEmpty() || caja.isEmpty()) return {};
+    const double fx = double(caja.width()) / imagen.width();
+    const double fy = double(caja.height()) / imagen.height();
+    const double s = fy >= fx ? fx : fy;
+    const int w = int(imagen.width() * s);
+    const int h = int(imagen.height() * s);
+    return {(caja.width() - w) / 2, (caja.height() - h) / 2, w, h};
+}
+
+void AjustarImagen(QLabel* Caja, const QImage& Imagen)
+{
+    if (!Caja) return;
+    QPixmap lienzo(Caja->size());
+    lienzo.fill(Caja->palette().color(QPalette::Window));
+    const QRect destino = RectanguloAjustado(Caja->size(), Imagen.size());
+    if (destino.isValid()) {
+        QPainter p(&lienzo);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(destino, Imagen);
+    }
+    Caja->setPixmap(lienzo);
+}
+
+QRegion RegionDeImagen(const QImage& Imagen, int& ColorClave)
+{
+    QRegion region;
+    if (Imagen.isNull()) return region;
+    if (ColorClave <= 0) ColorClave = int(Imagen.pixel(0, 0) & 0xFFFFFF);
+    const QRgb clave = QRgb(ColorClave);
+    for (int y = 0; y < Imagen.height(); ++y) {
+        int x = 0;
+        while (x < Imagen.width()) {
+            while (x < Imagen.width() && (Imagen.pixel(x, y) & 0xFFFFFF) == clave) ++x;
+            const int desde = x;
+            while (x < Imagen.width() && (Imagen.pixel(x, y) & 0xFFFFFF) != clave) ++x;
+            if (x > desde) region += QRect(desde, y, x - desde, 1);
+        }
+    }
+    return region;
+}
+
+void AplicarMascara(QWidget* Formulario, const QImage& Imagen)
+{
+    if (!Formulario || Imagen.isNull()) return;
+    Formulario->resize(Imagen.size());
+    QPalette p = Formulario->palette();
+    p.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(Imagen)));
+    Formulario->setPalette(p);
+    Formulario->setAutoFillBackground(true);
+    int clave = 0;
+    Formulario->setMask(RegionDeImagen(Imagen, clave));
+}
+
+int AlfaTransparencia(int Porcentaje)
+{
+    if (Porcentaje < 0 || Porcentaje > 100) return -1;
+    return int(RedondeoBancario(Porcentaje * 255.0 / 100.0));
+}
+
+void FijarTransparencia(QWidget* Ventana, int Porcentaje)
+{
+    const int alfa = AlfaTransparencia(Porcentaje);
+    if (!Ventana || alfa < 0) return;
+    Ventana->setWindowOpacity(alfa / 255.0);
+}
+
+void RecortarVentana(QWidget* Formulario)
+{
+    if (!Formulario || Formulario->isMinimized()) return;
+    QRegion region;
+    for (QWidget* c : Formulario->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isWindow() || c->objectName() == QLatin1String("picSkin")) continue;
+        region += c->geometry();
+    }
+    Formulario->setMask(region);
+}
+
+QString NombreEquipo() { return QSysInfo::machineHostName(); }
+
+QString NombreVersion(PlataformaWindows plataforma, int mayor, int menor)
+{
+    switch (plataforma) {
+    case PlataformaWindows::Familia9x:
+        switch (menor) {
+        case 0: return QStringLiteral("95");
+        case 10: return QStringLiteral("98");
+        case 90: return QStringLiteral("Mellinnium");
+        default: return {};
+        }
+    case PlataformaWindows::FamiliaNT:
+        if (mayor == 3) return QStringLiteral("NT 3.51");
+        if (mayor == 4) return QStringLiteral("NT 4.0");
+        if (mayor == 5) return menor == 0 ? QStringLiteral("2000") : QStringLiteral("XP");
+        return {};
+    default: return QStringLiteral("Failed");
+    }
+}
+
+QString VersionWindows()
+{
+    const auto v = QOperatingSystemVersion::current();
+    if (v.type() != QOperatingSystemVersion::Windows) return NombreVersion(PlataformaWindows::Otra, 0, 0);
+    return NombreVersion(PlataformaWindows::FamiliaNT, v.majorVersion(), v.minorVersion());
+}
+
+} // namespace zelbo

@@ -1,0 +1,196 @@
+#include "ui/frmMsg.h"
+
+#include "core/Conversion.h"
+#include "ui/EstiloDialogos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace zelbo {
+
+namespace {
+constexpr int kAnchoBoton = 85;
+constexpr int kAltoBoton = 26;
+constexpr int kTopeTexto = 30;
+constexpr int kAnchoMinimo = 337; // three buttons need the designed width
+
+QLabel* icono(QWidget* padre, const char* nombre, QStyle::StandardPixmap cual)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(QLatin1String(nombre));
+    l->setPixmap(padre->style()->standardIcon(cual).pixmap(32, 32));
+    l->setGeometry(22, 22, 32, 32);
+    l->hide();
+    return l;
+}
+} // namespace
+
+frmMsg::frmMsg(QWidget* parent) : DialogoTeclas(parent)
+{
+    setObjectName(QStringLiteral("frmMsg"));
+    estilo::PrepararVentanaDialogo(this, estilo::kFondoDialogo);
+    setModal(true);
+
+    lblMensaje_ = new QLabel(this);
+    lblMensaje_->setObjectName(QStringLiteral("lblMensaje"));
+    lblMensaje_->setTextFormat(Qt::PlainText);
+    estilo::FuenteDialogo(lblMensaje_, 9.75);
+    lblTitulo_ = new QLabel(this);
+    lblTitulo_->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo_->hide();
+
+    imgCritico_ = icono(this, "imgCritico", QStyle::SP_MessageBoxCritical);
+    imgPregunta_ = icono(this, "imgPregunta", QStyle::SP_MessageBoxQuestion);
+    imgExcla_ = icono(this, "imgExcla", QStyle::SP_MessageBoxWarning);
+    imgInfo_ = icono(this, "imgInfo", QStyle::SP_MessageBoxInformation);
+
+    btnAceptar_ = estilo::BotonPlano(this, QStringLiteral("btnAceptar"), QStringLiteral("Aceptar"));
+    btnCancelar_ = estilo::BotonPlano(this, QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"));
+    btnSi_ = estilo::BotonPlano(this, QStringLiteral("btnSi"), QStringLiteral("Sí"));
+    btnNo_ = estilo::BotonPlano(this, QStringLiteral("btnNo"), QStringLiteral("No"));
+    btnNext_ = estilo::BotonPlano(this, QStringLiteral("btnNext"), QString());
+    connect(btnAceptar_, &QPushButton::clicked, this, [this] { responder(1); });
+    connect(btnCancelar_, &QPushButton::clicked, this, [this] { responder(2); });
+    connect(btnSi_, &QPushButton::clicked, this, [this] { responder(6); });
+    connect(btnNo_, &QPushButton::clicked, this, [this] { responder(7); });
+
+    // The window reads keys before its controls.
+    leerTeclasPrimero();
+    tipo(QString(), 0, QString());
+}
+
+frmMsg::~frmMsg() = default;
+
+void frmMsg::tipo(const QVariant& Mensaje, int Botones, const QString& Titulo)
+{
+    predeterminado_ = 1;
+    for (QLabel* img : {imgCritico_, imgPregunta_, imgExcla_, imgInfo_}) img->hide();
+
+    const int a = Botones & 7;
+    QLabel* img = nullptr;
+    switch (Botones & 0x70) {
+    case 16: img = imgCritico_; break;
+    case 32: img = imgPregunta_; break;
+    case 48: img = imgExcla_; break;
+    case 64: img = imgInfo_; break;
+    default: break;
+    }
+    if (img) img->show();
+    predeterminado_ = 1 + ((Botones & 0x300) >> 8);
+
+    btnAceptar_->setVisible(a != 3 && a != 4);
+    btnSi_->setVisible(a == 3 || a == 4);
+    btnNo_->setVisible(a == 3 || a == 4);
+    btnCancelar_->setVisible(a == 3 || a == 1);
+
+    QString texto = TextoValor(Mensaje);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lblMensaje_->setText(texto);
+    lblTitulo_->setText(Titulo.isEmpty() ? QStringLiteral("Palvek") : Titulo);
+    setWindowTitle(lblTitulo_->text());
+
+    const int izquierda = img ? 78 : 38;
+    lblMensaje_->adjustSize();
+    lblMensaje_->move(izquierda, kTopeTexto);
+
+    int ancho = lblMensaje_->width() + izquierda * 2;
+    const int alto = lblMensaje_->height() + kTopeTexto + 76;
+    if (a == 3) ancho = std::max(ancho, kAnchoMinimo);
+    setFixedSize(ancho, alto);
+
+    const int arriba = alto - kAltoBoton - 18;
+    const double s = ancho;
+    const double w = kAnchoBoton;
+    if (a == 3) {
+        const int si = qRound(s / 2 - (3 * w + 10) / 2);
+        btnSi_->move(si, arriba);
+        btnNo_->move(si + kAnchoBoton + 5, arriba);
+        btnCancelar_->move(si + 2 * (kAnchoBoton + 5), arriba);
+    } else if (a == 1) {
+        const int ac = qRound(s / 2 - (w + 3));
+        btnAceptar_->move(ac, arriba);
+        btnCancelar_->move(ac + kAnchoBoton + 5, arriba);
+    } else if (a == 4) {
+        const int si = qRound(s / 2 - (w + 3));
+        btnSi_->move(si, arriba);
+        btnNo_->move(si + kAnchoBoton + 5, arriba);
+    } else {
+        btnAceptar_->move(qRound(s / 2 - w / 2), arriba);
+    }
+    btnNext_->move(0, alto + kAltoBoton);
+}
+
+void frmMsg::enfocarPredeterminado()
+{
+    switch (predeterminado_) {
+    case 1: (!btnSi_->isHidden() ? btnSi_ : btnAceptar_)->setFocus(); break;
+    case 2: (!btnNo_->isHidden() ? btnNo_ : btnCancelar_)->setFocus(); break;
+    case 3:
+        if (!btnCancelar_->isHidden()) btnCancelar_->setFocus();
+        break;
+    default: btnNext_->setFocus(); break;
+    }
+}
+
+bool frmMsg::hayVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmMsg*>(w) && w->isVisible()) return true;
+    return false;
+}
+
+void frmMsg::responder(int respuesta)
+{
+    Resp = respuesta;
+    done(respuesta);
+}
+
+bool frmMsg::atenderTecla(QKeyEvent* e)
+{
+    auto pulsar = [](QPushButton* b) {
+        if (b->isHidden()) return false;
+        b->click();
+        return true;
+    };
+    if (e->key() == Qt::Key_Escape) return pulsar(btnCancelar_) || true; // Esc never closes otherwise
+    const QString t = e->text();
+    if (t == QLatin1String("a")) return pulsar(btnAceptar_);
+    if (t == QLatin1String("n")) return pulsar(btnNo_);
+    if (t == QLatin1String("s")) return pulsar(btnSi_);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // The focused flat button takes Enter as a press, as it takes the space bar.
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b != btnNext_ && !b->isHidden()) b->click();
+        return true;
+    }
+    return false;
+}
+
+bool frmMsg::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::WindowActivate) enfocarPredeterminado();
+    return QDialog::event(evento);
+}
+
+void frmMsg::closeEvent(QCloseEvent* evento)
+{
+    // Closed from the system: only a box that offers cancel may be closed, and that is its answer.
+    if (!btnCancelar_->isHidden()) {
+        evento->accept();
+        responder(2);
+    } else {
+        evento->ignore();
+    }
+}
+
+void frmMsg::showEvent(QShowEvent* evento)
+{
+    estilo::Centrar(this);
+    enfocarPredeterminado();
+    QDialog::showEvent(evento);
+}
+
+} // namespace zelbo

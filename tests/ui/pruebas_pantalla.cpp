@@ -1,0 +1,306 @@
+#include "core/Globales.h"
+#include "ui/Pantalla.h"
+#include "core/Registro.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zelbo;
+
+namespace {
+
+// Name, quantity, date: a few rows that tell the filter rules apart.
+std::unique_ptr<QStandardItemModel> modeloProductos()
+{
+    auto m = std::make_unique<QStandardItemModel>(0, 3);
+    m->setHorizontalHeaderLabels({QStringLiteral("Producto"), QStringLiteral("Existencia"), QStringLiteral("Fecha")});
+    struct F {
+        const char* nombre;
+        QVariant cantidad;
+        QDate fecha;
+    };
+    const QList<F> filas = {{"Ana", 5, {2024, 3, 1}},   {"Mariana", 12, {2024, 3, 2}}, {"Banano", 0.3, {2024, 3, 1}},
+                            {"anís", 7, {2024, 4, 1}}, {"Pera", QVariant(), {2024, 5, 5}}};
+    for (const auto& f : filas) {
+        QList<QStandardItem*> fila;
+        for (const QVariant& v : {QVariant(QString::fromUtf8(f.nombre)), f.cantidad, QVariant(f.fecha)}) {
+            auto* it = new QStandardItem;
+            it->setData(v, Qt::EditRole);
+            fila << it;
+        }
+        m->appendRow(fila);
+    }
+    return m;
+}
+
+QStringList nombres(const FiltroGrid& f)
+{
+    QStringList r;
+    for (int i = 0; i < f.rowCount(); ++i) r << f.index(i, 0).data().toString();
+    return r;
+}
+
+struct CasoFiltro {
+    int columna;
+    QString texto;
+    bool extendido;
+    bool enCualquierParte;
+    QStringList esperado;
+};
+
+TEST(FiltroGridTest, ReglasPorTipo)
+{
+    const QStringList todos{"Ana", "Mariana", "Banano", "anís", "Pera"};
+    const QList<CasoFiltro> casos = {
+        {0, "an", false, false, {"Ana", "anís"}},               // text: prefix, any case
+        {0, "an", false, true, {"Ana", "Mariana", "Banano", "anís"}}, // anywhere
+        {0, "   ", false, false, todos},                         // blank cell: no condition
+        {1, "5", false, false, {"Ana"}},
+        {1, "0.3", false, false, {"Banano"}},
+        {1, ">=5", false, false, todos},                         // plain form: not a number, no condition
+        {1, ">=5", true, false, {"Ana", "Mariana", "anís"}},
+        {1, "<>5", true, false, {"Mariana", "Banano", "anís"}},
+        {1, "<7", true, false, {"Ana", "Banano"}},
+        {1, ">", true, false, todos},                            // an operator alone adds nothing
+        {1, "<=x", true, false, todos},
+        {1, "abc", true, false, todos},
+        {2, "01/03/2024", false, false, {"Ana", "Banano"}},
+        {2, "32/13/2024", false, false, todos},                  // not a date
+    };
+    auto modelo = modeloProductos();
+    for (const auto& c : casos) {
+        SCOPED_TRACE((QString::number(c.columna) + QLatin1Char(' ') + c.texto).toStdString());
+        FiltroGrid f;
+        f.setSourceModel(modelo.get());
+        f.setExtendido(c.extendido);
+        f.setTextoEnCualquierParte(c.enCualquierParte);
+        f.setFiltro(c.columna, c.texto);
+        EXPECT_EQ(nombres(f), c.esperado);
+    }
+}
+
+TEST(FiltroGridTest, CombinaConYYDescartaLoQueNoHalla)
+{
+    auto modelo = modeloProductos();
+    FiltroGrid f;
+    f.setSourceModel(modelo.get());
+    f.setExtendido(true);
+    f.setTextoEnCualquierParte(true);
+    f.setFiltro(0, QStringLiteral("an"));
+    f.setFiltro(1, QStringLiteral(">6"));
+    EXPECT_EQ(nombres(f), (QStringList{"Mariana", "anís"}));
+    f.setFiltro(1, QStringLiteral("999"));
+    EXPECT_TRUE(nombres(f).isEmpty());
+
+    f.setDescartarSinFilas(true);
+    EXPECT_EQ(f.rowCount(), 5);
+    EXPECT_TRUE(f.filtroDescartado());
+    f.setFiltro(1, QStringLiteral("12"));
+    EXPECT_EQ(nombres(f), (QStringList{"Mariana"}));
+
+    // A column declared as having no filterable type ignores its cell.
+    f.setTipoColumna(1, FiltroGrid::Tipo::Ninguno);
+    EXPECT_EQ(f.rowCount(), 4);
+    f.limpiarFiltros();
+    EXPECT_EQ(f.rowCount(), 5);
+}
+
+TEST(PantallaTest, AnchosDeColumnaGuardadosYRestaurados)
+{
+    auto modelo = modeloProductos();
+    QTableView grid;
+    grid.setModel(modelo.get());
+    RecordarAnchosColumnas(&grid, QStringLiteral("Lista"));
+    grid.setColumnWidth(0, 200);
+    grid.setColumnHidden(2, true);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Producto"), 3, QStringLiteral("Lista")), QStringLiteral("200"));
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Fecha"), 3, QStringLiteral("Lista")), QStringLiteral("0"));
+
+    GuardarAnchosColumnas(&grid, QStringLiteral("Otra"));
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Existencia"), 3, QStringLiteral("Otra")),
+              QString::number(grid.columnWidth(1)));
+
+    QTableView nuevo;
+    nuevo.setModel(modelo.get());
+    nuevo.setColumnHidden(1, true); // kept hidden by the screen
+    GuardarRegistro(QStringLiteral("Existencia"), QStringLiteral("80"), 3, QStringLiteral("Lista"));
+    RestaurarAnchosColumnas(&nuevo, QStringLiteral("Lista"));
+    EXPECT_EQ(nuevo.columnWidth(0), 200);
+    EXPECT_TRUE(nuevo.isColumnHidden(2));
+    EXPECT_TRUE(nuevo.isColumnHidden(1));
+    EXPECT_EQ(nuevo.horizontalHeader()->sectionSize(1), 0);
+
+    // Nothing stored: the column stays as it is.
+    QTableView limpio;
+    limpio.setModel(modelo.get());
+    const int antes = limpio.columnWidth(0);
+    RestaurarAnchosColumnas(&limpio, QStringLiteral("Vacia"));
+    EXPECT_EQ(limpio.columnWidth(0), antes);
+}
+
+std::unique_ptr<QWidget> pantalla(const QString& titulo, bool conMinimizar)
+{
+    auto w = std::make_unique<QWidget>();
+    w->setWindowTitle(titulo);
+    auto* b = new QPushButton(w.get());
+    b->setObjectName(QStringLiteral("btnMin"));
+    b->setVisible(conMinimizar);
+    PrepararPantalla(w.get());
+    return w;
+}
+
+QStringList entradas(bool soloMarcadas = false)
+{
+    QStringList r;
+    for (QAction* a : MenuVentanas()->actions())
+        if (a->isVisible() && (!soloMarcadas || a->isChecked())) r << a->text();
+    return r;
+}
+
+TEST(PantallaTest, ListaDeVentanas)
+{
+    auto principal = pantalla(QStringLiteral("Principal"), true); // the first loaded never shows
+    auto ventas = pantalla(QStringLiteral("Ventas"), true);
+    auto oculto = pantalla(QStringLiteral("Sin botón"), false);
+    auto clientes = pantalla(QStringLiteral("Clientes"), true);
+    auto ventas2 = pantalla(QStringLiteral("Ventas"), true);
+    QWidget ajena; // not a screen
+    ajena.setWindowTitle(QStringLiteral("Ajena"));
+
+    ListarVentanas(QStringLiteral("Ventas"));
+    ListarVentanas(QStringLiteral("Ventas")); // twice: one entry per screen still
+    EXPECT_EQ(entradas(), (QStringList{"Ventas", "Clientes", "Ventas"}));
+    EXPECT_EQ(entradas(true), (QStringList{"Ventas", "Ventas"}));
+
+    clientes.reset();
+    ListarVentanas(QStringLiteral("Nada"));
+    EXPECT_EQ(entradas(), (QStringList{"Ventas", "Ventas"}));
+    EXPECT_TRUE(entradas(true).isEmpty());
+
+    // Choosing an entry brings its screen back.
+    ventas->showMinimized();
+    for (QAction* a : MenuVentanas()->actions())
+        if (a->isVisible()) {
+            a->trigger();
+            break;
+        }
+    EXPECT_FALSE(ventas->isMinimized());
+}
+
+TEST(PantallaTest, ApostrofeYArrastre)
+{
+    QWidget w;
+    auto* txt = new QLineEdit(&w);
+    PrepararPantalla(&w);
+    QTest::keyClicks(txt, QStringLiteral("D'Leon"));
+    EXPECT_EQ(txt->text(), QStringLiteral("D`Leon"));
+
+    QWidget libre;
+    auto* otro = new QLineEdit(&libre);
+    QTest::keyClicks(otro, QStringLiteral("D'Leon"));
+    EXPECT_EQ(otro->text(), QStringLiteral("D'Leon"));
+
+    w.move(100, 100);
+    auto arrastrar = [&w](Qt::MouseButton b) {
+        const QPoint p0 = w.pos();
+        QTest::mousePress(&w, b, {}, QPoint(5, 5));
+        QMouseEvent mov(QEvent::MouseMove, QPointF(5, 5), w.mapToGlobal(QPointF(35, 25)), b, b, {});
+        QApplication::sendEvent(&w, &mov);
+        QTest::mouseRelease(&w, b, {}, QPoint(35, 25));
+        return w.pos() - p0;
+    };
+    EXPECT_EQ(arrastrar(Qt::LeftButton), QPoint(30, 20));
+    EXPECT_EQ(arrastrar(Qt::RightButton), QPoint(0, 0)); // the right button is the window menu's
+    bl800x600 = true;
+    EXPECT_EQ(arrastrar(Qt::LeftButton), QPoint(0, 0));
+    bl800x600 = false;
+
+    // A screen dragged with any button, also on an 800×600 screen, and without a window menu.
+    QWidget libreTodo;
+    PrepararPantalla(&libreTodo, {.arrastrarEn800x600 = true, .cualquierBoton = true, .menuVentanas = false});
+    libreTodo.move(50, 50);
+    bl800x600 = true;
+    QTest::mousePress(&libreTodo, Qt::RightButton, {}, QPoint(5, 5));
+    QMouseEvent mov(QEvent::MouseMove, QPointF(5, 5), libreTodo.mapToGlobal(QPointF(15, 5)), Qt::RightButton,
+                    Qt::RightButton, {});
+    QApplication::sendEvent(&libreTodo, &mov);
+    QTest::mouseRelease(&libreTodo, Qt::RightButton, {}, QPoint(15, 5));
+    bl800x600 = false;
+    EXPECT_EQ(libreTodo.pos(), QPoint(60, 50));
+}
+
+TEST(PantallaTest, CostosSoloParaAdministradorYSupervisor)
+{
+    struct Caso {
+        QString usuario;
+        int rol;
+        bool ve;
+    };
+    for (const Caso& c : {Caso{"Administrador", 0, true}, Caso{"ana", 1, true}, Caso{"ana", 0, false},
+                          Caso{"ana", 2, false}, Caso{"administrador", 0, false}}) {
+        SCOPED_TRACE(c.usuario.toStdString());
+        stUsuario = c.usuario;
+        inRolUsuario = c.rol;
+        EXPECT_EQ(PuedeVerCostos(), c.ve);
+
+        QWidget w;
+        auto* costo = new QLineEdit(&w);
+        costo->setProperty("Costo", true);
+        auto* precio = new QLineEdit(&w);
+        OcultarCostos(&w);
+        EXPECT_EQ(costo->isHidden(), !c.ve);
+        EXPECT_FALSE(precio->isHidden());
+
+        auto modelo = modeloProductos();
+        QTableView grid;
+        grid.setModel(modelo.get());
+        OcultarColumnasCosto(&grid, {QStringLiteral("existencia")});
+        EXPECT_EQ(grid.isColumnHidden(1), !c.ve);
+    }
+    stUsuario.clear();
+    inRolUsuario = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(FiltroGridTest, FilaDeCeldasSobreLasColumnas)
+{
+    auto modelo = modeloProductos();
+    QWidget w;
+    auto* fila = new QWidget(&w);
+    auto* grid = new QTableView(&w);
+    FiltroGrid filtro;
+    filtro.setSourceModel(modelo.get());
+    grid->setModel(&filtro);
+    grid->setGeometry(0, 30, 400, 200);
+    FilaFiltro celdas(grid, &filtro, fila);
+    fila->setGeometry(0, 0, 400, 30);
+    celdas.setGeometry(0, 0, 400, celdas.height());
+    w.resize(400, 240);
+    w.show();
+
+    QTest::keyClicks(celdas.celda(0), QStringLiteral("an"));
+    EXPECT_EQ(nombres(filtro), (QStringList{"Ana", "anís"}));
+    celdas.limpiar();
+    EXPECT_EQ(filtro.rowCount(), 5);
+
+    EXPECT_EQ(celdas.celda(0)->x(), grid->mapTo(&w, grid->horizontalHeader()->pos()).x());
+    grid->setColumnWidth(0, 120);
+    EXPECT_EQ(celdas.celda(1)->x() - celdas.celda(0)->x(), 120);
+    EXPECT_EQ(celdas.celda(0)->width(), 120);
+    grid->setColumnHidden(1, true);
+    EXPECT_TRUE(celdas.celda(1)->isHidden());
+    EXPECT_EQ(celdas.celda(2)->x() - celdas.celda(0)->x(), 120);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "core/Registro.h"
+#include "ui/ServiciosVentana.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace zelbo;
+
+// Stands in for the desktop's file handler, so no program is started.
+class ManejadorArchivos : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abiertos;
+public slots:
+    void abrir(const QUrl& url) { abiertos << url; }
+};
+
+namespace {
+
+TEST(ServiciosVentanaTest, VersionYTransparencia)
+{
+    using P = PlataformaWindows;
+    struct Caso {
+        P p;
+        int mayor, menor;
+        const char* nombre;
+    };
+    for (const Caso& c : {Caso{P::Familia9x, 4, 0, "95"}, Caso{P::Familia9x, 4, 10, "98"},
+                          Caso{P::Familia9x, 4, 90, "Mellinnium"}, Caso{P::Familia9x, 4, 3, ""},
+                          Caso{P::FamiliaNT, 3, 51, "NT 3.51"}, Caso{P::FamiliaNT, 4, 0, "NT 4.0"},
+                          Caso{P::FamiliaNT, 5, 0, "2000"}, Caso{P::FamiliaNT, 5, 1, "XP"}, Caso{P::FamiliaNT, 5, 2, "XP"},
+                          Caso{P::FamiliaNT, 6, 1, ""}, Caso{P::FamiliaNT, 10, 0, ""}, Caso{P::Otra, 0, 0, "Failed"}})
+        EXPECT_EQ(NombreVersion(c.p, c.mayor, c.menor), QLatin1String(c.nombre)) << c.mayor << "." << c.menor;
+    EXPECT_NE(VersionWindows(), QStringLiteral("XP")); // the one-version effects stay off here
+
+    for (auto [pct, alfa] : {std::pair{50, 128}, {60, 153}, {100, 255}, {0, 0}, {101, -1}, {-1, -1}})
+        EXPECT_EQ(AlfaTransparencia(pct), alfa) << pct;
+    QWidget w;
+    FijarTransparencia(&w, 60);
+    FijarTransparencia(&w, 101); // ignored
+    EXPECT_NEAR(w.windowOpacity(), 153 / 255.0, 0.005);
+}
+
+TEST(ServiciosVentanaTest, EncimaYKiosco)
+{
+    QWidget w;
+    VentanaSiempreVisible(QStringLiteral("Enabled"), &w);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    VentanaSiempreVisible(QStringLiteral("disabled"), &w); // letter case counts
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    VentanaSiempreVisible(QStringLiteral("Disabled"), &w);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    ModoKiosco(true, &w);
+    EXPECT_TRUE(w.isFullScreen());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    ModoKiosco(false, &w);
+    EXPECT_FALSE(w.isFullScreen());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(ServiciosVentanaTest, ImagenesYRegiones)
+{
+    EXPECT_EQ(RectanguloAjustado({100, 100}, {400, 200}), QRect(0, 25, 100, 50));
+    EXPECT_EQ(RectanguloAjustado({100, 100}, {50, 200}), QRect(37, 0, 25, 100));
+
+    // A ring whose corner colour also fills its middle: the middle is cut out too.
+    QImage img(6, 6, QImage::Format_RGB32);
+    img.fill(QColor(255, 0, 255));
+    for (int y = 1; y < 5; ++y)
+        for (int x = 1; x < 5; ++x)
+            if (x == 1 || x == 4 || y == 1 || y == 4) img.setPixelColor(x, y, Qt::blue);
+    int clave = 0;
+    const QRegion r = RegionDeImagen(img, clave);
+    EXPECT_EQ(clave, 0xFF00FF);
+    EXPECT_TRUE(r.contains(QPoint(1, 1)));
+    EXPECT_FALSE(r.contains(QPoint(2, 2)));
+    EXPECT_FALSE(r.contains(QPoint(0, 0)));
+    EXPECT_EQ(r.boundingRect(), QRect(1, 1, 4, 4));
+
+    QWidget w;
+    AplicarMascara(&w, img);
+    EXPECT_EQ(w.size(), QSize(6, 6));
+    EXPECT_EQ(w.mask(), r);
+
+    QLabel caja;
+    caja.resize(100, 100);
+    AjustarImagen(&caja, QImage(400, 200, QImage::Format_RGB32));
+    EXPECT_EQ(caja.pixmap().size(), QSize(100, 100));
+
+    // Clipped to its controls, the backdrop left out; a minimised window keeps its shape.
+    QWidget f;
+    f.resize(200, 100);
+    (new QLabel(&f))->setGeometry(10, 10, 50, 20);
+    auto* skin = new QLabel(&f);
+    skin->setObjectName(QStringLiteral("picSkin"));
+    skin->setGeometry(0, 0, 200, 100);
+    RecortarVentana(&f);
+    EXPECT_EQ(f.mask(), QRegion(10, 10, 50, 20));
+    QWidget m;
+    m.showMinimized();
+    (new QLabel(&m))->setGeometry(1, 1, 5, 5);
+    RecortarVentana(&m);
+    EXPECT_TRUE(m.mask().isEmpty());
+}
+
+TEST(ServiciosVentanaTest, DocumentosYSalida)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("mis documentos/nota \"x\" & del.txt"));
+    QDir().mkpath(QFileInfo(ruta).path());
+    QFile(ruta).open(QIODevice::WriteOnly);
+    ManejadorArchivos manejador;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &manejador, "abrir");
+    EXPECT_TRUE(AbrirDocumento(ruta));
+    EXPECT_FALSE(AbrirDocumento(dir.filePath(QStringLiteral("no existe.txt"))));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(manejador.abiertos.size(), 1);
+    EXPECT_EQ(manejador.abiertos[0].toLocalFile(), ruta);
+
+    // Off until the settings name a command; then a program with its arguments.
+    QString programa;
+    QStringList args;
+    GuardarRegistro(QStringLiteral("ComandoApagar"), QString(), 2);
+    EXPECT_FALSE(ComandoSalida(2, programa, args));
+    EXPECT_FALSE(SalirWindows(2));
+    GuardarRegistro(QStringLiteral("ComandoApagar"), QStringLiteral("/sbin/poweroff --no-wall \"a b\""), 2);
+    ASSERT_TRUE(ComandoSalida(3, programa, args));
+    EXPECT_EQ(programa, QStringLiteral("/sbin/poweroff"));
+    EXPECT_EQ(args, (QStringList{"--no-wall", "a b"}));
+    EXPECT_FALSE(ComandoSalida(4, programa, args));
+    EXPECT_FALSE(ComandoSalida(7, programa, args));
+    GuardarRegistro(QStringLiteral("ComandoApagar"), QString(), 2);
+}
+
+} // namespace
+
+#include "pruebas_ventanas.moc"
