@@ -5,8 +5,12 @@
 #include "core/Conexion.h"
 #include "schema/Esquema.h"
 
+#include <QMap>
 #include <QRandomGenerator>
+#include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace zelbo::bench {
 
@@ -46,5 +50,35 @@ inline void cerrarBase(Base& b)
     }
     CerrarConexion();
 }
+
+/// Console output plus, per database, the time of benchmark `medido` over that of `plano`
+/// (both registered as "<name>/SQLite" and "<name>/PostgreSQL") against the target ratio.
+class InformeRazon : public benchmark::ConsoleReporter {
+public:
+    InformeRazon(const char* medido, const char* plano, const char* texto)
+        : medido_(QLatin1String(medido)), plano_(QLatin1String(plano)), texto_(texto)
+    {
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char* motor : {"SQLite", "PostgreSQL"}) {
+            const double medido = tiempos_.value(medido_ + QLatin1Char('/') + QLatin1String(motor));
+            const double plano = tiempos_.value(plano_ + QLatin1Char('/') + QLatin1String(motor));
+            if (medido > 0 && plano > 0) std::printf("%s: %s = %.2fx (target <= 3x)\n", motor, texto_, medido / plano);
+        }
+    }
+
+private:
+    QString medido_, plano_;
+    const char* texto_;
+    QMap<QString, double> tiempos_;
+};
 
 } // namespace zelbo::bench

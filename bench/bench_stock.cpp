@@ -129,30 +129,6 @@ void BM_Plano(benchmark::State& state, Motor motor)
     cerrar(b);
 }
 
-/// Console output plus, per database, the posting's time over the plain writes.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* motor : {"SQLite", "PostgreSQL"}) {
-            const double posteo = tiempos_.value(QStringLiteral("BM_Posteo/%1").arg(QLatin1String(motor)));
-            const double plano = tiempos_.value(QStringLiteral("BM_Plano/%1").arg(QLatin1String(motor)));
-            if (posteo > 0 && plano > 0)
-                std::printf("%s: posting / plain writes = %.2fx (target <= 3x)\n", motor, posteo / plano);
-        }
-    }
-
-private:
-    QMap<QString, double> tiempos_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,7 +140,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    Informe informe;
+    bench::InformeRazon informe("BM_Posteo", "BM_Plano", "posting / plain writes");
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 
 #include <QDate>
@@ -32,7 +33,7 @@ int insertar(const QString& tabla, const QString& campo, const QVariantList& val
     return id;
 }
 
-int entero(const QString& sql, const QVariantList& valores) { return ValorSql(sql, valores).toInt(); }
+int entero(const QString& sql, const QVariantList& valores) { return posteo::valor(sql, valores).toInt(); }
 
 int contraria(int tipoM) { return tipoM == TiposMovimiento::Ingreso ? TiposMovimiento::Egreso : TiposMovimiento::Ingreso; }
 
@@ -42,7 +43,7 @@ int contraria(int tipoM) { return tipoM == TiposMovimiento::Ingreso ? TiposMovim
 void reclamarEstados(const QString& tabla, const QString& extra, int idMov)
 {
     const int filas = entero(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE IdMov = ?"), {idMov});
-    const int cambiadas = EjecutarComando(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Estado = 0") + extra
+    const int cambiadas = posteo::ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Estado = 0") + extra
                                               + QStringLiteral(" WHERE IdMov = ? AND Estado <> 0"),
                                           {idMov});
     if (cambiadas != filas) fallar(kYaAnulado);
@@ -50,7 +51,7 @@ void reclamarEstados(const QString& tabla, const QString& extra, int idMov)
 
 void reclamarEncabezado(const QString& tabla, const QString& clave, int id)
 {
-    if (EjecutarComando(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Estado = 0 WHERE ") + clave
+    if (posteo::ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Estado = 0 WHERE ") + clave
                             + QStringLiteral(" = ? AND Estado <> 0"),
                         {id})
         != 1)
@@ -71,7 +72,7 @@ void comprobarQueNadaSiguio(int idMov)
 {
     QVector<int> documentos;
     {
-        QSqlQuery q = EjecutarSql(
+        QSqlQuery& q = posteo::preparada(
             QStringLiteral("SELECT DetalleMovCaja.IdDocPago FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
                            "WHERE MovCaja.IdMov = ? AND COALESCE(DetalleMovCaja.IdDocPago, 0) <> 0 "
                            "UNION SELECT DetalleMovCuenta.IdDocPago FROM DetalleMovCuenta "
@@ -79,6 +80,7 @@ void comprobarQueNadaSiguio(int idMov)
                            "WHERE MovCuentas.IdMov = ? AND COALESCE(DetalleMovCuenta.IdDocPago, 0) <> 0"),
             {idMov, idMov});
         while (q.next()) documentos.append(q.value(0).toInt());
+        q.finish();
     }
     for (int doc : documentos) {
         // The latest movement in force: its line's header is not annulled (this operation's
@@ -93,7 +95,7 @@ void comprobarQueNadaSiguio(int idMov)
                            "OR COALESCE(MovCaja.IdMov, MovCuentas.IdMov) = ?) ORDER BY MovDocPago.IdMovDocPago DESC LIMIT 1"),
             {doc, idMov});
         if (ultimo != 0 && ultimo != idMov) {
-            const QString nDoc = ValorSql(QStringLiteral("SELECT NDoc FROM DocPago WHERE IdDocPago = ?"), {doc}).toString();
+            const QString nDoc = posteo::valor(QStringLiteral("SELECT NDoc FROM DocPago WHERE IdDocPago = ?"), {doc}).toString();
             fallar(QStringLiteral("El documento de pago No. %1 fue movido después por %2. Anule primero ese movimiento.")
                        .arg(nDoc, descripcionMovimiento(ultimo)));
         }
@@ -116,31 +118,32 @@ void comprobarQueNadaSiguio(int idMov)
 /// A deleted payment gives back what it took from an account that outlives the annulment.
 void borrarAbonos(const QString& abonos, const QString& cuentas, const QString& tiposQueRebajaron, int idMov)
 {
-    EjecutarComando(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + (SELECT SUM(Abono) FROM ")
+    posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + (SELECT SUM(Abono) FROM ")
                         + abonos + QStringLiteral(" WHERE ") + abonos + QStringLiteral(".IdCuenta = ") + cuentas
                         + QStringLiteral(".IdCuenta AND ") + abonos + QStringLiteral(".IdMov = ? AND ") + abonos
                         + QStringLiteral(".TipoM IN (") + tiposQueRebajaron + QStringLiteral(")), 4) WHERE COALESCE(IdMov, 0) <> ? AND IdCuenta IN (SELECT IdCuenta FROM ")
                         + abonos + QStringLiteral(" WHERE IdMov = ? AND TipoM IN (") + tiposQueRebajaron + QStringLiteral("))"),
                     {idMov, idMov, idMov});
-    EjecutarComando(QStringLiteral("DELETE FROM ") + abonos + QStringLiteral(" WHERE IdMov = ?"), {idMov});
+    posteo::ejecutar(QStringLiteral("DELETE FROM ") + abonos + QStringLiteral(" WHERE IdMov = ?"), {idMov});
 }
 
 /// A deleted use of a credit note lowers what the note has applied again.
 void borrarUsosNotas(int idMov)
 {
-    EjecutarComando(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) - "
+    posteo::ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) - "
                                    "(SELECT SUM(Monto) FROM MovNtCredito WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc "
                                    "AND MovNtCredito.IdMov = ?), 4), Estado = CASE WHEN Estado = ? THEN ? ELSE Estado END "
                                    "WHERE IdDoc IN (SELECT IdNtCredito FROM MovNtCredito WHERE IdMov = ?)"),
                     {idMov, EstadosNota::Liquidada, EstadosNota::Abierta, idMov});
-    EjecutarComando(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ?"), {idMov});
+    posteo::ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ?"), {idMov});
 }
 
 QVector<int> claves(const QString& sql, int idMov)
 {
     QVector<int> r;
-    QSqlQuery q = EjecutarSql(sql, {idMov});
+    QSqlQuery& q = posteo::preparada(sql, {idMov});
     while (q.next()) r.append(q.value(0).toInt());
+    q.finish();
     return r;
 }
 
@@ -175,22 +178,25 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
     } else {
-        EjecutarComando(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE IdMov = ?"), {idMov});
+        posteo::ejecutar(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE IdMov = ?"), {idMov});
     }
 }
 
 void anular(int idMov, const QString& descripcion)
 {
-    // The snapshot of what the operation wrote is taken before any write.
+    // The snapshot of what the operation wrote is taken before any write: the columns of the
+    // movement-tables view, read table by table (the view's fifteen-way join costs PostgreSQL
+    // more to plan than the whole annulment takes to run).
     QString columnas;
-    for (const char* t : kTablas) columnas += QStringLiteral(", ") + QLatin1String(t);
+    for (const char* t : kTablas)
+        columnas += QStringLiteral(", (SELECT 1 FROM %1 WHERE %1.IdMov = Movimientos.IdMov LIMIT 1)").arg(QLatin1String(t));
     QVector<QString> presentes;
     {
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT DISTINCT IdMov") + columnas + QStringLiteral(" FROM VWTablasMov WHERE IdMov = ?"),
-                                  {idMov});
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdMov") + columnas + QStringLiteral(" FROM Movimientos WHERE IdMov = ?"), {idMov});
         if (q.next())
             for (int i = 0; i < int(std::size(kTablas)); ++i)
                 if (!q.value(i + 1).isNull()) presentes.append(QLatin1String(kTablas[i]));
+        q.finish();
     }
     comprobarQueNadaSiguio(idMov);
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
@@ -222,10 +228,11 @@ struct LineaDinero {
 QVector<LineaDinero> lineasDinero(const QString& sql, int id)
 {
     QVector<LineaDinero> r;
-    QSqlQuery q = EjecutarSql(sql, {id});
+    QSqlQuery& q = posteo::preparada(sql, {id});
     while (q.next())
         r.append(LineaDinero{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
                              Dinero::desdeVariant(q.value(4))});
+    q.finish();
     return r;
 }
 
@@ -233,11 +240,11 @@ QVector<LineaDinero> lineasDinero(const QString& sql, int id)
 Dinero moverBalance(const QString& tabla, const QString& clave, int id, Dinero delta, bool escribir)
 {
     if (escribir && !delta.esCero())
-        EjecutarComando(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE ")
+        posteo::ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE ")
                             + clave + QStringLiteral(" = ?"),
                         {delta.aVariant(), id});
     const Dinero balance = Dinero::desdeVariant(
-        ValorSql(QStringLiteral("SELECT Balance FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral(" = ?"), {id}));
+        posteo::valor(QStringLiteral("SELECT Balance FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral(" = ?"), {id}));
     return escribir ? balance : balance + delta;
 }
 
@@ -245,12 +252,12 @@ void ponerEstadoDocumento(int idDocPago, int estado)
 {
     // Lines without a document point at the placeholder row, which keeps its state.
     if (idDocPago != Iniciales::SinDocumento)
-        EjecutarComando(QStringLiteral("UPDATE DocPago SET Estado = ? WHERE IdDocPago = ?"), {estado, idDocPago});
+        posteo::ejecutar(QStringLiteral("UPDATE DocPago SET Estado = ? WHERE IdDocPago = ?"), {estado, idDocPago});
 }
 
 void revertirLado(const QString& abonos, const QString& cuentas, int enCobro, int idDocPago)
 {
-    EjecutarComando(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado = ?"), {enCobro, idDocPago});
+    posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado = ?"), {enCobro, idDocPago});
 }
 
 void devolverCobro(const QString& abonos, const QString& cuentas, int enCobro, int idDocPago)
@@ -261,17 +268,18 @@ void devolverCobro(const QString& abonos, const QString& cuentas, int enCobro, i
     };
     QVector<Pago> pagos;
     {
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Abono FROM ") + abonos
-                                      + QStringLiteral(" WHERE Estado = ? ORDER BY IdMov, IdCuenta"),
-                                  {idDocPago});
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdCuenta, Abono FROM ") + abonos
+                                             + QStringLiteral(" WHERE Estado = ? ORDER BY IdMov, IdCuenta"),
+                                         {idDocPago});
         while (q.next()) pagos.append(Pago{q.value(0).toInt(), Dinero::desdeVariant(q.value(1))});
+        q.finish();
     }
     revertirLado(abonos, cuentas, enCobro, idDocPago);
     for (const Pago& p : pagos) {
-        EjecutarComando(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + ?, 4) WHERE IdCuenta = ?"),
+        posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + ?, 4) WHERE IdCuenta = ?"),
                         {p.abono.aVariant(), p.idCuenta});
-        const QVariant saldo = ValorSql(QStringLiteral("SELECT Saldo FROM ") + cuentas + QStringLiteral(" WHERE IdCuenta = ?"), {p.idCuenta});
-        EjecutarComando(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ?, Saldo = ? WHERE Estado = ? AND IdCuenta = ?"),
+        const QVariant saldo = posteo::valor(QStringLiteral("SELECT Saldo FROM ") + cuentas + QStringLiteral(" WHERE IdCuenta = ?"), {p.idCuenta});
+        posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ?, Saldo = ? WHERE Estado = ? AND IdCuenta = ?"),
                         {enCobro, Dinero::desdeVariant(saldo).aVariant(), idDocPago, p.idCuenta});
     }
 }
@@ -299,8 +307,11 @@ bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
 
 void AnularMovCaja(int idMovCaja, int idMovAnulacion)
 {
-    QSqlQuery h = EjecutarSql(QStringLiteral("SELECT IdCaja, Motivo, TipoM FROM MovCaja WHERE IdMovCaja = ?"), {idMovCaja});
-    if (!h.next()) fallar(QStringLiteral("No existe el movimiento de caja %1.").arg(idMovCaja));
+    QSqlQuery& h = posteo::preparada(QStringLiteral("SELECT IdCaja, Motivo, TipoM FROM MovCaja WHERE IdMovCaja = ?"), {idMovCaja});
+    if (!h.next()) {
+        h.finish();
+        fallar(QStringLiteral("No existe el movimiento de caja %1.").arg(idMovCaja));
+    }
     const int idCaja = h.value(0).toInt();
     const QString motivo = h.value(1).toString();
     const int tipoM = h.value(2).toInt();
@@ -333,7 +344,7 @@ void AnularMovCaja(int idMovCaja, int idMovAnulacion)
             }
         }
         const Dinero saldo = moverBalance(QStringLiteral("Cajas"), QStringLiteral("IdCaja"), idCaja, delta, true);
-        EjecutarComando(QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
+        posteo::ejecutar(QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
                         {contra, d.idDocPago, d.idPago, d.monto.aVariant(), saldo.aVariant(), estado});
         ponerEstadoDocumento(d.idDocPago, estado);
         RevertirPagoDocumento(movimientoPropio(d.idDet, OrigenesDocPago::Caja));
@@ -342,9 +353,12 @@ void AnularMovCaja(int idMovCaja, int idMovAnulacion)
 
 void AnularMovCuentas(int idMovCuenta, int idMovAnulacion)
 {
-    QSqlQuery h = EjecutarSql(QStringLiteral("SELECT IdCuenta, Descripcion, TipoM, Estado FROM MovCuentas WHERE IdMovCuenta = ?"),
-                              {idMovCuenta});
-    if (!h.next()) fallar(QStringLiteral("No existe el movimiento de cuenta %1.").arg(idMovCuenta));
+    QSqlQuery& h = posteo::preparada(QStringLiteral("SELECT IdCuenta, Descripcion, TipoM, Estado FROM MovCuentas WHERE IdMovCuenta = ?"),
+                                     {idMovCuenta});
+    if (!h.next()) {
+        h.finish();
+        fallar(QStringLiteral("No existe el movimiento de cuenta %1.").arg(idMovCuenta));
+    }
     const int idCuenta = h.value(0).toInt();
     const QString descripcion = h.value(1).toString();
     const int tipoM = h.value(2).toInt();
@@ -369,7 +383,7 @@ void AnularMovCuentas(int idMovCuenta, int idMovAnulacion)
             else if (tipoM == TiposMovimiento::Ingreso) delta = -d.monto;
         }
         const Dinero saldo = moverBalance(QStringLiteral("Cuentas"), QStringLiteral("IdCuenta"), idCuenta, delta, estadoEncabezado != 3);
-        EjecutarComando(QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
+        posteo::ejecutar(QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
                         {contra, d.idDocPago, d.idPago, d.monto.aVariant(), saldo.aVariant(), estado});
         ponerEstadoDocumento(d.idDocPago, estado);
         RevertirPagoDocumento(movimientoPropio(d.idDet, OrigenesDocPago::Cuenta));
@@ -379,8 +393,11 @@ void AnularMovCuentas(int idMovCuenta, int idMovAnulacion)
 void RevertirPagoDocumento(int IdMovDocPago)
 {
     if (IdMovDocPago == 0) return;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDocPago, Estado FROM MovDocPago WHERE IdMovDocPago = ?"), {IdMovDocPago});
-    if (!q.next()) return;
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdDocPago, Estado FROM MovDocPago WHERE IdMovDocPago = ?"), {IdMovDocPago});
+    if (!q.next()) {
+        q.finish();
+        return;
+    }
     const int doc = q.value(0).toInt();
     const int estado = q.value(1).toInt();
     q.finish();
@@ -413,10 +430,10 @@ void RecalcularCostosCompra(int IdMov)
                                       Dinero::desdeVariant(q.value(4))});
     }
     for (const LineaCompra& l : lineas) {
-        const double ubase = ValorSql(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {l.idProducto}).toDouble();
+        const double ubase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {l.idProducto}).toDouble();
         if (ubase <= 0)
             fallar(QStringLiteral("El producto %1 no tiene unidades base; no se puede recalcular su costo.").arg(l.idProducto));
-        const double global = ValorSql(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"),
+        const double global = posteo::valor(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"),
                                        {l.idProducto})
                                   .toDouble();
         const double existencia = std::nearbyint(global / ubase); // in cost units, halves to even
@@ -424,9 +441,9 @@ void RecalcularCostosCompra(int IdMov)
         const double comprada = l.idDerivado == 0 ? l.cantidad : l.cantidad * l.unidadesPresentacion / ubase;
         // With no stock left beyond this purchase there is nothing to average: the cost stays.
         if (existencia - comprada <= 0.0000005) continue;
-        const Dinero costo = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {l.idProducto}));
+        const Dinero costo = Dinero::desdeVariant(posteo::valor(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {l.idProducto}));
         const Dinero nuevo = ((costo * existencia - l.monto) / (existencia - comprada)).redondeadoBancario(inDecimalesCosto);
-        EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {nuevo.aVariant(), l.idProducto});
+        posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {nuevo.aVariant(), l.idProducto});
 
         QSqlQuery c = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdTipo = 1 "
                                                  "AND IdDerivado = 0 ORDER BY IdProducto, IdPrecio LIMIT 1"),
@@ -435,7 +452,7 @@ void RecalcularCostosCompra(int IdMov)
             const int combo = c.value(0).toInt();
             const int veces = int(std::lround(c.value(1).toDouble()));
             c.finish();
-            EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = ROUND(COALESCE(Costo, 0) + ?, 4) WHERE IdProducto = ?"),
+            posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ROUND(COALESCE(Costo, 0) + ?, 4) WHERE IdProducto = ?"),
                             {((nuevo - costo) * veces).aVariant(), combo});
         }
     }
