@@ -3,6 +3,7 @@
 // folder, or a schema of its own on the PostgreSQL server that ZELBO_TEST_PG names.
 
 #include "core/Conexion.h"
+#include "core/Globales.h"
 #include "schema/Esquema.h"
 
 #include <QMap>
@@ -49,6 +50,27 @@ inline void cerrarBase(Base& b)
         EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
     }
     CerrarConexion();
+}
+
+/// A fresh database with one warehouse and `productos` products, each in an early lot holding
+/// 1 unit and a later lot holding plenty, so that taking 2 units always spreads over both lots.
+inline bool abrirBodega(Motor motor, Base& b, int productos)
+{
+    if (!abrirBase(motor, b)) return false;
+    sgIdUsuario = 1;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01')"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (3, 'B', '2025-01-01')"));
+    for (int p = 1; p <= productos; ++p) {
+        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
+                                   "VALUES (?, 1, ?, ?, 1, 1, 1)"),
+                    {p, QString::number(p), QStringLiteral("Producto %1").arg(p)});
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
+                                   "VALUES (1, ?, 2, 1, '')"), {p});
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
+                                   "VALUES (1, ?, 3, 1000000000, '')"), {p});
+    }
+    return true;
 }
 
 /// Console output plus, per database, the time of benchmark `medido` over that of `plano`

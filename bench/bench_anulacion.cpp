@@ -22,21 +22,8 @@ constexpr int kLineas = 20;
 
 bool abrir(Motor motor, Base& b)
 {
-    if (!bench::abrirBase(motor, b)) return false;
-    sgIdUsuario = 1;
-    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01')"));
-    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (3, 'B', '2025-01-01')"));
+    if (!bench::abrirBodega(motor, b, kLineas)) return false;
     EjecutarSql(QStringLiteral("INSERT INTO Cajas VALUES (1, 1, 'Caja 1', 0, 1, 0, 0)"));
-    for (int p = 1; p <= kLineas; ++p) {
-        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                   "VALUES (?, 1, ?, ?, 1, 1, 1)"),
-                    {p, QString::number(p), QStringLiteral("Producto %1").arg(p)});
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
-                                   "VALUES (1, ?, 2, 1, '')"), {p});
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
-                                   "VALUES (1, ?, 3, 1000000000, '')"), {p});
-    }
     return true;
 }
 

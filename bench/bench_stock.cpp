@@ -23,26 +23,7 @@ namespace {
 
 constexpr int kLineas = 20;
 
-/// A fresh database with one warehouse and 20 products, each in an early lot holding 1 unit
-/// and a later lot holding plenty, so that taking 2 units always spreads over both lots.
-bool abrir(Motor motor, Base& b)
-{
-    if (!bench::abrirBase(motor, b)) return false;
-    sgIdUsuario = 1;
-    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01')"));
-    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (3, 'B', '2025-01-01')"));
-    for (int p = 1; p <= kLineas; ++p) {
-        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                   "VALUES (?, 1, ?, ?, 1, 1, 1)"),
-                    {p, QString::number(p), QStringLiteral("Producto %1").arg(p)});
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
-                                   "VALUES (1, ?, 2, 1, '')"), {p});
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
-                                   "VALUES (1, ?, 3, 1000000000, '')"), {p});
-    }
-    return true;
-}
+bool abrir(Motor motor, Base& b) { return bench::abrirBodega(motor, b, kLineas); }
 
 void cerrar(Base& b)
 {
