@@ -3,10 +3,15 @@
 // folder, or a schema of its own on the PostgreSQL server that ZELBO_TEST_PG names.
 
 #include "core/Conexion.h"
+#include "core/Globales.h"
 #include "schema/Esquema.h"
 
+#include <QMap>
 #include <QRandomGenerator>
+#include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace zelbo::bench {
 
@@ -46,5 +51,56 @@ inline void cerrarBase(Base& b)
     }
     CerrarConexion();
 }
+
+/// A fresh database with one warehouse and `productos` products, each in an early lot holding
+/// 1 unit and a later lot holding plenty, so that taking 2 units always spreads over both lots.
+inline bool abrirBodega(Motor motor, Base& b, int productos)
+{
+    if (!abrirBase(motor, b)) return false;
+    sgIdUsuario = 1;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01')"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (3, 'B', '2025-01-01')"));
+    for (int p = 1; p <= productos; ++p) {
+        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
+                                   "VALUES (?, 1, ?, ?, 1, 1, 1)"),
+                    {p, QString::number(p), QStringLiteral("Producto %1").arg(p)});
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
+                                   "VALUES (1, ?, 2, 1, '')"), {p});
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
+                                   "VALUES (1, ?, 3, 1000000000, '')"), {p});
+    }
+    return true;
+}
+
+/// Console output plus, per database, the time of benchmark `medido` over that of `plano`
+/// (both registered as "<name>/SQLite" and "<name>/PostgreSQL") against the target ratio.
+class InformeRazon : public benchmark::ConsoleReporter {
+public:
+    InformeRazon(const char* medido, const char* plano, const char* texto)
+        : medido_(QLatin1String(medido)), plano_(QLatin1String(plano)), texto_(texto)
+    {
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char* motor : {"SQLite", "PostgreSQL"}) {
+            const double medido = tiempos_.value(medido_ + QLatin1Char('/') + QLatin1String(motor));
+            const double plano = tiempos_.value(plano_ + QLatin1Char('/') + QLatin1String(motor));
+            if (medido > 0 && plano > 0) std::printf("%s: %s = %.2fx (target <= 3x)\n", motor, texto_, medido / plano);
+        }
+    }
+
+private:
+    QString medido_, plano_;
+    const char* texto_;
+    QMap<QString, double> tiempos_;
+};
 
 } // namespace zelbo::bench

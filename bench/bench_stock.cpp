@@ -23,26 +23,7 @@ namespace {
 
 constexpr int kLineas = 20;
 
-/// A fresh database with one warehouse and 20 products, each in an early lot holding 1 unit
-/// and a later lot holding plenty, so that taking 2 units always spreads over both lots.
-bool abrir(Motor motor, Base& b)
-{
-    if (!bench::abrirBase(motor, b)) return false;
-    sgIdUsuario = 1;
-    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01')"));
-    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (3, 'B', '2025-01-01')"));
-    for (int p = 1; p <= kLineas; ++p) {
-        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                   "VALUES (?, 1, ?, ?, 1, 1, 1)"),
-                    {p, QString::number(p), QStringLiteral("Producto %1").arg(p)});
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
-                                   "VALUES (1, ?, 2, 1, '')"), {p});
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) "
-                                   "VALUES (1, ?, 3, 1000000000, '')"), {p});
-    }
-    return true;
-}
+bool abrir(Motor motor, Base& b) { return bench::abrirBodega(motor, b, kLineas); }
 
 void cerrar(Base& b)
 {
@@ -129,30 +110,6 @@ void BM_Plano(benchmark::State& state, Motor motor)
     cerrar(b);
 }
 
-/// Console output plus, per database, the posting's time over the plain writes.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* motor : {"SQLite", "PostgreSQL"}) {
-            const double posteo = tiempos_.value(QStringLiteral("BM_Posteo/%1").arg(QLatin1String(motor)));
-            const double plano = tiempos_.value(QStringLiteral("BM_Plano/%1").arg(QLatin1String(motor)));
-            if (posteo > 0 && plano > 0)
-                std::printf("%s: posting / plain writes = %.2fx (target <= 3x)\n", motor, posteo / plano);
-        }
-    }
-
-private:
-    QMap<QString, double> tiempos_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,7 +121,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    Informe informe;
+    bench::InformeRazon informe("BM_Posteo", "BM_Plano", "posting / plain writes");
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

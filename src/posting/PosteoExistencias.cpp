@@ -1,4 +1,5 @@
 #include "posting/PosteoExistencias.h"
+#include "posting/Sentencias.h"
 
 #include "core/Globales.h"
 #include "core/Preferencias.h"
@@ -20,27 +21,9 @@ double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 constexpr double kMedioMillonesimo = 0.0000005;
 bool positiva(double v) { return v > kMedioMillonesimo; }
 
-QSqlQuery& preparada(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery& q = SentenciaPreparada(sql);
-    for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) throw ErrorBaseDatos(q.lastError(), sql);
-    return q;
-}
-
-void ejecutar(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery& q = preparada(sql, valores);
-    q.finish();
-}
-
-QVariant valor(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery& q = preparada(sql, valores);
-    QVariant r = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    return r;
-}
+using posteo::ejecutar;
+using posteo::preparada;
+using posteo::valor;
 
 int insertar(const QString& tabla, const QString& campo, const QVariantList& valores)
 {
@@ -282,23 +265,28 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
                 lineas.append(Linea{q.value(0).toInt(), q.value(1).toInt(), rutero ? q.value(2).toInt() : 0,
                                     exacta(q.value(3).toDouble())});
         }
+        // Every line's lots in one read, and the serial links of the whole header in one delete.
+        QHash<int, QVector<Pieza>> lotes;
+        {
+            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT MovPVLote.IdDetMovPV, MovPVLote.IdLote, MovPVLote.Cantidad FROM MovPVLote "
+                                                     "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdDetMovPV = MovPVLote.IdDetMovPV "
+                                                     "WHERE DetalleMovPVenta.IdMovPV = ? ORDER BY MovPVLote.IdDetMovPV, MovPVLote.IdLote"),
+                                      {c.idMovPV});
+            while (q.next()) lotes[q.value(0).toInt()].append(Pieza{q.value(1).toInt(), exacta(q.value(2).toDouble())});
+        }
         for (const Linea& l : lineas) {
-            QVector<Pieza> piezas;
-            {
-                QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdLote, Cantidad FROM MovPVLote WHERE IdDetMovPV = ? ORDER BY IdLote"),
-                                          {l.idDet});
-                while (q.next()) piezas.append(Pieza{q.value(0).toInt(), exacta(q.value(1).toDouble())});
-            }
+            QVector<Pieza> piezas = lotes.value(l.idDet);
             if (piezas.isEmpty()) piezas.append(Pieza{1, l.cantidad});
             for (const Pieza& p : piezas) moverExistencia(c.idPVenta, l.idProducto, p.idLote, l.idDerivado, signo * p.cantidad);
             const int idDet = nuevaLinea(contra, l.idProducto, l.cantidad, existenciaTotal(c.idPVenta, l.idProducto, l.idDerivado),
                                          l.idDerivado, QVariant());
             for (const Pieza& p : piezas)
                 ejecutar(QStringLiteral("INSERT INTO MovPVLote(IdDetMovPV,IdLote,Cantidad) VALUES(?,?,?)"), {idDet, p.idLote, p.cantidad});
-            ejecutar(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV = ?"), {l.idDet});
         }
+        ejecutar(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV IN (SELECT IdDetMovPV FROM DetalleMovPVenta WHERE IdMovPV = ?)"),
+                 {c.idMovPV});
         // Conditional, so that two stations annulling the same movement cannot both succeed.
-        if (EjecutarComando(QStringLiteral("UPDATE MovPVenta SET Estado = ? WHERE IdMovPV = ? AND Estado <> ?"),
+        if (ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = ? WHERE IdMovPV = ? AND Estado <> ?"),
                             {codigos::EstadosMovPVenta::Anulado, c.idMovPV, codigos::EstadosMovPVenta::Anulado}) != 1)
             throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
     }

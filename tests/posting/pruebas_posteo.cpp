@@ -5,6 +5,7 @@
 #include "core/Preferencias.h"
 #include "posting/PosteoExistencias.h"
 #include "support/EsquemaPrueba.h"
+#include "support/OtraEstacion.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -351,42 +352,13 @@ TEST_P(Posteo, DosEstacionesCreanLaMismaFilaFaltante)
     std::future<void> listo = insertada.get_future();
     std::string falla;
     std::thread otra([&] {
-        const QString nombre = QStringLiteral("otra_estacion");
-        {
-            QSqlDatabase db;
-            if (datos.motor == Motor::SQLite) {
-                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-                db.setDatabaseName(datos.archivo);
-            } else {
-                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
-                db.setHostName(datos.servidor);
-                db.setPort(datos.puerto);
-                db.setDatabaseName(datos.baseDatos);
-                db.setUserName(datos.usuario);
-                db.setConnectOptions(datos.opciones);
-            }
-            QSqlQuery q(db);
-            bool ok = db.open() && (datos.motor == Motor::SQLite || q.exec(QStringLiteral("SET search_path TO ") + datos.esquema))
-                      && q.exec(QStringLiteral("BEGIN"))
-                      && q.exec(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, "
+        prueba::OtraEstacion e(datos);
+        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
+                  && e.ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, "
                                                "IdDerivadoDet) VALUES (1, 10, 1, 3, '', 0)"));
-            insertada.set_value();
-            if (ok && datos.motor == Motor::PostgreSQL) {
-                QElapsedTimer reloj;
-                reloj.start();
-                bool esperando = false;
-                while (!esperando && reloj.elapsed() < 20000) {
-                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
-                    esperando = q.next() && q.value(0).toInt() > 0;
-                    QThread::yieldCurrentThread();
-                }
-                ok = esperando;
-            }
-            ok = ok && q.exec(QStringLiteral("COMMIT"));
-            if (!ok) falla = q.lastError().text().toStdString() + " (la otra estación)";
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nombre);
+        insertada.set_value();
+        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+        if (!ok) falla = e.error;
     });
     listo.wait();
     try {

@@ -1,0 +1,141 @@
+// Annulling a committed 20-line sale (stock issued over two lots per product, paid in cash and
+// with a cheque), against writing the same counter rows with plain prepared inserts and
+// updates in one transaction. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
+
+#include "BaseBench.h"
+#include "core/Conexion.h"
+#include "core/Globales.h"
+#include "posting/AnulacionMovimiento.h"
+#include "posting/PosteoExistencias.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlQuery>
+#include <tuple>
+
+using namespace zelbo;
+using bench::Base;
+
+namespace {
+
+constexpr int kLineas = 20;
+
+bool abrir(Motor motor, Base& b)
+{
+    if (!bench::abrirBodega(motor, b, kLineas)) return false;
+    EjecutarSql(QStringLiteral("INSERT INTO Cajas VALUES (1, 1, 'Caja 1', 0, 1, 0, 0)"));
+    return true;
+}
+
+/// A committed sale to annul, outside the timed part: each product takes one unit from each lot.
+int vender(benchmark::State& state)
+{
+    state.PauseTiming();
+    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdLote = 2"));
+    existencias::PosteoExistencias p;
+    const int idMov = p.AbrirMovimiento(QStringLiteral("2,4"), QStringLiteral("Venta"));
+    const int mpv = p.AbrirEncabezado(idMov, 1, 2, 1, idMov, QDate::currentDate(), QStringLiteral("Venta"));
+    for (int producto = 1; producto <= kLineas; ++producto) {
+        existencias::LineaEgreso l;
+        l.idMovPV = mpv;
+        l.idProducto = producto;
+        l.cantidad = 2;
+        p.EgresarRepartido(l);
+    }
+    EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+                               "VALUES (?, ?, 1, 1, 1, ?, ?, 100, 0, 1)"),
+                {idMov, idMov, QString::number(idMov), QDate::currentDate()});
+    EjecutarSql(QStringLiteral("INSERT INTO DocPago VALUES (?, 0, ?, NULL, NULL, 1)"), {idMov + 1, idMov});
+    EjecutarSql(QStringLiteral("INSERT INTO MovCaja VALUES (?, ?, 1, 1, 1, ?, 'Venta', 1, 1)"), {idMov, idMov, QDate::currentDate()});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (?, 0, 1, 80, 80, 1)"),
+                {idMov});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (?, ?, 3, 20, 100, 1)"),
+                {idMov, idMov + 1});
+    EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = Balance + 100"));
+    p.Confirmar();
+    state.ResumeTiming();
+    return idMov;
+}
+
+void BM_Anulacion(benchmark::State& state, Motor motor)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    for (auto _ : state) {
+        const int idMov = vender(state);
+        if (!anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación"), true)) state.SkipWithError("annulment refused");
+    }
+    bench::cerrarBase(b);
+}
+
+void ejecutar(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = SentenciaPreparada(sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    q.exec();
+}
+
+/// The same counter rows (log row, stock header with 40 lines, their splits and stock, cash
+/// header with two lines, the states and the balance) with keys known in advance and no reads.
+void BM_Plano(benchmark::State& state, Motor motor)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    for (auto _ : state) {
+        const int idMov = vender(state);
+        const int anul = idMov + 1;
+        const int idDet = idMov * 100;
+        const QDate hoy = QDate::currentDate();
+        Transaccion t;
+        ejecutar(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Descripcion) VALUES (?, 0, 1, ?, '10:00', 'Anulación')"),
+                 {anul, hoy});
+        ejecutar(QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdMov = ? AND Estado <> 0"), {idMov});
+        ejecutar(QStringLiteral("INSERT INTO MovPVenta VALUES (?, ?, 1, 1, 1, ?, 'Anulación Venta', 1, 0)"), {anul, anul, hoy});
+        for (int producto = 1; producto <= kLineas; ++producto) {
+            for (int lote = 2; lote <= 3; ++lote) {
+                const int det = idDet + producto * 2 + lote;
+                ejecutar(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia + 1 WHERE IdPVenta = 1 AND IdProducto = ? "
+                                        "AND IdLote = ? AND IdDerivadoDet = 0"),
+                         {producto, lote});
+                ejecutar(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
+                                        "VALUES (?, ?, ?, 1, 0, 0)"),
+                         {det, anul, producto});
+                ejecutar(QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) VALUES (?, ?, 1)"), {det, lote});
+            }
+        }
+        ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = 0 WHERE IdMov = ? AND Estado <> 0"), {idMov});
+        ejecutar(QStringLiteral("INSERT INTO MovCaja VALUES (?, ?, 1, 1, 0, ?, 'Anulación Venta', 2, 0)"), {anul, anul, hoy});
+        for (const auto& [doc, pago, monto] : {std::tuple{0, 1, 80}, std::tuple{idMov + 1, 3, 20}}) {
+            ejecutar(QStringLiteral("UPDATE Cajas SET Balance = ROUND(Balance - ?, 4) WHERE IdCaja = 1"), {monto});
+            ejecutar(QStringLiteral("INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (?, ?, ?, ?, 0, 0)"),
+                     {anul, doc, pago, monto});
+        }
+        ejecutar(QStringLiteral("UPDATE DocPago SET Estado = 0 WHERE IdDocPago = ?"), {idMov + 1});
+        ejecutar(QStringLiteral("UPDATE MovCaja SET Estado = 0 WHERE IdMov = ? AND Estado <> 0"), {idMov});
+        t.confirmar();
+    }
+    bench::cerrarBase(b);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
+        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
+        benchmark::RegisterBenchmark((std::string("BM_Anulacion/") + nombre).c_str(), BM_Anulacion, motor)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    bench::InformeRazon informe("BM_Anulacion", "BM_Plano", "annulment / plain writes");
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the two annulment screens list and how each kind is undone, without widgets: the SQL of
+// each list (the same text on both databases, dates bound), the kinds of operation offered
+// under the preferences, and the annulment of one listed row.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zelbo::anulaciones {
+
+struct Consulta {
+    QString sql;
+    QVariantList valores;
+};
+
+/// The sales of the range: completed and consignment sales, or with authorised invoices every
+/// sale not annulled, with its numbering range.
+Consulta ConsultaVentas(bool equipoAutorizado, const QDate& del, const QDate& al);
+
+/// The kinds offered, in the list's (alphabetical) order: the seven fixed ones and those whose
+/// preference is on.
+QStringList TiposTransaccion();
+/// The list of one kind; an empty text for a kind that is not offered.
+Consulta ConsultaTransaccion(const QString& tipo, const QDate& del, const QDate& al);
+
+/// Annuls one listed row of a kind: a delivered kitchen order goes back to waiting, anything
+/// else through the annulment engine, a money settlement going back to goods settled in the
+/// same transaction; the stations are told after the commit. False when the engine refused
+/// (it has shown why).
+bool AnularTransaccion(const QString& tipo, int clave);
+
+/// After a committed annulment: the cash desks and the dispatch screens reload their queues.
+void AvisarAnulacion();
+
+} // namespace zelbo::anulaciones

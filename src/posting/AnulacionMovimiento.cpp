@@ -1,0 +1,461 @@
+#include "posting/AnulacionMovimiento.h"
+
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "core/Dinero.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/mdlPrincipal.h"
+#include "posting/PosteoExistencias.h"
+#include "posting/Sentencias.h"
+#include "schema/Codigos.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QTime>
+#include <QVector>
+#include <cmath>
+
+namespace zelbo::anulacion {
+
+namespace {
+
+using namespace codigos;
+
+[[noreturn]] void fallar(const QString& texto) { throw ErrorBaseDatos(QStringLiteral("2000"), texto); }
+
+int insertar(const QString& tabla, const QString& campo, const QVariantList& valores)
+{
+    const int id = mdlPrincipal::InsertarRegistro(tabla, campo, 0, valores);
+    if (id == 0)
+        throw ErrorBaseDatos(QStringLiteral("-1"),
+                             QStringLiteral("No se pudo guardar el registro en ") + tabla.left(tabla.indexOf(QLatin1Char('('))));
+    return id;
+}
+
+int entero(const QString& sql, const QVariantList& valores) { return posteo::valor(sql, valores).toInt(); }
+
+int contraria(int tipoM) { return tipoM == TiposMovimiento::Ingreso ? TiposMovimiento::Egreso : TiposMovimiento::Ingreso; }
+
+/// Marks annulled every row of `tabla` under the operation. Conditional and counted: a row
+/// another annulment got to first refuses the whole operation, so two stations cannot both
+/// annul it.
+void reclamarEstados(const QString& tabla, const QString& extra, int idMov)
+{
+    const int filas = entero(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE IdMov = ?"), {idMov});
+    const int cambiadas = posteo::ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Estado = 0") + extra
+                                              + QStringLiteral(" WHERE IdMov = ? AND Estado <> 0"),
+                                          {idMov});
+    if (cambiadas != filas) fallar(kYaAnulado);
+}
+
+void reclamarEncabezado(const QString& tabla, const QString& clave, int id)
+{
+    if (posteo::ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Estado = 0 WHERE ") + clave
+                            + QStringLiteral(" = ? AND Estado <> 0"),
+                        {id})
+        != 1)
+        fallar(kYaAnulado);
+}
+
+QString descripcionMovimiento(int idMov)
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Descripcion, Fecha FROM Movimientos WHERE IdMov = ?"), {idMov});
+    if (!q.next()) return QStringLiteral("movimiento %1").arg(idMov);
+    return QStringLiteral("\"%1\" del %2").arg(q.value(0).toString(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+/// Nothing that moved on is reversed: every payment document of the operation must still lie
+/// where the operation left it, and its receivables and payables must carry no payment of
+/// another movement. Otherwise the text names what to annul first.
+void comprobarQueNadaSiguio(int idMov)
+{
+    QVector<int> documentos;
+    {
+        QSqlQuery& q = posteo::preparada(
+            QStringLiteral("SELECT DetalleMovCaja.IdDocPago FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
+                           "WHERE MovCaja.IdMov = ? AND COALESCE(DetalleMovCaja.IdDocPago, 0) <> 0 "
+                           "UNION SELECT DetalleMovCuenta.IdDocPago FROM DetalleMovCuenta "
+                           "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
+                           "WHERE MovCuentas.IdMov = ? AND COALESCE(DetalleMovCuenta.IdDocPago, 0) <> 0"),
+            {idMov, idMov});
+        while (q.next()) documentos.append(q.value(0).toInt());
+        q.finish();
+    }
+    for (int doc : documentos) {
+        // The latest movement in force: its line's header is not annulled (this operation's
+        // own lines count even when annulled, so that a second attempt reads "ya fue anulado").
+        const int ultimo = entero(
+            QStringLiteral("SELECT COALESCE(MovCaja.IdMov, MovCuentas.IdMov) FROM MovDocPago "
+                           "LEFT JOIN DetalleMovCaja ON MovDocPago.Origen = 1 AND DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
+                           "LEFT JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
+                           "LEFT JOIN DetalleMovCuenta ON MovDocPago.Origen = 2 AND DetalleMovCuenta.IdDetMovCuenta = MovDocPago.IdDetMov "
+                           "LEFT JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
+                           "WHERE MovDocPago.IdDocPago = ? AND (COALESCE(MovCaja.Estado, MovCuentas.Estado) <> 0 "
+                           "OR COALESCE(MovCaja.IdMov, MovCuentas.IdMov) = ?) ORDER BY MovDocPago.IdMovDocPago DESC LIMIT 1"),
+            {doc, idMov});
+        if (ultimo != 0 && ultimo != idMov) {
+            const QString nDoc = posteo::valor(QStringLiteral("SELECT NDoc FROM DocPago WHERE IdDocPago = ?"), {doc}).toString();
+            fallar(QStringLiteral("El documento de pago No. %1 fue movido después por %2. Anule primero ese movimiento.")
+                       .arg(nDoc, descripcionMovimiento(ultimo)));
+        }
+    }
+    static const char* const kCuentas[][2] = {{"AbonosC", "CuentasC"}, {"AbonosP", "CuentasP"}};
+    for (const auto& c : kCuentas) {
+        const QString abonos = QLatin1String(c[0]), cuentas = QLatin1String(c[1]);
+        const int otro = entero(QStringLiteral("SELECT ") + abonos + QStringLiteral(".IdMov FROM ") + abonos + QStringLiteral(" JOIN ")
+                                    + cuentas + QStringLiteral(" ON ") + cuentas + QStringLiteral(".IdCuenta = ") + abonos
+                                    + QStringLiteral(".IdCuenta WHERE ") + cuentas + QStringLiteral(".IdMov = ? AND ") + abonos
+                                    + QStringLiteral(".IdMov <> ? AND ") + abonos + QStringLiteral(".TipoM <> 0 ORDER BY ") + abonos
+                                    + QStringLiteral(".IdMov DESC LIMIT 1"),
+                                {idMov, idMov});
+        if (otro != 0)
+            fallar(QStringLiteral("Una cuenta de este movimiento tiene abonos de %1. Anule primero ese movimiento.")
+                       .arg(descripcionMovimiento(otro)));
+    }
+}
+
+/// A deleted payment gives back what it took from an account that outlives the annulment.
+void borrarAbonos(const QString& abonos, const QString& cuentas, const QString& tiposQueRebajaron, int idMov)
+{
+    posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + (SELECT SUM(Abono) FROM ")
+                        + abonos + QStringLiteral(" WHERE ") + abonos + QStringLiteral(".IdCuenta = ") + cuentas
+                        + QStringLiteral(".IdCuenta AND ") + abonos + QStringLiteral(".IdMov = ? AND ") + abonos
+                        + QStringLiteral(".TipoM IN (") + tiposQueRebajaron + QStringLiteral(")), 4) WHERE COALESCE(IdMov, 0) <> ? AND IdCuenta IN (SELECT IdCuenta FROM ")
+                        + abonos + QStringLiteral(" WHERE IdMov = ? AND TipoM IN (") + tiposQueRebajaron + QStringLiteral("))"),
+                    {idMov, idMov, idMov});
+    posteo::ejecutar(QStringLiteral("DELETE FROM ") + abonos + QStringLiteral(" WHERE IdMov = ?"), {idMov});
+}
+
+/// A deleted use of a credit note lowers what the note has applied again.
+void borrarUsosNotas(int idMov)
+{
+    posteo::ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) - "
+                                   "(SELECT SUM(Monto) FROM MovNtCredito WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc "
+                                   "AND MovNtCredito.IdMov = ?), 4), Estado = CASE WHEN Estado = ? THEN ? ELSE Estado END "
+                                   "WHERE IdDoc IN (SELECT IdNtCredito FROM MovNtCredito WHERE IdMov = ?)"),
+                    {idMov, EstadosNota::Liquidada, EstadosNota::Abierta, idMov});
+    posteo::ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ?"), {idMov});
+}
+
+QVector<int> claves(const QString& sql, int idMov)
+{
+    QVector<int> r;
+    QSqlQuery& q = posteo::preparada(sql, {idMov});
+    while (q.next()) r.append(q.value(0).toInt());
+    q.finish();
+    return r;
+}
+
+/// The walk, in the fixed order of the movement-tables view.
+const char* const kTablas[] = {"AbonosC", "AbonosP", "CuentasP", "CuentasC", "Ventas", "Compras", "MovPVenta",
+                               "MovCuentas", "MovCaja", "MovNtCredito", "NotasCredito", "CuadreVendedores",
+                               "OrdenesServicio", "MovGastos"};
+
+void anularTabla(const QString& t, int idMov, int idAnulacion)
+{
+    if (t == QLatin1String("AbonosC")) {
+        borrarAbonos(t, QStringLiteral("CuentasC"), QStringLiteral("1"), idMov);
+    } else if (t == QLatin1String("AbonosP")) {
+        borrarAbonos(t, QStringLiteral("CuentasP"), QStringLiteral("1,3"), idMov);
+    } else if (t == QLatin1String("Ventas")) {
+        reclamarEstados(t, QString(), idMov);
+    } else if (t == QLatin1String("Compras")) {
+        if (blCostoPromedio) RecalcularCostosCompra(idMov);
+        reclamarEstados(t, QStringLiteral(", NDoc = 0"), idMov);
+    } else if (t == QLatin1String("MovPVenta")) {
+        existencias::PosteoExistencias p;
+        p.Anular(idMov, idAnulacion);
+        p.Confirmar();
+    } else if (t == QLatin1String("MovCuentas")) {
+        for (int id : claves(QStringLiteral("SELECT IdMovCuenta FROM MovCuentas WHERE IdMov = ? ORDER BY IdMovCuenta DESC"), idMov))
+            AnularMovCuentas(id, idAnulacion);
+    } else if (t == QLatin1String("MovCaja")) {
+        for (int id : claves(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE IdMov = ? ORDER BY IdMovCaja DESC"), idMov))
+            AnularMovCaja(id, idAnulacion);
+    } else if (t == QLatin1String("MovNtCredito")) {
+        borrarUsosNotas(idMov);
+    } else if (t == QLatin1String("NotasCredito")) {
+        reclamarEstados(t, QString(), idMov);
+    } else {
+        posteo::ejecutar(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE IdMov = ?"), {idMov});
+    }
+}
+
+void anular(int idMov, const QString& descripcion)
+{
+    // The snapshot of what the operation wrote is taken before any write: the columns of the
+    // movement-tables view, read table by table (the view's fifteen-way join costs PostgreSQL
+    // more to plan than the whole annulment takes to run).
+    QString columnas;
+    for (const char* t : kTablas)
+        columnas += QStringLiteral(", (SELECT 1 FROM %1 WHERE %1.IdMov = Movimientos.IdMov LIMIT 1)").arg(QLatin1String(t));
+    QVector<QString> presentes;
+    {
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdMov") + columnas + QStringLiteral(" FROM Movimientos WHERE IdMov = ?"), {idMov});
+        if (q.next())
+            for (int i = 0; i < int(std::size(kTablas)); ++i)
+                if (!q.value(i + 1).isNull()) presentes.append(QLatin1String(kTablas[i]));
+        q.finish();
+    }
+    comprobarQueNadaSiguio(idMov);
+    const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
+                                     {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
+                                      descripcion});
+    for (const QString& t : presentes) anularTabla(t, idMov, idAnulacion);
+}
+
+/// State a document gets back: that of its latest movement other than `idDet` at `origen`.
+int estadoAnterior(int idDocPago, int idDet, int origen, int* idMovDocPago)
+{
+    *idMovDocPago = entero(QStringLiteral("SELECT MAX(IdMovDocPago) FROM MovDocPago WHERE IdDocPago = ? "
+                                          "AND NOT (IdDetMov = ? AND Origen = ?)"),
+                           {idDocPago, idDet, origen});
+    if (*idMovDocPago == 0) return 0;
+    return entero(QStringLiteral("SELECT Estado FROM MovDocPago WHERE IdMovDocPago = ?"), {*idMovDocPago});
+}
+
+int movimientoPropio(int idDet, int origen)
+{
+    return entero(QStringLiteral("SELECT MAX(IdMovDocPago) FROM MovDocPago WHERE IdDetMov = ? AND Origen = ?"), {idDet, origen});
+}
+
+struct LineaDinero {
+    int idDet, idDocPago, idPago, estadoDoc;
+    Dinero monto;
+};
+
+QVector<LineaDinero> lineasDinero(const QString& sql, int id)
+{
+    QVector<LineaDinero> r;
+    QSqlQuery& q = posteo::preparada(sql, {id});
+    while (q.next())
+        r.append(LineaDinero{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                             Dinero::desdeVariant(q.value(4))});
+    q.finish();
+    return r;
+}
+
+/// Moves a balance relatively and reads it back, so another station's posting is kept.
+Dinero moverBalance(const QString& tabla, const QString& clave, int id, Dinero delta, bool escribir)
+{
+    if (escribir && !delta.esCero())
+        posteo::ejecutar(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE ")
+                            + clave + QStringLiteral(" = ?"),
+                        {delta.aVariant(), id});
+    const Dinero balance = Dinero::desdeVariant(
+        posteo::valor(QStringLiteral("SELECT Balance FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral(" = ?"), {id}));
+    return escribir ? balance : balance + delta;
+}
+
+void ponerEstadoDocumento(int idDocPago, int estado)
+{
+    // Lines without a document point at the placeholder row, which keeps its state.
+    if (idDocPago != Iniciales::SinDocumento)
+        posteo::ejecutar(QStringLiteral("UPDATE DocPago SET Estado = ? WHERE IdDocPago = ?"), {estado, idDocPago});
+}
+
+void revertirLado(const QString& abonos, const QString& cuentas, int enCobro, int idDocPago)
+{
+    posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado = ?"), {enCobro, idDocPago});
+}
+
+void devolverCobro(const QString& abonos, const QString& cuentas, int enCobro, int idDocPago)
+{
+    struct Pago {
+        int idCuenta;
+        Dinero abono;
+    };
+    QVector<Pago> pagos;
+    {
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdCuenta, Abono FROM ") + abonos
+                                             + QStringLiteral(" WHERE Estado = ? ORDER BY IdMov, IdCuenta"),
+                                         {idDocPago});
+        while (q.next()) pagos.append(Pago{q.value(0).toInt(), Dinero::desdeVariant(q.value(1))});
+        q.finish();
+    }
+    revertirLado(abonos, cuentas, enCobro, idDocPago);
+    for (const Pago& p : pagos) {
+        posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + ?, 4) WHERE IdCuenta = ?"),
+                        {p.abono.aVariant(), p.idCuenta});
+        const QVariant saldo = posteo::valor(QStringLiteral("SELECT Saldo FROM ") + cuentas + QStringLiteral(" WHERE IdCuenta = ?"), {p.idCuenta});
+        posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ?, Saldo = ? WHERE Estado = ? AND IdCuenta = ?"),
+                        {enCobro, Dinero::desdeVariant(saldo).aVariant(), idDocPago, p.idCuenta});
+    }
+}
+
+} // namespace
+
+bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
+{
+    zelbo::Transaccion tx;
+    try {
+        anular(IdMov, Descripcion);
+        tx.confirmar();
+        return true;
+    } catch (const ErrorBaseDatos& e) {
+        tx.deshacer();
+        if (!Transaccion) throw;
+        MostrarMensaje(e.descripcion, Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
+    } catch (const std::exception& e) {
+        tx.deshacer();
+        if (!Transaccion) throw ErrorBaseDatos(QStringLiteral("-1"), QString::fromUtf8(e.what()));
+        MostrarMensaje(QString::fromUtf8(e.what()), Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
+    }
+    return false;
+}
+
+void AnularMovCaja(int idMovCaja, int idMovAnulacion)
+{
+    QSqlQuery& h = posteo::preparada(QStringLiteral("SELECT IdCaja, Motivo, TipoM FROM MovCaja WHERE IdMovCaja = ?"), {idMovCaja});
+    if (!h.next()) {
+        h.finish();
+        fallar(QStringLiteral("No existe el movimiento de caja %1.").arg(idMovCaja));
+    }
+    const int idCaja = h.value(0).toInt();
+    const QString motivo = h.value(1).toString();
+    const int tipoM = h.value(2).toInt();
+    h.finish();
+    reclamarEncabezado(QStringLiteral("MovCaja"), QStringLiteral("IdMovCaja"), idMovCaja);
+
+    const int contra = insertar(QStringLiteral("MovCaja(IdMovCaja,IdMov,IdCaja,IdDocRg,NDoc,Fecha,Motivo,TipoM,Estado)"),
+                                QStringLiteral("IdMovCaja"),
+                                {idMovAnulacion, idCaja, 1, 0, QDate::currentDate(), QStringLiteral("Anulación ") + motivo,
+                                 contraria(tipoM), 0});
+    const auto lineas = lineasDinero(QStringLiteral("SELECT IdDetMovCaja, COALESCE(IdDocPago, 0), IdPago, EstadoDoc, Monto FROM DetalleMovCaja "
+                                                    "WHERE IdMovCaja = ? ORDER BY IdDetMovCaja"),
+                                     idMovCaja);
+    for (const LineaDinero& d : lineas) {
+        int previo = 0;
+        int estado = estadoAnterior(d.idDocPago, d.idDet, OrigenesDocPago::Caja, &previo);
+        if (estado == EstadosDocPago::EnCobro) {
+            // Back to where this line found it, in this same register: the document was not there before.
+            const int propia = entero(QStringLiteral("SELECT IdOrigen FROM MovDocPago WHERE Origen = 1 AND IdDetMov = ?"), {d.idDet});
+            const int anterior = entero(QStringLiteral("SELECT IdOrigen FROM MovDocPago WHERE Origen = 1 AND IdMovDocPago = ?"), {previo});
+            if (propia == anterior) estado = EstadosDocPago::Anulado;
+        }
+        Dinero delta;
+        if (d.idPago != FormasPago::NotaCredito) {
+            if (tipoM == TiposMovimiento::Egreso) {
+                delta = d.monto;
+                estado = EstadosDocPago::EnCobro;
+            } else {
+                delta = -d.monto;
+            }
+        }
+        const Dinero saldo = moverBalance(QStringLiteral("Cajas"), QStringLiteral("IdCaja"), idCaja, delta, true);
+        posteo::ejecutar(QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
+                        {contra, d.idDocPago, d.idPago, d.monto.aVariant(), saldo.aVariant(), estado});
+        ponerEstadoDocumento(d.idDocPago, estado);
+        RevertirPagoDocumento(movimientoPropio(d.idDet, OrigenesDocPago::Caja));
+    }
+}
+
+void AnularMovCuentas(int idMovCuenta, int idMovAnulacion)
+{
+    QSqlQuery& h = posteo::preparada(QStringLiteral("SELECT IdCuenta, Descripcion, TipoM, Estado FROM MovCuentas WHERE IdMovCuenta = ?"),
+                                     {idMovCuenta});
+    if (!h.next()) {
+        h.finish();
+        fallar(QStringLiteral("No existe el movimiento de cuenta %1.").arg(idMovCuenta));
+    }
+    const int idCuenta = h.value(0).toInt();
+    const QString descripcion = h.value(1).toString();
+    const int tipoM = h.value(2).toInt();
+    const int estadoEncabezado = h.value(3).toInt();
+    h.finish();
+    reclamarEncabezado(QStringLiteral("MovCuentas"), QStringLiteral("IdMovCuenta"), idMovCuenta);
+
+    const int contra = insertar(QStringLiteral("MovCuentas(IdMovCuenta,IdMov,IdCuenta,IdPago,NDoc,Fecha,Descripcion,TipoM,Estado)"),
+                                QStringLiteral("IdMovCuenta"),
+                                {idMovAnulacion, idCuenta, FormasPago::Efectivo, 0, QDate::currentDate(),
+                                 QStringLiteral("Anulación ") + descripcion, contraria(tipoM), 0});
+    const auto lineas = lineasDinero(QStringLiteral("SELECT IdDetMovCuenta, COALESCE(IdDocPago, 0), IdPago, EstadoDoc, Monto "
+                                                    "FROM DetalleMovCuenta WHERE IdMovCuenta = ? ORDER BY IdDetMovCuenta"),
+                                     idMovCuenta);
+    for (const LineaDinero& d : lineas) {
+        int previo = 0;
+        const int estado = estadoAnterior(d.idDocPago, d.idDet, OrigenesDocPago::Cuenta, &previo);
+        // Only cash and collected documents ever moved the account's money.
+        Dinero delta;
+        if (d.idPago == FormasPago::Efectivo || d.estadoDoc == EstadosDocPago::Cobrado) {
+            if (tipoM == TiposMovimiento::Egreso) delta = d.monto;
+            else if (tipoM == TiposMovimiento::Ingreso) delta = -d.monto;
+        }
+        const Dinero saldo = moverBalance(QStringLiteral("Cuentas"), QStringLiteral("IdCuenta"), idCuenta, delta, estadoEncabezado != 3);
+        posteo::ejecutar(QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
+                        {contra, d.idDocPago, d.idPago, d.monto.aVariant(), saldo.aVariant(), estado});
+        ponerEstadoDocumento(d.idDocPago, estado);
+        RevertirPagoDocumento(movimientoPropio(d.idDet, OrigenesDocPago::Cuenta));
+    }
+}
+
+void RevertirPagoDocumento(int IdMovDocPago)
+{
+    if (IdMovDocPago == 0) return;
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdDocPago, Estado FROM MovDocPago WHERE IdMovDocPago = ?"), {IdMovDocPago});
+    if (!q.next()) {
+        q.finish();
+        return;
+    }
+    const int doc = q.value(0).toInt();
+    const int estado = q.value(1).toInt();
+    q.finish();
+    // The payments are looked for where the document paid, client or supplier, whatever the
+    // register or account the movement lay in.
+    if (estado == EstadosDocPago::Anulado) {
+        revertirLado(QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), EstadosAbonoCliente::EnCobro, doc);
+        revertirLado(QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), EstadosAbonoProveedor::EnCobro, doc);
+    } else if (estado == EstadosDocPago::Cobrado) {
+        devolverCobro(QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), EstadosAbonoCliente::EnCobro, doc);
+        devolverCobro(QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), EstadosAbonoProveedor::EnCobro, doc);
+    }
+}
+
+void RecalcularCostosCompra(int IdMov)
+{
+    const int idCompra = entero(QStringLiteral("SELECT IdCompra FROM Compras WHERE IdMov = ? ORDER BY IdCompra LIMIT 1"), {IdMov});
+    struct LineaCompra {
+        int idProducto, idDerivado;
+        double cantidad, unidadesPresentacion;
+        Dinero monto;
+    };
+    QVector<LineaCompra> lineas;
+    {
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, IdDerivado, Cantidad, UBase, MontoDetalle FROM VWDetalleCompra "
+                                                 "WHERE IdCompra = ? ORDER BY IdDetalleC"),
+                                  {idCompra});
+        while (q.next())
+            lineas.append(LineaCompra{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
+                                      Dinero::desdeVariant(q.value(4))});
+    }
+    for (const LineaCompra& l : lineas) {
+        const double ubase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {l.idProducto}).toDouble();
+        if (ubase <= 0)
+            fallar(QStringLiteral("El producto %1 no tiene unidades base; no se puede recalcular su costo.").arg(l.idProducto));
+        const double global = posteo::valor(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"),
+                                       {l.idProducto})
+                                  .toDouble();
+        const double existencia = std::nearbyint(global / ubase); // in cost units, halves to even
+        // A presentation line counts in cost units, as the purchase posted it.
+        const double comprada = l.idDerivado == 0 ? l.cantidad : l.cantidad * l.unidadesPresentacion / ubase;
+        // With no stock left beyond this purchase there is nothing to average: the cost stays.
+        if (existencia - comprada <= 0.0000005) continue;
+        const Dinero costo = Dinero::desdeVariant(posteo::valor(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {l.idProducto}));
+        const Dinero nuevo = ((costo * existencia - l.monto) / (existencia - comprada)).redondeadoBancario(inDecimalesCosto);
+        posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {nuevo.aVariant(), l.idProducto});
+
+        QSqlQuery c = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdTipo = 1 "
+                                                 "AND IdDerivado = 0 ORDER BY IdProducto, IdPrecio LIMIT 1"),
+                                  {l.idProducto});
+        if (c.next()) {
+            const int combo = c.value(0).toInt();
+            const int veces = int(std::lround(c.value(1).toDouble()));
+            c.finish();
+            posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ROUND(COALESCE(Costo, 0) + ?, 4) WHERE IdProducto = ?"),
+                            {((nuevo - costo) * veces).aVariant(), combo});
+        }
+    }
+}
+
+} // namespace zelbo::anulacion

@@ -1,0 +1,378 @@
+// The sale and transaction annulment screens driven through their keys and controls: lists,
+// questions, the notices after a commit, reloads; and a day's sales annulled after a cash
+// closing, end to end.
+
+#include "accounts/ConsultasAnulacion.h"
+#include "accounts/PantallasCuentas.h"
+#include "accounts/frmAnulacionTrans.h"
+#include "accounts/frmAnulacionVentas.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "posting/AnulacionMovimiento.h"
+#include "posting/PosteoExistencias.h"
+#include "schema/Codigos.h"
+#include "shell/PantallasMenu.h"
+#include "support/DialogosGuion.h"
+#include "support/EsquemaPrueba.h"
+#include "support/OperacionesPrueba.h"
+#include "ui/AvisosEstacion.h"
+#include "ui/Pantalla.h"
+#include "ui/frmMenu.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace zelbo;
+using namespace prueba::ops;
+namespace ops = prueba::ops;
+
+namespace {
+
+/// Records each notice with what the database held when it left.
+struct AvisosGrabados : ServicioAvisosEstacion {
+    struct Aviso {
+        QString comando;
+        bool enTransaccion;
+        int ventasAnuladas;
+    };
+    QList<Aviso> avisos;
+    AvisosGrabados() { InstalarAvisosEstacion(this); }
+    ~AvisosGrabados() override { InstalarAvisosEstacion(nullptr); }
+    void enviar(const QString& comando) override
+    {
+        avisos << Aviso{comando, Transaccion::enCurso(), entero(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 0"))};
+    }
+    QStringList comandos() const
+    {
+        QStringList r;
+        for (const Aviso& a : avisos) r << a.comando;
+        return r;
+    }
+};
+
+QStringList titulos(QTableView* grid)
+{
+    QStringList r;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) r << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return r;
+}
+
+QStringList columna(PantallaAnulacion* p, const QString& nombre)
+{
+    QStringList r;
+    for (int f = 0; f < p->filas(); ++f) r << p->valor(f, nombre).toString();
+    return r;
+}
+
+void elegirFila(PantallaAnulacion* p, const QString& columnaClave, const QVariant& clave)
+{
+    for (int f = 0; f < p->filas(); ++f)
+        if (p->valor(f, columnaClave) == clave) {
+            p->dgrMov->setCurrentIndex(p->dgrMov->model()->index(f, 1));
+            return;
+        }
+    ADD_FAILURE() << "no row with " << clave.toString().toStdString();
+}
+
+class PantallasAnulacion : public prueba::PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        sgIdUsuario = 1;
+        for (bool* b : {&blCajaVentas, &blDespacho, &blEquipoAutorizado, &blRuteros, &blTaller, &blOrdenEnEspera}) *b = false;
+        RegistrarPantallasCuentas();
+        bodegaConLotes();
+        EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Estado) VALUES (2, 1, 'Ana', 'López', 1)"));
+        caja(1, QStringLiteral("Caja 1"), 1000);
+    }
+    void TearDown() override
+    {
+        for (bool* b : {&blCajaVentas, &blDespacho, &blEquipoAutorizado, &blRuteros, &blTaller, &blOrdenEnEspera}) *b = false;
+        delete ventas_.data();
+        delete trans_.data();
+        PruebaEsquema::TearDown();
+    }
+
+    /// A sale of `cantidad` units over the lots, paid in cash or with a card voucher.
+    int venta(const QString& nDoc, double cantidad, Dinero monto, int idDocPago = 0)
+    {
+        const int idMov = ventaConExistencias(nDoc, cantidad);
+        ops::venta(idMov, nDoc, monto, 1, 2);
+        lineaCaja(movCaja(idMov, 1, 1, QStringLiteral("Venta ") + nDoc), idDocPago, idDocPago ? 8 : 1, monto, 1);
+        return idMov;
+    }
+
+    frmAnulacionVentas* abrirVentas()
+    {
+        ventas_ = static_cast<frmAnulacionVentas*>(CrearPantallaRegistrada(QStringLiteral("frmAnulacionVentas")));
+        ventas_->show();
+        return ventas_;
+    }
+    frmAnulacionTrans* abrirTrans()
+    {
+        trans_ = static_cast<frmAnulacionTrans*>(CrearPantallaRegistrada(QStringLiteral("frmAnulacionTrans")));
+        trans_->show();
+        return trans_;
+    }
+    void elegirTipo(frmAnulacionTrans* t, const QString& tipo)
+    {
+        t->cmbMovimientos->setCurrentIndex(t->cmbMovimientos->findText(tipo));
+        QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
+        QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
+    }
+
+    QPointer<frmAnulacionVentas> ventas_;
+    QPointer<frmAnulacionTrans> trans_;
+};
+
+// The plain list shows completed and consignment sales only; No changes nothing; Yes annuls,
+// tells the cash desks and then the dispatch screens after the commit, and reloads.
+TEST_P(PantallasAnulacion, VentasPreguntaAnulaAvisaYRecarga)
+{
+    const int v15 = venta(QStringLiteral("15"), 8, Dinero::desdeTexto(QStringLiteral("100.1")));
+    venta(QStringLiteral("16"), 1, 20);
+    ops::venta(movimiento(QStringLiteral("Pedido")), QStringLiteral("17"), 5, codigos::EstadosVenta::Pedido);
+    blCajaVentas = blDespacho = true;
+    AvisosGrabados avisos;
+    prueba::DialogosGuion guion;
+
+    frmAnulacionVentas* f = abrirVentas();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Anulación de Ventas"));
+    QTest::keyClick(f->dtpFecha2, Qt::Key_F10);
+    EXPECT_EQ(titulos(f->dgrMov), (QStringList{"IdMov", "Fecha", "Nombres", "Apellidos", "Documento", "Número", "Monto"}));
+    EXPECT_TRUE(f->dgrMov->isColumnHidden(0));
+    EXPECT_EQ(columna(f, QStringLiteral("Número")), (QStringList{"15", "16"}));
+    EXPECT_TRUE(f->filaFiltro->isVisibleTo(f));
+
+    elegirFila(f, QStringLiteral("IdMov"), qlonglong(v15));
+    guion.responder(Respuesta::No);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Desea anular la Venta?"));
+    EXPECT_EQ(guion.mensajes[0].estilo, 36);
+    EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Pregunta"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 0")), 0);
+
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(f->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = (SELECT MAX(IdMov) FROM Movimientos)")).toString(),
+              QStringLiteral("Anulación de la venta con Venta No. 15"));
+    EXPECT_EQ(avisos.comandos(), (QStringList{"ACAJA", "ADESP"}));
+    for (const auto& a : avisos.avisos) {
+        EXPECT_FALSE(a.enTransaccion);
+        EXPECT_EQ(a.ventasAnuladas, 1);
+    }
+    EXPECT_EQ(columna(f, QStringLiteral("Número")), (QStringList{"16"}));
+
+    // Another station annulled sale 16 meanwhile: refused, no notice, the list stays as it was.
+    anulacion::AnularMovimiento(entero(QStringLiteral("SELECT IdMov FROM Ventas WHERE NDoc = '16'")), QStringLiteral("otra"), true);
+    avisos.avisos.clear();
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(guion.mensajes.last().texto, anulacion::kYaAnulado);
+    EXPECT_TRUE(avisos.avisos.isEmpty());
+    EXPECT_EQ(f->filas(), 1);
+}
+
+// With authorised invoices every sale not annulled is offered, with its numbering range; a
+// heading click sorts; Esc opens the action menu; the filter row keeps every row when nothing
+// matches.
+TEST_P(PantallasAnulacion, VentasConResolucionOrdenMenuYFiltro)
+{
+    venta(QStringLiteral("15"), 1, 30);
+    ops::venta(movimiento(QStringLiteral("Pedido")), QStringLiteral("17"), 5, codigos::EstadosVenta::Pedido, 2);
+    blEquipoAutorizado = true;
+    prueba::DialogosGuion guion;
+    frmAnulacionVentas* f = abrirVentas();
+    guion.alAbrir([](QDialog& d) {
+        QTest::mouseClick(static_cast<frmMenu&>(d).optOpcion(0), Qt::LeftButton);
+        return d.result();
+    });
+    QTest::keyClick(f->dgrMov, Qt::Key_Escape);
+    EXPECT_EQ(titulos(f->dgrMov), (QStringList{"IdMov", "Resolucion", "Fecha Res.", "Serie", "Del", "Al", "Documento", "Número", "Cliente",
+                                               "Monto", "Usuario"}));
+    EXPECT_EQ(columna(f, QStringLiteral("Cliente")), (QStringList{"Ana López", "Ana López"}));
+
+    QHeaderView* h = f->dgrMov->horizontalHeader();
+    const int monto = 9;
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(monto) + 5, h->height() / 2));
+    EXPECT_EQ(columna(f, QStringLiteral("Número")), (QStringList{"17", "15"}));
+
+    QLineEdit* celda = f->filaFiltro->celda(8);
+    ASSERT_NE(celda, nullptr);
+    QTest::keyClicks(celda, QStringLiteral("Zzz"));
+    EXPECT_EQ(f->filas(), 2);
+
+    guion.alAbrir([](QDialog& d) {
+        QTest::mouseClick(static_cast<frmMenu&>(d).optOpcion(2), Qt::LeftButton);
+        return d.result();
+    });
+    QTest::keyClick(f->dgrMov, Qt::Key_Escape);
+    EXPECT_TRUE(ventas_.isNull() || !ventas_->isVisible());
+}
+
+TEST_P(PantallasAnulacion, TiposOfrecidosSegunPreferencias)
+{
+    const QStringList fijos{"Abonos a Proveedores", "Abonos de Clientes", "Compras", "Movimientos de Bodega", "Movimientos de Caja",
+                            "Movimientos de Cuentas", "Movimientos de Sala de Venta"};
+    EXPECT_EQ(anulaciones::TiposTransaccion(), fijos);
+    blRuteros = blTaller = blOrdenEnEspera = blCajaVentas = true;
+    frmAnulacionTrans* t = abrirTrans();
+    QStringList ofrecidos;
+    for (int i = 0; i < t->cmbMovimientos->count(); ++i) ofrecidos << t->cmbMovimientos->itemText(i);
+    EXPECT_EQ(ofrecidos, (QStringList{"Abonos a Proveedores", "Abonos de Clientes", "Compras", "Cuadre de Productos Ruteros",
+                                      "Cuadre Monetario Ruteros", "Movimientos de Bodega", "Movimientos de Caja", "Movimientos de Cuentas",
+                                      "Movimientos de Sala de Venta", "Ordenes de Servicio", "Ordenes en Espera", "Ventas en Espera"}));
+    EXPECT_EQ(t->cmbMovimientos->currentIndex(), -1);
+    QTest::keyClick(t->dtpFecha1, Qt::Key_F10); // nothing chosen: nothing loads
+    EXPECT_EQ(t->filas(), 0);
+    // Every list of every kind loads on both databases.
+    for (const QString& tipo : ofrecidos) {
+        SCOPED_TRACE(tipo.toStdString());
+        elegirTipo(t, tipo);
+        EXPECT_EQ(titulos(t->dgrMov).value(1), QStringLiteral("Fecha"));
+    }
+    elegirTipo(t, QStringLiteral("Movimientos de Sala de Venta"));
+    EXPECT_EQ(titulos(t->dgrMov).value(2), QStringLiteral("Sala de Venta"));
+}
+
+// Cash movements are listed one row per line, without those of sales and purchases (by their
+// operation, not by a word in the reason). Annulling either row annuls the whole movement; a
+// refused annulment reloads too.
+TEST_P(PantallasAnulacion, MovimientosDeCaja)
+{
+    venta(QStringLiteral("15"), 1, 30);
+    const int gasto = movimiento(QStringLiteral("Egreso"), QDate::currentDate(), QStringLiteral("9"));
+    const int mc = movCaja(gasto, 1, 2, QStringLiteral("Compra de papel"));
+    lineaCaja(mc, 0, 1, 10, 1);
+    lineaCaja(mc, 0, 1, 5, 1);
+    blCajaVentas = true;
+    AvisosGrabados avisos;
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    elegirTipo(t, QStringLiteral("Movimientos de Caja"));
+    EXPECT_EQ(columna(t, QStringLiteral("IdMov")), (QStringList{QString::number(gasto), QString::number(gasto)}));
+    EXPECT_EQ(columna(t, QStringLiteral("Tipo")), (QStringList{"Egreso", "Egreso"}));
+
+    t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(1, 1));
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("¿Desea anular la Transacción?"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = (SELECT MAX(IdMov) FROM Movimientos)")).toString(),
+              QStringLiteral("Anulación en Movimientos de Caja"));
+    EXPECT_EQ(balanceCaja(1), Dinero(1030));
+    EXPECT_EQ(avisos.comandos(), QStringList{"ACAJA"});
+    EXPECT_EQ(t->filas(), 0);
+
+    // The list is reloaded after a refusal as well: here another station's annulment.
+    const int otro = movimiento(QStringLiteral("Egreso 2"));
+    lineaCaja(movCaja(otro, 1, 2, QStringLiteral("Retiro")), 0, 1, 1, 1);
+    QTest::mouseClick(t->btnAceptar, Qt::LeftButton);
+    ASSERT_EQ(t->filas(), 1);
+    anulacion::AnularMovimiento(otro, QStringLiteral("otra"), true);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.last().titulo, QStringLiteral("Error"));
+    EXPECT_EQ(t->filas(), 0);
+}
+
+// A delivered kitchen order goes back to waiting: no log row, no notice. A money settlement
+// goes back to goods settled in the annulment's own transaction.
+TEST_P(PantallasAnulacion, OrdenEnEsperaYCuadreMonetario)
+{
+    blOrdenEnEspera = blRuteros = blCajaVentas = true;
+    EjecutarSql(QStringLiteral("INSERT INTO ColaDeEntregas VALUES (7, 0, 1, 12, ?, '10:00', 0, '10:20', '0', '')"), {QDate::currentDate()});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleOrdenCocina VALUES (1, 7, 10, 0, 1, '', 0, 0)"));
+    EjecutarSql(QStringLiteral("UPDATE Productos SET Valor1 = '1'")); // a kitchen product
+    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Estado) VALUES (3, 'Luis', 'Paz', 1)"));
+    const int mercaderia = movimiento(QStringLiteral("Cuadre de productos"));
+    const int monetario = movimiento(QStringLiteral("Cuadre monetario"));
+    lineaCaja(movCaja(monetario, 1, 1, QStringLiteral("Cuadre")), 0, 1, 80, 1);
+    EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (1, 3, ?, '10:00', 1, '4', ?, 0, 2, ?, 0)"),
+                {QDate::currentDate(), mercaderia, monetario});
+    AvisosGrabados avisos;
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+
+    const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+    elegirTipo(t, QStringLiteral("Ordenes en Espera"));
+    ASSERT_EQ(columna(t, QStringLiteral("Orden")), QStringList{"12"});
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado || HoraEntrega FROM ColaDeEntregas")).toString(), QStringLiteral("110:20"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+    EXPECT_TRUE(avisos.avisos.isEmpty());
+    EXPECT_EQ(t->filas(), 0);
+
+    elegirTipo(t, QStringLiteral("Cuadre Monetario Ruteros"));
+    ASSERT_EQ(columna(t, QStringLiteral("IdMov")), QStringList{QString::number(monetario)});
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado || '|' || COALESCE(IdMov2, 0) FROM CuadreVendedores")).toString(), QStringLiteral("1|0"));
+    EXPECT_EQ(balanceCaja(1), Dinero(1000));
+    elegirTipo(t, QStringLiteral("Cuadre de Productos Ruteros"));
+    EXPECT_EQ(columna(t, QStringLiteral("IdMov")), QStringList{QString::number(mercaderia)});
+}
+
+// A day at the counter: a cash sale and a card sale over lots, then the register's closing took
+// the voucher out. The cash sale annuls from "Anulación de Ventas"; the card sale is refused
+// until the closing is annulled from "Anulación de Transacciones", and then annuls.
+TEST_P(PantallasAnulacion, DeExtremoAExtremoConCierreDeCaja)
+{
+    documento(60, 4242);
+    const int efectivo = venta(QStringLiteral("21"), 4, 120);
+    venta(QStringLiteral("22"), 2, 60, 60);
+    ASSERT_EQ(balanceCaja(1), Dinero(1180));
+    const int cierre = movimiento(QStringLiteral("Cierre de Caja 1"), QDate::currentDate(), QStringLiteral("9"));
+    const int mc = movCaja(cierre, 1, 2, QStringLiteral("Liquidación de Caja: Caja 1"));
+    lineaCaja(mc, 60, 8, 60, 6);
+    lineaCaja(mc, 0, 1, 500, 1);
+    ASSERT_EQ(balanceCaja(1), Dinero(620));
+    ASSERT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), 17);
+
+    prueba::DialogosGuion guion;
+    frmAnulacionVentas* f = abrirVentas();
+    QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
+    elegirFila(f, QStringLiteral("IdMov"), qlonglong(efectivo));
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(balanceCaja(1), Dinero(500));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM DetalleMovCaja WHERE IdDetMovCaja = (SELECT MAX(IdDetMovCaja) FROM DetalleMovCaja)")),
+              Dinero(500));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdLote = 1")).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdLote = 2")).toDouble(), 18);
+    ASSERT_EQ(columna(f, QStringLiteral("Número")), QStringList{"22"});
+
+    f->dgrMov->setCurrentIndex(f->dgrMov->model()->index(0, 1));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(guion.mensajes.last().texto.startsWith(QStringLiteral("El documento de pago No. 4242 fue movido después por \"Cierre de Caja 1\"")));
+    EXPECT_EQ(f->filas(), 1);
+
+    frmAnulacionTrans* t = abrirTrans();
+    elegirTipo(t, QStringLiteral("Movimientos de Caja"));
+    ASSERT_EQ(columna(t, QStringLiteral("Motivo")).value(0), QStringLiteral("Liquidación de Caja: Caja 1"));
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(balanceCaja(1), Dinero(1060));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 60")), 1);
+
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(f->filas(), 0);
+    EXPECT_EQ(balanceCaja(1), Dinero(1000));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 60")), 0);
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), 23);
+}
+
+ZELBO_INSTANCIAR_BD(PantallasAnulacion);
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "support/OtraEstacion.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace prueba {
+
+OtraEstacion::OtraEstacion(const zelbo::DatosConexion& datos, const QString& nombre) : nombre_(nombre), motor_(datos.motor)
+{
+    QSqlDatabase db;
+    if (datos.motor == zelbo::Motor::SQLite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(datos.archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=120000"));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+        db.setHostName(datos.servidor);
+        db.setPort(datos.puerto);
+        db.setDatabaseName(datos.baseDatos);
+        db.setUserName(datos.usuario);
+        db.setConnectOptions(datos.opciones);
+    }
+    if (!db.open()) error = db.lastError().text().toStdString();
+    else if (datos.motor == zelbo::Motor::PostgreSQL) ejecutar(QStringLiteral("SET search_path TO ") + datos.esquema);
+}
+
+OtraEstacion::~OtraEstacion()
+{
+    QSqlDatabase::database(nombre_, false).close();
+    QSqlDatabase::removeDatabase(nombre_);
+}
+
+bool OtraEstacion::ejecutar(const QString& sql)
+{
+    QSqlQuery q(QSqlDatabase::database(nombre_, false));
+    if (q.exec(sql)) return true;
+    error = q.lastError().text().toStdString() + " (la otra estación: " + sql.toStdString() + ")";
+    return false;
+}
+
+bool OtraEstacion::esperarBloqueo()
+{
+    if (motor_ == zelbo::Motor::SQLite) return true;
+    QSqlQuery q(QSqlDatabase::database(nombre_, false));
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 20000) {
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")) && q.next() && q.value(0).toInt() > 0) return true;
+        QThread::yieldCurrentThread();
+    }
+    error = "nadie esperó el bloqueo de la otra estación";
+    return false;
+}
+
+} // namespace prueba

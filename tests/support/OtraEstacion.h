@@ -1,0 +1,33 @@
+#pragma once
+// A second station on the test's database, for races: a connection of its own, opened, used and
+// closed on one thread.
+
+#include "core/Conexion.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <string>
+
+namespace prueba {
+
+class OtraEstacion {
+public:
+    explicit OtraEstacion(const zelbo::DatosConexion& datos, const QString& nombre = QStringLiteral("otra_estacion"));
+    ~OtraEstacion();
+    OtraEstacion(const OtraEstacion&) = delete;
+    OtraEstacion& operator=(const OtraEstacion&) = delete;
+
+    /// Runs one statement; false (and `error` set) on failure.
+    bool ejecutar(const QString& sql);
+    /// PostgreSQL: waits, at most 20 s, until a statement of another connection waits for a lock
+    /// this station holds. SQLite serialises writers, so there is nothing to wait for.
+    bool esperarBloqueo();
+
+    std::string error;
+
+private:
+    QString nombre_;
+    zelbo::Motor motor_;
+};
+
+} // namespace prueba
