@@ -1,5 +1,6 @@
 #include "catalog/Series.h"
 
+#include "catalog/SentenciasSeries.h"
 #include "core/Conexion.h"
 #include "core/mdlPrincipal.h"
 #include "schema/Codigos.h"
@@ -38,10 +39,14 @@ struct Padre {
 
 Padre leerPadre(const FilaSerie& r)
 {
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT NSerie, NSerieFin, Estado FROM NSerie WHERE IdNSerie = ?"), {r.IdPadre});
-    if (!q.next())
+    QSqlQuery& q = Preparada(QStringLiteral("SELECT NSerie, NSerieFin, Estado FROM NSerie WHERE IdNSerie = ?"), {r.IdPadre});
+    if (!q.next()) {
+        q.finish();
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No existe el rango de números de serie de ") + r.NSerie);
-    return Padre{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()};
+    }
+    const Padre p{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()};
+    q.finish();
+    return p;
 }
 
 void revisar(QVector<FilaSerie>& filas, int i, const ContextoSeries& c)
@@ -83,7 +88,7 @@ void cortarPadre(QVector<FilaSerie>& filas, int i, int idPVenta, const ContextoS
 
     // Replaced first and only while live: of two stations cutting the same range, the second
     // finds it replaced (or waits for the first to finish) and its whole save rolls back.
-    if (EjecutarComando(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = ? AND Estado <> 0"), {r.IdPadre}) != 1)
+    if (ComandoPreparado(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = ? AND Estado <> 0"), {r.IdPadre}) != 1)
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("El rango de números de serie ") + pInicio + QStringLiteral(" A ") + pFin
                                                        + QStringLiteral(" fue modificado en otra estación. Vuelva a intentarlo."));
     if (ps <= s - 1) {
@@ -104,26 +109,26 @@ void guardarFila(QVector<FilaSerie>& filas, int i, int idDetMovPV, int idPVenta,
     if (filas[i].IdPadre != 0) cortarPadre(filas, i, idPVenta, c);
     const FilaSerie& r = filas[i];
     // A live row wins over replaced ones with the same texts.
-    const QVariant hallado = ValorSql(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE IdProducto = ? AND IdDerivado = ? AND NSerie = ? "
+    const QVariant hallado = ValorPreparado(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE IdProducto = ? AND IdDerivado = ? AND NSerie = ? "
                                                      "AND COALESCE(NSerieFin, '') = ? ORDER BY CASE WHEN Estado <> 0 THEN 0 ELSE 1 END, IdNSerie LIMIT 1"),
                                       {r.IdProducto, r.IdDerivado, texto(r.NSerie), texto(r.NSerieFin)});
     int id = hallado.toInt();
     if (id != 0) {
         if (!viejos.removeOne(id))
-            EjecutarComando(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ?"), {c.Estado, idPVenta, id});
+            ComandoPreparado(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ?"), {c.Estado, idPVenta, id});
     } else {
         id = insertarSerie(r, r.IdPadre, idPVenta, r.NSerie, r.NSerieFin, c.Estado);
     }
-    EjecutarComando(QStringLiteral("INSERT INTO MovPVNSerie(IdDetMovPV,IdNSerie,Estado) VALUES (?,?,?)"), {idDetMovPV, id, c.Estado});
+    ComandoPreparado(QStringLiteral("INSERT INTO MovPVNSerie(IdDetMovPV,IdNSerie,Estado) VALUES (?,?,?)"), {idDetMovPV, id, c.Estado});
 }
 
 /// A serial taken out of a stored movement goes back to the state and point of its latest
 /// remaining link, or into stock at the movement's point when it has none.
 void devolverSeries(const QVector<int>& ids, int idMovPVBD)
 {
-    const int idPVenta = ValorSql(QStringLiteral("SELECT IdPVenta FROM MovPVenta WHERE IdMovPV = ?"), {idMovPVBD}).toInt();
+    const int idPVenta = ValorPreparado(QStringLiteral("SELECT IdPVenta FROM MovPVenta WHERE IdMovPV = ?"), {idMovPVBD}).toInt();
     for (int id : ids) {
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT MovPVNSerie.Estado, MovPVenta.IdPVenta FROM MovPVNSerie "
+        QSqlQuery& q = Preparada(QStringLiteral("SELECT MovPVNSerie.Estado, MovPVenta.IdPVenta FROM MovPVNSerie "
                                                  "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV "
                                                  "JOIN MovPVenta ON MovPVenta.IdMovPV = DetalleMovPVenta.IdMovPV "
                                                  "WHERE MovPVNSerie.IdNSerie = ? ORDER BY MovPVenta.IdMovPV DESC, "
@@ -133,7 +138,7 @@ void devolverSeries(const QVector<int>& ids, int idMovPVBD)
         const int estado = hay ? q.value(0).toInt() : codigos::EstadosNSerie::EnBodega;
         const int punto = hay ? q.value(1).toInt() : idPVenta;
         q.finish();
-        EjecutarComando(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ? AND Estado <> 0"), {estado, punto, id});
+        ComandoPreparado(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ? AND Estado <> 0"), {estado, punto, id});
     }
 }
 
@@ -146,13 +151,13 @@ void GuardarSeries(QVector<FilaSerie>& filas, bool quitarEliminados, const Conte
 
     QVector<int> viejos;
     if (c.IdMovPVBD != 0) {
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT MovPVNSerie.IdNSerie FROM DetalleMovPVenta JOIN MovPVNSerie "
+        QSqlQuery& q = Preparada(QStringLiteral("SELECT MovPVNSerie.IdNSerie FROM DetalleMovPVenta JOIN MovPVNSerie "
                                                  "ON MovPVNSerie.IdDetMovPV = DetalleMovPVenta.IdDetMovPV "
                                                  "WHERE DetalleMovPVenta.IdMovPV = ? ORDER BY MovPVNSerie.IdNSerie"),
                                   {c.IdMovPVBD});
         while (q.next()) viejos.append(q.value(0).toInt());
         q.finish();
-        EjecutarComando(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV IN "
+        ComandoPreparado(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV IN "
                                        "(SELECT IdDetMovPV FROM DetalleMovPVenta WHERE IdMovPV = ?)"),
                         {c.IdMovPVBD});
         if (idmovpv == 0) idmovpv = c.IdMovPVBD;
@@ -160,11 +165,12 @@ void GuardarSeries(QVector<FilaSerie>& filas, bool quitarEliminados, const Conte
 
     QVector<Linea> lineas;
     {
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT DetalleMovPVenta.IdDetMovPV, DetalleMovPVenta.IdProducto, MovPVenta.IdPVenta "
+        QSqlQuery& q = Preparada(QStringLiteral("SELECT DetalleMovPVenta.IdDetMovPV, DetalleMovPVenta.IdProducto, MovPVenta.IdPVenta "
                                                  "FROM DetalleMovPVenta JOIN MovPVenta ON MovPVenta.IdMovPV = DetalleMovPVenta.IdMovPV "
                                                  "WHERE DetalleMovPVenta.IdMovPV = ? ORDER BY DetalleMovPVenta.IdDetMovPV"),
                                   {idmovpv});
         while (q.next()) lineas.append(Linea{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+        q.finish();
     }
 
     QVector<int> orden(filas.size());

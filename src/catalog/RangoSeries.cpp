@@ -15,7 +15,8 @@ int DigitosFinales(const QString& s)
     return std::min(n, kMaxCola);
 }
 
-bool PrefijosIguales(const QString& a, const QString& b)
+namespace {
+bool cabezasIguales(QStringView a, QStringView b)
 {
     if (a == b) return true;
     if (a.size() != b.size()) return false;
@@ -24,13 +25,16 @@ bool PrefijosIguales(const QString& a, const QString& b)
         if (a.at(i) != b.at(i) && a.at(i) != arroba && b.at(i) != arroba) return false;
     return true;
 }
+} // namespace
+
+bool PrefijosIguales(const QString& a, const QString& b) { return cabezasIguales(a, b); }
 
 int LargoPrefijo(const QString& a, const QString& b)
 {
     const int x = std::min(DigitosFinales(a), DigitosFinales(b));
-    const QString ca = x ? a.left(a.size() - x) : QString();
-    const QString cb = x ? b.left(b.size() - x) : QString();
-    return PrefijosIguales(ca, cb) ? int(ca.size()) : -1;
+    const QStringView ca = x ? QStringView(a).left(a.size() - x) : QStringView();
+    const QStringView cb = x ? QStringView(b).left(b.size() - x) : QStringView();
+    return cabezasIguales(ca, cb) ? int(ca.size()) : -1;
 }
 
 qint64 ValorSerie(const QString& s, int largoCabeza)

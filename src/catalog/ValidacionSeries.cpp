@@ -1,6 +1,7 @@
 #include "catalog/Series.h"
 
 #include "core/Avisos.h"
+#include "catalog/SentenciasSeries.h"
 #include "core/Conexion.h"
 
 #include <QSqlQuery>
@@ -70,7 +71,7 @@ QVector<FilaSerie> Comodines(int p, int d, int idPVenta, QVector<int>* ids)
         valores << idPVenta;
     }
     QVector<FilaSerie> r;
-    QSqlQuery q = EjecutarSql(sql + QStringLiteral(" ORDER BY IdNSerie"), valores);
+    QSqlQuery& q = Preparada(sql + QStringLiteral(" ORDER BY IdNSerie"), valores);
     while (q.next()) {
         FilaSerie f;
         f.IdProducto = p;
@@ -80,6 +81,7 @@ QVector<FilaSerie> Comodines(int p, int d, int idPVenta, QVector<int>* ids)
         r.append(f);
         if (ids) ids->append(q.value(0).toInt());
     }
+    q.finish();
     return r;
 }
 
@@ -129,7 +131,7 @@ QString escaparLike(const QString& t)
     return r;
 }
 
-bool soloDigitos(const QString& t)
+bool soloDigitos(QStringView t)
 {
     if (t.isEmpty()) return false;
     for (const QChar c : t)
@@ -137,9 +139,22 @@ bool soloDigitos(const QString& t)
     return true;
 }
 
+/// The state the serial had as of the movements before `idMovPVBD`: its latest earlier link.
+std::optional<int> estadoPrevio(int idNSerie, int idMovPVBD)
+{
+    const QVariant v = ValorPreparado(QStringLiteral("SELECT MovPVNSerie.Estado FROM MovPVNSerie JOIN DetalleMovPVenta "
+                                               "ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV "
+                                               "WHERE MovPVNSerie.IdNSerie = ? AND DetalleMovPVenta.IdMovPV < ? "
+                                               "ORDER BY DetalleMovPVenta.IdMovPV DESC, MovPVNSerie.Estado DESC LIMIT 1"),
+                                {idNSerie, idMovPVBD});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toInt();
+}
+
 /// The first stored serial of the item that holds the row (a range: holds both its ends) and is
-/// present (op "<") or issued (op ">"). SQL narrows by item, state and head; the tails are
-/// compared here with the range arithmetic, so no stored text is ever cast.
+/// present (op "<") or issued (op ">"). SQL narrows by item and state, to the exact text or to
+/// the live ranges of the item; heads and tails are compared here with the range arithmetic,
+/// so no stored text is ever cast.
 std::optional<Guardada> ConsultarSerie(const FilaSerie& fila, bool presentes, const ContextoSeries& c)
 {
     const QString& s = fila.NSerie;
@@ -147,71 +162,51 @@ std::optional<Guardada> ConsultarSerie(const FilaSerie& fila, bool presentes, co
     const int k = DigitosFinales(s);
     const int largo = int(s.size());
     const QString cabeza = s.left(largo - k);
-    const bool guardado = c.IdMovPVBD != 0;
 
-    QString sql = QStringLiteral("SELECT NSerie.IdNSerie, NSerie.IdPVenta, NSerie.NSerie, NSerie.NSerieFin, NSerie.Estado");
-    QVariantList valores;
-    if (guardado) {
-        // The state that earlier movements recorded, one row per serial and earlier line.
-        sql += QStringLiteral(", Previo.Estado FROM NSerie LEFT JOIN (SELECT MovPVNSerie.IdNSerie, MovPVNSerie.IdDetMovPV, "
-                              "MAX(MovPVNSerie.Estado) AS Estado FROM MovPVNSerie JOIN DetalleMovPVenta "
-                              "ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV WHERE DetalleMovPVenta.IdMovPV < ? "
-                              "GROUP BY MovPVNSerie.IdNSerie, MovPVNSerie.IdDetMovPV) Previo ON Previo.IdNSerie = NSerie.IdNSerie");
-        valores << c.IdMovPVBD;
-    } else {
-        sql += QStringLiteral(", NULL FROM NSerie");
-    }
-    sql += QStringLiteral(" WHERE NSerie.IdProducto = ? AND NSerie.IdDerivado = ? AND NSerie.Estado <> 0");
-    valores << fila.IdProducto << fila.IdDerivado;
-    if (k == 0 && e.isEmpty()) {
-        sql += QStringLiteral(" AND NSerie.NSerie = ? AND COALESCE(NSerie.NSerieFin, '') = ''");
-        valores << s;
-    } else {
-        sql += QStringLiteral(" AND NSerie.NSerie LIKE ? ESCAPE '!'");
-        valores << escaparLike(cabeza) + QLatin1Char('%');
-        if (e.isEmpty()) {
-            sql += QStringLiteral(" AND LENGTH(NSerie.NSerie) = ?");
-            valores << largo;
-        }
-    }
-    sql += QStringLiteral(" ORDER BY NSerie.IdNSerie");
+    // For a stored movement a single serial is judged by its earlier link (a sale also admits one
+    // without any), a range by its earlier link or else its current state.
+    auto admitir = [&](Guardada& g) {
+        std::optional<int> previo;
+        if (c.IdMovPVBD != 0) previo = estadoPrevio(g.idNSerie, c.IdMovPVBD);
+        if (c.IdMovPVBD != 0 && e.isEmpty() && !previo) return c.Estado > 100 && (presentes ? g.estado < 100 : g.estado > 100);
+        if (previo) g.estado = *previo;
+        return presentes ? g.estado < 100 : g.estado > 100;
+    };
+    auto leer = [](QSqlQuery& q) {
+        QVector<Guardada> r;
+        while (q.next())
+            r.append(Guardada{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(), q.value(4).toInt()});
+        q.finish();
+        return r;
+    };
+    const QString columnas = QStringLiteral("SELECT IdNSerie, IdPVenta, NSerie, NSerieFin, Estado FROM NSerie ");
 
+    if (e.isEmpty()) {
+        QSqlQuery& q = Preparada(columnas + QStringLiteral("WHERE NSerie = ? AND COALESCE(NSerieFin, '') = '' AND IdProducto = ? "
+                                                            "AND IdDerivado = ? AND Estado <> 0 ORDER BY IdNSerie"),
+                                  {s, fila.IdProducto, fila.IdDerivado});
+        for (Guardada& g : leer(q))
+            if (admitir(g)) return g;
+        if (k == 0) return std::nullopt; // without a tail only the text itself matches
+    }
     const qint64 cola = ValorSerie(s, largo - k);
-    const qint64 colaFin = e.isEmpty() ? 0 : ValorSerie(e, largo - k);
-    QSqlQuery q = EjecutarSql(sql, valores);
-    while (q.next()) {
-        Guardada g{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(), q.value(4).toInt()};
-        const QVariant previo = q.value(5);
-        // Single serials compare the earlier state, or admit an unlinked serial for a sale (X);
-        // ranges compare the earlier state when there is one, else the current one.
-        int estado = g.estado;
-        bool vale;
-        if (guardado && e.isEmpty()) {
-            if (previo.isNull()) {
-                vale = c.Estado > 100 && (presentes ? g.estado < 100 : g.estado > 100);
-            } else {
-                estado = previo.toInt();
-                vale = presentes ? estado < 100 : estado > 100;
-            }
-        } else {
-            if (!previo.isNull()) estado = previo.toInt();
-            vale = presentes ? estado < 100 : estado > 100;
-        }
-        if (!vale) continue;
-        g.estado = estado;
-        if (k == 0 && e.isEmpty()) return g;
-        if (g.nSerie.left(cabeza.size()).compare(cabeza, Qt::CaseInsensitive) != 0) continue;
-        const QString colaIni = g.nSerie.mid(largo - k);
-        const QString colaFinG = g.nSerieFin.mid(largo - k);
-        if (e.isEmpty()) {
-            if (g.nSerie.compare(s, Qt::CaseInsensitive) == 0 && g.nSerieFin.isEmpty()) return g;
-            if (g.nSerieFin.isEmpty() || !soloDigitos(colaIni) || !soloDigitos(colaFinG)) continue;
-            if (cola >= colaIni.toLongLong() && cola <= colaFinG.toLongLong()) return g;
-        } else {
-            if (g.nSerieFin.isEmpty() || !soloDigitos(colaIni) || !soloDigitos(colaFinG)) continue;
-            const qint64 a = colaIni.toLongLong(), b = colaFinG.toLongLong();
-            if (cola >= a && cola <= b && colaFin >= a && colaFin <= b) return g;
-        }
+    const qint64 colaFin = e.isEmpty() ? cola : ValorSerie(e, largo - k);
+    QString sql = columnas + QStringLiteral("WHERE IdProducto = ? AND IdDerivado = ? AND NSerieFin <> '' AND Estado <> 0 "
+                                            "AND NSerie LIKE ? ESCAPE '!'");
+    QVariantList valores{fila.IdProducto, fila.IdDerivado, escaparLike(cabeza) + QLatin1Char('%')};
+    if (e.isEmpty()) {
+        sql += QStringLiteral(" AND LENGTH(NSerie) = ?");
+        valores << largo;
+    }
+    QSqlQuery& q = Preparada(sql + QStringLiteral(" ORDER BY IdNSerie"), valores);
+    for (Guardada& g : leer(q)) {
+        if (e.isEmpty() && g.nSerie.size() != largo) continue;
+        if (QStringView(g.nSerie).left(cabeza.size()).compare(cabeza, Qt::CaseInsensitive) != 0) continue;
+        const QStringView colaIni = QStringView(g.nSerie).mid(largo - k);
+        const QStringView colaFinG = QStringView(g.nSerieFin).mid(largo - k);
+        if (!soloDigitos(colaIni) || !soloDigitos(colaFinG)) continue;
+        const qint64 a = colaIni.toLongLong(), b = colaFinG.toLongLong();
+        if (cola >= a && cola <= b && colaFin >= a && colaFin <= b && admitir(g)) return g;
     }
     return std::nullopt;
 }
