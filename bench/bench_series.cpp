@@ -3,6 +3,7 @@
 // writes of the same rows. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
+#include "InformeRelacion.h"
 #include "catalog/Series.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
@@ -164,29 +165,6 @@ void BM_Plano(benchmark::State& state, Motor motor)
     bench::cerrarBase(b);
 }
 
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* motor : {"SQLite", "PostgreSQL"}) {
-            const double series = tiempos_.value(QStringLiteral("BM_Series/%1/iterations:10").arg(QLatin1String(motor)));
-            const double plano = tiempos_.value(QStringLiteral("BM_Plano/%1/iterations:10").arg(QLatin1String(motor)));
-            if (series > 0 && plano > 0)
-                std::printf("%s: serial check and storage / plain lookups and writes = %.2fx (target <= 3x)\n", motor, series / plano);
-        }
-    }
-
-private:
-    QMap<QString, double> tiempos_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,7 +178,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->Iterations(10);
     }
     benchmark::Initialize(&argc, argv);
-    Informe informe;
+    bench::InformeRelacion informe(QStringLiteral("BM_Series/%1/iterations:10"), QStringLiteral("BM_Plano/%1/iterations:10"),
+                                   QStringLiteral("serial check and storage / plain lookups and writes"));
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 // plain prepared inserts and updates. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
+#include "InformeRelacion.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "schema/Esquema.h"
@@ -129,30 +130,6 @@ void BM_Plano(benchmark::State& state, Motor motor)
     cerrar(b);
 }
 
-/// Console output plus, per database, the posting's time over the plain writes.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* motor : {"SQLite", "PostgreSQL"}) {
-            const double posteo = tiempos_.value(QStringLiteral("BM_Posteo/%1").arg(QLatin1String(motor)));
-            const double plano = tiempos_.value(QStringLiteral("BM_Plano/%1").arg(QLatin1String(motor)));
-            if (posteo > 0 && plano > 0)
-                std::printf("%s: posting / plain writes = %.2fx (target <= 3x)\n", motor, posteo / plano);
-        }
-    }
-
-private:
-    QMap<QString, double> tiempos_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,7 +141,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    Informe informe;
+    bench::InformeRelacion informe(QStringLiteral("BM_Posteo/%1"), QStringLiteral("BM_Plano/%1"),
+                                   QStringLiteral("posting / plain writes"));
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;
