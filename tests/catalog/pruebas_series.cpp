@@ -5,7 +5,13 @@
 #include "core/Conexion.h"
 #include "support/EsquemaPrueba.h"
 
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <future>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -409,6 +415,76 @@ TEST_P(Series, FallasDelGuardadoLleganAlLlamador)
         }
     }
     EXPECT_EQ(guardadas(), despues);
+    EXPECT_TRUE(vinculos(venta).empty());
+}
+
+TEST_P(Series, DosEstacionesNoCortanElMismoRango)
+{
+    // Both stations checked A0040..A0049 against the whole range. The other station replaces the
+    // range and commits while this one is about to cut it: this save must fail and keep nothing.
+    serie(7, kBodega, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
+    const int venta = movimiento(20, kBodega, {kTelefono});
+    const ContextoSeries c{101, kBodega, 0, false};
+    QVector<FilaSerie> filas{fila(10, "A0040", "A0049")};
+    Aviso a;
+    ASSERT_TRUE(ValidarSeries(filas, {}, c, a));
+
+    const DatosConexion datos = datos_;
+    std::promise<void> cortado;
+    std::future<void> listo = cortado.get_future();
+    std::string falla;
+    std::thread otra([&] {
+        const QString nombre = QStringLiteral("otra_estacion");
+        {
+            QSqlDatabase db;
+            if (datos.motor == Motor::SQLite) {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+                db.setDatabaseName(datos.archivo);
+                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
+            } else {
+                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+                db.setHostName(datos.servidor);
+                db.setPort(datos.puerto);
+                db.setDatabaseName(datos.baseDatos);
+                db.setUserName(datos.usuario);
+                db.setConnectOptions(datos.opciones);
+            }
+            QSqlQuery q(db);
+            bool ok = db.open() && (datos.motor == Motor::SQLite || q.exec(QStringLiteral("SET search_path TO ") + datos.esquema))
+                      && q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = 7"));
+            cortado.set_value();
+            if (ok && datos.motor == Motor::PostgreSQL) {
+                // Commit only once this station's cut is waiting for the row.
+                QElapsedTimer reloj;
+                reloj.start();
+                bool esperando = false;
+                while (!esperando && reloj.elapsed() < 20000) {
+                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
+                    esperando = q.next() && q.value(0).toInt() > 0;
+                    QThread::yieldCurrentThread();
+                }
+                ok = esperando;
+            }
+            ok = ok && q.exec(QStringLiteral("COMMIT"));
+            if (!ok) falla = q.lastError().text().toStdString() + " (la otra estación)";
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    });
+    listo.wait();
+    bool guardo = false;
+    try {
+        Transaccion t;
+        int id = venta;
+        GuardarSeries(filas, false, c, id);
+        t.confirmar();
+        guardo = true;
+    } catch (const ErrorBaseDatos&) {
+    }
+    otra.join();
+    EXPECT_EQ(falla, "");
+    EXPECT_FALSE(guardo);
+    EXPECT_EQ(guardadas(), (std::vector<Guardada>{{0, 1, "A0001..A0100", 0}}));
     EXPECT_TRUE(vinculos(venta).empty());
 }
 
