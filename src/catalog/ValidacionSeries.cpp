@@ -191,16 +191,14 @@ std::optional<Guardada> ConsultarSerie(const FilaSerie& fila, bool presentes, co
     }
     const qint64 cola = ValorSerie(s, largo - k);
     const qint64 colaFin = e.isEmpty() ? cola : ValorSerie(e, largo - k);
-    QString sql = columnas + QStringLiteral("WHERE IdProducto = ? AND IdDerivado = ? AND NSerieFin <> '' AND Estado <> 0 "
-                                            "AND NSerie LIKE ? ESCAPE '!'");
-    QVariantList valores{fila.IdProducto, fila.IdDerivado, escaparLike(cabeza) + QLatin1Char('%')};
-    if (e.isEmpty()) {
-        sql += QStringLiteral(" AND LENGTH(NSerie) = ?");
-        valores << largo;
-    }
-    QSqlQuery& q = Preparada(sql + QStringLiteral(" ORDER BY IdNSerie"), valores);
+    // A range that holds the serial starts with its head, is as long, and so sorts between the
+    // head and the serial itself: the index of live ranges is read over that span only.
+    QSqlQuery& q = Preparada(columnas + QStringLiteral("WHERE IdProducto = ? AND IdDerivado = ? AND NSerieFin <> '' AND Estado <> 0 "
+                                                       "AND NSerie >= ? AND NSerie <= ? AND NSerie LIKE ? ESCAPE '!' "
+                                                       "AND LENGTH(NSerie) = ? ORDER BY IdNSerie"),
+                             {fila.IdProducto, fila.IdDerivado, cabeza, s, escaparLike(cabeza) + QLatin1Char('%'), largo});
     for (Guardada& g : leer(q)) {
-        if (e.isEmpty() && g.nSerie.size() != largo) continue;
+        if (g.nSerie.size() != largo) continue;
         if (QStringView(g.nSerie).left(cabeza.size()).compare(cabeza, Qt::CaseInsensitive) != 0) continue;
         const QStringView colaIni = QStringView(g.nSerie).mid(largo - k);
         const QStringView colaFinG = QStringView(g.nSerieFin).mid(largo - k);
