@@ -11,6 +11,7 @@
 #include "ui/frmMenu.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -233,6 +234,33 @@ TEST_P(DialogoSeries, RechazoMenuDeAccionesYCancelar)
     std::vector<std::string> textos;
     for (const auto& s : c->Series()) textos.push_back(s.NSerie.toStdString());
     EXPECT_EQ(textos, (std::vector<std::string>{"B01", "B02"}));
+}
+
+TEST_P(DialogoSeries, UnaVentaOfreceLasSeriesEnExistenciaDelPunto)
+{
+    prueba::DialogosGuion guion;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (2, 'Tienda', 2, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO NSerie VALUES (1, 10, 0, 0, 1, 'B01', '', 1), (2, 10, 0, 0, 2, 'B02', '', 1), "
+                               "(3, 10, 0, 0, 1, 'B03', '', 101), (4, 10, 0, 0, 1, 'C01', 'C09', 1)"));
+    PantallaMovimiento pantalla;
+    pantalla.linea(1, 10);
+    std::unique_ptr<existencias::CapturaSeries> c = existencias::CrearCapturaSeries(&pantalla);
+    cargar(*c, pantalla, 101);
+    guion.alAbrir([](QDialog& dlg) {
+        auto& d = static_cast<frmNSerie&>(dlg);
+        d.show();
+        QLineEdit* e = editorActual(d);
+        EXPECT_TRUE(e && e->completer());
+        if (e && e->completer()) {
+            QStringList ofrecidas;
+            for (int f = 0; f < e->completer()->model()->rowCount(); ++f) ofrecidas << e->completer()->model()->index(f, 0).data().toString();
+            EXPECT_EQ(ofrecidas, (QStringList{QStringLiteral("B01"), QStringLiteral("C01")}));
+        }
+        QTest::keyClick(d.btnCancelar(), Qt::Key_Space);
+        return d.result();
+    });
+    c->Mostrar();
+    EXPECT_TRUE(c->Cancelo);
 }
 
 ZELBO_INSTANCIAR_BD(DialogoSeries);
