@@ -294,7 +294,7 @@ void frmControLotes::LimpiarEdicion()
 bool frmControLotes::ValidarLotes()
 {
     if (lotes::ValidarLotes(total_, lotes_->filas())) return true;
-    MostrarMensaje(QStringLiteral("Las existencias por lote no cuadran\ncon la existencia total."), Estilo::Exclamacion, QString());
+    MostrarMensaje(QStringLiteral("Las existencias por lote no cuadran\r\ncon la existencia total."), Estilo::Exclamacion, QString());
     return false;
 }
 

@@ -150,7 +150,7 @@ TEST_P(Lotes, PantallaDesdeElMenu)
     guion.responder(Respuesta::Aceptar);
     QTest::keyClick(lotes, Qt::Key_F10); // 9.5 + 5 is not 15
     ASSERT_EQ(guion.mensajes.size(), 1);
-    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Las existencias por lote no cuadran\ncon la existencia total."));
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Las existencias por lote no cuadran\r\ncon la existencia total."));
     escribir(1 - fila1, QStringLiteral("5.5"));
     QTest::keyClick(lotes, Qt::Key_F10);
     EXPECT_DOUBLE_EQ(existencia(kPunto, 8), 9.5);
