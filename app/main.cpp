@@ -1,4 +1,5 @@
 #include "accounts/PantallasCuentas.h"
+#include "catalog/RegistroSeries.h"
 #include "core/Registro.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarEntradasShell();
     zelbo::lista::RegistrarBusquedas();
     zelbo::RegistrarPantallasCuentas();
+    zelbo::RegistrarSeriesLotes();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
     if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);

@@ -77,8 +77,10 @@ inline bool abrirBodega(Motor motor, Base& b, int productos)
 /// (both registered as "<name>/SQLite" and "<name>/PostgreSQL") against the target ratio.
 class InformeRazon : public benchmark::ConsoleReporter {
 public:
+    /// `medido` and `plano` are benchmark names; "%1" in them stands for the database, which
+    /// otherwise follows the name after a "/".
     InformeRazon(const char* medido, const char* plano, const char* texto)
-        : medido_(QLatin1String(medido)), plano_(QLatin1String(plano)), texto_(texto)
+        : medido_(conMotor(medido)), plano_(conMotor(plano)), texto_(texto)
     {
     }
     void ReportRuns(const std::vector<Run>& runs) override
@@ -91,13 +93,19 @@ public:
     {
         ConsoleReporter::Finalize();
         for (const char* motor : {"SQLite", "PostgreSQL"}) {
-            const double medido = tiempos_.value(medido_ + QLatin1Char('/') + QLatin1String(motor));
-            const double plano = tiempos_.value(plano_ + QLatin1Char('/') + QLatin1String(motor));
+            const double medido = tiempos_.value(medido_.arg(QLatin1String(motor)));
+            const double plano = tiempos_.value(plano_.arg(QLatin1String(motor)));
             if (medido > 0 && plano > 0) std::printf("%s: %s = %.2fx (target <= 3x)\n", motor, texto_, medido / plano);
         }
     }
 
 private:
+    static QString conMotor(const char* nombre)
+    {
+        const QString n = QLatin1String(nombre);
+        return n.contains(QLatin1String("%1")) ? n : n + QLatin1String("/%1");
+    }
+
     QString medido_, plano_;
     const char* texto_;
     QMap<QString, double> tiempos_;

@@ -176,6 +176,8 @@ CREATE TABLE IF NOT EXISTS NSerie (
 );
 CREATE INDEX IF NOT EXISTS ix_NSerie_NSerie ON NSerie (NSerie);
 CREATE INDEX IF NOT EXISTS ix_NSerie_IdProducto ON NSerie (IdProducto, IdPVenta);
+CREATE INDEX IF NOT EXISTS ix_NSerie_Articulo ON NSerie (NSerie, IdProducto, IdDerivado);
+CREATE INDEX IF NOT EXISTS ix_NSerie_Rangos ON NSerie (IdProducto, IdDerivado, NSerie) WHERE NSerieFin <> '' AND Estado <> 0;
 
 CREATE TABLE IF NOT EXISTS MovPVNSerie (
     IdDetMovPV INTEGER NOT NULL,
