@@ -1,6 +1,10 @@
 #include "posting/PosteoSql.h"
 
+#include "core/Globales.h"
 #include "core/mdlPrincipal.h"
+
+#include <QDate>
+#include <QTime>
 
 namespace zelbo::posteo {
 
@@ -22,6 +26,13 @@ int Insertar(const QString& tabla, const QString& campo, const QVariantList& val
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudo guardar el registro en ")
                                                        + tabla.left(tabla.indexOf(QLatin1Char('('))).trimmed());
     return clave;
+}
+
+int RegistrarMovimiento(const QString& tablas, const QString& descripcion, int idLlave)
+{
+    return Insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"), QStringLiteral("IdMov"),
+                    {idLlave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")), tablas,
+                     descripcion});
 }
 
 } // namespace zelbo::posteo

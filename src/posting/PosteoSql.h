@@ -26,4 +26,7 @@ Dinero ValorDinero(const QString& sql, const QVariantList& valores);
 /// Inserts under a new key (or `id` when not 0) and returns the key; a failure is thrown.
 int Insertar(const QString& tabla, const QString& campo, const QVariantList& valores, int id = 0);
 
+/// Writes a movement-log row for the logged-in user, today and now; returns IdMov.
+int RegistrarMovimiento(const QString& tablas, const QString& descripcion, int idLlave = 0);
+
 } // namespace zelbo::posteo

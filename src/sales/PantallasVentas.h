@@ -3,7 +3,8 @@
 
 namespace zelbo {
 
-/// Registers the payment dialog for the main window's form capture.
+/// Registers the payment dialog for the main window's form capture and the quick client dialog
+/// behind BuscarCliente; called after the search list has registered its stand-in.
 void RegistrarPantallasVentas();
 
 } // namespace zelbo

@@ -1,0 +1,25 @@
+#pragma once
+// Storing the client of the quick client dialog: a new client or the edits of a loaded one,
+// with its movement-log row, in one transaction.
+
+#include <QString>
+
+namespace zelbo {
+
+struct DatosClienteRapido {
+    int idCliente = 0; ///< the loaded client; receives the new client's key
+    bool nuevo = false;
+    QString nit, codigo, nombres, apellidos, direccion, telefono;
+};
+
+/// Cleans the fields as they are stored: apostrophes become "´", texts are trimmed, the tax
+/// number is upper-cased; an empty telephone, address and tax number take "----", "Ciudad"
+/// and "C/F".
+void LimpiarDatosCliente(DatosClienteRapido& d);
+/// True when another client already has the code.
+bool CodigoClienteUsado(const QString& codigo, int idCliente);
+/// Inserts the new client (type 1, limit 0, enabled, 0 credit days, with its code) or updates
+/// the loaded one, then the log row; `accion` false stores only the log row. Throws on failure.
+void GuardarClienteRapido(DatosClienteRapido& d, bool accion = true);
+
+} // namespace zelbo

@@ -1,0 +1,161 @@
+// The quick client dialog: the three searches, the final consumer, a new client with its log
+// row, the seller restriction, the credit check, and BuscarCliente opening it.
+
+#include "core/Conexion.h"
+#include "core/Globales.h"
+#include "sales/PantallasVentas.h"
+#include "sales/frmClientesFast.h"
+#include "search/Busqueda.h"
+#include "support/DialogosGuion.h"
+#include "support/EsquemaPrueba.h"
+#include "ui/EntradasDialogo.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace zelbo;
+
+namespace {
+
+class ClientesFast : public prueba::PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        sgIdUsuario = 1;
+        EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Direccion, Nit, Tel, Estado, CreditoMax, NDias, Codigo) "
+                                   "VALUES (2, 1, 'Ana', 'López', 'Zona 1', '123', '555', 1, NULL, 30, 'C2'), "
+                                   "(3, 1, 'Bloqueado', 'X', '', '456', '', 0, 0, 0, 'C3')"));
+    }
+    void TearDown() override
+    {
+        sgIdUsuario = 0;
+        RegistrarBuscarCliente(nullptr);
+        PruebaEsquema::TearDown();
+    }
+    static void enter(QLineEdit* campo) { QTest::keyClick(campo, Qt::Key_Return); }
+};
+
+TEST_P(ClientesFast, ConsumidorFinalEnSusFormas)
+{
+    for (const char* texto : {"cf", "CF", "c/f", "C/F"}) {
+        SCOPED_TRACE(texto);
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::No);
+        frmClientesFast f;
+        f.txtNit->setText(QString::fromLatin1(texto));
+        qint16 tecla = 13;
+        f.txtNit_KeyPress(tecla); // driven without being shown, as the sales screen does
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Cliente Nuevo?"));
+        EXPECT_FALSE(f.ClienteValido);
+        EXPECT_EQ(f.llnIdCliente, 0);
+    }
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Si);
+    frmClientesFast f;
+    f.show();
+    f.llnIdCliente = 0;
+    enter(f.txtCodigo);
+    EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("¿Consumidor Final?"));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.llnIdCliente, 0);
+}
+
+TEST_P(ClientesFast, ClienteNuevoConSuBitacora)
+{
+    prueba::DialogosGuion guion;
+    frmClientesFast f;
+    f.show();
+    QTest::keyClicks(f.txtNit, QStringLiteral("cf"));
+    guion.responder(Respuesta::Si);
+    enter(f.txtNit);
+    QTest::keyClicks(f.txtNombres, QStringLiteral(" Juan O'Hara "));
+    QTest::keyClicks(f.txtCodigo, QStringLiteral("C2"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El Código de Cliente ya existe. "));
+    EXPECT_TRUE(f.isVisible());
+    f.txtCodigo->setText(QStringLiteral("N7"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_GT(f.llnIdCliente, 3);
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Nombres, Nit, Direccion, Tel, IdTipoC, CreditoMax, Estado, NDias, Codigo FROM Clientes WHERE IdCliente = ?"),
+                              {f.llnIdCliente});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Juan O`Hara"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("CF"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("Ciudad"));
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("----"));
+    EXPECT_EQ(q.value(4).toInt(), 1);
+    EXPECT_EQ(q.value(5).toDouble(), 0);
+    EXPECT_EQ(q.value(6).toInt(), 1);
+    EXPECT_EQ(q.value(7).toInt(), 0);
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("N7")); // the typed code is kept
+    QSqlQuery m = EjecutarSql(QStringLiteral("SELECT IdLLave, Tablas, Descripcion, IdUsuario FROM Movimientos"));
+    ASSERT_TRUE(m.next());
+    EXPECT_EQ(m.value(0).toInt(), f.llnIdCliente);
+    EXPECT_EQ(m.value(1).toString(), QStringLiteral("11"));
+    EXPECT_EQ(m.value(2).toString(), QStringLiteral("Creación de cliente Juan O`Hara "));
+    EXPECT_FALSE(m.next());
+}
+
+TEST_P(ClientesFast, VendedorYCredito)
+{
+    {
+        SCOPED_TRACE("cliente de otro vendedor");
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
+        frmClientesFast f;
+        f.linVendedor = 5;
+        f.txtCodigo->setText(QStringLiteral("C2"));
+        qint16 tecla = 13;
+        f.txtCodigo_KeyPress(tecla);
+        EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("Cliente no asignado a Vendedor. "));
+        EXPECT_EQ(f.llnIdCliente, 0);
+        EjecutarSql(QStringLiteral("INSERT INTO VendedoresClientes (IdVendedor, IdCliente) VALUES (5, 2)"));
+        f.txtCodigo_KeyPress(tecla);
+        EXPECT_EQ(f.llnIdCliente, 2);
+        EXPECT_TRUE(f.ClienteValido);
+        EXPECT_EQ(f.txtNombres->text(), QStringLiteral("Ana"));
+        EXPECT_TRUE(f.Aceptar()); // a loaded client without edits is simply taken
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).toInt(), 0);
+    }
+    {
+        SCOPED_TRACE("cliente bloqueado");
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
+        frmClientesFast f;
+        f.txtNit->setText(QStringLiteral("456"));
+        qint16 tecla = 13;
+        f.txtNit_KeyPress(tecla);
+        EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("Cliente bloqueado. "));
+        EXPECT_FALSE(f.ClienteValido);
+        EXPECT_EQ(f.llnIdCliente, 0);
+        EXPECT_EQ(f.txtNit->text(), QString());
+    }
+}
+
+// In the running program BuscarCliente opens this dialog, not the search list's stand-in.
+TEST_P(ClientesFast, BuscarClienteAbreElDialogo)
+{
+    lista::RegistrarBusquedas();
+    RegistrarPantallasVentas();
+    prueba::DialogosGuion guion;
+    guion.alAbrir([](QDialog& d) {
+        auto* f = dynamic_cast<frmClientesFast*>(&d);
+        if (!f) return int(QDialog::Rejected);
+        f->txtCodigo->setText(QStringLiteral("C2"));
+        QTest::keyClick(f->txtCodigo, Qt::Key_Return);
+        QTest::keyClick(f, Qt::Key_F10);
+        return f->result();
+    });
+    EXPECT_EQ(BuscarCliente(), 2);
+    EXPECT_EQ(guion.modales, QStringList{QStringLiteral("frmClientesFast")});
+}
+
+ZELBO_INSTANCIAR_BD(ClientesFast);
+
+} // namespace
