@@ -95,6 +95,7 @@ TEST_P(DialogosVenta, TipoDelDescuento)
 
 TEST_P(DialogosVenta, CodigoDeVendedorYNotas)
 {
+    frmCodigoV::Cancelo = true; // as left by a cancelled earlier use
     prueba::DialogosGuion guion;
     {
         frmCodigoV f;
