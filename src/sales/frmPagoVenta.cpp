@@ -8,6 +8,9 @@
 #include "sales/CajasPago.h"
 #include "sales/ChequeoPago.h"
 #include "sales/ModelosPago.h"
+#include "core/Preferencias.h"
+#include "ui/Dialogos.h"
+#include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -15,6 +18,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -127,6 +134,10 @@ frmPagoVenta::frmPagoVenta(int rutero, int pVenta, QWidget* parent) : QDialog(pa
     btnAceptar = boton("btnAceptar", "Aceptar (F10)");
     btnCancelar = boton("btnCancelar", "Cancelar (Ctrl+Z)");
     btnExit = boton("btnExit", "x");
+    btnPrint = boton("btnPrint", "Imprimir");
+    chkQuib = new QCheckBox(this);
+    chkQuib->setObjectName(QStringLiteral("chkQuib"));
+    b->addWidget(chkQuib);
     v->addLayout(b);
 
     // Hidden fields a printed receipt can place.
@@ -159,6 +170,7 @@ frmPagoVenta::frmPagoVenta(int rutero, int pVenta, QWidget* parent) : QDialog(pa
     connect(btnCancelar, &QPushButton::clicked, this, &frmPagoVenta::Cancelar);
     connect(btnExit, &QPushButton::clicked, this, &frmPagoVenta::Cancelar);
     connect(btnAdd, &QPushButton::clicked, this, &frmPagoVenta::agregarLinea);
+    connect(btnPrint, &QPushButton::clicked, this, &frmPagoVenta::Imprimir);
     connect(btnSup, &QPushButton::clicked, this, &frmPagoVenta::quitarLinea);
     connect(txtEfectivo, &QLineEdit::textEdited, this, &frmPagoVenta::Total);
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, &frmPagoVenta::documentoElegido);
@@ -212,6 +224,57 @@ void frmPagoVenta::documentoElegido()
     // A proposal: the posting stores the next free number if another station takes this one.
     txtDocRg->setText(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"),
                                                 {IdDocRg()}));
+    leerImpresion();
+}
+
+QString frmPagoVenta::subclaveImpresion() const { return kSubclavePago + QLatin1Char('\\') + dcbDocRg->currentText(); }
+
+void frmPagoVenta::leerImpresion()
+{
+    const QString sub = subclaveImpresion();
+    stArchivo = LeerRegistro(QStringLiteral("Quib"), 3, sub);
+    stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
+    stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
+    byCopias = LeerRegistro(QStringLiteral("Copias"), 3, sub).toInt();
+    byOrientacion = LeerRegistro(QStringLiteral("Orientacion"), 3, sub).toInt();
+    stPapel = LeerRegistro(QStringLiteral("Paper"), 3, sub);
+    chkQuib->setText(QFileInfo(stArchivo).fileName());
+    chkQuib->setChecked(!chkQuib->text().isEmpty());
+}
+
+void frmPagoVenta::Imprimir()
+{
+    if (!stArchivo.isEmpty() && chkQuib->isChecked()) {
+        if (blImpresionInmediata && !pblCargarPago) {
+            Aceptar();
+            if (Cancelo) return;
+        }
+        ImprimirPlantilla(1, this, stArchivo, byOrientacion, byCopias, stImpresora, QString(), stPapel);
+        return;
+    }
+    QFileDialog archivo(this);
+    archivo.setObjectName(QStringLiteral("dlgUno"));
+    archivo.setOption(QFileDialog::DontUseNativeDialog, true);
+    archivo.setFileMode(QFileDialog::ExistingFile);
+    archivo.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
+    if (MostrarModal(archivo) != QDialog::Accepted || archivo.selectedFiles().isEmpty()) return;
+    stArchivo = archivo.selectedFiles().first();
+    chkQuib->setText(QFileInfo(stArchivo).fileName());
+    chkQuib->setChecked(true);
+    QPrinter impresora;
+    QPrintDialog dialogo(&impresora, this);
+    dialogo.setObjectName(QStringLiteral("dlgImpresora"));
+    if (MostrarModal(dialogo) != QDialog::Accepted) return;
+    stImpresora = impresora.printerName();
+    stPuerto = impresora.outputFileName();
+    byCopias = impresora.copyCount();
+    byOrientacion = impresora.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    const QString sub = subclaveImpresion();
+    GuardarRegistro(QStringLiteral("Quib"), stArchivo, 3, sub);
+    GuardarRegistro(QStringLiteral("Port"), stPuerto, 3, sub);
+    GuardarRegistro(QStringLiteral("Printer"), stImpresora, 3, sub);
+    GuardarRegistro(QStringLiteral("Copias"), QString::number(byCopias), 3, sub);
+    GuardarRegistro(QStringLiteral("Orientacion"), QString::number(byOrientacion), 3, sub);
 }
 
 Dinero frmPagoVenta::Monto(QLineEdit* c) const
@@ -486,9 +549,11 @@ void frmPagoVenta::menuPago()
 {
     QVariantList opciones;
     if (btnAceptar->isEnabled()) opciones << QStringLiteral("Aceptar") << 0;
+    else opciones << QStringLiteral("Imprimir") << 1;
     opciones << QStringLiteral("Cancelar") << 2;
     switch (ElegirOpcion(this, opciones)) {
     case 0: Aceptar(); break;
+    case 1: Imprimir(); break;
     case 2: Cancelar(); break;
     default: break;
     }

@@ -56,6 +56,8 @@ public:
     void CargarPago();
     /// Stored-payment view: the receipt of the chosen type numbered as `txtDocRg`.
     void BuscarRecibo();
+    /// Prints the receipt through its layout, or first asks for the layout and the printer.
+    void Imprimir();
 
     Dinero Monto(QLineEdit* campo) const;
     void PonerMonto(QLineEdit* campo, Dinero v);
@@ -93,6 +95,13 @@ public:
     QPushButton* btnAceptar;
     QPushButton* btnCancelar;
     QPushButton* btnExit;
+    QPushButton* btnPrint;
+    QCheckBox* chkQuib;
+
+    /// Print settings of the chosen receipt type.
+    QString stArchivo, stPuerto, stImpresora, stPapel;
+    int byCopias = 1;
+    int byOrientacion = 1;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -103,6 +112,8 @@ protected:
 private:
     void cargarListas();
     void documentoElegido();
+    void leerImpresion();
+    QString subclaveImpresion() const;
     void mostrarCliente();
     void calcularDiferencia();
     void agregarLinea();

@@ -12,7 +12,11 @@
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 
+#include "ui/ImpresionPlantilla.h"
+
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QFileDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTableView>
@@ -299,6 +303,41 @@ TEST_P(PagoDialogos, RechazoEnfocaLaCelda)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("¿Banco/Emisor del Documento?"));
     EXPECT_EQ(f.dgrMovimientos->currentIndex().column(), 1);
+}
+
+// The first print asks for the layout and the printer and keeps them under the receipt type;
+// the next one prints through the layout control with the dialog's tagged fields.
+TEST_P(PagoDialogos, ImpresionDelRecibo)
+{
+    const QString plantilla = carpeta() + QStringLiteral("/recibo.qib");
+    QFile(plantilla).open(QIODevice::WriteOnly);
+    prueba::DialogosGuion guion;
+    frmPagoVenta f(0, 1);
+    EXPECT_FALSE(f.chkQuib->isChecked());
+    guion.alAbrir([&](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(plantilla);
+        return int(QDialog::Accepted);
+    });
+    guion.alAbrir([](QDialog&) { return int(QDialog::Accepted); });
+    f.Imprimir();
+    EXPECT_EQ(guion.modales, (QStringList{"dlgUno", "dlgImpresora"}));
+    EXPECT_EQ(f.chkQuib->text(), QStringLiteral("recibo.qib"));
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Quib"), 3, QStringLiteral("Pago Venta\\Recibo")), plantilla);
+
+    QWidget* pantalla = nullptr;
+    QString archivo;
+    RegistrarImprimirPlantilla([&](int, QWidget* p, QString& a, int, int, QString&, const QString&, QString&) {
+        pantalla = p;
+        archivo = a;
+        return 0;
+    });
+    frmPagoVenta g(0, 1); // a new instance reads the settings of the type
+    EXPECT_TRUE(g.chkQuib->isChecked());
+    g.Imprimir();
+    RegistrarImprimirPlantilla(nullptr);
+    EXPECT_EQ(pantalla, &g);
+    EXPECT_EQ(archivo, plantilla);
+    EXPECT_EQ(g.txtVenta->property("Tag").toString(), QStringLiteral("1,25,TotalPagar,0;1,35,SMTotalPagar,0"));
 }
 
 ZELBO_INSTANCIAR_BD(PagoDialogos);
