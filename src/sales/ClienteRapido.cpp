@@ -1,9 +1,12 @@
 #include "sales/ClienteRapido.h"
 
 #include "core/Conexion.h"
+#include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
+
+#include <QSqlQuery>
 
 namespace zelbo {
 
@@ -48,6 +51,49 @@ void GuardarClienteRapido(DatosClienteRapido& d, bool accion)
     posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Clientes),
                                 palabras + QLatin1Char(' ') + d.nombres + QLatin1Char(' ') + d.apellidos, d.idCliente);
     tx.confirmar();
+}
+
+QString InfoCliente::TextoMora() const
+{
+    QString t;
+    if (chequesRechazados > 0) t += QString::number(chequesRechazados) + QStringLiteral(" Cheques rechazados\r\n");
+    if (abonosAnulados > 0) t += QString::number(abonosAnulados) + QStringLiteral(" Abonos anulados\r\n");
+    if (sinAbono > 0) t += QString::number(sinAbono) + QStringLiteral(" Cuentas vencidas sin abono");
+    return t;
+}
+
+InfoCliente LeerInfoCliente(int idCliente, const QDate& hoy)
+{
+    using namespace codigos;
+    InfoCliente r;
+    // One row per receivable, with its latest payment's document; payments made directly
+    // (key 1) carry no document.
+    QSqlQuery q = EjecutarSql(
+        QStringLiteral("SELECT CuentasC.Saldo, CuentasC.FechaV, "
+                       "(SELECT COUNT(*) FROM AbonosC WHERE AbonosC.IdCuenta = CuentasC.IdCuenta), "
+                       "(SELECT DocPago.Estado FROM AbonosC LEFT JOIN DocPago ON DocPago.IdDocPago = AbonosC.Estado AND AbonosC.Estado <> ? "
+                       " WHERE AbonosC.IdCuenta = CuentasC.IdCuenta ORDER BY AbonosC.Fecha DESC, AbonosC.IdMov DESC LIMIT 1) "
+                       "FROM CuentasC WHERE CuentasC.IdCliente = ? AND CuentasC.Saldo > 0 ORDER BY CuentasC.IdCuenta"),
+        {AbonoEstado::PagoDirecto, idCliente});
+    while (q.next()) {
+        const Dinero saldo = Dinero::desdeVariant(q.value(0)).redondeado(4);
+        r.saldo += saldo;
+        const QDate vence = LeerFecha(q.value(1));
+        if (!vence.isValid() || vence == FechaVacia() || vence >= hoy) continue;
+        if (q.value(2).toInt() == 0) ++r.sinAbono;
+        else if (!q.value(3).isNull() && q.value(3).toInt() == EstadosDocPago::Rechazado) ++r.chequesRechazados;
+        else if (!q.value(3).isNull() && q.value(3).toInt() == EstadosDocPago::Anulado) ++r.abonosAnulados;
+        r.mora += saldo;
+    }
+    QSqlQuery v = EjecutarSql(QStringLiteral("SELECT MIN(Fecha), MAX(Fecha) FROM Ventas WHERE IdCliente = ?"), {idCliente});
+    if (v.next()) {
+        r.primeraVenta = LeerFecha(v.value(0));
+        r.ultimaVenta = LeerFecha(v.value(1));
+    }
+    r.compras = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM Ventas WHERE Estado IN (?, ?, ?) AND IdCliente = ?"),
+                                              {EstadosVenta::Venta, EstadosVenta::Consignacion, EstadosVenta::EnCaja, idCliente}))
+                    .redondeado(4);
+    return r;
 }
 
 } // namespace zelbo

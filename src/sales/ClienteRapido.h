@@ -2,6 +2,9 @@
 // Storing the client of the quick client dialog: a new client or the edits of a loaded one,
 // with its movement-log row, in one transaction.
 
+#include "core/Dinero.h"
+
+#include <QDate>
 #include <QString>
 
 namespace zelbo {
@@ -21,5 +24,23 @@ bool CodigoClienteUsado(const QString& codigo, int idCliente);
 /// Inserts the new client (type 1, limit 0, enabled, 0 credit days, with its code) or updates
 /// the loaded one, then the log row; `accion` false stores only the log row. Throws on failure.
 void GuardarClienteRapido(DatosClienteRapido& d, bool accion = true);
+
+/// Where a client stands before a sale: the figures of the quick client dialog's panel.
+struct InfoCliente {
+    Dinero saldo;        ///< open balance of its receivables
+    Dinero mora;         ///< balance of the overdue ones, each counted once
+    int chequesRechazados = 0;
+    int abonosAnulados = 0;
+    int sinAbono = 0;
+    QDate primeraVenta;  ///< invalid when none
+    QDate ultimaVenta;
+    Dinero compras;      ///< sales, waiting sales and consignments
+    /// The lines counting the reasons of the arrears.
+    QString TextoMora() const;
+};
+
+/// An overdue receivable (a due date before `hoy`, not the empty date) counts by its latest
+/// payment: none, a rejected cheque or an annulled document.
+InfoCliente LeerInfoCliente(int idCliente, const QDate& hoy = QDate::currentDate());
 
 } // namespace zelbo

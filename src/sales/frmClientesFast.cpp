@@ -60,6 +60,29 @@ frmClientesFast::frmClientesFast(QWidget* parent) : QDialog(parent)
     f->addRow(QStringLiteral("Teléfono"), txtTelefono);
     f->addRow(QStringLiteral("Límite"), txtLimite);
     f->addRow(lblTipoC, lblEstado);
+    fmeInfo = new QWidget(this);
+    fmeInfo->setObjectName(QStringLiteral("fmeInfo"));
+    auto* fi = new QFormLayout(fmeInfo);
+    auto cifra = [this, fi](const char* nombre, const char* etiqueta) {
+        auto* e = new QLineEdit(fmeInfo);
+        e->setObjectName(QString::fromLatin1(nombre));
+        e->setReadOnly(true);
+        fi->addRow(QString::fromUtf8(etiqueta), e);
+        return e;
+    };
+    txtCredito = cifra("txtCredito", "Crédito");
+    txtSaldo = cifra("txtSaldo", "Saldo");
+    txtDisponible = cifra("txtDisponible", "Disponible");
+    txtMora = cifra("txtMora", "Mora");
+    lblInfoMora = new QLabel(fmeInfo);
+    lblInfoMora->setObjectName(QStringLiteral("lblInfoMora"));
+    fi->addRow(lblInfoMora);
+    txtFecha = cifra("txtFecha", "Cliente desde");
+    txtFechaU = cifra("txtFechaU", "Última compra");
+    txtCompras = cifra("txtCompras", "Compras");
+    f->addRow(fmeInfo);
+    fmeInfo->hide();
+    connect(txtLimite, &QLineEdit::textChanged, txtCredito, &QLineEdit::setText);
     for (QLineEdit* e : {txtApellidos, txtDireccion, txtTelefono}) teclasSiguiente_[e] = kAbajoEnter;
     for (QLineEdit* e : orden_)
         connect(e, &QLineEdit::textEdited, this, [this] {
@@ -73,6 +96,7 @@ void frmClientesFast::Form_Load() { LimpiarCliente(); }
 
 void frmClientesFast::LimpiarCliente()
 {
+    blInfo = false;
     for (QLineEdit* e : orden_) e->clear();
     llnIdCliente = 0;
     blCambio = blNuevo = blEditar = false;
@@ -244,6 +268,23 @@ bool frmClientesFast::Aceptar()
     return true;
 }
 
+void frmClientesFast::CargarInfo()
+{
+    const QString formato = QStringLiteral("Q ###,##0.00");
+    const InfoCliente i = LeerInfoCliente(llnIdCliente);
+    const Dinero limite = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT CreditoMax FROM Clientes WHERE IdCliente = ?"), {llnIdCliente}));
+    txtSaldo->setText(FormatoNumero(i.saldo, formato));
+    txtDisponible->setText(FormatoNumero(limite - i.saldo, formato));
+    txtMora->setText(FormatoNumero(i.mora, formato));
+    lblInfoMora->setText(i.TextoMora());
+    txtFecha->setText(i.primeraVenta.isValid() ? TextoFecha(i.primeraVenta) : QString());
+    txtFechaU->setText(i.ultimaVenta.isValid() ? TextoFecha(i.ultimaVenta) : QString());
+    txtCompras->setText(FormatoNumero(i.compras, formato));
+    blInfo = true;
+    fmeInfo->show();
+    fmeInfo->raise();
+}
+
 void frmClientesFast::siguiente(QLineEdit* desde)
 {
     const qsizetype i = orden_.indexOf(desde);
@@ -278,8 +319,23 @@ void frmClientesFast::keyPressEvent(QKeyEvent* e)
         if (Aceptar()) ocultar();
         return;
     }
+    if (e->key() == Qt::Key_Escape && fmeInfo->isVisible()) {
+        fmeInfo->hide();
+        txtNit->setFocus();
+        return;
+    }
     if (e->key() == Qt::Key_Escape || (ctrl && e->key() == Qt::Key_Z)) {
         CancelarCliente();
+        return;
+    }
+    if (e->key() == Qt::Key_F1) {
+        if (llnIdCliente == 0 || llnIdCliente == -1) return;
+        if (blInfo) {
+            fmeInfo->show();
+            fmeInfo->raise();
+        } else {
+            CargarInfo();
+        }
         return;
     }
     QDialog::keyPressEvent(e);

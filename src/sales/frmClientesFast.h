@@ -32,6 +32,8 @@ public:
     void Cliente(int IdCliente);
     /// Validates and stores; true when the dialog may hide with `llnIdCliente`.
     bool Aceptar();
+    /// Fills the information panel for `llnIdCliente` and shows it.
+    void CargarInfo();
 
     QLineEdit* txtNit;
     QLineEdit* txtCodigo;
@@ -42,6 +44,15 @@ public:
     QLineEdit* txtLimite;
     QLabel* lblTipoC;
     QLabel* lblEstado;
+    QWidget* fmeInfo;
+    QLineEdit* txtCredito;
+    QLineEdit* txtSaldo;
+    QLineEdit* txtDisponible;
+    QLineEdit* txtMora;
+    QLabel* lblInfoMora;
+    QLineEdit* txtFecha;
+    QLineEdit* txtFechaU;
+    QLineEdit* txtCompras;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -64,6 +75,7 @@ private:
     bool blNuevo = false;
     bool blEditar = false;
     bool blCambio = false;
+    bool blInfo = false;
     int idEncontrado_ = 0;
     QHash<QLineEdit*, QSet<int>> teclasSiguiente_;
     QList<QLineEdit*> orden_;

@@ -10,6 +10,7 @@
 #include "support/EsquemaPrueba.h"
 #include "ui/EntradasDialogo.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
@@ -136,6 +137,49 @@ TEST_P(ClientesFast, VendedorYCredito)
         EXPECT_EQ(f.llnIdCliente, 0);
         EXPECT_EQ(f.txtNit->text(), QString());
     }
+}
+
+// F1 on a loaded client: balance, arrears counted once per receivable by its latest payment,
+// first and last sale, total bought.
+TEST_P(ClientesFast, PanelDeInformacion)
+{
+    const QDate hoy = QDate::currentDate();
+    EjecutarSql(QStringLiteral("UPDATE Clientes SET CreditoMax = 500 WHERE IdCliente = 2"));
+    EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto) VALUES "
+                               "(1, 1, 2, ?, 100, 1, ?, 100), (2, 1, 2, ?, 50, 1, ?, 50), (3, 1, 2, ?, 30, 1, '1900-01-01', 30), "
+                               "(4, 1, 2, ?, 20, 1, ?, 60), (5, 1, 2, ?, 10, 1, ?, 15)"),
+                {hoy, hoy.addDays(-1), hoy, hoy, hoy, hoy, hoy.addDays(-3), hoy, hoy.addDays(-3)});
+    EjecutarSql(QStringLiteral("INSERT INTO DocPago (IdDocPago, IdEmisor, NDoc, FechaV, Estado) VALUES (5, 0, 1, ?, 4), (6, 0, 2, ?, 3)"), {hoy, hoy});
+    EjecutarSql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES "
+                               "(10, 4, 1, 0, ?, 15, 0, 1, 5), (11, 4, 1, 0, ?, 25, 0, 1, 6), (12, 5, 1, 0, ?, 5, 0, 1, 1)"),
+                {hoy.addDays(-10), hoy.addDays(-5), hoy.addDays(-5)});
+    EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdCliente, IdDocRg, NDoc, Fecha, Monto, Estado) VALUES "
+                               "(1, 1, 2, 1, '1', '2023-01-01', 999, 4), (2, 1, 2, 1, '2', '2024-02-01', 40.1, 1), "
+                               "(3, 1, 2, 1, '3', '2024-05-01', 7, 0), (4, 1, 2, 1, '4', '2024-03-01', 0.2, 6)"));
+    prueba::DialogosGuion guion;
+    frmClientesFast f;
+    f.show();
+    QTest::keyClick(&f, Qt::Key_F1); // nothing loaded: nothing happens
+    EXPECT_FALSE(f.fmeInfo->isVisible());
+    f.txtCodigo->setText(QStringLiteral("C2"));
+    guion.responder(Respuesta::No); // the arrears question of the credit check
+    enter(f.txtCodigo);
+    f.ClienteValido = true;
+    f.llnIdCliente = 2;
+    f.Cliente(2);
+    QTest::keyClick(&f, Qt::Key_F1);
+    ASSERT_TRUE(f.fmeInfo->isVisible());
+    EXPECT_EQ(f.txtCredito->text(), QStringLiteral("Q 500.00"));
+    EXPECT_EQ(f.txtSaldo->text(), QStringLiteral("Q 210.00"));
+    EXPECT_EQ(f.txtDisponible->text(), QStringLiteral("Q 290.00"));
+    EXPECT_EQ(f.txtMora->text(), QStringLiteral("Q 130.00"));
+    EXPECT_EQ(f.lblInfoMora->text(), QStringLiteral("1 Cheques rechazados\r\n1 Cuentas vencidas sin abono"));
+    EXPECT_EQ(f.txtFecha->text(), QStringLiteral("01/01/2023"));
+    EXPECT_EQ(f.txtFechaU->text(), QStringLiteral("01/05/2024"));
+    EXPECT_EQ(f.txtCompras->text(), QStringLiteral("Q 40.30"));
+    QTest::keyClick(&f, Qt::Key_Escape); // closes the panel only
+    EXPECT_FALSE(f.fmeInfo->isVisible());
+    EXPECT_TRUE(f.isVisible());
 }
 
 // In the running program BuscarCliente opens this dialog, not the search list's stand-in.
