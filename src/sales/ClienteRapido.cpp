@@ -33,7 +33,33 @@ bool CodigoClienteUsado(const QString& codigo, int idCliente)
            && mdlPrincipal::ExisteRegistro(QStringLiteral("Clientes"), QStringLiteral("Codigo = ? AND IdCliente <> ?"), {codigo, idCliente});
 }
 
-void GuardarClienteRapido(DatosClienteRapido& d, bool accion)
+QVector<CampoCliente> LeerCamposCliente(int idCliente)
+{
+    QVector<CampoCliente> r;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Campos.IdCampo, Campos.Descrip, DatosCampos.Dato FROM Campos "
+                                             "LEFT JOIN DatosCampos ON DatosCampos.IdCampo = Campos.IdCampo AND DatosCampos.IdIdentidad = ? "
+                                             "WHERE Campos.Identidad = 1 ORDER BY Campos.IdCampo"),
+                              {idCliente});
+    while (q.next()) r.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), false});
+    return r;
+}
+
+namespace {
+void guardarCampos(int idCliente, QVector<CampoCliente>& campos)
+{
+    for (CampoCliente& c : campos) {
+        if (c.idCampo == 0)
+            c.idCampo = posteo::Insertar(QStringLiteral("Campos(IdCampo,Descrip,Identidad,Tipo)"), QStringLiteral("IdCampo"), {c.descrip, 1, 1});
+        else if (c.cambio)
+            posteo::Ejecutar(QStringLiteral("UPDATE Campos SET Descrip = ? WHERE IdCampo = ?"), {c.descrip, c.idCampo});
+        if (posteo::Ejecutar(QStringLiteral("UPDATE DatosCampos SET Dato = ? WHERE IdCampo = ? AND IdIdentidad = ?"), {c.dato, c.idCampo, idCliente}) == 0
+            && !c.dato.isEmpty())
+            posteo::Ejecutar(QStringLiteral("INSERT INTO DatosCampos (IdCampo, IdIdentidad, Dato) VALUES (?, ?, ?)"), {c.idCampo, idCliente, c.dato});
+    }
+}
+} // namespace
+
+void GuardarClienteRapido(DatosClienteRapido& d, bool accion, QVector<CampoCliente>* campos)
 {
     Transaccion tx;
     QString palabras;
@@ -46,6 +72,7 @@ void GuardarClienteRapido(DatosClienteRapido& d, bool accion)
         posteo::Ejecutar(QStringLiteral("UPDATE Clientes SET Nombres = ?, Apellidos = ?, Tel = ?, Direccion = ?, Nit = ?, Codigo = ? "
                                         "WHERE IdCliente = ?"),
                          {d.nombres, d.apellidos, d.telefono, d.direccion, d.nit, d.codigo, d.idCliente});
+        if (campos) guardarCampos(d.idCliente, *campos);
         palabras = QStringLiteral("Actualización de cliente");
     }
     posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Clientes),

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 
 namespace zelbo {
 
@@ -19,11 +20,23 @@ struct DatosClienteRapido {
 /// number is upper-cased; an empty telephone, address and tax number take "----", "Ciudad"
 /// and "C/F".
 void LimpiarDatosCliente(DatosClienteRapido& d);
+/// A custom field of a client: its definition (shared by every client) and the client's value.
+struct CampoCliente {
+    int idCampo = 0;      ///< 0: a field the user added
+    QString descrip;
+    QString dato;
+    bool cambio = false;  ///< the name was edited
+};
+
+/// The client fields defined, with the values of `idCliente`.
+QVector<CampoCliente> LeerCamposCliente(int idCliente);
+
 /// True when another client already has the code.
 bool CodigoClienteUsado(const QString& codigo, int idCliente);
 /// Inserts the new client (type 1, limit 0, enabled, 0 credit days, with its code) or updates
-/// the loaded one, then the log row; `accion` false stores only the log row. Throws on failure.
-void GuardarClienteRapido(DatosClienteRapido& d, bool accion = true);
+/// the loaded one and, when given, its custom fields, then the log row; `accion` false stores
+/// only the log row. Throws on failure.
+void GuardarClienteRapido(DatosClienteRapido& d, bool accion = true, QVector<CampoCliente>* campos = nullptr);
 
 /// Where a client stands before a sale: the figures of the quick client dialog's panel.
 struct InfoCliente {

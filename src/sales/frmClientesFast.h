@@ -9,6 +9,9 @@
 
 class QLabel;
 class QLineEdit;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
 
 namespace zelbo {
 
@@ -53,6 +56,10 @@ public:
     QLineEdit* txtFecha;
     QLineEdit* txtFechaU;
     QLineEdit* txtCompras;
+    QTableView* dgrCampos;
+    QStandardItemModel* lrsCampos; ///< Campo, Valor, IdCampo, Cambio
+    /// Adds a field of the user's (its name still to be typed).
+    void AgregarCampo();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -71,6 +78,7 @@ private:
     bool consumidorFinal(bool soloSiVisible);
     void aceptarConEnter();
     void siguiente(QLineEdit* desde);
+    void campoEditado(QStandardItem* item);
 
     bool blNuevo = false;
     bool blEditar = false;

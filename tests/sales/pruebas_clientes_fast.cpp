@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace zelbo;
@@ -180,6 +181,40 @@ TEST_P(ClientesFast, PanelDeInformacion)
     QTest::keyClick(&f, Qt::Key_Escape); // closes the panel only
     EXPECT_FALSE(f.fmeInfo->isVisible());
     EXPECT_TRUE(f.isVisible());
+}
+
+// The custom fields of a loaded client: a renamed field is renamed for every client, a value is
+// stored, an empty name is refused, an added field is created; all with the client's update.
+TEST_P(ClientesFast, CamposDelCliente)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Campos (IdCampo, Descrip, Identidad, Tipo) VALUES (1, 'CORREO', 1, 1), (2, 'RUTA', 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DatosCampos (IdCampo, IdIdentidad, Dato) VALUES (1, 2, 'a@b')"));
+    prueba::DialogosGuion guion;
+    frmClientesFast f;
+    f.show();
+    f.txtCodigo->setText(QStringLiteral("C2"));
+    enter(f.txtCodigo);
+    ASSERT_EQ(f.llnIdCliente, 2);
+    QTest::keyClick(&f, Qt::Key_F1);
+    auto* m = f.lrsCampos;
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->item(0, 1)->text(), QStringLiteral("a@b"));
+    guion.responder(Respuesta::Aceptar);
+    m->item(1, 0)->setText(QString());
+    EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("Debe ingresar un nombre para el campo"));
+    EXPECT_EQ(m->item(1, 0)->text(), QStringLiteral("RUTA"));
+    m->item(0, 0)->setText(QStringLiteral("email"));
+    m->item(1, 1)->setText(QStringLiteral("Norte"));
+    f.AgregarCampo();
+    m->item(2, 0)->setText(QStringLiteral("zona"));
+    m->item(2, 1)->setText(QStringLiteral("5"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descrip FROM Campos WHERE IdCampo = 1")).toString(), QStringLiteral("EMAIL"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Dato FROM DatosCampos WHERE IdCampo = 2 AND IdIdentidad = 2")).toString(), QStringLiteral("Norte"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT DatosCampos.Dato FROM DatosCampos JOIN Campos ON Campos.IdCampo = DatosCampos.IdCampo "
+                                      "WHERE Campos.Descrip = 'ZONA' AND IdIdentidad = 2")).toString(), QStringLiteral("5"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos")).toString(), QStringLiteral("Actualización de cliente Ana López"));
 }
 
 // In the running program BuscarCliente opens this dialog, not the search list's stand-in.
