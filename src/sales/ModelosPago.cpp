@@ -3,6 +3,8 @@
 #include "core/Conversion.h"
 #include "posting/PosteoPago.h"
 
+#include <QComboBox>
+
 namespace zelbo {
 
 ModeloPago::ModeloPago(Tipo tipo, QObject* parent) : QAbstractTableModel(parent), tipo_(tipo) {}
@@ -108,6 +110,46 @@ Dinero ModeloPago::Suma(int soloId) const
     for (const FilaPago& f : filas_)
         if (f.monto && (soloId == 0 || f.id == soloId)) s += *f.monto;
     return s;
+}
+
+namespace {
+const QHash<int, QString>* lista(const QModelIndex& i)
+{
+    const auto* m = qobject_cast<const ModeloPago*>(i.model());
+    if (!m) return nullptr;
+    const bool documentos = m->headerData(0, Qt::Horizontal).toString() == QLatin1String("Documento");
+    if (i.column() == 0) return &m->nombres0;
+    if (i.column() == 1 && documentos) return &m->nombres1;
+    return nullptr;
+}
+} // namespace
+
+QWidget* DelegadoPago::createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    const QHash<int, QString>* nombres = lista(i);
+    if (!nombres) return QStyledItemDelegate::createEditor(padre, o, i);
+    auto* c = new QComboBox(padre);
+    const bool documentos = i.model()->headerData(0, Qt::Horizontal).toString() == QLatin1String("Documento");
+    c->setObjectName(i.column() == 1 ? QStringLiteral("dcbEmisor") : documentos ? QStringLiteral("dcbTipoP") : QStringLiteral("dcbCuenta"));
+    QList<int> claves = nombres->keys();
+    std::sort(claves.begin(), claves.end());
+    for (int k : claves) c->addItem(nombres->value(k), k);
+    return c;
+}
+
+void DelegadoPago::setEditorData(QWidget* editor, const QModelIndex& i) const
+{
+    if (auto* c = qobject_cast<QComboBox*>(editor)) c->setCurrentIndex(c->findData(i.data(Qt::EditRole).toInt()));
+    else QStyledItemDelegate::setEditorData(editor, i);
+}
+
+void DelegadoPago::setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const
+{
+    if (auto* c = qobject_cast<QComboBox*>(editor)) {
+        if (c->currentIndex() >= 0) m->setData(i, c->currentData(), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, m, i);
+    }
 }
 
 } // namespace zelbo

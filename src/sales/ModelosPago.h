@@ -5,6 +5,7 @@
 #include "core/Dinero.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <QDate>
 #include <QHash>
 #include <QVector>
@@ -52,6 +53,17 @@ public:
 private:
     Tipo tipo_;
     QVector<FilaPago> filas_;
+};
+
+/// Editors of the payment grids: the kind, bank and account are chosen by name from a list
+/// (`dcbTipoP`, `dcbEmisor`, `dcbCuenta`); the other cells take the usual editors.
+class DelegadoPago : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override;
 };
 
 } // namespace zelbo

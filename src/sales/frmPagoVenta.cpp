@@ -112,6 +112,7 @@ frmPagoVenta::frmPagoVenta(int rutero, int pVenta, QWidget* parent) : QDialog(pa
     dgrDepositos = new QTableView(this);
     dgrDepositos->setObjectName(QStringLiteral("dgrDepositos"));
     dgrDepositos->setModel(rsDepositos);
+    for (QTableView* grid : {dgrMovimientos, dgrDepositos}) grid->setItemDelegate(new DelegadoPago(grid));
     tabDocumentos->addTab(dgrMovimientos, QStringLiteral("Documentos"));
     tabDocumentos->addTab(dgrDepositos, QStringLiteral("Depositos"));
     v->addWidget(tabDocumentos);
@@ -177,7 +178,12 @@ frmPagoVenta::frmPagoVenta(int rutero, int pVenta, QWidget* parent) : QDialog(pa
     connect(lrsMovimientos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex&, const QList<int>&) {
         numeroEditado(a.row());
     });
-    connect(rsDepositos, &QAbstractItemModel::dataChanged, this, [this] { Total(); });
+    connect(rsDepositos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
+        Total();
+        // An account picked: on to the deposit's number.
+        if (a.column() <= 0 && b.column() >= 0 && dgrDepositos->currentIndex().column() == 0)
+            dgrDepositos->setCurrentIndex(rsDepositos->index(a.row(), 2));
+    });
     dcbCaja->installEventFilter(this);
     txtDocRg->installEventFilter(this);
 

@@ -286,6 +286,31 @@ TEST_P(PagoDialogos, DialogoCompletoDeLineasAFilas)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 11);
 }
 
+// The kind and bank are chosen by name in the grid's drop-downs, as a user does.
+TEST_P(PagoDialogos, ListasDeLaRejilla)
+{
+    prueba::DialogosGuion guion;
+    frmPagoVenta f(0, 1);
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier);
+    auto elegir = [&](int columna, const char* nombre, const QString& texto) {
+        const QModelIndex i = f.lrsMovimientos->index(0, columna);
+        f.dgrMovimientos->setCurrentIndex(i);
+        f.dgrMovimientos->edit(i);
+        auto* c = f.dgrMovimientos->findChild<QComboBox*>(QString::fromLatin1(nombre));
+        ASSERT_NE(c, nullptr) << nombre;
+        c->setCurrentIndex(c->findText(texto));
+        QTest::keyClick(c, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the closed editor goes away
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    elegir(0, "dcbTipoP", QStringLiteral("Cheque"));
+    elegir(1, "dcbEmisor", QStringLiteral("Banco Uno"));
+    EXPECT_EQ(f.lrsMovimientos->filas()[0].id, 3);
+    EXPECT_EQ(f.lrsMovimientos->filas()[0].idEmisor, 3);
+    EXPECT_EQ(f.lrsMovimientos->index(0, 1).data().toString(), QStringLiteral("Banco Uno"));
+}
+
 // A refused line puts the cursor on the cell to mend.
 TEST_P(PagoDialogos, RechazoEnfocaLaCelda)
 {
