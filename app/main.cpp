@@ -1,6 +1,7 @@
 #include "accounts/PantallasCuentas.h"
 #include "catalog/RegistroSeries.h"
 #include "core/Registro.h"
+#include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
@@ -46,8 +47,9 @@ int main(int argc, char* argv[])
 
     zelbo::RegistrarEntradasShell();
     zelbo::lista::RegistrarBusquedas();
-    zelbo::RegistrarPantallasCuentas();
+    zelbo::RegistrarPantallasVentas();
     zelbo::RegistrarSeriesLotes();
+    zelbo::RegistrarPantallasCuentas();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
     if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);

@@ -1,0 +1,48 @@
+#pragma once
+// Document numbers: every numbered posting takes its number here, inside its own transaction,
+// so that two stations never store the same number and a counter never moves back.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace zelbo {
+
+class Numeracion {
+public:
+    /// Stored rows that show a number as used.
+    enum Sondeo : unsigned {
+        Ventas = 1,                 ///< live sales of the document
+        RecibosCaja = 2,            ///< cash movements of the document
+        EncabezadosExistencias = 4, ///< stock headers of the document
+        ComprasProveedor = 8,       ///< live purchases of the document from `idProveedor`
+    };
+
+    struct Modo {
+        bool tomarSiguiente = true; ///< a used number takes the next free one; false refuses
+        QString mensajeUsado;       ///< the refusal's text
+        bool avanzarSiempre = false; ///< false: the counter moves only while `NAuto` is on
+        unsigned sondeos = 0;
+        int idProveedor = 0;
+    };
+
+    /// Claims the counter row of `idDocRg`, which holds off every other station numbering the
+    /// same document until this transaction ends. Must run inside an open `Transaccion`.
+    Numeracion(int idDocRg, Modo modo);
+
+    /// The stored counter: the number the next document of the type will carry.
+    qint64 Contador() const { return contador_; }
+    /// True when one of the probed tables already holds `numero`.
+    bool Usado(qint64 numero) const;
+    /// The number to store: `propuesto` (the counter when 0 or below), or the next free one;
+    /// throws the caller's message when a used number is refused. Advances the counter to
+    /// max(counter, number + 1) as the mode says.
+    qint64 Tomar(qint64 propuesto);
+
+private:
+    int idDocRg_;
+    Modo modo_;
+    qint64 contador_ = 0;
+    bool nAuto_ = false;
+};
+
+} // namespace zelbo

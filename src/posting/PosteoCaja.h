@@ -1,0 +1,46 @@
+#pragma once
+// Cash posting: the register's balance, cash movement headers and their lines. Every change of
+// a register's balance is relative, so two stations posting at once both count; each line
+// carries the balance read back inside the same transaction.
+
+#include "core/Conexion.h"
+#include "core/Dinero.h"
+
+#include <QDate>
+#include <QString>
+
+namespace zelbo {
+
+struct EncabezadoCaja {
+    int idMov = 0;
+    int idCaja = 0;
+    int idDocRg = 1;
+    qint64 nDoc = 0;
+    QDate fecha;
+    QString motivo;
+    int tipoM = 1;  ///< 1 in, 2 out
+    int estado = 1;
+};
+
+/// Opens the caller's transaction or joins it; nothing is kept before `Confirmar`.
+class PosteoCaja {
+public:
+    PosteoCaja();
+
+    /// Adds `delta` to the register's balance and returns the balance after it.
+    Dinero MoverBalance(int idCaja, Dinero delta);
+    Dinero Balance(int idCaja);
+    /// The number a receipt of `idDocRg` is stored with: the proposal, or the next one no cash
+    /// movement of the type holds; the type's counter always moves past it.
+    qint64 NumerarRecibo(int idDocRg, qint64 propuesto);
+    /// Writes a `MovCaja` header under `idMovCaja` (0 = a new key); returns the key.
+    int AbrirMovimiento(const EncabezadoCaja& e, int idMovCaja = 0);
+    void AgregarLinea(int idMovCaja, int idDocPago, int idPago, Dinero monto, Dinero saldo, int estadoDoc = 1);
+
+    void Confirmar() { tx_.confirmar(); }
+
+private:
+    Transaccion tx_;
+};
+
+} // namespace zelbo

@@ -1,0 +1,179 @@
+#include "posting/PosteoPago.h"
+
+#include "core/Conversion.h"
+#include "core/Preferencias.h"
+#include "posting/PosteoBancos.h"
+#include "posting/PosteoCaja.h"
+#include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
+
+#include <QSqlQuery>
+
+namespace zelbo {
+
+using namespace posteo;
+
+namespace {
+
+constexpr int kEstadoLinea = codigos::EstadosDocPago::EnCobro;
+
+void aplicarNota(const Pago& p, const LineaDocumentoPago& l)
+{
+    const QString rechazo = RevisarNotaCredito(p.idCliente, l.nDoc, l.monto);
+    if (!rechazo.isEmpty()) Rechazar(rechazo);
+    const QVariant idDoc = Valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE Tipo = ? AND Id = ? AND NDoc = ?"),
+                                 {codigos::TiposNota::Cliente, p.idCliente, l.nDoc});
+    // Conditional on what is left, so that a second station spending the same note meanwhile
+    // makes this one fail instead of overdrawing it.
+    if (Ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) + ?, 4), "
+                                "Estado = CASE WHEN ROUND(COALESCE(Liquidado, 0) + ?, 4) >= ROUND(Monto, 4) THEN ? ELSE Estado END "
+                                "WHERE IdDoc = ? AND Estado = ? AND ROUND(Monto - COALESCE(Liquidado, 0), 4) >= ?"),
+                 {l.monto.aVariant(), l.monto.aVariant(), codigos::EstadosNota::Liquidada, idDoc, codigos::EstadosNota::Abierta,
+                  l.monto.aVariant()})
+        != 1)
+        Rechazar(QStringLiteral("El Monto sobrepasa lo disponible\rNota de Crédito No. ") + QString::number(l.nDoc));
+    Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"),
+             {p.idMov, idDoc, l.monto.aVariant()});
+}
+
+} // namespace
+
+QString RevisarNotaCredito(int idCliente, qint64 nDoc, Dinero monto)
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT ROUND(Monto - COALESCE(Liquidado, 0), 4), Estado FROM NotasCredito "
+                                             "WHERE Tipo = ? AND Id = ? AND NDoc = ?"),
+                              {codigos::TiposNota::Cliente, idCliente, nDoc});
+    // An annulled note is as good as none: it never pays.
+    if (!q.next() || q.value(1).toInt() == codigos::EstadosNota::Anulada)
+        return QStringLiteral("Se Ingresó Una Nota de Crédito No Existente");
+    if (Dinero::desdeVariant(q.value(0)).redondeado(4) < monto)
+        return QStringLiteral("El Monto sobrepasa lo disponible\rNota de Crédito No. ") + QString::number(nDoc);
+    if (q.value(1).toInt() == codigos::EstadosNota::Liquidada)
+        return QStringLiteral("Ya se canceló la Nota de Crédito\rNúmero ") + QString::number(nDoc);
+    return QString();
+}
+
+ResultadoPago PostearPago(Pago& p, int idMovCaja)
+{
+    ResultadoPago r;
+    r.idMovCaja = idMovCaja;
+    PosteoCaja caja;
+    Dinero depositos;
+    for (const LineaDeposito& d : p.depositos) depositos += d.monto;
+    int ultimaCuenta = 0;
+
+    if (!p.montoTotal.esCero()) {
+        Dinero notas;
+        for (const LineaDocumentoPago& l : p.lineas)
+            if (l.idPago == FormasPago::NotaCredito) notas += l.monto;
+        const Dinero base = (p.abonarDif || p.noVuelto) ? p.montoTotal : std::min(p.totalVenta, p.montoTotal);
+        const Dinero delta = base - depositos - notas;
+        // The running balance starts from the balance this transaction found, not from the one
+        // the dialog showed: another station may have posted since.
+        Dinero corriente = caja.MoverBalance(p.idCaja, delta) - delta;
+
+        const bool sinNumero = p.idDocRg == 1 && p.nDoc == 0;
+        if (!sinNumero) p.nDoc = caja.NumerarRecibo(p.idDocRg, p.nDoc);
+        bool conEncabezado = false;
+        auto encabezado = [&] {
+            r.idMovCaja = caja.AbrirMovimiento({p.idMov, p.idCaja, p.idDocRg, p.nDoc, p.fecha, p.descripcion,
+                                                codigos::TiposMovimiento::Ingreso, 1},
+                                               r.idMovCaja);
+            conEncabezado = true;
+        };
+        if (p.documentos > Dinero() || p.efectivo > Dinero()) encabezado();
+
+        const int estadoDoc = blDocsEnCobro ? codigos::EstadosDocPago::EnCobro : codigos::EstadosDocPago::Cobrado;
+        Dinero posteado;
+        for (LineaDocumentoPago& l : p.lineas) {
+            if (l.idPago == FormasPago::Efectivo && l.idEmisor == 0) continue;
+            posteado += l.monto;
+            if (l.idPago == FormasPago::NotaCredito) {
+                l.idEmisor = 1;
+                aplicarNota(p, l);
+            }
+            l.idDocPago = Insertar(QStringLiteral("DocPago(IdDocPago,IdEmisor,NDoc,FechaV,Estado)"), QStringLiteral("IdDocPago"),
+                                   {l.idEmisor, l.nDoc, l.fechaV, estadoDoc});
+            if (p.totalPref > Dinero() && p.venta && blDocsEnCobro && l.idPago == FormasPago::DocumentoPorCobrar) {
+                // The cheque stays owed until it is collected; its due date is its own date.
+                ultimaCuenta = Insertar(QStringLiteral("CuentasC(IdCuenta,IdMov,IdCliente,Fecha,Saldo,TipoM,FechaV,Monto,Descrip)"),
+                                        QStringLiteral("IdCuenta"),
+                                        {p.idMov, p.idCliente, p.fechaVenta, l.monto.aVariant(), codigos::TiposCuenta::PorCobrar,
+                                         l.fechaV, l.monto.aVariant(), QString()});
+                Ejecutar(QStringLiteral("INSERT INTO AbonosC(IdMov,IdCuenta,IdDocRg,NDoc,Fecha,Abono,Saldo,TipoM,Estado) "
+                                        "VALUES(?,?,1,0,?,?,0,?,?)"),
+                         {p.idMov, ultimaCuenta, l.fechaV, l.monto.aVariant(), codigos::EstadosAbonoCliente::EnCobro, l.idDocPago});
+            }
+            if (l.idPago != FormasPago::NotaCredito) corriente += l.monto;
+            if (!conEncabezado) encabezado();
+            caja.AgregarLinea(r.idMovCaja, l.idDocPago, l.idPago, l.monto, corriente, kEstadoLinea);
+        }
+
+        if (!p.depositos.isEmpty()) {
+            PosteoBancos bancos;
+            const LineaDeposito& primero = p.depositos.first();
+            const int idMovCuenta = bancos.AbrirMovimiento({p.idMov, primero.idCuenta, FormasPago::Efectivo, primero.nDoc,
+                                                            primero.fechaV, p.descripcion, codigos::TiposMovimiento::Ingreso, 1});
+            for (const LineaDeposito& d : p.depositos) {
+                posteado += d.monto;
+                const Dinero saldo = bancos.MoverBalance(d.idCuenta, d.monto);
+                bancos.AgregarLinea(idMovCuenta, 0, FormasPago::Efectivo, d.monto, saldo, kEstadoLinea);
+            }
+            bancos.Confirmar();
+        }
+
+        Dinero guardado;
+        Dinero cambio;
+        if (p.totalAPagar > p.efectivo + posteado) {
+            guardado = p.efectivo;
+        } else {
+            if (p.abonarDif || p.noVuelto) {
+                guardado = p.efectivo;
+                p.abonarDif = true;
+            } else {
+                guardado = p.totalAPagar - posteado;
+            }
+            cambio = p.efectivo - guardado;
+        }
+        p.totalAPagar -= posteado;
+        if (guardado > Dinero())
+            caja.AgregarLinea(r.idMovCaja, 0, FormasPago::Efectivo, guardado, caja.Balance(p.idCaja), kEstadoLinea);
+        p.totalAPagar -= guardado;
+        if (!p.abonarDif && !blCajaVentas && cambio > Dinero()) r.vuelto = cambio;
+    }
+
+    if (p.totalAPagar > Dinero() && p.venta) {
+        const Dinero resto = p.totalAPagar;
+        if (ultimaCuenta != 0) {
+            Ejecutar(QStringLiteral("UPDATE CuentasC SET Monto = ROUND(Monto + ?, 4), Saldo = ROUND(Saldo + ?, 4) WHERE IdCuenta = ?"),
+                     {resto.aVariant(), resto.aVariant(), ultimaCuenta});
+        } else {
+            const QDate vence = p.fechaPago.isValid() ? p.fechaPago : FechaVacia();
+            Insertar(QStringLiteral("CuentasC(IdCuenta,IdMov,IdCliente,Fecha,Saldo,TipoM,FechaV,Monto)"), QStringLiteral("IdCuenta"),
+                     {p.idMov, p.idCliente, p.fechaVenta, resto.aVariant(), codigos::TiposCuenta::PorCobrar, vence, resto.aVariant()});
+        }
+    }
+    caja.Confirmar();
+    return r;
+}
+
+int PostearPagoEfectivo(PagoEfectivo& p, int idMovCaja)
+{
+    if (p.total.esCero()) return idMovCaja;
+    PosteoCaja caja;
+    caja.MoverBalance(p.idCaja, p.total);
+    const int clave = caja.AbrirMovimiento({p.idMov, p.idCaja, 1, 0, p.fecha, p.descripcion, codigos::TiposMovimiento::Ingreso, 1},
+                                           idMovCaja);
+    const Dinero posteado = p.totalAPagar > p.efectivo ? p.efectivo : p.totalAPagar;
+    if (posteado > Dinero())
+        caja.AgregarLinea(clave, 0, FormasPago::Efectivo, posteado, caja.Balance(p.idCaja), kEstadoLinea);
+    p.totalAPagar -= posteado;
+    caja.Confirmar();
+    return clave;
+}
+
+QString TextoMoneda(Dinero monto) { return FormatoNumero(monto, QStringLiteral("Q #,##0.00")); }
+
+QString TextoVuelto(Dinero vuelto) { return QStringLiteral("VUELTO:  ") + TextoMoneda(vuelto); }
+
+} // namespace zelbo

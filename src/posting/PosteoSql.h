@@ -1,0 +1,32 @@
+#pragma once
+// Statement helpers the posting services share: every failure is thrown, so that the caller's
+// transaction rolls back the whole operation and the screen shows the error afterwards.
+
+#include "core/Conexion.h"
+#include "core/Dinero.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace zelbo::posteo {
+
+/// Number of the errors by which a posting refuses a business rule (the text is the message).
+inline const QString kErrorRegla = QStringLiteral("2000");
+
+/// Throws the refusal of a business rule with the text the user is to see.
+[[noreturn]] void Rechazar(const QString& mensaje);
+
+/// Runs a statement on a kept prepared query; returns the rows it changed.
+int Ejecutar(const QString& sql, const QVariantList& valores);
+/// First column of the first row, invalid when there is none.
+QVariant Valor(const QString& sql, const QVariantList& valores);
+/// Money read back from a column, rounded to four decimals.
+Dinero ValorDinero(const QString& sql, const QVariantList& valores);
+/// Inserts under a new key (or `id` when not 0) and returns the key; a failure is thrown.
+int Insertar(const QString& tabla, const QString& campo, const QVariantList& valores, int id = 0);
+
+/// Writes a movement-log row for the logged-in user, today and now; returns IdMov.
+int RegistrarMovimiento(const QString& tablas, const QString& descripcion, int idLlave = 0);
+
+} // namespace zelbo::posteo

@@ -1,0 +1,16 @@
+#include "sales/PantallasVentas.h"
+
+#include "sales/frmClientesFast.h"
+#include "sales/frmPagoVenta.h"
+#include "shell/PantallasMenu.h"
+#include "ui/EntradasDialogo.h"
+
+namespace zelbo {
+
+void RegistrarPantallasVentas()
+{
+    RegistrarPantalla(QStringLiteral("frmPagoVenta"), [] { return new frmPagoVenta; });
+    RegistrarBuscarCliente(&MostrarClientesFast);
+}
+
+} // namespace zelbo

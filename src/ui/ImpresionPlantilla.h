@@ -1,0 +1,27 @@
+#pragma once
+// The layout print control: prints a layout document with the values of the calling screen's
+// tagged controls. The renderer installs itself at start-up; until it does, printing answers
+// with a non-zero error number and prints nothing.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace zelbo {
+
+/// modo (always 1), the screen, the layout path, orientation (1 portrait, 2 landscape; 0 when
+/// exporting), copies (0 when exporting), printer ("Imagen" to export), output ("" when
+/// printing, else the picture's path), paper. Returns 0 when done.
+using FuncionImprimirPlantilla = std::function<int(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias,
+                                                   QString& impresora, const QString& salida, QString& papel)>;
+
+void RegistrarImprimirPlantilla(FuncionImprimirPlantilla f);
+
+/// Error number answered while no renderer is installed.
+inline constexpr int kSinImpresionPlantilla = 1;
+
+int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
+                      const QString& salida, QString& papel);
+
+} // namespace zelbo
