@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace zelbo {
@@ -15,7 +16,8 @@ const QString kNombre = QStringLiteral("zelbo");
 struct Estado {
     DatosConexion datos;
     int profundidad = 0;   // open transaction guards
-    bool abortada = false; // an inner guard gave up
+    std::optional<ErrorBaseDatos> fallo; // first failure of the open operation
+    int puntos = 0;        // savepoints set, for their names
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };
 
@@ -25,7 +27,7 @@ Estado& estado()
     return e;
 }
 
-void lanzar(const QSqlError& e, const QString& sql) { throw ErrorBaseDatos(e, sql); }
+[[noreturn]] void lanzar(const QSqlError& e, const QString& sql) { LanzarErrorSql(e, sql); }
 
 // PostgreSQL's driver streams a forward-only result row by row, and any other statement run
 // meanwhile on the connection cuts it short; screens look things up while they read a list,
@@ -150,7 +152,7 @@ void CerrarConexion()
 {
     estado().preparadas.clear();
     estado().profundidad = 0;
-    estado().abortada = false;
+    estado().fallo.reset();
     if (QSqlDatabase::contains(kNombre)) {
         {
             QSqlDatabase db = QSqlDatabase::database(kNombre, false);
@@ -248,12 +250,19 @@ QSqlQuery& SentenciaPreparada(const QString& sql)
     return *it.value();
 }
 
+void LanzarErrorSql(const QSqlError& e, const QString& sql)
+{
+    const ErrorBaseDatos error(e, sql);
+    Transaccion::marcarFallida(error);
+    throw error;
+}
+
 Transaccion::Transaccion()
 {
     Estado& e = estado();
     if (e.profundidad == 0) {
         externa_ = true;
-        e.abortada = false;
+        e.fallo.reset();
         // IMMEDIATE takes SQLite's write lock now, so two stations queue on the busy timeout
         // instead of failing when a reader turns writer.
         EjecutarSql(MotorActual() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -272,22 +281,28 @@ void Transaccion::confirmar()
 {
     if (terminada_) return;
     Estado& e = estado();
+    if (e.fallo) {
+        const ErrorBaseDatos error = *e.fallo;
+        deshacer();
+        throw error;
+    }
     if (!externa_) {
         terminada_ = true;
         --e.profundidad;
         return;
     }
-    if (e.abortada) {
-        deshacer();
-        throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La operación no se completó y fue revertida."));
-    }
     terminada_ = true;
     e.profundidad = 0;
-    QSqlQuery q(cnConexion());
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError err = q.lastError();
-        QSqlQuery r(cnConexion());
+    // The driver's commit also reads the answer: PostgreSQL answers COMMIT of a transaction
+    // that went wrong with ROLLBACK and no error.
+    QSqlDatabase db = cnConexion();
+    if (!db.commit()) {
+        const QSqlError err = db.lastError();
+        QSqlQuery r(db);
         r.exec(QStringLiteral("ROLLBACK"));
+        if (err.databaseText().isEmpty())
+            throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La base de datos no confirmó la operación y fue revertida."),
+                                 QStringLiteral("COMMIT"));
         lanzar(err, QStringLiteral("COMMIT"));
     }
 }
@@ -298,12 +313,12 @@ void Transaccion::deshacer()
     terminada_ = true;
     Estado& e = estado();
     if (!externa_) {
-        e.abortada = true;
+        marcarFallida(ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La operación no se completó y fue revertida.")));
         --e.profundidad;
         return;
     }
     e.profundidad = 0;
-    e.abortada = false;
+    e.fallo.reset();
     if (ConexionAbierta()) {
         QSqlQuery q(cnConexion());
         q.exec(QStringLiteral("ROLLBACK"));
@@ -311,6 +326,39 @@ void Transaccion::deshacer()
 }
 
 bool Transaccion::enCurso() { return estado().profundidad > 0; }
+
+void Transaccion::marcarFallida(const ErrorBaseDatos& error)
+{
+    Estado& e = estado();
+    if (e.profundidad > 0 && !e.fallo) e.fallo = error;
+}
+
+bool Transaccion::fallida() { return estado().fallo.has_value(); }
+
+PuntoRetorno::PuntoRetorno()
+{
+    // An operation that already failed stays failed; there is nothing to keep apart.
+    if (!Transaccion::enCurso() || Transaccion::fallida()) return;
+    nombre_ = QStringLiteral("punto_") + QString::number(++estado().puntos);
+    EjecutarSql(QStringLiteral("SAVEPOINT ") + nombre_);
+    activo_ = true;
+}
+
+PuntoRetorno::~PuntoRetorno()
+{
+    if (!activo_ || !Transaccion::enCurso()) return;
+    QSqlQuery q(cnConexion());
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre_);
+    q.exec(QStringLiteral("RELEASE SAVEPOINT ") + nombre_);
+    estado().fallo.reset();
+}
+
+void PuntoRetorno::liberar()
+{
+    if (!activo_) return;
+    activo_ = false;
+    if (Transaccion::enCurso()) EjecutarSql(QStringLiteral("RELEASE SAVEPOINT ") + nombre_);
+}
 
 namespace Dialecto {
 

@@ -8,6 +8,8 @@
 #include "support/DialogosGuion.h"
 
 #include <QDir>
+#include <functional>
+#include <vector>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -146,6 +148,150 @@ TEST_P(DatosBD, TransaccionDeshaceSiNoSeConfirma)
     EXPECT_EQ(ObtenerMaximo(QStringLiteral("Movimientos"), QStringLiteral("IdMov")), QStringLiteral("2"));
     EXPECT_FALSE(Transaccion::enCurso());
 }
+
+class OperacionBD : public DatosBD {
+protected:
+    void SetUp() override
+    {
+        DatosBD::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        EjecutarSql(QStringLiteral("CREATE TABLE Notas (IdNota INTEGER PRIMARY KEY, Texto VARCHAR(20) NOT NULL)"));
+    }
+    int nota(const QVariant& texto)
+    {
+        return InsertarRegistro(QStringLiteral("Notas(IdNota,Texto)"), QStringLiteral("IdNota"), 0, {texto});
+    }
+    QStringList notas()
+    {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Texto FROM Notas ORDER BY IdNota"));
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    }
+};
+
+// A statement that fails inside the guard makes the whole operation fail alike on both
+// databases: nothing is stored (SQLite kept the other rows), the commit does not report success
+// (PostgreSQL answered it with a rollback) and no dialog appears while the transaction is open.
+TEST_P(OperacionBD, SentenciaFallidaRevierteTodaLaOperacion)
+{
+    prueba::DialogosGuion guion; // an unscripted dialog fails the test
+    {
+        Transaccion t;
+        EXPECT_EQ(nota(QStringLiteral("primera")), 1);
+        EXPECT_EQ(nota(QVariant(QMetaType(QMetaType::QString))), 0); // NULL into a NOT NULL column
+        EXPECT_TRUE(Transaccion::fallida());
+        nota(QStringLiteral("tercera"));
+        try {
+            t.confirmar();
+            ADD_FAILURE() << "confirmar() reported success";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_NE(e.numero, QStringLiteral("-1")); // the failed statement's own error
+        }
+    }
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    EXPECT_FALSE(Transaccion::enCurso());
+    EXPECT_EQ(notas(), QStringList{});
+    // The next operation starts clean.
+    Transaccion t;
+    nota(QStringLiteral("luego"));
+    t.confirmar();
+    EXPECT_EQ(notas(), QStringList{QStringLiteral("luego")});
+}
+
+// Statement errors of every kind of caller count: a bad name, a reader, an inner guard.
+TEST_P(OperacionBD, CualquierFalloDentroDeLaGuardiaLaMarca)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> casos = {
+        {"nombre no valido", [this] { EXPECT_EQ(InsertarRegistro(QStringLiteral("Notas x"), QStringLiteral("IdNota"), 0, {1}), 0); }},
+        {"lectura", [] { EXPECT_THROW(ValorSql(QStringLiteral("SELECT Nada FROM Notas")), ErrorBaseDatos); }},
+        {"guardia interna", [this] {
+             Transaccion interna;
+             try {
+                 EjecutarSql(QStringLiteral("INSERT INTO Notas (IdNota, Texto) VALUES (9, NULL)"));
+             } catch (const ErrorBaseDatos&) {
+             }
+             EXPECT_THROW(interna.confirmar(), ErrorBaseDatos);
+         }},
+    };
+    prueba::DialogosGuion guion;
+    for (const auto& [nombre, paso] : casos) {
+        SCOPED_TRACE(nombre);
+        {
+            Transaccion t;
+            nota(QStringLiteral("a"));
+            paso();
+            EXPECT_THROW(t.confirmar(), ErrorBaseDatos);
+        }
+        EXPECT_EQ(notas(), QStringList{});
+    }
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// A probe that may fail runs under a savepoint: its failure is undone and the rest stands.
+TEST_P(OperacionBD, SondeoEnPuntoDeRetornoNoRompeLaOperacion)
+{
+    Transaccion t;
+    nota(QStringLiteral("antes"));
+    {
+        PuntoRetorno p;
+        EXPECT_THROW(EjecutarSql(QStringLiteral("INSERT INTO Notas (IdNota, Texto) VALUES (9, NULL)")), ErrorBaseDatos);
+    }
+    EXPECT_FALSE(Transaccion::fallida());
+    {
+        PuntoRetorno p;
+        nota(QStringLiteral("sondeo"));
+        p.liberar();
+    }
+    nota(QStringLiteral("despues"));
+    t.confirmar();
+    EXPECT_EQ(notas(), (QStringList{QStringLiteral("antes"), QStringLiteral("sondeo"), QStringLiteral("despues")}));
+}
+
+// A statement run on the caller's own query fails unseen by the guard; PostgreSQL then answers
+// COMMIT with ROLLBACK, which must not pass for a commit.
+TEST_P(OperacionBD, CommitRespondidoConRollbackEsUnFallo)
+{
+    Transaccion t;
+    nota(QStringLiteral("a"));
+    QSqlQuery propia(cnConexion());
+    EXPECT_FALSE(propia.exec(QStringLiteral("INSERT INTO Notas (IdNota, Texto) VALUES (9, NULL)")));
+    bool confirmada = true;
+    try {
+        t.confirmar();
+    } catch (const ErrorBaseDatos&) {
+        confirmada = false;
+    }
+    if (MotorActual() == Motor::PostgreSQL) EXPECT_FALSE(confirmada);
+    EXPECT_EQ(notas(), confirmada ? QStringList{QStringLiteral("a")} : QStringList{});
+    EXPECT_FALSE(Transaccion::enCurso());
+}
+
+// The table text is spliced into the statement: every name in it must be a plain identifier.
+TEST_P(OperacionBD, ListaDeColumnasSoloConIdentificadores)
+{
+    const QStringList hostiles = {
+        QStringLiteral("Notas(IdNota,Texto) SELECT 7777, 'x' UNION ALL"),
+        QStringLiteral("Notas(IdNota,Texto); DELETE FROM Notas; --"),
+        QStringLiteral("Notas(IdNota, Texto --)"),
+        QStringLiteral("Notas(IdNota,\"Texto\")"),
+        QStringLiteral("Notas(IdNota,Texto"),
+        QStringLiteral("Notas(IdNota,,Texto)"),
+    };
+    prueba::DialogosGuion guion;
+    for (const QString& tabla : hostiles) {
+        SCOPED_TRACE(tabla.toStdString());
+        guion.responder(Respuesta::Aceptar);
+        EXPECT_EQ(InsertarRegistro(tabla, QStringLiteral("IdNota"), 0, {QStringLiteral("y")}), 0);
+        ASSERT_FALSE(guion.mensajes.isEmpty());
+        EXPECT_TRUE(guion.mensajes.last().texto.contains(QStringLiteral("Nombre no válido")));
+    }
+    EXPECT_EQ(notas(), QStringList{});
+    EXPECT_EQ(InsertarRegistro(QStringLiteral(" Notas ( IdNota , Texto ) "), QStringLiteral("IdNota"), 0, {QStringLiteral("y")}), 1);
+    EXPECT_EQ(notas(), QStringList{QStringLiteral("y")});
+}
+
+ZELBO_INSTANCIAR_BD(OperacionBD);
 
 TEST_P(DatosBD, DuplicadoDentroDeUnaTransaccionNoLaRompe)
 {
