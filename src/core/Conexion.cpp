@@ -1,5 +1,7 @@
 #include "core/Conexion.h"
 
+#include "core/Colacion.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -18,6 +20,7 @@ struct Estado {
     int profundidad = 0;   // open transaction guards
     std::optional<ErrorBaseDatos> fallo; // first failure of the open operation
     int puntos = 0;        // savepoints set, for their names
+    QString colacionPg;    // the server's Spanish collation, quoted; empty when it has none
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };
 
@@ -87,7 +90,15 @@ void funcionComo(sqlite3_context* ctx, int n, sqlite3_value** args)
     sqlite3_result_int(ctx, coincideComo(plegado(args[0]), plegado(args[1]), n == 3, escape) ? 1 : 0);
 }
 
-void registrarComoSqlite(const QSqlDatabase& db)
+int colacionEspanol(void*, int largoA, const void* a, int largoB, const void* b)
+{
+    return CompararNombres(QString::fromUtf8(static_cast<const char*>(a), largoA),
+                           QString::fromUtf8(static_cast<const char*>(b), largoB));
+}
+
+} // namespace
+
+void PrepararConexionSqlite(const QSqlDatabase& db)
 {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
@@ -96,9 +107,8 @@ void registrarComoSqlite(const QSqlDatabase& db)
     for (int n : {2, 3})
         sqlite3_create_function_v2(base, "like", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionComo, nullptr,
                                    nullptr, nullptr);
+    sqlite3_create_collation_v2(base, "ESPANOL", SQLITE_UTF8, nullptr, colacionEspanol, nullptr);
 }
-
-} // namespace
 
 DatosConexion DatosConexion::desdeCadenaPg(const QString& cadena)
 {
@@ -181,7 +191,7 @@ void AbrirConexion(const DatosConexion& datos)
         EjecutarSql(QStringLiteral("PRAGMA synchronous=FULL"));
         EjecutarSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
         EjecutarSql(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
-        registrarComoSqlite(db); // after the pragma, which puts back the built-in LIKE
+        PrepararConexionSqlite(db); // after the pragma, which puts back the built-in LIKE
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNombre);
@@ -206,6 +216,10 @@ void AbrirConexion(const DatosConexion& datos)
             throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Esquema no válido: ") + datos.esquema);
         EjecutarSql(QStringLiteral("SET search_path TO ") + datos.esquema + QStringLiteral(", public"));
     }
+    // Servers built with ICU carry a Spanish collation whatever their own locale.
+    const QVariant es = ValorSql(QStringLiteral("SELECT collname FROM pg_collation WHERE collname IN ('es-ES-x-icu', 'es-x-icu') "
+                                                "ORDER BY collname DESC LIMIT 1"));
+    estado().colacionPg = es.isValid() ? QLatin1Char('"') + es.toString() + QLatin1Char('"') : QString();
 }
 
 QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores)
@@ -413,6 +427,13 @@ QString como(const QString& a, const QString& b)
 {
     if (sqlite()) return QStringLiteral("(%1 LIKE %2)").arg(a, b);
     return QStringLiteral("(CAST(%1 AS TEXT) ILIKE CAST(%2 AS TEXT))").arg(a, b);
+}
+
+QString ordenTexto(const QString& expr)
+{
+    if (sqlite()) return expr + QStringLiteral(" COLLATE ESPANOL");
+    const QString& c = estado().colacionPg;
+    return c.isEmpty() ? expr : expr + QStringLiteral(" COLLATE ") + c;
 }
 
 QString columnaIdentidad(const QString& nombre)

@@ -50,6 +50,9 @@ QSqlDatabase cnConexion();
 void AbrirConexion(const DatosConexion& datos);
 void CerrarConexion();
 bool ConexionAbierta();
+/// What every SQLite connection of the program needs besides the file: the LIKE that folds
+/// every letter and the Spanish collation of Dialecto::ordenTexto. Call once it is open.
+void PrepararConexionSqlite(const QSqlDatabase& db);
 Motor MotorActual();
 const DatosConexion& DatosConexionActual();
 
@@ -137,6 +140,10 @@ QString hoy();
 QString ahora();
 /// Text comparison that ignores letter case, whatever the columns' types: a LIKE b.
 QString como(const QString& a, const QString& b);
+/// A text expression for ORDER BY in the order a Spanish reader expects (core/Colacion.h):
+/// accents with their letter, Ñ after N, case ignored. Not for a bare output alias (PostgreSQL
+/// takes an alias in ORDER BY only alone): give the expression itself.
+QString ordenTexto(const QString& expr);
 /// Column definition of an identity key (the database numbers the rows).
 QString columnaIdentidad(const QString& nombre);
 QString tipoBlob();

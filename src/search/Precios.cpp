@@ -1,5 +1,6 @@
 #include "search/Precios.h"
 
+#include "core/Colacion.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "ui/Dialogos.h"
@@ -133,14 +134,14 @@ std::optional<double> importe(const PrecioVista& p, const QHash<int, PrecioVista
 
 quint64 claveItem(int producto, int derivado) { return (quint64(quint32(producto)) << 32) | quint32(derivado); }
 
-// Sorts by a name without regard to case, folding each name once.
+// Sorts by name in the order a Spanish reader expects, making each name's key once.
 template <typename T, typename Nombre>
 void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
 {
-    std::vector<std::pair<QString, size_t>> claves;
+    std::vector<std::pair<QCollatorSortKey, size_t>> claves;
     claves.reserve(filas.size());
-    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(nombre(filas[i]).toCaseFolded(), i);
-    std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(ClaveOrden(nombre(filas[i])), i);
+    std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     std::vector<T> r;
     r.reserve(filas.size());
     for (const auto& c : claves) r.push_back(std::move(filas[c.second]));
@@ -151,8 +152,11 @@ void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
 struct Existencia {
     int idProducto = 0, idDerivado = 0;
     QString codigo, producto, familia, marca, descripcion;
-    qint64 existencia = 0, fraccion = 0;
+    double existencia = 0, fraccion = 0;
 };
+
+// Stock is kept to six decimals; binary leftovers beyond them are not stock.
+double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
 std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos, bool conDescripcion)
 {
@@ -202,9 +206,14 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
     for (size_t i = 0; i < r.size(); ++i) {
         Existencia& e = r[i];
         const double ubase = ubases[i] > 0 ? ubases[i] : 1;
-        // Whole presentations, towards zero, and the base units left over.
-        e.existencia = qint64(std::trunc(totales[i] / ubase));
-        e.fraccion = qint64(std::llround(totales[i] - ubase * double(e.existencia)));
+        if (ubase == 1) {
+            // Goods sold by weight or in fractions show their exact stock.
+            e.existencia = exacta(totales[i]);
+        } else {
+            // Whole presentations, towards zero, and the base units left over.
+            e.existencia = std::trunc(exacta(totales[i] / ubase));
+            e.fraccion = exacta(totales[i] - ubase * e.existencia);
+        }
         if (conDescripcion) e.descripcion = descripciones.value(e.idProducto);
     }
     ordenarPorNombre(r, [](const Existencia& e) -> const QString& { return e.producto; });
@@ -255,7 +264,7 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
     };
     size_t j = 0;
     for (const auto& e : existencias) {
-        while (j < servicios.size() && servicios[j].nombre.toCaseFolded() < e.producto.toCaseFolded()) servicio(servicios[j++]);
+        while (j < servicios.size() && CompararNombres(servicios[j].nombre, e.producto) < 0) servicio(servicios[j++]);
         item(e);
     }
     while (j < servicios.size()) servicio(servicios[j++]);

@@ -17,6 +17,7 @@
 #include "shell/frmUsuCla.h"
 #include "shell/frmPrincipal.h"
 #include "schema/Codigos.h"
+#include "schema/Esquema.h"
 
 #include <QApplication>
 #include <QDate>
@@ -105,7 +106,7 @@ bool CerrarSesionPrincipal(const QString& archivoImportar, bool reiniciar)
     CerrarConexion();
     if (!archivoImportar.isEmpty()) {
         try {
-            RestaurarBaseDatos(archivoImportar);
+            RestaurarBaseDatos(archivoImportar, esquema::kVersionActual);
         } catch (const ErrorBaseDatos& e) {
             MostrarMensaje(QStringLiteral("No se pudo importar la base de datos.\r\n") + e.descripcion, Estilo::Critico,
                            QStringLiteral("Error"));

@@ -262,7 +262,9 @@ TEST_P(OperacionBD, CommitRespondidoConRollbackEsUnFallo)
     } catch (const ErrorBaseDatos&) {
         confirmada = false;
     }
-    if (MotorActual() == Motor::PostgreSQL) EXPECT_FALSE(confirmada);
+    if (MotorActual() == Motor::PostgreSQL) {
+        EXPECT_FALSE(confirmada);
+    }
     EXPECT_EQ(notas(), confirmada ? QStringList{QStringLiteral("a")} : QStringList{});
     EXPECT_FALSE(Transaccion::enCurso());
 }
@@ -307,6 +309,8 @@ TEST_P(DatosBD, RespaldoYRestauracion)
 {
     prueba::DialogosGuion guion;
     stRutaApp = carpeta() + QLatin1Char('/');
+    EjecutarSql(QStringLiteral("CREATE TABLE VersionEsquema (Version INTEGER)"));
+    EjecutarSql(QStringLiteral("INSERT INTO VersionEsquema VALUES (1)"));
     insertar(0, QStringLiteral("antes"));
     guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
     RespaldarBaseDatos();
@@ -321,7 +325,7 @@ TEST_P(DatosBD, RespaldoYRestauracion)
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Copia de seguridad realizada con éxito."));
     EXPECT_EQ(guion.mensajes[1].estilo, Estilo::Informacion);
     insertar(0, QStringLiteral("perdido"));
-    RestaurarBaseDatos(archivo);
+    RestaurarBaseDatos(archivo, 1);
     ASSERT_TRUE(ConexionAbierta());
     EXPECT_EQ(ObtenerMaximo(QStringLiteral("Movimientos"), QStringLiteral("IdMov")), QStringLiteral("2"));
     EXPECT_FALSE(guion.progresoVisible);
@@ -332,10 +336,61 @@ TEST_P(DatosBD, RespaldoYRestauracion)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("esto no es una copia");
     f.close();
-    EXPECT_THROW(RestaurarBaseDatos(malo), ErrorBaseDatos);
-    EXPECT_THROW(RestaurarBaseDatos(carpeta() + QStringLiteral("/no-existe.BAK")), ErrorBaseDatos);
+    EXPECT_THROW(RestaurarBaseDatos(malo, 1), ErrorBaseDatos);
+    EXPECT_THROW(RestaurarBaseDatos(carpeta() + QStringLiteral("/no-existe.BAK"), 1), ErrorBaseDatos);
     ASSERT_TRUE(ConexionAbierta());
     EXPECT_EQ(ObtenerMaximo(QStringLiteral("Movimientos"), QStringLiteral("IdMov")), QStringLiteral("2"));
+}
+
+// A damaged or foreign backup is refused before anything is replaced: the live database keeps
+// its tables and views. A cut file still opens and passes SQLite's quick check.
+TEST_P(DatosBD, RestauracionRechazaCopiasDanadas)
+{
+    prueba::DialogosGuion guion;
+    EjecutarSql(QStringLiteral("CREATE TABLE VersionEsquema (Version INTEGER)"));
+    EjecutarSql(QStringLiteral("INSERT INTO VersionEsquema VALUES (1)"));
+    EjecutarSql(QStringLiteral("CREATE VIEW VWMovimientos AS SELECT IdMov, Descripcion FROM Movimientos "
+                               "WHERE Descripcion <> 'una condición bastante larga para la última página'"));
+    insertar(0, QStringLiteral("vivo"));
+    auto respaldo = [&](const QString& nombre) {
+        guion.responder(Respuesta::Aceptar);
+        const QString r = carpeta() + QLatin1Char('/') + nombre;
+        RespaldarBaseDatos(r);
+        QFile f(r);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray sana = respaldo(QStringLiteral("sana.BAK"));
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        int versionMaxima;
+    };
+    std::vector<Caso> casos = {{"vacía", QByteArray(), 1}, {"cortada al final", sana.left(sana.size() - 7), 1}};
+    if (MotorActual() == Motor::SQLite) {
+        casos.push_back({"de una versión posterior", sana, 0});
+        // A view whose table is gone cannot be read.
+        EjecutarSql(QStringLiteral("CREATE TABLE Temporal (x INTEGER)"));
+        EjecutarSql(QStringLiteral("CREATE VIEW VWTemporal AS SELECT x FROM Temporal"));
+        EjecutarSql(QStringLiteral("DROP TABLE Temporal"));
+        casos.push_back({"con una vista ilegible", respaldo(QStringLiteral("vista.BAK")), 1});
+        EjecutarSql(QStringLiteral("DROP VIEW VWTemporal"));
+        EjecutarSql(QStringLiteral("DROP TABLE VersionEsquema"));
+        casos.push_back({"de otro programa", respaldo(QStringLiteral("ajena.BAK")), 1});
+        EjecutarSql(QStringLiteral("CREATE TABLE VersionEsquema (Version INTEGER)"));
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString archivo = carpeta() + QStringLiteral("/danada.BAK");
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_THROW(RestaurarBaseDatos(archivo, c.versionMaxima), ErrorBaseDatos);
+        ASSERT_TRUE(ConexionAbierta());
+        EXPECT_EQ(ObtenerDato(QStringLiteral("VWMovimientos"), QStringLiteral("Descripcion")), QStringLiteral("vivo"));
+    }
+    EXPECT_FALSE(guion.progresoVisible);
 }
 
 TEST_P(DatosBD, RespaldoQueFallaNoDiceExito)
