@@ -11,6 +11,7 @@
 #include "devices/Dispositivos.h"
 #include "ui/ServiciosVentana.h"
 #include "core/mdlPrincipal.h"
+#include "search/frmLista.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmInicio.h"
 #include "shell/frmMnu.h"
@@ -101,6 +102,7 @@ bool CerrarSesionPrincipal(const QString& archivoImportar, bool reiniciar)
 {
     if (!cerrarVentanas()) return false;
     OlvidarPantallas();
+    frmLista::descargar();
     DescargarMnu();
     RegistrarSesion(false);
     CerrarConexion();
