@@ -1,6 +1,7 @@
-// Opening the stock list (kind 28) on 100,000 products and narrowing it with the filter row.
-// SQLite always; PostgreSQL too when ZELBO_TEST_PG is set. Targets: open ≤ 300 ms, each filter
-// change ≤ 30 ms.
+// Opening the stock list (kind 28) on 100,000 products and narrowing it with the filter row, and
+// the price consultation of one of them. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
+// Targets: open ≤ 300 ms (≤ 600 ms with price columns), each filter change ≤ 30 ms, one price
+// consultation ≤ 5 ms.
 
 #include "BaseBench.h"
 #include "core/Conexion.h"
@@ -8,6 +9,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "schema/Esquema.h"
+#include "search/Precios.h"
 #include "search/frmLista.h"
 
 #include <QApplication>
@@ -99,8 +101,29 @@ void filtrarLista(benchmark::State& state, Motor motor)
     cerrar(b);
 }
 
+// The consultation the sale screen makes for every scanned line, on items spread over the catalogue.
+void consultarPrecio(benchmark::State& state, Motor motor)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    const lista::PreferenciasLista pref = lista::PreferenciasLista::actuales();
+    int producto = 1;
+    for (auto _ : state) {
+        producto = producto * 7919 % kProductos + 1;
+        const auto filas = lista::ConsultarPrecios(1, producto, 0, pref);
+        if (filas.size() != 1) state.SkipWithError("price not found");
+        benchmark::DoNotOptimize(filas.data());
+    }
+    cerrar(b);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(consultarPrecio, SQLite, Motor::SQLite)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(consultarPrecio, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK_CAPTURE(abrirLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, SQLiteConPrecios, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(10);

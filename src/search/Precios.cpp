@@ -406,12 +406,33 @@ bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pr
 
 std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref)
 {
-    QSqlQuery q = EjecutarSql(QStringLiteral(
-        "SELECT v.IdPrecio, v.IdTipo, v.IdProSer, v.IdDerivado, v.IdTipoC, v.Descripcion, v.Precio, v.TipoP, v.CMin, "
-        "v.Pred, v.TipoPago, b.Precio, b.TipoP, b.Pred, v.Estado, v.Costo FROM VWPreciosProdDerSer v "
-        "LEFT JOIN Precios b ON v.Pred = b.IdPrecio WHERE v.IdTipo = ? AND v.IdProSer = ? AND v.IdDerivado = ? "
-        "ORDER BY v.IdPrecio"),
-        {idTipo, idProSer, idDerivado});
+    // The rows of the price view for one item, each part of its union narrowed to the item
+    // before it is joined: the view itself would be built whole first (a few hundred ms on
+    // 100,000 prices), and the sale screen prices every scanned line this way.
+    static const QString comun = QStringLiteral(
+        "SELECT Precios.IdPrecio, Precios.IdTipo, Precios.IdProSer, Precios.IdDerivado, Precios.IdTipoC, Precios.Descripcion, "
+        "Precios.Precio, Precios.TipoP, Precios.CMinima, Precios.Pred, Precios.TipoPago, %1 AS Estado, %2 AS Costo FROM Precios ");
+    static const QString item = QStringLiteral(
+        " JOIN TipoClientes ON TipoClientes.IdTipoC = Precios.IdTipoC "
+        "WHERE Precios.IdTipo = ? AND Precios.IdProSer = ? AND Precios.IdDerivado = ?");
+    static const QString sql =
+        QStringLiteral("SELECT v.IdPrecio, v.IdTipo, v.IdProSer, v.IdDerivado, v.IdTipoC, v.Descripcion, v.Precio, v.TipoP, "
+                       "v.CMinima, v.Pred, v.TipoPago, b.Precio, b.TipoP, b.Pred, v.Estado, v.Costo FROM (")
+        + comun.arg(QStringLiteral("Productos.Estado"), QStringLiteral("Productos.Costo"))
+        + QStringLiteral("JOIN Productos ON Precios.IdProSer = Productos.IdProducto AND Precios.IdTipo = Productos.IdTipo "
+                         "JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca")
+        + item + QStringLiteral(" AND Precios.IdDerivado = 0 UNION ")
+        + comun.arg(QStringLiteral("Derivados.Estado"),
+                    QStringLiteral("ROUND(Productos.Costo * 1.0 / NULLIF(Productos.UBase, 0) * Derivados.Cantidad, 4)"))
+        + QStringLiteral("JOIN Productos ON Precios.IdProSer = Productos.IdProducto AND Precios.IdTipo = Productos.IdTipo "
+                         "JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca "
+                         "JOIN Derivados ON Derivados.IdProducto = Productos.IdProducto AND Derivados.IdDerivado = Precios.IdDerivado")
+        + item + QStringLiteral(" UNION ")
+        + comun.arg(QStringLiteral("Servicios.Estado"), QStringLiteral("Servicios.Costo"))
+        + QStringLiteral("JOIN Servicios ON Precios.IdProSer = Servicios.IdServicio AND Precios.IdTipo = Servicios.IdTipo")
+        + item + QStringLiteral(" AND Precios.IdDerivado = 0) v LEFT JOIN Precios b ON v.Pred = b.IdPrecio ORDER BY v.IdPrecio");
+    const QVariantList clave = {idTipo, idProSer, idDerivado};
+    QSqlQuery q = EjecutarSql(sql, clave + clave + clave);
     // Read to the end first: the bases of bases are looked up on the same connection.
     std::vector<std::vector<QVariant>> leidas;
     while (q.next()) {
