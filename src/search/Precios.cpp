@@ -160,48 +160,40 @@ double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
 std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos, bool conDescripcion)
 {
-    // The view has one row per lot: the rows of an item are added up here rather than grouped
-    // by the database, which would sort every text column of 100,000 items.
-    QString sql = QStringLiteral("SELECT IdProducto, IdDerivado, Codigo, Producto, Familia, Marca, Existencia, UBase "
-                                 "FROM VWProdDerExisPrecio WHERE IdPVenta = ?");
-    if (soloHabilitados) sql += QStringLiteral(" AND Estado = 1");
-    if (soloProductos) sql += QStringLiteral(" AND IdDerivado = 0");
-    // Room for every item at once: growing the lists row by row costs more than the count.
-    const qsizetype items = ValorSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM Productos) + (SELECT COUNT(*) FROM Derivados)")).toLongLong();
-    QSqlQuery q = EjecutarSql(sql, {idPVenta});
+    // One row per item, read from the tables themselves: the stock view has a row per lot and
+    // point of sale and would be built whole. The stock of a presentation is its product's.
+    const QString existencia = QStringLiteral(
+        "(SELECT SUM(E.Existencia) FROM ExistenciaPVenta E WHERE E.IdProducto = P.IdProducto AND E.IdPVenta = ?)");
+    const QString comun = QStringLiteral(
+        " JOIN Marcas M ON M.IdMarca = P.IdMarca JOIN Familias F ON F.IdFamilia = P.IdFamilia "
+        "WHERE EXISTS (SELECT 1 FROM PVentas WHERE IdPVenta = ? AND TipoPv <> 0 AND Estado = 1)");
+    const QString descripcion = conDescripcion ? QStringLiteral("P.Descripcion") : QStringLiteral("NULL");
+    QString sql = QStringLiteral("SELECT P.IdProducto, 0, P.Codigo, P.Producto, F.Familia, M.Marca, P.UBase, %1, %2 FROM Productos P")
+                      .arg(descripcion, existencia)
+                  + comun + (soloHabilitados ? QStringLiteral(" AND P.Estado = 1") : QString());
+    QVariantList valores = {idPVenta, idPVenta};
+    if (!soloProductos) {
+        sql += QStringLiteral(" UNION ALL SELECT P.IdProducto, D.IdDerivado, D.Codigo, D.Derivado, F.Familia, M.Marca, D.Cantidad, "
+                              "%1, %2 FROM Derivados D JOIN Productos P ON P.IdProducto = D.IdProducto")
+                   .arg(descripcion, existencia)
+               + comun + (soloHabilitados ? QStringLiteral(" AND D.Estado = 1") : QString());
+        valores << idPVenta << idPVenta;
+    }
+    QSqlQuery q = EjecutarSql(sql, valores);
     std::vector<Existencia> r;
     std::vector<double> totales, ubases;
-    QHash<quint64, size_t> posicion;
-    r.reserve(size_t(items));
-    totales.reserve(size_t(items));
-    ubases.reserve(size_t(items));
-    posicion.reserve(items);
     while (q.next()) {
-        const int producto = q.value(0).toInt();
-        const int derivado = q.value(1).toInt();
-        const double cantidad = q.value(6).toDouble();
-        const quint64 k = claveItem(producto, derivado);
-        const auto it = posicion.constFind(k);
-        if (it != posicion.cend()) {
-            totales[*it] += cantidad;
-            continue;
-        }
-        posicion.insert(k, r.size());
         Existencia e;
-        e.idProducto = producto;
-        e.idDerivado = derivado;
+        e.idProducto = q.value(0).toInt();
+        e.idDerivado = q.value(1).toInt();
         e.codigo = q.value(2).toString();
         e.producto = q.value(3).toString();
         e.familia = q.value(4).toString();
         e.marca = q.value(5).toString();
+        ubases.push_back(q.value(6).toDouble());
+        if (conDescripcion) e.descripcion = q.value(7).toString();
+        totales.push_back(q.value(8).toDouble());
         r.push_back(std::move(e));
-        totales.push_back(cantidad);
-        ubases.push_back(q.value(7).toDouble());
-    }
-    QHash<int, QString> descripciones;
-    if (conDescripcion) {
-        QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdProducto, Descripcion FROM Productos"));
-        while (d.next()) descripciones.insert(d.value(0).toInt(), d.value(1).toString());
     }
     for (size_t i = 0; i < r.size(); ++i) {
         Existencia& e = r[i];
@@ -214,7 +206,6 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
             e.existencia = std::trunc(exacta(totales[i] / ubase));
             e.fraccion = exacta(totales[i] - ubase * e.existencia);
         }
-        if (conDescripcion) e.descripcion = descripciones.value(e.idProducto);
     }
     ordenarPorNombre(r, [](const Existencia& e) -> const QString& { return e.producto; });
     return r;
