@@ -80,7 +80,9 @@ void abrirLista(benchmark::State& state, Motor motor, bool conPrecios)
     cerrar(b);
 }
 
-void filtrarLista(benchmark::State& state, Motor motor)
+// Typing in the search cell. `disperso`: only the first keystroke of a text whose matches are
+// scattered through the name order ("9" keeps 41,000 of 100,000 rows, in thousands of runs).
+void filtrarLista(benchmark::State& state, Motor motor, bool disperso)
 {
     Base b;
     if (!abrir(motor, b)) {
@@ -95,33 +97,16 @@ void filtrarLista(benchmark::State& state, Motor motor)
                                   QStringLiteral("producto 123"), QString()};
     int i = 0;
     for (auto _ : state) {
-        celda->setText(escritos.at(i++ % escritos.size()));
+        if (disperso) {
+            state.PauseTiming();
+            celda->setText(QString());
+            state.ResumeTiming();
+            celda->setText(QStringLiteral("9"));
+        } else {
+            celda->setText(escritos.at(i++ % escritos.size()));
+        }
         benchmark::DoNotOptimize(f.filas());
     }
-    cerrar(b);
-}
-
-// The first keystroke of a text whose matches are scattered through the name order: "9" keeps
-// 41,000 of 100,000 rows, in thousands of separate runs.
-void filtrarDisperso(benchmark::State& state, Motor motor)
-{
-    Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    frmLista f;
-    QString texto = QStringLiteral("~1");
-    f.Buscar(28, texto);
-    QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
-    for (auto _ : state) {
-        state.PauseTiming();
-        celda->setText(QString());
-        state.ResumeTiming();
-        celda->setText(QStringLiteral("9"));
-        benchmark::DoNotOptimize(f.filas());
-    }
-    state.counters["filas"] = f.filas();
     cerrar(b);
 }
 
@@ -152,10 +137,10 @@ BENCHMARK_CAPTURE(abrirLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(abrirLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, SQLiteConPrecios, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, PostgreSQLConPrecios, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(filtrarDisperso, SQLite, Motor::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(filtrarDisperso, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(filtrarLista, SQLite, Motor::SQLite)->Unit(benchmark::kMillisecond)->Iterations(25);
-BENCHMARK_CAPTURE(filtrarLista, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(25);
+BENCHMARK_CAPTURE(filtrarLista, SQLiteDisperso, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(filtrarLista, PostgreSQLDisperso, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(filtrarLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(25);
+BENCHMARK_CAPTURE(filtrarLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benchmark::kMillisecond)->Iterations(25);
 
 int main(int argc, char** argv)
 {
