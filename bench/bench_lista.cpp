@@ -1,7 +1,7 @@
 // Opening the stock list (kind 28) on 100,000 products and narrowing it with the filter row, and
 // the price consultation of one of them. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
-// Targets: open ≤ 300 ms (≤ 600 ms with price columns), each filter change ≤ 30 ms, one price
-// consultation ≤ 5 ms.
+// Targets: open ≤ 300 ms (≤ 600 ms with price columns), a kept list again ≤ 30 ms, each filter
+// change ≤ 30 ms, one price consultation ≤ 5 ms.
 
 #include "BaseBench.h"
 #include "core/Conexion.h"
@@ -61,7 +61,8 @@ void cerrar(Base& b)
     Registro::usarArchivo(QString());
 }
 
-void abrirLista(benchmark::State& state, Motor motor, bool conPrecios)
+// `guardada`: the same kind asked for again, which shows the kept list without a query.
+void abrirLista(benchmark::State& state, Motor motor, bool conPrecios, bool guardada = false)
 {
     Base b;
     if (!abrir(motor, b)) {
@@ -70,8 +71,12 @@ void abrirLista(benchmark::State& state, Motor motor, bool conPrecios)
     }
     blListaPreciosH = conPrecios;
     frmLista f;
+    if (guardada) {
+        QString texto = QStringLiteral("~1");
+        f.Buscar(28, texto);
+    }
     for (auto _ : state) {
-        f.byUltima = 0;
+        if (!guardada) f.byUltima = 0;
         QString texto = QStringLiteral("~1");
         f.Buscar(28, texto);
         benchmark::DoNotOptimize(f.filas());
@@ -137,6 +142,8 @@ BENCHMARK_CAPTURE(abrirLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(abrirLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, SQLiteConPrecios, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, PostgreSQLConPrecios, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, SQLiteGuardada, Motor::SQLite, false, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQLGuardada, Motor::PostgreSQL, false, true)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(filtrarLista, SQLiteDisperso, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(filtrarLista, PostgreSQLDisperso, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(filtrarLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(25);
