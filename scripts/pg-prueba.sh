@@ -25,7 +25,10 @@ start)
     if ! (exec 3<>/dev/tcp/127.0.0.1/$p) 2>/dev/null; then puerto=$p; break; fi
   done
   [ -n "$puerto" ] || { echo "no free port" >&2; exit 1; }
-  como "$bin/initdb" -D "$dir/data" -U zelbo --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
+  # Sorted as on a Spanish installation (accents with their letter, Ñ after N); the machine
+  # needs no Spanish locale for it, ICU carries the rules.
+  como "$bin/initdb" -D "$dir/data" -U zelbo --auth=trust -E UTF8 --locale=C.UTF-8 \
+    --locale-provider=icu --icu-locale=es-ES >"$dir/initdb.log" 2>&1
   como "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
     -o "-c listen_addresses=127.0.0.1 -c port=$puerto -c unix_socket_directories=$dir -c fsync=off -c max_connections=200" \
     start >/dev/null

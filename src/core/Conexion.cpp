@@ -1,9 +1,12 @@
 #include "core/Conexion.h"
 
+#include "core/Colacion.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace zelbo {
@@ -15,7 +18,9 @@ const QString kNombre = QStringLiteral("zelbo");
 struct Estado {
     DatosConexion datos;
     int profundidad = 0;   // open transaction guards
-    bool abortada = false; // an inner guard gave up
+    std::optional<ErrorBaseDatos> fallo; // first failure of the open operation
+    int puntos = 0;        // savepoints set, for their names
+    QString colacionPg;    // the server's Spanish collation, quoted; empty when it has none
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
 };
 
@@ -25,7 +30,7 @@ Estado& estado()
     return e;
 }
 
-void lanzar(const QSqlError& e, const QString& sql) { throw ErrorBaseDatos(e, sql); }
+[[noreturn]] void lanzar(const QSqlError& e, const QString& sql) { LanzarErrorSql(e, sql); }
 
 // PostgreSQL's driver streams a forward-only result row by row, and any other statement run
 // meanwhile on the connection cuts it short; screens look things up while they read a list,
@@ -85,7 +90,15 @@ void funcionComo(sqlite3_context* ctx, int n, sqlite3_value** args)
     sqlite3_result_int(ctx, coincideComo(plegado(args[0]), plegado(args[1]), n == 3, escape) ? 1 : 0);
 }
 
-void registrarComoSqlite(const QSqlDatabase& db)
+int colacionEspanol(void*, int largoA, const void* a, int largoB, const void* b)
+{
+    return CompararNombres(QString::fromUtf8(static_cast<const char*>(a), largoA),
+                           QString::fromUtf8(static_cast<const char*>(b), largoB));
+}
+
+} // namespace
+
+void PrepararConexionSqlite(const QSqlDatabase& db)
 {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
@@ -94,9 +107,8 @@ void registrarComoSqlite(const QSqlDatabase& db)
     for (int n : {2, 3})
         sqlite3_create_function_v2(base, "like", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionComo, nullptr,
                                    nullptr, nullptr);
+    sqlite3_create_collation_v2(base, "ESPANOL", SQLITE_UTF8, nullptr, colacionEspanol, nullptr);
 }
-
-} // namespace
 
 DatosConexion DatosConexion::desdeCadenaPg(const QString& cadena)
 {
@@ -150,7 +162,7 @@ void CerrarConexion()
 {
     estado().preparadas.clear();
     estado().profundidad = 0;
-    estado().abortada = false;
+    estado().fallo.reset();
     if (QSqlDatabase::contains(kNombre)) {
         {
             QSqlDatabase db = QSqlDatabase::database(kNombre, false);
@@ -179,7 +191,7 @@ void AbrirConexion(const DatosConexion& datos)
         EjecutarSql(QStringLiteral("PRAGMA synchronous=FULL"));
         EjecutarSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
         EjecutarSql(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
-        registrarComoSqlite(db); // after the pragma, which puts back the built-in LIKE
+        PrepararConexionSqlite(db); // after the pragma, which puts back the built-in LIKE
         return;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNombre);
@@ -204,6 +216,10 @@ void AbrirConexion(const DatosConexion& datos)
             throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Esquema no válido: ") + datos.esquema);
         EjecutarSql(QStringLiteral("SET search_path TO ") + datos.esquema + QStringLiteral(", public"));
     }
+    // Servers built with ICU carry a Spanish collation whatever their own locale.
+    const QVariant es = ValorSql(QStringLiteral("SELECT collname FROM pg_collation WHERE collname IN ('es-ES-x-icu', 'es-x-icu') "
+                                                "ORDER BY collname DESC LIMIT 1"));
+    estado().colacionPg = es.isValid() ? QLatin1Char('"') + es.toString() + QLatin1Char('"') : QString();
 }
 
 QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores)
@@ -248,12 +264,19 @@ QSqlQuery& SentenciaPreparada(const QString& sql)
     return *it.value();
 }
 
+void LanzarErrorSql(const QSqlError& e, const QString& sql)
+{
+    const ErrorBaseDatos error(e, sql);
+    Transaccion::marcarFallida(error);
+    throw error;
+}
+
 Transaccion::Transaccion()
 {
     Estado& e = estado();
     if (e.profundidad == 0) {
         externa_ = true;
-        e.abortada = false;
+        e.fallo.reset();
         // IMMEDIATE takes SQLite's write lock now, so two stations queue on the busy timeout
         // instead of failing when a reader turns writer.
         EjecutarSql(MotorActual() == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -272,22 +295,28 @@ void Transaccion::confirmar()
 {
     if (terminada_) return;
     Estado& e = estado();
+    if (e.fallo) {
+        const ErrorBaseDatos error = *e.fallo;
+        deshacer();
+        throw error;
+    }
     if (!externa_) {
         terminada_ = true;
         --e.profundidad;
         return;
     }
-    if (e.abortada) {
-        deshacer();
-        throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La operación no se completó y fue revertida."));
-    }
     terminada_ = true;
     e.profundidad = 0;
-    QSqlQuery q(cnConexion());
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError err = q.lastError();
-        QSqlQuery r(cnConexion());
+    // The driver's commit also reads the answer: PostgreSQL answers COMMIT of a transaction
+    // that went wrong with ROLLBACK and no error.
+    QSqlDatabase db = cnConexion();
+    if (!db.commit()) {
+        const QSqlError err = db.lastError();
+        QSqlQuery r(db);
         r.exec(QStringLiteral("ROLLBACK"));
+        if (err.databaseText().isEmpty())
+            throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La base de datos no confirmó la operación y fue revertida."),
+                                 QStringLiteral("COMMIT"));
         lanzar(err, QStringLiteral("COMMIT"));
     }
 }
@@ -298,12 +327,12 @@ void Transaccion::deshacer()
     terminada_ = true;
     Estado& e = estado();
     if (!externa_) {
-        e.abortada = true;
+        marcarFallida(ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La operación no se completó y fue revertida.")));
         --e.profundidad;
         return;
     }
     e.profundidad = 0;
-    e.abortada = false;
+    e.fallo.reset();
     if (ConexionAbierta()) {
         QSqlQuery q(cnConexion());
         q.exec(QStringLiteral("ROLLBACK"));
@@ -311,6 +340,39 @@ void Transaccion::deshacer()
 }
 
 bool Transaccion::enCurso() { return estado().profundidad > 0; }
+
+void Transaccion::marcarFallida(const ErrorBaseDatos& error)
+{
+    Estado& e = estado();
+    if (e.profundidad > 0 && !e.fallo) e.fallo = error;
+}
+
+bool Transaccion::fallida() { return estado().fallo.has_value(); }
+
+PuntoRetorno::PuntoRetorno()
+{
+    // An operation that already failed stays failed; there is nothing to keep apart.
+    if (!Transaccion::enCurso() || Transaccion::fallida()) return;
+    nombre_ = QStringLiteral("punto_") + QString::number(++estado().puntos);
+    EjecutarSql(QStringLiteral("SAVEPOINT ") + nombre_);
+    activo_ = true;
+}
+
+PuntoRetorno::~PuntoRetorno()
+{
+    if (!activo_ || !Transaccion::enCurso()) return;
+    QSqlQuery q(cnConexion());
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nombre_);
+    q.exec(QStringLiteral("RELEASE SAVEPOINT ") + nombre_);
+    estado().fallo.reset();
+}
+
+void PuntoRetorno::liberar()
+{
+    if (!activo_) return;
+    activo_ = false;
+    if (Transaccion::enCurso()) EjecutarSql(QStringLiteral("RELEASE SAVEPOINT ") + nombre_);
+}
 
 namespace Dialecto {
 
@@ -365,6 +427,13 @@ QString como(const QString& a, const QString& b)
 {
     if (sqlite()) return QStringLiteral("(%1 LIKE %2)").arg(a, b);
     return QStringLiteral("(CAST(%1 AS TEXT) ILIKE CAST(%2 AS TEXT))").arg(a, b);
+}
+
+QString ordenTexto(const QString& expr)
+{
+    if (sqlite()) return expr + QStringLiteral(" COLLATE ESPANOL");
+    const QString& c = estado().colacionPg;
+    return c.isEmpty() ? expr : expr + QStringLiteral(" COLLATE ") + c;
 }
 
 QString columnaIdentidad(const QString& nombre)

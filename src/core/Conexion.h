@@ -50,10 +50,14 @@ QSqlDatabase cnConexion();
 void AbrirConexion(const DatosConexion& datos);
 void CerrarConexion();
 bool ConexionAbierta();
+/// What every SQLite connection of the program needs besides the file: the LIKE that folds
+/// every letter and the Spanish collation of Dialecto::ordenTexto. Call once it is open.
+void PrepararConexionSqlite(const QSqlDatabase& db);
 Motor MotorActual();
 const DatosConexion& DatosConexionActual();
 
 /// Runs a statement with bound values; throws ErrorBaseDatos on failure. Placeholders are "?".
+/// A statement that fails while a guard is open marks the operation failed (see Transaccion).
 QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores = {});
 /// Runs a statement and returns the number of rows it changed.
 int EjecutarComando(const QString& sql, const QVariantList& valores = {});
@@ -63,27 +67,61 @@ QVariant ValorSql(const QString& sql, const QVariantList& valores = {});
 /// Not for statements that might run again while the returned query is still being read.
 QSqlQuery& SentenciaPreparada(const QString& sql);
 
+/// Throws the error of a statement run outside EjecutarSql (a query of the caller's own), marking
+/// the open operation failed first, as EjecutarSql does.
+[[noreturn]] void LanzarErrorSql(const QSqlError& e, const QString& sql = QString());
+
 /// Guard for one business operation: begins a transaction, rolls it back when destroyed
 /// without `confirmar`. A guard opened while another is open joins it: its commit does
 /// nothing and its rollback makes the outer commit fail.
+///
+/// A statement that fails while any guard is open marks the whole operation failed, on both
+/// databases alike (PostgreSQL would refuse the rest of the transaction and answer COMMIT with a
+/// rollback; SQLite would keep the other statements): `confirmar` then rolls back and throws
+/// the first failure. Writers therefore show no message while a guard is open; they mark the
+/// operation failed (or throw) and the caller shows the error once the guard has rolled back.
+/// A statement that is expected to fail now and then (a probe) runs under a `PuntoRetorno`.
 class Transaccion {
 public:
     Transaccion();
     ~Transaccion();
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;
-    /// Commits (outermost guard only). Throws ErrorBaseDatos when the commit fails or when
-    /// an inner guard gave up.
+    /// Commits (outermost guard only). Throws ErrorBaseDatos, after rolling back, when a statement
+    /// of the operation failed, when an inner guard gave up or when the commit itself fails. An
+    /// inner guard throws the same when the operation is already marked failed.
     void confirmar();
     /// Rolls back now (outermost) or marks the whole operation as failed (inner).
     void deshacer();
     bool esExterna() const { return externa_; }
     /// True while any guard is open on the shared connection.
     static bool enCurso();
+    /// Marks the open operation failed with `e` (the first failure is the one reported);
+    /// nothing happens when no guard is open.
+    static void marcarFallida(const ErrorBaseDatos& e);
+    /// True when the open operation is marked failed.
+    static bool fallida();
 
 private:
     bool externa_ = false;
     bool terminada_ = false;
+};
+
+/// A savepoint for a statement that may fail while the operation goes on (a probe): when the
+/// point is left without `liberar`, what ran since it was set is undone and a failure it saw no
+/// longer marks the operation. Outside a guard it does nothing.
+class PuntoRetorno {
+public:
+    PuntoRetorno();
+    ~PuntoRetorno();
+    PuntoRetorno(const PuntoRetorno&) = delete;
+    PuntoRetorno& operator=(const PuntoRetorno&) = delete;
+    /// Keeps what ran since the point was set.
+    void liberar();
+
+private:
+    QString nombre_;
+    bool activo_ = false;
 };
 
 /// SQL fragments that differ between the two databases. Everything else is written once.
@@ -102,6 +140,10 @@ QString hoy();
 QString ahora();
 /// Text comparison that ignores letter case, whatever the columns' types: a LIKE b.
 QString como(const QString& a, const QString& b);
+/// A text expression for ORDER BY in the order a Spanish reader expects (core/Colacion.h):
+/// accents with their letter, Ñ after N, case ignored. Not for a bare output alias (PostgreSQL
+/// takes an alias in ORDER BY only alone): give the expression itself.
+QString ordenTexto(const QString& expr);
 /// Column definition of an identity key (the database numbers the rows).
 QString columnaIdentidad(const QString& nombre);
 QString tipoBlob();

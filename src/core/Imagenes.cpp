@@ -13,6 +13,11 @@ namespace mdlPrincipal {
 bool GuardarImagen(int IdEntidad, int Tipo, const QImage& Imagen)
 {
     const auto informar = [](const QString& numero, const QString& descripcion) {
+        // Inside an operation the caller reports, after the rollback.
+        if (zelbo::Transaccion::enCurso()) {
+            zelbo::Transaccion::marcarFallida(zelbo::ErrorBaseDatos(numero, descripcion));
+            return false;
+        }
         zelbo::MostrarMensaje(numero + QStringLiteral("  ") + descripcion, zelbo::Estilo::Exclamacion,
                               QCoreApplication::applicationName());
         return false;

@@ -9,7 +9,7 @@ namespace mdlPrincipal {
 
 /// Stores Imagen as JPEG bytes in a new row of Imagenes for an entity and a picture kind;
 /// an earlier picture of the same entity and kind stays. False after an error, which it has
-/// shown.
+/// shown; inside a transaction it shows nothing and marks the operation failed instead.
 bool GuardarImagen(int IdEntidad, int Tipo, const QImage& Imagen);
 
 /// A cost text in the letter code of the preference CodigoCosto, one letter per digit; "."

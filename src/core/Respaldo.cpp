@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -95,8 +96,35 @@ void sincronizarArchivo(const QString& ruta)
 #endif
 }
 
-void verificarSqlite(const QString& archivo)
+const QString kNoValida = QStringLiteral("El archivo no es una copia de seguridad válida.");
+
+quint32 enteroGrande(const QByteArray& b, int pos, int largo)
 {
+    quint32 v = 0;
+    for (int k = 0; k < largo; ++k) v = (v << 8) | quint8(b.at(pos + k));
+    return v;
+}
+
+// A cut file still opens and may pass SQLite's own checks: its header says how long it must be.
+void verificarCabecera(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) fallar(QStringLiteral("No se pudo leer ") + archivo);
+    const qint64 largo = f.size();
+    const QByteArray cabecera = f.read(100);
+    if (cabecera.size() < 100 || !cabecera.startsWith(QByteArray("SQLite format 3\0", 16))) fallar(kNoValida);
+    quint32 pagina = enteroGrande(cabecera, 16, 2);
+    if (pagina == 1) pagina = 65536;
+    if (pagina < 512 || (pagina & (pagina - 1)) != 0 || largo % pagina != 0) fallar(kNoValida);
+    const quint32 paginas = enteroGrande(cabecera, 28, 4);
+    // The page count is trusted when it was written by the same change as the file (SQLite's rule).
+    const bool cuentaValida = paginas != 0 && enteroGrande(cabecera, 92, 4) == enteroGrande(cabecera, 24, 4);
+    if (cuentaValida && qint64(paginas) * pagina != largo) fallar(kNoValida);
+}
+
+void verificarSqlite(const QString& archivo, int versionMaxima)
+{
+    verificarCabecera(archivo);
     const QString nombre = QStringLiteral("zelbo_verificar_") + QUuid::createUuid().toString(QUuid::Id128);
     QString problema;
     {
@@ -106,15 +134,51 @@ void verificarSqlite(const QString& archivo)
         if (!db.open()) {
             problema = db.lastError().text();
         } else {
+            PrepararConexionSqlite(db);
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
-                problema = QStringLiteral("El archivo no es una copia de seguridad válida.");
+            q.setForwardOnly(true);
+            QStringList objetos;
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
+                problema = kNoValida;
+            } else if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                              "AND name NOT LIKE 'sqlite_%'"))) {
+                problema = kNoValida;
+            } else {
+                while (q.next()) objetos << q.value(0).toString();
+                if (!objetos.contains(QStringLiteral("VersionEsquema"), Qt::CaseInsensitive)
+                    || !q.exec(QStringLiteral("SELECT MAX(Version) FROM VersionEsquema")) || !q.next() || q.value(0).toInt() < 1)
+                    problema = QStringLiteral("El archivo no es una copia de seguridad de Zelbo.");
+                else if (q.value(0).toInt() > versionMaxima)
+                    problema = QStringLiteral("La copia de seguridad pertenece a una versión más reciente del programa.");
+            }
+            // Every table and view must read: a view whose text was damaged fails only here.
+            for (const QString& o : objetos) {
+                if (!problema.isEmpty()) break;
+                QString n = o;
+                n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                if (!q.exec(QStringLiteral("SELECT * FROM \"") + n + QStringLiteral("\" LIMIT 1")))
+                    problema = kNoValida + QStringLiteral("\r\n") + o + QStringLiteral(": ") + q.lastError().databaseText();
+            }
             q.finish();
+            q = QSqlQuery();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(nombre);
     if (!problema.isEmpty()) fallar(problema);
+}
+
+// A custom-format archive lists its contents without touching any database: it must read whole
+// and hold this program's tables.
+void verificarArchivoPg(const QString& archivo)
+{
+    QProcess p;
+    p.start(herramientaPg(QStringLiteral("pg_restore")), {QStringLiteral("--list"), archivo});
+    if (!p.waitForStarted(30000) || !p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        fallar(kNoValida);
+    const QString lista = QString::fromUtf8(p.readAllStandardOutput());
+    if (!lista.contains(QRegularExpression(QStringLiteral("TABLE DATA \\S+ versionesquema "), QRegularExpression::CaseInsensitiveOption)))
+        fallar(QStringLiteral("El archivo no es una copia de seguridad de Zelbo."));
 }
 
 } // namespace
@@ -165,7 +229,7 @@ void RespaldarBaseDatos(const QString& Archivo)
     MostrarMensaje(QStringLiteral("Copia de seguridad realizada con éxito."), Estilo::Informacion, QStringLiteral("Zelbo QK"));
 }
 
-void RestaurarBaseDatos(const QString& Archivo)
+void RestaurarBaseDatos(const QString& Archivo, int VersionMaxima)
 {
     const QString origen = Archivo.isEmpty() ? stRutaApp + QStringLiteral("Backup/ZELBO7.BAK") : Archivo;
     if (!QFileInfo(origen).isFile()) fallar(QStringLiteral("No existe el archivo ") + origen);
@@ -178,7 +242,7 @@ void RestaurarBaseDatos(const QString& Archivo)
 
     if (datos.motor == Motor::SQLite) {
         if (datos.archivo.isEmpty()) fallar(QStringLiteral("No hay base de datos que restaurar."));
-        verificarSqlite(origen);
+        verificarSqlite(origen, VersionMaxima);
         if (estabaAbierta) CerrarConexion();
         const QString temporal = datos.archivo + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::Id128);
         if (!QFile::copy(origen, temporal)) {
@@ -196,6 +260,7 @@ void RestaurarBaseDatos(const QString& Archivo)
             throw;
         }
     } else {
+        verificarArchivoPg(origen);
         QStringList args = argumentosPg(datos);
         args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--no-owner")
              << QStringLiteral("--single-transaction") << QStringLiteral("--exit-on-error")

@@ -18,8 +18,11 @@ QString ArchivoRespaldoPorOmision(const QDate& fecha = QDate::currentDate());
 void RespaldarBaseDatos(const QString& Archivo = QString());
 
 /// Replaces the current database with the backup Archivo (or "Backup/ZELBO7.BAK" under the
-/// program folder). The file is checked before anything is replaced. The shared connection is
-/// closed for the restore and opened again when it was open. Throws ErrorBaseDatos on failure.
-void RestaurarBaseDatos(const QString& Archivo = QString());
+/// program folder). The file is checked before anything is replaced: an SQLite file must be as
+/// long as its header says, pass the integrity check, hold a schema version from 1 to
+/// VersionMaxima and read in every table and view; an archive of the server must list whole and
+/// hold the program's tables. The shared connection is closed for the restore and opened again
+/// when it was open. Throws ErrorBaseDatos on failure, the live database untouched.
+void RestaurarBaseDatos(const QString& Archivo, int VersionMaxima);
 
 } // namespace zelbo

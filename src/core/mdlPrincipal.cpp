@@ -24,20 +24,29 @@ void exigirIdentificador(const QString& texto)
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Nombre no válido: ") + texto);
 }
 
-QString nombreTabla(const QString& tabla)
+// The table text is a table name, or a table name and its column list: "Tabla(Col1,Col2)". Every
+// name is a plain identifier; anything else would be spliced into the statement.
+QString textoTabla(const QString& tabla, QString& nombre)
 {
-    const qsizetype p = tabla.indexOf(QLatin1Char('('));
-    return (p < 0 ? tabla : tabla.left(p)).trimmed();
+    static const QRegularExpression forma(QStringLiteral(
+        "^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\(\\s*([A-Za-z_][A-Za-z0-9_]*(?:\\s*,\\s*[A-Za-z_][A-Za-z0-9_]*)*)\\s*\\))?\\s*$"));
+    const QRegularExpressionMatch m = forma.match(tabla);
+    if (!m.hasMatch()) throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Nombre no válido: ") + tabla);
+    nombre = m.captured(1);
+    if (!m.hasCaptured(2)) return nombre;
+    QStringList columnas = m.captured(2).split(QLatin1Char(','));
+    for (QString& c : columnas) c = c.trimmed();
+    return nombre + QLatin1Char('(') + columnas.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 } // namespace
 
 int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const QVariantList& Valores)
 {
-    const QString tabla = nombreTabla(Tabla);
     const QString campo = Campo.trimmed();
     try {
-        exigirIdentificador(tabla);
+        QString tabla;
+        const QString destino = textoTabla(Tabla, tabla);
         exigirIdentificador(campo);
         QString marcas;
         for (qsizetype i = 0; i < Valores.size(); ++i) marcas += QStringLiteral(",?");
@@ -45,14 +54,14 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
         // a clash on any other constraint still fails and is reported. RETURNING tells whether
         // the row went in, in the same round trip.
         const QString cola = marcas + QStringLiteral(") ON CONFLICT (") + campo + QStringLiteral(") DO NOTHING RETURNING ") + campo;
-        const QString inicio = QStringLiteral("INSERT INTO ") + Tabla.trimmed() + QStringLiteral(" VALUES (");
+        const QString inicio = QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" VALUES (");
         auto ejecutar = [&](QSqlQuery& q, const QVariant* clave) -> QVariant {
             if (clave) q.addBindValue(*clave);
             for (const QVariant& v : Valores) q.addBindValue(v);
             if (!q.exec()) {
-                const ErrorBaseDatos e(q.lastError());
+                const QSqlError e = q.lastError();
                 q.finish();
-                throw e;
+                LanzarErrorSql(e);
             }
             const QVariant r = q.next() ? q.value(0) : QVariant();
             q.finish();
@@ -79,7 +88,10 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
             ++clave;
         }
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::SoloAceptar, QString());
+        // No dialog while a transaction is open: the operation is marked failed, and its caller
+        // shows the error once the guard has rolled back.
+        if (Transaccion::enCurso()) Transaccion::marcarFallida(e);
+        else MostrarMensaje(e.textoDosLineas(), Estilo::SoloAceptar, QString());
         return 0;
     }
 }
@@ -91,9 +103,9 @@ QSqlQuery& consultar(const QString& sql, const QVariantList& parametros)
     QSqlQuery& q = SentenciaPreparada(sql);
     for (const QVariant& v : parametros) q.addBindValue(v);
     if (!q.exec()) {
-        const ErrorBaseDatos e(q.lastError(), sql);
+        const QSqlError e = q.lastError();
         q.finish();
-        throw e;
+        LanzarErrorSql(e, sql);
     }
     return q;
 }

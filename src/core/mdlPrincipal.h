@@ -19,8 +19,10 @@ using zelbo::Dinero;
 /// name followed by its column list with the key column first ("Movimientos(IdMov,Fecha,…)");
 /// `Campo` is the key column; `Valores` is the row without its key. With `Id` 0 the key is
 /// the highest existing key plus one (1 on an empty table); a key that is taken moves on to the
-/// next one until the row is stored. Any other error is shown as "number\r\ndescription" and
-/// 0 is returned, so the caller's transaction can roll back.
+/// next one until the row is stored. Every name in `Tabla` must be a plain identifier. Any other
+/// error returns 0: outside a transaction it is shown as "number\r\ndescription"; while a guard
+/// is open nothing is shown, the operation is marked failed, and the guard's `confirmar` rolls
+/// back and throws the error for the caller to show.
 int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const QVariantList& Valores);
 
 /// First value of "select Campo from Tabla [where Condicion]" as text (numbers with a point,

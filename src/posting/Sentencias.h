@@ -13,7 +13,7 @@ inline QSqlQuery& preparada(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery& q = SentenciaPreparada(sql);
     for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) throw ErrorBaseDatos(q.lastError(), sql);
+    if (!q.exec()) LanzarErrorSql(q.lastError(), sql);
     return q;
 }
 

@@ -119,6 +119,9 @@ void actualizarA(int version)
         // A database of this program from before versions were recorded: add what is missing.
         crearTablasYDatos();
         break;
+    case 2:
+        // Only views changed (equal payment lines no longer merge); every upgrade rebuilds them.
+        break;
     default:
         break;
     }

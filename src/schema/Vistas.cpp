@@ -95,7 +95,9 @@ bool CrearVistas()
                 }
             }
         } catch (const ErrorBaseDatos& e) {
-            MostrarMensaje(e.numero + QStringLiteral(", ") + e.descripcion + v.sql, Estilo::SoloAceptar, QString());
+            // Inside an operation the error stays with it and its caller reports after the rollback.
+            if (!Transaccion::enCurso())
+                MostrarMensaje(e.numero + QStringLiteral(", ") + e.descripcion + v.sql, Estilo::SoloAceptar, QString());
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "search/Agrupar.h"
 
+#include "core/Colacion.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -29,6 +31,11 @@ bool OrdenLista::lessThan(const QModelIndex& a, const QModelIndex& b) const
         const QVariant x = sourceModel()->index(a.row(), c).data(Qt::EditRole);
         const QVariant y = sourceModel()->index(b.row(), c).data(Qt::EditRole);
         if (x.isNull() != y.isNull()) return x.isNull();
+        if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
+            const int t = CompararNombres(x.toString(), y.toString());
+            if (t != 0) return t < 0;
+            continue;
+        }
         const QPartialOrdering o = QVariant::compare(x, y);
         if (o == QPartialOrdering::Less) return true;
         if (o == QPartialOrdering::Greater) return false;

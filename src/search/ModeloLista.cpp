@@ -3,6 +3,7 @@
 #include "core/Conversion.h"
 
 #include <QFile>
+#include <cmath>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -190,8 +191,14 @@ QString ModeloLista::textoValor(const QVariant& v, const Columna& c) const
 {
     if (v.isNull() || !v.isValid()) return {};
     switch (c.tipo) {
-    case TipoCampo::Entero:
+    case TipoCampo::Entero: {
+        // Counts of goods sold by weight keep their fraction (0.75 lb is not 0).
+        if (v.typeId() == QMetaType::Double) {
+            const double d = v.toDouble();
+            if (d != std::trunc(d)) return TextoValor(v);
+        }
         return QString::number(v.toLongLong());
+    }
     case TipoCampo::Numero:
         if (c.formato.isEmpty()) return TextoValor(v);
         return FormatoNumero(Dinero::desdeVariant(v), c.formato);

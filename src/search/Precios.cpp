@@ -1,5 +1,6 @@
 #include "search/Precios.h"
 
+#include "core/Colacion.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "ui/Dialogos.h"
@@ -133,14 +134,14 @@ std::optional<double> importe(const PrecioVista& p, const QHash<int, PrecioVista
 
 quint64 claveItem(int producto, int derivado) { return (quint64(quint32(producto)) << 32) | quint32(derivado); }
 
-// Sorts by a name without regard to case, folding each name once.
+// Sorts by name in the order a Spanish reader expects, making each name's key once.
 template <typename T, typename Nombre>
 void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
 {
-    std::vector<std::pair<QString, size_t>> claves;
+    std::vector<std::pair<QCollatorSortKey, size_t>> claves;
     claves.reserve(filas.size());
-    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(nombre(filas[i]).toCaseFolded(), i);
-    std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(ClaveOrden(nombre(filas[i])), i);
+    std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     std::vector<T> r;
     r.reserve(filas.size());
     for (const auto& c : claves) r.push_back(std::move(filas[c.second]));
@@ -151,61 +152,60 @@ void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
 struct Existencia {
     int idProducto = 0, idDerivado = 0;
     QString codigo, producto, familia, marca, descripcion;
-    qint64 existencia = 0, fraccion = 0;
+    double existencia = 0, fraccion = 0;
 };
+
+// Stock is kept to six decimals; binary leftovers beyond them are not stock.
+double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
 std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos, bool conDescripcion)
 {
-    // The view has one row per lot: the rows of an item are added up here rather than grouped
-    // by the database, which would sort every text column of 100,000 items.
-    QString sql = QStringLiteral("SELECT IdProducto, IdDerivado, Codigo, Producto, Familia, Marca, Existencia, UBase "
-                                 "FROM VWProdDerExisPrecio WHERE IdPVenta = ?");
-    if (soloHabilitados) sql += QStringLiteral(" AND Estado = 1");
-    if (soloProductos) sql += QStringLiteral(" AND IdDerivado = 0");
-    // Room for every item at once: growing the lists row by row costs more than the count.
-    const qsizetype items = ValorSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM Productos) + (SELECT COUNT(*) FROM Derivados)")).toLongLong();
-    QSqlQuery q = EjecutarSql(sql, {idPVenta});
+    // One row per item, read from the tables themselves: the stock view has a row per lot and
+    // point of sale and would be built whole. The stock of a presentation is its product's.
+    const QString existencia = QStringLiteral(
+        "(SELECT SUM(E.Existencia) FROM ExistenciaPVenta E WHERE E.IdProducto = P.IdProducto AND E.IdPVenta = ?)");
+    const QString comun = QStringLiteral(
+        " JOIN Marcas M ON M.IdMarca = P.IdMarca JOIN Familias F ON F.IdFamilia = P.IdFamilia "
+        "WHERE EXISTS (SELECT 1 FROM PVentas WHERE IdPVenta = ? AND TipoPv <> 0 AND Estado = 1)");
+    const QString descripcion = conDescripcion ? QStringLiteral("P.Descripcion") : QStringLiteral("NULL");
+    QString sql = QStringLiteral("SELECT P.IdProducto, 0, P.Codigo, P.Producto, F.Familia, M.Marca, P.UBase, %1, %2 FROM Productos P")
+                      .arg(descripcion, existencia)
+                  + comun + (soloHabilitados ? QStringLiteral(" AND P.Estado = 1") : QString());
+    QVariantList valores = {idPVenta, idPVenta};
+    if (!soloProductos) {
+        sql += QStringLiteral(" UNION ALL SELECT P.IdProducto, D.IdDerivado, D.Codigo, D.Derivado, F.Familia, M.Marca, D.Cantidad, "
+                              "%1, %2 FROM Derivados D JOIN Productos P ON P.IdProducto = D.IdProducto")
+                   .arg(descripcion, existencia)
+               + comun + (soloHabilitados ? QStringLiteral(" AND D.Estado = 1") : QString());
+        valores << idPVenta << idPVenta;
+    }
+    QSqlQuery q = EjecutarSql(sql, valores);
     std::vector<Existencia> r;
     std::vector<double> totales, ubases;
-    QHash<quint64, size_t> posicion;
-    r.reserve(size_t(items));
-    totales.reserve(size_t(items));
-    ubases.reserve(size_t(items));
-    posicion.reserve(items);
     while (q.next()) {
-        const int producto = q.value(0).toInt();
-        const int derivado = q.value(1).toInt();
-        const double cantidad = q.value(6).toDouble();
-        const quint64 k = claveItem(producto, derivado);
-        const auto it = posicion.constFind(k);
-        if (it != posicion.cend()) {
-            totales[*it] += cantidad;
-            continue;
-        }
-        posicion.insert(k, r.size());
         Existencia e;
-        e.idProducto = producto;
-        e.idDerivado = derivado;
+        e.idProducto = q.value(0).toInt();
+        e.idDerivado = q.value(1).toInt();
         e.codigo = q.value(2).toString();
         e.producto = q.value(3).toString();
         e.familia = q.value(4).toString();
         e.marca = q.value(5).toString();
+        ubases.push_back(q.value(6).toDouble());
+        if (conDescripcion) e.descripcion = q.value(7).toString();
+        totales.push_back(q.value(8).toDouble());
         r.push_back(std::move(e));
-        totales.push_back(cantidad);
-        ubases.push_back(q.value(7).toDouble());
-    }
-    QHash<int, QString> descripciones;
-    if (conDescripcion) {
-        QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdProducto, Descripcion FROM Productos"));
-        while (d.next()) descripciones.insert(d.value(0).toInt(), d.value(1).toString());
     }
     for (size_t i = 0; i < r.size(); ++i) {
         Existencia& e = r[i];
         const double ubase = ubases[i] > 0 ? ubases[i] : 1;
-        // Whole presentations, towards zero, and the base units left over.
-        e.existencia = qint64(std::trunc(totales[i] / ubase));
-        e.fraccion = qint64(std::llround(totales[i] - ubase * double(e.existencia)));
-        if (conDescripcion) e.descripcion = descripciones.value(e.idProducto);
+        if (ubase == 1) {
+            // Goods sold by weight or in fractions show their exact stock.
+            e.existencia = exacta(totales[i]);
+        } else {
+            // Whole presentations, towards zero, and the base units left over.
+            e.existencia = std::trunc(exacta(totales[i] / ubase));
+            e.fraccion = exacta(totales[i] - ubase * e.existencia);
+        }
     }
     ordenarPorNombre(r, [](const Existencia& e) -> const QString& { return e.producto; });
     return r;
@@ -255,7 +255,7 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
     };
     size_t j = 0;
     for (const auto& e : existencias) {
-        while (j < servicios.size() && servicios[j].nombre.toCaseFolded() < e.producto.toCaseFolded()) servicio(servicios[j++]);
+        while (j < servicios.size() && CompararNombres(servicios[j].nombre, e.producto) < 0) servicio(servicios[j++]);
         item(e);
     }
     while (j < servicios.size()) servicio(servicios[j++]);
@@ -397,12 +397,33 @@ bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pr
 
 std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref)
 {
-    QSqlQuery q = EjecutarSql(QStringLiteral(
-        "SELECT v.IdPrecio, v.IdTipo, v.IdProSer, v.IdDerivado, v.IdTipoC, v.Descripcion, v.Precio, v.TipoP, v.CMin, "
-        "v.Pred, v.TipoPago, b.Precio, b.TipoP, b.Pred, v.Estado, v.Costo FROM VWPreciosProdDerSer v "
-        "LEFT JOIN Precios b ON v.Pred = b.IdPrecio WHERE v.IdTipo = ? AND v.IdProSer = ? AND v.IdDerivado = ? "
-        "ORDER BY v.IdPrecio"),
-        {idTipo, idProSer, idDerivado});
+    // The rows of the price view for one item, each part of its union narrowed to the item
+    // before it is joined: the view itself would be built whole first (a few hundred ms on
+    // 100,000 prices), and the sale screen prices every scanned line this way.
+    static const QString comun = QStringLiteral(
+        "SELECT Precios.IdPrecio, Precios.IdTipo, Precios.IdProSer, Precios.IdDerivado, Precios.IdTipoC, Precios.Descripcion, "
+        "Precios.Precio, Precios.TipoP, Precios.CMinima, Precios.Pred, Precios.TipoPago, %1 AS Estado, %2 AS Costo FROM Precios ");
+    static const QString item = QStringLiteral(
+        " JOIN TipoClientes ON TipoClientes.IdTipoC = Precios.IdTipoC "
+        "WHERE Precios.IdTipo = ? AND Precios.IdProSer = ? AND Precios.IdDerivado = ?");
+    static const QString sql =
+        QStringLiteral("SELECT v.IdPrecio, v.IdTipo, v.IdProSer, v.IdDerivado, v.IdTipoC, v.Descripcion, v.Precio, v.TipoP, "
+                       "v.CMinima, v.Pred, v.TipoPago, b.Precio, b.TipoP, b.Pred, v.Estado, v.Costo FROM (")
+        + comun.arg(QStringLiteral("Productos.Estado"), QStringLiteral("Productos.Costo"))
+        + QStringLiteral("JOIN Productos ON Precios.IdProSer = Productos.IdProducto AND Precios.IdTipo = Productos.IdTipo "
+                         "JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca")
+        + item + QStringLiteral(" AND Precios.IdDerivado = 0 UNION ")
+        + comun.arg(QStringLiteral("Derivados.Estado"),
+                    QStringLiteral("ROUND(Productos.Costo * 1.0 / NULLIF(Productos.UBase, 0) * Derivados.Cantidad, 4)"))
+        + QStringLiteral("JOIN Productos ON Precios.IdProSer = Productos.IdProducto AND Precios.IdTipo = Productos.IdTipo "
+                         "JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca "
+                         "JOIN Derivados ON Derivados.IdProducto = Productos.IdProducto AND Derivados.IdDerivado = Precios.IdDerivado")
+        + item + QStringLiteral(" UNION ")
+        + comun.arg(QStringLiteral("Servicios.Estado"), QStringLiteral("Servicios.Costo"))
+        + QStringLiteral("JOIN Servicios ON Precios.IdProSer = Servicios.IdServicio AND Precios.IdTipo = Servicios.IdTipo")
+        + item + QStringLiteral(" AND Precios.IdDerivado = 0) v LEFT JOIN Precios b ON v.Pred = b.IdPrecio ORDER BY v.IdPrecio");
+    const QVariantList clave = {idTipo, idProSer, idDerivado};
+    QSqlQuery q = EjecutarSql(sql, clave + clave + clave);
     // Read to the end first: the bases of bases are looked up on the same connection.
     std::vector<std::vector<QVariant>> leidas;
     while (q.next()) {

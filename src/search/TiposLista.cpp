@@ -1,5 +1,6 @@
 #include "search/TiposLista.h"
 
+#include "core/Conexion.h"
 #include "core/Conversion.h"
 
 #include <cmath>
@@ -48,6 +49,13 @@ QString cliente(const QString& tabla = QString())
     return QStringLiteral("(%1Nombres || ' ' || %1Apellidos)").arg(p);
 }
 
+// A union sorted by its "Producto" column: PostgreSQL sorts a union with a collation only from outside.
+QString porProducto(const QString& union_)
+{
+    return QStringLiteral("SELECT * FROM (") + union_ + QStringLiteral(") u ORDER BY ")
+           + Dialecto::ordenTexto(QStringLiteral("u.\"Producto\""));
+}
+
 void editable(DefinicionLista& d, const QString& tabla, QVariantList valores, int posTexto)
 {
     d.tablaNueva = tabla;
@@ -83,8 +91,8 @@ void notasClientes(DefinicionLista& d, const QString& tabla, const QString& titu
 void servicios(DefinicionLista& d, bool habilitados)
 {
     d.sql = QStringLiteral("SELECT IdServicio AS \"IdServicio\", Codigo AS \"Codigo\", Servicio AS \"Servicio\" "
-                           "FROM Servicios%1 ORDER BY Servicio")
-                .arg(habilitados ? QStringLiteral(" WHERE Estado = 1") : QString());
+                           "FROM Servicios%1 ORDER BY %2")
+                .arg(habilitados ? QStringLiteral(" WHERE Estado = 1") : QString(), Dialecto::ordenTexto(QStringLiteral("Servicio")));
     d.columnaBusqueda = QStringLiteral("Servicio");
     d.titulo = TituloServicios();
     d.tiposClientes = true;
@@ -103,7 +111,7 @@ void envios(DefinicionLista& d)
         "LEFT JOIN Movimientos ON MovPVenta.IdMov = Movimientos.IdLlave "
         "LEFT JOIN Usuarios ON Movimientos.IdUsuario = Usuarios.IdUsuario "
         "WHERE DocumentosRg.TipoD = 4 AND MovPVenta.Estado = 1 AND MovPVenta.Fecha >= ? "
-        "ORDER BY DocumentosRg.Documento, MovPVenta.NDoc, MovPVenta.Fecha");
+        "ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("DocumentosRg.Documento")) + QStringLiteral(", MovPVenta.NDoc, MovPVenta.Fecha");
     d.posicionFecha = 0;
     d.parametros = {QVariant()};
     d.diasAtras = 7;
@@ -120,9 +128,11 @@ void ordenesServicio(DefinicionLista& d, const QString& texto)
         "FROM OrdenesServicio INNER JOIN Clientes ON OrdenesServicio.IdCliente = Clientes.IdCliente "
         "INNER JOIN DocumentosRg ON OrdenesServicio.IdDocRg = DocumentosRg.IdDocRg WHERE ")
                                .arg(cliente(QStringLiteral("Clientes")));
-    const QString porDocumento = QStringLiteral(" ORDER BY DocumentosRg.Documento, OrdenesServicio.NDoc, \"Cliente\"");
+    const QString porDocumento = QStringLiteral(" ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("DocumentosRg.Documento"))
+                                 + QStringLiteral(", OrdenesServicio.NDoc, \"Cliente\"");
     const QString porFecha = QStringLiteral(
-        " ORDER BY OrdenesServicio.Fecha DESC, DocumentosRg.Documento, OrdenesServicio.NDoc, \"Cliente\"");
+        " ORDER BY OrdenesServicio.Fecha DESC, ") + Dialecto::ordenTexto(QStringLiteral("DocumentosRg.Documento"))
+                             + QStringLiteral(", OrdenesServicio.NDoc, \"Cliente\"");
     QString resto;
     d.textoBusqueda.clear();
     if (texto == QLatin1String("DesdeVenta"))
@@ -164,7 +174,7 @@ void movimientos(DefinicionLista& d, const QString& texto)
             "(SELECT MovPVenta.IdMov, MovPVenta.IdPVenta, PVentas.PVenta AS Origen FROM MovPVenta "
             "INNER JOIN PVentas ON MovPVenta.IdPVenta = PVentas.IdPVenta WHERE MovPVenta.TipoM = 2 AND MovPVenta.Estado = 1) S "
             "ON E.IdMov = S.IdMov INNER JOIN DocumentosRg ON E.IdDocRg = DocumentosRg.IdDocRg "
-            "WHERE S.Origen <> E.Destino AND E.Fecha >= ? ORDER BY E.Fecha DESC, DocumentosRg.Documento, E.NDoc");
+            "WHERE S.Origen <> E.Destino AND E.Fecha >= ? ORDER BY E.Fecha DESC, ") + Dialecto::ordenTexto(QStringLiteral("DocumentosRg.Documento")) + QStringLiteral(", E.NDoc");
     } else if (modo == 1 || modo == 3) {
         const bool salida = modo == 1;
         d.sql = QStringLiteral(
@@ -197,7 +207,7 @@ void ventas(DefinicionLista& d, const QString& texto, const PreferenciasLista& p
         "FROM VWVentas WHERE ");
     // Document numbers are text holding a whole number: they sort as numbers.
     const QString fin = QStringLiteral(
-        " AND (TipoPv = 2 OR TipoPv = 3) AND Fecha >= ? ORDER BY Fecha DESC, Documento, CAST(NDoc AS INTEGER) DESC");
+        " AND (TipoPv = 2 OR TipoPv = 3) AND Fecha >= ? ORDER BY Fecha DESC, ") + Dialecto::ordenTexto(QStringLiteral("Documento")) + QStringLiteral(", CAST(NDoc AS INTEGER) DESC");
     if (nombre == despues + QLatin1Char('s')) {
         if (nombre == QLatin1String("Ventas")) {
             d.sql = inicio + QStringLiteral("(Estado = 1 OR Estado = 3)") + fin;
@@ -238,7 +248,7 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
     const QVariant T; // stands for the typed text in the values of a new entry
     switch (tipo) {
     case 1:
-        d.sql = QStringLiteral("SELECT IdProveedor AS \"IdProveedor\", Proveedor AS \"Proveedor\" FROM Proveedores ORDER BY Proveedor");
+        d.sql = QStringLiteral("SELECT IdProveedor AS \"IdProveedor\", Proveedor AS \"Proveedor\" FROM Proveedores ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Proveedor"));
         d.columnaBusqueda = QStringLiteral("Proveedor");
         d.titulo = QStringLiteral("Proveedores");
         break;
@@ -246,15 +256,15 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         d.sql = QStringLiteral("SELECT Productos.IdProducto AS \"IdProducto\", Productos.Codigo AS \"Codigo\", "
                                "Productos.Producto AS \"Producto\", Familias.Familia AS %1, Marcas.Marca AS %2 "
                                "FROM Productos INNER JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca "
-                               "INNER JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia ORDER BY Productos.Producto")
-                    .arg(Alias(fam), Alias(marca));
+                               "INNER JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia ORDER BY %3")
+                    .arg(Alias(fam), Alias(marca), Dialecto::ordenTexto(QStringLiteral("Productos.Producto")));
         d.columnaBusqueda = QStringLiteral("Producto");
         d.titulo = QStringLiteral("Productos");
         break;
     case 4: {
         const auto [busca, producto] = LeerTextoNumero(texto, 32);
         d.sql = QStringLiteral("SELECT IdDerivado AS \"IdDerivado\", Codigo AS \"Codigo\", Derivado AS \"Derivado\" "
-                               "FROM Derivados WHERE IdProducto = ? ORDER BY Derivado");
+                               "FROM Derivados WHERE IdProducto = ? ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Derivado"));
         d.parametros = {producto};
         d.columnaBusqueda = QStringLiteral("Derivado");
         d.titulo = QStringLiteral("Derivados");
@@ -262,13 +272,13 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     }
     case 7:
-        d.sql = QStringLiteral("SELECT IdFamilia AS \"IdFamilia\", Familia AS %1 FROM Familias ORDER BY Familia").arg(Alias(fam));
+        d.sql = QStringLiteral("SELECT IdFamilia AS \"IdFamilia\", Familia AS %1 FROM Familias ORDER BY %2").arg(Alias(fam), Dialecto::ordenTexto(QStringLiteral("Familia")));
         d.columnaBusqueda = d.titulo = fam;
         editable(d, QStringLiteral("Familias(IdFamilia,Familia,Estado)"), {T, 1}, 0);
         break;
     case 8:
         d.sql = QStringLiteral("SELECT IdUsuario AS \"IdUsuario\", Nombre AS \"Nombre\" FROM Usuarios "
-                               "WHERE Nombre <> 'Administrador' AND IdUsuario > 0 ORDER BY Nombre");
+                               "WHERE Nombre <> 'Administrador' AND IdUsuario > 0 ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Nombre"));
         d.columnaBusqueda = QStringLiteral("Nombre");
         d.titulo = QStringLiteral("Usuarios");
         break;
@@ -276,18 +286,18 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         servicios(d, false);
         break;
     case 12:
-        d.sql = QStringLiteral("SELECT IdMarca AS \"IdMarca\", Marca AS %1 FROM Marcas ORDER BY Marca").arg(Alias(marca));
+        d.sql = QStringLiteral("SELECT IdMarca AS \"IdMarca\", Marca AS %1 FROM Marcas ORDER BY %2").arg(Alias(marca), Dialecto::ordenTexto(QStringLiteral("Marca")));
         d.columnaBusqueda = d.titulo = marca;
         editable(d, QStringLiteral("Marcas(IdMarca,Marca,Estado)"), {T, 1}, 0);
         break;
     case 16:
-        d.sql = QStringLiteral("SELECT IdCliente AS \"IdCliente\", Nit AS \"Nit\", %1 AS \"Cliente\" FROM Clientes ORDER BY \"Cliente\"")
-                    .arg(cliente());
+        d.sql = QStringLiteral("SELECT IdCliente AS \"IdCliente\", Nit AS \"Nit\", %1 AS \"Cliente\" FROM Clientes ORDER BY %2")
+                    .arg(cliente(), Dialecto::ordenTexto(cliente()));
         d.columnaBusqueda = QStringLiteral("Cliente");
         d.titulo = QStringLiteral("Clientes");
         break;
     case 20:
-        d.sql = QStringLiteral("SELECT IdCuenta AS \"IdCuenta\", Nombre AS \"Nombre\" FROM Cuentas ORDER BY Nombre");
+        d.sql = QStringLiteral("SELECT IdCuenta AS \"IdCuenta\", Nombre AS \"Nombre\" FROM Cuentas ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Nombre"));
         d.columnaBusqueda = QStringLiteral("Nombre");
         d.titulo = QStringLiteral("Cuentas");
         break;
@@ -310,8 +320,8 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         } else {
             d.conservarTitulo = d.conservarColumna = true;
         }
-        d.sql = QStringLiteral("SELECT IdPVenta AS \"IdPVenta\", PVenta AS %1 FROM PVentas WHERE TipoPv = ? ORDER BY PVenta")
-                    .arg(Alias(titulo));
+        d.sql = QStringLiteral("SELECT IdPVenta AS \"IdPVenta\", PVenta AS %1 FROM PVentas WHERE TipoPv = ? ORDER BY %2")
+                    .arg(Alias(titulo), Dialecto::ordenTexto(QStringLiteral("PVenta")));
         d.parametros = {n};
         d.textoBusqueda = texto.left(p);
         break;
@@ -323,9 +333,9 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         const auto [busca, pv] = LeerTextoNumero(texto, 16);
         d.parametro = pv;
         if (pv < 1) {
-            d.sql = QStringLiteral("SELECT IdCaja AS \"IdCaja\", Caja AS \"Caja\" FROM Cajas WHERE IdCaja > 0 ORDER BY Caja");
+            d.sql = QStringLiteral("SELECT IdCaja AS \"IdCaja\", Caja AS \"Caja\" FROM Cajas WHERE IdCaja > 0 ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Caja"));
         } else {
-            d.sql = QStringLiteral("SELECT IdCaja AS \"IdCaja\", Caja AS \"Caja\" FROM Cajas WHERE IdPVenta = ? ORDER BY Caja");
+            d.sql = QStringLiteral("SELECT IdCaja AS \"IdCaja\", Caja AS \"Caja\" FROM Cajas WHERE IdPVenta = ? ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Caja"));
             d.parametros = {pv};
         }
         d.columnaBusqueda = QStringLiteral("Caja");
@@ -346,7 +356,7 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     }
     case 29:
-        d.sql = QStringLiteral("SELECT IdVendedor AS \"IdVendedor\", %1 AS \"Vendedor\" FROM Vendedores ORDER BY \"Vendedor\"").arg(cliente());
+        d.sql = QStringLiteral("SELECT IdVendedor AS \"IdVendedor\", %1 AS \"Vendedor\" FROM Vendedores ORDER BY %2").arg(cliente(), Dialecto::ordenTexto(cliente()));
         d.columnaBusqueda = QStringLiteral("Vendedor");
         d.titulo = QStringLiteral("Vendedores/Ruteros");
         break;
@@ -355,8 +365,8 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     case 31:
         d.sql = QStringLiteral("SELECT Vendedores.IdVendedor AS \"IdVendedor\", %1 AS \"Vendedor\" FROM Vendedores, PVentas "
-                               "WHERE Vendedores.IdVendedor = PVentas.TipoPv * -1 ORDER BY \"Vendedor\"")
-                    .arg(cliente(QStringLiteral("Vendedores")));
+                               "WHERE Vendedores.IdVendedor = PVentas.TipoPv * -1 ORDER BY %2")
+                    .arg(cliente(QStringLiteral("Vendedores")), Dialecto::ordenTexto(cliente(QStringLiteral("Vendedores"))));
         d.columnaBusqueda = QStringLiteral("Vendedor");
         d.titulo = QStringLiteral("Ruteros");
         break;
@@ -366,8 +376,8 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         d.sql = QStringLiteral("SELECT Clientes.IdCliente AS \"IdCliente\", %1 AS \"Cliente\", Vendedores.IdVendedor AS \"IDVendedor\" "
                                "FROM Clientes INNER JOIN VendedoresClientes ON Clientes.IdCliente = VendedoresClientes.IdCliente "
                                "INNER JOIN Vendedores ON VendedoresClientes.IdVendedor = Vendedores.IdVendedor "
-                               "WHERE VendedoresClientes.IdVendedor = ? ORDER BY \"Cliente\"")
-                    .arg(cliente(QStringLiteral("Clientes")));
+                               "WHERE VendedoresClientes.IdVendedor = ? ORDER BY %2")
+                    .arg(cliente(QStringLiteral("Clientes")), Dialecto::ordenTexto(cliente(QStringLiteral("Clientes"))));
         d.parametros = {vendedor};
         d.columnaBusqueda = QStringLiteral("Cliente");
         d.conservarTitulo = true;
@@ -375,20 +385,20 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     }
     case 34:
-        d.sql = QStringLiteral("SELECT IdTipoC AS \"IdTipoC\", Estado AS \"IdEstado\", Cliente AS \"Tipo\" FROM TipoClientes ORDER BY Cliente");
+        d.sql = QStringLiteral("SELECT IdTipoC AS \"IdTipoC\", Estado AS \"IdEstado\", Cliente AS \"Tipo\" FROM TipoClientes ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Cliente"));
         d.columnaBusqueda = QStringLiteral("Tipo");
         d.titulo = QStringLiteral("Tipo de Clientes");
         editable(d, QStringLiteral("TipoClientes(IdTipoC,Cliente,Estado)"), {T, 1}, 0);
         break;
     case 35: {
         const auto [busca, producto] = LeerTextoNumero(texto, 32);
-        d.sql = QStringLiteral(
+        d.sql = porProducto(QStringLiteral(
             "SELECT DetalleCombo.IdProSer AS \"IdProser\", DetalleCombo.IdDerivado AS \"IdDerivado\", "
             "Productos.Codigo AS \"Código\", Productos.Producto AS \"Producto\" FROM DetalleCombo, Productos "
             "WHERE DetalleCombo.IdProSer = Productos.IdProducto AND DetalleCombo.IdProducto = ? AND DetalleCombo.IdDerivado = 0 "
             "UNION ALL SELECT DetalleCombo.IdProSer, DetalleCombo.IdDerivado, Derivados.Codigo, Derivados.Derivado "
             "FROM DetalleCombo, Derivados WHERE DetalleCombo.IdDerivado = Derivados.IdDerivado "
-            "AND DetalleCombo.IdProducto = ? AND DetalleCombo.IdDerivado <> 0 ORDER BY 4");
+            "AND DetalleCombo.IdProducto = ? AND DetalleCombo.IdDerivado <> 0"));
         d.parametros = {producto, producto};
         d.columnaBusqueda = QStringLiteral("Producto");
         d.titulo = QStringLiteral("Productos en Colección    F2: Consultar Precios");
@@ -399,8 +409,8 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
     case 36: {
         const bool codigo = stTipoB == QStringLiteral("Código");
         d.sql = QStringLiteral("SELECT IdCliente AS \"IdCliente\", %1Nit AS \"Nit\", %2 AS \"Cliente\" FROM Clientes "
-                               "WHERE IdCliente > 0 ORDER BY \"Cliente\"")
-                    .arg(codigo ? QStringLiteral("Codigo AS \"Código\", ") : QString(), cliente());
+                               "WHERE IdCliente > 0 ORDER BY %3")
+                    .arg(codigo ? QStringLiteral("Codigo AS \"Código\", ") : QString(), cliente(), Dialecto::ordenTexto(cliente()));
         d.columnaBusqueda = stTipoB == QLatin1String("Nit") ? QStringLiteral("Nit")
                             : codigo                        ? QStringLiteral("Código")
                                                             : QStringLiteral("Cliente");
@@ -420,9 +430,9 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     }
     case 38:
-        d.sql = QStringLiteral("SELECT IdProducto AS \"IdProducto\", 0 AS \"IdDerivado\", Codigo AS \"Código\", "
-                               "Producto AS \"Producto\" FROM Productos UNION SELECT IdProducto, IdDerivado, Codigo, Derivado "
-                               "FROM Derivados ORDER BY 4");
+        d.sql = porProducto(QStringLiteral("SELECT IdProducto AS \"IdProducto\", 0 AS \"IdDerivado\", Codigo AS \"Código\", "
+                                           "Producto AS \"Producto\" FROM Productos UNION SELECT IdProducto, IdDerivado, Codigo, Derivado "
+                                           "FROM Derivados"));
         d.columnaBusqueda = QStringLiteral("Producto");
         d.titulo = QStringLiteral("Productos y Derivados");
         break;
@@ -435,13 +445,13 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         d.textoBusqueda.clear();
         break;
     case 40:
-        d.sql = QStringLiteral("SELECT IdEmisor AS \"IdEmisor\", Emisor AS \"Emisor\" FROM Emisores WHERE TipoE = 1 ORDER BY Emisor");
+        d.sql = QStringLiteral("SELECT IdEmisor AS \"IdEmisor\", Emisor AS \"Emisor\" FROM Emisores WHERE TipoE = 1 ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Emisor"));
         d.columnaBusqueda = QStringLiteral("Emisor");
         d.titulo = QStringLiteral("Bancos");
         editable(d, QStringLiteral("Emisores(IdEmisor,Emisor,TipoE)"), {T, 1}, 0);
         break;
     case 41:
-        d.sql = QStringLiteral("SELECT IdComision AS \"IdComision\", Descrip AS \"Comisión\" FROM Comisiones ORDER BY Descrip");
+        d.sql = QStringLiteral("SELECT IdComision AS \"IdComision\", Descrip AS \"Comisión\" FROM Comisiones ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Descrip"));
         d.columnaBusqueda = QStringLiteral("Comisión");
         d.titulo = QStringLiteral("Comisiones");
         break;
@@ -458,14 +468,14 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         notasProveedor(d, QStringLiteral("NotasDebito"), texto, QStringLiteral("Notas de Débito"));
         break;
     case 47:
-        d.sql = QStringLiteral("SELECT IdGasto AS \"IdGasto\", Gasto AS \"Gasto\" FROM Gastos ORDER BY Gasto");
+        d.sql = QStringLiteral("SELECT IdGasto AS \"IdGasto\", Gasto AS \"Gasto\" FROM Gastos ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Gasto"));
         d.columnaBusqueda = QStringLiteral("Gasto");
         d.titulo = QStringLiteral("Gastos");
         editable(d, QStringLiteral("Gastos(IdGasto,Gasto,Tipo)"), {T, 0}, 0);
         break;
     case 48: {
         const auto [busca, clase] = LeerTextoNumero(texto, 32);
-        d.sql = QStringLiteral("SELECT IdDocRg AS \"IdDocRg\", Documento AS \"Documento\" FROM DocumentosRg WHERE TipoD = ? ORDER BY Documento");
+        d.sql = QStringLiteral("SELECT IdDocRg AS \"IdDocRg\", Documento AS \"Documento\" FROM DocumentosRg WHERE TipoD = ? ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Documento"));
         d.parametros = {clase};
         d.columnaBusqueda = QStringLiteral("Documento");
         d.titulo = QStringLiteral("Documentos");
@@ -474,14 +484,14 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     }
     case 49:
-        d.sql = QStringLiteral("SELECT IdPrecioDescrip AS \"IdPrecioDescrip\", Descripcion AS \"Descripción\" FROM PreciosDescrip ORDER BY Descripcion");
+        d.sql = QStringLiteral("SELECT IdPrecioDescrip AS \"IdPrecioDescrip\", Descripcion AS \"Descripción\" FROM PreciosDescrip ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Descripcion"));
         d.columnaBusqueda = QStringLiteral("Descripción");
         d.titulo = QStringLiteral("Precios");
         editable(d, QStringLiteral("PreciosDescrip(IdPrecioDescrip,Descripcion)"), {T}, 0);
         break;
     case 51:
         d.sql = QStringLiteral("SELECT IdDato AS \"IdDato\", Descripcion AS \"Descripción\" FROM Tr_Datos "
-                               "WHERE IdPadre IS NULL OR IdPadre = 0 ORDER BY Descripcion");
+                               "WHERE IdPadre IS NULL OR IdPadre = 0 ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Descripcion"));
         d.columnaBusqueda = QStringLiteral("Descripción");
         d.titulo = QStringLiteral("Datos Equipo Taller");
         editable(d, QStringLiteral("Tr_Datos(IdDato,Descripcion,Clase,Tipo,IdPadre)"), {T, 1, 2, 0}, 0);
@@ -489,7 +499,7 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
     case 52: {
         const auto [busca, dato] = LeerTextoNumero(texto, 32);
         d.sql = QStringLiteral("SELECT IdDescrip AS \"IdDescrip\", Descripcion AS \"Descripción\" FROM Tr_Descripcion "
-                               "WHERE IdDato = ? ORDER BY Descripcion");
+                               "WHERE IdDato = ? ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Descripcion"));
         d.parametros = {dato};
         d.columnaBusqueda = QStringLiteral("Descripción");
         d.titulo = QStringLiteral("Descripción Equipo Taller");

@@ -27,6 +27,7 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,10 +45,29 @@ enum ColPrecio { cpIdPrecio, cpIdProducto, cpIdTipo, cpPrecio, cpTipoCliente, cp
 
 } // namespace
 
+namespace {
+QPointer<frmLista>& unica()
+{
+    static QPointer<frmLista> f;
+    return f;
+}
+} // namespace
+
 frmLista& frmLista::instancia()
 {
-    static frmLista* f = new frmLista;
-    return *f;
+    if (!unica()) unica() = new frmLista;
+    return *unica();
+}
+
+void frmLista::descargar()
+{
+    // Let go now, so that the next session's first search builds a new list; the widget itself
+    // goes once the event loop is free of it.
+    frmLista* f = unica();
+    unica() = nullptr;
+    if (!f) return;
+    f->hide();
+    f->deleteLater();
 }
 
 frmLista::frmLista(QWidget* padre) : QDialog(padre)

@@ -38,8 +38,12 @@ public:
     explicit frmLista(QWidget* padre = nullptr);
     ~frmLista() override;
 
-    /// The one instance every search uses; it is hidden after each search, never destroyed.
+    /// The one instance every search uses; it is hidden after each search and lasts until the
+    /// session closes.
     static frmLista& instancia();
+    /// Unloads the shared instance: the session close calls it, so that no list kept from one
+    /// database is shown on the next.
+    static void descargar();
 
     // Results and caller-set members.
     int llnId = -1;

@@ -41,6 +41,14 @@ QWidget* CrearPantallaRegistrada(const QString& pantalla)
     return f ? f() : nullptr;
 }
 
+QWidget* CargarPantalla(const QString& pantalla)
+{
+    QPointer<QWidget>& w = abiertas()[pantalla];
+    if (!w) w = CrearPantallaRegistrada(pantalla);
+    if (!w) abiertas().remove(pantalla);
+    return abiertas().value(pantalla);
+}
+
 void MostrarAlFrente(QWidget* w)
 {
     if (!w) return;

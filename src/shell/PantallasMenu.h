@@ -85,6 +85,9 @@ bool PantallaRegistrada(const QString& pantalla);
 /// Creates a registered screen without showing it (nullptr when none is registered).
 QWidget* CrearPantallaRegistrada(const QString& pantalla);
 
+/// The loaded screen of that name, loaded now without being shown when it is not (nullptr when
+/// none is registered). It stays loaded, and the menu shows it, until it closes or the session does.
+QWidget* CargarPantalla(const QString& pantalla);
 /// Opens a screen by name and mode; false when nothing is registered under the name.
 bool AbrirPantalla(const QString& pantalla, Apertura modo);
 /// Unloads the kept screen of that name, if it is loaded and agrees to close.

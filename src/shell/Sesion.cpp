@@ -11,12 +11,14 @@
 #include "devices/Dispositivos.h"
 #include "ui/ServiciosVentana.h"
 #include "core/mdlPrincipal.h"
+#include "search/frmLista.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmInicio.h"
 #include "shell/frmMnu.h"
 #include "shell/frmUsuCla.h"
 #include "shell/frmPrincipal.h"
 #include "schema/Codigos.h"
+#include "schema/Esquema.h"
 
 #include <QApplication>
 #include <QDate>
@@ -100,12 +102,13 @@ bool CerrarSesionPrincipal(const QString& archivoImportar, bool reiniciar)
 {
     if (!cerrarVentanas()) return false;
     OlvidarPantallas();
+    frmLista::descargar();
     DescargarMnu();
     RegistrarSesion(false);
     CerrarConexion();
     if (!archivoImportar.isEmpty()) {
         try {
-            RestaurarBaseDatos(archivoImportar);
+            RestaurarBaseDatos(archivoImportar, esquema::kVersionActual);
         } catch (const ErrorBaseDatos& e) {
             MostrarMensaje(QStringLiteral("No se pudo importar la base de datos.\r\n") + e.descripcion, Estilo::Critico,
                            QStringLiteral("Error"));

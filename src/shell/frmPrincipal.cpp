@@ -291,14 +291,13 @@ void frmPrincipal::CapturarFormularios()
     Dialogos().progresoMostrar(QString());
     for (const Paso& p : pasos) {
         Dialogos().progresoMostrar(QString::fromUtf8(p.texto));
-        // The screen is made without being shown; it only lends its fields to the registration.
-        if (QWidget* w = CrearPantallaRegistrada(QString::fromLatin1(p.pantalla))) {
+        // The screen is loaded without being shown, and stays loaded for the menu to show.
+        if (QWidget* w = CargarPantalla(QString::fromLatin1(p.pantalla))) {
             try {
                 RegistrarFormulario(w);
             } catch (const ErrorBaseDatos& e) {
                 MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Capturando Datos"));
             }
-            delete w;
         }
         if (p.avance >= 0) Dialogos().progresoValor(p.avance);
     }

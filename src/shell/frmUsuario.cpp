@@ -95,16 +95,14 @@ void frmUsuario::Aceptar()
         if (ValorSql(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Usuario = ? AND IdUsuario <> ?"),
                      {txtUsuario->text(), sgIdUsuario})
                 .toInt()
-            > 0) {
-            MostrarMensaje(QStringLiteral("Ya existe el usuario."), Estilo::Exclamacion, titulo);
-            return;
-        }
+            > 0)
+            throw ErrorBaseDatos(QStringLiteral("23505"), QStringLiteral("Ya existe el usuario.")); // shown after the rollback
         EjecutarComando(QStringLiteral("UPDATE Usuarios SET Usuario = ?, Clave = ? WHERE IdUsuario = ?"),
                         {txtUsuario->text(), HashClave(txtNewP->text()), sgIdUsuario});
         if (RegistrarMovimiento(sgIdUsuario, QStringLiteral("HH:mm"), QString::fromLatin1(codigos::CodigosTablasMov::Usuarios),
                                 QStringLiteral("Actualización del Usuario ") + txtUsuario->text())
             == 0)
-            return; // reported by the log writer; the guard rolls back
+            t.confirmar(); // rolls back and throws why the log row was refused
         t.confirmar();
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.esClaveDuplicada() ? QStringLiteral("Ya existe el usuario.") : e.descripcion, Estilo::Exclamacion,

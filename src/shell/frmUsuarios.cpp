@@ -87,12 +87,6 @@ void CargarDerechos(const QString& texto, QList<DerechoReporte>& lista)
     }
 }
 
-namespace {
-
-[[noreturn]] void fallarRegistro() { throw ErrorInformado(); }
-
-} // namespace
-
 int GuardarUsuario(const DatosUsuario& d)
 {
     Transaccion t;
@@ -120,7 +114,8 @@ int GuardarUsuario(const DatosUsuario& d)
     }
     const QString texto = (nuevo ? QStringLiteral("Creación de usuario, Nombre:") : QStringLiteral("Actualización de usuario, Nombre:"))
                           + d.Nombre + QStringLiteral(",  usuario:") + d.Usuario;
-    if (RegistrarMovimiento(id, QStringLiteral("HH:mm"), QString::fromLatin1(codigos::CodigosTablasMov::Usuarios), texto) == 0) fallarRegistro();
+    if (RegistrarMovimiento(id, QStringLiteral("HH:mm"), QString::fromLatin1(codigos::CodigosTablasMov::Usuarios), texto) == 0)
+        t.confirmar(); // rolls back and throws why the log row was refused
     t.confirmar();
     return id;
 }
@@ -132,7 +127,7 @@ void EliminarUsuario(int idUsuario, const QString& nombre, const QString& usuari
     if (RegistrarMovimiento(0, QStringLiteral("HH:mm"), QString::fromLatin1(codigos::CodigosTablasMov::Usuarios),
                             QStringLiteral("Eliminación del Usuario, Nombre:") + nombre + QStringLiteral(", usuario:") + usuario)
         == 0)
-        fallarRegistro();
+        t.confirmar(); // rolls back and throws why the log row was refused
     t.confirmar();
 }
 
@@ -427,8 +422,6 @@ void frmUsuarios::Aceptar()
         if (lstPermisos->item(i)->checkState() == Qt::Checked) d.Permisos += codigos_.at(i);
     try {
         GuardarUsuario(d);
-    } catch (const ErrorInformado&) {
-        return;
     } catch (const ErrorBaseDatos& e) {
         if (e.esClaveDuplicada())
             MostrarMensaje(QStringLiteral("Ya existe el usuario."), Estilo::Critico, QStringLiteral("Usuarios"));
@@ -454,8 +447,6 @@ void frmUsuarios::Eliminar()
         return;
     try {
         EliminarUsuario(idUsuario_, txtNombre->text(), txtUsuario->text());
-    } catch (const ErrorInformado&) {
-        return;
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Aviso"));
         return;

@@ -50,10 +50,6 @@ struct DatosUsuario {
     bool Habilitado = true;
     QString Derechos;
 };
-/// A failure already shown to the user (the log writer reports its own errors).
-struct ErrorInformado : ErrorBaseDatos {
-    ErrorInformado() : ErrorBaseDatos(QStringLiteral("-2"), QStringLiteral("No se pudo registrar el movimiento.")) {}
-};
 
 /// Inserts or updates the user and writes the log row, in one transaction. Returns the key.
 /// Throws ErrorBaseDatos; a log-in name that another user holds is refused as a duplicate.

@@ -2,7 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
-#include "ui/Dialogos.h"
+#include "core/Avisos.h"
 #include "ui/EntradasDialogo.h"
 
 #include <QDate>

@@ -299,10 +299,12 @@ void FiltroGrid::aplicar()
 {
     descartado_ = false;
     tiposVistos_.clear();
-    invalidateFilter();
+    // Rebuilt at once and told to the view once: a filter whose matches are scattered would
+    // otherwise be told as thousands of separate row removals (seconds on 100,000 rows).
+    invalidate();
     if (!descartarSinFilas_ || !sourceModel() || rowCount() > 0 || sourceModel()->rowCount() == 0) return;
     descartado_ = true;
-    invalidateFilter();
+    invalidate();
 }
 
 FiltroGrid::Tipo FiltroGrid::tipoDe(int columna, const QVariant& valor) const

@@ -44,7 +44,7 @@ void RegistrarFormulario(QWidget* Formulario)
         EjecutarComando(QStringLiteral("UPDATE Forms SET Nombre = ? WHERE IdForm = ?"), {caption, clave});
     } else {
         clave = InsertarRegistro(QStringLiteral("Forms(IdForm,Form,Nombre)"), QStringLiteral("IdForm"), 0, {nombre, caption});
-        if (clave == 0) return; // already reported
+        if (clave == 0) t.confirmar(); // rolls back and throws why the row was refused
     }
     EjecutarComando(QStringLiteral("DELETE FROM DatosR WHERE IdForm = ?"), {clave});
     EjecutarComando(QStringLiteral("DELETE FROM ListasR WHERE IdForm = ?"), {clave});

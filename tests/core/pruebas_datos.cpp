@@ -8,6 +8,8 @@
 #include "support/DialogosGuion.h"
 
 #include <QDir>
+#include <functional>
+#include <vector>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -147,6 +149,152 @@ TEST_P(DatosBD, TransaccionDeshaceSiNoSeConfirma)
     EXPECT_FALSE(Transaccion::enCurso());
 }
 
+class OperacionBD : public DatosBD {
+protected:
+    void SetUp() override
+    {
+        DatosBD::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        EjecutarSql(QStringLiteral("CREATE TABLE Notas (IdNota INTEGER PRIMARY KEY, Texto VARCHAR(20) NOT NULL)"));
+    }
+    int nota(const QVariant& texto)
+    {
+        return InsertarRegistro(QStringLiteral("Notas(IdNota,Texto)"), QStringLiteral("IdNota"), 0, {texto});
+    }
+    QStringList notas()
+    {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Texto FROM Notas ORDER BY IdNota"));
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    }
+};
+
+// A statement that fails inside the guard makes the whole operation fail alike on both
+// databases: nothing is stored (SQLite kept the other rows), the commit does not report success
+// (PostgreSQL answered it with a rollback) and no dialog appears while the transaction is open.
+TEST_P(OperacionBD, SentenciaFallidaRevierteTodaLaOperacion)
+{
+    prueba::DialogosGuion guion; // an unscripted dialog fails the test
+    {
+        Transaccion t;
+        EXPECT_EQ(nota(QStringLiteral("primera")), 1);
+        EXPECT_EQ(nota(QVariant(QMetaType(QMetaType::QString))), 0); // NULL into a NOT NULL column
+        EXPECT_TRUE(Transaccion::fallida());
+        nota(QStringLiteral("tercera"));
+        try {
+            t.confirmar();
+            ADD_FAILURE() << "confirmar() reported success";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_NE(e.numero, QStringLiteral("-1")); // the failed statement's own error
+        }
+    }
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    EXPECT_FALSE(Transaccion::enCurso());
+    EXPECT_EQ(notas(), QStringList{});
+    // The next operation starts clean.
+    Transaccion t;
+    nota(QStringLiteral("luego"));
+    t.confirmar();
+    EXPECT_EQ(notas(), QStringList{QStringLiteral("luego")});
+}
+
+// Statement errors of every kind of caller count: a bad name, a reader, an inner guard.
+TEST_P(OperacionBD, CualquierFalloDentroDeLaGuardiaLaMarca)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> casos = {
+        {"nombre no valido", [this] { EXPECT_EQ(InsertarRegistro(QStringLiteral("Notas x"), QStringLiteral("IdNota"), 0, {1}), 0); }},
+        {"lectura", [] { EXPECT_THROW(ValorSql(QStringLiteral("SELECT Nada FROM Notas")), ErrorBaseDatos); }},
+        {"guardia interna", [this] {
+             Transaccion interna;
+             try {
+                 EjecutarSql(QStringLiteral("INSERT INTO Notas (IdNota, Texto) VALUES (9, NULL)"));
+             } catch (const ErrorBaseDatos&) {
+             }
+             EXPECT_THROW(interna.confirmar(), ErrorBaseDatos);
+         }},
+    };
+    prueba::DialogosGuion guion;
+    for (const auto& [nombre, paso] : casos) {
+        SCOPED_TRACE(nombre);
+        {
+            Transaccion t;
+            nota(QStringLiteral("a"));
+            paso();
+            EXPECT_THROW(t.confirmar(), ErrorBaseDatos);
+        }
+        EXPECT_EQ(notas(), QStringList{});
+    }
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// A probe that may fail runs under a savepoint: its failure is undone and the rest stands.
+TEST_P(OperacionBD, SondeoEnPuntoDeRetornoNoRompeLaOperacion)
+{
+    Transaccion t;
+    nota(QStringLiteral("antes"));
+    {
+        PuntoRetorno p;
+        EXPECT_THROW(EjecutarSql(QStringLiteral("INSERT INTO Notas (IdNota, Texto) VALUES (9, NULL)")), ErrorBaseDatos);
+    }
+    EXPECT_FALSE(Transaccion::fallida());
+    {
+        PuntoRetorno p;
+        nota(QStringLiteral("sondeo"));
+        p.liberar();
+    }
+    nota(QStringLiteral("despues"));
+    t.confirmar();
+    EXPECT_EQ(notas(), (QStringList{QStringLiteral("antes"), QStringLiteral("sondeo"), QStringLiteral("despues")}));
+}
+
+// A statement run on the caller's own query fails unseen by the guard; PostgreSQL then answers
+// COMMIT with ROLLBACK, which must not pass for a commit.
+TEST_P(OperacionBD, CommitRespondidoConRollbackEsUnFallo)
+{
+    Transaccion t;
+    nota(QStringLiteral("a"));
+    QSqlQuery propia(cnConexion());
+    EXPECT_FALSE(propia.exec(QStringLiteral("INSERT INTO Notas (IdNota, Texto) VALUES (9, NULL)")));
+    bool confirmada = true;
+    try {
+        t.confirmar();
+    } catch (const ErrorBaseDatos&) {
+        confirmada = false;
+    }
+    if (MotorActual() == Motor::PostgreSQL) {
+        EXPECT_FALSE(confirmada);
+    }
+    EXPECT_EQ(notas(), confirmada ? QStringList{QStringLiteral("a")} : QStringList{});
+    EXPECT_FALSE(Transaccion::enCurso());
+}
+
+// The table text is spliced into the statement: every name in it must be a plain identifier.
+TEST_P(OperacionBD, ListaDeColumnasSoloConIdentificadores)
+{
+    const QStringList hostiles = {
+        QStringLiteral("Notas(IdNota,Texto) SELECT 7777, 'x' UNION ALL"),
+        QStringLiteral("Notas(IdNota,Texto); DELETE FROM Notas; --"),
+        QStringLiteral("Notas(IdNota, Texto --)"),
+        QStringLiteral("Notas(IdNota,\"Texto\")"),
+        QStringLiteral("Notas(IdNota,Texto"),
+        QStringLiteral("Notas(IdNota,,Texto)"),
+    };
+    prueba::DialogosGuion guion;
+    for (const QString& tabla : hostiles) {
+        SCOPED_TRACE(tabla.toStdString());
+        guion.responder(Respuesta::Aceptar);
+        EXPECT_EQ(InsertarRegistro(tabla, QStringLiteral("IdNota"), 0, {QStringLiteral("y")}), 0);
+        ASSERT_FALSE(guion.mensajes.isEmpty());
+        EXPECT_TRUE(guion.mensajes.last().texto.contains(QStringLiteral("Nombre no válido")));
+    }
+    EXPECT_EQ(notas(), QStringList{});
+    EXPECT_EQ(InsertarRegistro(QStringLiteral(" Notas ( IdNota , Texto ) "), QStringLiteral("IdNota"), 0, {QStringLiteral("y")}), 1);
+    EXPECT_EQ(notas(), QStringList{QStringLiteral("y")});
+}
+
+ZELBO_INSTANCIAR_BD(OperacionBD);
+
 TEST_P(DatosBD, DuplicadoDentroDeUnaTransaccionNoLaRompe)
 {
     insertar(0, QStringLiteral("a"));
@@ -161,6 +309,8 @@ TEST_P(DatosBD, RespaldoYRestauracion)
 {
     prueba::DialogosGuion guion;
     stRutaApp = carpeta() + QLatin1Char('/');
+    EjecutarSql(QStringLiteral("CREATE TABLE VersionEsquema (Version INTEGER)"));
+    EjecutarSql(QStringLiteral("INSERT INTO VersionEsquema VALUES (1)"));
     insertar(0, QStringLiteral("antes"));
     guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
     RespaldarBaseDatos();
@@ -175,7 +325,7 @@ TEST_P(DatosBD, RespaldoYRestauracion)
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Copia de seguridad realizada con éxito."));
     EXPECT_EQ(guion.mensajes[1].estilo, Estilo::Informacion);
     insertar(0, QStringLiteral("perdido"));
-    RestaurarBaseDatos(archivo);
+    RestaurarBaseDatos(archivo, 1);
     ASSERT_TRUE(ConexionAbierta());
     EXPECT_EQ(ObtenerMaximo(QStringLiteral("Movimientos"), QStringLiteral("IdMov")), QStringLiteral("2"));
     EXPECT_FALSE(guion.progresoVisible);
@@ -186,10 +336,61 @@ TEST_P(DatosBD, RespaldoYRestauracion)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("esto no es una copia");
     f.close();
-    EXPECT_THROW(RestaurarBaseDatos(malo), ErrorBaseDatos);
-    EXPECT_THROW(RestaurarBaseDatos(carpeta() + QStringLiteral("/no-existe.BAK")), ErrorBaseDatos);
+    EXPECT_THROW(RestaurarBaseDatos(malo, 1), ErrorBaseDatos);
+    EXPECT_THROW(RestaurarBaseDatos(carpeta() + QStringLiteral("/no-existe.BAK"), 1), ErrorBaseDatos);
     ASSERT_TRUE(ConexionAbierta());
     EXPECT_EQ(ObtenerMaximo(QStringLiteral("Movimientos"), QStringLiteral("IdMov")), QStringLiteral("2"));
+}
+
+// A damaged or foreign backup is refused before anything is replaced: the live database keeps
+// its tables and views. A cut file still opens and passes SQLite's quick check.
+TEST_P(DatosBD, RestauracionRechazaCopiasDanadas)
+{
+    prueba::DialogosGuion guion;
+    EjecutarSql(QStringLiteral("CREATE TABLE VersionEsquema (Version INTEGER)"));
+    EjecutarSql(QStringLiteral("INSERT INTO VersionEsquema VALUES (1)"));
+    EjecutarSql(QStringLiteral("CREATE VIEW VWMovimientos AS SELECT IdMov, Descripcion FROM Movimientos "
+                               "WHERE Descripcion <> 'una condición bastante larga para la última página'"));
+    insertar(0, QStringLiteral("vivo"));
+    auto respaldo = [&](const QString& nombre) {
+        guion.responder(Respuesta::Aceptar);
+        const QString r = carpeta() + QLatin1Char('/') + nombre;
+        RespaldarBaseDatos(r);
+        QFile f(r);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray sana = respaldo(QStringLiteral("sana.BAK"));
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        int versionMaxima;
+    };
+    std::vector<Caso> casos = {{"vacía", QByteArray(), 1}, {"cortada al final", sana.left(sana.size() - 7), 1}};
+    if (MotorActual() == Motor::SQLite) {
+        casos.push_back({"de una versión posterior", sana, 0});
+        // A view whose table is gone cannot be read.
+        EjecutarSql(QStringLiteral("CREATE TABLE Temporal (x INTEGER)"));
+        EjecutarSql(QStringLiteral("CREATE VIEW VWTemporal AS SELECT x FROM Temporal"));
+        EjecutarSql(QStringLiteral("DROP TABLE Temporal"));
+        casos.push_back({"con una vista ilegible", respaldo(QStringLiteral("vista.BAK")), 1});
+        EjecutarSql(QStringLiteral("DROP VIEW VWTemporal"));
+        EjecutarSql(QStringLiteral("DROP TABLE VersionEsquema"));
+        casos.push_back({"de otro programa", respaldo(QStringLiteral("ajena.BAK")), 1});
+        EjecutarSql(QStringLiteral("CREATE TABLE VersionEsquema (Version INTEGER)"));
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString archivo = carpeta() + QStringLiteral("/danada.BAK");
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_THROW(RestaurarBaseDatos(archivo, c.versionMaxima), ErrorBaseDatos);
+        ASSERT_TRUE(ConexionAbierta());
+        EXPECT_EQ(ObtenerDato(QStringLiteral("VWMovimientos"), QStringLiteral("Descripcion")), QStringLiteral("vivo"));
+    }
+    EXPECT_FALSE(guion.progresoVisible);
 }
 
 TEST_P(DatosBD, RespaldoQueFallaNoDiceExito)

@@ -445,7 +445,8 @@ TEST_P(Vistas, CuentasPorCobrarYComoSePagaron)
         INSERT INTO AbonosC VALUES (%4, 1, 1, 2, '2024-03-03', 20, 50, 3, 6);
         INSERT INTO AbonosC VALUES (%5, 1, 1, 3, '2024-03-04', 10, 40, 1, 1);
         INSERT INTO MovCaja VALUES (1, %5, 1, 1, 3, '2024-03-04', 'Abono', 1, 1);
-        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 6, 6, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 3, 3, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 3, 6, 1);
         INSERT INTO NotasCredito VALUES (1, %6, 2, 9, 20, 4, 1, 2, 'Devolución', NULL);
         INSERT INTO MovNtCredito VALUES (1, %5, 1, 4);
         INSERT INTO NotasDebito VALUES (1, %6, 2, 5, 100, 0, 1, 2, 'Intereses');
@@ -458,9 +459,10 @@ TEST_P(Vistas, CuentasPorCobrarYComoSePagaron)
               QStringList{"3|Nota de Débito|5|40|0|Intereses"});
     EXPECT_EQ(filas(QStringLiteral("SELECT Cliente, NDoc, Monto, Liquidado FROM VWNotasDebitoC")),
               QStringList{"Ana López|5|100|60"});
-    // Part in cash and part with a credit note; a cheque payment is listed apart.
+    // Part in cash, as two equal lines that each stay listed, and part with a credit note; a
+    // cheque payment is listed apart.
     EXPECT_EQ(filas(QStringLiteral("SELECT Documento, NDoc, Monto FROM VWDAbonosC WHERE IdMov = ? ORDER BY Documento"), {abono}),
-              (QStringList{"Efectivo|0|6", "Nota de Crédito|9|4"}));
+              (QStringList{"Efectivo|0|3", "Efectivo|0|3", "Nota de Crédito|9|4"}));
     EXPECT_TRUE(filas(QStringLiteral("SELECT * FROM VWCHAbonosC WHERE IdMov = ?"), {abono}).isEmpty());
     EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Documento, NDoc, Monto FROM VWCHAbonosC ORDER BY NDoc")),
               (QStringList{QStringLiteral("%1|Cheque|555|30").arg(cobro1), QStringLiteral("%1|Cheque|666|20").arg(cobro2)}));
@@ -480,7 +482,8 @@ TEST_P(Vistas, CuentasPorPagarDeComprasYNotasDeDebito)
         INSERT INTO CuentasP VALUES (2, %2, 1, '2024-03-06', 30, 2, '1900-01-01', 30, NULL);
         INSERT INTO AbonosP VALUES (%3, 1, 1, 9, '2024-03-07', 20, 30, 1, 1);
         INSERT INTO MovCaja VALUES (1, %3, 1, 1, 9, '2024-03-07', 'Pago', 2, 1);
-        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 20, 0, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 10, 10, 1);
+        INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 10, 0, 1);
         INSERT INTO NotasCredito VALUES (1, %2, 1, 3, 10, 0, 1, 1, 'Descuento', NULL)
     )").arg(compra).arg(nota).arg(pago));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdCuenta, IdCompra, NDoc, Documento, TC, Descuento, Estado, Valor1 FROM VWCuentasP "
@@ -488,7 +491,9 @@ TEST_P(Vistas, CuentasPorPagarDeComprasYNotasDeDebito)
               (QStringList{"1|1|100|Venta|7.5|2|1|Notas", "2|4|77|Nota de Débito|1|0|1|-"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Abono, Proveedor, Documento FROM VWAbonosP")),
               QStringList{QStringLiteral("%1|20|Distribuidora|Venta").arg(pago)});
-    EXPECT_EQ(filas(QStringLiteral("SELECT Documento, NDoc, Monto, Fecha FROM VWDAbonosP")), QStringList{"Efectivo|0|20|2024-03-07"});
+    // Two equal cash lines of one payment are two lines.
+    EXPECT_EQ(filas(QStringLiteral("SELECT Documento, NDoc, Monto, Fecha FROM VWDAbonosP")),
+              (QStringList{"Efectivo|0|10|2024-03-07", "Efectivo|0|10|2024-03-07"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT Proveedor, NDoc, Monto FROM VWNotasCreditoP")), QStringList{"Distribuidora|3|10"});
 }
 

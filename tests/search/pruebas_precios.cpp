@@ -6,6 +6,7 @@
 #include "ui/Pantalla.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -297,4 +298,65 @@ TEST_P(ListaPrecios, CostosEnCodigo)
     EXPECT_EQ(f->textoCelda(avena, 5), QString()); // no price, no cost shown
     const int r = filaDe(QStringLiteral("Producto"), QStringLiteral("Arroz"));
     EXPECT_EQ(f->textoCelda(r, 5), QStringLiteral("BA.AA"));
+}
+
+// Goods sold by weight show their exact stock in both stock pickers (0.75 lb is neither 0 nor
+// red); presentations keep whole units and what is left in base units.
+TEST_P(ListaPrecios, ExistenciaConFraccionesEnAmbasListas)
+{
+    producto(1, QStringLiteral("Q1"), QStringLiteral("Queso"), 10);
+    derivado(10, 1, QStringLiteral("Q1M"), QStringLiteral("Queso media docena"), 3);
+    producto(2, QStringLiteral("J2"), QStringLiteral("Jamón"), 10);
+    existencia(1, 1, 7.5);
+    existencia(1, 2, 0.5);
+    existencia(1, 2, 0.25, 2);
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12, 1);
+    precio(2, 2, 0, QStringLiteral("Detalle"), 5, 1);
+    zelbo::blUnidades = true;
+    auto celda = [&](const QString& columnaNombre, const QString& nombre, const QString& columna) {
+        const int r = filaDe(columnaNombre, nombre);
+        return r < 0 ? QStringLiteral("?") : f->textoCelda(r, f->modelo()->indiceColumna(columna));
+    };
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(celda(QStringLiteral("Descripción"), QStringLiteral("Queso"), QStringLiteral("Existencia")), QStringLiteral("7.5"));
+    EXPECT_EQ(celda(QStringLiteral("Descripción"), QStringLiteral("Jamón"), QStringLiteral("Existencia")), QStringLiteral("0.75"));
+    EXPECT_EQ(celda(QStringLiteral("Descripción"), QStringLiteral("Queso media docena"), QStringLiteral("Existencia")),
+              QStringLiteral("2"));
+    EXPECT_EQ(celda(QStringLiteral("Descripción"), QStringLiteral("Queso media docena"), QStringLiteral("Fracción")),
+              QStringLiteral("1.5"));
+    const int jamon = filaDe(QStringLiteral("Descripción"), QStringLiteral("Jamón"));
+    EXPECT_NE(f->filtro()->index(jamon, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0, 0));
+
+    t = QStringLiteral("~1");
+    f->Buscar(50, t);
+    EXPECT_EQ(celda(QStringLiteral("Producto"), QStringLiteral("Jamón"), QStringLiteral("Existencia")), QStringLiteral("0.75"));
+    EXPECT_EQ(celda(QStringLiteral("Producto"), QStringLiteral("Queso"), QStringLiteral("Existencia")), QStringLiteral("7.5"));
+}
+
+// Names sort as a Spanish reader expects (Á with A, Ñ after N, case ignored) in the lists the
+// program sorts itself and in those the database sorts.
+TEST_P(ListaPrecios, NombresEnOrdenEspanol)
+{
+    const QStringList nombres = {QStringLiteral("Zanahoria"), QStringLiteral("Óleo"), QStringLiteral("arroz"),
+                                 QStringLiteral("Ñame"),      QStringLiteral("Nuez"), QStringLiteral("Árbol")};
+    const QStringList esperado = {QStringLiteral("Árbol"), QStringLiteral("arroz"), QStringLiteral("Nuez"),
+                                  QStringLiteral("Ñame"),  QStringLiteral("Óleo"),  QStringLiteral("Zanahoria")};
+    for (int i = 0; i < nombres.size(); ++i) {
+        producto(i + 1, QStringLiteral("P%1").arg(i + 1), nombres[i]);
+        cliente(i + 101, nombres[i], QStringLiteral(""));
+    }
+    auto orden = [&](int tipo, const QString& texto, const QString& columna) {
+        QString t = texto;
+        f->Buscar(tipo, t);
+        QStringList r;
+        const int c = f->modelo()->indiceColumna(columna);
+        for (int fila = 0; fila < f->filas(); ++fila) r << f->textoCelda(fila, c).trimmed();
+        r.removeAll(QStringLiteral("CONSUMIDOR FINAL")); // a client of the initial data
+        return r;
+    };
+    EXPECT_EQ(orden(28, QStringLiteral("~1"), QStringLiteral("Descripción")), esperado); // sorted here
+    EXPECT_EQ(orden(2, QString(), QStringLiteral("Producto")), esperado);                  // sorted by the database
+    EXPECT_EQ(orden(36, QString(), QStringLiteral("Cliente")), esperado);
+    EXPECT_EQ(orden(38, QString(), QStringLiteral("Producto")), esperado);
 }

@@ -394,6 +394,19 @@ TEST_P(ShellBD, CapturaDeFormularios)
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Captura terminada"));
     EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Capturando Datos"));
+    // The captured screen stays loaded, unseen; the menu shows that one instead of making another.
+    QPointer<QWidget> compras;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmCompras")) compras = w;
+    ASSERT_FALSE(compras.isNull());
+    EXPECT_FALSE(compras->isVisible());
+    EXPECT_TRUE(AbrirPantalla(QStringLiteral("frmCompras"), Apertura::Frente));
+    EXPECT_EQ(hechas, 1);
+    EXPECT_TRUE(compras->isVisible());
+    // The session close unloads it with the rest.
+    CerrarSesion();
+    eliminarDiferidos();
+    EXPECT_TRUE(compras.isNull());
     RegistrarPantalla(QStringLiteral("frmCompras"), [] { return nullptr; });
 }
 
@@ -496,6 +509,47 @@ TEST_P(ShellBD, CerrarSesionEscribeYReinicia)
     EXPECT_EQ(arranques, 1);
     reabrir();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Cierre de sesión' AND IdUsuario = 3")), 1);
+}
+
+// The search list does not outlive the session: a stock list kept from before the close is not
+// shown again on the database opened after it (here the same file, with other products).
+TEST_P(ShellBD, CerrarSesionDescargaLaListaDeBusqueda)
+{
+    lista::RegistrarBusquedas();
+    EjecutarSql(QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"));
+    auto producto = [](int id, const QString& nombre) {
+        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, "
+                                   "Descripcion, Costo, UBase, Estado) VALUES (?, 1, 1, 1, 1, ?, ?, '', 0, 1, 1)"),
+                    {id, QStringLiteral("C%1").arg(id), nombre});
+    };
+    QStringList vistos;
+    auto buscar = [&] {
+        vistos.clear();
+        guion.alAbrir([&vistos](QDialog& d) {
+            auto& l = static_cast<frmLista&>(d);
+            const int c = l.modelo()->indiceColumna(QStringLiteral("Descripción"));
+            for (int r = 0; r < l.filas(); ++r) vistos << l.textoCelda(r, c);
+            return int(QDialog::Rejected);
+        });
+        int id = 0;
+        QString texto = QStringLiteral("~1");
+        BuscarEnLista(28, id, texto);
+    };
+    producto(1, QStringLiteral("Arroz"));
+    entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    buscar();
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("Arroz")});
+
+    CerrarSesion();
+    eliminarDiferidos();
+    ASSERT_EQ(arranques, 1);
+    EjecutarSql(QStringLiteral("DELETE FROM Productos"));
+    producto(7, QStringLiteral("Zanahoria"));
+    entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    buscar();
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("Zanahoria")});
 }
 
 namespace {

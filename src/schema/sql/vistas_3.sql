@@ -440,13 +440,13 @@ JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja
 JOIN AbonosC ON AbonosC.IdMov = MovCaja.IdMov
 LEFT JOIN AbonosC ConDocumento ON ConDocumento.Estado = DetalleMovCaja.IdDocPago
 WHERE MovCaja.TipoM = 1 AND AbonosC.Estado = 1 AND ConDocumento.IdMov IS NULL
-UNION
+UNION ALL
 SELECT AbonosC.IdMov, AbonosC.IdCuenta, 'Depósito', MovCuentas.NDoc, DetalleMovCuenta.Monto
 FROM DetalleMovCuenta
 JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta
 JOIN AbonosC ON AbonosC.IdMov = MovCuentas.IdMov
 WHERE MovCuentas.TipoM = 1 AND AbonosC.Estado = 1
-UNION
+UNION ALL
 SELECT AbonosC.IdMov, AbonosC.IdCuenta, 'Nota de Crédito', NotasCredito.NDoc, MovNtCredito.Monto
 FROM AbonosC
 JOIN MovNtCredito ON MovNtCredito.IdMov = AbonosC.IdMov
@@ -478,7 +478,7 @@ JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja
 JOIN AbonosP ON AbonosP.IdMov = MovCaja.IdMov
 LEFT JOIN AbonosP ConDocumento ON ConDocumento.Estado = DetalleMovCaja.IdDocPago
 WHERE MovCaja.TipoM = 2 AND AbonosP.Estado = 1 AND ConDocumento.IdMov IS NULL
-UNION
+UNION ALL
 SELECT AbonosP.IdMov, AbonosP.IdCuenta, 'Nota de Crédito', NotasCredito.NDoc, MovNtCredito.Monto, AbonosP.Fecha
 FROM AbonosP
 JOIN MovNtCredito ON MovNtCredito.IdMov = AbonosP.IdMov
