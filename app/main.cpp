@@ -1,3 +1,4 @@
+#include "catalog/frmProductos.h"
 #include "core/Registro.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
 
     zelbo::RegistrarEntradasShell();
     zelbo::lista::RegistrarBusquedas();
+    zelbo::catalogo::RegistrarPantallasCatalogo();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
     if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);
