@@ -1,4 +1,4 @@
-#include "catalog/frmProductos.h"
+#include "catalog/Catalogo.h"
 #include "core/Registro.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"

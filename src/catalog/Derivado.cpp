@@ -86,7 +86,9 @@ std::optional<FalloValidacion> ValidarDerivado(DatosDerivado& d, BufferPrecios& 
     return std::nullopt;
 }
 
-int GuardarDerivado(DatosDerivado& d, BufferPrecios& precios)
+namespace {
+
+int guardarDerivado(DatosDerivado& d, BufferPrecios& precios)
 {
     const QString valor1 = d.NSerie ? QStringLiteral("2") : QStringLiteral("0");
     const double unidades = Val(d.Unidades);
@@ -119,6 +121,22 @@ int GuardarDerivado(DatosDerivado& d, BufferPrecios& precios)
     t.confirmar();
     d.nuevo = false;
     return d.IdDerivado;
+}
+
+} // namespace
+
+int GuardarDerivado(DatosDerivado& d, BufferPrecios& precios)
+{
+    // As it was on a failure: the rows and the key of a new presentation were rolled back.
+    const std::vector<FilaPrecio> antes = precios.filas;
+    const DatosDerivado inicial = d;
+    try {
+        return guardarDerivado(d, precios);
+    } catch (...) {
+        precios.filas = antes;
+        d = inicial;
+        throw;
+    }
 }
 
 void EliminarDerivado(int idProducto, int idDerivado, const QString& nombre, const QString& codigo)

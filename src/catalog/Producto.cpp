@@ -92,7 +92,9 @@ std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& 
     return std::nullopt;
 }
 
-int GuardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion* composicion, bool precioComboDetalle,
+namespace {
+
+int guardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion* composicion, bool precioComboDetalle,
                     bool unidadesEnUso)
 {
     const int tipo = TipoProducto(d);
@@ -159,6 +161,24 @@ int GuardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion*
     d.IdProducto = clave;
     d.nuevo = false;
     return clave;
+}
+
+} // namespace
+
+int GuardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion* composicion, bool precioComboDetalle,
+                    bool unidadesEnUso)
+{
+    // The write-back gives new rows their keys; a save that fails must leave the rows as they
+    // were, or the next try would update rows that were rolled back.
+    const std::vector<FilaPrecio> antes = precios.filas;
+    const DatosProducto inicial = d;
+    try {
+        return guardarProducto(d, precios, composicion, precioComboDetalle, unidadesEnUso);
+    } catch (...) {
+        precios.filas = antes;
+        d = inicial;
+        throw;
+    }
 }
 
 std::optional<DatosProducto> BuscarProducto(const QString& columna, const QVariant& valor, int* idTipo)

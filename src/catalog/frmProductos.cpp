@@ -1,5 +1,7 @@
 #include "catalog/frmProductos.h"
 
+#include "catalog/Catalogo.h"
+
 #include "catalog/EscrituraCatalogo.h"
 #include "catalog/ModeloPrecios.h"
 #include "catalog/frmDerivados.h"

@@ -90,13 +90,10 @@ private:
     std::vector<LimiteExistencia> limites_;
     ModeloPrecios* modeloPrecios_;
     ModeloLimites* modeloLimites_;
-    QPointer<frmDetalleCombo> combo_;
+    frmDetalleCombo* combo_ = nullptr; // a child of the screen
     bool nuevo_ = false, mostrado_ = false, cambiado_ = false, limitado_ = false, llenando_ = false;
     int IdFamilia = 0, IdMarca = 0, IdGen = 0, tipo_ = 1;
     QString costoAnterior_;
 };
-
-/// Registers the product screen for its menu item and the entry point of the purchase screens.
-void RegistrarPantallasCatalogo();
 
 } // namespace zelbo::catalogo

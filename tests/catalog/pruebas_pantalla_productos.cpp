@@ -4,6 +4,7 @@
 
 #include "CatalogoPrueba.h"
 
+#include "catalog/Catalogo.h"
 #include "catalog/frmDerivados.h"
 #include "catalog/frmDetalleCombo.h"
 #include "catalog/frmProductos.h"
@@ -57,8 +58,11 @@ protected:
     {
         RegistrarBuscarEnLista({});
         RegistrarCrearProducto({});
+        // Collected first: a screen takes its own dialogs with it.
+        QList<QPointer<QWidget>> pantallas;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmProductos")) delete w;
+            if (w->objectName() == QLatin1String("frmProductos")) pantallas << w;
+        for (const QPointer<QWidget>& w : pantallas) delete w.data();
         DescargarMnu();
         PruebaCatalogo::TearDown();
     }
@@ -97,6 +101,8 @@ protected:
     /// The grid commits and closes its editor in a queued call, and deletes it later.
     static void cerrarEditor()
     {
+        // Twice: what the commit itself posts (a refused limit's message) runs in the second pass.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -246,3 +252,65 @@ TEST_P(PantallaProductos, CreacionDesdeOtraPantalla)
 }
 
 ZELBO_INSTANCIAR_BD(PantallaProductos);
+
+// The lookup questions: a barcode not on file answered No empties the box; a name the list does
+// not hold, answered Yes, starts a new product under that name; a combo refused for a product
+// with presentations.
+TEST_P(PantallaProductos, PreguntasDeBusqueda)
+{
+    const int clave = guardarNuevo(producto(QStringLiteral("B1")));
+    EjecutarComando(QStringLiteral("INSERT INTO Derivados (IdDerivado, IdProducto, Codigo, Derivado, Cantidad, Estado, CodBar, Valor1) "
+                                   "VALUES (1, ?, 'B1x2', 'Doble', 2, 1, 'B1x2', '0')"), {clave});
+    frmProductos f;
+    f.show();
+    guion.responder(Respuesta::No);
+    escribir(f.txtCodBar, QStringLiteral("  999 "));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe el código de barras 999\r¿Desea crearlo?"));
+    EXPECT_TRUE(f.txtCodBar->text().isEmpty());
+    EXPECT_FALSE(f.modoNuevo());
+
+    guion.responder(Respuesta::Si);
+    escribir(f.txtProducto, QStringLiteral("Te frio"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No se encontró el producto\rTe frio\r¿Desea crearlo?"));
+    EXPECT_TRUE(f.modoNuevo());
+    EXPECT_EQ(f.txtProducto->text(), QStringLiteral("Te frio"));
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(f.modoNuevo());
+
+    escribir(f.txtCodigo, QStringLiteral("B1"));
+    ASSERT_TRUE(f.modoMostrado());
+    EXPECT_FALSE(f.cambiado());
+    guion.responder(Respuesta::Aceptar);
+    f.chkCombo->click();
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Imposible conversión a combo.\r\nEl Producto tiene derivados."));
+    EXPECT_FALSE(f.chkCombo->isChecked());
+    EXPECT_TRUE(f.cambiado());
+}
+
+// Stock limits: a minimum above its maximum is refused with the message after the grid is done
+// with the cell, and the cursor goes back to the minimum; equal limits pass.
+TEST_P(PantallaProductos, LimitesDeExistencia)
+{
+    guardarNuevo(producto(QStringLiteral("L1")));
+    frmProductos f;
+    f.show();
+    escribir(f.txtCodigo, QStringLiteral("L1"));
+    ASSERT_TRUE(f.modoMostrado());
+    f.lblPrecios[1]->click();
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTableView* g = f.dgrExistencias;
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    elegir(g, 0, 0, 1);
+    celda(g, 0, 2, QStringLiteral("5"));
+    guion.responder(Respuesta::Aceptar);
+    celda(g, 0, 1, QStringLiteral("10"));
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La existencia mínima no puede ser\rmayor a la existencia máxima"));
+    EXPECT_EQ(guion.mensajes.last().estilo, 48);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QString());
+    celda(g, 0, 1, QStringLiteral("5"));
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("5"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, SMin, SMax FROM ExPVenta")), QStringList{QStringLiteral("1|5|5")});
+}

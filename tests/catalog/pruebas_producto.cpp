@@ -201,6 +201,9 @@ TEST_P(Productos, FalloSinRastro)
     b.agregar();
     ASSERT_FALSE(ValidarProducto(p, b, QStringLiteral("Familia"), QStringLiteral("Marca")).has_value());
     EXPECT_THROW(GuardarProducto(p, b, nullptr, false, true), ErrorBaseDatos);
+    // The screen keeps its rows as they were: still new, under their temporary keys.
+    EXPECT_EQ(b.filas[0].IdPrecio, -1);
+    EXPECT_TRUE(p.nuevo);
     for (const char* t : {"Productos", "Precios", "Movimientos", "ExPVenta", "PesoProductos"})
         EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), QStringList{QStringLiteral("0")}) << t;
 }
