@@ -13,6 +13,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "shell/PantallasMenu.h"
+#include "shell/frmMnu.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
@@ -517,6 +518,8 @@ void frmProductos::keyPressEvent(QKeyEvent* e)
         close();
     } else if (e->key() == Qt::Key_Escape) {
         MenuAcciones();
+    } else if (e->key() == Qt::Key_F4) {
+        Mnu().subHrCc_Click();
     } else {
         QDialog::keyPressEvent(e);
     }

@@ -233,3 +233,51 @@ TEST_P(Productos, Eliminar)
 }
 
 ZELBO_INSTANCIAR_BD(Productos);
+
+// A stored product's prices as the screen shows them: the margin of a fixed price, the price of
+// a margin, a discount off a margin base and off a discount base, with and without NoCentavos.
+TEST_P(Productos, CargaDePrecios)
+{
+    struct Caso {
+        const char* nombre;
+        bool noCentavos;
+        const char* costo;
+        std::vector<const char*> esperados; // "Precio|Equiv|PrecioBase" per row, in key order
+    };
+    const Caso casos[] = {
+        {"con centavos", false, "8", {"10.0000|25.0000|", "12.0000|50.0000|", "10.8000|10.0000|12.00", "200.0000|2400.0000|",
+                                       "171.0000|5.0000|180.00"}},
+        {"sin centavos", true, "8.2273", {"10.0000|21.5466|", "12.3500|50.0000|", "11.1500|10.0000|12.35", "200.0000|2330.9312|",
+                                           "171.0000|5.0000|180.00"}},
+    };
+    const int clave = guardarNuevo(producto(QStringLiteral("R1"), "8"), "10");
+    auto precio = [&](int id, int tipo, const char* valor, int pred) {
+        EjecutarComando(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
+                                       "CMinima, Pred, Estado, TipoPago) VALUES (?, 1, ?, 0, 1, 'P', ?, ?, 0, ?, 1, NULL)"),
+                        {id, clave, QString::fromLatin1(valor).toDouble(), tipo, pred});
+    };
+    const int directo = ValorSql(QStringLiteral("SELECT IdPrecio FROM Precios WHERE IdProSer = ?"), {clave}).toInt();
+    precio(100, 2, "50", 0);
+    precio(101, 3, "10", 100);
+    precio(102, 1, "200", 0);
+    precio(103, 3, "10", 102);
+    precio(104, 3, "5", 103);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        zelbo::blNoCentavos = c.noCentavos;
+        BufferPrecios b = buffer(d(c.costo));
+        int fallos = 0;
+        b.alFallarFormula = [&] { ++fallos; };
+        CargarPreciosProducto(b, clave, 1);
+        QStringList vistos;
+        for (const FilaPrecio& f : b.filas)
+            if (f.IdPrecio != 103) vistos << f.Precio.aTexto(4) + QLatin1Char('|') + f.Equiv.aTexto(4) + QLatin1Char('|') + f.PrecioBase;
+        QStringList esperados;
+        for (const char* e : c.esperados) esperados << QString::fromLatin1(e);
+        EXPECT_EQ(vistos, esperados);
+        EXPECT_EQ(fallos, 0);
+        EXPECT_EQ(b.filas.front().IdPrecio, directo);
+        EXPECT_EQ(b.filas.front().Pred, -1);
+        EXPECT_EQ(b.filas.back().TipoPago, 0);
+    }
+}
