@@ -193,6 +193,15 @@ frmProductos::frmProductos(QWidget* padre)
     connect(modeloLimites_, &ModeloLimites::limiteRechazado, this, &frmProductos::mensajeLimite, Qt::QueuedConnection);
     precios_.alFallarFormula = [] { MostrarMensaje(QStringLiteral("Error en fórmula."), Estilo::Exclamacion, QString()); };
 
+    // The company's name above the fields, shrunk until it fits.
+    auto* lblName = new QLabel(LeerRegistro(QStringLiteral("Name"), 1), this);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    QFont letra = lblName->font();
+    while (lblName->fontMetrics().horizontalAdvance(lblName->text()) > 380 && letra.pointSize() > 4) {
+        letra.setPointSize(letra.pointSize() - 2);
+        lblName->setFont(letra);
+    }
+    g->addWidget(lblName, fila, 0, 1, 4);
     PrepararPantalla(this);
     if (!PuedeVerCostos()) OcultarCostos(this);
     modeloPrecios_->preciosBase = blPreciosBase;

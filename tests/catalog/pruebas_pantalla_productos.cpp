@@ -314,3 +314,54 @@ TEST_P(PantallaProductos, LimitesDeExistencia)
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, SMin, SMax FROM ExPVenta")), QStringList{QStringLiteral("1|5|5")});
 }
+
+// The composition dialog's entry: the mode cycles with F2, a code adds at once (not a combo,
+// not an unknown code), a search asks the quantity, a grid quantity recomputes the amount, and
+// Aceptar without lines asks for them.
+TEST_P(PantallaProductos, EntradaDeComposicion)
+{
+    blPrecioComboDetalle = true;
+    const int miembro = guardarNuevo(producto(QStringLiteral("C1")), "4");
+    DatosProducto k = producto(QStringLiteral("C9"));
+    k.Combo = true;
+    guardarNuevo(k);
+    EjecutarComando(QStringLiteral("INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Descripcion, Costo, Estado) "
+                                   "VALUES (3, 2, 'S3', 'Envoltura', '', 1, 1)"));
+    frmDetalleCombo c;
+    c.show();
+    guion.responder(Respuesta::Aceptar);
+    c.btnAceptar->click();
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("¿Detalle del Combo?"));
+
+    while (c.lblProd->text() != QStringLiteral("Código")) QTest::keyClick(c.txtProducto, Qt::Key_F2);
+    guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    escribir(c.txtProducto, QStringLiteral("C9"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El Producto es un combo\r imposible agregarlo. "));
+    escribir(c.txtProducto, QStringLiteral("NADA"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El Código no existe"));
+    escribir(c.txtProducto, QStringLiteral("S3"));
+    ASSERT_EQ(c.composicion().lineas.size(), 1u);
+    EXPECT_TRUE(c.txtProducto->text().isEmpty());
+
+    QTest::keyClick(c.txtProducto, Qt::Key_Left);
+    ASSERT_EQ(c.lblProd->text(), QStringLiteral("Producto"));
+    RegistrarBuscarEnLista([miembro](quint8 tipo, const QString&, int& id) {
+        EXPECT_EQ(tipo, 38);
+        id = miembro;
+        lnIdsExtra = {0};
+        return QStringLiteral("Producto C1");
+    });
+    escribir(c.txtProducto, QStringLiteral("Prod"));
+    EXPECT_FALSE(c.txtCantidadP->isReadOnly());
+    escribir(c.txtCantidadP, QStringLiteral("3"));
+    ASSERT_EQ(c.composicion().lineas.size(), 2u);
+    EXPECT_EQ(c.composicion().lineas[1].Monto, d("12"));
+    EXPECT_TRUE(c.txtCantidadP->isReadOnly());
+    celda(c.dgrDetalle, 1, 2, QStringLiteral("2"));
+    EXPECT_EQ(c.composicion().lineas[1].Monto, d("8"));
+    // The service has no price: it enters at 0 and only its cost counts.
+    EXPECT_EQ(c.txtTotal->text(), QStringLiteral("8.00"));
+    c.btnAceptar->click();
+    EXPECT_EQ(c.costo(), d("21"));
+    EXPECT_FALSE(c.isVisible());
+}
