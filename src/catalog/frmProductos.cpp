@@ -223,6 +223,13 @@ void frmProductos::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
+bool frmProductos::event(QEvent* e)
+{
+    // Back from any dialog it opened, the screen applies the preferences of the moment again.
+    if (e->type() == QEvent::WindowActivate) Activar();
+    return QDialog::event(e);
+}
+
 void frmProductos::Activar()
 {
     lblCosto->setText(blCostoPromedio ? QStringLiteral("Costo Prom.") : QStringLiteral("Costo"));
