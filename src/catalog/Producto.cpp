@@ -70,6 +70,7 @@ std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& 
         const LimiteExistencia& l = d.limites[r];
         if (l.IdPVenta == 0 && (!l.SMin.trimmed().isEmpty() || !l.SMax.trimmed().isEmpty()))
             return fallo(QStringLiteral("¿Bodega/S.Venta?"), 32, QStringLiteral("dgrExistencias"), int(r));
+        if (l.IdPVenta == 0) continue;
         for (size_t o = 0; o < d.limites.size(); ++o)
             if (o != r && d.limites[o].IdPVenta == l.IdPVenta)
                 return fallo(QStringLiteral("Bodega/S.Venta ya existe en la lista"), 32, QStringLiteral("dgrExistencias"), int(o));
@@ -140,8 +141,9 @@ int guardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion*
 
     EjecutarComando(QStringLiteral("DELETE FROM ExPVenta WHERE IdProducto = ?"), {clave});
     for (const LimiteExistencia& l : d.limites)
-        EjecutarComando(QStringLiteral("INSERT INTO ExPVenta (IdProducto, IdPVenta, SMin, SMax) VALUES (?, ?, ?, ?)"),
-                        {clave, l.IdPVenta, numeroOpcional(l.SMin), numeroOpcional(l.SMax)});
+        if (l.IdPVenta != 0) // a row left without point of sale or limits is no limit
+            EjecutarComando(QStringLiteral("INSERT INTO ExPVenta (IdProducto, IdPVenta, SMin, SMax) VALUES (?, ?, ?, ?)"),
+                            {clave, l.IdPVenta, numeroOpcional(l.SMin), numeroOpcional(l.SMax)});
 
     precios.costo = costo;
     EscribirPrecios(precios, {clave, 0, tipo, true, costoAnterior});

@@ -94,7 +94,7 @@ TEST_P(Productos, NuevoConPreciosPesoYLimites)
     p.Peso = 2.5;
     p.NSerie = true;
     p.OrdenE = true;
-    p.limites = {{1, QStringLiteral("5"), QStringLiteral("10")}};
+    p.limites = {{1, QStringLiteral("5"), QStringLiteral("10")}, {0, {}, {}}};
     BufferPrecios b = buffer(d("8"));
     // The discount comes first in the grid: the write order still stores its base first.
     const int desc = b.agregar();
