@@ -227,6 +227,11 @@ void PrepararGridPrecios(QTableView* grid, ModeloPrecios* modelo, bool formaPago
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid->verticalHeader()->hide();
+    // From a typed price the cursor goes on to its percentage.
+    QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid, [grid] {
+        const QModelIndex i = grid->currentIndex();
+        if (i.column() == Col::Precio) grid->setCurrentIndex(i.siblingAtColumn(Col::Porcentaje));
+    });
 }
 
 ModeloLimites::ModeloLimites(std::vector<LimiteExistencia>& limites, QObject* padre) : QAbstractTableModel(padre), l_(limites) {}

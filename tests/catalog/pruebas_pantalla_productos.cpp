@@ -144,6 +144,7 @@ TEST_P(PantallaProductos, CrearBuscarDerivarYCombinar)
     // A direct price of 10 and a discount of 10 % on it.
     QTableView* g = f->dgrPrecios;
     celda(g, 0, Col::Precio, QStringLiteral("10"));
+    EXPECT_EQ(g->currentIndex().column(), int(Col::Porcentaje));
     QTest::keyClick(f, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
     ASSERT_EQ(f->precios().filas.size(), 2u);
     elegir(g, 1, Col::Tipo, 3);
