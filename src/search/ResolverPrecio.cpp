@@ -1,9 +1,6 @@
 #include "search/ResolverPrecio.h"
 
-#include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
-
-#include <cmath>
 
 namespace zelbo::lista {
 
