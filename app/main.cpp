@@ -1,4 +1,5 @@
 #include "accounts/PantallasCuentas.h"
+#include "catalog/Catalogo.h"
 #include "catalog/RegistroSeries.h"
 #include "core/Registro.h"
 #include "sales/PantallasVentas.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarEntradasShell();
     zelbo::lista::RegistrarBusquedas();
     zelbo::RegistrarPantallasVentas();
+    zelbo::catalogo::RegistrarPantallasCatalogo();
     zelbo::RegistrarSeriesLotes();
     zelbo::RegistrarPantallasCuentas();
 

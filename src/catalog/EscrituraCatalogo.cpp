@@ -1,0 +1,141 @@
+#include "catalog/EscrituraCatalogo.h"
+
+#include "core/Conexion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/mdlPrincipal.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QTime>
+
+namespace zelbo::catalogo {
+
+std::vector<std::pair<lista::PrecioGuardado, FilaPrecio>> LeerPrecios(const QString& condicion, const QVariantList& valores)
+{
+    QSqlQuery q = EjecutarSql(
+        QStringLiteral("SELECT p.IdPrecio, p.Precio, p.IdProSer, p.IdDerivado, p.IdTipoC, p.IdTipo, p.TipoP, p.CMinima, "
+                       "p.Estado, p.Descripcion, p.Pred, p.TipoPago, b.Precio, b.TipoP, b.Pred "
+                       "FROM Precios p LEFT JOIN Precios b ON p.Pred = b.IdPrecio WHERE ")
+            + condicion + QStringLiteral(" ORDER BY p.IdPrecio"),
+        valores);
+    std::vector<std::pair<lista::PrecioGuardado, FilaPrecio>> filas;
+    while (q.next()) {
+        lista::PrecioGuardado g;
+        g.idPrecio = q.value(0).toInt();
+        g.precio = Dinero::desdeVariant(q.value(1));
+        g.tipoP = q.value(6).toInt();
+        g.pred = q.value(10).toInt();
+        g.precioBase = q.value(12);
+        g.tipoPPrecioBase = q.value(13).toInt();
+        g.idPrecioBase2 = q.value(14).toInt();
+        FilaPrecio f;
+        f.IdProSer = q.value(2).toInt();
+        f.IdDerivado = q.value(3).toInt();
+        f.IdTipoC = q.value(4).toInt();
+        f.IdTipo = q.value(5).toInt();
+        f.CMin = q.value(7).toDouble();
+        f.Estado = q.value(8).toInt();
+        f.Descripcion = q.value(9).toString();
+        f.TipoPago = q.value(11).toInt();
+        filas.emplace_back(g, f);
+    }
+    return filas;
+}
+
+int Insertar(const QString& tabla, const QString& campo, const QVariantList& valores)
+{
+    const int clave = mdlPrincipal::InsertarRegistro(tabla, campo, 0, valores);
+    if (clave == 0) throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudo guardar en ") + tabla.section(QLatin1Char('('), 0, 0).trimmed());
+    return clave;
+}
+
+void RegistrarMovimiento(int idLlave, const QString& tablas, const QString& texto)
+{
+    Insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"), QStringLiteral("IdMov"),
+             {idLlave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")), tablas, texto});
+}
+
+namespace {
+
+/// The amount a stored price stood for before this save (a formula price with the old cost).
+Dinero importeGuardado(int idPrecio, Dinero costoAnterior, FilaPrecio& columnas)
+{
+    const auto filas = LeerPrecios(QStringLiteral("p.IdPrecio = ?"), {idPrecio});
+    if (filas.empty()) return {};
+    const ReglasPrecio reglas = ReglasPrecio::actuales();
+    const auto formulas = reglas.formulas();
+    lista::ReglasResolucion r;
+    r.costo = costoAnterior.aDouble();
+    r.noCentavos = reglas.noCentavos;
+    columnas = filas.front().second;
+    return lista::ResolverPrecio(filas.front().first, r, *formulas).precio;
+}
+
+/// Every composition line that uses this price as its member price moves its combo's price by
+/// the line's quantity times the change of the amount.
+void corregirCombos(const FilaPrecio& fila, Dinero costoAnterior)
+{
+    if (!mdlPrincipal::ExisteRegistro(QStringLiteral("DetalleCombo"), QStringLiteral("Precio = ?"), {fila.IdPrecio})) return;
+    FilaPrecio columnas;
+    const Dinero anterior = importeGuardado(fila.IdPrecio, costoAnterior, columnas);
+    if (anterior == fila.Precio) return;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPrecio, Cantidad FROM DetalleCombo WHERE Precio = ? AND IdPrecio > 0"),
+                              {fila.IdPrecio});
+    std::vector<std::pair<int, double>> lineas;
+    while (q.next()) lineas.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+    for (const auto& [combo, cantidad] : lineas) {
+        const Dinero cambio = fila.Precio * cantidad - anterior * cantidad;
+        EjecutarComando(QStringLiteral("UPDATE Precios SET Precio = ROUND(Precio + ?, 4) WHERE IdPrecio = ?"),
+                        {cambio.aVariant(), combo});
+    }
+}
+
+} // namespace
+
+void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino)
+{
+    std::vector<int> claves;
+    for (int i : buffer.ordenEscritura()) {
+        FilaPrecio& f = buffer.filas[size_t(i)];
+        f.IdProSer = destino.idProSer;
+        f.IdDerivado = destino.idDerivado;
+        f.IdTipo = destino.idTipo;
+        if (f.Pred == 1) f.Pred = -1;
+        if (!f.predeterminado() && f.IdPrecioBase < 0)
+            throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Precio base sin guardar: ") + f.Descripcion);
+        const QVariantList columnas{f.IdTipoC, f.IdTipo, f.TipoP, f.precioGuardado().aVariant(), f.CMin, f.Estado,
+                                    f.Descripcion, f.predGuardado(), f.TipoPago};
+        if (f.IdPrecio < 0) {
+            const int temporal = f.IdPrecio;
+            f.IdPrecio = Insertar(
+                QStringLiteral("Precios(IdPrecio,IdProSer,IdDerivado,IdTipoC,IdTipo,TipoP,Precio,CMinima,Estado,Descripcion,Pred,TipoPago)"),
+                QStringLiteral("IdPrecio"), QVariantList{f.IdProSer, f.IdDerivado} + columnas);
+            for (FilaPrecio& otra : buffer.filas)
+                if (otra.IdPrecioBase == temporal) otra.IdPrecioBase = f.IdPrecio;
+        } else {
+            corregirCombos(f, destino.costoAnterior);
+            EjecutarComando(QStringLiteral("UPDATE Precios SET IdTipoC = ?, IdTipo = ?, TipoP = ?, Precio = ?, CMinima = ?, "
+                                           "Estado = ?, Descripcion = ?, Pred = ?, TipoPago = ? WHERE IdPrecio = ?"),
+                            columnas + QVariantList{f.IdPrecio});
+        }
+        claves.push_back(f.IdPrecio);
+        if (destino.agregarNombres
+            && !mdlPrincipal::ExisteRegistro(QStringLiteral("PreciosDescrip"), QStringLiteral("Descripcion = ?"), {f.Descripcion}))
+            Insertar(QStringLiteral("PreciosDescrip(IdPrecioDescrip,Descripcion)"), QStringLiteral("IdPrecioDescrip"), {f.Descripcion});
+    }
+    if (claves.empty()) return;
+    // A product's own prices are those of every product type (a product turned into a combo
+    // leaves none of its former type behind); a presentation's are of type 1.
+    QString sql = QStringLiteral("DELETE FROM Precios WHERE IdProSer = ? AND IdDerivado = ? AND ")
+                  + (destino.idDerivado == 0 ? QStringLiteral("IdTipo <> 2") : QStringLiteral("IdTipo = 1"))
+                  + QStringLiteral(" AND IdPrecio NOT IN (");
+    QVariantList valores{destino.idProSer, destino.idDerivado};
+    for (size_t i = 0; i < claves.size(); ++i) {
+        sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+        valores << claves[i];
+    }
+    EjecutarComando(sql + QLatin1Char(')'), valores);
+}
+
+} // namespace zelbo::catalogo

@@ -1,0 +1,368 @@
+// The product screen driven as a user drives it, offscreen: opened from the menu, an unknown code
+// created with its prices, found again by barcode, given a presentation, and a second product made
+// a combo of both. The dialogs answer through the scripted seam.
+
+#include "CatalogoPrueba.h"
+
+#include "catalog/Catalogo.h"
+#include "catalog/frmDerivados.h"
+#include "catalog/frmDetalleCombo.h"
+#include "catalog/frmProductos.h"
+#include "catalog/ModeloPrecios.h"
+#include "shell/frmMnu.h"
+#include "support/DialogosGuion.h"
+#include "ui/EntradasCatalogo.h"
+#include "ui/EntradasDialogo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace prueba;
+using namespace zelbo;
+using namespace zelbo::catalogo;
+
+namespace {
+
+class PantallaProductos : public PruebaCatalogo {
+protected:
+    void SetUp() override
+    {
+        PruebaCatalogo::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        blDerivados = true;
+        blPreciosBase = true;
+        blColCombo = true;
+        blUnidades = false;
+        // The search lists answer the first row of their kind (the family, brand and supplier).
+        RegistrarBuscarEnLista([](quint8 tipo, const QString& texto, int& id) {
+            static const QHash<int, QString> filas{{7, QStringLiteral("Bebidas")}, {12, QStringLiteral("Norte")},
+                                                    {1, QStringLiteral("Distribuidora")}};
+            if (!filas.contains(tipo)) {
+                id = 0;
+                return texto;
+            }
+            id = 1;
+            return filas.value(tipo);
+        });
+        RegistrarPantallasCatalogo();
+    }
+    void TearDown() override
+    {
+        RegistrarBuscarEnLista({});
+        RegistrarCrearProducto({});
+        // Collected first: a screen takes its own dialogs with it.
+        QList<QPointer<QWidget>> pantallas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmProductos")) pantallas << w;
+        for (const QPointer<QWidget>& w : pantallas) delete w.data();
+        DescargarMnu();
+        PruebaCatalogo::TearDown();
+    }
+
+    static void escribir(QLineEdit* e, const QString& t, bool enter = true)
+    {
+        e->clear();
+        QTest::keyClicks(e, t);
+        if (enter) QTest::keyClick(e, Qt::Key_Return);
+    }
+    /// Types into a cell of the price grid through its editor, then Enter.
+    static void celda(QTableView* g, int fila, int columna, const QString& t)
+    {
+        const QModelIndex i = g->model()->index(fila, columna);
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto* e = g->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, t);
+        QTest::keyClick(e, Qt::Key_Return);
+        cerrarEditor();
+    }
+    /// Picks a value in a cell's drop-down, then Enter.
+    static void elegir(QTableView* g, int fila, int columna, const QVariant& valor)
+    {
+        const QModelIndex i = g->model()->index(fila, columna);
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto* c = g->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(c, nullptr);
+        c->setCurrentIndex(c->findData(valor));
+        QTest::keyClick(c, Qt::Key_Return);
+        cerrarEditor();
+    }
+    /// The grid commits and closes its editor in a queued call, and deletes it later.
+    static void cerrarEditor()
+    {
+        // Twice: what the commit itself posts (a refused limit's message) runs in the second pass.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void completar(frmProductos* f, const QString& nombre, const char* costo)
+    {
+        escribir(f->txtProducto, nombre);
+        escribir(f->txtFamilia, QStringLiteral("Beb"));
+        escribir(f->txtMarca, QStringLiteral("Nor"));
+        escribir(f->txtProveedor, QStringLiteral("Dis"));
+        escribir(f->txtUnidades, QStringLiteral("1"));
+        escribir(f->txtCosto, QString::fromLatin1(costo));
+    }
+
+    DialogosGuion guion;
+};
+
+} // namespace
+
+TEST_P(PantallaProductos, CrearBuscarDerivarYCombinar)
+{
+    Mnu().Entrada(QStringLiteral("sbmCtPr"))->trigger();
+    QPointer<frmProductos> f;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmProductos*>(w)) f = p;
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->isVisible());
+
+    // An unknown code: the screen offers to create it.
+    guion.responder(Respuesta::Si);
+    escribir(f->txtCodigo, QStringLiteral("A100"));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el código A100\r¿Desea crearlo?"));
+    EXPECT_EQ(guion.mensajes[0].estilo, 36);
+    ASSERT_TRUE(f->modoNuevo());
+    escribir(f->txtCodBar, QStringLiteral("750100"));
+    completar(f, QStringLiteral("Agua 600"), "8");
+    ASSERT_EQ(f->precios().filas.size(), 1u); // the first price, at the cost
+
+    // A direct price of 10 and a discount of 10 % on it.
+    QTableView* g = f->dgrPrecios;
+    celda(g, 0, Col::Precio, QStringLiteral("10"));
+    EXPECT_EQ(g->currentIndex().column(), int(Col::Porcentaje));
+    QTest::keyClick(f, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_EQ(f->precios().filas.size(), 2u);
+    elegir(g, 1, Col::Tipo, 3);
+    celda(g, 1, Col::Porcentaje, QStringLiteral("10"));
+    elegir(g, 1, Col::PrecioBase, f->precios().filas[0].IdPrecio);
+    EXPECT_EQ(f->precios().filas[0].Equiv, d("25"));
+    EXPECT_EQ(f->precios().filas[1].Precio, d("9"));
+    QTest::keyClick(f, Qt::Key_F10);
+    EXPECT_FALSE(f->modoNuevo());
+    const int agua = ValorSql(QStringLiteral("SELECT IdProducto FROM Productos WHERE Codigo = 'A100'")).toInt();
+    ASSERT_GT(agua, 0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT CodBar, Producto, IdFamilia, IdMarca, IdProveedor, Costo, UBase, Estado FROM Productos WHERE IdProducto = ?"), {agua}),
+              QStringList{QStringLiteral("750100|Agua 600|1|1|1|8|1|1")});
+    const QStringList precios = filas(QStringLiteral("SELECT IdPrecio, TipoP, Precio, Pred FROM Precios WHERE IdProSer = ? ORDER BY IdPrecio"), {agua});
+    ASSERT_EQ(precios.size(), 2);
+    const QString directo = precios[0].section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(precios[0].section(QLatin1Char('|'), 1), QStringLiteral("1|10|-1"));
+    EXPECT_EQ(precios[1].section(QLatin1Char('|'), 1), QStringLiteral("3|10|") + directo);
+
+    // Found again by barcode, with its prices worked out.
+    escribir(f->txtCodBar, QStringLiteral("750100"));
+    ASSERT_TRUE(f->modoMostrado());
+    EXPECT_EQ(f->txtProducto->text(), QStringLiteral("Agua 600"));
+    ASSERT_EQ(f->precios().filas.size(), 2u);
+    EXPECT_EQ(f->precios().filas[1].Precio, d("9"));
+
+    // A six-unit presentation.
+    guion.alAbrir([this](QDialog& dlg) {
+        auto& dv = dynamic_cast<frmDerivados&>(dlg);
+        guion.responder(Respuesta::Si);
+        escribir(dv.txtCodBar, QStringLiteral("750106"));
+        EXPECT_TRUE(dv.modoNuevo());
+        EXPECT_EQ(dv.txtDerivado->text(), QStringLiteral("Agua 600"));
+        escribir(dv.txtCodigo, QStringLiteral("A106"));
+        escribir(dv.txtDerivado, QStringLiteral("Agua 600 x6"));
+        escribir(dv.txtUnidades, QStringLiteral("6"));
+        EXPECT_EQ(dv.txtCosto->text(), QStringLiteral("48.0000"));
+        escribir(dv.txtCosto, dv.txtCosto->text());
+        EXPECT_EQ(dv.precios().filas.size(), 1u);
+        celda(dv.dgrPrecios, 0, Col::Precio, QStringLiteral("54"));
+        QTest::keyClick(&dv, Qt::Key_F10);
+        dv.btnExit->click();
+        return 0;
+    });
+    f->btnDerivados->click();
+    const int seis = ValorSql(QStringLiteral("SELECT IdDerivado FROM Derivados WHERE Codigo = 'A106'")).toInt();
+    ASSERT_GT(seis, 0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, CodBar, Derivado, Cantidad FROM Derivados WHERE IdDerivado = ?"), {seis}),
+              QStringList{QString::number(agua) + QStringLiteral("|750106|Agua 600 x6|6")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT TipoP, Precio, Pred FROM Precios WHERE IdDerivado = ?"), {seis}),
+              QStringList{QStringLiteral("1|54|-1")});
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+
+    // A second product made a combo of both.
+    guion.responder(Respuesta::Si);
+    escribir(f->txtCodigo, QStringLiteral("K100"));
+    ASSERT_TRUE(f->modoNuevo());
+    completar(f, QStringLiteral("Paquete"), "0");
+    f->chkCombo->click();
+    ASSERT_TRUE(f->btnCombo->isVisible());
+    guion.alAbrir([this](QDialog& dlg) {
+        auto& c = dynamic_cast<frmDetalleCombo&>(dlg);
+        while (c.lblProd->text() != QStringLiteral("Código")) QTest::keyClick(c.txtProducto, Qt::Key_F2);
+        escribir(c.txtProducto, QStringLiteral("A100"));
+        escribir(c.txtProducto, QStringLiteral("A106"));
+        EXPECT_EQ(c.composicion().lineas.size(), 2u);
+        c.btnAceptar->click();
+        return 0;
+    });
+    f->btnCombo->click();
+    EXPECT_EQ(f->txtCosto->text(), QStringLiteral("56.0000"));
+    celda(g, 0, Col::Precio, QStringLiteral("60"));
+    QTest::keyClick(f, Qt::Key_F10);
+    const int paquete = ValorSql(QStringLiteral("SELECT IdProducto FROM Productos WHERE Codigo = 'K100'")).toInt();
+    ASSERT_GT(paquete, 0);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdTipo, Costo, UBase FROM Productos WHERE IdProducto = ?"), {paquete}),
+              QStringList{QStringLiteral("3|56|1")});
+    const QString precioCombo = ValorSql(QStringLiteral("SELECT IdPrecio FROM Precios WHERE IdProSer = ? AND IdTipo = 3"), {paquete}).toString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden FROM DetalleCombo "
+                                   "WHERE IdProducto = ? ORDER BY Orden"), {paquete}),
+              (QStringList{precioCombo + QStringLiteral("|%1|1|0|1|0|1").arg(agua),
+                           precioCombo + QStringLiteral("|%1|1|%2|1|0|2").arg(agua).arg(seis)}));
+    EXPECT_TRUE(guion.mensajes.size() == 3) << guion.mensajes.last().texto.toStdString();
+}
+
+// Another screen creates a product through the entry point: Aceptar hands back the new key,
+// Cancelar says so.
+TEST_P(PantallaProductos, CreacionDesdeOtraPantalla)
+{
+    guion.alAbrir([this](QDialog& dlg) {
+        auto& f = dynamic_cast<frmProductos&>(dlg);
+        EXPECT_EQ(f.txtCodBar->text(), QStringLiteral("9900"));
+        completar(&f, QStringLiteral("Nuevo"), "3");
+        QTest::keyClick(&f, Qt::Key_F10);
+        return 0;
+    });
+    const int clave = CrearProducto(QStringLiteral("9900"), true);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdProducto FROM Productos WHERE CodBar = '9900' AND Codigo = '9900'")).toInt(), clave);
+    EXPECT_GT(clave, 0);
+
+    guion.alAbrir([](QDialog& dlg) {
+        QTest::keyClick(&dlg, Qt::Key_Z, Qt::ControlModifier);
+        return 0;
+    });
+    EXPECT_EQ(CrearProducto(QStringLiteral("Sin código"), false), kProductoCancelado);
+}
+
+ZELBO_INSTANCIAR_BD(PantallaProductos);
+
+// The lookup questions: a barcode not on file answered No empties the box; a name the list does
+// not hold, answered Yes, starts a new product under that name; a combo refused for a product
+// with presentations.
+TEST_P(PantallaProductos, PreguntasDeBusqueda)
+{
+    const int clave = guardarNuevo(producto(QStringLiteral("B1")));
+    EjecutarComando(QStringLiteral("INSERT INTO Derivados (IdDerivado, IdProducto, Codigo, Derivado, Cantidad, Estado, CodBar, Valor1) "
+                                   "VALUES (1, ?, 'B1x2', 'Doble', 2, 1, 'B1x2', '0')"), {clave});
+    frmProductos f;
+    f.show();
+    guion.responder(Respuesta::No);
+    escribir(f.txtCodBar, QStringLiteral("  999 "));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe el código de barras 999\r¿Desea crearlo?"));
+    EXPECT_TRUE(f.txtCodBar->text().isEmpty());
+    EXPECT_FALSE(f.modoNuevo());
+
+    guion.responder(Respuesta::Si);
+    escribir(f.txtProducto, QStringLiteral("Te frio"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No se encontró el producto\rTe frio\r¿Desea crearlo?"));
+    EXPECT_TRUE(f.modoNuevo());
+    EXPECT_EQ(f.txtProducto->text(), QStringLiteral("Te frio"));
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(f.modoNuevo());
+
+    escribir(f.txtCodigo, QStringLiteral("B1"));
+    ASSERT_TRUE(f.modoMostrado());
+    EXPECT_FALSE(f.cambiado());
+    guion.responder(Respuesta::Aceptar);
+    f.chkCombo->click();
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Imposible conversión a combo.\r\nEl Producto tiene derivados."));
+    EXPECT_FALSE(f.chkCombo->isChecked());
+    EXPECT_TRUE(f.cambiado());
+}
+
+// Stock limits: a minimum above its maximum is refused with the message after the grid is done
+// with the cell, and the cursor goes back to the minimum; equal limits pass.
+TEST_P(PantallaProductos, LimitesDeExistencia)
+{
+    guardarNuevo(producto(QStringLiteral("L1")));
+    frmProductos f;
+    f.show();
+    escribir(f.txtCodigo, QStringLiteral("L1"));
+    ASSERT_TRUE(f.modoMostrado());
+    f.lblPrecios[1]->click();
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTableView* g = f.dgrExistencias;
+    ASSERT_EQ(g->model()->rowCount(), 1);
+    elegir(g, 0, 0, 1);
+    celda(g, 0, 2, QStringLiteral("5"));
+    guion.responder(Respuesta::Aceptar);
+    celda(g, 0, 1, QStringLiteral("10"));
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La existencia mínima no puede ser\rmayor a la existencia máxima"));
+    EXPECT_EQ(guion.mensajes.last().estilo, 48);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QString());
+    celda(g, 0, 1, QStringLiteral("5"));
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("5"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, SMin, SMax FROM ExPVenta")), QStringList{QStringLiteral("1|5|5")});
+}
+
+// The composition dialog's entry: the mode cycles with F2, a code adds at once (not a combo,
+// not an unknown code), a search asks the quantity, a grid quantity recomputes the amount, and
+// Aceptar without lines asks for them.
+TEST_P(PantallaProductos, EntradaDeComposicion)
+{
+    blPrecioComboDetalle = true;
+    const int miembro = guardarNuevo(producto(QStringLiteral("C1")), "4");
+    DatosProducto k = producto(QStringLiteral("C9"));
+    k.Combo = true;
+    guardarNuevo(k);
+    EjecutarComando(QStringLiteral("INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Descripcion, Costo, Estado) "
+                                   "VALUES (3, 2, 'S3', 'Envoltura', '', 1, 1)"));
+    frmDetalleCombo c;
+    c.show();
+    guion.responder(Respuesta::Aceptar);
+    c.btnAceptar->click();
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("¿Detalle del Combo?"));
+
+    while (c.lblProd->text() != QStringLiteral("Código")) QTest::keyClick(c.txtProducto, Qt::Key_F2);
+    guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    escribir(c.txtProducto, QStringLiteral("C9"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El Producto es un combo\r imposible agregarlo. "));
+    escribir(c.txtProducto, QStringLiteral("NADA"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El Código no existe"));
+    escribir(c.txtProducto, QStringLiteral("S3"));
+    ASSERT_EQ(c.composicion().lineas.size(), 1u);
+    EXPECT_TRUE(c.txtProducto->text().isEmpty());
+
+    QTest::keyClick(c.txtProducto, Qt::Key_Left);
+    ASSERT_EQ(c.lblProd->text(), QStringLiteral("Producto"));
+    RegistrarBuscarEnLista([miembro](quint8 tipo, const QString&, int& id) {
+        EXPECT_EQ(tipo, 38);
+        id = miembro;
+        lnIdsExtra = {0};
+        return QStringLiteral("Producto C1");
+    });
+    escribir(c.txtProducto, QStringLiteral("Prod"));
+    EXPECT_FALSE(c.txtCantidadP->isReadOnly());
+    escribir(c.txtCantidadP, QStringLiteral("3"));
+    ASSERT_EQ(c.composicion().lineas.size(), 2u);
+    EXPECT_EQ(c.composicion().lineas[1].Monto, d("12"));
+    EXPECT_TRUE(c.txtCantidadP->isReadOnly());
+    celda(c.dgrDetalle, 1, 2, QStringLiteral("2"));
+    EXPECT_EQ(c.composicion().lineas[1].Monto, d("8"));
+    // The service has no price: it enters at 0 and only its cost counts.
+    EXPECT_EQ(c.txtTotal->text(), QStringLiteral("8.00"));
+    c.btnAceptar->click();
+    EXPECT_EQ(c.costo(), d("21"));
+    EXPECT_FALSE(c.isVisible());
+}
