@@ -1,4 +1,5 @@
 #include "core/Registro.h"
+#include "sales/frmVentas.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
 
     zelbo::RegistrarEntradasShell();
     zelbo::lista::RegistrarBusquedas();
+    zelbo::RegistrarPantallaVentas();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
     if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);
