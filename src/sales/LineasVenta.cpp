@@ -41,6 +41,8 @@ struct LineasVenta::Item {
     int estado = 1;
     double cantidad = 0;    ///< a presentation's size in base units
     double uBaseProducto = 0;
+    QVariant peso;          ///< the product's own weight, when the read carried it
+    bool conPeso = false;
 };
 
 namespace {
@@ -67,15 +69,25 @@ bool leerItem(QSqlQuery& q, int& idTipo, int& idProducto, QString& producto, QSt
 bool LineasVenta::leerProducto(int idProducto, bool sinExistencia, Item& item)
 {
     QSqlQuery q = sinExistencia
-        ? EjecutarSql(QStringLiteral("SELECT IdTipo, IdProducto, Producto, Descripcion, Costo, UBase, 0, Valor1, Codigo "
-                                     "FROM Productos WHERE IdProducto = ?"),
+        ? EjecutarSql(QStringLiteral("SELECT p.IdTipo, p.IdProducto, p.Producto, p.Descripcion, p.Costo, p.UBase, 0, p.Valor1, "
+                                     "p.Codigo, w.Peso FROM Productos p LEFT JOIN PesoProductos w ON w.IdProducto = "
+                                     "p.IdProducto AND w.IdDerivado = 0 WHERE p.IdProducto = ?"),
                       {idProducto})
-        : EjecutarSql(QStringLiteral("SELECT IdTipo, IdProducto, Producto, Descripcion, Costo, UBase, SUM(Existencia), "
-                                     "ValorP, Codigo FROM VWExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "
-                                     "GROUP BY IdProducto, Producto, Descripcion, Costo, UBase, ValorP, IdTipo, Codigo"),
+        // The room's stock of an enabled product, summed over its lots (the rows of the stock
+        // view), read from the tables: a scanned item must not wait for the view's other joins.
+        : EjecutarSql(QStringLiteral("SELECT p.IdTipo, p.IdProducto, p.Producto, p.Descripcion, p.Costo, p.UBase, "
+                                     "SUM(e.Existencia), p.Valor1, p.Codigo, w.Peso FROM ExistenciaPVenta e "
+                                     "JOIN Productos p ON p.IdProducto = e.IdProducto "
+                                     "LEFT JOIN PesoProductos w ON w.IdProducto = p.IdProducto AND w.IdDerivado = 0 "
+                                     "WHERE e.IdPVenta = ? AND e.IdProducto = ? AND p.Estado = 1 GROUP BY p.IdProducto, "
+                                     "p.Producto, p.Descripcion, p.Costo, p.UBase, p.Valor1, p.IdTipo, p.Codigo, w.Peso"),
                       {v_.idPVenta, idProducto});
-    return leerItem(q, item.idTipo, item.idProducto, item.producto, item.descripcion, item.costo, item.uBase,
-                    item.existencia, item.valorP, item.codigo);
+    if (!leerItem(q, item.idTipo, item.idProducto, item.producto, item.descripcion, item.costo, item.uBase,
+                  item.existencia, item.valorP, item.codigo))
+        return false;
+    item.peso = q.value(9);
+    item.conPeso = true;
+    return true;
 }
 
 bool LineasVenta::leerDerivado(int idProducto, int idDerivado, bool sinExistencia, Item& item)
@@ -203,12 +215,13 @@ void LineasVenta::ponerCosto(LineaVenta& l, Dinero costo, const QString& patron)
     l.costoCodigo = mdlPrincipal::CostoEnCodigo(l.costo.texto());
 }
 
-void LineasVenta::ponerPeso(LineaVenta& l, int idProducto, int idDerivado)
+void LineasVenta::ponerPeso(LineaVenta& l, int idProducto, int idDerivado, const Item* leido)
 {
     if (!l.peso.isEmpty()) return;
-    const QString peso = mdlPrincipal::ObtenerDato(QStringLiteral("PesoProductos"), QStringLiteral("Peso"),
-                                                   QStringLiteral("IdProducto = ? AND IdDerivado = ?"),
-                                                   {idProducto, idDerivado});
+    const QString peso = leido && leido->conPeso
+        ? TextoValor(leido->peso)
+        : mdlPrincipal::ObtenerDato(QStringLiteral("PesoProductos"), QStringLiteral("Peso"),
+                                    QStringLiteral("IdProducto = ? AND IdDerivado = ?"), {idProducto, idDerivado});
     if (!peso.isEmpty()) l.peso = FormatoNumero(Val(peso), QStringLiteral("###,###,###0.00"));
 }
 
@@ -380,7 +393,7 @@ bool LineasVenta::Producto(int lnIdP, double inCant, int IdPrecio, int tipo, boo
     l.codigo = item.codigo;
     l.precioElegido = QStringLiteral("0");
     l.notas = Notas;
-    ponerPeso(l, lnIdP, 0);
+    ponerPeso(l, lnIdP, 0, &item);
 
     if (!(blConsolidar && !l.precio.vacia())) {
         int derivado = int(l.valor(Col::IdDerivado));
@@ -482,7 +495,7 @@ bool LineasVenta::Derivado(int lnIdP, int lnIdD, double inCant, int IdPrecio, Di
     l->codigo = pres.codigo;
     l->precioElegido = QStringLiteral("0");
     l->notas = Notas;
-    ponerPeso(*l, lnIdP, lnIdD);
+    ponerPeso(*l, lnIdP, lnIdD, nullptr);
 
     if (!(blConsolidar && !l->precio.vacia())) {
         const bool directo = !PrecioDirecto.esCero();

@@ -43,7 +43,7 @@ private:
     bool puntosAlcanzan(int idProducto, int idDerivado, double cantidad);
     int elegirFila(int idProducto, int idDerivado, double tipo, bool consolidar);
     void ponerCosto(LineaVenta& l, Dinero costo, const QString& patron);
-    void ponerPeso(LineaVenta& l, int idProducto, int idDerivado);
+    void ponerPeso(LineaVenta& l, int idProducto, int idDerivado, const Item* leido);
     void marcasCombo(int idProducto, int idDerivado, int IdPrecio, double inCant);
     void ordenCocina(const QString& valorP, int idProducto, int idDerivado, double inCant);
     bool cerrarLinea(int idProducto, int idDerivado, int IdPrecio, double inCant, const QString& valorP, bool canje,

@@ -109,6 +109,7 @@ std::optional<double> PrecioVenta::importe(int idPrecio, std::vector<int>& visto
 Dinero PrecioVenta::ObtenerPrecio(int IdProSer, int& IdDerivado, int IdTipo, int IdPrecio, int& CMin)
 {
     rsPrecios = FilaPrecioVenta();
+    elegido_ = FilaPrecioVenta();
     if (CMin == 0) CMin = int(RedondeoBancario(v_.valor(v_.inFila, Col::Cant)));
     if (v_.texto(v_.inFila, Col::PorMonto) == QLatin1String("1")) IdDerivado = 0;
 
@@ -191,6 +192,10 @@ Dinero PrecioVenta::ObtenerPrecio(int IdProSer, int& IdDerivado, int IdTipo, int
         f.precio = blNoCentavos ? lista::SinCentavos(d.aDouble()).aDouble() : d.aDouble();
     }
     rsPrecios = f;
+    elegido_ = FilaPrecioVenta();
+    elegido_.idPrecio = fila->idPrecio;
+    elegido_.precio = elegido_.equiv = fila->precio;
+    elegido_.tipoP = fila->tipoP;
     return enFormatoPrecio(f.precio);
 }
 
@@ -198,14 +203,19 @@ Dinero PrecioVenta::PrecioDeLista(int IdPrecio)
 {
     rsPrecios = FilaPrecioVenta();
     if (IdPrecio == 0 || IdPrecio == -1) return Dinero();
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Precio, TipoP FROM Precios WHERE IdPrecio = ?"), {IdPrecio});
-    if (!q.next()) return Dinero();
     FilaPrecioVenta f;
-    f.idPrecio = IdPrecio;
-    f.precio = Dinero::desdeVariant(q.value(0)).aDouble();
-    f.equiv = f.precio;
-    f.tipoP = q.value(1).toInt();
-    q.finish();
+    if (IdPrecio == elegido_.idPrecio) {
+        // The row the selection has just read, as stored: no second read.
+        f = elegido_;
+        elegido_ = FilaPrecioVenta();
+    } else {
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Precio, TipoP FROM Precios WHERE IdPrecio = ?"), {IdPrecio});
+        if (!q.next()) return Dinero();
+        f.idPrecio = IdPrecio;
+        f.precio = Dinero::desdeVariant(q.value(0)).aDouble();
+        f.equiv = f.precio;
+        f.tipoP = q.value(1).toInt();
+    }
     double precio = f.precio;
     if (f.tipoP == 2) {
         precio = formula(f.equiv, f.precio).value_or(0);

@@ -56,6 +56,7 @@ private:
     Dinero enFormatoPrecio(double v) const;
 
     Venta& v_;
+    FilaPrecioVenta elegido_; ///< the row last chosen, as stored
     std::unique_ptr<lista::FormulaPrecio> formula_;
     QString formulaTexto_;
     Dinero impuesto_, costoVentas_;
