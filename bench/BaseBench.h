@@ -3,6 +3,9 @@
 // folder, or a schema of its own on the PostgreSQL server that ZELBO_TEST_PG names.
 
 #include "core/Conexion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
 #include "schema/Esquema.h"
 
 #include <QRandomGenerator>
@@ -34,6 +37,21 @@ inline bool abrirBase(Motor motor, Base& b)
     AbrirConexion(b.datos);
     esquema::CrearBaseDatos();
     return true;
+}
+
+/// Numbers 1..n as a row source ("n(i)"), written once for both databases.
+inline QString numeros(int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+}
+
+/// Settings in a file of the run, default preferences with the default price formula, user 1.
+inline void sesionBase(Base& b)
+{
+    Registro::usarArchivo(b.dir.filePath(QStringLiteral("bench.ini")));
+    PreferenciasPorOmision();
+    stFormulaPrecio = QStringLiteral("costo*(1+ganancia)");
+    sgIdUsuario = 1;
 }
 
 inline void cerrarBase(Base& b)

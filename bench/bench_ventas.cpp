@@ -27,18 +27,11 @@ constexpr int kProductos = 100000;
 constexpr int kSalas = 5;
 constexpr int kLineasPorVenta = 20;
 
-QString numeros(int n)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
-}
 
 bool abrir(Motor motor, Base& b)
 {
     if (!bench::abrirBase(motor, b)) return false;
-    Registro::usarArchivo(b.dir.filePath(QStringLiteral("bench.ini")));
-    PreferenciasPorOmision();
-    stFormulaPrecio = QStringLiteral("costo*(1+ganancia)");
-    sgIdUsuario = 1;
+    bench::sesionBase(b);
     Transaccion t;
     for (int pv = 1; pv <= kSalas; ++pv)
         EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (?, ?, 2, 1)"),
@@ -48,22 +41,22 @@ bool abrir(Motor motor, Base& b)
     EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO TipoClientes (IdTipoC, Cliente, Estado, NCodigo) VALUES (2, 'Mayorista', 1, 2)"));
     EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, CodBar, Producto, "
-                               "Descripcion, Costo, UBase, Estado, Valor1, IdProveedor) ") + numeros(kProductos)
+                               "Descripcion, Costo, UBase, Estado, Valor1, IdProveedor) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, '74' || (1000000000 + i), 'Producto ' || i, "
                                  "'Artículo número ' || i, 10 + i % 13, 1, 1, '0', 1 FROM n"));
     for (int pv = 1; pv <= kSalas; ++pv)
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + numeros(kProductos)
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + bench::numeros(kProductos)
                     + QStringLiteral("SELECT %1, i, 1, 1000 + i % 7 FROM n").arg(pv));
     // Three kinds per product: a fixed predetermined price, a margin for type 2, a discount
     // off the fixed price from 6 units.
     EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
-                               "CMinima, Pred, Estado, TipoPago) ") + numeros(kProductos)
+                               "CMinima, Pred, Estado, TipoPago) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT 3 * i - 2, 1, i, 0, 1, 'Detalle', 12.5, 1, 0, -1, 1, 0 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
-                               "CMinima, Pred, Estado, TipoPago) ") + numeros(kProductos)
+                               "CMinima, Pred, Estado, TipoPago) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT 3 * i - 1, 1, i, 0, 2, 'Margen', 30, 2, 0, 0, 1, 0 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
-                               "CMinima, Pred, Estado, TipoPago) ") + numeros(kProductos)
+                               "CMinima, Pred, Estado, TipoPago) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT 3 * i, 1, i, 0, 1, 'Oferta', 10, 3, 6, 3 * i - 2, 1, 0 FROM n"));
     t.confirmar();
     if (motor == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
