@@ -185,7 +185,17 @@ void frmVentas::mostrar(const QString& aviso)
 void frmVentas::NuevaVenta()
 {
     venta_.NuevaVenta(chkConservar);
+    lnidventa = 0;
+    pblPagoCredito = false;
+    pblPagoDoc = blPagoConDocsVenta;
+    plnIdOrdenServicio = 0;
+    blEditandoCelda = false;
     blTeclasActivas = true;
+    lnIdRutero = 0;
+    pblEsRutero = false;
+    lnIdCotizacion = -1;
+    dtInicioVenta = QDateTime::currentDateTime();
+    stEmailCliente.clear();
     txtProducto->clear();
     txtCantidadP->setText(QStringLiteral("1"));
     txtCantidadPF->setText(QStringLiteral("1"));

@@ -7,6 +7,7 @@
 #include "sales/PrecioVenta.h"
 #include "sales/Venta.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 class QComboBox;
@@ -50,9 +51,33 @@ public:
     /// Kitchen order and receipt; the terminal installs the real ones.
     void instalarTerminal(ventas::ServiciosTerminal* t) { venta_.instalarTerminal(t); }
 
+    // ---- public members other screens read and set ----
+    int plnIdMov = 0;
+    int lnidventa = 0;
+    bool pblErrorRes = false;
+    bool pblErrorDoc = false;
+    bool pblPagoCredito = false;
+    bool pblPagoDoc = false;
+    bool pblEsRutero = false;
+    bool pblNoEditarProd = false;
+    bool pblBodegaRMA = false;
+    bool pblREIMPRESION = false;
+    bool pblCargaEnVenta = false;
+    int plnIdOrdenServicio = 0;
+    int llnIDPrecioBusqueda = 0;
+    bool Cancelo = false;
+
+    // ---- entry state of the screen ----
     bool blTeclasActivas = true;
     bool blCamposHabilitados = true;
+    bool blEditandoCelda = false;
     bool chkConservar = false;
+    int lnIdRutero = 0;
+    int lnIdProductoSel = 0, lnIdDerivadoSel = 0, inTipoItemSel = 0;
+    int inCantidadAnterior = 0;
+    int lnIdCotizacion = -1;
+    QDateTime dtInicioVenta;
+    QString stEmailCliente;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -113,6 +113,31 @@ TEST_F(TotalesVenta, ModeloDeLaGrilla)
     EXPECT_EQ(m.data(m.index(0, Col::Monto)).toString(), QStringLiteral("4.50"));
 }
 
+// With the sale discount spread over the lines, a line's new quantity carries its share.
+TEST_F(TotalesVenta, DescuentoDistribuido)
+{
+    blDescDistribuido = true;
+    v.lineas = {lineaDe(3, "9"), lineaDe(1, "5")};
+    v.lineas[0].precioSinDescuento = QStringLiteral("10");
+    v.lineas[0].descuento.poner(Dinero(2), QStringLiteral("0.00"));
+    v.lineas[1].precioSinDescuento = QStringLiteral("-1"); // a hand price: left alone
+    v.lineas[1].descuento.poner(Dinero(1), QStringLiteral("0.00"));
+    v.cyDescuento = Dinero(3);
+    v.inFila = 1;
+    v.CalcularLinea();
+    EXPECT_EQ(v.cyDescuento.aTexto(2), QStringLiteral("4.00"));
+    EXPECT_EQ(v.lineas[0].texto(Col::Desc), QStringLiteral("3.00"));
+    v.inFila = 2;
+    v.CalcularLinea();
+    EXPECT_EQ(v.cyDescuento.aTexto(2), QStringLiteral("4.00"));
+    v.blAjusteDescuento = true;
+    v.lineas[0].cantidad.poner(1);
+    v.inFila = 1;
+    v.CalcularLinea();
+    EXPECT_EQ(v.cyDescuento.aTexto(2), QStringLiteral("4.00"));
+    EXPECT_EQ(v.lineas[0].texto(Col::Monto), QStringLiteral("9.00"));
+}
+
 // Points: per currency unit (truncated), per product, never for the final consumer.
 TEST_P(TotalesVentaBD, Puntos)
 {
