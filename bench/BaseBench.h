@@ -8,8 +8,10 @@
 #include "core/Registro.h"
 #include "schema/Esquema.h"
 
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace zelbo::bench {
 
@@ -63,6 +65,17 @@ inline void cerrarBase(Base& b)
         EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
     }
     CerrarConexion();
+}
+
+/// The main of a benchmark that opens screens: an offscreen application, then every benchmark.
+inline int correrConPantallas(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace zelbo::bench

@@ -101,10 +101,5 @@ BENCHMARK_CAPTURE(filtrarLista, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::correrConPantallas(argc, argv);
 }
