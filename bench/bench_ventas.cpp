@@ -78,7 +78,7 @@ double mediana(std::vector<qint64>& ns)
     return double(ns[ns.size() / 2]) / 1e6;
 }
 
-void codigoDeBarras(benchmark::State& state, Motor motor)
+void codigoDeBarras(benchmark::State& state, Motor motor, bool pantalla)
 {
     Base b;
     if (!abrir(motor, b)) {
@@ -96,12 +96,17 @@ void codigoDeBarras(benchmark::State& state, Motor motor)
     }
     {
         frmVentas f;
+        ventas::Venta venta;
+        ventas::PrecioVenta precio(venta);
+        ventas::LineasVenta lineasVenta(venta, precio);
+        venta.idPVenta = 1;
         std::vector<qint64> tiempos;
         int lineas = 0;
         for (auto _ : state) {
             if (lineas == kLineasPorVenta) {
                 state.PauseTiming();
                 f.NuevaVenta();
+                venta.NuevaVenta();
                 lineas = 0;
                 state.ResumeTiming();
             }
@@ -116,7 +121,8 @@ void codigoDeBarras(benchmark::State& state, Motor motor)
             const int id = q.value(0).toInt();
             const int tipo = q.value(1).toInt();
             q.finish();
-            f.Producto(id, 1 + lineas % 8, 0, tipo, false, Dinero(), QString());
+            if (pantalla) f.Producto(id, 1 + lineas % 8, 0, tipo, false, Dinero(), QString());
+            else lineasVenta.Producto(id, 1 + lineas % 8, 0, tipo, false, Dinero(), QString());
             tiempos.push_back(r.nsecsElapsed());
             ++lineas;
         }
@@ -132,8 +138,10 @@ void codigoDeBarras(benchmark::State& state, Motor motor)
 
 } // namespace
 
-BENCHMARK_CAPTURE(codigoDeBarras, SQLite, Motor::SQLite)->Unit(benchmark::kMillisecond)->Iterations(400);
-BENCHMARK_CAPTURE(codigoDeBarras, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK_CAPTURE(codigoDeBarras, SQLite, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK_CAPTURE(codigoDeBarras, PostgreSQL, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(400);
+// The same without the screen's fields: what the sale's own code costs.
+BENCHMARK_CAPTURE(codigoDeBarras, SQLiteSinPantalla, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 int main(int argc, char** argv)
 {

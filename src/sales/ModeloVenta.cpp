@@ -8,7 +8,7 @@ namespace zelbo::ventas {
 
 int ModeloVenta::rowCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : int(v_.lineas.size());
+    return padre.isValid() ? 0 : mostradas_;
 }
 
 int ModeloVenta::columnCount(const QModelIndex& padre) const
@@ -18,7 +18,7 @@ int ModeloVenta::columnCount(const QModelIndex& padre) const
 
 QVariant ModeloVenta::data(const QModelIndex& indice, int rol) const
 {
-    if (!indice.isValid() || indice.row() >= int(v_.lineas.size())) return {};
+    if (!indice.isValid() || indice.row() >= mostradas_ || indice.row() >= int(v_.lineas.size())) return {};
     const LineaVenta& l = v_.lineas[size_t(indice.row())];
     switch (rol) {
     case Qt::DisplayRole:
@@ -56,8 +56,23 @@ QVariant ModeloVenta::headerData(int seccion, Qt::Orientation orientacion, int r
 
 void ModeloVenta::refrescar()
 {
-    beginResetModel();
-    endResetModel();
+    // Lines are added at the end far more often than anything else: tell the view only that.
+    const int filas = int(v_.lineas.size());
+    if (filas < mostradas_) {
+        beginResetModel();
+        mostradas_ = filas;
+        endResetModel();
+        return;
+    }
+    if (filas > mostradas_) {
+        beginInsertRows(QModelIndex(), mostradas_, filas - 1);
+        const int antes = mostradas_;
+        mostradas_ = filas;
+        endInsertRows();
+        if (antes > 0) Q_EMIT dataChanged(index(0, 0), index(antes - 1, Col::Total - 1));
+        return;
+    }
+    if (filas > 0) Q_EMIT dataChanged(index(0, 0), index(filas - 1, Col::Total - 1));
 }
 
 int ModeloVenta::anchoColumna(int col)

@@ -78,6 +78,15 @@ double LineaVenta::valor(int col) const
     case Col::Monto: return monto.monto().aDouble();
     case Col::Costo: return costo.monto().aDouble();
     case Col::PrecioLista: return precioLista.monto().aDouble();
+    case Col::IdProSer: return idProSer.numero();
+    case Col::IdDerivado: return idDerivado.numero();
+    case Col::IdTipo: return idTipo.numero();
+    case Col::UBase: return uBase.numero();
+    case Col::CMin: return cMin.numero();
+    case Col::CantidadCargada: return cantidadCargada.numero();
+    case Col::GrupoCombo: return grupoCombo.numero();
+    case Col::Coleccion: return coleccion.numero();
+    case Col::IdPrecio: return idPrecio.numero();
     // The weight is shown with thousands commas; read it whole.
     case Col::Peso: return Val(QString(peso).remove(QLatin1Char(',')));
     default: return Val(texto(col));
