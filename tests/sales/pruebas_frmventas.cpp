@@ -4,6 +4,10 @@
 #include "core/Preferencias.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
+#include "shell/frmMnu.h"
+
+#include <QApplication>
+#include <QPointer>
 
 #include <QComboBox>
 #include <QLabel>
@@ -124,4 +128,22 @@ TEST_P(PantallaVentas, ListasDePreciosYDerivados)
     ASSERT_EQ(derivados->rowCount(), 2);
     EXPECT_EQ(derivados->item(0, 1)->text(), QStringLiteral("Par"));
     EXPECT_EQ(derivados->item(1, 2)->text(), QStringLiteral("12"));
+}
+
+// The shell's item "Venta" opens a new sales window each time under MultiVentas.
+TEST_P(PantallaVentas, MenuVentaAbreVentanas)
+{
+    blMultiVentas = true;
+    inContVentas = 0;
+    frmMnu m;
+    m.Entrada(QStringLiteral("sbmVnta"))->trigger();
+    m.Entrada(QStringLiteral("sbmVnta"))->trigger();
+    QList<QPointer<frmVentas>> abiertas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmVentas*>(w); v && v != f.get() && v->isVisible()) abiertas << v;
+    ASSERT_EQ(abiertas.size(), 2);
+    QStringList titulos{abiertas[0]->windowTitle(), abiertas[1]->windowTitle()};
+    titulos.sort();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Venta 1"), QStringLiteral("Venta 2")}));
+    for (const auto& v : abiertas) delete v.data();
 }
