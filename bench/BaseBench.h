@@ -4,8 +4,11 @@
 
 #include "core/Conexion.h"
 #include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
 #include "schema/Esquema.h"
 
+#include <QApplication>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QString>
@@ -39,6 +42,21 @@ inline bool abrirBase(Motor motor, Base& b)
     AbrirConexion(b.datos);
     esquema::CrearBaseDatos();
     return true;
+}
+
+/// Numbers 1..n as a row source ("n(i)"), written once for both databases.
+inline QString numeros(int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+}
+
+/// Settings in a file of the run, default preferences with the default price formula, user 1.
+inline void sesionBase(Base& b)
+{
+    Registro::usarArchivo(b.dir.filePath(QStringLiteral("bench.ini")));
+    PreferenciasPorOmision();
+    stFormulaPrecio = QStringLiteral("costo*(1+ganancia)");
+    sgIdUsuario = 1;
 }
 
 inline void cerrarBase(Base& b)
@@ -110,5 +128,17 @@ private:
     const char* texto_;
     QMap<QString, double> tiempos_;
 };
+
+
+/// The main of a benchmark that opens screens: an offscreen application, then every benchmark.
+inline int correrConPantallas(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace zelbo::bench

@@ -26,30 +26,21 @@ namespace {
 
 constexpr int kProductos = 100000;
 
-// Numbers 1..n as a row source, written once for both databases.
-QString numeros(int n)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
-}
-
 bool abrir(Motor motor, Base& b)
 {
     if (!bench::abrirBase(motor, b)) return false;
-    Registro::usarArchivo(b.dir.filePath(QStringLiteral("bench.ini")));
-    PreferenciasPorOmision();
-    stFormulaPrecio = QStringLiteral("costo*(1+ganancia)");
-    sgIdUsuario = 1;
+    bench::sesionBase(b);
     Transaccion t;
     EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, "
-                               "Descripcion, Costo, UBase, Estado) ") + numeros(kProductos)
+                               "Descripcion, Costo, UBase, Estado) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, 'Producto ' || i, 'Artículo número ' || i, 10, 1, 1 FROM n"));
-    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + numeros(kProductos)
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT 1, i, 1, i % 7 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
-                               "CMinima, Pred, Estado, TipoPago) ") + numeros(kProductos)
+                               "CMinima, Pred, Estado, TipoPago) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT i, 1, i, 0, 1, 'Detalle', 30, 2, 1, -1, 1, 0 FROM n"));
     t.confirmar();
     return true;
@@ -151,10 +142,5 @@ BENCHMARK_CAPTURE(filtrarLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::correrConPantallas(argc, argv);
 }

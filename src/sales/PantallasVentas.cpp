@@ -2,6 +2,7 @@
 
 #include "sales/frmClientesFast.h"
 #include "sales/frmPagoVenta.h"
+#include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "ui/EntradasDialogo.h"
 
@@ -11,6 +12,7 @@ void RegistrarPantallasVentas()
 {
     RegistrarPantalla(QStringLiteral("frmPagoVenta"), [] { return new frmPagoVenta; });
     RegistrarBuscarCliente(&MostrarClientesFast);
+    RegistrarPantallaVentas();
 }
 
 } // namespace zelbo

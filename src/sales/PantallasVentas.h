@@ -3,8 +3,9 @@
 
 namespace zelbo {
 
-/// Registers the payment dialog for the main window's form capture and the quick client dialog
-/// behind BuscarCliente; called after the search list has registered its stand-in.
+/// Registers the sales screen with the menu, the payment dialog for the main window's form
+/// capture and the quick client dialog behind BuscarCliente; called after the search list has
+/// registered its stand-in.
 void RegistrarPantallasVentas();
 
 } // namespace zelbo

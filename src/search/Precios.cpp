@@ -395,7 +395,8 @@ bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pr
     return true;
 }
 
-std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref)
+std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref,
+                                         std::optional<double> costo)
 {
     // The rows of the price view for one item, each part of its union narrowed to the item
     // before it is joined: the view itself would be built whole first (a few hundred ms on
@@ -457,7 +458,7 @@ std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivad
         f.tipoPPrecioBase = valor(12).toInt();
         f.idPrecioBase2 = valor(13).toInt();
         f.estado = valor(14).toInt();
-        f.costo = valor(15).toDouble();
+        f.costo = costo ? *costo : valor(15).toDouble();
 
         if (f.idPrecioBase != 0 && !precioBase.isNull()) {
             if (f.tipoPPrecioBase == 1) {

@@ -59,6 +59,8 @@ struct FilaPrecio {
 };
 
 /// Every price of an item (1 product or presentation, 2 service) with its amount worked out.
-std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref);
+/// Margins are worked out on the item's cost, or on `costo` when given (a sale line's own cost).
+std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivado, const PreferenciasLista& pref,
+                                         std::optional<double> costo = std::nullopt);
 
 } // namespace zelbo::lista

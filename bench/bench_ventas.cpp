@@ -1,0 +1,149 @@
+// A scanned bar code on the sales screen: the product looked up by code or bar code, then the
+// screen's own path to a priced, stock-checked line with the totals recomputed. 100,000
+// products with fixed, margin and discount prices and stock at 5 points of sale. SQLite always;
+// PostgreSQL too when ZELBO_TEST_PG is set. Targets: median ≤ 2 ms on SQLite, ≤ 5 ms on
+// PostgreSQL, and within 10× of the raw indexed lookup by bar code ("veces").
+
+#include "BaseBench.h"
+#include "core/Conexion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "sales/frmVentas.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace zelbo;
+using bench::Base;
+
+namespace {
+
+constexpr int kProductos = 100000;
+constexpr int kSalas = 5;
+constexpr int kLineasPorVenta = 20;
+
+
+bool abrir(Motor motor, Base& b)
+{
+    if (!bench::abrirBase(motor, b)) return false;
+    bench::sesionBase(b);
+    Transaccion t;
+    for (int pv = 1; pv <= kSalas; ++pv)
+        EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (?, ?, 2, 1)"),
+                    {pv, QStringLiteral("Sala %1").arg(pv)});
+    EjecutarSql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO TipoClientes (IdTipoC, Cliente, Estado, NCodigo) VALUES (2, 'Mayorista', 1, 2)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, CodBar, Producto, "
+                               "Descripcion, Costo, UBase, Estado, Valor1, IdProveedor) ") + bench::numeros(kProductos)
+                + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, '74' || (1000000000 + i), 'Producto ' || i, "
+                                 "'Artículo número ' || i, 10 + i % 13, 1, 1, '0', 1 FROM n"));
+    for (int pv = 1; pv <= kSalas; ++pv)
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + bench::numeros(kProductos)
+                    + QStringLiteral("SELECT %1, i, 1, 1000 + i % 7 FROM n").arg(pv));
+    // Three kinds per product: a fixed predetermined price, a margin for type 2, a discount
+    // off the fixed price from 6 units.
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
+                               "CMinima, Pred, Estado, TipoPago) ") + bench::numeros(kProductos)
+                + QStringLiteral("SELECT 3 * i - 2, 1, i, 0, 1, 'Detalle', 12.5, 1, 0, -1, 1, 0 FROM n"));
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
+                               "CMinima, Pred, Estado, TipoPago) ") + bench::numeros(kProductos)
+                + QStringLiteral("SELECT 3 * i - 1, 1, i, 0, 2, 'Margen', 30, 2, 0, 0, 1, 0 FROM n"));
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
+                               "CMinima, Pred, Estado, TipoPago) ") + bench::numeros(kProductos)
+                + QStringLiteral("SELECT 3 * i, 1, i, 0, 1, 'Oferta', 10, 3, 6, 3 * i - 2, 1, 0 FROM n"));
+    t.confirmar();
+    if (motor == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
+    return true;
+}
+
+const QString kBusqueda = QStringLiteral("SELECT IdProducto, IdTipo FROM Productos WHERE Codigo = ? OR CodBar = ?");
+
+QString codigoAlAzar()
+{
+    const int i = 1 + int(QRandomGenerator::global()->bounded(kProductos));
+    return QStringLiteral("74%1").arg(1000000000 + i);
+}
+
+double mediana(std::vector<qint64>& ns)
+{
+    if (ns.empty()) return 0;
+    std::sort(ns.begin(), ns.end());
+    return double(ns[ns.size() / 2]) / 1e6;
+}
+
+void codigoDeBarras(benchmark::State& state, Motor motor, bool pantalla)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    // The raw indexed lookup, the yardstick.
+    std::vector<qint64> crudas;
+    for (int k = 0; k < 500; ++k) {
+        const QString c = codigoAlAzar();
+        QElapsedTimer r;
+        r.start();
+        benchmark::DoNotOptimize(ValorSql(kBusqueda, {c, c}));
+        crudas.push_back(r.nsecsElapsed());
+    }
+    {
+        frmVentas f;
+        ventas::Venta venta;
+        ventas::PrecioVenta precio(venta);
+        ventas::LineasVenta lineasVenta(venta, precio);
+        venta.idPVenta = 1;
+        std::vector<qint64> tiempos;
+        int lineas = 0;
+        for (auto _ : state) {
+            if (lineas == kLineasPorVenta) {
+                state.PauseTiming();
+                f.NuevaVenta();
+                venta.NuevaVenta();
+                lineas = 0;
+                state.ResumeTiming();
+            }
+            const QString c = codigoAlAzar();
+            QElapsedTimer r;
+            r.start();
+            QSqlQuery q = EjecutarSql(kBusqueda, {c, c});
+            if (!q.next()) {
+                state.SkipWithError("code not found");
+                break;
+            }
+            const int id = q.value(0).toInt();
+            const int tipo = q.value(1).toInt();
+            q.finish();
+            if (pantalla) f.Producto(id, 1 + lineas % 8, 0, tipo, false, Dinero(), QString());
+            else lineasVenta.Producto(id, 1 + lineas % 8, 0, tipo, false, Dinero(), QString());
+            tiempos.push_back(r.nsecsElapsed());
+            ++lineas;
+        }
+        const double m = mediana(tiempos);
+        const double cruda = mediana(crudas);
+        state.counters["mediana_ms"] = m;
+        state.counters["cruda_ms"] = cruda;
+        state.counters["veces"] = cruda > 0 ? m / cruda : 0;
+    }
+    bench::cerrarBase(b);
+    Registro::usarArchivo(QString());
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(codigoDeBarras, SQLite, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK_CAPTURE(codigoDeBarras, PostgreSQL, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(400);
+// The same without the screen's fields: what the sale's own code costs.
+BENCHMARK_CAPTURE(codigoDeBarras, SQLiteSinPantalla, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+int main(int argc, char** argv)
+{
+    return bench::correrConPantallas(argc, argv);
+}

@@ -1,0 +1,386 @@
+#include "sales/frmVentas.h"
+
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/mdlPrincipal.h"
+#include "shell/PantallasMenu.h"
+#include "ui/EntradasDialogo.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace zelbo {
+
+using namespace ventas;
+
+namespace {
+
+const QString kMoneda = QStringLiteral("Q ###,##0.00");
+
+QLineEdit* campo(QWidget* padre, const char* nombre, bool soloLectura = true)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setReadOnly(soloLectura);
+    return e;
+}
+
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto = QString())
+{
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+} // namespace
+
+frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("frmVentas"));
+    setWindowTitle(QStringLiteral("Ventas"));
+    construir();
+    // Points per currency unit of the subtotal: the first item of the points setting.
+    venta_.sgFactorPuntos = Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 1));
+    llenarSalas();
+    NuevaVenta();
+}
+
+frmVentas::~frmVentas() = default;
+
+void frmVentas::construir()
+{
+    auto* g = new QGridLayout(this);
+    txtProducto = campo(this, "txtProducto", false);
+    txtProductoF = campo(this, "txtProductoF", false);
+    txtProductoF->hide();
+    txtCantidadP = campo(this, "txtCantidadP", false);
+    txtCantidadPF = campo(this, "txtCantidadPF", false);
+    txtCantidadPF->hide();
+    dcbEgreso = new QComboBox(this);
+    dcbEgreso->setObjectName(QStringLiteral("dcbEgreso"));
+    dtpFecha = new QDateEdit(this);
+    dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
+    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    txtNotasF = campo(this, "txtNotasF", false);
+    g->addWidget(dcbEgreso, 0, 0);
+    g->addWidget(dtpFecha, 0, 1);
+    g->addWidget(txtCantidadP, 1, 0);
+    g->addWidget(txtProducto, 1, 1, 1, 3);
+    g->addWidget(txtCantidadPF, 2, 0);
+    g->addWidget(txtProductoF, 2, 1, 1, 3);
+
+    modelo_ = new ModeloVenta(venta_, this);
+    mshVenta = new QTableView(this);
+    mshVenta->setObjectName(QStringLiteral("mshVenta"));
+    mshVenta->setModel(modelo_);
+    mshVenta->verticalHeader()->hide();
+    mshVenta->setSelectionMode(QAbstractItemView::SingleSelection);
+    mshVenta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int c = 0; c < Col::Total; ++c) {
+        const int ancho = ModeloVenta::anchoColumna(c);
+        mshVenta->setColumnHidden(c, ancho <= 1);
+        if (ancho > 1) mshVenta->setColumnWidth(c, ancho / 15);
+    }
+    g->addWidget(mshVenta, 3, 0, 1, 4);
+
+    dgrPrecios = new QTableWidget(this);
+    dgrPrecios->setObjectName(QStringLiteral("dgrPrecios"));
+    dgrPrecios->hide();
+    mshDerivados = new QTableWidget(this);
+    mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
+    mshDerivados->hide();
+
+    lblSubTotal = etiqueta(this, "lblSubTotal", QStringLiteral("Sub Total"));
+    txtSubTotal1 = campo(this, "txtSubTotal1");
+    txtSubTotal1->installEventFilter(this);
+    txtCosto = campo(this, "txtCosto");
+    txtCosto->hide();
+    txtDesc = campo(this, "txtDesc");
+    txtTotal = campo(this, "txtTotal");
+    txtTotal1F = campo(this, "txtTotal1F");
+    txtTotal1F->hide();
+    txtAhorro = campo(this, "txtAhorro");
+    txtPuntos = campo(this, "txtPuntos");
+    txtTotalPeso = campo(this, "txtTotalPeso");
+    txtTLetras = campo(this, "txtTLetras");
+    lblArticulos = etiqueta(this, "lblArticulos");
+    lblPAcum = etiqueta(this, "lblPAcum");
+    lblContVenta = etiqueta(this, "lblContVenta");
+    lblContVenta->hide();
+    txtVenta = new QPlainTextEdit(this);
+    txtVenta->setObjectName(QStringLiteral("txtVenta"));
+    txtVenta->setReadOnly(true);
+    txtVenta->hide();
+    g->addWidget(lblArticulos, 4, 0);
+    g->addWidget(lblSubTotal, 4, 2);
+    g->addWidget(txtSubTotal1, 4, 3);
+    g->addWidget(txtCosto, 4, 3);
+    g->addWidget(etiqueta(this, "lblDesc", QStringLiteral("Descuento")), 5, 2);
+    g->addWidget(txtDesc, 5, 3);
+    g->addWidget(etiqueta(this, "lblTotal", QStringLiteral("Total")), 6, 2);
+    g->addWidget(txtTotal, 6, 3);
+    g->addWidget(etiqueta(this, "lblAhorro", QStringLiteral("Ahorro")), 7, 2);
+    g->addWidget(txtAhorro, 7, 3);
+    g->addWidget(etiqueta(this, "lblPuntos", QStringLiteral("Puntos")), 8, 2);
+    g->addWidget(txtPuntos, 8, 3);
+    g->addWidget(lblPAcum, 8, 1);
+    g->addWidget(txtTLetras, 9, 0, 1, 4);
+    g->addWidget(txtTotalPeso, 10, 0, 1, 4);
+}
+
+void frmVentas::llenarSalas()
+{
+    dcbEgreso->clear();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE Estado = 1 AND TipoPv IN (2, 3) "
+                                             "ORDER BY PVenta"));
+    while (q.next()) dcbEgreso->addItem(q.value(1).toString(), q.value(0).toInt());
+}
+
+void frmVentas::leerCampos()
+{
+    venta_.idPVenta = dcbEgreso->currentData().toInt();
+    venta_.sala = dcbEgreso->currentText();
+    venta_.cantidadP = Val(txtCantidadP->text());
+    venta_.notasCocina = txtNotasF->text();
+    venta_.fecha = dtpFecha->date();
+    const QModelIndex actual = mshVenta->currentIndex();
+    if (actual.isValid()) {
+        venta_.filaCursor = actual.row() + 1;
+        venta_.colCursor = actual.column();
+    }
+}
+
+void frmVentas::mostrar(const QString& aviso)
+{
+    modelo_->refrescar();
+    dcbEgreso->setEnabled(!venta_.salaBloqueada);
+    const TotalesVenta& t = venta_.totales;
+    txtSubTotal1->setText(FormatoNumero(t.subtotal, kMoneda));
+    txtCosto->setText(FormatoNumero(t.costo, kMoneda));
+    txtDesc->setText(FormatoNumero(venta_.cyDescuento, kMoneda));
+    txtTotal->setText(FormatoNumero(t.total, kMoneda));
+    txtTotal1F->setText(txtTotal->text());
+    txtAhorro->setText(FormatoNumero(t.ahorro, kMoneda));
+    txtPuntos->setText(QString::number(t.puntos));
+    txtTLetras->setText(t.letras);
+    txtTotalPeso->setText(t.pesoTexto);
+    lblArticulos->setText(t.articulos);
+    lblPAcum->hide();
+    if (venta_.filaCursor >= 1) mshVenta->setCurrentIndex(modelo_->index(venta_.filaCursor - 1, venta_.colCursor));
+    if (!aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QString());
+}
+
+void frmVentas::NuevaVenta()
+{
+    venta_.NuevaVenta(chkConservar);
+    lnidventa = 0;
+    pblPagoCredito = false;
+    pblPagoDoc = blPagoConDocsVenta;
+    plnIdOrdenServicio = 0;
+    blEditandoCelda = false;
+    blTeclasActivas = true;
+    lnIdRutero = 0;
+    pblEsRutero = false;
+    lnIdCotizacion = -1;
+    dtInicioVenta = QDateTime::currentDateTime();
+    stEmailCliente.clear();
+    txtProducto->clear();
+    txtCantidadP->setText(QStringLiteral("1"));
+    txtCantidadPF->setText(QStringLiteral("1"));
+    txtNotasF->clear();
+    txtVenta->clear();
+    dtpFecha->setDate(venta_.fecha);
+    txtCosto->hide();
+    txtSubTotal1->show();
+    lblSubTotal->setText(QStringLiteral("Sub Total"));
+    venta_.totales = TotalesVenta();
+    modelo_->refrescar();
+    mshVenta->setCurrentIndex(modelo_->index(0, 0));
+    dcbEgreso->setEnabled(true);
+    txtSubTotal1->setText(FormatoNumero(Dinero(), kMoneda));
+    txtDesc->setText(FormatoNumero(Dinero(), kMoneda));
+    txtTotal->setText(FormatoNumero(Dinero(), kMoneda));
+    txtAhorro->setText(FormatoNumero(Dinero(), kMoneda));
+    txtPuntos->setText(QStringLiteral("0"));
+    txtTLetras->clear();
+    txtTotalPeso->setText(QStringLiteral("0"));
+    lblArticulos->clear();
+    lblPAcum->hide();
+}
+
+void frmVentas::CalcularLinea()
+{
+    venta_.CalcularLinea();
+    modelo_->refrescar();
+}
+
+int frmVentas::BuscarLinea(int IdProducto, int IdDerivado, double IdTipo)
+{
+    return venta_.BuscarLinea(IdProducto, IdDerivado, IdTipo);
+}
+
+void frmVentas::CalcularTotales()
+{
+    mostrar(ventas::CalcularTotales(venta_));
+}
+
+void frmVentas::Producto(int lnIdP, double inCant, int IdPrecio, int tipo, bool blNoEditable, Dinero PrecioDirecto,
+                         const QString& Notas)
+{
+    leerCampos();
+    QString aviso;
+    const bool escrita = lineas_.Producto(lnIdP, inCant, IdPrecio, tipo, blNoEditable, PrecioDirecto, Notas, &aviso);
+    mostrar(aviso);
+    if (!escrita) return;
+    if (blEquipoAutorizado && inCaja != 0 && !blCajaVentas) {
+        if (txtProducto->isVisible()) txtProductoF->setFocus();
+    } else if (txtProducto->isEnabled() && txtProducto->isVisible()) {
+        txtProducto->setFocus();
+    }
+}
+
+void frmVentas::Derivado(int lnIdP, int lnIdD, double inCant, int IdPrecio, Dinero PrecioDirecto, const QString& Notas)
+{
+    leerCampos();
+    QString aviso;
+    lineas_.Derivado(lnIdP, lnIdD, inCant, IdPrecio, PrecioDirecto, Notas, &aviso);
+    mostrar(aviso);
+}
+
+void frmVentas::ValidarExistencia(int IdProducto, double Cantidad, int IdTipo, double Adicional)
+{
+    leerCampos();
+    lineas_.ValidarExistencia(IdProducto, Cantidad, IdTipo, Adicional);
+}
+
+void frmVentas::ValidarExistenciaDerivado(int IdProducto, int IdDerivado, double Cantidad)
+{
+    leerCampos();
+    lineas_.ValidarExistenciaDerivado(IdProducto, IdDerivado, Cantidad);
+}
+
+Dinero frmVentas::ObtenerPrecio(int IdProSer, int& IdDerivado, int IdTipo, int IdPrecio, int& CMin)
+{
+    const Dinero r = precio_.ObtenerPrecio(IdProSer, IdDerivado, IdTipo, IdPrecio, CMin);
+    // Told of a price that cannot apply, the user is back in the grid.
+    if (mshVenta->isVisible() && blCamposHabilitados) mshVenta->setFocus();
+    return r;
+}
+
+Dinero frmVentas::PrecioDeLista(int IdPrecio)
+{
+    return precio_.PrecioDeLista(IdPrecio);
+}
+
+void frmVentas::RecalcularPrecios()
+{
+    mostrar(precio_.RecalcularPrecios());
+}
+
+void frmVentas::TotalColeccion(qint64 IdColeccion, int CantidadAnterior, int CantidadNueva)
+{
+    lineas_.TotalColeccion(IdColeccion, CantidadAnterior, CantidadNueva);
+    modelo_->refrescar();
+}
+
+bool frmVentas::CargarPrecios(int IdTipo, int IdProSer, int IdDerivado)
+{
+    const auto filas = precio_.CargarPrecios(IdTipo, IdProSer, IdDerivado);
+    const QStringList titulos{QStringLiteral("IdPrecio"), QStringLiteral("IdProducto"), QStringLiteral("IdTipo"),
+                              QStringLiteral("Precio"), QStringLiteral("Nombre"), QStringLiteral("Tipo Cliente"),
+                              QStringLiteral("Min."), QStringLiteral("Pred."), QStringLiteral("F.Pago"),
+                              QStringLiteral("Cambio_Datos")};
+    dgrPrecios->clear();
+    dgrPrecios->setColumnCount(int(titulos.size()));
+    dgrPrecios->setHorizontalHeaderLabels(titulos);
+    dgrPrecios->setRowCount(int(filas.size()));
+    QHash<int, QString> tipos;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdTipoC, Cliente FROM TipoClientes"));
+    while (q.next()) tipos.insert(q.value(0).toInt(), q.value(1).toString());
+    for (int r = 0; r < int(filas.size()); ++r) {
+        const lista::FilaPrecio& f = filas[size_t(r)];
+        const QString pago = f.tipoPago == 1 ? QStringLiteral("Contado") : f.tipoPago == 2 ? QStringLiteral("Crédito")
+                                                                                          : QStringLiteral("Cualquier");
+        const QStringList celdas{QString::number(f.idPrecio), QString::number(f.idProSer), QString::number(f.idTipo),
+                                 f.precio ? FormatoNumero(*f.precio, kMoneda) : QString(), f.descripcion,
+                                 tipos.value(f.idTipoC), TextoNumero(f.cMin), QString::number(f.pred), pago, QString()};
+        for (int c = 0; c < int(celdas.size()); ++c) dgrPrecios->setItem(r, c, new QTableWidgetItem(celdas[c]));
+    }
+    if (!filas.empty()) dgrPrecios->setCurrentCell(0, 0);
+    return !filas.empty();
+}
+
+bool frmVentas::CargarDerivados(int IdProducto)
+{
+    mshDerivados->clear();
+    mshDerivados->setColumnCount(4);
+    mshDerivados->setRowCount(0);
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDerivado, Derivado, Cantidad, IdProducto FROM Derivados "
+                                             "WHERE IdProducto = ? ORDER BY Cantidad"),
+                              {IdProducto});
+    while (q.next()) {
+        const int r = mshDerivados->rowCount();
+        mshDerivados->insertRow(r);
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(TextoValor(q.value(c)));
+            item->setTextAlignment(c == 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            mshDerivados->setItem(r, c, item);
+        }
+    }
+    const bool hay = mshDerivados->rowCount() > 0;
+    if (!hay) {
+        // Nothing to offer: one blank row under an empty header.
+        mshDerivados->setColumnCount(0);
+        mshDerivados->setRowCount(1);
+        return false;
+    }
+    mshDerivados->setHorizontalHeaderLabels({QString(), QStringLiteral("Derivado"), QStringLiteral("Cantidad"), QString()});
+    mshDerivados->setColumnHidden(0, true);
+    mshDerivados->setColumnHidden(3, true);
+    mshDerivados->setColumnWidth(1, 4000 / 15);
+    mshDerivados->setColumnWidth(2, 1200 / 15);
+    return true;
+}
+
+bool frmVentas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == txtSubTotal1 && evento->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::ControlModifier) {
+            teclaCosto();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// Ctrl+F2 on the subtotal: the total cost, for a supervisor only.
+void frmVentas::teclaCosto()
+{
+    if (!AutorizarAcceso(1)) return;
+    blTeclasActivas = false;
+    txtCosto->setText(FormatoNumero(venta_.totales.costo, kMoneda));
+    txtCosto->show();
+    txtCosto->raise();
+    lblSubTotal->setText(QStringLiteral("Costo Total"));
+    txtCosto->setFocus();
+}
+
+void RegistrarPantallaVentas()
+{
+    RegistrarPantalla(QStringLiteral("frmVentas"), [] { return new frmVentas; });
+}
+
+} // namespace zelbo

@@ -1,0 +1,126 @@
+#pragma once
+// The sales screen: the sale grid, the entry fields and the totals. A thin controller: the sale,
+// its lines, prices and totals live in Venta, LineasVenta and PrecioVenta.
+
+#include "sales/LineasVenta.h"
+#include "sales/ModeloVenta.h"
+#include "sales/PrecioVenta.h"
+#include "sales/Venta.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QTableWidget;
+
+namespace zelbo {
+
+class frmVentas : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmVentas(QWidget* padre = nullptr);
+    ~frmVentas() override;
+
+    // ---- public procedures ----
+    void NuevaVenta();
+    void CalcularLinea();
+    int BuscarLinea(int IdProducto, int IdDerivado, double IdTipo);
+    void CalcularTotales();
+    void Producto(int lnIdP, double inCant, int IdPrecio, int tipo, bool blNoEditable, Dinero PrecioDirecto,
+                  const QString& Notas);
+    void Derivado(int lnIdP, int lnIdD, double inCant, int IdPrecio, Dinero PrecioDirecto, const QString& Notas);
+    void ValidarExistencia(int IdProducto, double Cantidad, int IdTipo, double Adicional);
+    void ValidarExistenciaDerivado(int IdProducto, int IdDerivado, double Cantidad);
+    Dinero ObtenerPrecio(int IdProSer, int& IdDerivado, int IdTipo, int IdPrecio, int& CMin);
+    Dinero PrecioDeLista(int IdPrecio);
+    void RecalcularPrecios();
+    void TotalColeccion(qint64 IdColeccion, int CantidadAnterior, int CantidadNueva);
+    /// Fills `dgrPrecios` with the prices of the line `inFila`'s item; false when it has none.
+    bool CargarPrecios(int IdTipo, int IdProSer, int IdDerivado);
+    /// Fills `mshDerivados` with the product's presentations; false when it has none.
+    bool CargarDerivados(int IdProducto);
+
+    /// The sale and its state, as the other parts of the screen reach them.
+    ventas::Venta& venta() { return venta_; }
+    ventas::PrecioVenta& precios() { return precio_; }
+    /// Kitchen order and receipt; the terminal installs the real ones.
+    void instalarTerminal(ventas::ServiciosTerminal* t) { venta_.instalarTerminal(t); }
+
+    // ---- public members other screens read and set ----
+    int plnIdMov = 0;
+    int lnidventa = 0;
+    bool pblErrorRes = false;
+    bool pblErrorDoc = false;
+    bool pblPagoCredito = false;
+    bool pblPagoDoc = false;
+    bool pblEsRutero = false;
+    bool pblNoEditarProd = false;
+    bool pblBodegaRMA = false;
+    bool pblREIMPRESION = false;
+    bool pblCargaEnVenta = false;
+    int plnIdOrdenServicio = 0;
+    int llnIDPrecioBusqueda = 0;
+    bool Cancelo = false;
+
+    // ---- entry state of the screen ----
+    bool blTeclasActivas = true;
+    bool blCamposHabilitados = true;
+    bool blEditandoCelda = false;
+    bool chkConservar = false;
+    int lnIdRutero = 0;
+    int lnIdProductoSel = 0, lnIdDerivadoSel = 0, inTipoItemSel = 0;
+    int inCantidadAnterior = 0;
+    int lnIdCotizacion = -1;
+    QDateTime dtInicioVenta;
+    QString stEmailCliente;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construir();
+    void llenarSalas();
+    void leerCampos();
+    void mostrar(const QString& aviso = QString());
+    void teclaCosto();
+
+    ventas::Venta venta_;
+    ventas::PrecioVenta precio_{venta_};
+    ventas::LineasVenta lineas_{venta_, precio_};
+    ventas::ModeloVenta* modelo_ = nullptr;
+
+    QTableView* mshVenta = nullptr;
+    QTableWidget* dgrPrecios = nullptr;
+    QTableWidget* mshDerivados = nullptr;
+    QLineEdit* txtProducto = nullptr;
+    QLineEdit* txtProductoF = nullptr;
+    QLineEdit* txtCantidadP = nullptr;
+    QLineEdit* txtCantidadPF = nullptr;
+    QComboBox* dcbEgreso = nullptr;
+    QDateEdit* dtpFecha = nullptr;
+    QLineEdit* txtNotasF = nullptr;
+    QLineEdit* txtSubTotal1 = nullptr;
+    QLineEdit* txtCosto = nullptr;
+    QLineEdit* txtDesc = nullptr;
+    QLineEdit* txtTotal = nullptr;
+    QLineEdit* txtTotal1F = nullptr;
+    QLineEdit* txtAhorro = nullptr;
+    QLineEdit* txtPuntos = nullptr;
+    QLineEdit* txtTotalPeso = nullptr;
+    QLineEdit* txtTLetras = nullptr;
+    QLabel* lblSubTotal = nullptr;
+    QLabel* lblArticulos = nullptr;
+    QLabel* lblPAcum = nullptr;
+    QLabel* lblContVenta = nullptr;
+    QPlainTextEdit* txtVenta = nullptr;
+};
+
+/// Registers the sales screen with the menu.
+void RegistrarPantallaVentas();
+
+} // namespace zelbo
