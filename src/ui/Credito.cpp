@@ -1,9 +1,9 @@
-#include "core/Credito.h"
+#include "ui/Credito.h"
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
-#include "core/Dialogos.h"
-#include "core/EntradasDialogo.h"
+#include "ui/Dialogos.h"
+#include "ui/EntradasDialogo.h"
 
 #include <QDate>
 
