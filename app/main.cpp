@@ -3,6 +3,7 @@
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
 #include "ui/Dialogos.h"
+#include "ui/TraduccionesQt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
+    zelbo::InstalarTraduccionesQt();
     zelbo::InstalarDialogosReales();
 
     QCommandLineParser opciones;
