@@ -51,7 +51,8 @@ ZonaAgrupar::ZonaAgrupar(QWidget* padre) : QLabel(padre)
 void ZonaAgrupar::aceptarDe(QHeaderView* encabezado)
 {
     encabezado_ = encabezado;
-    encabezado->viewport()->installEventFilter(this);
+    vista_ = encabezado->viewport();
+    vista_->installEventFilter(this);
 }
 
 void ZonaAgrupar::ponerColumnas(const QList<int>& columnas)
@@ -88,7 +89,9 @@ void ZonaAgrupar::mouseDoubleClickEvent(QMouseEvent*) { limpiar(); }
 
 bool ZonaAgrupar::eventFilter(QObject* o, QEvent* e)
 {
-    if (!encabezado_ || o != encabezado_->viewport()) return QLabel::eventFilter(o, e);
+    // The header's children are destroyed after the header itself has become a plain widget:
+    // the viewport is recognised without calling into the header.
+    if (!vista_ || o != vista_ || !encabezado_) return QLabel::eventFilter(o, e);
     if (e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
         inicio_ = m->position().toPoint();
