@@ -90,8 +90,9 @@ void ZonaAgrupar::mouseDoubleClickEvent(QMouseEvent*) { limpiar(); }
 bool ZonaAgrupar::eventFilter(QObject* o, QEvent* e)
 {
     // The header's children are destroyed after the header itself has become a plain widget:
-    // the viewport is recognised without calling into the header.
-    if (!vista_ || o != vista_ || !encabezado_) return QLabel::eventFilter(o, e);
+    // only mouse events, which never come then, may look at the header.
+    const bool raton = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove;
+    if (!raton || !vista_ || o != vista_ || !encabezado_) return QLabel::eventFilter(o, e);
     if (e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
         inicio_ = m->position().toPoint();
