@@ -106,8 +106,10 @@ void cerrarSesionConElMenu()
     ASSERT_TRUE(menu->isVisible());
     QAction* cerrar = Mnu().Entrada(QStringLiteral("subCerrar"));
     const QPoint punto = menu->actionGeometry(cerrar).center();
-    QTest::mouseMove(menu, punto);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, punto);
+    // Through the menu's window, as the windowing system delivers a click.
+    ASSERT_NE(menu->windowHandle(), nullptr);
+    QTest::mouseMove(menu->windowHandle(), punto);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, punto);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -536,6 +536,7 @@ TEST_P(ShellBD, UnaVentanaQueNoCierraCancelaElCierre)
 TEST_P(ShellBD, ImportarYExportar)
 {
     entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    stBaseDatos = QStringLiteral("Zelbo7"); // the default database, whatever an earlier test left
     // Cancelled dialogs: nothing happens, no message.
     guion.alAbrir([](QDialog&) { return int(QDialog::Rejected); });
     ImportarBaseDatos();
