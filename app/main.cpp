@@ -7,6 +7,7 @@
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
 #include "ui/Dialogos.h"
+#include "ui/TraduccionesQt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
+    zelbo::InstalarTraduccionesQt();
     zelbo::InstalarDialogosReales();
 
     QCommandLineParser opciones;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages only), builds, then runs Zelbo ("run") or every
-# test on SQLite and on a throwaway PostgreSQL cluster ("test").
+# test on SQLite and on a throwaway PostgreSQL cluster ("test"), once in the normal build and
+# once in the build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,8 @@ if [ ${#faltan[@]} -gt 0 ]; then
   $sudo apt-get install -y -q --no-install-recommends "${faltan[@]}"
 fi
 
+# Cache hits across checkouts in other folders, and across the two builds' shared steps.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake --preset default >/dev/null
 cmake --build --preset default
 
@@ -28,11 +31,21 @@ run)
   exec ./build/app/zelbo "${@:2}"
   ;;
 test)
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan
   salida=$(bash scripts/pg-prueba.sh start)
   dir=${salida%% *}
   export ZELBO_TEST_PG=${salida#* }
   trap 'bash scripts/pg-prueba.sh stop "$dir"' EXIT
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+  export QT_QPA_PLATFORM=offscreen
+  fallo=0
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || fallo=1
+  # Any sanitizer report stops the test program, so the test fails. Leak detection is off: Qt
+  # and fontconfig keep their caches until exit, which would bury real reports in noise.
+  ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1:print_stacktrace=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600 || fallo=1
+  exit "$fallo"
   ;;
 *)
   echo "usage: $0 [run|test]" >&2; exit 2 ;;

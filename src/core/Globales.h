@@ -9,6 +9,7 @@
 namespace zelbo {
 
 inline QString stRutaApp;        ///< program folder, ending in the path separator
+inline QString stRutaDatos;      ///< this workstation's data folder (embedded databases, backups), ending in "/"
 inline QString stBaseDatos;      ///< database name ("Zelbo7" when the setting is empty)
 inline QString stServidor;       ///< database server; empty for the embedded database
 inline QString stEntradaBD;      ///< entry chosen in multi-database mode

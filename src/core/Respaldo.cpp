@@ -192,9 +192,29 @@ int ListarBasesDatos()
     return 0;
 }
 
+QString NombreRespaldo()
+{
+    QString nombre = stBaseDatos.trimmed();
+    nombre.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (nombre.contains(QLatin1Char('/')) || nombre.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive) ||
+        nombre.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        nombre = QFileInfo(nombre).completeBaseName();
+    return nombre.isEmpty() ? QStringLiteral("Zelbo7") : nombre;
+}
+
+QString CarpetaRespaldos()
+{
+    // The program's own folder is not writable once installed; the data folder always is.
+    const QString datos = stRutaDatos.isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1Char('/')
+                              : stRutaDatos;
+    return datos + QStringLiteral("Backup/");
+}
+
 QString ArchivoRespaldoPorOmision(const QDate& fecha)
 {
-    return stRutaApp + QStringLiteral("Backup/Zelbo7") + FormatoFecha(fecha, QStringLiteral("ddmmyy")) + QStringLiteral(".BAK");
+    // Named after its own database, so that backups of two databases on one day stay apart.
+    return CarpetaRespaldos() + NombreRespaldo() + FormatoFecha(fecha, QStringLiteral("ddmmyy")) + QStringLiteral(".BAK");
 }
 
 void RespaldarBaseDatos(const QString& Archivo)

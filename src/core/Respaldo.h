@@ -9,7 +9,12 @@ namespace zelbo {
 /// Fills stClavesSincro with the sub-keys of "…\Sincro" and varBasesDatos from position 0.
 int ListarBasesDatos();
 
-/// stRutaApp + "Backup/Zelbo7" + ddmmyy + ".BAK".
+/// The database's own name as backups carry it: `stBaseDatos` ("Zelbo7" when empty), or the
+/// file's name without folder and extension when it names an SQLite file.
+QString NombreRespaldo();
+/// The workstation's "Backup" folder, under the data folder: `stRutaDatos` + "Backup/".
+QString CarpetaRespaldos();
+/// CarpetaRespaldos() + NombreRespaldo() + ddmmyy + ".BAK" ("…/Backup/Zelbo7241219.BAK").
 QString ArchivoRespaldoPorOmision(const QDate& fecha = QDate::currentDate());
 
 /// Backs the open database up into Archivo (or the default dated file), replacing an older

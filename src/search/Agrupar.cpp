@@ -58,7 +58,8 @@ ZonaAgrupar::ZonaAgrupar(QWidget* padre) : QLabel(padre)
 void ZonaAgrupar::aceptarDe(QHeaderView* encabezado)
 {
     encabezado_ = encabezado;
-    encabezado->viewport()->installEventFilter(this);
+    vista_ = encabezado->viewport();
+    vista_->installEventFilter(this);
 }
 
 void ZonaAgrupar::ponerColumnas(const QList<int>& columnas)
@@ -95,7 +96,10 @@ void ZonaAgrupar::mouseDoubleClickEvent(QMouseEvent*) { limpiar(); }
 
 bool ZonaAgrupar::eventFilter(QObject* o, QEvent* e)
 {
-    if (!encabezado_ || o != encabezado_->viewport()) return QLabel::eventFilter(o, e);
+    // The header's children are destroyed after the header itself has become a plain widget:
+    // only mouse events, which never come then, may look at the header.
+    const bool raton = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove;
+    if (!raton || !vista_ || o != vista_ || !encabezado_) return QLabel::eventFilter(o, e);
     if (e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
         inicio_ = m->position().toPoint();

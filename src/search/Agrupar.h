@@ -5,7 +5,9 @@
 #include "ui/Pantalla.h"
 
 #include <QLabel>
+#include <QHeaderView>
 #include <QList>
+#include <QPointer>
 
 class QHeaderView;
 
@@ -48,7 +50,9 @@ protected:
 private:
     void mostrar();
 
-    QHeaderView* encabezado_ = nullptr;
+    QPointer<QHeaderView> encabezado_;
+    /// The header's viewport, compared without touching the header, which may be half destroyed.
+    QPointer<QWidget> vista_;
     QList<int> columnas_;
     QPoint inicio_;
     int seccion_ = -1;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -118,6 +119,7 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     dgrLista_->verticalHeader()->hide();
     dgrLista_->horizontalHeader()->setSectionsClickable(true);
     dgrLista_->installEventFilter(this);
+    dgrLista_->viewport()->installEventFilter(this);
     connect(dgrLista_, &QTableView::doubleClicked, this, [this] { Elegir(); });
     connect(dgrLista_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (!modelo_->abierta()) return;
@@ -194,7 +196,15 @@ frmLista::~frmLista() = default;
 
 void frmLista::crearFiltros()
 {
-    for (QLineEdit* e : celdas_) e->deleteLater();
+    // The old cells go only when the event loop comes back, which a modal list does not do
+    // before it is shown: until then they must neither show nor answer to their names.
+    for (QLineEdit* e : celdas_) {
+        e->hide();
+        e->setObjectName(QString());
+        e->removeEventFilter(this);
+        e->disconnect(this);
+        e->deleteLater();
+    }
     celdas_.clear();
     const int n = int(modelo_->columnas().size());
     for (int c = 0; c < n; ++c) {
@@ -921,6 +931,10 @@ bool frmLista::eventFilter(QObject* o, QEvent* e)
                 if (filtro_->rowCount() > 0) dgrLista_->setCurrentIndex(filtro_->index(std::max(0, filaActual()), c));
             }
         if (tecla(k->key(), k->modifiers(), k->text())) return true;
+    } else if (e->type() == QEvent::MouseButtonPress && o == dgrLista_->viewport()) {
+        // A click in the list body leaves the filter row, so Enter or a double click then
+        // chooses the row under the pointer.
+        filtroActivo_ = false;
     } else if (e->type() == QEvent::FocusOut && (o == dgrPrecios_ || o == txtNotas_)) {
         static_cast<QWidget*>(o)->hide();
     } else if (e->type() == QEvent::FocusIn) {
@@ -942,6 +956,9 @@ void frmLista::keyPressEvent(QKeyEvent* e)
 void frmLista::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Centred on the screen as designed, unless the user has dragged it elsewhere.
+    if (!arrastrada_)
+        if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
     dgrPrecios_->hide();
     txtNotas_->hide();
     if (dgrLista_->isVisible()) activarFiltro(columnaDeCaption(stColumnaBusqueda_) >= 0 ? columnaDeCaption(stColumnaBusqueda_)
@@ -960,6 +977,7 @@ void frmLista::mouseMoveEvent(QMouseEvent* e)
     const QPoint p = e->globalPosition().toPoint();
     move(pos() + (p - inicioArrastre_));
     inicioArrastre_ = p;
+    arrastrada_ = true;
 }
 
 void frmLista::mouseReleaseEvent(QMouseEvent*) { arrastrando_ = false; }

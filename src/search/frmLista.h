@@ -167,5 +167,6 @@ private:
     bool blCargando_ = false;
     bool filtroActivo_ = false;
     bool arrastrando_ = false;
+    bool arrastrada_ = false; ///< the user has placed the window; it stays there
     QPoint inicioArrastre_;
 };

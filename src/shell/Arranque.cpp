@@ -164,6 +164,7 @@ ResultadoArranque Main()
     const PasosArranque& pasos = estado().pasos;
 
     stRutaApp = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    stRutaDatos = CarpetaDatos() + QLatin1Char('/');
     stVersionWindows = VersionWindows();
     blMultiDB = numeroNoCero(LeerRegistro(QStringLiteral("MULTIDB"), 2));
 
@@ -206,13 +207,24 @@ ResultadoArranque Main()
             if (pasos.tieneTablas && pasos.crearBaseDatos && !pasos.tieneTablas()) pasos.crearBaseDatos();
             if (!baseInstalada) GuardarRegistro(QStringLiteral("IdSource"), QStringLiteral("1"), 2);
         }
+        // Only the server station prepares a shared database; the others can but stop on one
+        // that nobody has prepared, rather than open the log-in over it.
+        if (pasos.tieneTablas && !pasos.tieneTablas())
+            throw ErrorBaseDatos(QStringLiteral("-1"),
+                                 QStringLiteral("La base de datos no tiene las tablas del programa. Las crea el equipo "
+                                                "servidor al iniciar, cuando sus ajustes tienen IDType = SERVIDOR e "
+                                                "IdSource vacío."));
         if (servidor && !vistasInstaladas) {
             if (pasos.borrarVistas) pasos.borrarVistas();
             if (pasos.crearVistas) pasos.crearVistas();
             GuardarRegistro(QStringLiteral("IdVSource"), QStringLiteral("1"), 2);
         }
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico | Estilo::SoloAceptar, kTitulo);
+        CerrarConexion();
+        const QString donde = embebida ? datos.archivo : datos.baseDatos + QStringLiteral(" (") + datos.servidor + QLatin1Char(')');
+        MostrarMensaje(QStringLiteral("No se pudo preparar la base de datos ") + donde + QStringLiteral(".\r\n") +
+                           e.textoDosLineas(),
+                       Estilo::Critico | Estilo::SoloAceptar, kTitulo);
         return terminar(ResultadoArranque::Error);
     }
 

@@ -7,6 +7,7 @@
 #include "shell/frmPrincipal.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 
 namespace zelbo {
@@ -30,6 +31,9 @@ QString elegirArchivo(QFileDialog::AcceptMode modo, const QString& nombre)
     d.setAcceptMode(modo);
     d.setFileMode(modo == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     d.setNameFilter(kFiltro);
+    // A name typed without extension gets ".BAK", so the import's filter finds it again.
+    d.setDefaultSuffix(QStringLiteral("BAK"));
+    if (QDir().mkpath(CarpetaRespaldos())) d.setDirectory(CarpetaRespaldos());
     if (!nombre.isEmpty()) d.selectFile(nombre);
     if (MostrarModal(d) != QDialog::Accepted) return {};
     const QStringList elegidos = d.selectedFiles();
@@ -50,7 +54,7 @@ void CopiaSeguridad()
 void ExportarBaseDatos()
 {
     const QString archivo = elegirArchivo(QFileDialog::AcceptSave,
-                                          QStringLiteral("Zelbo7") + FormatoFecha(QDate::currentDate(), QStringLiteral("ddmmyy")));
+                                          NombreRespaldo() + FormatoFecha(QDate::currentDate(), QStringLiteral("ddmmyy")));
     if (archivo.isEmpty()) return;
     try {
         RespaldarBaseDatos(archivo);

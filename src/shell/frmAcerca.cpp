@@ -3,11 +3,13 @@
 #include "core/Registro.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zelbo {
 
@@ -58,10 +60,15 @@ frmAcerca::frmAcerca(QWidget* parent) : QDialog(parent)
     connect(tmrCreditos, &QTimer::timeout, this, &frmAcerca::Tic);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The box is as wide as the widest line of either text, so no line is cut at the right.
+    const QFontMetrics medidas(lblCreditos->font());
+    int ancho = 0;
+    for (int n : {1, 2}) ancho = std::max(ancho, medidas.boundingRect(QRect(), Qt::AlignHCenter, TextoCreditos(n)).width());
+    picCreditos->setMinimumWidth(ancho + 2 * lblCreditos->margin() + 4);
     lblCreditos->setProperty("tag", QStringLiteral("1"));
     lblCreditos->setText(TextoCreditos(1));
-    lblCreditos->adjustSize();
     lblCreditos->move(0, 0);
+    colocarCreditos();
     lblName->setText(LeerRegistro(QStringLiteral("Name"), 1));
     lblCompany->setText(LeerRegistro(QStringLiteral("Company"), 1));
     lblName->show();
@@ -88,7 +95,14 @@ void frmAcerca::CambiarCreditos()
     const bool uno = lblCreditos->property("tag").toString() != QLatin1String("1");
     lblCreditos->setText(TextoCreditos(uno ? 1 : 2));
     lblCreditos->setProperty("tag", uno ? QStringLiteral("1") : QStringLiteral("2"));
-    lblCreditos->adjustSize();
+    colocarCreditos();
+}
+
+void frmAcerca::colocarCreditos()
+{
+    // The label spans the box, so its centred lines stay centred in it.
+    lblCreditos->setGeometry(0, lblCreditos->y(), std::max(picCreditos->width(), lblCreditos->sizeHint().width()),
+                             lblCreditos->sizeHint().height());
 }
 
 void frmAcerca::changeEvent(QEvent* e)
@@ -102,6 +116,7 @@ void frmAcerca::changeEvent(QEvent* e)
 
 bool frmAcerca::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == picCreditos && e->type() == QEvent::Resize) colocarCreditos();
     if ((o == lblCreditos || o == picCreditos) && e->type() == QEvent::MouseButtonDblClick) {
         CambiarCreditos();
         return true;

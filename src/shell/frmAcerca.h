@@ -35,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void colocarCreditos();
+
     bool pausado_ = false;
 };
 

@@ -104,10 +104,13 @@ void frmInicio::Aceptar()
     txtUsuario->setText(txtUsuario->text().trimmed());
     txtClave->setText(txtClave->text().trimmed());
     if (txtUsuario->text().isEmpty()) return txtUsuario->setFocus();
-    if (txtClave->text().isEmpty()) return txtClave->setFocus();
     try {
         FilaUsuario fila = BuscarUsuario(txtUsuario->text());
-        switch (DecidirInicio(fila, txtClave->text())) {
+        const ResultadoInicio resultado = DecidirInicio(fila, txtClave->text());
+        // The administrator of a new database has no password to type: Enter leads him to
+        // choose one. Anyone else is asked for the password first.
+        if (txtClave->text().isEmpty() && resultado != ResultadoInicio::ClaveNueva) return txtClave->setFocus();
+        switch (resultado) {
         case ResultadoInicio::UsuarioInvalido:
             MostrarMensaje(QStringLiteral("Usuario no válido"), Estilo::Exclamacion, QStringLiteral("Acceso"));
             txtUsuario->selectAll();

@@ -154,8 +154,10 @@ void frmMnu::construir()
             a = m->menuAction();
             abiertos.push_back(m);
         } else {
-            a = new QAction(titulo, this);
-            if (prefijo == QLatin1String("sep")) a->setSeparator(true);
+            // A separator with a text is drawn as a heading: the table's "-" would show.
+            const bool separador = prefijo == QLatin1String("sep");
+            a = new QAction(separador ? QString() : titulo, this);
+            if (separador) a->setSeparator(true);
             if (prefijo == QLatin1String("fin")) {
                 a->setVisible(false);
                 a->setEnabled(false);
@@ -287,7 +289,12 @@ bool MnuCargado() { return !mnuActual().isNull(); }
 
 void DescargarMnu()
 {
-    delete mnuActual().data();
+    // The session closes from one of the form's own items: the form goes once that click has
+    // returned, and the next use already loads a fresh one.
+    if (mnuActual()) {
+        mnuActual()->hide();
+        mnuActual()->deleteLater();
+    }
     mnuActual() = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 using namespace zelbo;
@@ -308,7 +309,10 @@ TEST_P(DatosBD, DuplicadoDentroDeUnaTransaccionNoLaRompe)
 TEST_P(DatosBD, RespaldoYRestauracion)
 {
     prueba::DialogosGuion guion;
-    stRutaApp = carpeta() + QLatin1Char('/');
+    // The default backup goes to the workstation's data folder, never to the program's.
+    stRutaApp = carpeta() + QStringLiteral("/programa/");
+    stRutaDatos = carpeta() + QLatin1Char('/');
+    stBaseDatos = QStringLiteral("Zelbo7");
     EjecutarSql(QStringLiteral("CREATE TABLE VersionEsquema (Version INTEGER)"));
     EjecutarSql(QStringLiteral("INSERT INTO VersionEsquema VALUES (1)"));
     insertar(0, QStringLiteral("antes"));
@@ -316,8 +320,9 @@ TEST_P(DatosBD, RespaldoYRestauracion)
     RespaldarBaseDatos();
     const QString archivo = ArchivoRespaldoPorOmision();
     ASSERT_TRUE(QFile::exists(archivo));
-    EXPECT_TRUE(archivo.endsWith(QStringLiteral("Backup/Zelbo7") + FormatoFecha(QDate::currentDate(), QStringLiteral("ddmmyy")) +
-                                 QStringLiteral(".BAK")));
+    EXPECT_EQ(archivo, carpeta() + QStringLiteral("/Backup/Zelbo7") + FormatoFecha(QDate::currentDate(), QStringLiteral("ddmmyy")) +
+                           QStringLiteral(".BAK"));
+    EXPECT_FALSE(QDir(stRutaApp).exists());
     insertar(0, QStringLiteral("despues"));
     // A second backup under the same name replaces the first: the restore brings back the newer state.
     RespaldarBaseDatos();
@@ -391,6 +396,31 @@ TEST_P(DatosBD, RestauracionRechazaCopiasDanadas)
         EXPECT_EQ(ObtenerDato(QStringLiteral("VWMovimientos"), QStringLiteral("Descripcion")), QStringLiteral("vivo"));
     }
     EXPECT_FALSE(guion.progresoVisible);
+}
+
+// Each database's default backup carries its own name, so two databases backed up on one day
+// keep two files.
+TEST(Respaldo, ElNombreEsElDeLaBaseDeDatos)
+{
+    const QString antes = stBaseDatos;
+    const QDate dia(2019, 12, 24);
+    const struct {
+        const char* base;
+        const char* archivo;
+    } casos[] = {
+        {"", "Zelbo7241219.BAK"},
+        {"Zelbo7", "Zelbo7241219.BAK"},
+        {"Sucursal", "Sucursal241219.BAK"},
+        {"/datos/Norte.sqlite", "Norte241219.BAK"},
+        {"C:\\datos\\Sur.db", "Sur241219.BAK"},
+        {"tienda.central", "tienda.central241219.BAK"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.base);
+        stBaseDatos = QString::fromUtf8(c.base);
+        EXPECT_EQ(QFileInfo(ArchivoRespaldoPorOmision(dia)).fileName(), QString::fromUtf8(c.archivo));
+    }
+    stBaseDatos = antes;
 }
 
 TEST_P(DatosBD, RespaldoQueFallaNoDiceExito)

@@ -8,6 +8,8 @@
 #include "search/Busqueda.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -305,6 +307,82 @@ TEST_P(ListaEleccion, PorLaEntradaDeDialogo)
     EXPECT_EQ(r, QStringLiteral("Tornillo caja"));
     EXPECT_EQ(ids, (QList<int>{30, 0, 0})); // a text column ends the copying
     EXPECT_EQ(guion->modales, QStringList{QStringLiteral("frmLista")});
+}
+
+namespace {
+QPoint centroDeFila(frmLista& f, int fila) { return f.lista()->visualRect(f.lista()->model()->index(fila, 1)).center(); }
+// The events of a real double click: the second press comes before the double click itself.
+void dobleClic(QWidget* w, QPoint p)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+}
+} // namespace
+
+// With the mouse: a double click chooses the row under the pointer; a click on a row after
+// typing leaves the filter row, so Enter chooses that row and not the typed text.
+TEST_P(ListaEleccion, ConElRaton)
+{
+    marcas();
+    f->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->filaFiltroActiva());
+    dobleClic(f->lista()->viewport(), centroDeFila(*f, filaDe(QStringLiteral("Marca"), QStringLiteral("Zeta"))));
+    EXPECT_EQ(f->llnId, 12);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("Zeta"));
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_FALSE(f->isVisible());
+
+    f->show();
+    QCoreApplication::processEvents();
+    teclear(QStringLiteral("Marca"), QStringLiteral("ar"));
+    ASSERT_EQ(f->filas(), 2);
+    QTest::mouseClick(f->lista()->viewport(), Qt::LeftButton, {}, centroDeFila(*f, filaDe(QStringLiteral("Marca"), QStringLiteral("Sin Marca"))));
+    EXPECT_FALSE(f->filaFiltroActiva());
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->llnId, 1);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("Sin Marca"));
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+}
+
+// Every opening shows the list centred on the screen with one filter cell per visible column,
+// until the user drags it: then it reopens where he left it.
+TEST_P(ListaEleccion, CadaAperturaEnSuSitioConUnaFilaDeFiltro)
+{
+    marcas();
+    const QPoint centro = f->screen()->availableGeometry().center();
+    auto celdasVisibles = [this] {
+        int n = 0;
+        for (QLineEdit* e : f->findChildren<QLineEdit*>())
+            if (e->parentWidget() && e->parentWidget()->objectName() == QLatin1String("filaFiltro") && e->isVisible()) ++n;
+        return n;
+    };
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        QString t;
+        f->Buscar(12, t);
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE((f->frameGeometry().center() - centro).manhattanLength(), 2);
+        EXPECT_EQ(celdasVisibles(), visibles().size());
+        tecla(Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+    }
+    f->show();
+    const QPoint antes = f->pos();
+    QTest::mousePress(f.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(f.get(), QPoint(42, 32));
+    QTest::mouseRelease(f.get(), Qt::LeftButton, {}, QPoint(42, 32));
+    const QPoint dejada = f->pos();
+    EXPECT_NE(dejada, antes);
+    tecla(Qt::Key_Escape);
+    QString t;
+    f->Buscar(12, t);
+    f->show();
+    EXPECT_EQ(f->pos(), dejada);
+    tecla(Qt::Key_Escape);
 }
 
 TEST_P(ListaEleccion, VariasFilasSeleccionadas)

@@ -125,6 +125,34 @@ TEST_P(Arranque, DeUnaBaseNuevaHastaElInicioDeSesion)
     EXPECT_FALSE(blCashDrawerGen);
 }
 
+// A database that start-up cannot prepare stops it with the error; the log-in never opens
+// over it. SQLite: a file that is not a database; PostgreSQL: a workstation that is not the
+// server, on a database nobody has prepared.
+TEST_P(Arranque, BaseQueNoSePuedePrepararNoLlegaAlInicio)
+{
+    EntornoArranque& e = *entorno_;
+    if (esSqlite()) {
+        const QString archivo = e.dir.filePath(QStringLiteral("roto.sqlite"));
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        e.ajuste("DataBase", archivo);
+    } else {
+        e.ajuste("IDType", QString());
+    }
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Aceptar);
+    EXPECT_EQ(Main(), ResultadoArranque::Error);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Critico | Estilo::SoloAceptar);
+    EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("No se pudo preparar la base de datos ")))
+        << guion.mensajes[0].texto.toStdString();
+    EXPECT_EQ(e.inicios, 0);
+    EXPECT_EQ(e.creaciones, 0);
+    EXPECT_FALSE(ConexionAbierta());
+}
+
 ZELBO_INSTANCIAR_BD(Arranque);
 
 // ---- steps that end start-up before the database ---------------------------------------------

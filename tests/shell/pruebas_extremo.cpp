@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace zelbo;
 
@@ -79,14 +81,47 @@ protected:
 
 } // namespace
 
+namespace {
+
+// Types into the log-in window shown now and presses Enter, as the user does.
+void entrar(const QString& usuario, const QString& clave)
+{
+    frmInicio* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<frmInicio*>(w); i && i->isVisible()) f = i;
+    ASSERT_NE(f, nullptr);
+    QTest::keyClicks(f->txtUsuario, usuario);
+    QTest::keyClicks(f->txtClave, clave);
+    QTest::keyClick(f->txtClave, Qt::Key_Return);
+}
+
+// "Cerrar Sesión" chosen with the mouse from the menu that the "Configuración" button opens.
+void cerrarSesionConElMenu()
+{
+    frmPrincipal* p = Principal();
+    ASSERT_NE(p, nullptr);
+    QTest::mouseClick(p->btnSistema, Qt::LeftButton);
+    QMenu* menu = Mnu().Menu(QStringLiteral("mnuSistema"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QAction* cerrar = Mnu().Entrada(QStringLiteral("subCerrar"));
+    const QPoint punto = menu->actionGeometry(cerrar).center();
+    // Through the menu's window, as the windowing system delivers a click.
+    ASSERT_NE(menu->windowHandle(), nullptr);
+    QTest::mouseMove(menu->windowHandle(), punto);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, punto);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 TEST_P(ProgramaCompleto, PrimeraClaveSesionYReinicio)
 {
     prueba::DialogosGuion guion;
     ASSERT_EQ(Main(), ResultadoArranque::Listo);
-    frmInicio* f = inicioVisible();
-    ASSERT_NE(f, nullptr);
 
-    // The administrator of a new database chooses his password at the first log-in.
+    // The administrator of a new database has no password: Enter on an empty "Clave" leads
+    // him to choose one.
     guion.alAbrir([](QDialog& d) {
         auto& c = static_cast<frmClaveNueva&>(d);
         c.txtNewP->setText(QStringLiteral("Maestra1"));
@@ -94,27 +129,24 @@ TEST_P(ProgramaCompleto, PrimeraClaveSesionYReinicio)
         c.btnAceptar->click();
         return d.result();
     });
-    f->txtUsuario->setText(QStringLiteral("Administrador"));
-    f->txtClave->setText(QStringLiteral("loquesea"));
-    f->Aceptar();
+    entrar(QStringLiteral("Administrador"), QString());
     ASSERT_NE(Principal(), nullptr);
     for (QPushButton* b : {Principal()->btnSistema, Principal()->btnCatalogos, Principal()->btnOperacion,
                            Principal()->btnAdministracion})
         EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
 
-    // "Cerrar Sesión" runs start-up again, which shows the log-in on the same database.
-    Mnu().Entrada(QStringLiteral("subCerrar"))->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Principal(), nullptr);
-    f = inicioVisible();
-    ASSERT_NE(f, nullptr);
-    f->txtUsuario->setText(QStringLiteral("Administrador"));
-    f->txtClave->setText(QStringLiteral("Maestra1"));
-    f->Aceptar();
-    ASSERT_NE(Principal(), nullptr);
+    // "Cerrar Sesión" from the open menu runs start-up again, which shows the log-in on the
+    // same database; twice, so the second session's menu is closed the same way.
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        cerrarSesionConElMenu();
+        EXPECT_EQ(Principal(), nullptr);
+        entrar(QStringLiteral("Administrador"), QStringLiteral("Maestra1"));
+        ASSERT_NE(Principal(), nullptr);
+    }
     EXPECT_TRUE(guion.mensajes.isEmpty());
-    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Inicio de sesión'")).toInt(), 2);
-    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Cierre de sesión'")).toInt(), 1);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Inicio de sesión'")).toInt(), 3);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Cierre de sesión'")).toInt(), 2);
 }
 
 ZELBO_INSTANCIAR_BD(ProgramaCompleto);

@@ -97,6 +97,20 @@ TEST(MenuTest, RecorridoDePermisos)
     }
 }
 
+// A separator that carries a text is drawn as a heading with that text.
+TEST(MenuTest, LosSeparadoresNoMuestranTexto)
+{
+    frmMnu m;
+    int separadores = 0;
+    for (QAction* a : m.Entradas()) {
+        if (!a->objectName().startsWith(QLatin1String("sep"))) continue;
+        ++separadores;
+        EXPECT_TRUE(a->isSeparator()) << a->objectName().toStdString();
+        EXPECT_TRUE(a->text().isEmpty()) << a->objectName().toStdString();
+    }
+    EXPECT_GT(separadores, 0);
+}
+
 TEST(MenuTest, CalculadoraSeAbreYSeCierraConElMismoItem)
 {
     frmMnu& m = Mnu();
@@ -240,6 +254,19 @@ TEST(AcercaTest, EmpresaCreditosYDesplazamiento)
     EXPECT_TRUE(a.lblCreditos->text().contains(QStringLiteral("Desarrollo y Programación:")));
     a.CambiarCreditos();
     EXPECT_EQ(a.lblCreditos->text(), frmAcerca::TextoCreditos(1));
+
+    // Shown, each text fits its box: no line is cut at the right.
+    a.show();
+    QCoreApplication::processEvents();
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        EXPECT_GE(a.lblCreditos->width(), a.lblCreditos->sizeHint().width());
+        EXPECT_GE(a.lblCreditos->x(), 0);
+        EXPECT_LE(a.lblCreditos->x() + a.lblCreditos->width(), a.picCreditos->width());
+        EXPECT_GE(a.picCreditos->x() + a.picCreditos->width(), 0);
+        EXPECT_LE(a.picCreditos->x() + a.picCreditos->width(), a.width());
+        a.CambiarCreditos();
+    }
 
     // Paused at the top: the first tick only switches to the quick pace (and moves on).
     a.show();

@@ -33,7 +33,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -588,6 +590,7 @@ TEST_P(ShellBD, UnaVentanaQueNoCierraCancelaElCierre)
 TEST_P(ShellBD, ImportarYExportar)
 {
     entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    stBaseDatos = QStringLiteral("Zelbo7"); // the default database, whatever an earlier test left
     // Cancelled dialogs: nothing happens, no message.
     guion.alAbrir([](QDialog&) { return int(QDialog::Rejected); });
     ImportarBaseDatos();
@@ -614,6 +617,38 @@ TEST_P(ShellBD, ImportarYExportar)
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("No se pudo realizar la copia de seguridad.")));
     EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Critico);
+
+    // The proposed name is the database's own; a name typed without extension gets ".BAK", so
+    // the import, which lists only such files, finds it again.
+    const QString antes = stBaseDatos;
+    stBaseDatos = QStringLiteral("Sucursal");
+    const QString copias = carpeta() + QStringLiteral("/copias");
+    ASSERT_TRUE(QDir().mkpath(copias));
+    guion.mensajes.clear();
+    guion.alAbrir([copias](QDialog& d) {
+        auto& archivo = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(QFileInfo(archivo.selectedFiles().value(0)).fileName(),
+                  QStringLiteral("Sucursal") + QDate::currentDate().toString(QStringLiteral("ddMMyy")) + QStringLiteral(".BAK"));
+        archivo.setDirectory(copias);
+        auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(nombre, nullptr);
+        if (nombre) nombre->setText(QStringLiteral("semanal"));
+        d.accept(); // the dialog's own accept: it adds the default extension
+        return d.result();
+    });
+    guion.responder(Respuesta::Aceptar);
+    ExportarBaseDatos();
+    stBaseDatos = antes;
+    EXPECT_TRUE(QFile::exists(copias + QStringLiteral("/semanal.BAK")));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Copia de seguridad realizada con éxito."));
+    guion.alAbrir([copias](QDialog& d) {
+        auto& archivo = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(archivo.nameFilters(), QStringList{QStringLiteral("Archivos BAK (*.BAK)")});
+        EXPECT_EQ(QDir(copias).entryList({QStringLiteral("*.BAK")}, QDir::Files), QStringList{QStringLiteral("semanal.BAK")});
+        return int(QDialog::Rejected);
+    });
+    ImportarBaseDatos();
 
     // An import closes the session, tries the restore (this file is no backup: reported) and
     // starts again.

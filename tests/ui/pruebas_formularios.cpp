@@ -5,6 +5,7 @@
 #include "support/BaseDatosPrueba.h"
 #include "support/DialogosGuion.h"
 
+#include <vector>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -166,7 +167,9 @@ TEST_P(AutorizarBD, SoloElMismoRolPasaSinDialogo)
         pedidos.clear();
         sgIdUsuario = c.usuario;
         EXPECT_EQ(AutorizarAcceso(c.rol), !c.dialogo);
-        EXPECT_EQ(pedidos, c.dialogo ? QList<int>{c.rol} : QList<int>{});
+        // Compared as a standard vector: Qt 6.4 compares two empty lists with memcmp on null
+        // pointers, which the undefined-behaviour sanitizer reports.
+        EXPECT_EQ(std::vector<int>(pedidos.begin(), pedidos.end()), c.dialogo ? std::vector<int>{c.rol} : std::vector<int>{});
     }
     concede = true;
     sgIdUsuario = 2;
