@@ -4,12 +4,10 @@
 #include "catalog/Series.h"
 #include "core/Conexion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/OtraEstacion.h"
 
-#include <QElapsedTimer>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <future>
 #include <thread>
 #include <stdexcept>
@@ -434,42 +432,13 @@ TEST_P(Series, DosEstacionesNoCortanElMismoRango)
     std::future<void> listo = cortado.get_future();
     std::string falla;
     std::thread otra([&] {
-        const QString nombre = QStringLiteral("otra_estacion");
-        {
-            QSqlDatabase db;
-            if (datos.motor == Motor::SQLite) {
-                db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-                db.setDatabaseName(datos.archivo);
-                db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
-            } else {
-                db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
-                db.setHostName(datos.servidor);
-                db.setPort(datos.puerto);
-                db.setDatabaseName(datos.baseDatos);
-                db.setUserName(datos.usuario);
-                db.setConnectOptions(datos.opciones);
-            }
-            QSqlQuery q(db);
-            bool ok = db.open() && (datos.motor == Motor::SQLite || q.exec(QStringLiteral("SET search_path TO ") + datos.esquema))
-                      && q.exec(QStringLiteral("BEGIN")) && q.exec(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = 7"));
-            cortado.set_value();
-            if (ok && datos.motor == Motor::PostgreSQL) {
-                // Commit only once this station's cut is waiting for the row.
-                QElapsedTimer reloj;
-                reloj.start();
-                bool esperando = false;
-                while (!esperando && reloj.elapsed() < 20000) {
-                    q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted"));
-                    esperando = q.next() && q.value(0).toInt() > 0;
-                    QThread::yieldCurrentThread();
-                }
-                ok = esperando;
-            }
-            ok = ok && q.exec(QStringLiteral("COMMIT"));
-            if (!ok) falla = q.lastError().text().toStdString() + " (la otra estación)";
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nombre);
+        prueba::OtraEstacion e(datos);
+        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
+                  && e.ejecutar(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = 7"));
+        cortado.set_value();
+        // Commit only once this station's cut is waiting for the row.
+        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+        if (!ok) falla = e.error;
     });
     listo.wait();
     bool guardo = false;
