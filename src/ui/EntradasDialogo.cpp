@@ -15,6 +15,7 @@ struct Registradas {
     FuncionAutorizarAcceso autorizar;
     FuncionDialogoDatos cheque;
     FuncionDialogoDatos egreso;
+    FuncionImprimirCheque imprimirCheque;
 };
 
 Registradas& registradas()
@@ -52,6 +53,7 @@ void RegistrarBuscarCliente(FuncionBuscarCliente f) { registradas().cliente = st
 void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f) { registradas().autorizar = std::move(f); }
 void RegistrarDialogoCheque(FuncionDialogoDatos f) { registradas().cheque = std::move(f); }
 void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f) { registradas().egreso = std::move(f); }
+void RegistrarImprimirCheque(FuncionImprimirCheque f) { registradas().imprimirCheque = std::move(f); }
 
 QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids)
 {
@@ -105,6 +107,12 @@ bool DialogoCheque(QVariantList& Datos)
 bool DialogoEgresoCaja(QVariantList& Datos)
 {
     return dialogoDatos(registradas().egreso, QStringLiteral("egresos de caja"), Datos);
+}
+
+bool ImprimirCheque(const QVariantList& Datos)
+{
+    const auto& f = registradas().imprimirCheque;
+    return f && f(Datos);
 }
 
 } // namespace zelbo

@@ -27,12 +27,15 @@ using FuncionAutorizarAcceso = std::function<bool(quint8 byTipo)>;
 /// Cheque or cash-withdrawal data dialog: fills Datos (six elements) and returns true when
 /// the user accepted; the dialog is reset for its next use in either case.
 using FuncionDialogoDatos = std::function<bool(QVariantList& Datos)>;
+/// Prints a stored cheque from the six values of `DialogoCheque`; true when it was printed.
+using FuncionImprimirCheque = std::function<bool(const QVariantList& Datos)>;
 
 void RegistrarBuscarEnLista(FuncionBuscarEnLista f);
 void RegistrarBuscarCliente(FuncionBuscarCliente f);
 void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f);
 void RegistrarDialogoCheque(FuncionDialogoDatos f);
 void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f);
+void RegistrarImprimirCheque(FuncionImprimirCheque f);
 
 /// Opens the search list of kind byTB with stTexto (trimmed, also in the caller's variable).
 /// Id receives the chosen key (-1 for none). When Ids holds elements, lnIdsExtra is first
@@ -52,5 +55,8 @@ bool DialogoCheque(QVariantList& Datos);
 /// Cash-withdrawal data: 0 cash register key, 1 date, 2 document number, 3 description,
 /// 4 document type key, 5 amount. False, with Datos untouched, when the user cancelled.
 bool DialogoEgresoCaja(QVariantList& Datos);
+/// Prints a cheque the caller has already stored (after its commit), on the account's layout.
+/// False when nothing was printed, also while no bank screen has registered the printing.
+bool ImprimirCheque(const QVariantList& Datos);
 
 } // namespace zelbo
