@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "ui/AvisosRed.h"
 #include "schema/Esquema.h"
 
 #include <QApplication>
@@ -50,10 +51,16 @@ inline QString numeros(int n)
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
 }
 
+/// No benchmark sends a station notice off this machine, whatever its settings say.
+inline const bool avisosSoloLocales = (AvisosRed::limitarALocal(true), true);
+
 /// Settings in a file of the run, default preferences with the default price formula, user 1.
 inline void sesionBase(Base& b)
 {
     Registro::usarArchivo(b.dir.filePath(QStringLiteral("bench.ini")));
+    // Station notices of a benchmark never leave this machine.
+    AvisosRed::limitarALocal(true);
+    GuardarRegistro(QString::fromLatin1(kAvisosDireccion), QStringLiteral("127.0.0.1"), 2);
     PreferenciasPorOmision();
     stFormulaPrecio = QStringLiteral("costo*(1+ganancia)");
     sgIdUsuario = 1;

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
+#include <utility>
 
 namespace zelbo {
 
@@ -51,10 +52,13 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     setObjectName(QStringLiteral("frmVentas"));
     setWindowTitle(QStringLiteral("Ventas"));
     construir();
+    pblREIMPRESION = std::exchange(siguienteReimpresion_, false);
+    crearControlesTerminal();
     // Points per currency unit of the subtotal: the first item of the points setting.
     venta_.sgFactorPuntos = Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 1));
     llenarSalas();
     NuevaVenta();
+    Form_Load();
 }
 
 frmVentas::~frmVentas() = default;
@@ -381,6 +385,7 @@ void frmVentas::teclaCosto()
 void RegistrarPantallaVentas()
 {
     RegistrarPantalla(QStringLiteral("frmVentas"), [] { return new frmVentas; });
+    RegistrarPantalla(QStringLiteral("frmVentas:reimpresion"), [] { return frmVentas::Reimpresion(); });
 }
 
 } // namespace zelbo

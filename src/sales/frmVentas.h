@@ -10,7 +10,10 @@
 #include <QDateTime>
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QPushButton;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -79,8 +82,67 @@ public:
     QDateTime dtInicioVenta;
     QString stEmailCliente;
 
+    // ---- screen life, keys and option menus ----
+    /// Set-up of the window; the constructor runs it (reprint mode set before, see Reimpresion).
+    void Form_Load();
+    void Form_Activate();
+    /// The window's key preview: a key it takes comes back with KeyCode 0.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    bool MenuTerminal();
+    void MenuVenta();
+    void MenuRutero();
+    void LimpiarVenta();
+    void btnNuevo_Click();
+    void btnExit_Click();
+    void btnPrint_Click();
+    void chkCotizacion_Click();
+    void chkConsignacion_Click();
+    void chkPedido_Click();
+    /// The window unloads unless a started terminal sale printed line by line is still open.
+    bool PuedeCerrar() const;
+    /// Creates a sales window in reprint mode (the shell's reprint item on stations that are not
+    /// authorised).
+    static frmVentas* Reimpresion();
+    // Procedures of the sale document, the receipt and the document output that the keys and menus call.
+    void btnAceptar_Click(int area);
+    bool CapturarSeries(int idMovPV);
+    void Consignar(int area);
+    void CargarConsignacion(int& idRutero);
+    void AnularVentaInconclusa();
+    void ImprimirDocumento(int opcion);
+    void EnviarEmail();
+    void ImprimirEncabezado();
+    void AnotarSeries();
+    bool PrepararDetalleDoc();
+    /// Stores the captured serial numbers under a stock movement.
+    void GuardarSeries(int idMovPV);
+    void CargarDocumentos(bool reimpresion);
+    void dcbDocRg_Click(int area);
+    void AjustarPantallaDoc();
+    void DatosCliente(int idCliente);
+    void btnCotizacion_Click();
+    void LeerFormatoTicket();
+
+    bool blPreview = false;
+    bool blVentaRutero = false;
+    bool blVentaCargada = false;
+    bool blModoEliminar = false;
+    bool blPagoConDocs = false;
+    bool blColumnaIdPrecio = false;
+    bool blCargandoDocumento = false;
+    int lnIdVentaCargada = -1;
+    int lnIdMovPV = 0;
+    int inIdResolucion = 0;
+    int inTipoDocumento = 0;
+    qint64 lnAlResolucion = 0;
+    QString stResolucion, stFechaResolucion, stRangoResolucion, stSerie;
+    QString stModoGaveta, stEcoGaveta, stImpresora, stNotasPrevias;
+    bool blImpresoraAbierta = false;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void construir();
@@ -118,6 +180,54 @@ private:
     QLabel* lblPAcum = nullptr;
     QLabel* lblContVenta = nullptr;
     QPlainTextEdit* txtVenta = nullptr;
+
+    // ---- controls of the screen's life, keys and menus ----
+    void crearControlesTerminal();
+    void descargar();
+    void notaTerminada(QLineEdit* nota, bool aceptada);
+    void cambiarModoEliminar();
+    void clicTipoDocumento(QCheckBox* caja);
+    void instalarFiltroNotas();
+    void configurarRutero(bool conSalas);
+    /// The route-seller list; true, with the seller set up, when one was chosen.
+    bool elegirRutero();
+    bool confirmarNuevaVenta();
+    void cuadreRutero();
+    void consignarRutero();
+    void cargarConsignado();
+    QPushButton* btnAceptar = nullptr;
+    QPushButton* btnNuevo = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnMin = nullptr;
+    QPushButton* btnExit = nullptr;
+    QCheckBox* chkConservarCaja = nullptr;
+    QCheckBox* chkCotizacion = nullptr;
+    QCheckBox* chkConsignacion = nullptr;
+    QCheckBox* chkPedido = nullptr;
+    QCheckBox* chkDespacho = nullptr;
+    QCheckBox* chkQuib = nullptr;
+    QFrame* fmeCashDrawer = nullptr;
+    QFrame* fmePVenta = nullptr;
+    QComboBox* dcbDocRg = nullptr;
+    QComboBox* dcbVendedor = nullptr;
+    QLineEdit* txtDocRg = nullptr;
+    QLineEdit* txtNit = nullptr;
+    QLineEdit* txtCliente = nullptr;
+    QLineEdit* txtUsuario = nullptr;
+    QLineEdit* txtNotas = nullptr;
+    QLineEdit* txtNotasG = nullptr;
+    QLabel* lblDoc = nullptr;
+    QLabel* lblResolucion = nullptr;
+    QLabel* lblAviso = nullptr;
+    QLabel* lblProd = nullptr;
+    QLabel* lblNit = nullptr;
+    QLabel* lblName = nullptr;
+    QLabel* lblRutero = nullptr;
+    QLabel* lblF4 = nullptr;
+    QList<QLabel*> etiquetasTeclas; ///< lblF2, lblF3, lblF10, lblF7, lblF5 (hidden in deletion mode)
+    QTableWidget* mshCampos = nullptr;
+    bool cierreForzado_ = false;
+    static inline bool siguienteReimpresion_ = false;
 };
 
 /// Registers the sales screen with the menu.

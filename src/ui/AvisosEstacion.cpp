@@ -13,4 +13,9 @@ void EnviarAvisoEstacion(const QString& comando)
     if (servicio_) servicio_->enviar(comando);
 }
 
+void SuscribirAvisoEstacion(QObject* receptor, const QString& cabeza, std::function<void()> reaccion)
+{
+    if (servicio_) servicio_->suscribir(receptor, cabeza, std::move(reaccion));
+}
+
 } // namespace zelbo

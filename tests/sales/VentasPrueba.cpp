@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "support/AvisosPrueba.h"
 
 using namespace zelbo;
 
@@ -33,6 +34,7 @@ void PruebaVentas::SetUp()
     PruebaEsquema::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     Registro::usarArchivo(carpeta() + QStringLiteral("/zelbo.ini"));
+    AjustarAvisosLocales();
     PreferenciasPorOmision();
     stFormulaPrecio = QString::fromLatin1(kFormulaPrecioPredeterminada);
     sgIdUsuario = 1;

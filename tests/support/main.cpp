@@ -2,6 +2,8 @@
 // temporary file, so no test touches a real display or the machine's settings.
 
 #include "core/Registro.h"
+#include "support/AvisosPrueba.h"
+#include "ui/AvisosRed.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -13,6 +15,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir ajustes;
     zelbo::Registro::usarArchivo(ajustes.filePath(QStringLiteral("registro.ini")));
+    // Station notices stay on this machine, on a port of this run's own, before any screen loads.
+    prueba::AjustarAvisosLocales();
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int r = RUN_ALL_TESTS();
+    zelbo::CerrarAvisosEstacion();
+    return r;
 }

@@ -1,0 +1,27 @@
+// Stand-ins for procedures of the sales screen that other parts of the screen provide (the
+// conclusion, the document output, the receipt, the serial capture, the consignment); each
+// does nothing here.
+
+#include "sales/frmVentas.h"
+
+namespace zelbo {
+
+void frmVentas::btnAceptar_Click(int) {}
+bool frmVentas::CapturarSeries(int) { return true; }
+void frmVentas::Consignar(int) {}
+void frmVentas::CargarConsignacion(int& idRutero) { idRutero = -idRutero; }
+void frmVentas::AnularVentaInconclusa() {}
+void frmVentas::ImprimirDocumento(int) {}
+void frmVentas::EnviarEmail() {}
+void frmVentas::ImprimirEncabezado() {}
+void frmVentas::AnotarSeries() {}
+bool frmVentas::PrepararDetalleDoc() { return true; }
+void frmVentas::GuardarSeries(int) {}
+void frmVentas::CargarDocumentos(bool) {}
+void frmVentas::dcbDocRg_Click(int) {}
+void frmVentas::AjustarPantallaDoc() {}
+void frmVentas::DatosCliente(int) {}
+void frmVentas::btnCotizacion_Click() {}
+void frmVentas::LeerFormatoTicket() {}
+
+} // namespace zelbo
