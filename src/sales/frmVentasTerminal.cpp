@@ -20,6 +20,7 @@
 #include "shell/frmMnu.h"
 #include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
+#include "ui/Pantalla.h"
 #include "ui/EntradasDialogo.h"
 
 #include <QApplication>
@@ -226,6 +227,8 @@ void frmVentas::crearControlesTerminal()
 
     instalarFiltroNotas();
     new PreviaTeclas(this);
+    // Borderless, dragged, the window list on a right click, apostrophes typed as grave accents.
+    PrepararPantalla(this);
 }
 
 void frmVentas::Form_Load()
@@ -400,6 +403,14 @@ void frmVentas::changeEvent(QEvent* evento)
 {
     QWidget::changeEvent(evento);
     if (evento->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void frmVentas::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    // Restored from minimised, the seller types the next product at once.
+    if (txtProducto->isEnabled() && txtProducto->isVisible() && !blEquipoAutorizado && blIniciarVentaAuto)
+        txtProducto->setFocus();
 }
 
 void frmVentas::Form_KeyDown(int& KeyCode, int Shift)

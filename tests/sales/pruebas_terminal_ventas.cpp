@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "sales/ColaCocina.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
@@ -414,4 +415,54 @@ TEST_P(TerminalVentas, CuadreRuteroPorPantallaRegistrada)
     f->MenuRutero();
     RegistrarPantalla(QStringLiteral("frmCuadreVendedor"), nullptr);
     EXPECT_EQ(cuadre, (QStringList{"frmCuadreVendedor", "true", "1", "Cinco"}));
+}
+
+// Ctrl+Z discards the sale and its kitchen order; the notes typed with F7 reach the order.
+TEST_P(TerminalVentas, NuevaVentaBorraLaOrdenDeCocina)
+{
+    blOrdenEnEspera = true;
+    frmVentas* f = abrir();
+    f->show();
+    ventas::ColaCocina cola(f->venta());
+    cola.NuevaOrdenCocina(1, QDate(2026, 12, 14), QTime(), QString());
+    QTest::keyClick(f, Qt::Key_F7);
+    auto* notas = control<QLineEdit>(f, "txtNotasG");
+    QTest::keyClicks(notas, QStringLiteral("mesa 4"));
+    QTest::keyClick(notas, Qt::Key_Return);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Observaciones FROM ColaDeEntregas")).toString(), QStringLiteral("mesa 4"));
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM ColaDeEntregas")).toInt(), 0);
+    EXPECT_EQ(f->venta().lnIdOrdenCocina, 0);
+}
+
+// On a terminal printing line by line, F4 takes lines off only with a supervisor's consent, and
+// while it does F10 and Esc wait; Ctrl+F10 with no saved sale shows nothing.
+TEST_P(TerminalVentas, TeclasDeLaTerminal)
+{
+    terminal(1000);
+    blImpresionInmediata = true;
+    sgIdUsuario = 999;
+    frmVentas* f = abrir();
+    f->venta().lnIdClienteVenta = 1;
+    f->show();
+    f->Form_Activate();
+    auto* f4 = control<QLabel>(f, "lblF4");
+    ASSERT_TRUE(f4->isVisible());
+    QTest::keyClick(f, Qt::Key_F10, Qt::ControlModifier);
+    autorizar = false;
+    QTest::keyClick(f, Qt::Key_F4);
+    EXPECT_FALSE(f->blModoEliminar);
+    EXPECT_TRUE(f->blTeclasActivas);
+    EXPECT_EQ(f4->text(), QStringLiteral(" F4: Eliminar Prod."));
+    autorizar = true;
+    QTest::keyClick(f, Qt::Key_F4);
+    EXPECT_TRUE(f->blModoEliminar);
+    EXPECT_FALSE(f->blTeclasActivas);
+    EXPECT_EQ(f4->text(), QStringLiteral(" F4: Concluir Eliminar"));
+    EXPECT_FALSE(control<QLabel>(f, "lblF10")->isVisible());
+    QTest::keyClick(f, Qt::Key_Escape);
+    QTest::keyClick(f, Qt::Key_F4);
+    EXPECT_FALSE(f->blModoEliminar);
+    EXPECT_TRUE(f->blTeclasActivas);
+    EXPECT_TRUE(control<QLabel>(f, "lblF10")->isVisible());
 }
