@@ -393,7 +393,7 @@ void frmCorteCaja::btnAceptar_Click()
         }
     c.destino = static_cast<DestinoCorte>(cmbSeleccion->currentIndex());
     c.idDestino = dcbOCajas->currentIndex() >= 0 ? dcbOCajas->currentData().toInt() : 0;
-    c.nDeposito = txtDeposito->isVisibleTo(this) ? txtDeposito->text().trimmed().toLongLong() : 0;
+    c.nDeposito = !txtDeposito->isHidden() ? txtDeposito->text().trimmed().toLongLong() : 0;
     c.descripcion = txtDescripcion->text();
     c.ultimoCorte = figuras.ultimoCorteCaja;
     FallaCorte falla;

@@ -5,6 +5,7 @@
 #include "accounts/Cajas.h"
 #include "accounts/CierreCorte.h"
 #include "accounts/FigurasCorte.h"
+#include "accounts/ModeloDocumentosCaja.h"
 #include "accounts/PantallasCaja.h"
 #include "accounts/ReciboCorte.h"
 #include "accounts/frmCajas.h"
@@ -17,7 +18,9 @@
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
+#include "posting/AnulacionMovimiento.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ImpresionPlantilla.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace zelbo;
@@ -322,6 +326,99 @@ TEST_P(PantallasCaja, CorteDesdeLaPantalla)
     EXPECT_EQ(f.MtxtTotal[2]->text(), QStringLiteral("0.00"));
     EXPECT_EQ(f.lblBalance->text(), QStringLiteral("Q 0.00"));
     EXPECT_TRUE(f.figuras.documentos.isEmpty());
+}
+
+// A day end to end: 30 sales (cash, cheque, card; stock by lot), the cheques deposited from
+// "Movimientos de Caja", then "Corte de Caja": the count, the vouchers to a bank account, the
+// shortage agreed and a supervisor; the settlement layout prints only after the commit and
+// only the documents that left. A cash sale annulled afterwards shows its counter line and
+// takes its cash out of the balance, its stock back in its lots.
+TEST_P(PantallasCaja, DiaCompleto)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado, Valor1) "
+                               "VALUES (10, 1, 'A1', 'Azúcar', 40, 1, 1, '0')"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'L-2', '2024-06-01')"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta VALUES (1, 10, 1, 3, '', 0)"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta VALUES (1, 10, 2, 100, '', 0)"));
+    int ventaEfectivo = 0;
+    for (int i = 1; i <= 30; ++i) {
+        const QString n = QString::number(i);
+        const int idMov = ventaConExistencias(n, 1);
+        prueba::ops::venta(idMov, n, D("10.1"));
+        const int mc = movCaja(idMov, kCajaA, 1, QStringLiteral("Venta ") + n);
+        const int pago = i % 3 == 0 ? 3 : i % 3 == 1 ? 1 : 8;
+        if (pago != 1) documento(100 + i, 500 + i);
+        lineaCaja(mc, pago == 1 ? 0 : 100 + i, pago, D("10.1"), 1);
+        if (pago == 1) ventaEfectivo = idMov;
+    }
+    ASSERT_EQ(balanceCaja(kCajaA), D("303"));
+
+    {
+        frmMovCaja m;
+        m.show();
+        EXPECT_EQ(m.cmbSeleccion->currentText(), QStringLiteral("Documentos en Caja"));
+        m.cmbTipoMov->setCurrentIndex(m.cmbTipoMov->findText(QStringLiteral("2. Depositar a Cuenta")));
+        m.txtDeposito->setText(QStringLiteral("4455"));
+        for (int f = 0; f < m.rsDocumentos->rowCount(); ++f)
+            if (m.rsDocumentos->documentos()[f].idPago == 3)
+                m.rsDocumentos->setData(m.rsDocumentos->index(f, ModeloDocumentosCaja::Seleccion), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_EQ(m.txtMonto->text(), QStringLiteral("Q 101.00"));
+        prueba::DialogosGuion guion;
+        QTest::keyClick(&m, Qt::Key_F10);
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+    }
+    EXPECT_EQ(balanceCaja(kCajaA), D("202"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VWCheques WHERE Origen = 2 AND IdPago = 3")), 10);
+
+    GuardarRegistro(QStringLiteral("Quib"), carpeta() + QStringLiteral("/liquidacion.qib"), 3, QStringLiteral("Corte de Caja\\Liquidación"));
+    struct Impreso {
+        bool enTransaccion;
+        int corteGuardado;
+        int filasVisibles;
+    };
+    QList<Impreso> impresos;
+    RegistrarImprimirPlantilla([&](int, QWidget* w, QString&, int, int, QString&, const QString&, QString&) {
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("dgrDocumentos"));
+        int visibles = 0;
+        for (int f = 0; f < grid->model()->rowCount(); ++f) visibles += grid->isRowHidden(f) ? 0 : 1;
+        impresos << Impreso{Transaccion::enCurso(), entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE Motivo LIKE 'Liquidación%'")),
+                            visibles};
+        return 0;
+    });
+    RegistrarAutorizarAcceso([](quint8) { return true; });
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 0 WHERE IdUsuario = 1"));
+    {
+        frmCorteCaja f;
+        f.show();
+        EXPECT_EQ(f.lblTotalEfectivo->text(), QStringLiteral("Q 101.00"));
+        f.Contar(0, 1); // 100 of the 101.00 expected
+        for (int i = 0; i < f.figuras.documentos.size(); ++i) f.Seleccionar(i, f.figuras.documentos[i].idPago == 8);
+        f.cmbSeleccion->setCurrentIndex(1);
+        emit f.cmbSeleccion->activated(1);
+        f.txtDeposito->setText(QStringLiteral("77"));
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_F10);
+        ASSERT_EQ(guion.mensajes.size(), 2) << guion.mensajes.value(0).texto.toStdString();
+        EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Operación realizada con éxito."));
+        ASSERT_EQ(impresos.size(), 1);
+        EXPECT_FALSE(impresos[0].enTransaccion);
+        EXPECT_EQ(impresos[0].corteGuardado, 1);
+        EXPECT_EQ(impresos[0].filasVisibles, 10);
+    }
+    RegistrarImprimirPlantilla({});
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero());
+    EXPECT_EQ(balanceCuenta(1), Dinero(1100));
+
+    const double antes = ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble();
+    ASSERT_TRUE(anulacion::AnularMovimiento(ventaEfectivo, QStringLiteral("Anulación de la venta"), true));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), antes + 1);
+    EXPECT_EQ(balanceCaja(kCajaA), -D("10.1"));
+    const FigurasCorte despues = caja::CargarCorte(kCajaA, QDate::currentDate());
+    ASSERT_FALSE(despues.kardex.isEmpty());
+    EXPECT_EQ(despues.kardex.last().motivo, QStringLiteral("Anulación Venta 28"));
+    EXPECT_EQ(despues.kardex.last().egresos, D("10.1"));
+    EXPECT_EQ(despues.balance, -D("10.1"));
 }
 
 /// A receipt printer that records what reaches it.
