@@ -1,5 +1,7 @@
 #include "accounts/PantallasCuentas.h"
 
+#include "accounts/PantallasCaja.h"
+
 #include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmAnulacionVentas.h"
 #include "shell/PantallasMenu.h"
@@ -10,6 +12,7 @@ void RegistrarPantallasCuentas()
 {
     RegistrarPantalla(QStringLiteral("frmAnulacionVentas"), [] { return new frmAnulacionVentas; });
     RegistrarPantalla(QStringLiteral("frmAnulacionTrans"), [] { return new frmAnulacionTrans; });
+    RegistrarPantallasCaja();
 }
 
 } // namespace zelbo

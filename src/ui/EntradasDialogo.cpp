@@ -16,6 +16,7 @@ struct Registradas {
     FuncionDialogoDatos cheque;
     FuncionDialogoDatos egreso;
     FuncionImprimirCheque imprimirCheque;
+    FuncionElegirNotaCredito notaCredito;
 };
 
 Registradas& registradas()
@@ -54,6 +55,17 @@ void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f) { registradas().autoriza
 void RegistrarDialogoCheque(FuncionDialogoDatos f) { registradas().cheque = std::move(f); }
 void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f) { registradas().egreso = std::move(f); }
 void RegistrarImprimirCheque(FuncionImprimirCheque f) { registradas().imprimirCheque = std::move(f); }
+void RegistrarElegirNotaCredito(FuncionElegirNotaCredito f) { registradas().notaCredito = std::move(f); }
+
+bool ElegirNotaCredito(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota)
+{
+    const auto& f = registradas().notaCredito;
+    if (!f) {
+        noDisponible(QStringLiteral("notas de crédito"));
+        return false;
+    }
+    return f(tipo, monto, razon, nota);
+}
 
 QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids)
 {

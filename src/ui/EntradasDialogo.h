@@ -37,6 +37,19 @@ void RegistrarDialogoCheque(FuncionDialogoDatos f);
 void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f);
 void RegistrarImprimirCheque(FuncionImprimirCheque f);
 
+/// The credit note a screen is about to write, as its chooser leaves it: the client or
+/// supplier, its name and the note's number. The chooser writes nothing.
+struct NotaCreditoElegida {
+    int id = 0;
+    QString nombre;
+    qint64 nDoc = 0;
+};
+/// Credit-note chooser: tipo 2 a client's note, 1 a supplier's; `monto` and `razon` are shown
+/// fixed. True when the user accepted.
+using FuncionElegirNotaCredito = std::function<bool(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota)>;
+void RegistrarElegirNotaCredito(FuncionElegirNotaCredito f);
+bool ElegirNotaCredito(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota);
+
 /// Opens the search list of kind byTB with stTexto (trimmed, also in the caller's variable).
 /// Id receives the chosen key (-1 for none). When Ids holds elements, lnIdsExtra is first
 /// reset to as many zeros and each element then receives the same element of lnIdsExtra.

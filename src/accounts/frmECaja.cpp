@@ -1,0 +1,243 @@
+#include "accounts/frmECaja.h"
+
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Dinero.h"
+#include "core/Globales.h"
+#include "ui/Dialogos.h"
+#include "ui/EntradasDialogo.h"
+#include "ui/Pantalla.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace zelbo {
+
+namespace {
+const QString kCajas = QStringLiteral("Cajas");
+
+QPointer<frmECaja>& compartido()
+{
+    static QPointer<frmECaja> f;
+    return f;
+}
+
+/// Whether the caller left an element empty (keep what the dialog shows).
+bool vacio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
+} // namespace
+
+frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmECaja"));
+    setWindowTitle(QStringLiteral("Egreso de Caja"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setProperty("Tag", QString::number(byLlamada));
+    auto* g = new QGridLayout(this);
+    auto* titulo = new QLabel(QStringLiteral("Egreso de Caja"), this);
+    titulo->setObjectName(QStringLiteral("lblTitulo"));
+    g->addWidget(titulo, 0, 0, 1, 3);
+    btnExit = new QPushButton(QStringLiteral("x"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    g->addWidget(btnExit, 0, 3);
+    for (int i = 0; i < 2; ++i) {
+        lblBalance[i] = new QLabel(QStringLiteral("Balance"), this);
+        lblBalance[i]->setObjectName(QStringLiteral("lblBalance"));
+    }
+    g->addWidget(lblBalance[0], 1, 0, 1, 4);
+    g->addWidget(lblBalance[1], 1, 0, 1, 4);
+    lblBalance[1]->lower();
+    g->addWidget(new QLabel(QStringLiteral("Caja"), this), 2, 0);
+    dcbCaja = new QComboBox(this);
+    dcbCaja->setObjectName(QStringLiteral("dcbCaja"));
+    g->addWidget(dcbCaja, 2, 1, 1, 3);
+    dtpFecha = new QDateEdit(QDate::currentDate(), this);
+    dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
+    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    g->addWidget(dtpFecha, 3, 0);
+    dcbDocRg = new QComboBox(this);
+    dcbDocRg->setObjectName(QStringLiteral("dcbDocRg"));
+    g->addWidget(dcbDocRg, 3, 1, 1, 2);
+    txtDocRg = new QLineEdit(this);
+    txtDocRg->setObjectName(QStringLiteral("txtDocRg"));
+    txtDocRg->setProperty("Tag", QStringLiteral("1,3,Recibo"));
+    g->addWidget(txtDocRg, 3, 3);
+    g->addWidget(new QLabel(QStringLiteral("Descripción"), this), 4, 0);
+    txtDescrip = new QLineEdit(this);
+    txtDescrip->setObjectName(QStringLiteral("txtDescrip"));
+    g->addWidget(txtDescrip, 4, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Monto"), this), 5, 0);
+    txtMonto = new QLineEdit(this);
+    txtMonto->setObjectName(QStringLiteral("txtMonto"));
+    g->addWidget(txtMonto, 5, 1);
+    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    btnAceptar->setToolTip(QStringLiteral("Aceptar (F10)"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setToolTip(QStringLiteral("Cancelar (Ctrl+Z)"));
+    g->addWidget(btnAceptar, 6, 2);
+    g->addWidget(btnCancelar, 6, 3);
+    for (QPushButton* b : {btnAceptar, btnCancelar, btnExit}) b->setAutoDefault(false);
+
+    OpcionesPantalla o;
+    o.arrastrarEn800x600 = true;
+    o.cualquierBoton = true;
+    o.menuVentanas = false;
+    PrepararPantalla(this, o);
+
+    connect(dcbCaja, &QComboBox::currentIndexChanged, this, [this] { cajaCambiada(); });
+    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { documentoCambiado(); });
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelar_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] {
+        if (property("Tag").toString() == QLatin1String("1")) deleteLater();
+        reject();
+    });
+    CargarListasEgreso();
+    Inicio();
+}
+
+void frmECaja::CargarListasEgreso()
+{
+    dcbCaja->blockSignals(true);
+    dcbCaja->clear();
+    QSqlQuery q = inCaja != 0 ? EjecutarSql(QStringLiteral("SELECT IdCaja, Caja FROM Cajas WHERE IdCaja = ?"), {inCaja})
+                              : EjecutarSql(QStringLiteral("SELECT IdCaja, Caja FROM Cajas ORDER BY IdCaja"));
+    while (q.next()) dcbCaja->addItem(q.value(1).toString(), q.value(0).toInt());
+    dcbCaja->blockSignals(false);
+    dcbCaja->setCurrentIndex(dcbCaja->count() > 0 ? 0 : -1);
+    cajaCambiada();
+    dcbDocRg->clear();
+    QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 5 ORDER BY IdDocRg"));
+    while (d.next()) dcbDocRg->addItem(d.value(1).toString(), d.value(0).toInt());
+    dcbDocRg->setCurrentIndex(dcbDocRg->count() > 0 ? 0 : -1);
+    txtDocRg->setText(QStringLiteral("0"));
+}
+
+void frmECaja::Inicio()
+{
+    dtpFecha->setDate(QDate::currentDate());
+    txtDocRg->setText(QStringLiteral("0"));
+    txtDescrip->clear();
+    txtMonto->clear();
+    Acepto = false;
+}
+
+void frmECaja::cajaCambiada()
+{
+    if (dcbCaja->currentIndex() < 0) {
+        for (QLabel* l : lblBalance) l->setText(QStringLiteral("Balance"));
+        return;
+    }
+    const int id = dcbCaja->currentData().toInt();
+    // A register never posted to holds no balance yet; it shows, and is kept, as 0.
+    EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = 0 WHERE IdCaja = ? AND Balance IS NULL"), {id});
+    const Dinero balance = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = ?"), {id}));
+    for (QLabel* l : lblBalance) l->setText(QStringLiteral("Balance: ") + FormatoNumero(balance, QStringLiteral("Q ###,##0.00")));
+    lblBalance[0]->setProperty("Tag", balance.aTexto(4));
+}
+
+void frmECaja::documentoCambiado()
+{
+    if (dcbDocRg->currentIndex() >= 0) txtDocRg->setVisible(dcbDocRg->currentData().toInt() != 1);
+}
+
+bool frmECaja::ValidarEgreso()
+{
+    auto falla = [](const QString& texto, QWidget* foco, int estilo = Estilo::Pregunta,
+                    const QString& titulo = QStringLiteral("Cajas")) {
+        MostrarMensaje(texto, estilo, titulo);
+        if (foco) foco->setFocus();
+        return false;
+    };
+    if (dcbCaja->currentIndex() < 0) return falla(QStringLiteral("¿Caja?"), dcbCaja);
+    if (txtMonto->text().trimmed().isEmpty()) return falla(QStringLiteral("¿Monto?"), txtMonto);
+    if (dcbDocRg->currentIndex() < 0) return falla(QStringLiteral("¿Documento?"), dcbDocRg);
+    const int idDocRg = dcbDocRg->currentData().toInt();
+    if (idDocRg == 1) return true;
+    const qint64 numero = txtDocRg->text().trimmed().toLongLong();
+    if (numero == 0) return falla(QStringLiteral("¿Número?"), txtDocRg);
+    if (ValorSql(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE NDoc = ? AND IdDocRg = ?"), {numero, idDocRg}).isValid())
+        return falla(QStringLiteral("El numero de ") + dcbDocRg->currentText() + QStringLiteral(" ya existe"), nullptr,
+                     Estilo::Critico, QStringLiteral("Egreso de Caja"));
+    return true;
+}
+
+void frmECaja::btnAceptar_Click()
+{
+    if (!ValidarEgreso()) return;
+    Acepto = true;
+    accept();
+}
+
+void frmECaja::btnCancelar_Click()
+{
+    Acepto = false;
+    reject();
+}
+
+void frmECaja::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F10 && btnAceptar->isEnabled()) {
+        btnAceptar_Click();
+        return;
+    }
+    if (e->key() == Qt::Key_Z && (e->modifiers() & Qt::ControlModifier)) {
+        btnCancelar_Click();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) return; // no Esc on this dialog
+    QDialog::keyPressEvent(e);
+}
+
+bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
+{
+    while (Datos.size() < 6) Datos.append(QVariant());
+    if (!compartido()) {
+        compartido() = new frmECaja;
+        static const bool limpieza = (qAddPostRoutine(DescargarDialogoEgresoCaja), true);
+        Q_UNUSED(limpieza);
+    }
+    frmECaja& f = *compartido();
+    if (!vacio(Datos[0])) {
+        const int i = f.dcbCaja->findData(Datos[0].toInt());
+        if (i >= 0) f.dcbCaja->setCurrentIndex(i);
+    }
+    if (Datos[1].isValid()) f.dtpFecha->setDate(Datos[1].toDate());
+    f.txtDocRg->setText(QString::number(Datos[2].toLongLong()));
+    f.txtMonto->setText(Datos[5].isValid() && !Datos[5].isNull() ? Datos[5].toString() : QString());
+    if (!vacio(Datos[4])) {
+        const QString numero = f.txtDocRg->text(); // choosing the document keeps the number
+        const int i = f.dcbDocRg->findData(Datos[4].toInt());
+        if (i >= 0) f.dcbDocRg->setCurrentIndex(i);
+        f.txtDocRg->setText(numero);
+    }
+    f.txtDescrip->setText(Datos[3].toString());
+    byLlamada = 0;
+    f.Acepto = false;
+    MostrarModal(f);
+    const bool acepto = f.Acepto;
+    if (acepto) {
+        Datos[0] = f.dcbCaja->currentData().toString();
+        Datos[1] = f.dtpFecha->date();
+        Datos[2] = f.txtDocRg->text().trimmed().toLongLong();
+        Datos[3] = f.txtDescrip->text();
+        Datos[4] = f.dcbDocRg->currentData().toString();
+        Datos[5] = Dinero::desdeTexto(f.txtMonto->text().trimmed()).aVariant();
+    }
+    if (compartido()) compartido()->Inicio();
+    return acepto;
+}
+
+void DescargarDialogoEgresoCaja() { delete compartido().data(); }
+
+} // namespace zelbo

@@ -1,0 +1,55 @@
+#pragma once
+// "Egreso de Caja": the register, date, cash document, number, description and amount of a
+// payment another screen makes out of a register. It writes nothing of the withdrawal; the
+// caller posts it.
+
+#include <QDialog>
+#include <QVariantList>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zelbo {
+
+class frmECaja : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmECaja(QWidget* parent = nullptr);
+
+    bool Acepto = false;
+    /// Date today, number 0, description and amount empty; register and document stay.
+    void Inicio();
+    void CargarListasEgreso();
+    bool ValidarEgreso();
+    void btnAceptar_Click();
+    void btnCancelar_Click();
+
+    QComboBox* dcbCaja;
+    QDateEdit* dtpFecha;
+    QComboBox* dcbDocRg;
+    QLineEdit* txtDocRg;
+    QLineEdit* txtDescrip;
+    QLineEdit* txtMonto;
+    QLabel* lblBalance[2];
+    QPushButton* btnAceptar;
+    QPushButton* btnCancelar;
+    QPushButton* btnExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void cajaCambiada();
+    void documentoCambiado();
+};
+
+/// The caller's side: fills the shared dialog from Datos, shows it and writes Datos back when
+/// the user accepted.
+bool EjecutarDialogoEgresoCaja(QVariantList& Datos);
+/// Drops the shared dialog, so that its next use reads its lists again.
+void DescargarDialogoEgresoCaja();
+
+} // namespace zelbo

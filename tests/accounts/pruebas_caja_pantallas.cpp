@@ -1,0 +1,488 @@
+// The cash screens driven through their controls and keys: the registers, the withdrawal
+// dialog through its entry point, a movement, the closing figures, the closing with its
+// question and supervisor, and the count receipt on a receipt printer.
+
+#include "accounts/Cajas.h"
+#include "accounts/CierreCorte.h"
+#include "accounts/FigurasCorte.h"
+#include "accounts/ModeloDocumentosCaja.h"
+#include "accounts/PantallasCaja.h"
+#include "accounts/ReciboCorte.h"
+#include "accounts/frmCajas.h"
+#include "accounts/frmCorteCaja.h"
+#include "accounts/frmECaja.h"
+#include "accounts/frmMovCaja.h"
+#include "core/Globales.h"
+#include "core/Registro.h"
+#include "devices/ImpresoraRecibos.h"
+#include "support/DialogosGuion.h"
+#include "support/EsquemaPrueba.h"
+#include "support/OperacionesPrueba.h"
+#include "posting/AnulacionMovimiento.h"
+#include "ui/EntradasDialogo.h"
+#include "ui/ImpresionPlantilla.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace zelbo;
+using namespace zelbo::caja;
+using namespace prueba::ops;
+
+namespace {
+
+constexpr int kCajaA = 1, kCajaB = 2, kRecibo = 20;
+
+Dinero D(const char* t) { return Dinero::desdeTexto(QLatin1String(t)); }
+
+class PantallasCaja : public prueba::PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        sgIdUsuario = 1;
+        inCaja = 0;
+        blImpresoraPOS = false;
+        EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Sala', 0, 1)"));
+        prueba::ops::caja(kCajaA, QStringLiteral("Caja 1"), 0);
+        prueba::ops::caja(kCajaB, QStringLiteral("Caja 2"), 200);
+        cuenta(1, QStringLiteral("Banco"), 1000);
+        EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (?, 57, 'Recibo', 5, 0)"),
+                    {kRecibo});
+        RegistrarPantallasCaja();
+    }
+    void TearDown() override
+    {
+        RegistrarAutorizarAcceso({});
+        RegistrarBuscarEnLista({});
+        DescargarDialogoEgresoCaja();
+        inCaja = 0;
+        PruebaEsquema::TearDown();
+    }
+    /// Puts `monto` into a register: cash, or a document of kind `idPago`.
+    void enCaja(int idDocPago, Dinero monto, int idPago = 3, int idCaja = kCajaA)
+    {
+        const int mc = movCaja(movimiento(QStringLiteral("Venta")), idCaja, 1, QStringLiteral("Venta"));
+        if (idDocPago != 0) documento(idDocPago, 100 + idDocPago);
+        lineaCaja(mc, idDocPago, idDocPago ? idPago : 1, monto, 1);
+    }
+};
+
+// A register created from the screen issues invoices under a range: its row, its own
+// "Factura" type, the log row, and the workstation assigned to it after the save. A save with
+// nothing changed writes nothing; a register with movements is not deleted.
+TEST_P(PantallasCaja, CajaNuevaConFacturas)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('R-1', '2024-01-01', 'A', 1, 500, 1)"));
+    const int idRes = entero(QStringLiteral("SELECT MAX(IdResolucion) FROM Resoluciones"));
+    RegistrarBuscarEnLista([](quint8 tipo, const QString& texto, int& id) {
+        EXPECT_EQ(tipo, 27);
+        EXPECT_EQ(texto, QStringLiteral("Caja Norte~1"));
+        id = 0;
+        return QString();
+    });
+    blImpresoraPOS = true;
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Si);
+    frmCajas f;
+    f.show();
+    f.txtCaja->setText(QStringLiteral("Caja Norte"));
+    QTest::keyClick(f.txtCaja, Qt::Key_Return);
+    ASSERT_EQ(guion.mensajes.value(0).texto, QStringLiteral("No existe la Caja\rCaja Norte\r¿Desea crearla?"));
+    EXPECT_TRUE(f.chkPrinter->isChecked());
+    EXPECT_TRUE(f.optIOpos->isChecked());
+    QTest::mouseClick(f.chkFacturas, Qt::LeftButton);
+    EXPECT_TRUE(f.fmeFacturas->isEnabled());
+    f.dcbResolucion->setCurrentIndex(f.dcbResolucion->findData(idRes));
+    QTest::keyClick(&f, Qt::Key_F10);
+    const int id = entero(QStringLiteral("SELECT IdCaja FROM Cajas WHERE Caja = 'Caja Norte'"));
+    ASSERT_GT(id, 2);
+    const int doc = entero(QStringLiteral("SELECT DocVenta FROM Cajas WHERE IdCaja = ?"), {id});
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Documento || '|' || TipoD || '|' || NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {doc}).toString(),
+              QStringLiteral("Factura|7|1"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdResolucion FROM Cajas WHERE IdCaja = ?"), {id}), idRes);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion || '|' || Tablas || '|' || IdLLave FROM Movimientos")).toString(),
+              QStringLiteral("Creación de la Caja Caja Norte|25|%1").arg(id));
+    EXPECT_EQ(inCaja, id);
+    EXPECT_EQ(lnDocVenta, doc);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("IMPRESORAPOS"), 2), QStringLiteral("1"));
+    EXPECT_TRUE(f.txtCaja->text().isEmpty());
+
+    const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+
+    // Register A has movements: the refusal shows under "Aviso" and the register stays.
+    enCaja(0, 5);
+    EXPECT_EQ(EliminarCaja(kCajaA, QStringLiteral("Caja 1")), QStringLiteral("La caja tiene movimientos o saldo: no se puede eliminar."));
+    EXPECT_EQ(EliminarCaja(kCajaB, QStringLiteral("Caja 2")), QStringLiteral("La caja tiene movimientos o saldo: no se puede eliminar."));
+    EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = 0 WHERE IdCaja = 2"));
+    EXPECT_EQ(EliminarCaja(kCajaB, QStringLiteral("Caja 2")), QString());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Cajas WHERE IdCaja = 2")), 0);
+    blImpresoraPOS = false;
+}
+
+// The range rules: one range per register, and a range whose sales are under way stays.
+TEST_P(PantallasCaja, RangosDeLaCaja)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('R-1', '2024-01-01', 'A', 1, 500, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('R-2', '2024-01-01', 'B', 1, 500, 1)"));
+    const int r1 = entero(QStringLiteral("SELECT IdResolucion FROM Resoluciones WHERE Resolucion = 'R-1'"));
+    const int r2 = entero(QStringLiteral("SELECT IdResolucion FROM Resoluciones WHERE Resolucion = 'R-2'"));
+    EjecutarSql(QStringLiteral("UPDATE Cajas SET IdResolucion = ? WHERE IdCaja = 2"), {r2});
+    DatosCaja d;
+    d.idCaja = kCajaA;
+    d.nombre = QStringLiteral("Caja 1");
+    d.facturas = true;
+    d.idResolucion = r2;
+    bool nuevaSerie = false;
+    EXPECT_EQ(ValidarCaja(d, nuevaSerie).mensaje, QStringLiteral("La Resolución ya está asignada \r\na otra Caja."));
+    d.nombre = QStringLiteral("Caja 2");
+    d.idResolucion = r1;
+    EXPECT_EQ(ValidarCaja(d, nuevaSerie).mensaje, QStringLiteral("Ya existe la Descripción\rCaja 2"));
+
+    // Register B's range has sold number 12 (and a text number, skipped): it cannot change yet.
+    const int venta = movimiento(QStringLiteral("Venta"));
+    for (const char* n : {"12", "A-7"}) {
+        const int v = prueba::ops::venta(venta, QLatin1String(n), 10);
+        EjecutarSql(QStringLiteral("INSERT INTO VentasRes (IdVenta, IdResolucion) VALUES (?, ?)"), {v, r2});
+    }
+    DatosCaja b;
+    b.idCaja = kCajaB;
+    b.nombre = QStringLiteral("Caja 2");
+    b.facturas = true;
+    b.idResolucion = r1;
+    b.resolucionActual = r2;
+    const FallaCaja f = ValidarCaja(b, nuevaSerie);
+    EXPECT_EQ(f.mensaje, QStringLiteral("No se puede cambiar la resolución\r\nporque el rango actual no ha concluido."));
+    EXPECT_TRUE(f.volverResolucion);
+    EjecutarSql(QStringLiteral("UPDATE Resoluciones SET Al = 12 WHERE IdResolucion = ?"), {r2});
+    EXPECT_FALSE(ValidarCaja(b, nuevaSerie));
+    EXPECT_TRUE(nuevaSerie);
+}
+
+// Through the entry point the other screens use: the caller's values fill the dialog, the
+// checks refuse a used number, and accepting writes all six back (keys as text).
+TEST_P(PantallasCaja, EgresoDeCajaPorElPuntoDeEntrada)
+{
+    enCaja(0, 40);
+    movCaja(movimiento(QStringLiteral("Otro")), kCajaA, 2, QStringLiteral("Otro"));
+    EjecutarSql(QStringLiteral("UPDATE MovCaja SET IdDocRg = 20, NDoc = 8 WHERE Motivo = 'Otro'"));
+    prueba::DialogosGuion guion;
+    guion.alAbrir([](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("txtMonto"))->text(), QStringLiteral("15.5"));
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("dcbCaja"))->currentData().toInt(), kCajaB);
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lblBalance"))->text(), QStringLiteral("Balance: Q 200.00"));
+        QTest::keyClick(&d, Qt::Key_F10); // number 8 is taken
+        auto* numero = d.findChild<QLineEdit*>(QStringLiteral("txtDocRg"));
+        numero->setText(QStringLiteral("9"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    guion.responder(Respuesta::Aceptar);
+    QVariantList datos{QString::number(kCajaB), QDate(2024, 3, 1), 8, QStringLiteral("Pago a proveedor"), QString::number(kRecibo),
+                       QStringLiteral("15.5")};
+    ASSERT_TRUE(DialogoEgresoCaja(datos));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El numero de Recibo ya existe"));
+    EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Egreso de Caja"));
+    EXPECT_EQ(datos[0], QVariant(QString::number(kCajaB)));
+    EXPECT_EQ(datos[1].toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(datos[2].toLongLong(), 9);
+    EXPECT_EQ(datos[3].toString(), QStringLiteral("Pago a proveedor"));
+    EXPECT_EQ(datos[4], QVariant(QString::number(kRecibo)));
+    EXPECT_EQ(Dinero::desdeVariant(datos[5]), D("15.5"));
+
+    // Cancelled: the caller's values stay; the next use keeps the register chosen before.
+    guion.alAbrir([](QDialog& d) {
+        EXPECT_EQ(d.findChild<QComboBox*>(QStringLiteral("dcbCaja"))->currentData().toInt(), kCajaB);
+        EXPECT_TRUE(d.findChild<QLineEdit*>(QStringLiteral("txtDescrip"))->text().isEmpty());
+        QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+        return d.result();
+    });
+    QVariantList otros{QVariant(), QDate(2024, 3, 2), 0, QString(), QVariant(), QVariant()};
+    const QVariantList antes = otros;
+    EXPECT_FALSE(DialogoEgresoCaja(otros));
+    EXPECT_EQ(otros, antes);
+}
+
+// A cash entry typed on the screen and accepted with F10: posted, the counter moved and the
+// screen ready for the next movement with the next number.
+TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
+{
+    enCaja(0, 1000);
+    frmMovCaja f;
+    f.show();
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("57"));
+    f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
+    EXPECT_EQ(f.cmbTipoMov->currentText(), QStringLiteral("1. Ingresar a Caja"));
+    EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Ingreso"));
+    f.txtEfectivo->setText(QStringLiteral("100"));
+    EXPECT_EQ(f.txtMonto->text(), QStringLiteral("Q 100.00"));
+    prueba::DialogosGuion guion;
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("58"));
+    EXPECT_EQ(f.lblBalance[2]->text(), QStringLiteral("Q 1,100.00"));
+
+    // An advance needs its client; unregistered, the chooser says it is not available.
+    f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
+    f.cmbTipoMov->setCurrentIndex(1);
+    f.txtEfectivo->setText(QStringLiteral("10"));
+    guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    QTest::mouseClick(f.btnCliente, Qt::LeftButton);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El diálogo de notas de crédito no está disponible."));
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Escoga el cliente para el anticipo."));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
+}
+
+// The closing figures: expected cash is the balance less every document held (rejected ones
+// too), cheques count kind 5 but list only cheques, a rejected document is neither listed nor
+// offered, the statement opens with "Saldo Anterior"; a zero balance shows zero figures.
+TEST_P(PantallasCaja, FigurasDelCorte)
+{
+    enCaja(0, Dinero(600) + D("0.1"));
+    enCaja(7, D("300.2"));
+    enCaja(8, 50, 8);
+    enCaja(9, 25, 5);
+    enCaja(10, 20);
+    EjecutarSql(QStringLiteral("UPDATE DocPago SET Estado = 3 WHERE IdDocPago = 10"));
+    const FigurasCorte f = caja::CargarCorte(kCajaA, QDate::currentDate());
+    EXPECT_EQ(f.balance, D("995.3"));
+    EXPECT_EQ(f.efectivo, D("600.1"));
+    EXPECT_EQ(f.cheques, D("325.2"));
+    EXPECT_EQ(f.tarjetas, Dinero(50));
+    EXPECT_EQ(f.totalCaja, D("975.3"));
+    EXPECT_EQ(f.listaCheques.size(), 1);
+    QList<int> ofrecidos;
+    for (const DocumentoCorte& d : f.documentos) ofrecidos << d.idDocPago;
+    EXPECT_EQ(ofrecidos, (QList<int>{7, 8, 9}));
+    ASSERT_EQ(f.kardex.size(), 6);
+    EXPECT_EQ(f.kardex[0].motivo, QStringLiteral("Saldo Anterior"));
+    EXPECT_EQ(f.kardex[0].saldo, Dinero());
+    EXPECT_EQ(f.kardex[5].saldo, D("995.3"));
+    ASSERT_EQ(f.arqueo.size(), 11);
+    EXPECT_EQ(f.arqueo[10].moneda, D("0.01"));
+
+    const FigurasCorte cero = caja::CargarCorte(kCajaB + 5, QDate::currentDate());
+    EXPECT_EQ(cero.efectivo, Dinero());
+    EXPECT_TRUE(cero.kardex.isEmpty());
+}
+
+// The closing from the screen: count 650, tick the cheque, "Cajas" to register B, the shortage
+// agreed and a supervisor's word: posted once, the success said after the commit, the figures
+// reloaded. A refused supervisor writes nothing and says nothing.
+TEST_P(PantallasCaja, CorteDesdeLaPantalla)
+{
+    enCaja(0, 700);
+    enCaja(7, 300);
+    frmCorteCaja f;
+    f.show();
+    EXPECT_EQ(f.lblTotalEfectivo->text(), QStringLiteral("Q 700.00"));
+    f.Contar(0, 6);  // 600
+    f.Contar(1, 1);  // 50
+    EXPECT_EQ(f.lblArqueoEfectivo->text(), QStringLiteral("Q 650.00"));
+    f.Seleccionar(0, true);
+    EXPECT_EQ(f.MtxtTotal[2]->text(), QStringLiteral("950.00"));
+    f.cmbSeleccion->setCurrentIndex(0);
+    emit f.cmbSeleccion->activated(0);
+    f.dcbOCajas->setCurrentIndex(f.dcbOCajas->findData(kCajaB));
+
+    bool supervisor = false;
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 0 WHERE IdUsuario = 1")); // a cashier, not a supervisor
+    RegistrarAutorizarAcceso([&](quint8 rol) {
+        EXPECT_EQ(rol, 1);
+        return supervisor;
+    });
+    const QString antes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toString();
+    {
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Si);
+        QTest::keyClick(&f, Qt::Key_F10);
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Hay una diferencia en efectivo de Q 50.00\r\n¿Egresar como faltante?"));
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toString(), antes);
+    }
+    supervisor = true;
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Operación realizada con éxito."));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero());
+    EXPECT_EQ(balanceCaja(kCajaB), Dinero(1150));
+    EXPECT_EQ(f.MtxtTotal[2]->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(f.lblBalance->text(), QStringLiteral("Q 0.00"));
+    EXPECT_TRUE(f.figuras.documentos.isEmpty());
+}
+
+// A day end to end: 30 sales (cash, cheque, card; stock by lot), the cheques deposited from
+// "Movimientos de Caja", then "Corte de Caja": the count, the vouchers to a bank account, the
+// shortage agreed and a supervisor; the settlement layout prints only after the commit and
+// only the documents that left. A cash sale annulled afterwards shows its counter line and
+// takes its cash out of the balance, its stock back in its lots.
+TEST_P(PantallasCaja, DiaCompleto)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado, Valor1) "
+                               "VALUES (10, 1, 'A1', 'Azúcar', 40, 1, 1, '0')"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'L-2', '2024-06-01')"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta VALUES (1, 10, 1, 3, '', 0)"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta VALUES (1, 10, 2, 100, '', 0)"));
+    int ventaEfectivo = 0;
+    for (int i = 1; i <= 30; ++i) {
+        const QString n = QString::number(i);
+        const int idMov = ventaConExistencias(n, 1);
+        prueba::ops::venta(idMov, n, D("10.1"));
+        const int mc = movCaja(idMov, kCajaA, 1, QStringLiteral("Venta ") + n);
+        const int pago = i % 3 == 0 ? 3 : i % 3 == 1 ? 1 : 8;
+        if (pago != 1) documento(100 + i, 500 + i);
+        lineaCaja(mc, pago == 1 ? 0 : 100 + i, pago, D("10.1"), 1);
+        if (pago == 1) ventaEfectivo = idMov;
+    }
+    ASSERT_EQ(balanceCaja(kCajaA), D("303"));
+
+    {
+        frmMovCaja m;
+        m.show();
+        EXPECT_EQ(m.cmbSeleccion->currentText(), QStringLiteral("Documentos en Caja"));
+        m.cmbTipoMov->setCurrentIndex(m.cmbTipoMov->findText(QStringLiteral("2. Depositar a Cuenta")));
+        m.txtDeposito->setText(QStringLiteral("4455"));
+        for (int f = 0; f < m.rsDocumentos->rowCount(); ++f)
+            if (m.rsDocumentos->documentos()[f].idPago == 3)
+                m.rsDocumentos->setData(m.rsDocumentos->index(f, ModeloDocumentosCaja::Seleccion), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_EQ(m.txtMonto->text(), QStringLiteral("Q 101.00"));
+        prueba::DialogosGuion guion;
+        QTest::keyClick(&m, Qt::Key_F10);
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+    }
+    EXPECT_EQ(balanceCaja(kCajaA), D("202"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VWCheques WHERE Origen = 2 AND IdPago = 3")), 10);
+
+    GuardarRegistro(QStringLiteral("Quib"), carpeta() + QStringLiteral("/liquidacion.qib"), 3, QStringLiteral("Corte de Caja\\Liquidación"));
+    struct Impreso {
+        bool enTransaccion;
+        int corteGuardado;
+        int filasVisibles;
+    };
+    QList<Impreso> impresos;
+    RegistrarImprimirPlantilla([&](int, QWidget* w, QString&, int, int, QString&, const QString&, QString&) {
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("dgrDocumentos"));
+        int visibles = 0;
+        for (int f = 0; f < grid->model()->rowCount(); ++f) visibles += grid->isRowHidden(f) ? 0 : 1;
+        impresos << Impreso{Transaccion::enCurso(), entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE Motivo LIKE 'Liquidación%'")),
+                            visibles};
+        return 0;
+    });
+    RegistrarAutorizarAcceso([](quint8) { return true; });
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 0 WHERE IdUsuario = 1"));
+    {
+        frmCorteCaja f;
+        f.show();
+        EXPECT_EQ(f.lblTotalEfectivo->text(), QStringLiteral("Q 101.00"));
+        f.Contar(0, 1); // 100 of the 101.00 expected
+        for (int i = 0; i < f.figuras.documentos.size(); ++i) f.Seleccionar(i, f.figuras.documentos[i].idPago == 8);
+        f.cmbSeleccion->setCurrentIndex(1);
+        emit f.cmbSeleccion->activated(1);
+        f.txtDeposito->setText(QStringLiteral("77"));
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_F10);
+        ASSERT_EQ(guion.mensajes.size(), 2) << guion.mensajes.value(0).texto.toStdString();
+        EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Operación realizada con éxito."));
+        ASSERT_EQ(impresos.size(), 1);
+        EXPECT_FALSE(impresos[0].enTransaccion);
+        EXPECT_EQ(impresos[0].corteGuardado, 1);
+        EXPECT_EQ(impresos[0].filasVisibles, 10);
+    }
+    RegistrarImprimirPlantilla({});
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero());
+    EXPECT_EQ(balanceCuenta(1), Dinero(1100));
+
+    const double antes = ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble();
+    ASSERT_TRUE(anulacion::AnularMovimiento(ventaEfectivo, QStringLiteral("Anulación de la venta"), true));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), antes + 1);
+    EXPECT_EQ(balanceCaja(kCajaA), -D("10.1"));
+    const FigurasCorte despues = caja::CargarCorte(kCajaA, QDate::currentDate());
+    ASSERT_FALSE(despues.kardex.isEmpty());
+    EXPECT_EQ(despues.kardex.last().motivo, QStringLiteral("Anulación Venta 28"));
+    EXPECT_EQ(despues.kardex.last().egresos, D("10.1"));
+    EXPECT_EQ(despues.balance, -D("10.1"));
+}
+
+/// A receipt printer that records what reaches it.
+struct ImpresoraGrabada : ImpresoraPOS {
+    QStringList *lineas, *cortes;
+    ImpresoraGrabada(QStringList* l, QStringList* c) : lineas(l), cortes(c) {}
+    int Open(const QString&) override { return 0; }
+    int ClaimDevice(int) override { return 0; }
+    int SetDeviceEnabled(bool) override { return 0; }
+    int ReleaseDevice() override { return 0; }
+    int Close() override { return 0; }
+    bool CapRecPresent() const override { return true; }
+    bool CapJrnPresent() const override { return true; }
+    bool CapRecBitmap() const override { return false; }
+    bool CapRecPaperCut() const override { return true; }
+    int SetCharacterSet(int) override { return 0; }
+    int TransactionPrint(int, int) override { return 0; }
+    int PrintNormal(int estacion, const QString& datos) override
+    {
+        *lineas << QStringLiteral("%1:").arg(estacion) + datos;
+        return 0;
+    }
+    int CutPaper(int p) override
+    {
+        *cortes << QString::number(p);
+        return 0;
+    }
+    int ClearOutput() override { return 0; }
+    int ResultCode() const override { return 0; }
+    int State() const override { return 2; }
+    QString UltimoError() const override { return {}; }
+};
+
+// The count receipt: centred 33-character header lines, every denomination down to 0.01, the
+// receipt station only, and a full cut.
+TEST(ReciboCorte, LineasYCorte)
+{
+    EXPECT_EQ(AlinearTexto(QStringLiteral("CORTE DE CAJA"), 2, 33), QString(10, QLatin1Char(' ')) + QStringLiteral("CORTE DE CAJA") + QString(10, QLatin1Char(' ')));
+    EXPECT_EQ(AlinearTexto(QString(40, QLatin1Char('x')), 2, 33).size(), 33);
+    EXPECT_EQ(AlinearTexto(QStringLiteral("ab"), 3, 4), QStringLiteral("  ab"));
+    DatosReciboCorte d;
+    d.caja = QStringLiteral("Caja 1");
+    d.cajero = QStringLiteral("Ana");
+    d.momento = QDateTime(QDate(2024, 3, 5), QTime(13, 7));
+    d.saldo = QStringLiteral(" Q 1,000.00 ");
+    d.arqueo = Denominaciones();
+    d.arqueo[10].cantidad = 3;
+    d.arqueo[10].total = D("0.03");
+    const QStringList l = LineasReciboCorte(d);
+    EXPECT_EQ(l[3].left(33).trimmed(), QStringLiteral("marzo 05, 2024  PM 1:07"));
+    EXPECT_EQ(l[4], QStringLiteral("Saldo: Q 1,000.00"));
+    EXPECT_EQ(l[21], QStringLiteral("Q 0.01  3  Q 0.03"));
+    EXPECT_TRUE(l.last().startsWith(QStringLiteral("---Ultima Linea---")));
+
+    QStringList enviadas, cortes;
+    InstalarImpresoraPOS(std::make_unique<ImpresoraGrabada>(&enviadas, &cortes));
+    EXPECT_TRUE(ImprimirReciboCorte(d));
+    InstalarImpresoraPOS(nullptr);
+    ASSERT_FALSE(enviadas.isEmpty());
+    for (const QString& e : enviadas) EXPECT_TRUE(e.startsWith(QStringLiteral("2:"))) << e.toStdString();
+    EXPECT_EQ(enviadas[0], QStringLiteral("2:\x1B|N") + l[0] + QStringLiteral("\r\n"));
+    EXPECT_EQ(cortes, QStringList{QStringLiteral("100")});
+}
+
+ZELBO_INSTANCIAR_BD(PantallasCaja);
+
+} // namespace
