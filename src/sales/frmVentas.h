@@ -20,6 +20,10 @@ class QTableWidget;
 
 namespace zelbo {
 
+namespace ventas {
+class TerminalVentas;
+}
+
 class frmVentas : public QWidget {
     Q_OBJECT
 public:
@@ -79,6 +83,10 @@ public:
     QDateTime dtInicioVenta;
     QString stEmailCliente;
 
+    // ---- receipt, layout documents and e-mail ----
+    /// The screen's terminal (a child of the screen).
+    ventas::TerminalVentas& terminal() { return *terminal_; }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -118,6 +126,10 @@ private:
     QLabel* lblPAcum = nullptr;
     QLabel* lblContVenta = nullptr;
     QPlainTextEdit* txtVenta = nullptr;
+
+    // ---- receipt, layout documents and e-mail ----
+    void crearTerminal();
+    ventas::TerminalVentas* terminal_ = nullptr;
 };
 
 /// Registers the sales screen with the menu.

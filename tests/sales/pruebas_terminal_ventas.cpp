@@ -1,0 +1,103 @@
+#include "PlantillaPrueba.h"
+#include "VentasPrueba.h"
+
+#include "core/Globales.h"
+#include "core/Registro.h"
+#include "devices/Dispositivos.h"
+#include "sales/TerminalVentas.h"
+#include "sales/frmVentas.h"
+#include "shell/PantallasMenu.h"
+#include "ui/ImpresionPlantilla.h"
+#include "ui/RenderizadorPlantilla.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace zelbo;
+using namespace zelbo::ventas;
+using namespace prueba;
+
+namespace {
+
+class Terminal : public PruebaVentas {
+protected:
+    void SetUp() override
+    {
+        PruebaVentas::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_TRUE(dir.isValid());
+        producto(2, QStringLiteral("Café"), 1.25);
+        precio(2, 2, 0, 1.5, 1, -1, 1);
+        existencia(2, 10);
+        RegistrarPantallaVentas();
+        f.reset(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+        ASSERT_NE(f, nullptr);
+        InstalarDispositivosPOS(CrearImpresoraEscPos(), CrearGavetaEscPos());
+        InstalarRenderizadorPlantilla();
+        plantilla::Plantilla p;
+        p.encabezado = encabezado(286);
+        p.elementos = {elemento(QStringLiteral("TIENDA")), elemento(QStringLiteral("FINENCABEZADO")),
+                       elemento(QStringLiteral("Descripción"), QStringLiteral("mshVenta"), 156, 10),
+                       elemento(QStringLiteral("INICIOPIE")), elemento(QStringLiteral("Gracias"))};
+        ASSERT_TRUE(plantilla::Escribir(dir.filePath(QStringLiteral("f.qib")), p));
+        GuardarRegistro(QStringLiteral("Quib"), dir.filePath(QStringLiteral("f.qib")), 3, QStringLiteral("Ventas\\Factura"));
+    }
+    void TearDown() override
+    {
+        f.reset();
+        RegistrarImprimirPlantilla({});
+        LiberarDispositivos();
+        GuardarRegistro(QStringLiteral("Recibo"), QString(), 3, QStringLiteral("Dispositivos\\Unit1"));
+        blImpresoraPOS = false;
+        PruebaVentas::TearDown();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<frmVentas> f;
+};
+
+// A line entered on the screen reaches the receipt in the layout's columns; the journal shows
+// it while the receipt is composed.
+TEST_P(Terminal, ReciboDeLaPantallaEnLaImpresora)
+{
+    const QString dispositivo = dir.filePath(QStringLiteral("recibo.bin"));
+    GuardarRegistro(QStringLiteral("Recibo"), dispositivo, 3, QStringLiteral("Dispositivos\\Unit1"));
+    blImpresoraPOS = true;
+    ASSERT_TRUE(AbrirDispositivos());
+    TerminalVentas& t = f->terminal();
+    t.ElegirDocumento(QStringLiteral("Factura"));
+    ASSERT_TRUE(t.LeerFormatoTicket());
+    EXPECT_EQ(f->venta().inAnchoDesc, 18);
+    f->Producto(2, 2, 0, 0, false, Dinero(), QString());
+    t.ImprimirEncabezado();
+    t.ImprimirDetalle();
+    EXPECT_TRUE(f->findChild<QPlainTextEdit*>(QStringLiteral("txtVenta"))->toPlainText().contains(QStringLiteral("Café @ 1.50")));
+    t.ImprimirPie(Dinero::desdeDouble(3), Dinero(), Dinero(), Dinero());
+    QFile salida(dispositivo);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    const QByteArray bytes = salida.readAll();
+    EXPECT_TRUE(bytes.contains("2    Caf\xE9 @ 1.50             3.00\n"));
+    EXPECT_TRUE(bytes.contains("Gracias\n"));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\x1DV\x00", 3)));
+}
+
+// The layout document of the screen on a PDF "printer", its lines taken from the sale grid.
+TEST_P(Terminal, DocumentoDeLaPantallaEnPdf)
+{
+    const QString pdf = dir.filePath(QStringLiteral("venta.pdf"));
+    GuardarRegistro(QStringLiteral("Printer"), pdf, 3, QStringLiteral("Ventas\\Factura"));
+    f->findChild<QTableView*>(QStringLiteral("mshVenta"))->setProperty("Tag", QStringLiteral("2,11,Descripción,1"));
+    f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    TerminalVentas& t = f->terminal();
+    t.ElegirDocumento(QStringLiteral("Factura"));
+    t.ImprimirDocumento(1);
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+}
+
+ZELBO_INSTANCIAR_BD(Terminal);
+
+} // namespace
