@@ -4,6 +4,7 @@
 #include "core/Preferencias.h"
 #include "sales/DetalleDocumento.h"
 
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace zelbo;
@@ -186,6 +187,28 @@ TEST_P(Detalle, ResumirAServicios)
     v->linea(1).cantidad.poner(0);
     d.ResumirDetalle(QStringLiteral("30.00"));
     EXPECT_EQ(columna(Col::Precio), (QStringList{QStringLiteral("30.00"), QString()}));
+}
+
+// The cash desk reads the serial numbers stored under the sale's movement into its own grid
+// (no caption row, serial text in column 12): only the first line of the product gets them.
+TEST_P(Detalle, CajaAnotaLasSeriesGuardadas)
+{
+    stEtiquetaNSerie = QStringLiteral("S/");
+    sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov) VALUES (4, 9)"));
+    sql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV) VALUES (40, 4)"));
+    sql(QStringLiteral("INSERT INTO NSerie (IdNSerie, IdProducto, IdDerivado, NSerie, NSerieFin) VALUES (1, 5, 0, 'A10', 'A19')"));
+    sql(QStringLiteral("INSERT INTO MovPVNSerie (IdDetMovPV, IdNSerie) VALUES (40, 1)"));
+    QTableWidget t(2, 14);
+    for (int f = 0; f < 2; ++f) {
+        t.setItem(f, 5, new QTableWidgetItem(QStringLiteral("5")));
+        t.setItem(f, 7, new QTableWidgetItem(QStringLiteral("1")));
+    }
+    auto g = GridDeTabla(t);
+    DetalleDocumento d(*g, VarianteDetalle::Caja);
+    d.AnotarSeries(SeriesDeMovimiento(9));
+    EXPECT_EQ(t.item(0, 12)->text(), QStringLiteral("S/ Del  A10  Al  A19  "));
+    EXPECT_EQ(t.item(1, 12), nullptr);
+    EXPECT_TRUE(SeriesDeMovimiento(8).empty());
 }
 
 ZELBO_INSTANCIAR_BD(Detalle);
