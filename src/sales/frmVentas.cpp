@@ -1,4 +1,5 @@
 #include "sales/frmVentas.h"
+#include "sales/TerminalVentas.h"
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
@@ -186,6 +187,7 @@ void frmVentas::mostrar(const QString& aviso)
 void frmVentas::NuevaVenta()
 {
     venta_.NuevaVenta(chkConservar);
+    terminal_->NuevaVenta();
     lnidventa = 0;
     pblPagoCredito = false;
     pblPagoDoc = blPagoConDocsVenta;

@@ -96,6 +96,11 @@ TEST_P(Terminal, DocumentoDeLaPantallaEnPdf)
     ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
     EXPECT_TRUE(salida.readAll().startsWith("%PDF"));
     EXPECT_TRUE(guion->mensajes.isEmpty());
+
+    // The next sale's e-mail exports its own picture.
+    t.documento.archivoExportado = pdf;
+    f->NuevaVenta();
+    EXPECT_TRUE(t.documento.archivoExportado.isEmpty());
 }
 
 ZELBO_INSTANCIAR_BD(Terminal);
