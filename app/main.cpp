@@ -7,6 +7,7 @@
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
 #include "ui/Dialogos.h"
+#include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     zelbo::catalogo::RegistrarPantallasCatalogo();
     zelbo::RegistrarSeriesLotes();
     zelbo::RegistrarPantallasCuentas();
+    zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
     if (r != zelbo::ResultadoArranque::Listo) return zelbo::CodigoSalida(r);

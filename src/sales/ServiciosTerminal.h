@@ -25,7 +25,22 @@ public:
     virtual void ImprimirTexto(const QString& texto) {}
 };
 
-/// Cuts a text into lines of `ancho` characters and pads it: 1 left, 2 centred, else right.
+/// Receipt geometry in characters, and the client lines a layout asks for (1 name, 2 NIT,
+/// 4 address, 8 telephone).
+struct AnchosTicket {
+    int inAnchoTicket = 33;
+    int inAnchoCantidad = 5;
+    int inAnchoDescripcion = 18;
+    int inAnchoMonto = 10;
+    int inLineasCliente = 0;
+};
+
+/// Wraps a text longer than Ancho and pads it to Ancho: 1 left, 2 centred, else right. A text
+/// as wide as the receipt continues on lines of its own; a column text continues under the
+/// description column, each line but the last closed by an empty amount column. Texto
+/// receives the wrapped text before padding. A width below 1 counts as 1.
+QString AlinearTexto(QString& Texto, int Alineacion, int Ancho, const AnchosTicket& anchos);
+/// The same on the default receipt widths.
 QString AlinearTexto(const QString& texto, int alineacion, int ancho);
 
 } // namespace zelbo::ventas

@@ -261,18 +261,4 @@ QString CalcularTotales(Venta& v)
     return aviso;
 }
 
-QString AlinearTexto(const QString& texto, int alineacion, int ancho)
-{
-    if (ancho <= 0) return texto;
-    QStringList partes;
-    for (int i = 0; i < texto.size(); i += ancho) partes << texto.mid(i, ancho);
-    if (partes.isEmpty()) partes << QString();
-    QString& ultima = partes.last();
-    const int falta = ancho - int(ultima.size());
-    if (alineacion == 1) ultima += QString(falta, QLatin1Char(' '));
-    else if (alineacion == 2) ultima = QString(falta / 2, QLatin1Char(' ')) + ultima;
-    else ultima = QString(falta, QLatin1Char(' ')) + ultima;
-    return partes.join(QLatin1Char('\n'));
-}
-
 } // namespace zelbo::ventas

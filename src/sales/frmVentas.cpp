@@ -1,4 +1,5 @@
 #include "sales/frmVentas.h"
+#include "sales/TerminalVentas.h"
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
@@ -54,6 +55,7 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     construir();
     pblREIMPRESION = std::exchange(siguienteReimpresion_, false);
     crearControlesTerminal();
+    crearTerminal();
     // Points per currency unit of the subtotal: the first item of the points setting.
     venta_.sgFactorPuntos = Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 1));
     llenarSalas();
@@ -189,6 +191,7 @@ void frmVentas::mostrar(const QString& aviso)
 void frmVentas::NuevaVenta()
 {
     venta_.NuevaVenta(chkConservar);
+    terminal_->NuevaVenta();
     lnidventa = 0;
     pblPagoCredito = false;
     pblPagoDoc = blPagoConDocsVenta;

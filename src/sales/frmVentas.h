@@ -23,6 +23,10 @@ class QTableWidget;
 
 namespace zelbo {
 
+namespace ventas {
+class TerminalVentas;
+}
+
 class frmVentas : public QWidget {
     Q_OBJECT
 public:
@@ -138,6 +142,9 @@ public:
     QString stResolucion, stFechaResolucion, stRangoResolucion, stSerie;
     QString stModoGaveta, stEcoGaveta, stImpresora, stNotasPrevias;
     bool blImpresoraAbierta = false;
+    // ---- receipt, layout documents and e-mail ----
+    /// The screen's terminal (a child of the screen).
+    ventas::TerminalVentas& terminal() { return *terminal_; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -229,6 +236,9 @@ private:
     QTableWidget* mshCampos = nullptr;
     bool cierreForzado_ = false;
     static inline bool siguienteReimpresion_ = false;
+    // ---- receipt, layout documents and e-mail ----
+    void crearTerminal();
+    ventas::TerminalVentas* terminal_ = nullptr;
 };
 
 /// Registers the sales screen with the menu.

@@ -2,8 +2,8 @@
 
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "ui/ArchivoPlantilla.h"
 
-#include <QFile>
 #include <QTableWidget>
 #include <cmath>
 
@@ -65,24 +65,17 @@ struct Elemento {
 // Scans the layout for the element bound to `control`. 0 found, 1 not found, -1 unreadable.
 int buscarElemento(const QString& archivo, const QString& control, Elemento* e)
 {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    bool primera = true;
-    while (!f.atEnd()) {
-        QByteArray linea = f.readLine();
-        while (linea.endsWith('\n') || linea.endsWith('\r')) linea.chop(1);
-        if (primera) { primera = false; continue; } // header
-        const QStringList campos = Decodificar(zelbo::Cp1252::aTexto(linea), false).split(QLatin1Char('~'));
-        if (campos.size() < 8) continue;
-        const QStringList lista = campos.at(7).split(QLatin1Char(','));
-        if (lista.size() < 6 || lista.at(5) != control) continue;
+    zelbo::plantilla::Plantilla p;
+    if (!zelbo::plantilla::Leer(archivo, p)) return -1;
+    for (const auto& l : p.elementos) {
+        if (l.item(6) != control || l.campos.size() < 8) continue;
         bool ok1 = false, ok2 = false, ok3 = false;
-        e->fuente = campos.at(3);
-        e->puntos = campos.at(4).trimmed().toDouble(&ok1);
-        lista.at(2).trimmed().toDouble(&ok2);
-        e->ancho = lista.size() > 9 ? lista.at(9).trimmed().toDouble(&ok3) : 0;
+        e->fuente = l.campo(4);
+        e->puntos = l.campo(5).trimmed().toDouble(&ok1);
+        l.item(3).trimmed().toDouble(&ok2);
+        e->ancho = l.item(10).trimmed().toDouble(&ok3);
         if (!ok1 || !ok2 || !ok3) return -1;
-        e->estilo = campos.size() > 8 ? campos.at(8) : QString();
+        e->estilo = l.campo(9);
         e->negrita = e->estilo.startsWith(QLatin1Char('1'));
         return 0;
     }
@@ -122,6 +115,33 @@ double AnchoCaracterMm(QChar c, const QString& Fuente, double Puntos, bool Negri
     return dots * 25.4 / kPuntosPorPulgada;
 }
 
+std::vector<QString> PartirTexto(const QString& Texto, const QString& Fuente, double Puntos, bool Negrita, double Ancho,
+                                 const QString& Marca)
+{
+    std::vector<QString> r;
+    const qsizetype largo = Texto.size();
+    qsizetype p = 0;
+    while (p < largo) {
+        QString pieza;
+        double suma = 0;
+        // At least one character a piece, so that a zero width cannot hold the loop.
+        while (p < largo && (suma < Ancho || pieza.isEmpty())) {
+            const QChar c = Texto.at(p++);
+            pieza += c;
+            suma += std::floor(AnchoCaracterMm(c, Fuente, Puntos, Negrita) * kUnidadesPorMm);
+        }
+        const qsizetype b = pieza.lastIndexOf(Marca) + 1; // from 1; 0 when none
+        const qsizetype t = pieza.size() - b + 1;
+        // The piece ends inside a word near its end: that word starts the next piece.
+        if (p < largo && Texto.mid(p - 1, Marca.size()) != Marca && Texto.mid(p, Marca.size()) != Marca && b > 0 && 2 * t < b) {
+            pieza = pieza.left(b - 1);
+            p -= t;
+        }
+        r.push_back(sinBlancos(pieza));
+    }
+    return r;
+}
+
 bool AjustarTextoEnGrid(const QString& Archivo, const QString& Texto, QTableWidget& Grid, int MaxFilas)
 {
     Grid.clear();
@@ -139,26 +159,8 @@ bool AjustarTextoEnGrid(const QString& Archivo, const QString& Texto, QTableWidg
         return true;
     }
 
-    const qsizetype largo = Texto.size();
-    qsizetype p = 0;
     int r = 0;
-    while (p < largo) {
-        QString fila;
-        double ancho = 0;
-        // At least one character per row, so that a zero width cannot hold the loop.
-        while (p < largo && (ancho < e.ancho || fila.isEmpty())) {
-            const QChar c = Texto.at(p++);
-            fila += c;
-            ancho += std::floor(AnchoCaracterMm(c, e.fuente, e.puntos, e.negrita) * kUnidadesPorMm);
-        }
-        const qsizetype b = fila.lastIndexOf(QLatin1Char(' ')) + 1; // 1-based, 0 when none
-        const qsizetype t = fila.size() - b + 1;
-        QString texto = sinBlancos(fila);
-        // The row ends inside a word near its end: that word starts the next row.
-        if (p < largo && fila.back() != QLatin1Char(' ') && Texto.at(p) != QLatin1Char(' ') && b > 0 && b >= 2 * t) {
-            texto = texto.left(b - 1);
-            p -= t;
-        }
+    for (const QString& texto : PartirTexto(Texto, e.fuente, e.puntos, e.negrita, e.ancho, QStringLiteral(" "))) {
         if (r > 0) {
             Grid.insertRow(r);
             Grid.setRowHeight(r, 20); // 300 twips

@@ -3,6 +3,7 @@
 // document layout gives its element, and a weight written in the units of the trade.
 
 #include <QString>
+#include <vector>
 
 class QTableWidget;
 
@@ -15,6 +16,13 @@ namespace mdlPrincipal {
 /// cell. At most MaxFilas rows; 0 is no limit. False when the file cannot be read or an element's numbers
 /// are not numbers; the grid keeps what was written so far.
 bool AjustarTextoEnGrid(const QString& Archivo, const QString& Texto, QTableWidget& Grid, int MaxFilas = 0);
+
+/// Pieces of Texto that each fill a printed width of Ancho layout units (3.8 to the
+/// millimetre), measured character by character; a piece that ends inside a word is cut back
+/// to the last Marca when that word is short beside what stands before it (twice its length
+/// less than the mark's position). Pieces are trimmed of blanks; each takes one character at least.
+std::vector<QString> PartirTexto(const QString& Texto, const QString& Fuente, double Puntos, bool Negrita, double Ancho,
+                                 const QString& Marca);
 
 /// Printed width of one character in millimetres, from a fixed metric at a fixed resolution so
 /// that documents wrap alike on every machine. Monospaced faces (Courier, Consolas, Lucida

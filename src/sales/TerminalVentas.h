@@ -1,0 +1,73 @@
+#pragma once
+// The sales screen's terminal: the text receipt, the layout document, the detail fitted to it
+// and the e-mail, on what the screen shows. Sale entry reaches it through ServiciosTerminal.
+
+#include "sales/CorreoVenta.h"
+#include "sales/DetalleDocumento.h"
+#include "sales/DocumentoVenta.h"
+#include "sales/ReciboTexto.h"
+
+#include <QObject>
+#include <memory>
+
+namespace zelbo {
+class frmVentas;
+}
+
+namespace zelbo::ventas {
+
+class TerminalVentas : public QObject, public ServiciosTerminal {
+public:
+    /// Owned by the screen (a child of it).
+    explicit TerminalVentas(frmVentas& pantalla);
+    ~TerminalVentas() override;
+
+    ReciboTexto recibo{VarianteRecibo::Ventas};
+    DocumentoVenta documento;
+    CorreoVenta correo;
+
+    // ---- what the screen's load and document choice set ----
+    QString stResolucion, stFechaResolucion, stRangoResolucion, stSerie;
+    bool blPreview = false;
+    bool blVentaCargada = false;
+
+    // ---- the terminal interface ----
+    void ImprimirTexto(const QString& Texto) override;
+
+    // ---- text receipt ----
+    bool LeerFormatoTicket();
+    void ImprimirEncabezado();
+    void ImprimirCliente();
+    void ImprimirDetalle();
+    void ImprimirPie(Dinero SubTotal, Dinero Descuento, Dinero Efectivo, Dinero Vuelto);
+    void ImprimirTicket();
+
+    // ---- layout document ----
+    /// The document chosen in `dcbDocRg`: its print settings ("Ventas" or "Reimpresion").
+    void ElegirDocumento(const QString& nombre);
+    void ImprimirDocumento(int Accion);
+    void lblDocRg_DblClick();
+
+    // ---- detail fitted to the layout ----
+    bool PrepararDetalleDoc();
+    int FilasDocumento(bool Forzar);
+    void AnotarSeries(const std::vector<SerieCapturada>& series);
+    void ResumirDetalle();
+
+    // ---- e-mail ----
+    void EnviarEmail();
+    void AdjuntarDocumentos();
+
+    /// A new sale: the exported picture is not the next sale's.
+    void NuevaVenta();
+
+private:
+    void leerPantalla();
+    void mostrarQuib();
+    DetalleDocumento detalle();
+
+    frmVentas& f_;
+    std::unique_ptr<GridDetalle> grid_;
+};
+
+} // namespace zelbo::ventas
