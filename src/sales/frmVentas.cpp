@@ -51,6 +51,7 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     setObjectName(QStringLiteral("frmVentas"));
     setWindowTitle(QStringLiteral("Ventas"));
     construir();
+    crearControlesConclusion();
     // Points per currency unit of the subtotal: the first item of the points setting.
     venta_.sgFactorPuntos = Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 1));
     llenarSalas();
@@ -218,6 +219,7 @@ void frmVentas::NuevaVenta()
     txtTotalPeso->setText(QStringLiteral("0"));
     lblArticulos->clear();
     lblPAcum->hide();
+    reiniciarConclusion();
 }
 
 void frmVentas::CalcularLinea()

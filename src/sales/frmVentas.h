@@ -2,15 +2,23 @@
 // The sales screen: the sale grid, the entry fields and the totals. A thin controller: the sale,
 // its lines, prices and totals live in Venta, LineasVenta and PrecioVenta.
 
+#include "posting/CapturaSeries.h"
 #include "sales/LineasVenta.h"
 #include "sales/ModeloVenta.h"
+#include "sales/PosteoVenta.h"
 #include "sales/PrecioVenta.h"
 #include "sales/Venta.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QWidget>
+#include <memory>
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QPushButton;
+class QSpinBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -79,10 +87,87 @@ public:
     QDateTime dtInicioVenta;
     QString stEmailCliente;
 
+    // ---- conclusion, document and numbering ----
+    /// F10, the Aceptar button and the menus' accepting entries (1); one part of a split sale (2).
+    void btnAceptar_Click(int b);
+    void CargarDocumentos(int inCompleta);
+    void SeleccionarDocumento();
+    void dcbDocRg_Click(int Area);
+    /// Client of the sale (client entry); 0 = none, 1 = the default client.
+    void DatosCliente(int IdCliente);
+    /// Option menus of the screen; MenuTerminal is true when the user left the screen.
+    void MenuVenta();
+    void MenuRutero();
+    bool MenuTerminal();
+    bool blPagoCompleto = false;
+    bool blPagoEfectivo = false;
+    bool blHayVuelto = false;
+    bool blErrorGuardar = false;
+    bool blSinExistencia = false;
+    bool blDocumentoCargado = false;
+    bool blImprimirRecibo = false;
+    int lnIdMovPV = 0;
+    int inIdResolucion = 0;
+    qint64 lnAlResolucion = 0;
+    QString stSerieResolucion;
+    double dbNDocCotizacion = 0;
+    QString stQuib, stPort, stPrinter, stPaper;
+    int byCopias = 0, byOrientacion = 0;
+    /// The stored sales loaded into the screen and the lines of the last one.
+    struct DetalleCargado {
+        int IdProser = 0;
+        int IdDerivado = 0;
+        double Cantidad = 0;
+    };
+    std::vector<ventas::VentaCargada> rsVentaCargada;
+    std::vector<DetalleCargado> rsDetalleCargado;
+    QComboBox* dcbDocRg = nullptr;
+    QSpinBox* txtDocRg = nullptr;
+    QLabel* lblDocRg = nullptr;
+    QCheckBox* chkCotizacion = nullptr;
+    QCheckBox* chkConsignacion = nullptr;
+    QCheckBox* chkPedido = nullptr;
+    QCheckBox* chkDespacho = nullptr;
+    QCheckBox* chkQuib = nullptr;
+    QFrame* fmePVenta = nullptr;
+    QComboBox* dcbVendedor = nullptr;
+    QLineEdit* txtCodigoV = nullptr;
+    QLineEdit* txtNotasG = nullptr;
+    QLineEdit* txtEfectivo = nullptr;
+    QLineEdit* txtVuelto = nullptr;
+    QLabel* lblFormaPago = nullptr;
+    QLabel* lblFechaPago = nullptr;
+    QLabel* lblCotizacion = nullptr;
+    QLabel* lblCompany[2] = {nullptr, nullptr};
+    QPushButton* btnAceptar = nullptr;
+    QPushButton* btnCotizacion = nullptr;
+    QFrame* fmeEfectivo = nullptr;
+    QFrame* fmeCashDrawer = nullptr;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // ---- conclusion, document and numbering ----
+    void crearControlesConclusion();
+    /// The document part of a new sale.
+    void reiniciarConclusion();
+    bool ValidarVendedor();
+    bool ValidarVenta();
+    void AjustarPantallaDoc();
+    bool CapturarSeries(int IdMovPVBD);
+    void AnotarSeries();
+    bool PagoConclusion();
+    bool PosteoConclusion(int b);
+    void CompletarVenta();
+    void ConcluirCotizacion(bool nAuto);
+    ventas::DocumentoVenta documentoConclusion() const;
+    QString textoCampo(const char* nombre) const;
+    bool terminalPOS() const;
+    std::unique_ptr<existencias::CapturaSeries> frmSeries;
+    std::unique_ptr<QDialog> pagoConclusion_;
+    int inDespacho_ = 0;
+
     void construir();
     void llenarSalas();
     void leerCampos();
