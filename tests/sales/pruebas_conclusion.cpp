@@ -215,11 +215,13 @@ TEST_P(Conclusion, VueltoComoCreditoDelCliente)
     EXPECT_EQ(texto(QStringLiteral("SELECT IdMov FROM MovNtCredito ORDER BY IdMovNC")), QStringLiteral("7"));
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito")).toDouble(), -0.3);
 
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 7, 'Recibo', 5, 1)"));
     capturar();
     f->blPagoCompleto = true;
     guion->alAbrir([](QDialog& d) {
         auto& p = dynamic_cast<frmPagoVenta&>(d);
         EXPECT_EQ(p.Monto(p.txtVenta), Dinero(3));
+        p.txtDocRg->setText(QStringLiteral("7"));
         p.Aceptar();
         return d.result();
     });
@@ -290,6 +292,7 @@ TEST_P(Conclusion, LasFallasNoDejanNada)
         capturar();
         c.preparar(*this);
         const QList<int> antes = filas();
+        for (int i = 0; i < int(c.mensajes.size()); ++i) guion->responder(Respuesta::Aceptar);
         f->btnAceptar_Click(1);
         blNumerosDeSerie = blSoloDescripcion = false;
         existencias::RegistrarCapturaSeries(nullptr);
@@ -320,7 +323,7 @@ TEST_P(Conclusion, CajaYDespachoSeAvisanTrasConfirmar)
     EXPECT_EQ(guion->modales, QStringList());
     EXPECT_EQ(texto(QStringLiteral("SELECT Estado || '|' || NDoc FROM Ventas")), QStringLiteral("3|0"));
     EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Venta a Ana López por Q 3.00"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM MovPVenta")), QStringLiteral("3")); // waits for dispatch
+    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM MovPVenta")), QStringLiteral("1")); // asked only at a terminal
     EXPECT_EQ(contar("MovCaja"), 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 10);
     EXPECT_EQ(avisos.comandos, (QStringList{QStringLiteral("ACAJA"), QStringLiteral("ADESP")}));
@@ -335,11 +338,13 @@ TEST_P(Conclusion, TerminalAbreGavetaEImprimeTrasConfirmar)
     blCashDrawerGen = blImpresoraGen = true;
     inCaja = 1;
     lnDocVenta = 2;
+    guion->responder(Respuesta::Aceptar);
     abrir();
     mensajes(); // the range of the register, not set in this test
     f->inIdResolucion = 4;
     capturar();
     pagarEfectivo("20");
+    guion->responder(Respuesta::Aceptar);
     f->btnAceptar_Click(1);
     blEquipoAutorizado = blCashDrawerGen = false;
     inCaja = 0;
@@ -537,6 +542,7 @@ TEST_P(Conclusion, ValidacionesAntesDeEscribir)
         capturar();
         c.preparar(*this);
         for (int r : c.respuestas) guion->responder(r);
+        if (c.respuestas.empty()) guion->responder(Respuesta::Aceptar);
         const QList<int> antes = filas();
         f->btnAceptar_Click(1);
         EXPECT_EQ(mensajes(), QStringList{c.mensaje});
@@ -593,6 +599,7 @@ TEST_P(Conclusion, ListaDeDocumentosYRango)
     blEquipoAutorizado = true;
     inCaja = 1;
     lnDocVenta = 2;
+    for (int i = 0; i < 3; ++i) guion->responder(Respuesta::Aceptar); // each new screen, and the range of 9
     for (const qint64 al : {10, 9}) {
         SCOPED_TRACE(al);
         f.reset();
@@ -619,12 +626,12 @@ TEST_P(Conclusion, PuntosCombosYLotes)
     stPuntosCP = QStringLiteral("1,6");
     producto(7, QStringLiteral("Combo"), 0, 1, 3);
     producto(8, QStringLiteral("Pan"), 0, 2);
-    sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) VALUES "
-                       "(7, 8, 1, 0, 3, 0, 1), (7, 5, 2, 0, 1, 0, 2)"));
+    sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden, IdPrecio) VALUES "
+                       "(7, 8, 1, 0, 3, 0, 1, 0), (7, 5, 2, 0, 1, 0, 2, 0)"));
     sql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (20, 'A', '2030-01-01'), (21, 'B', '2031-01-01')"));
     sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 8, 20, 3), (1, 8, 21, 2)"));
-    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 1, 10, 0, '2099-01-01'), "
-                       "(2, 1, 4, 0, '2099-01-01'), (2, 1, 9, 0, '2000-01-01')"));
+    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 10, 0, '2099-01-01'), "
+                       "(2, 0, 4, 0, '2099-01-01'), (2, 0, 9, 0, '2000-01-01')"));
     auto linea = [](int prod, int tipo, double cant, double ubase = 1) {
         ventas::LineaVenta l;
         l.descripcion = QStringLiteral("x");
