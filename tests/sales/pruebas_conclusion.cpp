@@ -243,6 +243,13 @@ TEST_P(Conclusion, LasFallasNoDejanNada)
     };
     const std::vector<Caso> casos = {
         {"pago cancelado", [](Conclusion& t) { t.pagarEfectivo(nullptr); }, {}},
+        {"crédito no autorizado",
+         [](Conclusion& t) {
+             sql(QStringLiteral("UPDATE Clientes SET CreditoMax = 2 WHERE IdCliente = 2"));
+             t.f->pblPagoCredito = true; // a credit sale loaded again
+             t.f->pblPagoDoc = false;
+         },
+         {QStringLiteral("Total mayor a límite de Crédito.\r¿Aplicar crédito?")}},
         {"series canceladas",
          [](Conclusion& t) {
              blNumerosDeSerie = true;
@@ -283,6 +290,7 @@ TEST_P(Conclusion, LasFallasNoDejanNada)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM VentasVendedor"));
+        sql(QStringLiteral("UPDATE Clientes SET CreditoMax = NULL"));
         sql(QStringLiteral("DELETE FROM Ventas"));
         sql(QStringLiteral("DELETE FROM Movimientos"));
         sql(QStringLiteral("UPDATE Productos SET Estado = 1"));
@@ -486,6 +494,7 @@ TEST_P(Conclusion, CotizacionNuevaYReemplazada)
     EXPECT_EQ(texto(QStringLiteral("SELECT NDoc || '|' || Estado FROM Ventas WHERE IdVenta = ?"), {id}), QStringLiteral("6|4"));
     EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Ingreso de Cotización No. 6 a Ana López por 3"));
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 3")), 7);
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdPrecio FROM DetalleVenta WHERE IdVenta = ?"), {id}), 2); // the price row
     EXPECT_EQ(contar("MovPVenta") + contar("MovCaja"), 0);
 
     f->NuevaVenta();
@@ -653,13 +662,25 @@ TEST_P(Conclusion, PuntosCombosYLotes)
     d.puntos = 7;
     ventas::PosteoVenta p;
     // The combo line of 2 units takes 2 × 3 × 2 base units of bread: 5 in stock, lots A then B.
-    const ventas::ResultadoVenta r = p.Guardar(d, {linea(7, 3, 2), linea(8, 1, 0.5, 2)});
+    // A sale stores the price's name (by which commissions report), or none when the name has no row.
+    precio(30, 8, 0, 1);
+    precio(31, 8, 0, 2);
+    sql(QStringLiteral("INSERT INTO PreciosDescrip (IdPrecioDescrip, Descripcion) VALUES (4, 'Precio 30')"));
+    ventas::LineaVenta pan = linea(8, 1, 0.5, 2);
+    pan.idPrecio.poner(30);
+    ventas::LineaVenta otroPan = linea(8, 1, 0, 2);
+    otroPan.idPrecio.poner(31);
+    const ventas::ResultadoVenta r = p.Guardar(d, {linea(7, 3, 2), pan, otroPan});
+    EXPECT_EQ(texto(QStringLiteral("SELECT COALESCE(CAST(IdPrecio AS VARCHAR(10)), 'NULL') FROM DetalleVenta WHERE IdProSer = 8 "
+                                   "ORDER BY IdDetalleV")),
+              QStringLiteral("4"));
+    EXPECT_TRUE(ValorSql(QStringLiteral("SELECT IdPrecio FROM DetalleVenta WHERE IdProSer = 8 AND Cantidad = 0")).isNull());
     auto existencia = [](int prod, int lote) {
         return ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = ? AND IdLote = ?"), {prod, lote}).toDouble();
     };
     EXPECT_DOUBLE_EQ(existencia(8, 20) + existencia(8, 21), 5 - 12 - 1);
     EXPECT_DOUBLE_EQ(existencia(7, 1), 0); // the combo's own row exists, untouched
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE IdVenta = ?"), {r.idVenta}), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE IdVenta = ?"), {r.idVenta}), 3);
     EXPECT_EQ(texto(QStringLiteral("SELECT Debe FROM MovPuntos WHERE IdMov = ?"), {r.idMov}).toDouble(), 7);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT FechaV FROM MovPuntos WHERE IdMov = ?"), {r.idMov}).toDate(),
               QDate::currentDate().addMonths(6));
