@@ -236,11 +236,9 @@ int main(int argc, char** argv)
     for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
         benchmark::RegisterBenchmark((std::string("BM_Conclusion/") + nombre).c_str(), BM_Conclusion, motor)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_PlanoVenta/") + nombre).c_str(), BM_PlanoVenta, motor)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_Conclusion", "BM_PlanoVenta", "sale conclusion / plain writes");

@@ -209,7 +209,9 @@ void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idM
     const QVariant lote = rutero ? Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "
                                                         "AND IdDerivadoDet = ?"),
                                          {idPVenta, idProducto, derivado})
-                                 : Valor(QStringLiteral("SELECT 1 FROM VWExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ?"),
+                                 : Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta JOIN Productos ON Productos.IdProducto = "
+                                                        "ExistenciaPVenta.IdProducto WHERE ExistenciaPVenta.IdPVenta = ? AND "
+                                                        "ExistenciaPVenta.IdProducto = ? AND Productos.Estado = 1"),
                                          {idPVenta, idProducto});
     if (!lote.isValid()) {
         blSinExistencia = true;
