@@ -192,28 +192,25 @@ void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idM
                                       int idProducto, double uBase, double cantidad, int idDerivadoDet)
 {
     const int derivado = rutero ? idDerivadoDet : 0;
-    const bool hay = rutero ? Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "
-                                                   "AND IdDerivadoDet = ?"),
-                                    {idPVenta, idProducto, derivado})
-                                  .isValid()
-                            : Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ?"),
-                                    {idPVenta, idProducto})
-                                  .isValid();
-    if (!hay)
+    // One read answers both questions: does the point hold a row of the item, and may it be
+    // issued (a shop lists the lots of enabled products only, so a product disabled since it
+    // was captured has nothing to issue from).
+    const QVariant fila =
+        rutero ? Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? AND IdDerivadoDet = ?"),
+                       {idPVenta, idProducto, derivado})
+               : Valor(QStringLiteral("SELECT MAX(CASE WHEN Productos.Estado = 1 THEN 1 ELSE 0 END) FROM ExistenciaPVenta "
+                                      "LEFT JOIN Productos ON Productos.IdProducto = ExistenciaPVenta.IdProducto "
+                                      "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ?"),
+                       {idPVenta, idProducto});
+    bool habilitado = fila.toInt() == 1;
+    if (!fila.isValid() || fila.isNull()) {
         Ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta(IdPVenta,IdProducto,IdLote,Existencia,Ubicacion,IdDerivadoDet) "
                                 "VALUES(?,?,1,0,'',?) ON CONFLICT DO NOTHING"),
                  {idPVenta, idProducto, derivado});
+        habilitado = rutero || Valor(QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = ? AND Estado = 1"), {idProducto}).isValid();
+    }
     if (cantidad <= 0) return;
-    // A shop lists the lots of enabled products only: a product disabled since it was
-    // captured has nothing to issue from.
-    const QVariant lote = rutero ? Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "
-                                                        "AND IdDerivadoDet = ?"),
-                                         {idPVenta, idProducto, derivado})
-                                 : Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta JOIN Productos ON Productos.IdProducto = "
-                                                        "ExistenciaPVenta.IdProducto WHERE ExistenciaPVenta.IdPVenta = ? AND "
-                                                        "ExistenciaPVenta.IdProducto = ? AND Productos.Estado = 1"),
-                                         {idPVenta, idProducto});
-    if (!lote.isValid()) {
+    if (!habilitado) {
         blSinExistencia = true;
         return;
     }
