@@ -54,12 +54,16 @@ qint64 Numeracion::Tomar(qint64 propuesto)
         if (!modo_.tomarSiguiente) posteo::Rechazar(modo_.mensajeUsado);
         ++numero;
     }
-    if (modo_.avanzarSiempre || nAuto_) {
-        Ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
-                 {numero + 1, idDocRg_, numero + 1});
-        contador_ = std::max(contador_, numero + 1);
-    }
+    Avanzar(numero);
     return numero;
+}
+
+void Numeracion::Avanzar(qint64 usado)
+{
+    if (!modo_.avanzarSiempre && !nAuto_) return;
+    Ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
+             {usado + 1, idDocRg_, usado + 1});
+    contador_ = std::max(contador_, usado + 1);
 }
 
 } // namespace zelbo

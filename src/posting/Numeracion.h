@@ -37,6 +37,8 @@ public:
     /// throws the caller's message when a used number is refused. Advances the counter to
     /// max(counter, number + 1) as the mode says.
     qint64 Tomar(qint64 propuesto);
+    /// Moves the counter past `usado` as the mode says; it never moves back.
+    void Avanzar(qint64 usado);
 
 private:
     int idDocRg_;

@@ -1,5 +1,6 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/Sentencias.h"
+#include "posting/Numeracion.h"
 
 #include "core/Globales.h"
 #include "core/Preferencias.h"
@@ -218,12 +219,12 @@ void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
     }
 }
 
-void PosteoExistencias::Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura)
+void PosteoExistencias::Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura, bool avanzarSiempre)
 {
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(idMovPV);
-    const QVariant nAuto = valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg});
-    if (nAuto.toInt() != 0)
-        ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ?"), {nDocUsado + 1, idDocRg});
+    // A counter that another station moved further stays where it is.
+    if (valor(QStringLiteral("SELECT 1 FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).isValid())
+        Numeracion(idDocRg, Numeracion::Modo{.avanzarSiempre = avanzarSiempre}).Avanzar(nDocUsado);
 }
 
 void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)

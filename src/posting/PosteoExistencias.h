@@ -71,9 +71,10 @@ public:
     void EgresarRepartido(const LineaEgreso& linea);
 
     /// After the lines of a header: serial numbers through the capture (when the serial-number
-    /// preference is on and the capture holds lines) and, when the document type advances
-    /// automatically, its counter past `nDocUsado`.
-    void Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura = nullptr);
+    /// preference is on and the capture holds lines) and the document counter past `nDocUsado`
+    /// through the numbering service: always with `avanzarSiempre`, else while `NAuto` is on.
+    void Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura = nullptr,
+                  bool avanzarSiempre = false);
 
     /// Counter-entries for every stock header of `idMovAnulado`, under `idMovAnulacion`. A header
     /// already annulled raises error 2000 "El movimiento ya fue anulado.".

@@ -2,6 +2,8 @@
 // What sale entry hands to the sales terminal: the kitchen order and the receipt journal. The
 // screen holds one; until the terminal installs the real one every call does nothing.
 
+#include "core/Dinero.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -23,6 +25,25 @@ public:
     }
     /// Appends a line to the receipt journal (and the printer when it prints at once).
     virtual void ImprimirTexto(const QString& texto) {}
+
+    // ---- conclusion of a sale; every call comes after the sale's commit ----
+    /// Opens the cash drawer (the receipt printer's kick, or the text of the drawer's port).
+    virtual void AbrirGaveta() {}
+    /// Receipt head, client block and lines, for a receipt printed whole at the conclusion.
+    virtual void ImprimirEncabezado() {}
+    virtual void ImprimirCliente() {}
+    virtual void ImprimirDetalle() {}
+    /// Receipt foot: subtotal, discount, cash received and the payment's difference.
+    virtual void ImprimirPie(Dinero subTotal, Dinero descuento, Dinero efectivo, Dinero diferencia) {}
+    /// Prints the saved sale (1): receipt or laid-out document.
+    virtual void ImprimirDocumento(int byTipo) {}
+    /// Detail rows the document's layout allows (0 without a layout).
+    virtual int FilasDocumento(bool forzar) { return 0; }
+    /// Fits the detail to the layout; false when the user would rather not go on. Asked before
+    /// the sale's transaction opens.
+    virtual bool PrepararDetalleDoc() { return true; }
+    /// Reduces the printed detail to the service line (documents without detail).
+    virtual void ResumirDetalle() {}
 };
 
 /// Receipt geometry in characters, and the client lines a layout asks for (1 name, 2 NIT,

@@ -2,6 +2,7 @@
 
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
+#include "devices/Gaveta.h"
 #include "sales/frmVentas.h"
 #include "ui/RenderizadorPlantilla.h"
 
@@ -219,6 +220,13 @@ void TerminalVentas::NuevaVenta()
     recibo.blImpresionFinal = false;
 }
 
+void TerminalVentas::AbrirGaveta()
+{
+    // The receipt printer's drawer, or a drawer of its own on a port that takes a text.
+    if (blCashDrawerPOS) zelbo::AbrirGaveta();
+    else if (blCashDrawerGen) AbrirGavetaPuerto(f_.stModoGaveta, f_.stEcoGaveta);
+}
+
 } // namespace zelbo::ventas
 
 namespace zelbo {
@@ -228,5 +236,11 @@ void frmVentas::crearTerminal()
     terminal_ = new ventas::TerminalVentas(*this);
     instalarTerminal(terminal_);
 }
+
+void frmVentas::ImprimirDocumento(int opcion) { terminal_->ImprimirDocumento(opcion); }
+void frmVentas::EnviarEmail() { terminal_->EnviarEmail(); }
+void frmVentas::ImprimirEncabezado() { terminal_->ImprimirEncabezado(); }
+bool frmVentas::PrepararDetalleDoc() { return terminal_->PrepararDetalleDoc(); }
+void frmVentas::LeerFormatoTicket() { terminal_->LeerFormatoTicket(); }
 
 } // namespace zelbo

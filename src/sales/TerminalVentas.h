@@ -33,26 +33,27 @@ public:
 
     // ---- the terminal interface ----
     void ImprimirTexto(const QString& Texto) override;
+    void AbrirGaveta() override;
 
     // ---- text receipt ----
     bool LeerFormatoTicket();
-    void ImprimirEncabezado();
-    void ImprimirCliente();
-    void ImprimirDetalle();
-    void ImprimirPie(Dinero SubTotal, Dinero Descuento, Dinero Efectivo, Dinero Vuelto);
+    void ImprimirEncabezado() override;
+    void ImprimirCliente() override;
+    void ImprimirDetalle() override;
+    void ImprimirPie(Dinero SubTotal, Dinero Descuento, Dinero Efectivo, Dinero Vuelto) override;
     void ImprimirTicket();
 
     // ---- layout document ----
     /// The document chosen in `dcbDocRg`: its print settings ("Ventas" or "Reimpresion").
     void ElegirDocumento(const QString& nombre);
-    void ImprimirDocumento(int Accion);
+    void ImprimirDocumento(int Accion) override;
     void lblDocRg_DblClick();
 
     // ---- detail fitted to the layout ----
-    bool PrepararDetalleDoc();
-    int FilasDocumento(bool Forzar);
+    bool PrepararDetalleDoc() override;
+    int FilasDocumento(bool Forzar) override;
     void AnotarSeries(const std::vector<SerieCapturada>& series);
-    void ResumirDetalle();
+    void ResumirDetalle() override;
 
     // ---- e-mail ----
     void EnviarEmail();

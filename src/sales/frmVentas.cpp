@@ -54,6 +54,8 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Ventas"));
     construir();
     pblREIMPRESION = std::exchange(siguienteReimpresion_, false);
+    // The document controls first: the screen's life places and reuses them.
+    crearControlesConclusion();
     crearControlesTerminal();
     crearTerminal();
     // Points per currency unit of the subtotal: the first item of the points setting.
@@ -225,6 +227,7 @@ void frmVentas::NuevaVenta()
     txtTotalPeso->setText(QStringLiteral("0"));
     lblArticulos->clear();
     lblPAcum->hide();
+    reiniciarConclusion();
 }
 
 void frmVentas::CalcularLinea()

@@ -2,18 +2,23 @@
 // The sales screen: the sale grid, the entry fields and the totals. A thin controller: the sale,
 // its lines, prices and totals live in Venta, LineasVenta and PrecioVenta.
 
+#include "posting/CapturaSeries.h"
 #include "sales/LineasVenta.h"
 #include "sales/ModeloVenta.h"
+#include "sales/PosteoVenta.h"
 #include "sales/PrecioVenta.h"
 #include "sales/Venta.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QPushButton;
+class QSpinBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -107,23 +112,16 @@ public:
     /// Creates a sales window in reprint mode (the shell's reprint item on stations that are not
     /// authorised).
     static frmVentas* Reimpresion();
-    // Procedures of the sale document, the receipt and the document output that the keys and menus call.
-    void btnAceptar_Click(int area);
-    bool CapturarSeries(int idMovPV);
     void Consignar(int area);
     void CargarConsignacion(int& idRutero);
     void AnularVentaInconclusa();
+    // Procedures of the receipt and the document output that the keys and menus call.
     void ImprimirDocumento(int opcion);
     void EnviarEmail();
     void ImprimirEncabezado();
-    void AnotarSeries();
     bool PrepararDetalleDoc();
     /// Stores the captured serial numbers under a stock movement.
     void GuardarSeries(int idMovPV);
-    void CargarDocumentos(bool reimpresion);
-    void dcbDocRg_Click(int area);
-    void AjustarPantallaDoc();
-    void DatosCliente(int idCliente);
     void btnCotizacion_Click();
     void LeerFormatoTicket();
 
@@ -135,16 +133,65 @@ public:
     bool blColumnaIdPrecio = false;
     bool blCargandoDocumento = false;
     int lnIdVentaCargada = -1;
-    int lnIdMovPV = 0;
-    int inIdResolucion = 0;
     int inTipoDocumento = 0;
-    qint64 lnAlResolucion = 0;
     QString stResolucion, stFechaResolucion, stRangoResolucion, stSerie;
     QString stModoGaveta, stEcoGaveta, stImpresora, stNotasPrevias;
     bool blImpresoraAbierta = false;
     // ---- receipt, layout documents and e-mail ----
     /// The screen's terminal (a child of the screen).
     ventas::TerminalVentas& terminal() { return *terminal_; }
+    // ---- conclusion, document and numbering ----
+    /// F10, the Aceptar button and the menus' accepting entries (1); one part of a split sale (2).
+    void btnAceptar_Click(int b);
+    void CargarDocumentos(int inCompleta);
+    void SeleccionarDocumento();
+    void dcbDocRg_Click(int Area);
+    /// Client of the sale (client entry); 0 = none, 1 = the default client.
+    void DatosCliente(int IdCliente);
+    bool blPagoCompleto = false;
+    bool blPagoEfectivo = false;
+    bool blHayVuelto = false;
+    bool blErrorGuardar = false;
+    bool blSinExistencia = false;
+    bool blDocumentoCargado = false;
+    bool blImprimirRecibo = false;
+    int lnIdMovPV = 0;
+    int inIdResolucion = 0;
+    qint64 lnAlResolucion = 0;
+    QString stSerieResolucion;
+    double dbNDocCotizacion = 0;
+    QString stQuib, stPort, stPrinter, stPaper;
+    int byCopias = 0, byOrientacion = 0;
+    /// The stored sales loaded into the screen and the lines of the last one.
+    struct DetalleCargado {
+        int IdProser = 0;
+        int IdDerivado = 0;
+        double Cantidad = 0;
+    };
+    std::vector<ventas::VentaCargada> rsVentaCargada;
+    std::vector<DetalleCargado> rsDetalleCargado;
+    QComboBox* dcbDocRg = nullptr;
+    QSpinBox* txtDocRg = nullptr;
+    QLabel* lblDocRg = nullptr;
+    QCheckBox* chkCotizacion = nullptr;
+    QCheckBox* chkConsignacion = nullptr;
+    QCheckBox* chkPedido = nullptr;
+    QCheckBox* chkDespacho = nullptr;
+    QCheckBox* chkQuib = nullptr;
+    QFrame* fmePVenta = nullptr;
+    QComboBox* dcbVendedor = nullptr;
+    QLineEdit* txtCodigoV = nullptr;
+    QLineEdit* txtNotasG = nullptr;
+    QLineEdit* txtEfectivo = nullptr;
+    QLineEdit* txtVuelto = nullptr;
+    QLabel* lblFormaPago = nullptr;
+    QLabel* lblFechaPago = nullptr;
+    QLabel* lblCotizacion = nullptr;
+    QLabel* lblCompany[2] = {nullptr, nullptr};
+    QPushButton* btnAceptar = nullptr;
+    QPushButton* btnCotizacion = nullptr;
+    QFrame* fmeEfectivo = nullptr;
+    QFrame* fmeCashDrawer = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -153,6 +200,26 @@ protected:
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // ---- conclusion, document and numbering ----
+    void crearControlesConclusion();
+    /// The document part of a new sale.
+    void reiniciarConclusion();
+    bool ValidarVendedor();
+    bool ValidarVenta();
+    void AjustarPantallaDoc();
+    bool CapturarSeries(int IdMovPVBD);
+    void AnotarSeries();
+    bool PagoConclusion();
+    bool PosteoConclusion(int b);
+    void CompletarVenta();
+    void ConcluirCotizacion(bool nAuto);
+    ventas::DocumentoVenta documentoConclusion() const;
+    QString textoCampo(const char* nombre) const;
+    bool terminalPOS() const;
+    std::unique_ptr<existencias::CapturaSeries> frmSeries;
+    std::unique_ptr<QDialog> pagoConclusion_;
+    int inDespacho_ = 0;
+
     void construir();
     void llenarSalas();
     void leerCampos();
@@ -203,27 +270,15 @@ private:
     void cuadreRutero();
     void consignarRutero();
     void cargarConsignado();
-    QPushButton* btnAceptar = nullptr;
     QPushButton* btnNuevo = nullptr;
     QPushButton* btnPrint = nullptr;
     QPushButton* btnMin = nullptr;
     QPushButton* btnExit = nullptr;
     QCheckBox* chkConservarCaja = nullptr;
-    QCheckBox* chkCotizacion = nullptr;
-    QCheckBox* chkConsignacion = nullptr;
-    QCheckBox* chkPedido = nullptr;
-    QCheckBox* chkDespacho = nullptr;
-    QCheckBox* chkQuib = nullptr;
-    QFrame* fmeCashDrawer = nullptr;
-    QFrame* fmePVenta = nullptr;
-    QComboBox* dcbDocRg = nullptr;
-    QComboBox* dcbVendedor = nullptr;
-    QLineEdit* txtDocRg = nullptr;
     QLineEdit* txtNit = nullptr;
     QLineEdit* txtCliente = nullptr;
     QLineEdit* txtUsuario = nullptr;
     QLineEdit* txtNotas = nullptr;
-    QLineEdit* txtNotasG = nullptr;
     QLabel* lblDoc = nullptr;
     QLabel* lblResolucion = nullptr;
     QLabel* lblAviso = nullptr;

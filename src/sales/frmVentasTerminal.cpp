@@ -138,10 +138,8 @@ void frmVentas::crearControlesTerminal()
     txtUsuario = texto(panel, "txtUsuario");
     txtUsuario->setProperty("Tag", QStringLiteral("1,3,Usuario,0"));
     txtUsuario->hide();
-    dcbDocRg = new QComboBox(panel);
-    dcbDocRg->setObjectName(QStringLiteral("dcbDocRg"));
+    // The document, seller and accept controls are the conclusion's; here they get their tags.
     dcbDocRg->setProperty("Tag", QStringLiteral("1,3,Documento,0"));
-    txtDocRg = texto(panel, "txtDocRg");
     txtDocRg->setProperty("Tag", QStringLiteral("1,3,NDoc,0"));
     lblDoc = etiquetaNueva(panel, "lblDoc", QStringLiteral("Factura A"));
     lblDoc->setProperty("Tag", QStringLiteral("1,2,SerieDoc,0"));
@@ -152,41 +150,26 @@ void frmVentas::crearControlesTerminal()
     lblAviso = etiquetaNueva(panel, "lblAviso", QString());
     lblAviso->hide();
     lblRutero = etiquetaNueva(panel, "lblRutero", QString());
-    fmePVenta = new QFrame(panel);
-    fmePVenta->setObjectName(QStringLiteral("fmePVenta"));
-    fmePVenta->hide();
-    dcbVendedor = new QComboBox(fmePVenta);
-    dcbVendedor->setObjectName(QStringLiteral("dcbVendedor"));
     dcbVendedor->setProperty("Tag", QStringLiteral("1,3,Vendedor,0"));
-    (new QHBoxLayout(fmePVenta))->addWidget(dcbVendedor);
 
     chkConservarCaja = casilla(panel, "chkConservar", QStringLiteral("Conservar Cliente"));
     connect(chkConservarCaja, &QCheckBox::toggled, this, [this](bool si) { chkConservar = si; });
-    chkCotizacion = casilla(panel, "chkCotizacion", QStringLiteral("Cotización"));
-    chkConsignacion = casilla(panel, "chkConsignacion", QStringLiteral("Consignación"));
-    chkPedido = casilla(panel, "chkPedido", QStringLiteral("Pedido"));
     chkPedido->hide();
     // Click runs also when code changes the value, as the boxes' own event did.
     connect(chkCotizacion, &QCheckBox::toggled, this, [this] { chkCotizacion_Click(); });
     connect(chkConsignacion, &QCheckBox::toggled, this, [this] { chkConsignacion_Click(); });
     connect(chkPedido, &QCheckBox::toggled, this, [this] { chkPedido_Click(); });
-    chkDespacho = casilla(panel, "chkDespacho", QStringLiteral("Despacho inmediato"));
-    chkQuib = casilla(panel, "chkQuib", QString());
 
     btnNuevo = boton(panel, "btnNuevo", QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnAceptar = boton(panel, "btnAceptar", QStringLiteral("Aceptar (F10)"));
+    btnAceptar->setText(QStringLiteral("Aceptar (F10)"));
     btnPrint = boton(panel, "btnPrint", QStringLiteral("Imprimir"));
     btnMin = boton(panel, "btnMin", QStringLiteral("_"));
     btnExit = boton(panel, "btnExit", QStringLiteral("X"));
     connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
-    connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(1); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
     connect(btnMin, &QPushButton::clicked, this, [this] { showMinimized(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
 
-    fmeCashDrawer = new QFrame(panel);
-    fmeCashDrawer->setObjectName(QStringLiteral("fmeCashDrawer"));
-    fmeCashDrawer->hide();
     auto* teclas = new QHBoxLayout(fmeCashDrawer);
     const std::pair<const char*, QString> kTeclas[] = {
         {"lblF2", QStringLiteral(" F2: Cambiar Buscar")}, {"lblF3", QStringLiteral(" F3: Cant. > 1")},
@@ -200,7 +183,6 @@ void frmVentas::crearControlesTerminal()
 
     // The three notes: one line's, and the sale's in two views (terminal and desk).
     txtNotas = texto(panel, "txtNotas");
-    txtNotasG = texto(panel, "txtNotasG");
     txtNotasG->setProperty("Tag", QStringLiteral("1,3,NotasVenta,0"));
     for (QLineEdit* n : {txtNotas, txtNotasG, txtNotasF}) {
         n->hide();
@@ -214,16 +196,13 @@ void frmVentas::crearControlesTerminal()
     mshCampos->hide();
 
     int c = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblName, lblNit, txtNit, txtCliente, lblProd, dcbDocRg, txtDocRg,
-                                                      lblRutero, fmePVenta, chkConservarCaja, chkCotizacion,
-                                                      chkConsignacion, chkPedido, chkDespacho, chkQuib})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblName, lblNit, txtNit, txtCliente, lblProd, lblRutero,
+                                                      chkConservarCaja})
         h->addWidget(w, c / 8, c % 8), ++c;
     c = 16;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnNuevo, btnAceptar, btnPrint, btnMin, btnExit, lblAviso})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnNuevo, btnPrint, btnMin, btnExit, lblAviso})
         h->addWidget(w, c / 8, c % 8), ++c;
-    h->addWidget(fmeCashDrawer, 3, 0, 1, 8);
     h->addWidget(txtNotas, 4, 0, 1, 8);
-    h->addWidget(txtNotasG, 5, 0, 1, 8);
 
     instalarFiltroNotas();
     new PreviaTeclas(this);

@@ -320,6 +320,21 @@ TEST_P(Posteo, TerminarGuardaSeriesYAvanzaElContador)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 6")).toInt(), 8);
 }
 
+// A counter that another station has already moved past the number used never moves back;
+// the caller's mode may advance it without the automatic-numbering flag.
+TEST_P(Posteo, TerminarNoRetrocedeElContador)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (5, 20, 'Ingreso', 3, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (6, 8, 'Manual', 3, 0)"));
+    PosteoExistencias p;
+    const int mpv = abrir(p, kBodega, 1);
+    p.Terminar(mpv, 5, 8);
+    p.Terminar(mpv, 6, 11, nullptr, true);
+    p.Confirmar();
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 20);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 6")).toInt(), 12);
+}
+
 TEST_P(Posteo, UnaFallaAMitadNoDejaNada)
 {
     existe(kBodega, 1, 10);

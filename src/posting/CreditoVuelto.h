@@ -1,0 +1,18 @@
+#pragma once
+// Change a client leaves with the business: it becomes the client's credit balance (one note
+// of kind -2 per client) and a use of that note under the paying movement.
+
+#include "core/Dinero.h"
+
+namespace zelbo {
+
+/// `NotasCredito.Tipo` of a client's running credit balance.
+inline constexpr int kTipoNotaSaldoCliente = -2;
+
+/// Credits the change of a payment to the client inside the caller's transaction.
+/// `diferencia` is the payment's difference, negative when there is change (total − paid);
+/// nothing is written when it is not negative. Returns the note's `IdDoc` (0: nothing written).
+/// Throws ErrorBaseDatos.
+int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia);
+
+} // namespace zelbo

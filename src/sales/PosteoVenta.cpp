@@ -1,0 +1,283 @@
+#include "sales/PosteoVenta.h"
+
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/mdlPrincipal.h"
+#include "posting/AnulacionMovimiento.h"
+#include "posting/CapturaSeries.h"
+#include "posting/Numeracion.h"
+#include "posting/PosteoExistencias.h"
+#include "posting/PosteoPago.h"
+#include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
+
+#include <QSqlQuery>
+
+namespace zelbo::ventas {
+
+using posteo::Ejecutar;
+using posteo::Insertar;
+using posteo::Valor;
+
+namespace {
+
+const QString kTablaVentas = QStringLiteral("Ventas(IdVenta,IdMov,IdPVenta,IdCliente,IdDocRg,NDoc,Fecha,Monto,Descuento,Estado,Valor1)");
+const QString kTablaDetalle =
+    QStringLiteral("DetalleVenta(IdDetalleV,IdVenta,IdTipo,IdProSer,IdDerivado,Cantidad,Monto,Descuento,Costo,Valor1,IdPrecio)");
+constexpr int kSerieVendida = 101;
+
+QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
+
+/// The rule by which a grid line is stored: an item, free or the head of its group.
+bool seGuarda(const LineaVenta& l) { return l.idProSer.numero() > 0 && (l.grupoCombo.numero() <= 0 || l.coleccion.numero() != 0); }
+
+int insertarEncabezado(const DocumentoVenta& d, int idMov, qint64 nDoc, int estado, int id = 0)
+{
+    return Insertar(kTablaVentas, QStringLiteral("IdVenta"),
+                    {idMov, d.idPVenta, d.idCliente, d.idDocRg, QString::number(nDoc), d.fecha, d.monto.aVariant(),
+                     d.descuento.aVariant(), estado, d.notas},
+                    id);
+}
+
+void insertarLinea(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio)
+{
+    Insertar(kTablaDetalle, QStringLiteral("IdDetalleV"),
+             {idVenta, int(l.idTipo.numero()), int(l.idProSer.numero()), int(l.idDerivado.numero()), cantidad,
+              l.monto.monto().aVariant(), l.descuento.monto().aVariant(), l.costo.monto().aVariant(), l.notas, idPrecio});
+}
+
+/// A header deleted with its lines: the schema keeps no cascade, and lines left behind would
+/// join the next header that takes the same key.
+void borrarVenta(int idVenta)
+{
+    Ejecutar(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {idVenta});
+    Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ?"), {idVenta});
+}
+
+QString motivoStock(const DocumentoVenta& d, qint64 nDoc)
+{
+    if (d.idDocRg != 1)
+        return (d.tipoD == 9 ? QString() : QStringLiteral("Venta ")) + d.documento + QStringLiteral(" No. ") + QString::number(nDoc);
+    return d.cliente.isEmpty() ? QStringLiteral("Venta") : QStringLiteral("Venta a ") + d.cliente;
+}
+
+} // namespace
+
+QString DescripcionVenta(const DocumentoVenta& d, qint64 nDoc)
+{
+    const QString v = (d.pedido || d.consignacion) ? QString() : QStringLiteral("Venta ");
+    const QString resto = QStringLiteral(" a ") + d.cliente + QStringLiteral(" por ") + TextoMoneda(d.monto);
+    if (d.idDocRg != 1) return v + d.documento + QStringLiteral(" No.") + QString::number(nDoc) + resto;
+    return (blCajaVentas ? d.documento : QStringLiteral("Venta")) + resto;
+}
+
+int EstadoVenta(const DocumentoVenta& d)
+{
+    using namespace codigos;
+    int e = EstadosVenta::Venta;
+    if (blCajaVentas)
+        e = EstadosVenta::EnCaja;
+    else if (d.consignacion)
+        e = EstadosVenta::Consignacion;
+    if (d.pedido) e = EstadosVenta::Pedido;
+    return e;
+}
+
+ResultadoVenta PosteoVenta::Guardar(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas)
+{
+    existencias::PosteoExistencias p; // opens the sale's transaction
+    ResultadoVenta r;
+    r.estado = EstadoVenta(d);
+    r.nDoc = (blCajaVentas && d.idDocRg == 1) ? 0 : d.nDoc;
+
+    // The replaced documents go first: their numbers are free again for this one.
+    for (const VentaCargada& c : d.cargadas) {
+        if (!anulacion::AnularMovimiento(c.idMov, QStringLiteral("Anulación por Cambio de Documento"), false))
+            posteo::Rechazar(QStringLiteral("No se pudo anular el documento reemplazado."));
+        if (d.tipoD == 9) borrarVenta(c.idVenta);
+    }
+    if (d.idDocRg > 1 && r.nDoc > 0) {
+        Numeracion::Modo modo;
+        modo.avanzarSiempre = true;
+        modo.sondeos = Numeracion::Ventas;
+        r.nDoc = Numeracion(d.idDocRg, modo).Tomar(r.nDoc);
+    }
+    r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
+                                          DescripcionVenta(d, r.nDoc));
+    r.idVenta = insertarEncabezado(d, r.idMov, r.nDoc, r.estado);
+    if (blEquipoAutorizado && inCaja != 0 && !blCajaVentas)
+        Insertar(QStringLiteral("VentasRes(IdVenta,IdResolucion)"), QStringLiteral("IdVenta"), {d.idResolucion}, r.idVenta);
+    if (blOrdenEnEspera && d.idOrdenCocina != 0)
+        Ejecutar(QStringLiteral("UPDATE ColaDeEntregas SET IdVenta = ? WHERE IdOrdenCocina = ?"), {r.idVenta, d.idOrdenCocina});
+    if (d.idRutero > 0 || d.idVendedor != 0) {
+        Ejecutar(QStringLiteral("INSERT INTO VentasVendedor(IdVenta, IdVendedor) VALUES(?, ?)"),
+                 {r.idVenta, d.idRutero != 0 ? d.idRutero : d.idVendedor});
+        if (d.documentoCargado && d.tipoD == 2)
+            Ejecutar(QStringLiteral("UPDATE VentasVendedor SET Estado = 1 WHERE IdVenta = ?"), {r.idVenta});
+    }
+    guardarLineas(p, d, lineas, r);
+    if (d.idOrdenServicio > 0)
+        Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdVenta = ? WHERE IdOrdenServicio = ?"),
+                 {r.idMovPV, r.idVenta, d.idOrdenServicio});
+    // With dispatch the serials are stored when the goods leave.
+    if (blNumerosDeSerie && !blDespacho && captura && captura->CargarProd && r.idMovPV != 0) {
+        captura->Estado = kSerieVendida;
+        captura->GuardarCambios(r.idMovPV);
+    }
+    guardarPuntos(d, r.idMov);
+    if (guardarPago) {
+        const QString texto = d.idDocRg == 1 ? QStringLiteral("Ingreso por Venta ") + d.documento
+                                             : QStringLiteral("Ingreso por Venta, ") + d.documento + QStringLiteral(" No. ")
+                                                   + QString::number(r.nDoc);
+        guardarPago(r.idMov, texto);
+    }
+    p.Confirmar();
+    return r;
+}
+
+void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const DocumentoVenta& d,
+                                const std::vector<LineaVenta>& lineas, ResultadoVenta& r)
+{
+    const bool rutero = Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idPVenta}).toInt() < 0;
+    for (const LineaVenta& l : lineas) {
+        if (!seGuarda(l)) continue;
+        // The price's name, by which commissions are reported; a name without its row stores none.
+        QVariant idPrecio = enteroNulo();
+        if (l.idPrecio.numero() > 0) {
+            const QVariant nombre = Valor(QStringLiteral("SELECT Descripcion FROM Precios WHERE IdPrecio = ?"), {int(l.idPrecio.numero())});
+            const QVariant id = Valor(QStringLiteral("SELECT IdPrecioDescrip FROM PreciosDescrip WHERE Descripcion = ?"), {nombre.toString()});
+            if (id.isValid() && !id.isNull()) idPrecio = id.toInt();
+        }
+        const double q = l.cantidad.numero();
+        const double u = l.uBase.numero();
+        insertarLinea(r.idVenta, l, blUnidades ? q * u : q, idPrecio);
+
+        const int tipo = int(l.idTipo.numero());
+        if (d.sinDescarga || (!l.grupoCombo.vacia() && l.grupoCombo.numero() >= 0) || (tipo != 1 && tipo != 3)) continue;
+        if (r.idMovPV == 0)
+            r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
+                                          motivoStock(d, r.nDoc), d.estadoMov != 0 ? d.estadoMov : codigos::EstadosMovPVenta::Aplicado);
+        blSinExistencia = false;
+        const int idP = int(l.idProSer.numero());
+        const int idD = int(l.idDerivado.numero());
+        if (mdlPrincipal::ExisteRegistro(QStringLiteral("DetalleCombo"), QStringLiteral("IdProducto = ?"), {idP})) {
+            // A combo's own stock is what purchases put in; the sale takes its components.
+            DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, idP, u, -q, idD);
+            struct Componente {
+                int id, derivado;
+                double uBase, cantidad;
+            };
+            std::vector<Componente> componentes;
+            QSqlQuery c = EjecutarSql(
+                QStringLiteral("SELECT DetalleCombo.IdProSer, DetalleCombo.IdDerivado, Productos.UBase, DetalleCombo.Cantidad "
+                               "FROM DetalleCombo JOIN Productos ON Productos.IdProducto = DetalleCombo.IdProSer "
+                               "WHERE DetalleCombo.IdProducto = ? AND DetalleCombo.IdTipo = 1 AND DetalleCombo.IdDerivado = 0 "
+                               "UNION ALL SELECT DetalleCombo.IdProSer, DetalleCombo.IdDerivado, Derivados.Cantidad, DetalleCombo.Cantidad "
+                               "FROM DetalleCombo JOIN Derivados ON Derivados.IdDerivado = DetalleCombo.IdDerivado "
+                               "WHERE DetalleCombo.IdProducto = ? AND DetalleCombo.IdTipo = 1 AND DetalleCombo.IdDerivado <> 0"),
+                {idP, idP});
+            while (c.next())
+                componentes.push_back({c.value(0).toInt(), c.value(1).toInt(), c.value(2).toDouble(), c.value(3).toDouble()});
+            for (const Componente& k : componentes)
+                DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado);
+        } else {
+            DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, idP, u, q, idD);
+        }
+        if (blSinExistencia) throw SinExistencia{};
+    }
+}
+
+void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero,
+                                      int idProducto, double uBase, double cantidad, int idDerivadoDet)
+{
+    const int derivado = rutero ? idDerivadoDet : 0;
+    // One read answers both questions: does the point hold a row of the item, and may it be
+    // issued (a shop lists the lots of enabled products only, so a product disabled since it
+    // was captured has nothing to issue from).
+    const QVariant fila =
+        rutero ? Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? AND IdDerivadoDet = ?"),
+                       {idPVenta, idProducto, derivado})
+               : Valor(QStringLiteral("SELECT MAX(CASE WHEN Productos.Estado = 1 THEN 1 ELSE 0 END) FROM ExistenciaPVenta "
+                                      "LEFT JOIN Productos ON Productos.IdProducto = ExistenciaPVenta.IdProducto "
+                                      "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ?"),
+                       {idPVenta, idProducto});
+    bool habilitado = fila.toInt() == 1;
+    if (!fila.isValid() || fila.isNull()) {
+        Ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta(IdPVenta,IdProducto,IdLote,Existencia,Ubicacion,IdDerivadoDet) "
+                                "VALUES(?,?,1,0,'',?) ON CONFLICT DO NOTHING"),
+                 {idPVenta, idProducto, derivado});
+        habilitado = rutero || Valor(QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = ? AND Estado = 1"), {idProducto}).isValid();
+    }
+    if (cantidad <= 0) return;
+    if (!habilitado) {
+        blSinExistencia = true;
+        return;
+    }
+    existencias::LineaEgreso e;
+    e.idMovPV = idMovPV;
+    e.idProducto = idProducto;
+    e.cantidad = cantidad;
+    e.unidades = uBase > 0 ? uBase : 1;
+    e.idDerivado = derivado;
+    p.EgresarRepartido(e);
+}
+
+void PosteoVenta::guardarPuntos(const DocumentoVenta& d, int idMov)
+{
+    if (stPuntosCP.isEmpty() || d.idCliente <= 1) return;
+    const QDate hoy = QDate::currentDate();
+    if (d.canjePuntos) {
+        struct Fila {
+            int id;
+            double debe, haber;
+        };
+        std::vector<Fila> filas;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMovPunto, Debe, Haber FROM MovPuntos WHERE IdCliente = ? AND FechaV >= ? "
+                                                 "AND Debe > Haber ORDER BY IdMovPunto"),
+                                  {d.idCliente, hoy});
+        while (q.next()) filas.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble()});
+        // Oldest points first; what is asked beyond the available points is dropped.
+        double k = double(d.puntosCanje);
+        for (const Fila& f : filas) {
+            if (k < 1) break;
+            k -= f.debe - f.haber;
+            if (k < 0)
+                Ejecutar(QStringLiteral("UPDATE MovPuntos SET Haber = ROUND(Debe + ?, 6) WHERE IdMovPunto = ?"), {k, f.id});
+            else
+                Ejecutar(QStringLiteral("UPDATE MovPuntos SET Haber = Debe WHERE IdMovPunto = ?"), {f.id});
+        }
+        return;
+    }
+    const int meses = int(Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 2)));
+    Ejecutar(QStringLiteral("INSERT INTO MovPuntos(IdCliente,IdMov,Debe,Haber,FechaV) VALUES(?,?,?,0,?)"),
+             {d.idCliente, idMov, d.puntos, hoy.addMonths(meses)});
+}
+
+ResultadoVenta PosteoVenta::GuardarCotizacion(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas, bool reemplazar)
+{
+    Transaccion tx;
+    ResultadoVenta r;
+    r.estado = codigos::EstadosVenta::Cotizacion;
+    r.nDoc = d.nDoc;
+    if (reemplazar) borrarVenta(d.idCotizacion);
+    if (d.idDocRg > 1 && r.nDoc > 0) {
+        Numeracion::Modo modo;
+        modo.sondeos = reemplazar ? 0u : unsigned(Numeracion::Ventas); // a replacement keeps its number
+        r.nDoc = Numeracion(d.idDocRg, modo).Tomar(r.nDoc);
+    }
+    const QString resto = QStringLiteral(" No. ") + QString::number(r.nDoc) + QStringLiteral(" a ") + d.cliente
+                          + QStringLiteral(" por ") + TextoNumero(d.monto.aDouble());
+    r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
+                                          (reemplazar ? QStringLiteral("Modificación de ") : QStringLiteral("Ingreso de "))
+                                              + d.documento + resto);
+    r.idVenta = insertarEncabezado(d, r.idMov, r.nDoc, r.estado, reemplazar && d.idCotizacion > 0 ? d.idCotizacion : 0);
+    for (const LineaVenta& l : lineas) {
+        if (!seGuarda(l)) continue;
+        insertarLinea(r.idVenta, l, l.cantidad.numero(), l.idPrecio.numero() > 0 ? QVariant(int(l.idPrecio.numero())) : enteroNulo());
+    }
+    tx.confirmar();
+    return r;
+}
+
+} // namespace zelbo::ventas

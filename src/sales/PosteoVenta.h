@@ -1,0 +1,104 @@
+#pragma once
+// The save of a concluded sale and of a quotation: one transaction for the movement-log row,
+// the annulment of the document it replaces, the number, the sale with its lines, sellers,
+// stock issue by lot, serial numbers, points and counter, and the payment. The screen gathers
+// the values and asks every question first; nothing here shows anything.
+
+#include "core/Conexion.h"
+#include "core/Dinero.h"
+#include "sales/Venta.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace zelbo::existencias {
+class CapturaSeries;
+class PosteoExistencias;
+}
+
+namespace zelbo::ventas {
+
+/// A stored sale loaded into the screen, which the save replaces.
+struct VentaCargada {
+    int idMov = 0;
+    int idVenta = 0;
+};
+
+/// What the screen holds of the document being concluded.
+struct DocumentoVenta {
+    int idDocRg = 0;            ///< bound value of `dcbDocRg`
+    QString documento;          ///< its text
+    int tipoD = 0;              ///< `inTipoD`
+    qint64 nDoc = 0;            ///< `txtDocRg`
+    int idPVenta = 0;           ///< `dcbEgreso`
+    int idCliente = 0;          ///< `lnIdClienteVenta`
+    QString cliente;            ///< `txtCliente`
+    QDate fecha;                ///< `dtpFecha`
+    Dinero monto;               ///< `txtTotal`
+    Dinero descuento;           ///< `cyDescuento`
+    QString notas;              ///< `txtNotasG`
+    bool pedido = false;        ///< `chkPedido`
+    bool consignacion = false;  ///< `chkConsignacion`
+    int idVendedor = 0;         ///< `dcbVendedor`
+    int idRutero = 0;           ///< `lnIdRutero`
+    int idResolucion = 0;       ///< `inIdResolucion`
+    int idOrdenCocina = 0;      ///< `lnIdOrdenCocina`
+    int idOrdenServicio = 0;    ///< `plnIdOrdenServicio`
+    bool canjePuntos = false;   ///< `blCanjePuntos`
+    qint64 puntosCanje = 0;     ///< `lnPuntosCanje`
+    qint64 puntos = 0;          ///< `txtPuntos`
+    int estadoMov = 0;          ///< 0: the goods leave now; 3: they wait for dispatch
+    bool sinDescarga = false;   ///< an order of type 22: no stock issue
+    bool documentoCargado = false; ///< `blDocumentoCargado`
+    std::vector<VentaCargada> cargadas; ///< `rsVentaCargada`
+    int idCotizacion = -1;      ///< `lnIdCotizacion`
+};
+
+/// The stock of a line ran out during the save (`blSinExistencia`): the caller rolls back and
+/// marks the short lines.
+struct SinExistencia {};
+
+/// What was stored.
+struct ResultadoVenta {
+    int idMov = 0;
+    int idVenta = 0;
+    int idMovPV = 0;
+    qint64 nDoc = 0;
+    int estado = 0;
+};
+
+/// "Venta Factura No.12 a Ana por Q 10.00": the movement-log text of a sale.
+QString DescripcionVenta(const DocumentoVenta& d, qint64 nDoc);
+/// `Ventas.Estado` of a sale: 1, 3 at a cash desk, 6 a consignment, 2 an order.
+int EstadoVenta(const DocumentoVenta& d);
+
+class PosteoVenta {
+public:
+    /// The payment dialog's save, called inside the transaction with the movement and the
+    /// cash movement's text; empty when no payment was taken.
+    std::function<void(int idMov, const QString& descripcion)> guardarPago;
+    /// The serial capture of the screen (may be null).
+    existencias::CapturaSeries* captura = nullptr;
+
+    /// Writes the sale; throws SinExistencia or ErrorBaseDatos after rolling back.
+    ResultadoVenta Guardar(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas);
+    /// Writes a quotation (new, or in place of `d.idCotizacion` when `reemplazar`); the number
+    /// is `d.nDoc`, or the next free one from it for a new quotation. Throws ErrorBaseDatos.
+    ResultadoVenta GuardarCotizacion(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas, bool reemplazar);
+
+    /// Takes `cantidad` sale units of `uBase` base units out of the point's lots under the header
+    /// `idMovPV` (a negative quantity only makes sure the stock row exists). Sets
+    /// `blSinExistencia` when the point has no lot to take it from.
+    void DescargarExistencia(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero, int idProducto,
+                             double uBase, double cantidad, int idDerivadoDet);
+    bool blSinExistencia = false;
+
+private:
+    void guardarLineas(existencias::PosteoExistencias& p, const DocumentoVenta& d, const std::vector<LineaVenta>& lineas,
+                       ResultadoVenta& r);
+    void guardarPuntos(const DocumentoVenta& d, int idMov);
+};
+
+} // namespace zelbo::ventas

@@ -1,0 +1,728 @@
+// The conclusion of a sale through the sales screen's procedures: the questions before, the one
+// transaction and its rows, every way it can fail without leaving a row or sending anything,
+// quotations, and the document list with its numbering.
+
+#include "VentasPrueba.h"
+
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "posting/CapturaSeries.h"
+#include "posting/CreditoVuelto.h"
+#include "sales/PosteoVenta.h"
+#include "sales/frmPagoVenta.h"
+#include "sales/frmPagoVentaEfectivo.h"
+#include "sales/frmVentas.h"
+#include "shell/PantallasMenu.h"
+#include "support/OtraEstacion.h"
+#include "ui/AvisosEstacion.h"
+#include "ui/EntradasDialogo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <future>
+#include <thread>
+
+using namespace prueba;
+using namespace zelbo;
+
+namespace {
+
+struct AvisosGrabados : ServicioAvisosEstacion {
+    QStringList comandos;
+    bool enTransaccion = false;
+    AvisosGrabados() { InstalarAvisosEstacion(this); }
+    ~AvisosGrabados() override { InstalarAvisosEstacion(nullptr); }
+    void enviar(const QString& c) override
+    {
+        comandos << c;
+        enTransaccion = enTransaccion || Transaccion::enCurso();
+    }
+};
+
+/// What the terminal was asked to do, and whether the sale's transaction was still open.
+struct TerminalConclusion : TerminalGrabadora {
+    bool enTransaccion = false;
+    bool prepararDetalle = true;
+    void nota(const QString& s)
+    {
+        llamadas << s;
+        enTransaccion = enTransaccion || Transaccion::enCurso();
+    }
+    void AbrirGaveta() override { nota(QStringLiteral("AbrirGaveta")); }
+    void ImprimirPie(Dinero s, Dinero d, Dinero e, Dinero dif) override
+    {
+        nota(QStringLiteral("ImprimirPie(%1,%2,%3,%4)").arg(s.aTexto(), d.aTexto(), e.aTexto(), dif.aTexto()));
+    }
+    void ImprimirEncabezado() override { nota(QStringLiteral("ImprimirEncabezado")); }
+    void ImprimirDetalle() override { nota(QStringLiteral("ImprimirDetalle")); }
+    void ImprimirDocumento(int t) override { nota(QStringLiteral("ImprimirDocumento(%1)").arg(t)); }
+    bool PrepararDetalleDoc() override
+    {
+        nota(QStringLiteral("PrepararDetalleDoc"));
+        return prepararDetalle;
+    }
+};
+
+/// A serial capture that needs serials for every sale and answers as told.
+struct CapturaFalsa : existencias::CapturaSeries {
+    static inline bool cancelar = false;
+    static inline int mostrada = 0;
+    static inline int guardada = 0;
+    void CargarProductos() override
+    {
+        Cancelo = false;
+        CargarProd = true;
+    }
+    void Mostrar() override
+    {
+        ++mostrada;
+        Cancelo = cancelar;
+    }
+    QVector<existencias::SerieCapturada> Series() const override { return {{2, 0, QStringLiteral("S1"), QString()}}; }
+    void GuardarCambios() override { guardada = idmovpv; }
+    void Descargar() override {}
+};
+
+class Conclusion : public PruebaVentas {
+public: // the cases' lambdas drive the fixture
+    void SetUp() override
+    {
+        PruebaVentas::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        producto(2, QStringLiteral("Café"), 1.25);
+        precio(2, 2, 0, 1.5, 1, -1, 1);
+        existencia(2, 10);
+        for (const char* s : {
+                 "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES "
+                 "(2, 10, 'Factura', 2, 0), (3, 5, 'Cotización', 12, 1), (4, 1, 'Taller', 9, 0), (5, 3, 'Pedido', 10, 0)",
+                 "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja 1', 0, 1)",
+                 "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado) VALUES (2, 1, 'Ana', 'López', '123', 1)",
+                 "INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, IdPVenta, Estado, Codigo) VALUES (3, 'Luis', 'Paz', 1, 1, '33')",
+             })
+            sql(QString::fromUtf8(s));
+        stDocPredVenta = QStringLiteral("Factura");
+        abrir();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        existencias::RegistrarCapturaSeries(nullptr);
+        PruebaVentas::TearDown();
+    }
+    void abrir()
+    {
+        f.reset();
+        RegistrarPantallaVentas();
+        f.reset(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+        ASSERT_NE(f, nullptr);
+        f->instalarTerminal(&terminal);
+    }
+    /// Two coffees for Ana: Q 3.00.
+    void capturar(double cantidad = 2)
+    {
+        f->venta().lnIdClienteVenta = 2;
+        f->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->setText(QStringLiteral("Ana López"));
+        f->Producto(2, cantidad, 0, 0, false, Dinero(), QString());
+        ASSERT_TRUE(f->venta().tieneLineas());
+    }
+    /// The cash-only dialog is paid with `efectivo` (nothing: cancelled); `antes` runs while it is open.
+    void pagarEfectivo(const char* efectivo, std::function<void()> antes = {})
+    {
+        guion->alAbrir([efectivo, antes](QDialog& d) {
+            auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
+            if (antes) antes();
+            if (!efectivo) {
+                p.btnCancelar->click();
+                return int(QDialog::Rejected);
+            }
+            p.txtEfectivo->setText(QString::fromLatin1(efectivo));
+            p.btnAceptar->click();
+            return d.result();
+        });
+    }
+    static int entero(const QString& s, const QVariantList& v = {}) { return ValorSql(s, v).toInt(); }
+    static QString texto(const QString& s, const QVariantList& v = {}) { return ValorSql(s, v).toString(); }
+    static int contar(const char* tabla) { return entero(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabla)); }
+    static QList<int> filas()
+    {
+        QList<int> r;
+        for (const char* t : {"Movimientos", "Ventas", "DetalleVenta", "MovPVenta", "DetalleMovPVenta", "MovCaja", "MovPuntos"})
+            r << contar(t);
+        return r;
+    }
+    void sinFilasNuevas(const QList<int>& antes)
+    {
+        EXPECT_EQ(filas(), antes);
+        EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 2")).toDouble(), 10);
+        EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 10);
+    }
+
+    TerminalConclusion terminal;
+    AvisosGrabados avisos;
+    std::unique_ptr<frmVentas> f;
+};
+ZELBO_INSTANCIAR_BD(Conclusion);
+
+// A cash sale from F10 to its rows: the log row with the final number, the sale, its line, the
+// stock issue, the cash and the counter, all under one movement; the change is shown after.
+TEST_P(Conclusion, VentaEnEfectivoHastaSusFilas)
+{
+    capturar();
+    pagarEfectivo("20");
+    f->btnAceptar->click();
+    EXPECT_EQ(mensajes(), QStringList());
+    const int idMov = entero(QStringLiteral("SELECT IdMov FROM Movimientos"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Tablas FROM Movimientos")), QStringLiteral("2,4"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Venta Factura No.10 a Ana López por Q 3.00"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT IdMov || '|' || IdCliente || '|' || IdDocRg || '|' || NDoc || '|' || Estado FROM Ventas")),
+              QStringLiteral("%1|2|2|10|1").arg(idMov));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Monto FROM Ventas")).toDouble(), 3);
+    EXPECT_EQ(texto(QStringLiteral("SELECT IdTipo || '|' || IdProSer || '|' || IdDerivado FROM DetalleVenta")), QStringLiteral("1|2|0"));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Cantidad FROM DetalleVenta")).toDouble(), 2);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Motivo || '|' || TipoM || '|' || Estado FROM MovPVenta WHERE IdMov = ?"), {idMov}),
+              QStringLiteral("Venta Factura No. 10|2|1"));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 2")).toDouble(), 8);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Motivo FROM MovCaja WHERE IdMov = ?"), {idMov}), QStringLiteral("Ingreso por Venta, Factura No. 10"));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Balance FROM Cajas")).toDouble(), 3);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 11);
+    EXPECT_EQ(f->plnIdMov, idMov);
+    EXPECT_TRUE(f->blPagoEfectivo);
+    EXPECT_TRUE(f->blHayVuelto);
+    EXPECT_EQ(f->txtVuelto->text(), QStringLiteral("17.00"));
+    EXPECT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(avisos.comandos, QStringList());
+}
+
+// Ctrl+F10 takes the full dialog; change kept by the client becomes his credit balance, the
+// first time as a new note of kind -2, then growing the same note.
+TEST_P(Conclusion, VueltoComoCreditoDelCliente)
+{
+    EXPECT_EQ(AcreditarVuelto(2, 0, Dinero(5)), 0);
+    {
+        Transaccion tx;
+        EXPECT_NE(AcreditarVuelto(2, 7, -Dinero::desdeTexto(QStringLiteral("0.1"))), 0);
+        AcreditarVuelto(2, 8, -Dinero::desdeTexto(QStringLiteral("0.2")));
+        tx.confirmar();
+    }
+    EXPECT_EQ(texto(QStringLiteral("SELECT Id || '|' || Estado || '|' || Tipo || '|' || NDoc FROM NotasCredito")), QStringLiteral("2|1|-2|0"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Monto FROM NotasCredito")).toDouble(), 0.3);
+    EXPECT_EQ(texto(QStringLiteral("SELECT IdMov FROM MovNtCredito ORDER BY IdMovNC")), QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito")).toDouble(), -0.3);
+
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 7, 'Recibo', 5, 1)"));
+    capturar();
+    f->blPagoCompleto = true;
+    guion->alAbrir([](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        EXPECT_EQ(p.Monto(p.txtVenta), Dinero(3));
+        p.txtDocRg->setText(QStringLiteral("7"));
+        p.Aceptar();
+        return d.result();
+    });
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(guion->modales, QStringList{QStringLiteral("frmPagoVenta")});
+    EXPECT_EQ(contar("Ventas"), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE IdMov = (SELECT IdMov FROM Ventas)")), 1);
+    EXPECT_FALSE(f->blPagoCompleto);
+}
+
+// Every way the conclusion can stop after the payment was taken leaves no row and sends,
+// prints and opens nothing.
+TEST_P(Conclusion, LasFallasNoDejanNada)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(Conclusion&)> preparar;
+        QStringList mensajes;
+    };
+    const std::vector<Caso> casos = {
+        {"pago cancelado", [](Conclusion& t) { t.pagarEfectivo(nullptr); }, {}},
+        {"crédito no autorizado",
+         [](Conclusion& t) {
+             sql(QStringLiteral("UPDATE Clientes SET CreditoMax = 2 WHERE IdCliente = 2"));
+             t.f->pblPagoCredito = true; // a credit sale loaded again
+             t.f->pblPagoDoc = false;
+         },
+         {QStringLiteral("Total mayor a límite de Crédito.\r¿Aplicar crédito?")}},
+        {"series canceladas",
+         [](Conclusion& t) {
+             blNumerosDeSerie = true;
+             CapturaFalsa::cancelar = true;
+             existencias::RegistrarCapturaSeries([](QWidget*) { return std::make_unique<CapturaFalsa>(); });
+             t.pagarEfectivo("3");
+         },
+         {}},
+        {"diseño rechazado",
+         [](Conclusion& t) {
+             blSoloDescripcion = true;
+             t.terminal.prepararDetalle = false;
+             t.pagarEfectivo("3");
+         },
+         {}},
+        {"anulación rechazada",
+         [](Conclusion& t) {
+             // Annulled meanwhile at another station.
+             sql(QStringLiteral("INSERT INTO Movimientos (IdMov, Tablas) VALUES (60, '2,4')"));
+             sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdDocRg, NDoc, Estado) VALUES (60, 60, 2, '10', 0)"));
+             t.f->blDocumentoCargado = true;
+             t.f->rsVentaCargada = {{60, 60}};
+             t.pagarEfectivo("3");
+         },
+         {QStringLiteral("ERROR")}},
+        {"error a mitad",
+         [](Conclusion& t) {
+             sql(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor) VALUES (1, 3)"));
+             t.f->dcbVendedor->setCurrentIndex(t.f->dcbVendedor->findData(3));
+             t.pagarEfectivo("3");
+         },
+         {QStringLiteral("ERROR")}},
+        {"existencia agotada durante el pago",
+         [](Conclusion& t) { t.pagarEfectivo("3", [] { sql(QStringLiteral("UPDATE Productos SET Estado = 0")); }); },
+         {QStringLiteral("Producto sin existencia en\rSala"),
+          QStringLiteral("Existencia de productos agotada\r\npor otro punto de venta.")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM VentasVendedor"));
+        sql(QStringLiteral("UPDATE Clientes SET CreditoMax = NULL"));
+        sql(QStringLiteral("DELETE FROM Ventas"));
+        sql(QStringLiteral("DELETE FROM Movimientos"));
+        sql(QStringLiteral("UPDATE Productos SET Estado = 1"));
+        blNumerosDeSerie = blSoloDescripcion = false;
+        terminal.prepararDetalle = true;
+        abrir();
+        capturar();
+        c.preparar(*this);
+        const QList<int> antes = filas();
+        for (int i = 0; i < int(c.mensajes.size()); ++i) guion->responder(Respuesta::Aceptar);
+        f->btnAceptar_Click(1);
+        blNumerosDeSerie = blSoloDescripcion = false;
+        existencias::RegistrarCapturaSeries(nullptr);
+        QStringList vistos;
+        for (const auto& m : guion->mensajes) vistos << (m.titulo == QStringLiteral("Error") ? QStringLiteral("ERROR") : m.texto);
+        guion->mensajes.clear();
+        EXPECT_EQ(vistos, c.mensajes);
+        sinFilasNuevas(antes);
+        EXPECT_EQ(avisos.comandos, QStringList());
+        EXPECT_FALSE(terminal.llamadas.contains(QStringLiteral("AbrirGaveta")));
+        EXPECT_TRUE(f->btnAceptar->isEnabled()); // the sale stays on the screen for another try
+        EXPECT_EQ(f->venta().lineas.size(), 1u);
+    }
+    EXPECT_TRUE(f->venta().lineas.front().roja);
+}
+
+// A cash desk's sale of document 1 waits unnumbered (state 3, number 0, no counter), takes no
+// payment, and the cash desk hears of it only after the commit; so does dispatch.
+TEST_P(Conclusion, CajaYDespachoSeAvisanTrasConfirmar)
+{
+    blCajaVentas = true;
+    blDespacho = true;
+    abrir();
+    EXPECT_EQ(f->dcbDocRg->currentData().toInt(), 1);
+    EXPECT_EQ(f->dcbDocRg->currentText(), QStringLiteral("Venta"));
+    capturar();
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(guion->modales, QStringList());
+    EXPECT_EQ(texto(QStringLiteral("SELECT Estado || '|' || NDoc FROM Ventas")), QStringLiteral("3|0"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Venta a Ana López por Q 3.00"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM MovPVenta")), QStringLiteral("1")); // asked only at a terminal
+    EXPECT_EQ(contar("MovCaja"), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 10);
+    EXPECT_EQ(avisos.comandos, (QStringList{QStringLiteral("ACAJA"), QStringLiteral("ADESP")}));
+    EXPECT_FALSE(avisos.enTransaccion);
+}
+
+// A terminal opens its drawer and prints its receipt once the sale is committed, never before;
+// the sale carries the register's invoice range.
+TEST_P(Conclusion, TerminalAbreGavetaEImprimeTrasConfirmar)
+{
+    blEquipoAutorizado = true;
+    blCashDrawerGen = blImpresoraGen = true;
+    inCaja = 1;
+    lnDocVenta = 2;
+    guion->responder(Respuesta::Aceptar);
+    abrir();
+    mensajes(); // the range of the register, not set in this test
+    f->inIdResolucion = 4;
+    capturar();
+    pagarEfectivo("20");
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar_Click(1);
+    blEquipoAutorizado = blCashDrawerGen = false;
+    inCaja = 0;
+    lnDocVenta = 0;
+    EXPECT_EQ(terminal.llamadas.filter(QRegularExpression(QStringLiteral("^(Abrir|Imprimir[EDP])"))),
+              (QStringList{QStringLiteral("AbrirGaveta"), QStringLiteral("ImprimirEncabezado"), QStringLiteral("ImprimirDetalle"),
+                           QStringLiteral("ImprimirPie(3.00,0.00,20.00,17.00)")}));
+    EXPECT_FALSE(terminal.enTransaccion);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Vuelto:  Q 17.00")});
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdResolucion FROM VentasRes WHERE IdVenta = (SELECT IdVenta FROM Ventas)")), 4);
+}
+
+// The movement-log text by station and document.
+TEST(DescripcionVenta, PorEstacionYDocumento)
+{
+    struct Caso {
+        bool caja;
+        int idDoc;
+        bool pedido;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {true, 2, false, "Venta Factura No.12 a Ana por Q 1,250.50"},
+        {true, 1, false, "Factura a Ana por Q 1,250.50"},
+        {false, 2, true, "Factura No.12 a Ana por Q 1,250.50"},
+        {false, 1, false, "Venta a Ana por Q 1,250.50"},
+    };
+    const bool antes = blCajaVentas;
+    for (const Caso& c : casos) {
+        blCajaVentas = c.caja;
+        ventas::DocumentoVenta d;
+        d.idDocRg = c.idDoc;
+        d.documento = QStringLiteral("Factura");
+        d.cliente = QStringLiteral("Ana");
+        d.monto = Dinero::desdeTexto(QStringLiteral("1250.5"));
+        d.pedido = c.pedido;
+        EXPECT_EQ(ventas::DescripcionVenta(d, 12), QString::fromUtf8(c.esperado));
+    }
+    blCajaVentas = antes;
+}
+
+// State of the stored sale by station and check boxes.
+TEST(EstadoVenta, PorEstacionYCasillas)
+{
+    const bool antes = blCajaVentas;
+    ventas::DocumentoVenta d;
+    blCajaVentas = false;
+    EXPECT_EQ(ventas::EstadoVenta(d), 1);
+    d.consignacion = true;
+    EXPECT_EQ(ventas::EstadoVenta(d), 6);
+    d.pedido = true;
+    EXPECT_EQ(ventas::EstadoVenta(d), 2);
+    blCajaVentas = true;
+    d.pedido = false;
+    EXPECT_EQ(ventas::EstadoVenta(d), 3); // a cash desk ignores the consignment box
+    blCajaVentas = antes;
+}
+
+// The number a live sale already holds gives way to the next free one inside the transaction,
+// and the log row tells the number stored; the counter follows the highest number but never
+// moves back.
+TEST_P(Conclusion, NumeroTomadoYContador)
+{
+    sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (50, 2, '10', 1), (51, 2, '11', 1), (52, 2, '15', 0)"));
+    blEquipoAutorizado = true; // the used number passes the checks and is settled by the save
+    capturar();
+    pagarEfectivo("3");
+    f->btnAceptar_Click(1);
+    blEquipoAutorizado = false;
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta NOT IN (50, 51, 52)")), QStringLiteral("12"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Venta Factura No.12 a Ana López por Q 3.00"));
+    EXPECT_EQ(f->txtDocRg->value(), 12);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 13);
+
+    sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 16 WHERE IdDocRg = 2"));
+    ventas::DocumentoVenta d;
+    d.idDocRg = 2;
+    d.documento = QStringLiteral("Factura");
+    d.nDoc = 13;
+    d.idPVenta = 1;
+    d.idCliente = 2;
+    d.fecha = QDate::currentDate();
+    ventas::PosteoVenta().Guardar(d, {});
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 16);
+}
+
+// Two stations concluding sales of one document at once store two numbers.
+TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
+{
+    const DatosConexion datos = datos_;
+    std::promise<void> tomada;
+    std::future<void> listo = tomada.get_future();
+    std::string falla;
+    std::thread otra([&] {
+        OtraEstacion e(datos);
+        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
+                  && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"))
+                  && e.ejecutar(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)"));
+        tomada.set_value();
+        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+        if (!ok) falla = e.error;
+    });
+    listo.wait();
+    ventas::DocumentoVenta d;
+    d.idDocRg = 2;
+    d.documento = QStringLiteral("Factura");
+    d.nDoc = 10;
+    d.idPVenta = 1;
+    d.idCliente = 2;
+    d.fecha = QDate::currentDate();
+    ventas::ResultadoVenta r;
+    try {
+        r = ventas::PosteoVenta().Guardar(d, {});
+    } catch (const ErrorBaseDatos& e) {
+        ADD_FAILURE() << e.what();
+    }
+    otra.join();
+    EXPECT_EQ(falla, "");
+    EXPECT_EQ(r.nDoc, 11);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")), 2);
+}
+
+// A new quotation takes the first free number from the proposed one and moves no stock nor
+// money; replacing it keeps its key and number and holds the new lines only.
+TEST_P(Conclusion, CotizacionNuevaYReemplazada)
+{
+    sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (70, 3, '5', 4)"));
+    auto elegir = [this] {
+        f->dcbDocRg->setCurrentIndex(f->dcbDocRg->findData(3));
+        f->dcbDocRg_Click(1);
+        ASSERT_TRUE(f->chkCotizacion->isChecked());
+    };
+    elegir();
+    capturar();
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(guion->modales, QStringList());
+    EXPECT_EQ(mensajes(), QStringList());
+    const int id = entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdVenta <> 70"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc || '|' || Estado FROM Ventas WHERE IdVenta = ?"), {id}), QStringLiteral("6|4"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Ingreso de Cotización No. 6 a Ana López por 3"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 3")), 7);
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdPrecio FROM DetalleVenta WHERE IdVenta = ?"), {id}), 2); // the price row
+    EXPECT_EQ(contar("MovPVenta") + contar("MovCaja"), 0);
+
+    f->NuevaVenta();
+    elegir();
+    capturar(3);
+    f->lnIdCotizacion = id;
+    f->dbNDocCotizacion = 6;
+    f->txtDocRg->setValue(9);
+    guion->responder(Respuesta::Si);
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("¿Desea reemplazar Cotización existente? ")});
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta = ?"), {id}), QStringLiteral("6"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos ORDER BY IdMov DESC")),
+              QStringLiteral("Modificación de Cotización No. 6 a Ana López por 4.5"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE IdVenta = ?"), {id}), 1);
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Cantidad FROM DetalleVenta WHERE IdVenta = ?"), {id}).toDouble(), 3);
+    EXPECT_EQ(contar("DetalleVenta"), 1);
+
+    // Cancel at the question: nothing written.
+    f->NuevaVenta();
+    elegir();
+    capturar();
+    f->lnIdCotizacion = id;
+    guion->responder(Respuesta::Cancelar);
+    const QList<int> antes = filas();
+    f->btnAceptar_Click(1);
+    mensajes();
+    EXPECT_EQ(filas(), antes);
+}
+
+// The checks before anything is asked or written, each with its message.
+TEST_P(Conclusion, ValidacionesAntesDeEscribir)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(Conclusion&)> preparar;
+        std::vector<int> respuestas;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"sin cliente", [](Conclusion& t) { t.f->venta().lnIdClienteVenta = 0; }, {}, QStringLiteral("Cliente")},
+        {"sin líneas", [](Conclusion& t) { t.f->venta().lineas.clear(); }, {}, QStringLiteral("¿Detalle de Venta?")},
+        {"documento de taller", [](Conclusion& t) { t.f->venta().inTipoD = 9; }, {}, QStringLiteral("Documento no válido para ventas")},
+        {"número cero", [](Conclusion& t) { t.f->txtDocRg->setValue(0); }, {Respuesta::No},
+         QStringLiteral("El número del documento\rde venta es cero\r¿Desea continuar")},
+        {"número usado",
+         [](Conclusion&) { sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (80, 2, '10', 1)")); }, {},
+         QStringLiteral("El número del documento\rde venta ya existe.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Ventas"));
+        abrir();
+        capturar();
+        c.preparar(*this);
+        for (int r : c.respuestas) guion->responder(r);
+        if (c.respuestas.empty()) guion->responder(Respuesta::Aceptar);
+        const QList<int> antes = filas();
+        f->btnAceptar_Click(1);
+        EXPECT_EQ(mensajes(), QStringList{c.mensaje});
+        EXPECT_EQ(guion->modales, QStringList());
+        EXPECT_EQ(filas(), antes);
+    }
+    // The used number is proposed again from the counter.
+    EXPECT_EQ(f->txtDocRg->value(), 10);
+
+    // With the client asked at the foot, no client means the default client.
+    sql(QStringLiteral("DELETE FROM Ventas"));
+    blClienteAlPie = true;
+    abrir();
+    capturar();
+    f->venta().lnIdClienteVenta = 0;
+    RegistrarBuscarCliente([](qint16) { return -1; });
+    f->btnAceptar_Click(1);
+    blClienteAlPie = false;
+    RegistrarBuscarCliente(nullptr);
+    EXPECT_EQ(f->venta().lnIdClienteVenta, 1);
+    EXPECT_EQ(guion->modales, QStringList()); // cancelled at the client question: no payment
+    EXPECT_EQ(contar("Movimientos"), 0);
+}
+
+// The document list by user and station, and the range of a terminal.
+TEST_P(Conclusion, ListaDeDocumentosYRango)
+{
+    auto lista = [this] {
+        QStringList r;
+        for (int i = 0; i < f->dcbDocRg->count(); ++i) r << f->dcbDocRg->itemText(i);
+        return r;
+    };
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("Venta"), QStringLiteral("Factura"), QStringLiteral("Cotización"),
+                                    QStringLiteral("Pedido")}));
+    EXPECT_EQ(f->dcbDocRg->currentText(), QStringLiteral("Factura"));
+    EXPECT_EQ(f->txtDocRg->value(), 10);
+
+    sql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 2 WHERE IdUsuario = 1"));
+    abrir();
+    EXPECT_EQ(lista(), QStringList{QStringLiteral("Cotización")});
+    sql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 1 WHERE IdUsuario = 1"));
+
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (6, 1, 'Nota', 2, 0)"));
+    blCajaVentas = true;
+    abrir();
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("Venta"), QStringLiteral("Cotización"), QStringLiteral("Pedido"), QStringLiteral("Nota")}));
+    f->dcbDocRg->setCurrentIndex(f->dcbDocRg->findData(6));
+    f->dcbDocRg_Click(1);
+    EXPECT_EQ(f->dcbDocRg->currentData().toInt(), 1);
+    EXPECT_EQ(f->venta().inTipoD, 2);
+    EXPECT_TRUE(f->txtDocRg->isHidden());
+    blCajaVentas = false;
+
+    blEquipoAutorizado = true;
+    inCaja = 1;
+    lnDocVenta = 2;
+    for (int i = 0; i < 3; ++i) guion->responder(Respuesta::Aceptar); // each new screen, and the range of 9
+    for (const qint64 al : {10, 9}) {
+        SCOPED_TRACE(al);
+        f.reset();
+        RegistrarPantallaVentas();
+        f.reset(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+        f->lnAlResolucion = al;
+        f->pblErrorRes = false;
+        f->dcbDocRg_Click(1);
+        EXPECT_EQ(f->pblErrorRes, al == 9);
+        EXPECT_EQ(lista(), QStringList{QStringLiteral("Factura")});
+    }
+    blEquipoAutorizado = false;
+    inCaja = 0;
+    lnDocVenta = 0;
+    QStringList vistos = mensajes();
+    vistos.removeDuplicates();
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("El número de Factura excede\r\nel rango autorizado. ")});
+}
+
+// The save's own rules, driven without the screen: points earned and spent, a combo issued by
+// its components, lots emptied in order of expiry, and a sale of services without a stock header.
+TEST_P(Conclusion, PuntosCombosYLotes)
+{
+    stPuntosCP = QStringLiteral("1,6");
+    producto(7, QStringLiteral("Combo"), 0, 1, 3);
+    producto(8, QStringLiteral("Pan"), 0, 2);
+    sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden, IdPrecio) VALUES "
+                       "(7, 8, 1, 0, 3, 0, 1, 0), (7, 5, 2, 0, 1, 0, 2, 0)"));
+    sql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (20, 'A', '2030-01-01'), (21, 'B', '2031-01-01')"));
+    sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 8, 20, 3), (1, 8, 21, 2)"));
+    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 10, 0, '2099-01-01'), "
+                       "(2, 0, 4, 0, '2099-01-01'), (2, 0, 9, 0, '2000-01-01')"));
+    auto linea = [](int prod, int tipo, double cant, double ubase = 1) {
+        ventas::LineaVenta l;
+        l.descripcion = QStringLiteral("x");
+        l.cantidad.poner(cant);
+        l.idProSer.poner(prod);
+        l.idDerivado.poner(0);
+        l.idTipo.poner(tipo);
+        l.uBase.poner(ubase);
+        l.monto.poner(Dinero(1), QString());
+        return l;
+    };
+    ventas::DocumentoVenta d;
+    d.idDocRg = 2;
+    d.documento = QStringLiteral("Factura");
+    d.nDoc = 10;
+    d.idPVenta = 1;
+    d.idCliente = 2;
+    d.fecha = QDate::currentDate();
+    d.puntos = 7;
+    ventas::PosteoVenta p;
+    // The combo line of 2 units takes 2 × 3 × 2 base units of bread: 5 in stock, lots A then B.
+    // A sale stores the price's name (by which commissions report), or none when the name has no row.
+    precio(30, 8, 0, 1);
+    precio(31, 8, 0, 2);
+    sql(QStringLiteral("INSERT INTO PreciosDescrip (IdPrecioDescrip, Descripcion) VALUES (4, 'Precio 30')"));
+    ventas::LineaVenta pan = linea(8, 1, 0.5, 2);
+    pan.idPrecio.poner(30);
+    ventas::LineaVenta otroPan = linea(8, 1, 0, 2);
+    otroPan.idPrecio.poner(31);
+    const ventas::ResultadoVenta r = p.Guardar(d, {linea(7, 3, 2), pan, otroPan});
+    EXPECT_EQ(texto(QStringLiteral("SELECT COALESCE(CAST(IdPrecio AS VARCHAR(10)), 'NULL') FROM DetalleVenta WHERE IdProSer = 8 "
+                                   "ORDER BY IdDetalleV")),
+              QStringLiteral("4"));
+    EXPECT_TRUE(ValorSql(QStringLiteral("SELECT IdPrecio FROM DetalleVenta WHERE IdProSer = 8 AND Cantidad = 0")).isNull());
+    auto existencia = [](int prod, int lote) {
+        return ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = ? AND IdLote = ?"), {prod, lote}).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(existencia(8, 20) + existencia(8, 21), 5 - 12 - 1);
+    EXPECT_DOUBLE_EQ(existencia(7, 1), 0); // the combo's own row exists, untouched
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE IdVenta = ?"), {r.idVenta}), 3);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Debe FROM MovPuntos WHERE IdMov = ?"), {r.idMov}).toDouble(), 7);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT FechaV FROM MovPuntos WHERE IdMov = ?"), {r.idMov}).toDate(),
+              QDate::currentDate().addMonths(6));
+
+    // Lots A 3 and B 2, a line of 5: both emptied, nothing below zero.
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 3 WHERE IdProducto = 8 AND IdLote = 20"));
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 2 WHERE IdProducto = 8 AND IdLote = 21"));
+    d.nDoc = 11;
+    d.canjePuntos = true;
+    d.puntosCanje = 12;
+    p.Guardar(d, {linea(8, 1, 5)});
+    EXPECT_DOUBLE_EQ(existencia(8, 20), 0);
+    EXPECT_DOUBLE_EQ(existencia(8, 21), 0);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Haber FROM MovPuntos WHERE Debe = 10")).toDouble(), 10);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Haber FROM MovPuntos WHERE Debe = 4")).toDouble(), 2);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Haber FROM MovPuntos WHERE Debe = 9")).toDouble(), 0); // expired
+
+    // Services only: the sale and its line, no stock header.
+    d.nDoc = 12;
+    d.canjePuntos = false;
+    const ventas::ResultadoVenta s = p.Guardar(d, {linea(5, 2, 1)});
+    EXPECT_EQ(s.idMovPV, 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovPVenta WHERE IdMov = ?"), {s.idMov}), 0);
+}
+
+// With serial control on, the capture is shown before the transaction; what it captured is
+// stored against the sale's stock movement as sold.
+TEST_P(Conclusion, SeriesCapturadasSeGuardan)
+{
+    blNumerosDeSerie = true;
+    CapturaFalsa::cancelar = false;
+    CapturaFalsa::mostrada = CapturaFalsa::guardada = 0;
+    existencias::RegistrarCapturaSeries([](QWidget*) { return std::make_unique<CapturaFalsa>(); });
+    capturar();
+    pagarEfectivo("3");
+    f->btnAceptar_Click(1);
+    blNumerosDeSerie = false;
+    EXPECT_EQ(CapturaFalsa::mostrada, 1);
+    EXPECT_EQ(CapturaFalsa::guardada, entero(QStringLiteral("SELECT IdMovPV FROM MovPVenta")));
+    EXPECT_NE(CapturaFalsa::guardada, 0);
+    EXPECT_EQ(terminal.llamadas.filter(QStringLiteral("PrepararDetalleDoc")).size(), 1);
+    EXPECT_FALSE(terminal.enTransaccion);
+}
+
+} // namespace
