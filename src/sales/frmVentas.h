@@ -168,6 +168,7 @@ private:
     bool mshVenta_KeyPress(int tecla, const QString& caracter);
     void abrirEditor(QLineEdit* editor);
     void txtCantidad_LostFocus();
+    void recontarColeccion(qint64 id);
     void abrirPrecio(bool directo, const QString& caracter);
     void txtPrecio_LostFocus();
     void txtDesc_Validate();

@@ -248,12 +248,23 @@ void frmVentas::txtCantidad_LostFocus()
             if (blConsolidar && !blCantidadCombo && r < venta_.filas()) venta_.linea(r).cantidad.poner(q);
         }
     }
-    if (r < venta_.filas() && venta_.valor(r, Col::Coleccion) != 0)
-        lineas_.TotalColeccion(qint64(venta_.valor(r, Col::Coleccion)), inCantidadAnterior, int(RedondeoBancario(q)));
+    if (r < venta_.filas() && venta_.valor(r, Col::Coleccion) != 0) recontarColeccion(qint64(venta_.valor(r, Col::Coleccion)));
     venta_.inFila = r;
     venta_.CalcularLinea();
     CalcularTotales();
     fin();
+}
+
+// The collection's total is counted again from its lines, so that fractions of a line do not
+// drift it a whole unit at a time (2.5 raised to 3 is half a unit more, not one).
+void frmVentas::recontarColeccion(qint64 id)
+{
+    const auto* c = venta_.coleccion(id);
+    if (!c) return;
+    double suma = 0;
+    for (const LineaVenta& l : venta_.lineas)
+        if (l.grupoCombo.vacia() && qint64(l.valor(Col::Coleccion)) == id) suma += l.valor(Col::Cant);
+    lineas_.TotalColeccion(id, c->second, int(std::floor(suma)));
 }
 
 void frmVentas::abrirPrecio(bool directo, const QString& caracter)

@@ -266,12 +266,7 @@ void frmVentas::quitarLinea(int r)
 {
     venta_.inFila = r;
     const LineaVenta l = venta_.linea(r);
-    qint64 coleccion = 0;
-    int cantidadColeccion = 0;
-    if (l.grupoCombo.vacia() && !l.coleccion.vacia()) {
-        coleccion = qint64(l.valor(Col::Coleccion));
-        cantidadColeccion = int(RedondeoBancario(l.valor(Col::Cant)));
-    }
+    const qint64 coleccion = l.grupoCombo.vacia() && !l.coleccion.vacia() ? qint64(l.valor(Col::Coleccion)) : 0;
     venta_.CalcularLinea();
     const LineaVenta& calculada = venta_.linea(r);
     auto quitarDeCocina = [this](const LineaVenta& x, int grupo) {
@@ -312,7 +307,7 @@ void frmVentas::quitarLinea(int r)
     const auto* documento = findChild<QComboBox*>(QStringLiteral("dcbDocRg"));
     if (((documento && documento->currentText() == QLatin1String("Orden")) || venta_.inTipoD == 12) && blVentaCargada)
         venta_.cyDescuento = Dinero();
-    if (coleccion != 0) lineas_.TotalColeccion(coleccion, cantidadColeccion, 0);
+    if (coleccion != 0) recontarColeccion(coleccion);
     CalcularTotales();
 }
 

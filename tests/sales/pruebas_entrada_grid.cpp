@@ -295,3 +295,116 @@ TEST_P(EntradaGrid, UltimosPreciosDelCliente)
 }
 
 } // namespace
+
+namespace {
+
+// The pop-ups over a price: the price list (a row whose minimum quantity the line does not
+// reach is refused), the unit cost for a supervisor and the cost in letters for anyone.
+TEST_P(EntradaGrid, ListaDePreciosYCostos)
+{
+    precio(3, 2, 0, 1.2, 1, 0, 1, 10);
+    precio(4, 2, 0, 1.4, 1, 0, 1, 0);
+    abrir();
+    control("txtProducto")->setText(QStringLiteral("P2"));
+    cantidad(QStringLiteral("3"));
+    auto* precios = control<QTableWidget>("dgrPrecios");
+    auto elegir = [&](const QString& id) {
+        tecla(1, 2, Qt::Key_F2);
+        ASSERT_TRUE(precios->isVisible());
+        for (int r = 0; r < precios->rowCount(); ++r)
+            if (precios->item(r, 0)->text() == id) precios->setCurrentCell(r, 0);
+        QTest::keyClick(precios, Qt::Key_Return);
+        EXPECT_FALSE(precios->isVisible());
+    };
+    guion->responder(Respuesta::Aceptar);
+    elegir(QStringLiteral("3"));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El precio no aplica\ra cantidades menores a 10")});
+    EXPECT_EQ(grid(1, 2), QStringLiteral("1.50"));
+    elegir(QStringLiteral("4"));
+    EXPECT_EQ(grid(1, 2), QStringLiteral("1.40"));
+    EXPECT_EQ(grid(1, 4), QStringLiteral("4.20"));
+    EXPECT_EQ(grid(1, 30), QStringLiteral("1"));
+
+    for (auto [modificador, nombre] : {std::pair{Qt::AltModifier, "txtCostoCod"}, std::pair{Qt::ControlModifier, "txtCostoU"}}) {
+        SCOPED_TRACE(nombre);
+        tecla(1, 2, Qt::Key_F2, modificador);
+        QLineEdit* caja = control(nombre);
+        ASSERT_TRUE(caja->isVisible());
+        EXPECT_EQ(caja->text(), QStringLiteral("1.25"));
+        EXPECT_FALSE(f->blTeclasActivas);
+        QTest::keyClick(caja, Qt::Key_Return);
+        EXPECT_FALSE(caja->isVisible());
+        EXPECT_TRUE(f->blTeclasActivas);
+    }
+}
+
+// Minus on an item of a collection sold on its own puts another item of the collection in
+// its place, with the quantity and price the collection gives it.
+TEST_P(EntradaGrid, ReemplazarArticuloDeColeccion)
+{
+    producto(40, QStringLiteral("Surtido"), 0, 1, 4);
+    articulo(41, QStringLiteral("Fresa"), 1, 3, 50);
+    articulo(42, QStringLiteral("Limón"), 1, 3, 50);
+    precio(142, 42, 0, 2.5, 1, 0, 1);
+    sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
+                       "VALUES (40, 1, 41, 1, 0, 1, 41, 1), (40, 1, 42, 1, 0, 2, 142, 2)"));
+    abrir();
+    escribir("txtProducto", QStringLiteral("P41"));
+    f->venta().linea(1).coleccion.poner(40); // as the collection's own choice marks it
+    lista.respuestas.append({-1, {0}, {}});
+    tecla(1, 1, Qt::Key_Minus);
+    EXPECT_EQ(grid(1, 1), QStringLiteral("Fresa"));
+    lista.respuestas.append({42, {0}, QStringLiteral("Limón")});
+    tecla(1, 1, Qt::Key_Minus);
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(grid(1, 1), QStringLiteral("Limón"));
+    EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(grid(1, 2), QStringLiteral("2.50"));
+    EXPECT_EQ(lista.aperturas.last().tipo, 35);
+}
+
+// Lowering a combo's head lowers the components that went with it; a component of another
+// quantity keeps its own.
+TEST_P(EntradaGrid, CantidadDeCabezaDeCombo)
+{
+    combo(1);
+    abrir();
+    control("txtProducto")->setText(QStringLiteral("P50"));
+    cantidad(QStringLiteral("3"));
+    ASSERT_EQ(lineas(), 2);
+    teclaEnGrid(1, 0, Qt::Key_2, QStringLiteral("2"));
+    QLineEdit* editor = control("txtCantidad");
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText(QStringLiteral("2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(grid(2, 0), QStringLiteral("2"));
+}
+
+// Enter on a product's description offers its presentations; Enter on one adds a unit of it.
+TEST_P(EntradaGrid, DerivadosDesdeLaDescripcion)
+{
+    blDerivados = true;
+    derivado(20, 2, QStringLiteral("Par"), 2);
+    precio(20, 2, 20, 2.8, 1, -1, 1);
+    articulo(3, QStringLiteral("Té"), 1, 2, 10);
+    abrir();
+    escribir("txtProducto", QStringLiteral("P3"));
+    guion->responder(Respuesta::Aceptar);
+    tecla(1, 1, Qt::Key_Return);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Producto sin derivados")});
+
+    escribir("txtProducto", QStringLiteral("P2"));
+    tecla(2, 1, Qt::Key_Return);
+    auto* lista = control<QTableWidget>("mshDerivados");
+    ASSERT_TRUE(lista->isVisible());
+    EXPECT_FALSE(f->blTeclasActivas);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_TRUE(f->blTeclasActivas);
+    ASSERT_EQ(lineas(), 3);
+    EXPECT_EQ(grid(3, 1), QStringLiteral("Par"));
+    EXPECT_EQ(grid(3, 0), QStringLiteral("1"));
+}
+
+} // namespace
