@@ -60,9 +60,9 @@ std::vector<ventas::LineaVenta> lineas(int n, double cantidad)
     return r;
 }
 
-ventas::DocumentoVenta documento(qint64 nDoc, Dinero total)
+ventas::VentaPorGuardar documento(qint64 nDoc, Dinero total)
 {
-    ventas::DocumentoVenta d;
+    ventas::VentaPorGuardar d;
     d.idDocRg = 2;
     d.documento = QStringLiteral("Factura");
     d.tipoD = 2;

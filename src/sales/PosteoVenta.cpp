@@ -32,7 +32,7 @@ QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
 /// The rule by which a grid line is stored: an item, free or the head of its group.
 bool seGuarda(const LineaVenta& l) { return l.idProSer.numero() > 0 && (l.grupoCombo.numero() <= 0 || l.coleccion.numero() != 0); }
 
-int insertarEncabezado(const DocumentoVenta& d, int idMov, qint64 nDoc, int estado, int id = 0)
+int insertarEncabezado(const VentaPorGuardar& d, int idMov, qint64 nDoc, int estado, int id = 0)
 {
     return Insertar(kTablaVentas, QStringLiteral("IdVenta"),
                     {idMov, d.idPVenta, d.idCliente, d.idDocRg, QString::number(nDoc), d.fecha, d.monto.aVariant(),
@@ -55,7 +55,7 @@ void borrarVenta(int idVenta)
     Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ?"), {idVenta});
 }
 
-QString motivoStock(const DocumentoVenta& d, qint64 nDoc)
+QString motivoStock(const VentaPorGuardar& d, qint64 nDoc)
 {
     if (d.idDocRg != 1)
         return (d.tipoD == 9 ? QString() : QStringLiteral("Venta ")) + d.documento + QStringLiteral(" No. ") + QString::number(nDoc);
@@ -64,7 +64,7 @@ QString motivoStock(const DocumentoVenta& d, qint64 nDoc)
 
 } // namespace
 
-QString DescripcionVenta(const DocumentoVenta& d, qint64 nDoc)
+QString DescripcionVenta(const VentaPorGuardar& d, qint64 nDoc)
 {
     const QString v = (d.pedido || d.consignacion) ? QString() : QStringLiteral("Venta ");
     const QString resto = QStringLiteral(" a ") + d.cliente + QStringLiteral(" por ") + TextoMoneda(d.monto);
@@ -72,7 +72,7 @@ QString DescripcionVenta(const DocumentoVenta& d, qint64 nDoc)
     return (blCajaVentas ? d.documento : QStringLiteral("Venta")) + resto;
 }
 
-int EstadoVenta(const DocumentoVenta& d)
+int EstadoVenta(const VentaPorGuardar& d)
 {
     using namespace codigos;
     int e = EstadosVenta::Venta;
@@ -84,7 +84,7 @@ int EstadoVenta(const DocumentoVenta& d)
     return e;
 }
 
-ResultadoVenta PosteoVenta::Guardar(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas)
+ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
 {
     existencias::PosteoExistencias p; // opens the sale's transaction
     ResultadoVenta r;
@@ -136,7 +136,7 @@ ResultadoVenta PosteoVenta::Guardar(const DocumentoVenta& d, const std::vector<L
     return r;
 }
 
-void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const DocumentoVenta& d,
+void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d,
                                 const std::vector<LineaVenta>& lineas, ResultadoVenta& r)
 {
     const bool rutero = Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idPVenta}).toInt() < 0;
@@ -223,7 +223,7 @@ void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idM
     p.EgresarRepartido(e);
 }
 
-void PosteoVenta::guardarPuntos(const DocumentoVenta& d, int idMov)
+void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)
 {
     if (stPuntosCP.isEmpty() || d.idCliente <= 1) return;
     const QDate hoy = QDate::currentDate();
@@ -254,7 +254,7 @@ void PosteoVenta::guardarPuntos(const DocumentoVenta& d, int idMov)
              {d.idCliente, idMov, d.puntos, hoy.addMonths(meses)});
 }
 
-ResultadoVenta PosteoVenta::GuardarCotizacion(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas, bool reemplazar)
+ResultadoVenta PosteoVenta::GuardarCotizacion(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar)
 {
     Transaccion tx;
     ResultadoVenta r;

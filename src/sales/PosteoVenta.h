@@ -27,7 +27,7 @@ struct VentaCargada {
 };
 
 /// What the screen holds of the document being concluded.
-struct DocumentoVenta {
+struct VentaPorGuardar {
     int idDocRg = 0;            ///< bound value of `dcbDocRg`
     QString documento;          ///< its text
     int tipoD = 0;              ///< `inTipoD`
@@ -70,9 +70,9 @@ struct ResultadoVenta {
 };
 
 /// "Venta Factura No.12 a Ana por Q 10.00": the movement-log text of a sale.
-QString DescripcionVenta(const DocumentoVenta& d, qint64 nDoc);
+QString DescripcionVenta(const VentaPorGuardar& d, qint64 nDoc);
 /// `Ventas.Estado` of a sale: 1, 3 at a cash desk, 6 a consignment, 2 an order.
-int EstadoVenta(const DocumentoVenta& d);
+int EstadoVenta(const VentaPorGuardar& d);
 
 class PosteoVenta {
 public:
@@ -83,10 +83,10 @@ public:
     existencias::CapturaSeries* captura = nullptr;
 
     /// Writes the sale; throws SinExistencia or ErrorBaseDatos after rolling back.
-    ResultadoVenta Guardar(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas);
+    ResultadoVenta Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas);
     /// Writes a quotation (new, or in place of `d.idCotizacion` when `reemplazar`); the number
     /// is `d.nDoc`, or the next free one from it for a new quotation. Throws ErrorBaseDatos.
-    ResultadoVenta GuardarCotizacion(const DocumentoVenta& d, const std::vector<LineaVenta>& lineas, bool reemplazar);
+    ResultadoVenta GuardarCotizacion(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar);
 
     /// Takes `cantidad` sale units of `uBase` base units out of the point's lots under the header
     /// `idMovPV` (a negative quantity only makes sure the stock row exists). Sets
@@ -96,9 +96,9 @@ public:
     bool blSinExistencia = false;
 
 private:
-    void guardarLineas(existencias::PosteoExistencias& p, const DocumentoVenta& d, const std::vector<LineaVenta>& lineas,
+    void guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas,
                        ResultadoVenta& r);
-    void guardarPuntos(const DocumentoVenta& d, int idMov);
+    void guardarPuntos(const VentaPorGuardar& d, int idMov);
 };
 
 } // namespace zelbo::ventas

@@ -1,6 +1,7 @@
 #include "sales/TerminalVentas.h"
 
 #include "core/Conversion.h"
+#include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "devices/Gaveta.h"
 #include "sales/frmVentas.h"

@@ -54,8 +54,9 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Ventas"));
     construir();
     pblREIMPRESION = std::exchange(siguienteReimpresion_, false);
-    // The document controls first: the screen's life places and reuses them.
+    // The document controls first, then the entry's: the screen's life places and reuses them.
     crearControlesConclusion();
+    crearControlesEntrada();
     crearControlesTerminal();
     crearTerminal();
     // Points per currency unit of the subtotal: the first item of the points setting.
@@ -150,10 +151,8 @@ void frmVentas::construir()
 
 void frmVentas::llenarSalas()
 {
-    dcbEgreso->clear();
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE Estado = 1 AND TipoPv IN (2, 3) "
-                                             "ORDER BY PVenta"));
-    while (q.next()) dcbEgreso->addItem(q.value(1).toString(), q.value(0).toInt());
+    int rutero = 0;
+    CargarSalas(rutero);
 }
 
 void frmVentas::leerCampos()
@@ -228,6 +227,7 @@ void frmVentas::NuevaVenta()
     lblArticulos->clear();
     lblPAcum->hide();
     reiniciarConclusion();
+    limpiarEntrada();
 }
 
 void frmVentas::CalcularLinea()

@@ -23,6 +23,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTableView;
 class QTableWidget;
 
@@ -56,6 +57,25 @@ public:
     bool CargarPrecios(int IdTipo, int IdProSer, int IdDerivado);
     /// Fills `mshDerivados` with the product's presentations; false when it has none.
     bool CargarDerivados(int IdProducto);
+
+    // ---- sale entry: what the cashier types (product, pending item, editors, client) ----
+    void Servicio(int lnIdS, double inCant, int IdPrecio, const QString& Notas);
+    void DatosCliente(int lnIdCliente);
+    /// Loads the combo `lnIdProductoSel` with the quantity in `txtCantidadP`.
+    void CargarCombo();
+    /// Takes a quantity off the last line of an item; the line goes when nothing is left.
+    void QuitarDeLista(int IdProducto, int IdDerivado, int IdTipo, double Cantidad);
+    Dinero DialogoDescuento(Dinero Monto, Dinero Valor, bool PrecioDirecto, bool CeroAlCancelar);
+    /// Ctrl+A on a line: the item goes on the day's suggested purchase order.
+    void OrdenCompraSugerida();
+    /// Fills `dgrVentas` with the client's last prices of the item.
+    void UltimosPrecios(int IdTipo, int IdProSer, int IdDerivado);
+    /// Fills `dcbEgreso`: the rooms, or with a route seller the rooms and his truck ("Rutero").
+    void CargarSalas(int& IdRutero);
+    void HabilitarCampos(bool Habilitar);
+    bool blCantidadCombo = false;
+    bool blCargandoVenta = false;
+    bool blDetalleConPrecio = false;
 
     /// The sale and its state, as the other parts of the screen reach them.
     ventas::Venta& venta() { return venta_; }
@@ -146,8 +166,6 @@ public:
     void CargarDocumentos(int inCompleta);
     void SeleccionarDocumento();
     void dcbDocRg_Click(int Area);
-    /// Client of the sale (client entry); 0 = none, 1 = the default client.
-    void DatosCliente(int IdCliente);
     bool blPagoCompleto = false;
     bool blPagoEfectivo = false;
     bool blHayVuelto = false;
@@ -213,7 +231,7 @@ private:
     bool PosteoConclusion(int b);
     void CompletarVenta();
     void ConcluirCotizacion(bool nAuto);
-    ventas::DocumentoVenta documentoConclusion() const;
+    ventas::VentaPorGuardar documentoConclusion() const;
     QString textoCampo(const char* nombre) const;
     bool terminalPOS() const;
     std::unique_ptr<existencias::CapturaSeries> frmSeries;
@@ -275,25 +293,96 @@ private:
     QPushButton* btnMin = nullptr;
     QPushButton* btnExit = nullptr;
     QCheckBox* chkConservarCaja = nullptr;
-    QLineEdit* txtNit = nullptr;
-    QLineEdit* txtCliente = nullptr;
     QLineEdit* txtUsuario = nullptr;
     QLineEdit* txtNotas = nullptr;
     QLabel* lblDoc = nullptr;
     QLabel* lblResolucion = nullptr;
     QLabel* lblAviso = nullptr;
-    QLabel* lblProd = nullptr;
-    QLabel* lblNit = nullptr;
     QLabel* lblName = nullptr;
     QLabel* lblRutero = nullptr;
     QLabel* lblF4 = nullptr;
     QList<QLabel*> etiquetasTeclas; ///< lblF2, lblF3, lblF10, lblF7, lblF5 (hidden in deletion mode)
-    QTableWidget* mshCampos = nullptr;
     bool cierreForzado_ = false;
     static inline bool siguienteReimpresion_ = false;
     // ---- receipt, layout documents and e-mail ----
     void crearTerminal();
     ventas::TerminalVentas* terminal_ = nullptr;
+    // ---- sale entry: controls and handlers ----
+    void crearControlesEntrada();
+    void limpiarEntrada();
+    bool filtroEntrada(QObject* objeto, QEvent* evento);
+    bool enCaptura() const;
+    bool modoTerminal() const;
+    bool modoCodigo() const;
+    void alProducto();
+    void alProductoPorModo();
+    void cambiarModoProducto();
+    bool txtProducto_KeyPress(int tecla, const QString& caracter);
+    void codigoIngresado(QString t);
+    void descripcionIngresada(const QString& caracter);
+    void separarColeccion(int idColeccion);
+    void txtProductoF_Enter();
+    void txtCantidadP_KeyPress(int tecla);
+    void deshacerCombo(const QList<QPair<int, int>>& deshacer);
+    void mshDerivados_Enter();
+    void cerrarEmergente();
+    bool mshVenta_KeyPress(int tecla, const QString& caracter);
+    void abrirEditor(QLineEdit* editor);
+    void txtCantidad_LostFocus();
+    void recontarColeccion(qint64 id);
+    void abrirPrecio(bool directo, const QString& caracter);
+    void txtPrecio_LostFocus();
+    void txtDesc_Validate();
+    void txtDesc_Otorgado();
+    void txtDesc_Quitar();
+    void distribuirDescuento(bool otorgado);
+    void txtCliente_KeyPress(int tecla, const QString& caracter);
+    void txtNit_KeyPress(int tecla, const QString& caracter);
+    void cambiarNit();
+    void clienteDeLista(int id, QLineEdit* campo);
+    bool modoTerminalCliente() const;
+    bool mshVenta_KeyDown(int tecla, Qt::KeyboardModifiers mods);
+    void consultarExistencia(int fila);
+    void mostrarTexto(const QString& texto);
+    void ponerEmergente(QWidget* w, int fila, int col = -1);
+    void listaDePrecios(int fila);
+    void dgrPrecios_Enter();
+    void mostrarCosto(bool codigo, int fila);
+    void precioDeLista(int fila);
+    void quitarLinea(int fila);
+    void quitarTexto(int fila);
+    void reemplazarColeccion(int fila);
+    void cerrarVista(QWidget* w, bool alGrid);
+    void cerrarCosto(bool conEsc);
+    void dcbEgreso_Change();
+    void dcbVendedor_Change();
+    void txtTotal_Desbloquear();
+    void txtTotal_Validate(bool aplicar);
+
+    QLabel* lblProd = nullptr;
+    QLabel* lblProdF = nullptr;
+    QPushButton* btnBusqueda = nullptr;
+    QLineEdit* txtCantidad = nullptr;
+    QLineEdit* txtPrecio = nullptr;
+    QString stCaptionPrecio;      ///< "(Precio Directo)" or "(Descuento)"
+    QString stFormatoPrecioBox;   ///< edit format of `txtPrecio`; "##0.00%" = a percentage
+    int inModoPrecio = 0;         ///< 0 direct price, 1 discount
+    QString stFormatoDesc;        ///< edit format of `txtDesc`
+    QLineEdit* txtNit = nullptr;
+    QLineEdit* txtCliente = nullptr;
+    QLineEdit* txtNombres = nullptr;
+    QLineEdit* txtApellidos = nullptr;
+    QLineEdit* txtTelefono = nullptr;
+    QLineEdit* txtDireccion = nullptr;
+    QLineEdit* txtCodigo = nullptr;
+    QLabel* lblNit = nullptr;
+    QLabel* lblNombre = nullptr;
+    QPushButton* btnBusquedaC = nullptr;
+    QTableWidget* mshCampos = nullptr;
+    QPlainTextEdit* txtDescripcion = nullptr;
+    QLineEdit* txtCostoU = nullptr;
+    QLineEdit* txtCostoCod = nullptr;
+    QTableWidget* dgrVentas = nullptr;
 };
 
 /// Registers the sales screen with the menu.

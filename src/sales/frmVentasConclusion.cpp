@@ -37,9 +37,9 @@ namespace {
 constexpr int kSerieVendida = 101;
 }
 
-ventas::DocumentoVenta frmVentas::documentoConclusion() const
+ventas::VentaPorGuardar frmVentas::documentoConclusion() const
 {
-    DocumentoVenta d;
+    VentaPorGuardar d;
     d.idDocRg = dcbDocRg->currentData().toInt();
     d.documento = dcbDocRg->currentText();
     d.tipoD = venta_.inTipoD;

@@ -1,6 +1,6 @@
 // Procedures of the sales screen that the keys and menus already call and that later work
 // provides: loading a stored quotation, consignment to a route seller, annulment of an
-// unfinished terminal sale, the client entry. Until then each leaves the sale as it is.
+// unfinished terminal sale. Until then each leaves the sale as it is.
 
 #include "sales/frmVentas.h"
 
@@ -11,6 +11,5 @@ void frmVentas::CargarConsignacion(int& idRutero) { idRutero = -idRutero; }
 void frmVentas::AnularVentaInconclusa() {}
 void frmVentas::GuardarSeries(int) {}
 void frmVentas::btnCotizacion_Click() {}
-void frmVentas::DatosCliente(int IdCliente) { venta_.lnIdClienteVenta = IdCliente; }
 
 } // namespace zelbo

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -129,11 +130,8 @@ void frmVentas::crearControlesTerminal()
     g->addWidget(panel, g->rowCount(), 0, 1, 4);
 
     lblName = etiquetaNueva(panel, "lblName", QStringLiteral("Ventas"));
-    lblProd = etiquetaNueva(panel, "lblProd", QStringLiteral("Descripción"));
-    lblNit = etiquetaNueva(panel, "lblNit", QStringLiteral("Nit"));
-    txtNit = texto(panel, "txtNit");
+    // The client and product fields are the entry's; here they get their tags.
     txtNit->setProperty("Tag", QStringLiteral("1,3,Nit,0"));
-    txtCliente = texto(panel, "txtCliente");
     txtCliente->setProperty("Tag", QStringLiteral("1,3,Cliente,0"));
     txtUsuario = texto(panel, "txtUsuario");
     txtUsuario->setProperty("Tag", QStringLiteral("1,3,Usuario,0"));
@@ -191,13 +189,9 @@ void frmVentas::crearControlesTerminal()
         });
     }
 
-    mshCampos = new QTableWidget(1, 1, panel);
-    mshCampos->setObjectName(QStringLiteral("mshCampos"));
-    mshCampos->hide();
 
     int c = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblName, lblNit, txtNit, txtCliente, lblProd, lblRutero,
-                                                      chkConservarCaja})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblName, lblRutero, chkConservarCaja})
         h->addWidget(w, c / 8, c % 8), ++c;
     c = 16;
     for (QWidget* w : std::initializer_list<QWidget*>{btnNuevo, btnPrint, btnMin, btnExit, lblAviso})

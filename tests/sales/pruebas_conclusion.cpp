@@ -383,7 +383,7 @@ TEST(DescripcionVenta, PorEstacionYDocumento)
     const bool antes = blCajaVentas;
     for (const Caso& c : casos) {
         blCajaVentas = c.caja;
-        ventas::DocumentoVenta d;
+        ventas::VentaPorGuardar d;
         d.idDocRg = c.idDoc;
         d.documento = QStringLiteral("Factura");
         d.cliente = QStringLiteral("Ana");
@@ -398,7 +398,7 @@ TEST(DescripcionVenta, PorEstacionYDocumento)
 TEST(EstadoVenta, PorEstacionYCasillas)
 {
     const bool antes = blCajaVentas;
-    ventas::DocumentoVenta d;
+    ventas::VentaPorGuardar d;
     blCajaVentas = false;
     EXPECT_EQ(ventas::EstadoVenta(d), 1);
     d.consignacion = true;
@@ -428,7 +428,7 @@ TEST_P(Conclusion, NumeroTomadoYContador)
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 13);
 
     sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 16 WHERE IdDocRg = 2"));
-    ventas::DocumentoVenta d;
+    ventas::VentaPorGuardar d;
     d.idDocRg = 2;
     d.documento = QStringLiteral("Factura");
     d.nDoc = 13;
@@ -456,7 +456,7 @@ TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
         if (!ok) falla = e.error;
     });
     listo.wait();
-    ventas::DocumentoVenta d;
+    ventas::VentaPorGuardar d;
     d.idDocRg = 2;
     d.documento = QStringLiteral("Factura");
     d.nDoc = 10;
@@ -652,7 +652,7 @@ TEST_P(Conclusion, PuntosCombosYLotes)
         l.monto.poner(Dinero(1), QString());
         return l;
     };
-    ventas::DocumentoVenta d;
+    ventas::VentaPorGuardar d;
     d.idDocRg = 2;
     d.documento = QStringLiteral("Factura");
     d.nDoc = 10;
