@@ -1,5 +1,6 @@
 #include "accounts/PantallasCuentas.h"
 
+#include "accounts/PantallasBancos.h"
 #include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmAnulacionVentas.h"
 #include "shell/PantallasMenu.h"
@@ -10,6 +11,7 @@ void RegistrarPantallasCuentas()
 {
     RegistrarPantalla(QStringLiteral("frmAnulacionVentas"), [] { return new frmAnulacionVentas; });
     RegistrarPantalla(QStringLiteral("frmAnulacionTrans"), [] { return new frmAnulacionTrans; });
+    RegistrarPantallasBancos();
 }
 
 } // namespace zelbo
