@@ -26,9 +26,15 @@ bool abrir(Motor motor, Base& b)
     return true;
 }
 
+struct Lote {
+    int primerDocumento;
+    int siguienteMov;        ///< free keys for the plain statements
+    int siguienteMovCuenta;
+};
+
 /// Deposits a fresh batch of documents in clearing, two client payments on each, outside the
-/// timed part; returns the first document key.
-int depositar(benchmark::State& state, int vuelta)
+/// timed part.
+Lote depositar(benchmark::State& state, int vuelta)
 {
     state.PauseTiming();
     const int base = 10 + vuelta * kDocumentos;
@@ -36,11 +42,12 @@ int depositar(benchmark::State& state, int vuelta)
     Transaccion t;
     EjecutarSql(bench::numeros(kDocumentos) + QStringLiteral("INSERT INTO DocPago SELECT ? + i, 2, i, ?, NULL, 1 FROM n"),
                 {base - 1, QDate(2024, 3, 1)});
-    EjecutarSql(QStringLiteral("INSERT INTO MovCuentas VALUES (?, 1, 1, 4, 1, ?, 'Depósito', 1, 1)"), {vuelta + 1, QDate(2024, 3, 1)});
+    const int deposito = ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMovCuenta), 0) + 1 FROM MovCuentas")).toInt();
+    EjecutarSql(QStringLiteral("INSERT INTO MovCuentas VALUES (?, 1, 1, 4, 1, ?, 'Depósito', 1, 1)"), {deposito, QDate(2024, 3, 1)});
     EjecutarSql(bench::numeros(kDocumentos)
                     + QStringLiteral("INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
                                      "SELECT ?, ? + i, 3, 10, 0, 1 FROM n"),
-                {vuelta + 1, base - 1});
+                {deposito, base - 1});
     EjecutarSql(bench::numeros(2 * kDocumentos) + QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Saldo) SELECT ? + i, 1, 1, 100 FROM n"),
                 {cuentas});
     EjecutarSql(bench::numeros(2 * kDocumentos)
@@ -48,8 +55,9 @@ int depositar(benchmark::State& state, int vuelta)
                                      "SELECT 1, ? + i, 5, 100, 3, ? + (i + 1) / 2 FROM n"),
                 {cuentas, base - 1});
     t.confirmar();
+    const Lote r{base, ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMov), 0) + 1 FROM Movimientos")).toInt(), deposito + 1};
     state.ResumeTiming();
-    return base;
+    return r;
 }
 
 void BM_Conciliacion(benchmark::State& state, Motor motor)
@@ -61,7 +69,7 @@ void BM_Conciliacion(benchmark::State& state, Motor motor)
     }
     int vuelta = 0;
     for (auto _ : state) {
-        const int base = depositar(state, vuelta++);
+        const int base = depositar(state, vuelta++).primerDocumento;
         Conciliacion c;
         c.idCuenta = 1;
         c.clase = ClaseDocumento::Recibidos;
@@ -90,10 +98,11 @@ void BM_Plano(benchmark::State& state, Motor motor)
     }
     int vuelta = 0;
     for (auto _ : state) {
-        const int base = depositar(state, vuelta);
+        const Lote lote = depositar(state, vuelta++);
+        const int base = lote.primerDocumento;
         const QVariantList rango{base, base + kDocumentos - 1};
-        const int idMov = 1000 + vuelta;
-        const int idMovCuenta = 1000 + vuelta++;
+        const int idMov = lote.siguienteMov;
+        const int idMovCuenta = lote.siguienteMovCuenta;
         Transaccion t;
         EjecutarSql(QStringLiteral("UPDATE DocPago SET Estado = 4 WHERE IdDocPago BETWEEN ? AND ?"), rango);
         EjecutarSql(QStringLiteral("UPDATE Cuentas SET Balance = ROUND(Balance + ?, 4) WHERE IdCuenta = 1"), {10 * kDocumentos});
@@ -130,7 +139,7 @@ int main(int argc, char** argv)
             ->Iterations(5);
     }
     benchmark::Initialize(&argc, argv);
-    bench::InformeRazon informe("BM_Conciliacion", "BM_Plano", "reconciliation / plain statements");
+    bench::InformeRazon informe("BM_Conciliacion/%1/iterations:5", "BM_Plano/%1/iterations:5", "reconciliation / plain statements");
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

@@ -16,8 +16,10 @@ using namespace codigos;
 
 namespace {
 
-// Bound values per statement stay well below what either database accepts.
+// Documents claimed per statement: well below the bound values either database accepts.
 constexpr int kLote = 400;
+// Lines per insert: SQLite's driver binds a long row list slowly, PostgreSQL wants few round trips.
+constexpr int kLoteLineas = 32;
 
 struct FilaTransicion {
     ClaseDocumento clase;
@@ -81,8 +83,8 @@ void reclamar(const Conciliacion& c, const Transicion& t, const QList<DocumentoC
 
 void escribirLineas(int idMovCuenta, const Transicion& t, const QList<DocumentoConciliar>& docs, Dinero saldo)
 {
-    for (qsizetype i = 0; i < docs.size(); i += kLote) {
-        const qsizetype n = std::min<qsizetype>(kLote, docs.size() - i);
+    for (qsizetype i = 0; i < docs.size(); i += kLoteLineas) {
+        const qsizetype n = std::min<qsizetype>(kLoteLineas, docs.size() - i);
         QString sql = QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES ");
         QVariantList v;
         for (qsizetype k = i; k < i + n; ++k) {
@@ -96,33 +98,30 @@ void escribirLineas(int idMovCuenta, const Transicion& t, const QList<DocumentoC
 }
 
 /// The payments the documents made: their state, and on a collection the receivables or
-/// payables paid down, each payment keeping the balance its account was left with.
-void tocarAbonos(const Conciliacion& c, const Transicion& t, const QList<DocumentoConciliar>& docs)
+/// payables paid down, each payment keeping the balance its account was left with. The batch is
+/// found through the movement's own lines, so that no list of keys is read again for every row.
+void tocarAbonos(const Conciliacion& c, const Transicion& t, int idMovCuenta)
 {
     const bool clientes = c.clase == ClaseDocumento::Recibidos;
     const QString abonos = clientes ? QStringLiteral("AbonosC") : QStringLiteral("AbonosP");
     const QString cuentas = clientes ? QStringLiteral("CuentasC") : QStringLiteral("CuentasP");
-    for (qsizetype i = 0; i < docs.size(); i += kLote) {
-        const qsizetype n = std::min<qsizetype>(kLote, docs.size() - i);
-        const QVariantList ids = claves(docs, i, n);
-        const QString en = QStringLiteral(" IN (") + marcas(int(n)) + QStringLiteral(")");
-        if (t.tipoMAbonos >= 0)
-            Ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado") + en,
-                     QVariantList{t.tipoMAbonos} + ids);
-        if (!t.liquidar) continue;
-        Ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) - (SELECT SUM(a.Abono) FROM ")
-                     + abonos + QStringLiteral(" a WHERE a.IdCuenta = ") + cuentas + QStringLiteral(".IdCuenta AND a.Estado") + en
-                     + QStringLiteral("), 4) WHERE IdCuenta IN (SELECT IdCuenta FROM ") + abonos + QStringLiteral(" WHERE Estado") + en
-                     + QStringLiteral(")"),
-                 ids + ids);
-        // Several payments on one account: each keeps the balance after itself, in key order.
-        Ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = 1, Saldo = ROUND((SELECT c.Saldo FROM ") + cuentas
-                     + QStringLiteral(" c WHERE c.IdCuenta = ") + abonos + QStringLiteral(".IdCuenta) + COALESCE((SELECT SUM(b.Abono) FROM ")
-                     + abonos + QStringLiteral(" b WHERE b.IdCuenta = ") + abonos + QStringLiteral(".IdCuenta AND b.Estado") + en
-                     + QStringLiteral(" AND (b.Estado > ") + abonos + QStringLiteral(".Estado OR (b.Estado = ") + abonos
-                     + QStringLiteral(".Estado AND b.IdMov > ") + abonos + QStringLiteral(".IdMov))), 0), 4) WHERE Estado") + en,
-                 ids + ids);
-    }
+    const QString delLote = QStringLiteral(" IN (SELECT IdDocPago FROM DetalleMovCuenta WHERE IdMovCuenta = ?)");
+    if (t.tipoMAbonos >= 0)
+        Ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado") + delLote, {t.tipoMAbonos, idMovCuenta});
+    if (!t.liquidar) return;
+    const QString lineas = QStringLiteral(" JOIN DetalleMovCuenta d ON d.IdDocPago = %1.Estado AND d.IdMovCuenta = ?");
+    Ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) - (SELECT SUM(a.Abono) FROM ")
+                 + abonos + QStringLiteral(" a") + lineas.arg(QStringLiteral("a")) + QStringLiteral(" WHERE a.IdCuenta = ") + cuentas
+                 + QStringLiteral(".IdCuenta), 4) WHERE IdCuenta IN (SELECT a.IdCuenta FROM ") + abonos + QStringLiteral(" a")
+                 + lineas.arg(QStringLiteral("a")) + QStringLiteral(")"),
+             {idMovCuenta, idMovCuenta});
+    // Several payments on one account: each keeps the balance after itself, in key order.
+    Ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = 1, Saldo = ROUND((SELECT c.Saldo FROM ") + cuentas
+                 + QStringLiteral(" c WHERE c.IdCuenta = ") + abonos + QStringLiteral(".IdCuenta) + COALESCE((SELECT SUM(b.Abono) FROM ")
+                 + abonos + QStringLiteral(" b") + lineas.arg(QStringLiteral("b")) + QStringLiteral(" WHERE b.IdCuenta = ") + abonos
+                 + QStringLiteral(".IdCuenta AND (b.Estado > ") + abonos + QStringLiteral(".Estado OR (b.Estado = ") + abonos
+                 + QStringLiteral(".Estado AND b.IdMov > ") + abonos + QStringLiteral(".IdMov))), 0), 4) WHERE Estado") + delLote,
+             {idMovCuenta, idMovCuenta});
 }
 
 } // namespace
@@ -198,7 +197,7 @@ int PostearConciliacion(const Conciliacion& c)
     e.tipoM = t->signo < 0 ? TiposMovimiento::Egreso : t->signo > 0 ? TiposMovimiento::Ingreso : 3;
     const int idMovCuenta = banco.AbrirMovimiento(e);
     escribirLineas(idMovCuenta, *t, docs, saldo);
-    tocarAbonos(c, *t, docs);
+    tocarAbonos(c, *t, idMovCuenta);
     banco.Confirmar();
     return idMov;
 }

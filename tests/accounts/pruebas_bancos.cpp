@@ -5,12 +5,12 @@
 #include "accounts/PantallasCuentas.h"
 #include "accounts/frmCheques.h"
 #include "accounts/frmConciliacionC.h"
+#include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmCuentas.h"
 #include "accounts/frmMovCuentas.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
-#include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoMovBanco.h"
 #include "shell/PantallasMenu.h"
 #include "support/DialogosGuion.h"
@@ -32,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 using namespace zelbo;
 namespace ops = prueba::ops;
@@ -391,6 +392,34 @@ TEST_P(BancosPantallas, ConciliacionCobraChequesEmitidos)
     EXPECT_EQ(f.txtMonto->text(), QStringLiteral("Q 0.00"));
 }
 
+// "Emitir nuevo Cheque" opens the cheque screen in its own use on this account; back here the
+// issued documents in circulation show the new cheque.
+TEST_P(BancosPantallas, ConciliacionEmiteUnChequeNuevo)
+{
+    ops::cuenta(2, QStringLiteral("Cuenta B"), D("0"));
+    frmConciliacionC f;
+    f.dcbCuenta->setCurrentIndex(f.dcbCuenta->findData(2));
+    prueba::DialogosGuion g;
+    g.alAbrir([](QDialog& d) {
+        auto& c = static_cast<frmCheques&>(d);
+        EXPECT_TRUE(c.usoPropio());
+        EXPECT_EQ(c.dcbCuenta->currentData().toInt(), 2);
+        escribir(c.txtNDoc, QStringLiteral("77"));
+        escribir(c.txtMonto, QStringLiteral("12.5"));
+        escribir(c.txtPago, QStringLiteral("Luz"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        QTest::keyClick(&d, Qt::Key_F4, Qt::AltModifier);
+        return d.result();
+    });
+    g.responder(Respuesta::Aceptar);
+    f.cmbSeleccion->setCurrentIndex(2);
+    f.ElegirClase(2);
+    EXPECT_EQ(f.cmbSeleccion->currentText(), QStringLiteral("Documentos Emitidos"));
+    ASSERT_EQ(f.rsCirculantes->rowCount(), 1);
+    EXPECT_EQ(f.rsCirculantes->item(0, frmConciliacionC::Numero)->text(), QStringLiteral("77"));
+    EXPECT_EQ(f.rsCirculantes->item(0, frmConciliacionC::EmitidoA)->text(), QStringLiteral("Luz"));
+}
+
 // A client's cheque from a sale, through the register and the cash closing into the bank,
 // collected in the reconciliation and then annulled: every amount and state back.
 TEST_P(BancosPantallas, ChequeDeClienteDeLaVentaAlCobroYSuAnulacion)
@@ -426,8 +455,21 @@ TEST_P(BancosPantallas, ChequeDeClienteDeLaVentaAlCobroYSuAnulacion)
     EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Saldo FROM CuentasC"))), D("0"));
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 5")), 4);
 
+    // "Anulación de Transacciones": the bank movements of today, the collection chosen, Ctrl+D.
     const int cobro = entero(QStringLiteral("SELECT MAX(IdMov) FROM MovCuentas"));
-    ASSERT_TRUE(anulacion::AnularMovimiento(cobro, QStringLiteral("Anulación de conciliación"), true));
+    std::unique_ptr<frmAnulacionTrans> t(static_cast<frmAnulacionTrans*>(CrearPantallaRegistrada(QStringLiteral("frmAnulacionTrans"))));
+    t->show();
+    t->cmbMovimientos->setCurrentIndex(t->cmbMovimientos->findText(QStringLiteral("Movimientos de Cuentas")));
+    QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
+    QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
+    int fila = -1;
+    for (int r = 0; r < t->filas(); ++r)
+        if (t->valor(r, QStringLiteral("IdMov")).toInt() == cobro) fila = r;
+    ASSERT_GE(fila, 0);
+    t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(fila, 1));
+    g.responder(Respuesta::Si);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("¿Desea anular la Transacción?"));
     EXPECT_EQ(ops::balanceCuenta(1), D("1000"));
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 5")), 1);
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM AbonosC")), 3);
