@@ -242,9 +242,8 @@ std::vector<FilaPanel> UltimasCompras(const ItemPrecio& item, bool unidades)
         QVariant enUnidades, unitario, dolares;
         if (ubase != 0) enUnidades = cantidad / ubase;
         if (cantidad != 0 && ubase != 0) {
-            const Dinero u = monto * (ubase / cantidad);
-            unitario = u.aVariant();
-            if (tc != 0) dolares = (monto * (ubase / (cantidad * tc))).aVariant();
+            unitario = (monto * (ubase / cantidad)).aTexto(2);
+            if (tc != 0) dolares = (monto * (ubase / (cantidad * tc))).aTexto(2);
         }
         r.push_back({item.IdProducto, item.IdDerivado, q.value(0), q.value(1), q.value(2), q.value(3), enUnidades, unitario,
                      q.value(9), dolares});

@@ -55,7 +55,8 @@ bool PrivilegioCostos(int idUsuario);
 /// One row of a panel, its cells by column.
 using FilaPanel = QVariantList;
 /// The five newest purchase lines of the item (ties by line key); empty for a service.
-/// Columns: IdProducto, IdDerivado, Fecha, Proveedor, Documento, NDoc, Cantidad, Costo, TC, Costo $.
+/// Columns: IdProducto, IdDerivado, Fecha, Proveedor, Documento, NDoc, Cantidad, Costo, TC, Costo $
+/// (the two costs as text with two decimals).
 std::vector<FilaPanel> UltimasCompras(const ItemPrecio& item, bool unidades);
 /// The item's stock per warehouse and sales floor, in its own units; empty for a service.
 /// Columns: PVenta, Existencia, Fraccion.

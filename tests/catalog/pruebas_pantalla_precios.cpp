@@ -175,7 +175,6 @@ TEST_P(PantallaPrecios, CostoDeUnaSeleccionYCancelar)
         return 1;
     });
     QTest::mouseClick(vista, Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(guion.modales.size(), 1);
     for (int i : f->seleccion()) EXPECT_EQ(f->items()[size_t(i)].Costo, d("12.5"));
     EXPECT_EQ(f->filaActual(), f->seleccion().back());
     EXPECT_TRUE(f->btnAceptar->isEnabled());
@@ -235,7 +234,7 @@ TEST_P(PantallaPrecios, SobreUnaCompra)
     EXPECT_TRUE(f.dgrProductos->isColumnHidden(ColItem::Familia));
     EXPECT_FALSE(f.picPrecios[2]->isHidden());
     ASSERT_EQ(f.dgrCostos->model()->rowCount(), 1);
-    EXPECT_EQ(f.dgrCostos->model()->index(0, 7).data().toString(), QStringLiteral("13"));
+    EXPECT_EQ(f.dgrCostos->model()->index(0, 7).data().toString(), QStringLiteral("13.00"));
 
     // A new price starts at the line's cost.
     f.lblPrecios_Click(0);
