@@ -9,14 +9,14 @@
 
 namespace zelbo::catalogo {
 
-namespace {
-
-QString limpio(const QString& t)
+QString TextoLimpio(const QString& t)
 {
     QString r = t;
     r.replace(QLatin1Char('\''), QStringLiteral("´"));
     return r.trimmed();
 }
+
+namespace {
 
 /// Another product under this code or barcode.
 bool deOtro(const QString& columna, const QString& valor, int propio)
@@ -40,10 +40,10 @@ std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& 
     d.Marca = d.Marca.trimmed();
     d.Familia = d.Familia.trimmed();
     d.Unidades = d.Unidades.trimmed();
-    d.CodBar = limpio(d.CodBar);
-    d.Codigo = limpio(d.Codigo);
-    d.Producto = limpio(d.Producto);
-    d.Descripcion = limpio(d.Descripcion);
+    d.CodBar = TextoLimpio(d.CodBar);
+    d.Codigo = TextoLimpio(d.Codigo);
+    d.Producto = TextoLimpio(d.Producto);
+    d.Descripcion = TextoLimpio(d.Descripcion);
     if (!d.CodBar.isEmpty() && d.Codigo.isEmpty()) d.Codigo = d.CodBar;
     if (d.CodBar.isEmpty()) d.CodBar = d.Codigo;
 

@@ -10,13 +10,6 @@ namespace zelbo::catalogo {
 
 namespace {
 
-QString limpio(const QString& t)
-{
-    QString r = t;
-    r.replace(QLatin1Char('\''), QStringLiteral("´"));
-    return r.trimmed();
-}
-
 int guardar(DatosServicio& d, BufferPrecios& precios)
 {
     Transaccion t;
@@ -79,9 +72,9 @@ std::optional<FalloValidacion> ValidarServicio(DatosServicio& d, BufferPrecios& 
     auto fallo = [](const QString& m, int estilo, const QString& control, const QString& titulo = QStringLiteral("Servicios")) {
         return FalloValidacion{m, estilo, titulo, control, -1};
     };
-    d.Codigo = limpio(d.Codigo);
-    d.Servicio = limpio(d.Servicio);
-    d.Descripcion = limpio(d.Descripcion);
+    d.Codigo = TextoLimpio(d.Codigo);
+    d.Servicio = TextoLimpio(d.Servicio);
+    d.Descripcion = TextoLimpio(d.Descripcion);
     if (d.Servicio.isEmpty()) return fallo(QStringLiteral("Servicio"), 32, QStringLiteral("txtServicio"));
     if (d.Codigo.isEmpty()) return fallo(QStringLiteral("Código"), 32, QStringLiteral("txtCodigo"));
     if (d.Descripcion.isEmpty()) return fallo(QStringLiteral("Descripción del servicio"), 32, QStringLiteral("txtDescripcion"));
