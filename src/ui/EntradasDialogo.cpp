@@ -16,6 +16,7 @@ struct Registradas {
     FuncionDialogoDatos cheque;
     FuncionDialogoDatos egreso;
     FuncionImprimirCheque imprimirCheque;
+    FuncionNotaCreditoProveedor notaCreditoProveedor;
 };
 
 Registradas& registradas()
@@ -54,6 +55,7 @@ void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f) { registradas().autoriza
 void RegistrarDialogoCheque(FuncionDialogoDatos f) { registradas().cheque = std::move(f); }
 void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f) { registradas().egreso = std::move(f); }
 void RegistrarImprimirCheque(FuncionImprimirCheque f) { registradas().imprimirCheque = std::move(f); }
+void RegistrarNotaCreditoProveedor(FuncionNotaCreditoProveedor f) { registradas().notaCreditoProveedor = std::move(f); }
 
 QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids)
 {
@@ -113,6 +115,22 @@ bool ImprimirCheque(const QVariantList& Datos)
 {
     const auto& f = registradas().imprimirCheque;
     return f && f(Datos);
+}
+
+bool DialogoNotaCreditoProveedor(int idProveedor, bool todas, const std::function<double(int idDoc)>& usado,
+                                 QVariantList& Datos)
+{
+    byLlamada = 0;
+    const auto& f = registradas().notaCreditoProveedor;
+    if (!f) {
+        MostrarMensaje(QStringLiteral("Nota de Crédito no está disponible."), Estilo::Exclamacion, QStringLiteral("Palvek"));
+        return false;
+    }
+    QVariantList copia = Datos;
+    while (copia.size() < 3) copia << QVariant();
+    if (!f(idProveedor, todas, usado, copia)) return false;
+    Datos = copia;
+    return true;
 }
 
 } // namespace zelbo
