@@ -184,7 +184,7 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
     connect(btnSup, &QPushButton::clicked, this, [this] { btnSup_Click(); });
     connect(lstDocPago, &QListWidget::itemDoubleClicked, this, [this] { EditarPago(); });
     connect(btnProd, &QPushButton::clicked, this, [this] {
-        lblProd->setText(lblProd->text() == QLatin1String("Código") ? QStringLiteral("Producto") : QStringLiteral("Código"));
+        lblProd->setText(lblProd->text() == QStringLiteral("Código") ? QStringLiteral("Producto") : QStringLiteral("Código"));
         txtProducto->clear();
         txtProducto->setFocus();
     });
@@ -210,7 +210,7 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
     PrepararPantalla(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
-    lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclave) == QLatin1String("Código") ? QStringLiteral("Código")
+    lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclave) == QStringLiteral("Código") ? QStringLiteral("Código")
                                                                                                       : QStringLiteral("Producto"));
     CargarDocumentos();
     LimpiarPantalla();
@@ -404,6 +404,11 @@ bool frmCompras::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
+void frmCompras::keyPressEvent(QKeyEvent* e)
+{
+    if (!teclaForm(e)) QWidget::keyPressEvent(e);
+}
+
 bool frmCompras::teclaForm(QKeyEvent* e)
 {
     const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
@@ -555,7 +560,7 @@ bool frmCompras::teclaGrid(QKeyEvent* e)
     }
     if (enter || ch == QLatin1Char('+') || e->key() == Qt::Key_Escape) return true;
     txtProducto->setFocus();
-    if (lblProd->text() == QLatin1String("Código")) {
+    if (lblProd->text() == QStringLiteral("Código")) {
         txtProducto->setText(texto);
         txtProducto->setCursorPosition(1);
     } else {

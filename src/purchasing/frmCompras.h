@@ -101,6 +101,7 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     enum Clase { Cantidad = 1, Precio, Monto, Descuento, Lote, FechaV, Ubicacion };

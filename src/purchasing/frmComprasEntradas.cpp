@@ -68,7 +68,7 @@ void frmCompras::teclaProducto(QKeyEvent* e)
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     e->ignore();
     if (blCargarEnvio) return;
-    if (lblProd->text() == QLatin1String("Código")) {
+    if (lblProd->text() == QStringLiteral("Código")) {
         const QString texto = txtProducto->text();
         if (!enter || texto.trimmed().isEmpty()) return;
         e->accept();

@@ -214,7 +214,11 @@ void GridLineas::editarCelda(int fila, int colVista, const QString& preset, int 
     modelo_->colDestino_ = colDato;
     modelo_->edicionAbierta_ = true;
     edit(i, QAbstractItemView::AllEditTriggers, nullptr);
-    if (QWidget* e = editorAbierto()) e->setFocus();
+    if (QWidget* e = editorAbierto()) {
+        e->setFocus();
+        // The view selects a line editor's text; a typed first character must stay, not be replaced.
+        if (auto* t = qobject_cast<QLineEdit*>(e)) t->end(false);
+    }
 }
 
 QWidget* GridLineas::editorAbierto() const { return indexWidget(currentIndex()); }

@@ -114,7 +114,7 @@ TEST(PagosCompra, TextosClavesYTotal)
     p.Quitar(1, 7.8); // the credit entry
     EXPECT_FALSE(p.fechaPago.isValid());
     p.AgregarPago(PagoCheque, {1, QDate(2026, 1, 1), 13, QStringLiteral("5"), QStringLiteral("x"), QString()}, 7.8, 0);
-    EXPECT_EQ(p.lstDocPago.last().id, 5);
+    EXPECT_EQ(p.lstDocPago.last().id, 4); // keys go on from the last given, removed ones included
     EXPECT_EQ(p.lstDocPago.last().texto, QStringLiteral("Cheque No.13   Q 5.00"));
     EXPECT_EQ(PagosCompra::TextoCheque(p.rsCheques.last(), true), QStringLiteral("Cheque No.13  Q 5.00"));
     // A note used twice in the purchase: the second use sees the first.

@@ -95,7 +95,6 @@ struct CasoTecla {
     bool abre;       ///< an editor opens
     QString preset;  ///< what the editor holds
 };
-void PrintTo(const CasoTecla& c, std::ostream* os) { *os << c.nombre; }
 
 // Typed keys on a product line: which open an editor and with what; the rest start an item.
 TEST_P(PantallaCompras, TeclasDeLaCuadricula)
@@ -451,7 +450,7 @@ TEST_P(PantallaCompras, CompraDeExtremoAExtremo)
     EXPECT_EQ(uno(QStringLiteral("SELECT IdPVenta, TipoM, Estado FROM MovPVenta WHERE IdMov = ?"), {idMov}), QStringLiteral("2|1|1"));
     EXPECT_EQ(uno(QStringLiteral("SELECT FechaV FROM Lotes WHERE Lote = 'l7'")), QStringLiteral("2027-06-30"));
     EXPECT_EQ(filas(QStringLiteral("SELECT e.IdProducto, CASE WHEN e.IdLote = 1 THEN 1 ELSE 0 END, e.Existencia FROM ExistenciaPVenta e ORDER BY e.IdProducto")),
-              (QStringList{QString::number(nuevo) + QStringLiteral("|1|1"), QStringLiteral("2|0|6")}));
+              (QStringList{QStringLiteral("2|0|6"), QString::number(nuevo) + QStringLiteral("|1|1")}));
     EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 2")), QStringLiteral("24"));
     EXPECT_EQ(uno(QStringLiteral("SELECT Saldo, TipoM, FechaV FROM CuentasP WHERE IdMov = ?"), {idMov}), QStringLiteral("15|2|2026-12-31"));
     EXPECT_EQ(uno(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), QStringLiteral("95"));
