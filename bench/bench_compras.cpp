@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace zelbo;
@@ -96,11 +97,16 @@ void BM_Plano(benchmark::State& state, Motor motor)
         state.SkipWithError("ZELBO_TEST_PG not set");
         return;
     }
-    int vuelta = 0, idDet = 0, idLote = 1, idCuenta = 0, idMovCuenta = 0, idDoc = 0, idMovCaja = 0, idDetC = 0;
+    auto mayor = [](const char* tabla, const char* clave) {
+        return ValorSql(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(QLatin1String(clave), QLatin1String(tabla))).toInt();
+    };
+    int vuelta = 0, idDet = mayor("DetalleMovPVenta", "IdDetMovPV"), idLote = mayor("Lotes", "IdLote"),
+        idCuenta = mayor("CuentasP", "IdCuenta"), idMovCuenta = mayor("MovCuentas", "IdMovCuenta"), idDoc = mayor("DocPago", "IdDocPago"),
+        idMovCaja = mayor("MovCaja", "IdMovCaja"), idDetC = mayor("DetalleCompra", "IdDetalleC");
     auto correr = [](const QString& sql, const QVariantList& v) {
         QSqlQuery& q = SentenciaPreparada(sql);
         for (const QVariant& x : v) q.addBindValue(x);
-        q.exec();
+        if (!q.exec()) throw ErrorBaseDatos(q.lastError(), sql);
     };
     const QDate hoy = QDate::currentDate();
     for (auto _ : state) {

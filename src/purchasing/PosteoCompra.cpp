@@ -9,6 +9,8 @@
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
+#include <QSqlQuery>
+
 namespace zelbo::compras {
 
 using namespace posteo;
@@ -126,12 +128,19 @@ struct Figuras {
 Figuras LeerFiguras(int idProducto)
 {
     Figuras f;
-    f.uBase = Valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}).toDouble();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT UBase, Costo FROM Productos WHERE IdProducto = ?"), {idProducto});
+    if (q.next()) {
+        f.uBase = q.value(0).toDouble();
+        f.costo = Dinero::desdeVariant(q.value(1)).redondeado(4);
+    }
     if (f.uBase == 0) f.uBase = 1;
-    const double base = Valor(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"), {idProducto})
+    // The stock of the warehouses and sales floors, as the global-stock view counts it.
+    const double base = Valor(QStringLiteral("SELECT ROUND(SUM(ExistenciaPVenta.Existencia), 6) FROM ExistenciaPVenta "
+                                             "JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
+                                             "WHERE ExistenciaPVenta.IdProducto = ? AND PVentas.TipoPv IN (1, 2)"),
+                              {idProducto})
                             .toDouble();
     f.existencia = double(RedondeoBancario(base / f.uBase));
-    f.costo = ValorDinero(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {idProducto});
     return f;
 }
 
