@@ -2,6 +2,7 @@
 #include "catalog/Catalogo.h"
 #include "catalog/RegistroSeries.h"
 #include "core/Registro.h"
+#include "purchasing/frmCompras.h"
 #include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarPantallasVentas();
     zelbo::catalogo::RegistrarPantallasCatalogo();
     zelbo::RegistrarSeriesLotes();
+    zelbo::compras::RegistrarPantallasCompras();
     zelbo::RegistrarPantallasCuentas();
     zelbo::InstalarRenderizadorPlantilla();
 
