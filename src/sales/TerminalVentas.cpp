@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "devices/Gaveta.h"
+#include "sales/ColaCocina.h"
 #include "sales/frmVentas.h"
 #include "ui/RenderizadorPlantilla.h"
 
@@ -227,6 +228,28 @@ void TerminalVentas::AbrirGaveta()
     if (blCashDrawerPOS) zelbo::AbrirGaveta();
     else if (blCashDrawerGen) AbrirGavetaPuerto(f_.stModoGaveta, f_.stEcoGaveta);
 }
+
+int TerminalVentas::NuevaOrdenCocina(int idPVenta, const QDate& fecha, const QTime& hora, const QString& notas)
+{
+    return ColaCocina(f_.venta()).NuevaOrdenCocina(idPVenta, fecha, hora, notas);
+}
+
+void TerminalVentas::AgregarAOrden(int idOrdenCocina, int idProducto, int idDerivado, double cantidad,
+                                   const QString& notas, int ordenCombo, int posicion)
+{
+    ColaCocina(f_.venta()).AgregarAOrden(idOrdenCocina, idProducto, idDerivado, cantidad, notas, ordenCombo, posicion);
+}
+
+int TerminalVentas::QuitarDeOrden(int idOrdenCocina, int idProducto, int idDerivado, double cantidad, int ordenCombo)
+{
+    ColaCocina(f_.venta()).QuitarDeOrden(idOrdenCocina, idProducto, idDerivado, cantidad, ordenCombo);
+    // An order left without lines is gone: the next line opens a new one.
+    return f_.venta().lnIdOrdenCocina;
+}
+
+void TerminalVentas::EditarNotas(int fila) { f_.EditarNotas(fila); }
+
+void TerminalVentas::AdjuntarDocumentos(int fila) { correo.AdjuntarDocumentos(fila); }
 
 } // namespace zelbo::ventas
 

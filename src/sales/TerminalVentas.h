@@ -34,6 +34,12 @@ public:
     // ---- the terminal interface ----
     void ImprimirTexto(const QString& Texto) override;
     void AbrirGaveta() override;
+    int NuevaOrdenCocina(int idPVenta, const QDate& fecha, const QTime& hora, const QString& notas) override;
+    void AgregarAOrden(int idOrdenCocina, int idProducto, int idDerivado, double cantidad, const QString& notas,
+                       int ordenCombo, int posicion) override;
+    int QuitarDeOrden(int idOrdenCocina, int idProducto, int idDerivado, double cantidad, int ordenCombo) override;
+    void EditarNotas(int fila) override;
+    void AdjuntarDocumentos(int fila) override;
 
     // ---- text receipt ----
     bool LeerFormatoTicket();

@@ -121,6 +121,8 @@ public:
     void MenuVenta();
     void MenuRutero();
     void LimpiarVenta();
+    /// The notes editor over line `fila` (Enter keeps the text, Esc puts the old one back).
+    void EditarNotas(int fila);
     void btnNuevo_Click();
     void btnExit_Click();
     void btnPrint_Click();

@@ -90,6 +90,18 @@ void frmVentas::notaTerminada(QLineEdit* nota, bool aceptada)
     if (nota == txtNotasG && mshVenta->isVisible() && blCamposHabilitados) mshVenta->setFocus();
 }
 
+void frmVentas::EditarNotas(int fila)
+{
+    if (fila < 1 || fila >= venta_.filas()) return;
+    venta_.inFila = fila;
+    blTeclasActivas = false;
+    stNotasPrevias = venta_.linea(fila).notas;
+    txtNotas->setText(stNotasPrevias);
+    txtNotas->show();
+    txtNotas->setCursorPosition(int(txtNotas->text().size()));
+    txtNotas->setFocus();
+}
+
 void frmVentas::LimpiarVenta()
 {
     // A sale from the route seller's stock listed his truck as a room: the ordinary list comes back.
