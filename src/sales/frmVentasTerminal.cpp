@@ -295,15 +295,14 @@ void frmVentas::Form_Load()
     chkCotizacion->hide();
     chkConsignacion->hide();
 
-    // Custom client fields, one hidden column each, offered to the layouts as "C_" + name.
-    mshCampos->setColumnCount(1);
+    // Custom client fields: the entry made one hidden column each (the field's key in its header),
+    // offered to the layouts as "C_" + name.
     QString tag;
-    QSqlQuery campos = EjecutarSql(QStringLiteral("SELECT IdCampo, Descrip FROM Campos ORDER BY IdCampo"));
-    while (campos.next()) {
-        const int col = mshCampos->columnCount();
-        tag += QStringLiteral("2,11,C_") + campos.value(1).toString().trimmed() + QLatin1Char(',') + QString::number(col)
-               + QLatin1Char(',') + campos.value(0).toString() + QLatin1Char(';');
-        mshCampos->setColumnCount(col + 1);
+    for (int col = 0; col < mshCampos->columnCount(); ++col) {
+        const QTableWidgetItem* cabeza = mshCampos->horizontalHeaderItem(col);
+        if (!cabeza) continue;
+        tag += QStringLiteral("2,11,C_") + cabeza->text() + QLatin1Char(',') + QString::number(col) + QLatin1Char(',')
+               + QString::number(cabeza->data(Qt::UserRole).toInt()) + QLatin1Char(';');
     }
     mshCampos->setProperty("Tag", tag);
 

@@ -107,6 +107,8 @@ public: // the cases' lambdas drive the fixture
              })
             sql(QString::fromUtf8(s));
         stDocPredVenta = QStringLiteral("Factura");
+        // A concluded sale starts the next one rather than asking what to do next.
+        blIniciarVentaAuto = true;
         abrir();
     }
     void TearDown() override
