@@ -141,7 +141,7 @@ void frmVentas::crearControlesConclusion()
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(1); });
     connect(dcbDocRg, &QComboBox::activated, this, [this] { dcbDocRg_Click(1); });
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dtpFecha->setDate(QDate::currentDate()); });
-    CargarDocumentos(pblREIMPRESION ? 1 : 0);
+    // The document list loads with the screen, once the register's range is known.
 }
 
 void frmVentas::reiniciarConclusion()
@@ -168,7 +168,8 @@ void frmVentas::reiniciarConclusion()
         if (id != 0) {
             const qint64 n = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {id}).toLongLong();
             txtDocRg->setValue(int(n));
-            if (!pblErrorRes && n > lnAlResolucion) {
+            // No range read yet (the screen is still loading) checks nothing.
+            if (!pblErrorRes && lnAlResolucion > 0 && n > lnAlResolucion) {
                 MostrarMensaje(QStringLiteral("El número de Factura excede\r\nel rango autorizado. "), Estilo::Critico,
                                QStringLiteral("Error"));
                 pblErrorRes = true;
@@ -192,7 +193,8 @@ void frmVentas::CargarDocumentos(int inCompleta)
     if (inCompleta == 0 && terminalPOS()) {
         llenar(QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE IdDocRg = ?"), {qlonglong(lnDocVenta)});
         dcbDocRg->setCurrentIndex(dcbDocRg->findData(int(lnDocVenta)));
-        if (dcbDocRg->currentText().isEmpty()) pblErrorDoc = true;
+        // Whatever an earlier look found, the terminal's document is what this list holds.
+        pblErrorDoc = dcbDocRg->currentText().isEmpty();
         dcbDocRg_Click(1);
         return;
     }

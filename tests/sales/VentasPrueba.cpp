@@ -40,6 +40,7 @@ void PruebaVentas::SetUp()
     sgIdUsuario = 1;
     inRolUsuario = 0;
     inCaja = 0;
+    lnDocVenta = 0;
     blImpresoraGen = false;
     blImpresoraPOS = false;
     guion = std::make_unique<DialogosGuion>();
@@ -63,6 +64,7 @@ void PruebaVentas::TearDown()
     guion.reset();
     PreferenciasPorOmision();
     inCaja = 0;
+    lnDocVenta = 0;
     blImpresoraGen = false;
     Registro::usarArchivo(QString());
     PruebaEsquema::TearDown();

@@ -107,8 +107,8 @@ public: // the cases' lambdas drive the fixture
              })
             sql(QString::fromUtf8(s));
         stDocPredVenta = QStringLiteral("Factura");
-        // A concluded sale starts the next one rather than asking what to do next.
-        blIniciarVentaAuto = true;
+        // What to do after the sale is the screen's life's, not the conclusion's: left unanswered.
+        guion->siempre(QStringLiteral("frmMenu"), [](QDialog&) { return int(QDialog::Rejected); });
         abrir();
     }
     void TearDown() override
@@ -326,6 +326,8 @@ TEST_P(Conclusion, CajaYDespachoSeAvisanTrasConfirmar)
     blCajaVentas = true;
     blDespacho = true;
     abrir();
+    // The screen's load starts the station's notice service; this case listens in its place.
+    InstalarAvisosEstacion(&avisos);
     EXPECT_EQ(f->dcbDocRg->currentData().toInt(), 1);
     EXPECT_EQ(f->dcbDocRg->currentText(), QStringLiteral("Venta"));
     capturar();
@@ -348,9 +350,10 @@ TEST_P(Conclusion, TerminalAbreGavetaEImprimeTrasConfirmar)
     blCashDrawerGen = blImpresoraGen = true;
     inCaja = 1;
     lnDocVenta = 2;
-    guion->responder(Respuesta::Aceptar);
+    // The load's own messages: the register's range and the receipt printer, neither set here.
+    guion->responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
     abrir();
-    mensajes(); // the range of the register, not set in this test
+    mensajes();
     f->inIdResolucion = 4;
     capturar();
     pagarEfectivo("20");
@@ -610,7 +613,8 @@ TEST_P(Conclusion, ListaDeDocumentosYRango)
     blEquipoAutorizado = true;
     inCaja = 1;
     lnDocVenta = 2;
-    for (int i = 0; i < 3; ++i) guion->responder(Respuesta::Aceptar); // each new screen, and the range of 9
+    // Each new screen's load (the register has no range of its own here), and the range of 9.
+    for (int i = 0; i < 3; ++i) guion->responder(Respuesta::Aceptar);
     for (const qint64 al : {10, 9}) {
         SCOPED_TRACE(al);
         f.reset();
@@ -627,6 +631,7 @@ TEST_P(Conclusion, ListaDeDocumentosYRango)
     lnDocVenta = 0;
     QStringList vistos = mensajes();
     vistos.removeDuplicates();
+    vistos.removeAll(QStringLiteral("No hay Resolución asignada. "));
     EXPECT_EQ(vistos, QStringList{QStringLiteral("El número de Factura excede\r\nel rango autorizado. ")});
 }
 

@@ -241,7 +241,12 @@ TEST_P(EntradaProducto, CantidadPrimeroEnLaTerminal)
 {
     blEquipoAutorizado = true;
     inCaja = 1;
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
+    lnDocVenta = 2;
+    guion->responder(Respuesta::Aceptar); // the register has no authorised range here
     abrir();
+    // "Iniciar Venta" opens the terminal's sale.
+    f->findChild<QPushButton*>(QStringLiteral("btnAceptar"))->setEnabled(true);
     control("txtProducto")->hide();
     control("txtCantidadP")->hide();
     control("txtProductoF")->show();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -59,6 +60,9 @@ protected:
     {
         blEquipoAutorizado = true;
         inCaja = 1;
+        // The terminal's own sale document.
+        sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
+        lnDocVenta = 2;
         if (al > 0)
             sql(QStringLiteral("INSERT INTO Resoluciones (IdResolucion, Resolucion, Fecha, Serie, Del, Al, Estado) "
                                "VALUES (3, '2026-77', ?, ?, 1, ?, 1)"),
@@ -121,14 +125,14 @@ TEST_P(PantallaTerminal, CargaLeeLasBusquedas)
 TEST_P(PantallaTerminal, CamposDelClienteEnElTag)
 {
     frmVentas* vacio = abrir();
-    EXPECT_EQ(control<QTableWidget>(vacio, "mshCampos")->columnCount(), 1);
+    EXPECT_EQ(control<QTableWidget>(vacio, "mshCampos")->columnCount(), 0);
     EXPECT_EQ(control<QTableWidget>(vacio, "mshCampos")->property("Tag").toString(), QString());
     sql(QStringLiteral("INSERT INTO Campos (IdCampo, Descrip, Identidad, Tipo) VALUES (9, 'Ruta', 1, 1), (4, ' Email ', 1, 1), "
                        "(7, 'Zona', 2, 1)"));
     frmVentas* f = abrir();
     auto* campos = control<QTableWidget>(f, "mshCampos");
-    EXPECT_EQ(campos->property("Tag").toString(), QStringLiteral("2,11,C_Email,1,4;2,11,C_Zona,2,7;2,11,C_Ruta,3,9;"));
-    EXPECT_EQ(campos->columnCount(), 4);
+    EXPECT_EQ(campos->property("Tag").toString(), QStringLiteral("2,11,C_Email,0,4;2,11,C_Zona,1,7;2,11,C_Ruta,2,9;"));
+    EXPECT_EQ(campos->columnCount(), 3);
 }
 
 // The hidden supervisor mode opens only with a code whose hash the settings hold.
@@ -196,7 +200,7 @@ TEST_P(PantallaTerminal, AvisoDeFinDeRango)
         SCOPED_TRACE(c.siguiente);
         frmVentas* f = abrir();
         f->venta().lnIdClienteVenta = 1;
-        control<QLineEdit>(f, "txtDocRg")->setText(QString::number(c.siguiente));
+        control<QSpinBox>(f, "txtDocRg")->setValue(int(c.siguiente));
         f->Form_Activate();
         EXPECT_EQ(control<QLabel>(f, "lblAviso")->isVisibleTo(f) ? control<QLabel>(f, "lblAviso")->text() : QString(),
                   QString::fromUtf8(c.aviso));

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -89,6 +90,8 @@ TEST_P(Terminal, DocumentoDeLaPantallaEnPdf)
     GuardarRegistro(QStringLiteral("Printer"), pdf, 3, QStringLiteral("Ventas\\Factura"));
     f->findChild<QTableView*>(QStringLiteral("mshVenta"))->setProperty("Tag", QStringLiteral("2,11,Descripción,1"));
     f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    // As after the sale's save: an open sale must be saved before it prints.
+    f->findChild<QPushButton*>(QStringLiteral("btnAceptar"))->setEnabled(false);
     TerminalVentas& t = f->terminal();
     t.ElegirDocumento(QStringLiteral("Factura"));
     t.ImprimirDocumento(1);

@@ -27,8 +27,16 @@ DialogosGuion& DialogosGuion::alAbrir(std::function<int(QDialog&)> manejador)
     return *this;
 }
 
+DialogosGuion& DialogosGuion::siempre(const QString& nombre, std::function<int(QDialog&)> manejador)
+{
+    siempre_.append({nombre, std::move(manejador)});
+    return *this;
+}
+
 int DialogosGuion::modal(QDialog& dialogo)
 {
+    for (const auto& [nombre, manejador] : siempre_)
+        if (nombre == dialogo.objectName()) return manejador(dialogo);
     modales << dialogo.objectName();
     if (manejadores_.isEmpty()) {
         // What the user would have read: the prompt and the options of the small dialogs.

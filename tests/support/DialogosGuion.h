@@ -27,6 +27,9 @@ public:
     /// Queues what happens to the next modal screen: the handler fills or clicks its controls
     /// and returns the result code the screen would have given.
     DialogosGuion& alAbrir(std::function<int(QDialog&)> manejador);
+    /// Answers every modal screen named `nombre` with the handler, without recording it: a
+    /// screen the case is not about (the option menu after a sale).
+    DialogosGuion& siempre(const QString& nombre, std::function<int(QDialog&)> manejador);
 
     int mensaje(const QString& texto, int estilo, const QString& titulo) override;
     void progresoMostrar(const QString& texto) override;
@@ -43,6 +46,7 @@ public:
 private:
     QList<int> respuestas_;
     QList<std::function<int(QDialog&)>> manejadores_;
+    QList<QPair<QString, std::function<int(QDialog&)>>> siempre_;
     zelbo::ServicioDialogos* anterior_ = nullptr;
 };
 
