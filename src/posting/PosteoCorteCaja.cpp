@@ -23,10 +23,14 @@ const QString kPrefijoCorte = QStringLiteral("Liquidación de Caja: ");
 
 QString moneda(Dinero d) { return FormatoNumero(d, QStringLiteral("Q ###,##0.00")); }
 
-QString marcadores(int n)
+// The keys written out as numbers, not bound: a list of bound values is searched from end to
+// end for every row on PostgreSQL (a closing of 75,000 documents took minutes), while a list
+// of constants is hashed. They are integers formatted here, so they cannot change the SQL.
+QString listaClaves(const QList<int>& claves)
 {
     QStringList r;
-    for (int i = 0; i < n; ++i) r << QStringLiteral("?");
+    r.reserve(claves.size());
+    for (int id : claves) r << QString::number(id);
     return r.join(QLatin1Char(','));
 }
 
@@ -34,8 +38,7 @@ QString marcadores(int n)
 /// in the order the closing lists them, each with the balance after it. Returns the rows written.
 int lineasOrigen(int idMovCaja, Dinero saldo, const CorteCaja& c)
 {
-    QVariantList valores{idMovCaja, saldo.aVariant(), c.idCaja};
-    for (int id : c.seleccionados) valores << id;
+    const QVariantList valores{idMovCaja, saldo.aVariant(), c.idCaja};
     return Ejecutar(
         QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) "
                        "SELECT CAST(? AS INTEGER), IdDocPago, IdPago, Monto, "
@@ -45,7 +48,7 @@ int lineasOrigen(int idMovCaja, Dinero saldo, const CorteCaja& c)
                        "JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
                        "WHERE MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? AND DocPago.Estado = 1 "
                        "AND DocPago.IdDocPago IN (")
-            + marcadores(c.seleccionados.size()) + QStringLiteral(") AND ") + kUltimoLugarDocumento
+            + listaClaves(c.seleccionados) + QStringLiteral(") AND ") + kUltimoLugarDocumento
             + QStringLiteral(") Documentos ORDER BY FechaV, IdDocPago"),
         valores);
 }
