@@ -1,6 +1,6 @@
 #pragma once
-// What start-up registers of the catalogue: the product screen under its menu item and the
-// creation of a product that the purchase and receipt screens ask for.
+// What start-up registers of the catalogue: the product, price and service screens under their
+// menu items and the creation of a product that the purchase and receipt screens ask for.
 
 namespace zelbo::catalogo {
 

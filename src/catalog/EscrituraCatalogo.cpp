@@ -50,6 +50,23 @@ int Insertar(const QString& tabla, const QString& campo, const QVariantList& val
     return clave;
 }
 
+void CorregirCostoCombos(const QString& lineas, int clave, Dinero anterior, Dinero nuevo)
+{
+    if (anterior == nuevo) return;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE ") + lineas, {clave});
+    std::vector<std::pair<int, double>> filas;
+    while (q.next()) filas.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+    for (const auto& [combo, cantidad] : filas)
+        EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = ROUND(Costo + ?, 4) WHERE IdProducto = ?"),
+                        {(nuevo * cantidad - anterior * cantidad).aVariant(), combo});
+}
+
+void RechazarSiUsado(std::initializer_list<const char*> usos, int clave, const QString& mensaje)
+{
+    for (const char* uso : usos)
+        if (ValorSql(QStringLiteral("SELECT 1 FROM ") + QLatin1String(uso), {clave}).isValid()) throw RechazoCatalogo(mensaje);
+}
+
 void RegistrarMovimiento(int idLlave, const QString& tablas, const QString& texto)
 {
     Insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"), QStringLiteral("IdMov"),
@@ -126,9 +143,12 @@ void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino)
     }
     if (claves.empty()) return;
     // A product's own prices are those of every product type (a product turned into a combo
-    // leaves none of its former type behind); a presentation's are of type 1.
+    // leaves none of its former type behind); a presentation's are of type 1; a service's of
+    // type 2, never a product's that shares its key.
     QString sql = QStringLiteral("DELETE FROM Precios WHERE IdProSer = ? AND IdDerivado = ? AND ")
-                  + (destino.idDerivado == 0 ? QStringLiteral("IdTipo <> 2") : QStringLiteral("IdTipo = 1"))
+                  + (destino.idTipo == 2        ? QStringLiteral("IdTipo = 2")
+                     : destino.idDerivado == 0 ? QStringLiteral("IdTipo <> 2")
+                                               : QStringLiteral("IdTipo = 1"))
                   + QStringLiteral(" AND IdPrecio NOT IN (");
     QVariantList valores{destino.idProSer, destino.idDerivado};
     for (size_t i = 0; i < claves.size(); ++i) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -37,6 +38,14 @@ struct DestinoPrecios {
 /// passed to the rows that name them, stored rows corrected in the combos that use them and
 /// updated, rows taken out of the grid deleted.
 void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino);
+
+/// Moves the cost of every combo whose lines match `lineas` (a condition on DetalleCombo with
+/// one bound key) by each line's quantity times the member's change of cost.
+void CorregirCostoCombos(const QString& lineas, int clave, Dinero anterior, Dinero nuevo);
+
+/// Throws RechazoCatalogo(mensaje) when any of `usos` ("Tabla WHERE condición" with one bound
+/// key) finds a row naming `clave`.
+void RechazarSiUsado(std::initializer_list<const char*> usos, int clave, const QString& mensaje);
 
 /// Inserts with a new key; throws when the row could not be stored.
 int Insertar(const QString& tabla, const QString& campo, const QVariantList& valores);

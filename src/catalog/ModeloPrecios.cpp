@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace zelbo::catalogo {
 
 const char* const kColumnasPrecios[14] = {"IdPrecio", "IdProducto", "IdTipo", "Tipo", "Precio", "%", "Nombre",
@@ -36,6 +38,7 @@ int ModeloPrecios::columnCount(const QModelIndex& p) const { return p.isValid() 
 
 QVariant ModeloPrecios::headerData(int s, Qt::Orientation o, int rol) const
 {
+    if (o == Qt::Horizontal && rol == Qt::DisplayRole && s == 13 && columnaDerivado) return QStringLiteral("IdDerivado");
     if (o == Qt::Horizontal && rol == Qt::DisplayRole && s >= 0 && s < 14) return QString::fromUtf8(kColumnasPrecios[s]);
     return {};
 }
@@ -91,6 +94,7 @@ QVariant ModeloPrecios::data(const QModelIndex& i, int rol) const
     case Col::FPago: return ver ? texto(opciones(i), f.TipoPago) : QVariant(f.TipoPago);
     case Col::PrecioBase: return ver ? QVariant(f.PrecioBase) : QVariant(f.IdPrecioBase);
     case 12: return f.IdPrecioBase;
+    case 13: return columnaDerivado ? QVariant(f.IdDerivado) : QVariant();
     default: return {};
     }
 }
@@ -197,6 +201,19 @@ void AgregarFilaPrecio(BufferPrecios& buffer, ModeloPrecios* modelo, QTableView*
     modelo->recargar();
     grid->setCurrentIndex(modelo->index(i, Col::Precio));
     grid->setFocus();
+}
+
+bool QuitarFilaPrecio(BufferPrecios& buffer, ModeloPrecios* modelo, QTableView* grid, const QString& mensaje)
+{
+    if (buffer.filas.size() < 2) {
+        MostrarMensaje(mensaje, Estilo::Exclamacion, QStringLiteral("Productos"));
+        return false;
+    }
+    const int r = std::max(0, grid->currentIndex().row());
+    buffer.quitar(r);
+    modelo->recargar();
+    grid->setCurrentIndex(modelo->index(std::min(r, int(buffer.filas.size()) - 1), Col::Precio));
+    return true;
 }
 
 bool PreguntarYEliminar(const QString& pregunta, const std::function<void()>& eliminar)

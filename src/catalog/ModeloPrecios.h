@@ -40,6 +40,8 @@ public:
     QStringList nombres;
     /// Whether "% Desc/Precio" is offered.
     bool preciosBase = false;
+    /// The last column shows the row's presentation ("IdDerivado") instead of the change mark.
+    bool columnaDerivado = false;
     /// Options of a cell with a drop-down (empty for a plain cell).
     QList<QPair<QString, QVariant>> opciones(const QModelIndex& i) const;
 
@@ -67,6 +69,9 @@ private:
 
 /// Adds a price row at the cost and puts the grid on it.
 void AgregarFilaPrecio(BufferPrecios& buffer, ModeloPrecios* modelo, QTableView* grid, Dinero costo);
+/// Removes the grid's current price row and puts the grid on its neighbour; with one row or
+/// none left it shows `mensaje` ("Productos") instead. True when a row went.
+bool QuitarFilaPrecio(BufferPrecios& buffer, ModeloPrecios* modelo, QTableView* grid, const QString& mensaje);
 /// Asks `pregunta` and, on Sí, deletes; a refusal or a database error is shown under "Aviso".
 /// True when the record was deleted.
 bool PreguntarYEliminar(const QString& pregunta, const std::function<void()>& eliminar);

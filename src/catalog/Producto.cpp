@@ -9,14 +9,14 @@
 
 namespace zelbo::catalogo {
 
-namespace {
-
-QString limpio(const QString& t)
+QString TextoLimpio(const QString& t)
 {
     QString r = t;
     r.replace(QLatin1Char('\''), QStringLiteral("´"));
     return r.trimmed();
 }
+
+namespace {
 
 /// Another product under this code or barcode.
 bool deOtro(const QString& columna, const QString& valor, int propio)
@@ -40,10 +40,10 @@ std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& 
     d.Marca = d.Marca.trimmed();
     d.Familia = d.Familia.trimmed();
     d.Unidades = d.Unidades.trimmed();
-    d.CodBar = limpio(d.CodBar);
-    d.Codigo = limpio(d.Codigo);
-    d.Producto = limpio(d.Producto);
-    d.Descripcion = limpio(d.Descripcion);
+    d.CodBar = TextoLimpio(d.CodBar);
+    d.Codigo = TextoLimpio(d.Codigo);
+    d.Producto = TextoLimpio(d.Producto);
+    d.Descripcion = TextoLimpio(d.Descripcion);
     if (!d.CodBar.isEmpty() && d.Codigo.isEmpty()) d.Codigo = d.CodBar;
     if (d.CodBar.isEmpty()) d.CodBar = d.Codigo;
 
@@ -119,15 +119,7 @@ int guardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion*
     } else {
         costoAnterior = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {clave}));
         // Every combo that holds the product moves its cost by the line's quantity.
-        if (costoAnterior != costo) {
-            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo "
-                                                     "WHERE IdProSer = ? AND IdTipo <> 2 AND IdDerivado = 0"), {clave});
-            std::vector<std::pair<int, double>> lineas;
-            while (q.next()) lineas.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
-            for (const auto& [combo, cantidad] : lineas)
-                EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = ROUND(Costo + ?, 4) WHERE IdProducto = ?"),
-                                {(costo * cantidad - costoAnterior * cantidad).aVariant(), combo});
-        }
+        CorregirCostoCombos(QStringLiteral("IdProSer = ? AND IdTipo <> 2 AND IdDerivado = 0"), clave, costoAnterior, costo);
         EjecutarComando(QStringLiteral("UPDATE Productos SET IdTipo = ?, IdFamilia = ?, IdMarca = ?, IdGen = ?, Codigo = ?, "
                                        "Producto = ?, Descripcion = ?, Costo = ?, UBase = ?, Estado = ?, CodBar = ?, Valor1 = ?, "
                                        "IdProveedor = ? WHERE IdProducto = ?"),
@@ -236,20 +228,12 @@ void CargarPreciosProducto(BufferPrecios& precios, int idProducto, int idTipo)
 
 void EliminarProducto(int idProducto, const QString& nombre, const QString& codigo)
 {
-    static const char* const usos[] = {
-        "ExistenciaPVenta WHERE IdProducto = ?",
-        "DetalleMovPVenta WHERE IdProducto = ?",
-        "DetalleVenta WHERE IdProSer = ? AND IdTipo <> 2",
-        "DetalleCompra WHERE IdProducto = ?",
-        "DetalleOrdenCompra WHERE IdProducto = ?",
-        "DetalleCombo WHERE IdProSer = ? AND IdTipo <> 2",
-    };
     Transaccion t;
-    for (const char* uso : usos) {
-        if (ValorSql(QStringLiteral("SELECT 1 FROM ") + QLatin1String(uso), {idProducto}).isValid())
-            throw RechazoCatalogo(QStringLiteral("El producto no puede eliminarse: tiene existencias, movimientos o "
-                                                 "documentos, o forma parte de un combo."));
-    }
+    RechazarSiUsado({"ExistenciaPVenta WHERE IdProducto = ?", "DetalleMovPVenta WHERE IdProducto = ?",
+                     "DetalleVenta WHERE IdProSer = ? AND IdTipo <> 2", "DetalleCompra WHERE IdProducto = ?",
+                     "DetalleOrdenCompra WHERE IdProducto = ?", "DetalleCombo WHERE IdProSer = ? AND IdTipo <> 2"},
+                    idProducto,
+                    QStringLiteral("El producto no puede eliminarse: tiene existencias, movimientos o documentos, o forma parte de un combo."));
     EjecutarComando(QStringLiteral("DELETE FROM Precios WHERE IdProSer = ? AND IdTipo <> 2"), {idProducto});
     EjecutarComando(QStringLiteral("DELETE FROM PesoProductos WHERE IdProducto = ?"), {idProducto});
     EjecutarComando(QStringLiteral("DELETE FROM ExPVenta WHERE IdProducto = ?"), {idProducto});

@@ -46,6 +46,9 @@ struct FalloValidacion {
 std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& precios, const QString& descripFamilias,
                                                const QString& descripMarcas);
 
+/// A typed text as stored: apostrophes as acute accents, trimmed.
+QString TextoLimpio(const QString& t);
+
 /// Type code from the two boxes: 1 normal, 3 combo, 4 collection.
 int TipoProducto(const DatosProducto& d);
 

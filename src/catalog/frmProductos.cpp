@@ -6,6 +6,8 @@
 #include "catalog/ModeloPrecios.h"
 #include "catalog/frmDerivados.h"
 #include "catalog/frmDetalleCombo.h"
+#include "catalog/frmPrecios.h"
+#include "catalog/frmServicios.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
@@ -839,6 +841,15 @@ void frmProductos::clickCombo()
 void RegistrarPantallasCatalogo()
 {
     RegistrarPantalla(QStringLiteral("frmProductos"), [] { return new frmProductos; });
+    RegistrarPantalla(QStringLiteral("frmPrecios"), [] {
+        // Closed, the menu's instance goes; the next opening loads a fresh one.
+        auto* f = new frmPrecios;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->Cargado = true;
+        f->CargarProductos();
+        return f;
+    });
+    RegistrarPantalla(QStringLiteral("frmServicios"), [] { return new frmServicios; });
     RegistrarCrearProducto([](const QString& texto, bool esCodigo) {
         frmProductos f;
         f.lblLlamada = true;

@@ -59,7 +59,7 @@ void DialogosGuion::progresoMostrar(const QString& texto)
     progresoVisible = true;
 }
 
-void DialogosGuion::progresoValor(int) {}
+void DialogosGuion::progresoValor(int valor) { valoresProgreso << valor; }
 
 void DialogosGuion::progresoCerrar() { progresoVisible = false; }
 

@@ -36,6 +36,7 @@ public:
 
     QList<MensajeMostrado> mensajes;
     QStringList progresos;
+    QList<int> valoresProgreso; ///< every percentage reported
     QStringList modales; ///< objectName of every modal screen shown
     bool progresoVisible = false;
 
