@@ -2,6 +2,7 @@
 #include "catalog/Catalogo.h"
 #include "catalog/RegistroSeries.h"
 #include "core/Registro.h"
+#include "purchasing/frmCompras.h"
 #include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarPantallasVentas();
     zelbo::catalogo::RegistrarPantallasCatalogo();
     zelbo::RegistrarSeriesLotes();
+    zelbo::compras::RegistrarPantallasCompras();
     zelbo::RegistrarPantallasCuentas();
 
     const zelbo::ResultadoArranque r = zelbo::Main();

@@ -112,9 +112,10 @@ int PosteoExistencias::nuevaLinea(int idMovPV, int idProducto, double cantidad, 
 void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idProducto, int idDerivado, int idLote,
                                        double cantidad, int signo, const QVariant& valor1)
 {
-    const QString clave = claveLinea(idMovPV, idProducto, idDerivado, idLote);
+    const bool sinExistencia = signo == 0;
+    const QString clave = claveLinea(idMovPV, idProducto, idDerivado, idLote) + (sinExistencia ? QStringLiteral("|0") : QString());
     int idDet = lineas_.value(clave);
-    if (idDet == 0 && !e.propio) {
+    if (idDet == 0 && !e.propio && !sinExistencia) {
         idDet = valor(QStringLiteral("SELECT DetalleMovPVenta.IdDetMovPV FROM DetalleMovPVenta JOIN MovPVLote "
                                      "ON MovPVLote.IdDetMovPV = DetalleMovPVenta.IdDetMovPV WHERE DetalleMovPVenta.IdMovPV = ? "
                                      "AND DetalleMovPVenta.IdProducto = ? AND DetalleMovPVenta.IdDerivadoDet = ? "
@@ -160,6 +161,10 @@ int PosteoExistencias::Ingresar(const LineaIngreso& l)
     const double q = exacta(l.cantidad * l.unidades);
     const int idDerivado = e.rutero ? l.idDerivado : 0;
     const int idLote = resolverLote(l);
+    if (l.sinExistencia) {
+        registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, idLote, q, 0, kLineaSinExistencia);
+        return idLote;
+    }
     moverExistencia(e.idPVenta, l.idProducto, idLote, idDerivado, q, l.ubicacion);
     registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, idLote, q, +1, l.valor1);
     return idLote;
@@ -255,15 +260,16 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
         struct Linea {
             int idDet, idProducto, idDerivado;
             double cantidad;
+            bool sinExistencia;
         };
         QVector<Linea> lineas;
         {
-            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDetMovPV, IdProducto, IdDerivadoDet, Cantidad FROM DetalleMovPVenta "
+            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDetMovPV, IdProducto, IdDerivadoDet, Cantidad, Valor1 FROM DetalleMovPVenta "
                                                      "WHERE IdMovPV = ? ORDER BY IdDetMovPV"),
                                       {c.idMovPV});
             while (q.next())
                 lineas.append(Linea{q.value(0).toInt(), q.value(1).toInt(), rutero ? q.value(2).toInt() : 0,
-                                    exacta(q.value(3).toDouble())});
+                                    exacta(q.value(3).toDouble()), q.value(4).toString() == kLineaSinExistencia});
         }
         // Every line's lots in one read, and the serial links of the whole header in one delete.
         QHash<int, QVector<Pieza>> lotes;
@@ -277,9 +283,11 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
         for (const Linea& l : lineas) {
             QVector<Pieza> piezas = lotes.value(l.idDet);
             if (piezas.isEmpty()) piezas.append(Pieza{1, l.cantidad});
-            for (const Pieza& p : piezas) moverExistencia(c.idPVenta, l.idProducto, p.idLote, l.idDerivado, signo * p.cantidad);
+            // Goods that never came in are never taken out.
+            if (!l.sinExistencia)
+                for (const Pieza& p : piezas) moverExistencia(c.idPVenta, l.idProducto, p.idLote, l.idDerivado, signo * p.cantidad);
             const int idDet = nuevaLinea(contra, l.idProducto, l.cantidad, existenciaTotal(c.idPVenta, l.idProducto, l.idDerivado),
-                                         l.idDerivado, QVariant());
+                                         l.idDerivado, l.sinExistencia ? QVariant(kLineaSinExistencia) : QVariant());
             for (const Pieza& p : piezas)
                 ejecutar(QStringLiteral("INSERT INTO MovPVLote(IdDetMovPV,IdLote,Cantidad) VALUES(?,?,?)"), {idDet, p.idLote, p.cantidad});
         }

@@ -41,7 +41,13 @@ struct LineaIngreso : Linea {
     QString lote;
     QDate fechaV;
     QString ubicacion;
+    /// A line that records goods without moving stock (the components of a bought combo,
+    /// which enters stock on its own line); its annulment moves none either.
+    bool sinExistencia = false;
 };
+
+/// `DetalleMovPVenta.Valor1` of a line that moved no stock.
+inline const QString kLineaSinExistencia = QStringLiteral("SinExistencia");
 
 /// An outgoing line. `idLote` is used by `EgresarDeLote`; `EgresarRepartido` chooses the lots.
 struct LineaEgreso : Linea {

@@ -17,6 +17,7 @@ struct Registradas {
     FuncionDialogoDatos egreso;
     FuncionImprimirCheque imprimirCheque;
     FuncionElegirNotaCredito notaCredito;
+    FuncionNotaCreditoProveedor notaCreditoProveedor;
 };
 
 Registradas& registradas()
@@ -66,6 +67,7 @@ bool ElegirNotaCredito(int tipo, const QString& monto, const QString& razon, Not
     }
     return f(tipo, monto, razon, nota);
 }
+void RegistrarNotaCreditoProveedor(FuncionNotaCreditoProveedor f) { registradas().notaCreditoProveedor = std::move(f); }
 
 QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids)
 {
@@ -125,6 +127,22 @@ bool ImprimirCheque(const QVariantList& Datos)
 {
     const auto& f = registradas().imprimirCheque;
     return f && f(Datos);
+}
+
+bool DialogoNotaCreditoProveedor(int idProveedor, bool todas, const std::function<double(int idDoc)>& usado,
+                                 QVariantList& Datos)
+{
+    byLlamada = 0;
+    const auto& f = registradas().notaCreditoProveedor;
+    if (!f) {
+        MostrarMensaje(QStringLiteral("Nota de Crédito no está disponible."), Estilo::Exclamacion, QStringLiteral("Palvek"));
+        return false;
+    }
+    QVariantList copia = Datos;
+    while (copia.size() < 3) copia << QVariant();
+    if (!f(idProveedor, todas, usado, copia)) return false;
+    Datos = copia;
+    return true;
 }
 
 } // namespace zelbo

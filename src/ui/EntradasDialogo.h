@@ -49,6 +49,16 @@ struct NotaCreditoElegida {
 using FuncionElegirNotaCredito = std::function<bool(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota)>;
 void RegistrarElegirNotaCredito(FuncionElegirNotaCredito f);
 bool ElegirNotaCredito(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota);
+/// Supplier credit-note chooser for a purchase payment. Datos: 0 the note's key (`IdDoc`),
+/// 1 its number, 2 the amount; when element 0 is set the dialog starts on that note and
+/// amount (an edit). `todas` lists every note of the supplier, not only the open ones.
+/// `usado` answers what this purchase already takes from a note, which lowers the amount
+/// proposed and allowed. True, with Datos filled, when the user accepted.
+using FuncionNotaCreditoProveedor =
+    std::function<bool(int idProveedor, bool todas, const std::function<double(int idDoc)>& usado, QVariantList& Datos)>;
+void RegistrarNotaCreditoProveedor(FuncionNotaCreditoProveedor f);
+bool DialogoNotaCreditoProveedor(int idProveedor, bool todas, const std::function<double(int idDoc)>& usado,
+                                 QVariantList& Datos);
 
 /// Opens the search list of kind byTB with stTexto (trimmed, also in the caller's variable).
 /// Id receives the chosen key (-1 for none). When Ids holds elements, lnIdsExtra is first

@@ -1,0 +1,252 @@
+#include "purchasing/PosteoCompra.h"
+
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "posting/Numeracion.h"
+#include "posting/PosteoBancos.h"
+#include "posting/PosteoCaja.h"
+#include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
+
+#include <QSqlQuery>
+
+namespace zelbo::compras {
+
+using namespace posteo;
+
+Dinero CostoMayorCompra(const QVector<LineaGrid>& lineas, int idProducto, int idDerivado)
+{
+    Dinero mayor;
+    for (const LineaGrid& l : lineas) {
+        if (int(Numero(l, col::IdProducto)) != idProducto || int(Numero(l, col::IdDerivado)) != idDerivado) continue;
+        const double q = Numero(l, col::Cantidad);
+        if (q == 0 || Numero(l, col::Costo) <= 0) continue;
+        const Dinero unitario = Dinero::desdeDouble(Numero(l, col::Importe) / q);
+        if (unitario > mayor) mayor = unitario;
+    }
+    return mayor;
+}
+
+namespace {
+
+QString TextoTablas(const DatosCompra& d)
+{
+    QString t = d.ingreso ? QStringLiteral("1,4") : QStringLiteral("1");
+    t += QStringLiteral(",12,9");
+    if (d.pagos->ExistePago(QStringLiteral("Crédito"))) t += QStringLiteral(",5");
+    return t;
+}
+
+void PagarCheques(const DatosCompra& d, int idMov, Dinero& resto, ResultadoCompra& r)
+{
+    PosteoBancos bancos;
+    for (const ItemPago& item : d.pagos->lstDocPago) {
+        for (const Cheque& c : d.pagos->rsCheques) {
+            if (c.Id != item.id || item.id == 0) continue;
+            const int idCuentaP = Insertar(QStringLiteral("CuentasP(IdCuenta,IdMov,IdProveedor,Fecha,Saldo,TipoM,FechaV,Monto)"),
+                                           QStringLiteral("IdCuenta"),
+                                           {idMov, d.idProveedor, d.fecha, c.Monto.aVariant(), 2, c.Fecha, c.Monto.aVariant()});
+            resto -= PagosCompra::ValorLocal(c, d.tc);
+            // The purchase leaves the account's balance alone until the cheque is collected.
+            const Dinero balance = ValorDinero(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = ?"), {c.IdCuenta});
+            EncabezadoBanco e;
+            e.idMov = idMov;
+            e.idCuenta = c.IdCuenta;
+            e.idPago = codigos::FormasPago::Cheque;
+            e.nDoc = 0;
+            e.fecha = c.Fecha;
+            e.descripcion = c.Descrip.trimmed();
+            e.tipoM = 3;
+            e.estado = 1;
+            const int idMovCuenta = bancos.AbrirMovimiento(e);
+            const int idDocPago = Insertar(QStringLiteral("DocPago(IdDocPago,IdEmisor,NDoc,FechaV,Info,Estado)"),
+                                           QStringLiteral("IdDocPago"), {0, c.Ndoc, c.Fecha, c.Paguesea.trimmed(), 1});
+            bancos.AgregarLinea(idMovCuenta, idDocPago, codigos::FormasPago::Cheque, c.Monto, balance, 1);
+            Ejecutar(QStringLiteral("INSERT INTO AbonosP(IdMov,IdCuenta,IdDocRg,NDoc,Fecha,Abono,Saldo,TipoM,Estado) "
+                                    "VALUES(?,?,1,0,?,?,?,4,?)"),
+                     {idMov, idCuentaP, d.fecha, c.Monto.aVariant(), c.Monto.aVariant(), idDocPago});
+            r.cheques.append(QVariantList{c.IdCuenta, c.Fecha, c.Ndoc, c.Paguesea, c.Descrip, c.Monto.aVariant()});
+        }
+    }
+    bancos.Confirmar();
+}
+
+void PagarEfectivo(const DatosCompra& d, int idMov, Dinero& resto)
+{
+    PosteoCaja caja;
+    for (const ItemPago& item : d.pagos->lstDocPago) {
+        for (const Efectivo& e : d.pagos->rsEfectivo) {
+            if (e.Id != item.id || item.id == 0) continue;
+            resto -= e.Monto;
+            const Dinero saldo = caja.MoverBalance(e.IdCaja, -e.Monto);
+            EncabezadoCaja enc;
+            enc.idMov = idMov;
+            enc.idCaja = e.IdCaja;
+            enc.idDocRg = e.IdDocRg;
+            enc.nDoc = e.Ndoc;
+            enc.fecha = e.Fecha;
+            enc.motivo = e.Descrip.trimmed();
+            enc.tipoM = 2;
+            enc.estado = 1;
+            const int idMovCaja = caja.AbrirMovimiento(enc);
+            caja.AgregarLinea(idMovCaja, 0, codigos::FormasPago::Efectivo, e.Monto, saldo, 1);
+        }
+    }
+    caja.Confirmar();
+}
+
+void PagarNotas(const DatosCompra& d, int idMov, Dinero& resto)
+{
+    for (const ItemPago& item : d.pagos->lstDocPago) {
+        for (const NotaCredito& n : d.pagos->rsNotasCredito) {
+            if (n.Id != item.id || item.id == 0) continue;
+            // Read again here: another station may have used the note since it was chosen.
+            const Dinero queda = ValorDinero(QStringLiteral("SELECT ROUND(COALESCE(Monto, 0) - COALESCE(Liquidado, 0), 4) "
+                                                            "FROM NotasCredito WHERE IdDoc = ?"),
+                                             {n.IdNtCredito});
+            if (n.Monto > queda)
+                Rechazar(QStringLiteral("La nota de crédito No. %1 solo tiene disponible %2.").arg(n.Ndoc).arg(TextoMonto(queda)));
+            resto -= n.Monto;
+            Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"),
+                     {idMov, n.IdNtCredito, n.Monto.aVariant()});
+            const int estado = (queda - n.Monto) > Dinero() ? 1 : 2;
+            Ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) + ?, 4), Estado = ? "
+                                    "WHERE IdDoc = ?"),
+                     {n.Monto.aVariant(), estado, n.IdNtCredito});
+        }
+    }
+}
+
+/// Stock in the product's cost unit across warehouses and sales floors, and the cost.
+struct Figuras {
+    double existencia = 0; ///< whole cost units
+    Dinero costo;
+    double uBase = 1;
+};
+
+Figuras LeerFiguras(int idProducto)
+{
+    Figuras f;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT UBase, Costo FROM Productos WHERE IdProducto = ?"), {idProducto});
+    if (q.next()) {
+        f.uBase = q.value(0).toDouble();
+        f.costo = Dinero::desdeVariant(q.value(1)).redondeado(4);
+    }
+    if (f.uBase == 0) f.uBase = 1;
+    // The stock of the warehouses and sales floors, as the global-stock view counts it.
+    const double base = Valor(QStringLiteral("SELECT ROUND(SUM(ExistenciaPVenta.Existencia), 6) FROM ExistenciaPVenta "
+                                             "JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
+                                             "WHERE ExistenciaPVenta.IdProducto = ? AND PVentas.TipoPv IN (1, 2)"),
+                              {idProducto})
+                            .toDouble();
+    f.existencia = double(RedondeoBancario(base / f.uBase));
+    return f;
+}
+
+void ActualizarCosto(const DatosCompra& d, const LineaGrid& l, const Figuras& f)
+{
+    const int idProducto = int(Numero(l, col::IdProducto));
+    const int idDerivado = int(Numero(l, col::IdDerivado));
+    const double unidades = Numero(l, col::Unidades);
+    // A line counts in its own unit; costs are kept per `UBase` base units.
+    const double aUnidadCosto = unidades / f.uBase;
+    Dinero costo;
+    if (blCostoMayor) {
+        if (!d.actualizarCosto) return;
+        costo = Dinero::desdeDouble(CostoMayorCompra(d.lineas, idProducto, idDerivado).aDouble() / aUnidadCosto).redondeadoBancario(4);
+    } else {
+        const double cantidad = Numero(l, col::Cantidad) * aUnidadCosto;
+        const Dinero unitario = Dinero::desdeDouble(Numero(l, col::Importe) / cantidad);
+        if (f.existencia < 1) costo = unitario;
+        else {
+            const Dinero valorExistencia = Dinero::desdeDouble(f.costo.abs().aDouble() * f.existencia);
+            const Dinero comprado = Dinero::desdeDouble(Numero(l, col::Importe));
+            costo = Dinero::desdeDouble((valorExistencia + comprado).aDouble() / (f.existencia + cantidad)).redondeadoBancario(4);
+        }
+    }
+    Ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
+}
+
+} // namespace
+
+ResultadoCompra GuardarCompra(const DatosCompra& d)
+{
+    Transaccion tx;
+    existencias::PosteoExistencias existencias;
+    ResultadoCompra r;
+
+    r.idMov = existencias.AbrirMovimiento(TextoTablas(d), QStringLiteral("Compra a proveedor ") + d.proveedor + QStringLiteral(" con ")
+                                                              + d.documento + QStringLiteral(" No. ") + QString::number(d.nDoc));
+    if (d.nDoc > 0) {
+        Numeracion::Modo modo;
+        modo.tomarSiguiente = false;
+        modo.mensajeUsado = kNumeroExiste;
+        modo.avanzarSiempre = false;
+        modo.sondeos = Numeracion::ComprasProveedor;
+        modo.idProveedor = d.idProveedor;
+        Numeracion(d.idDocRg, modo).Tomar(d.nDoc);
+    }
+
+    Dinero resto = d.total;
+    PagarCheques(d, r.idMov, resto, r);
+    PagarEfectivo(d, r.idMov, resto);
+    PagarNotas(d, r.idMov, resto);
+    // With the dollar preference payments may exceed the total; nothing is then owed.
+    const bool credito = d.pagos->ExistePago(QStringLiteral("Crédito")) && (blDolares ? resto > Dinero() : !resto.esCero());
+    if (credito)
+        Insertar(QStringLiteral("CuentasP(IdCuenta,IdMov,IdProveedor,Fecha,Saldo,TipoM,Monto,FechaV)"), QStringLiteral("IdCuenta"),
+                 {r.idMov, d.idProveedor, d.fecha, resto.aVariant(), 2, resto.aVariant(),
+                  d.pagos->fechaPago.isValid() ? d.pagos->fechaPago : d.fecha});
+
+    const int estado = (d.ingreso || d.cargarEnvio) ? codigos::EstadosCompra::ConIngreso : codigos::EstadosCompra::SinIngreso;
+    r.idCompra = Insertar(QStringLiteral("Compras(IdCompra,IdMov,IdProveedor,IdDocRg,NDoc,Fecha,Monto,Descuento,Estado,TC,Valor1)"),
+                          QStringLiteral("IdCompra"),
+                          {r.idMov, d.idProveedor, d.idDocRg, d.nDoc, d.fecha, d.total.aVariant(), d.descuento.aVariant(), estado,
+                           blDolares ? QVariant(d.tc) : QVariant(QMetaType::fromType<double>()), d.notas});
+
+    bool envioPuesto = false;
+    for (const LineaGrid& l : d.lineas) {
+        if (!EsProducto(l)) continue;
+        const int idProducto = int(Numero(l, col::IdProducto));
+        const bool componente = EsComponente(l);
+        if (!componente) {
+            const double cantidad = Numero(l, col::Cantidad) * (blUnidades ? Numero(l, col::Unidades) : 1.0);
+            Insertar(QStringLiteral("DetalleCompra(IdDetalleC,IdCompra,IdProducto,IdDerivado,Cantidad,Monto,Descuento,Valor1)"),
+                     QStringLiteral("IdDetalleC"),
+                     {r.idCompra, idProducto, int(Numero(l, col::IdDerivado)), cantidad,
+                      Dinero::desdeDouble(Numero(l, col::Importe)).aVariant(), 0, QString::number(estado)});
+        }
+        const Figuras figuras = LeerFiguras(idProducto);
+        if (d.ingreso) {
+            if (r.idMovPV == 0)
+                r.idMovPV = existencias.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Ingreso, d.idDocRg, d.nDoc,
+                                                        d.fechaIngreso, QStringLiteral("Compra"), 1);
+            existencias::LineaIngreso li;
+            li.idMovPV = r.idMovPV;
+            li.idProducto = idProducto;
+            li.cantidad = Numero(l, col::Cantidad);
+            li.unidades = Numero(l, col::Unidades);
+            const QString lote = Celda(l, col::Lote).trimmed();
+            li.idLote = int(Numero(l, col::IdLote));
+            if (li.idLote == 0 && lote.isEmpty()) li.idLote = 1;
+            li.lote = lote;
+            li.fechaV = FechaDesdeTexto(Celda(l, col::FechaV));
+            li.ubicacion = Celda(l, col::Ubicacion);
+            li.sinExistencia = componente;
+            existencias.Ingresar(li);
+        } else if (d.cargarEnvio && !envioPuesto) {
+            Ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = 1 WHERE IdMovPV = ?"), {d.idMovPVEnvio});
+            envioPuesto = true;
+        }
+        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, l, figuras);
+    }
+    if (d.ingreso && r.idMovPV != 0 && blNumerosDeSerie && d.series && d.series->TieneLineas())
+        d.series->GuardarCambios(r.idMovPV);
+
+    existencias.Confirmar();
+    tx.confirmar();
+    return r;
+}
+
+} // namespace zelbo::compras

@@ -1,0 +1,134 @@
+#pragma once
+// The purchase screen: supplier, document, lines, payments and the save. The lines and their
+// rules live in Compra.h, the posting in PosteoCompra.h; this class moves values between the
+// controls and them.
+
+#include "posting/CapturaSeries.h"
+#include "purchasing/Compra.h"
+
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace zelbo::compras {
+
+class frmCompras : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCompras(QWidget* padre = nullptr);
+    ~frmCompras() override;
+
+    int llnIdProveedor = 0;
+
+    // State of the purchase being entered.
+    bool blCargarOrden = false;
+    bool blCargarEnvio = false;
+    bool blCargarCompra = false;
+    bool blCompraCargada = false;
+    int lnIdMovPV = 0;
+    bool blActualizarCosto = false;
+    bool blProveedorElegido = false;
+    bool blFechaIModificada = false;
+    int inFila = 0;
+    int inGrupoCombo = 0;
+    bool blComboEnCurso = false;
+    Dinero cyDescuento;
+    Dinero cyDescuentoAnterior;
+    int lnIdProducto = 0;
+    int lnIdDerivado = 0;
+    PagosCompra pagos;
+
+    void LimpiarPantalla();
+    void BloquearCampos(bool Bloquear);
+    void MenuAcciones();
+    void CargarDocumentos();
+    void CargarDestinos();
+    void btnAceptar_Click();
+    void btnNuevo_Click();
+    void btnAdd_Click();
+    void btnSup_Click();
+    void EditarPago();
+    bool ExistePago(const QString& texto) const { return pagos.ExistePago(texto); }
+
+    void AgregarProducto(int IdProducto, double Cantidad);
+    void AgregarDerivado(int IdDerivado, double Cantidad);
+    void AgregarCombo(int LineaPuesta, double Cantidad);
+    void AgregarDescuento(Dinero Monto);
+    bool CargarDerivados(int IdProducto);
+    void CalcularImporteLinea();
+    void CalcularTotalesCompra();
+
+    QLabel* lblDetalle;
+    QLineEdit* txtProveedor;
+    QCheckBox* chkConservar;
+    QComboBox* dcbDocRg;
+    QLineEdit* txtDocRg;
+    QDateEdit* dtpFecha;
+    QCheckBox* chkIngreso;
+    QComboBox* dcbIngreso;
+    QDateEdit* dtpFechaI;
+    QPushButton* btnCargar;
+    QLabel* lblCargas;
+    QLabel* lblProd;
+    QPushButton* btnProd;
+    QLineEdit* txtProducto;
+    GridLineas* mshCompra;
+    ListaEmergente* mshDerivados;
+    QListWidget* lstDocPago;
+    QPushButton* btnAdd;
+    QPushButton* btnSup;
+    QDateEdit* dtpFechaPago;
+    QLabel* lblTC;
+    QLineEdit* txtTC;
+    QLineEdit* txtSubTotal;
+    QLineEdit* txtDesc;
+    QLineEdit* txtTotal;
+    QPushButton* btnAceptar;
+    QPushButton* btnNuevo;
+    QPushButton* btnExit;
+    QPushButton* btnMin;
+    QLineEdit* txtNotasG;
+    QLineEdit* txtTLetras;
+    QLineEdit* txtDescripcion; ///< the stock or long description of a line, over its cell
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    enum Clase { Cantidad = 1, Precio, Monto, Descuento, Lote, FechaV, Ubicacion };
+    ModeloLineas* m() const;
+    bool teclaForm(QKeyEvent* e);
+    bool teclaGrid(QKeyEvent* e);
+    void teclaProducto(QKeyEvent* e);
+    void escribirEdicion(int fila, int col, const QString& texto, int clase);
+    void borrarLinea();
+    void mostrarSobreCelda(const QString& texto);
+    void buscarProveedor();
+    void chkIngreso_Click();
+    void cambioFecha();
+    void aplicarDescuento();
+    void crearProducto(const QString& texto, bool esCodigo);
+    void lineaCombo(int fila);
+    void enlaceCombo(int fila);
+    void mostrarPagos();
+    void guardarRegistro();
+    double tc() const;
+    /// The row an item line goes into, per the target-row rule.
+    int filaDestino();
+
+    std::unique_ptr<existencias::CapturaSeries> fNSerie;
+    bool descuentoEnCurso_ = false;
+};
+
+void RegistrarPantallasCompras();
+
+} // namespace zelbo::compras

@@ -1,0 +1,251 @@
+// The purchase posting on both databases: payments and payables, stock entry by lot, costs,
+// numbering, and a failure that leaves nothing behind.
+
+#include "ComprasPrueba.h"
+
+#include "purchasing/PosteoCompra.h"
+
+using namespace zelbo;
+using namespace zelbo::compras;
+using prueba::linea;
+
+namespace {
+
+class PosteoCompraPrueba : public prueba::PruebaCompras {
+protected:
+    DatosCompra datos(QVector<LineaGrid> lineas, bool ingreso = true)
+    {
+        DatosCompra d;
+        d.idProveedor = 2;
+        d.proveedor = QStringLiteral("Distribuidora Sur");
+        d.documento = QStringLiteral("Factura");
+        d.idDocRg = 10;
+        d.nDoc = 17;
+        d.fecha = QDate(2026, 3, 2);
+        d.fechaIngreso = QDate(2026, 3, 3);
+        d.ingreso = ingreso;
+        d.idPVenta = 2;
+        d.lineas = std::move(lineas);
+        d.total = CalcularTotales(d.lineas, Dinero(), false).total;
+        d.pagos = &pagos;
+        return d;
+    }
+    void credito(const QDate& vence = QDate(2026, 4, 1)) { pagos.AgregarPago(PagoCredito, {vence}, 1); }
+
+    PagosCompra pagos;
+};
+
+// Cash only and no stock entry: the register pays out relatively, the purchase waits to be received.
+TEST_P(PosteoCompraPrueba, EfectivoSinIngreso)
+{
+    pagos.AgregarPago(PagoEfectivo, {1, QDate(2026, 3, 2), 0, QStringLiteral("0.3"), 1, QStringLiteral(" Egreso por compra ")}, 1);
+    pagos.AgregarPago(PagoEfectivo, {1, QDate(2026, 3, 2), 0, QStringLiteral("9.7"), 1, QStringLiteral("Resto")}, 1);
+    const ResultadoCompra r = GuardarCompra(datos({linea(2, QStringLiteral("A  Aceite"), 5, 1, 1)}, false));
+
+    EXPECT_EQ(uno(QStringLiteral("SELECT Tablas, IdUsuario, Descripcion FROM Movimientos WHERE IdMov = ?"), {r.idMov}),
+              QStringLiteral("1,12,9|1|Compra a proveedor Distribuidora Sur con Factura No. 17"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT MovCaja.IdCaja, MovCaja.TipoM, MovCaja.Motivo, DetalleMovCaja.Monto, DetalleMovCaja.Saldo "
+                                   "FROM MovCaja JOIN DetalleMovCaja ON DetalleMovCaja.IdMovCaja = MovCaja.IdMovCaja "
+                                   "WHERE MovCaja.IdMov = ? ORDER BY MovCaja.IdMovCaja"),
+                    {r.idMov}),
+              (QStringList{QStringLiteral("1|2|Egreso por compra|0.3|500"), QStringLiteral("1|2|Resto|9.7|490.3")}));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), QStringLiteral("490.3"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Estado, Monto, NDoc FROM Compras WHERE IdCompra = ?"), {r.idCompra}), QStringLiteral("3|10|17"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Cantidad, Monto, Valor1 FROM DetalleCompra")), QStringList{QStringLiteral("1|2|10|3")});
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM CuentasP")), QStringLiteral("0"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), QStringLiteral("0"));
+    // The type counts automatically: the next number follows the one used.
+    EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), QStringLiteral("18"));
+}
+
+// A cheque of 40 and credit for the rest of 100: the cheque's payable waits in collection.
+TEST_P(PosteoCompraPrueba, ChequeYCredito)
+{
+    credito();
+    pagos.AgregarPago(PagoCheque, {1, QDate(2026, 3, 5), 88, QStringLiteral("40"), QStringLiteral("Distribuidora Sur"),
+                                   QStringLiteral("Pago a Distribuidora Sur")},
+                      1, 0);
+    const ResultadoCompra r = GuardarCompra(datos({linea(20, QStringLiteral("A  Aceite"), 5, 1, 1)}));
+
+    EXPECT_TRUE(uno(QStringLiteral("SELECT Tablas FROM Movimientos WHERE IdMov = ?"), {r.idMov}).endsWith(QStringLiteral(",5")));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProveedor, Saldo, Monto, TipoM, FechaV FROM CuentasP WHERE IdMov = ? ORDER BY IdCuenta"), {r.idMov}),
+              (QStringList{QStringLiteral("2|40|40|2|2026-03-05"), QStringLiteral("2|60|60|2|2026-04-01")}));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Abono, Saldo, TipoM FROM AbonosP WHERE IdMov = ?"), {r.idMov}), QStringLiteral("40|40|4"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT MovCuentas.IdPago, MovCuentas.TipoM, DetalleMovCuenta.Monto, DetalleMovCuenta.Saldo, DocPago.NDoc, "
+                                 "DocPago.Info FROM MovCuentas JOIN DetalleMovCuenta ON DetalleMovCuenta.IdMovCuenta = MovCuentas.IdMovCuenta "
+                                 "JOIN DocPago ON DocPago.IdDocPago = DetalleMovCuenta.IdDocPago WHERE MovCuentas.IdMov = ?"),
+                  {r.idMov}),
+              QStringLiteral("3|3|40|1000|88|Distribuidora Sur"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = 1")), QStringLiteral("1000"));
+    ASSERT_EQ(r.cheques.size(), 1);
+    EXPECT_EQ(r.cheques[0].value(2).toLongLong(), 88);
+}
+
+// A dollar cheque counts at the rate; with the dollar preference an overpayment owes nothing.
+TEST_P(PosteoCompraPrueba, ChequeEnDolares)
+{
+    blDolares = true;
+    credito();
+    pagos.AgregarPago(PagoCheque, {2, QDate(2026, 3, 5), 9, QStringLiteral("100"), QStringLiteral("Sur"), QStringLiteral("x")}, 7.8, 1);
+    EXPECT_EQ(pagos.cyPagos, Dinero(780));
+    DatosCompra d = datos({linea(100, QStringLiteral("A  Aceite"), 7, 1, 1)});
+    d.tc = 7.8;
+    const ResultadoCompra r = GuardarCompra(d);
+    EXPECT_EQ(filas(QStringLiteral("SELECT Monto FROM CuentasP WHERE IdMov = ? ORDER BY IdCuenta"), {r.idMov}), QStringList{QStringLiteral("100")});
+    EXPECT_EQ(uno(QStringLiteral("SELECT TC FROM Compras")), QStringLiteral("7.8"));
+}
+
+// A credit note used in part stays open; the rest of it used later closes it; more than it
+// holds is refused inside the posting and nothing is written.
+TEST_P(PosteoCompraPrueba, NotasDeCredito)
+{
+    pagos.AgregarPago(PagoNotaCredito, {1, 501, QStringLiteral("15")}, 1);
+    pagos.AgregarPago(PagoEfectivo, {1, QDate(2026, 3, 2), 0, QStringLiteral("5"), 1, QStringLiteral("x")}, 1);
+    GuardarCompra(datos({linea(4, QStringLiteral("A  Aceite"), 5, 1, 1)}));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Liquidado, Estado FROM NotasCredito WHERE IdDoc = 1")), QStringLiteral("25|1"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT IdNtCredito, Monto FROM MovNtCredito")), QStringLiteral("1|15"));
+
+    pagos = PagosCompra();
+    pagos.AgregarPago(PagoNotaCredito, {1, 501, QStringLiteral("30")}, 1);
+    DatosCompra demasiado = datos({linea(6, QStringLiteral("A  Aceite"), 5, 1, 1)});
+    demasiado.nDoc = 18;
+    EXPECT_THROW(GuardarCompra(demasiado), ErrorBaseDatos);
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Compras")), QStringLiteral("1"));
+
+    pagos = PagosCompra();
+    pagos.AgregarPago(PagoNotaCredito, {1, 501, QStringLiteral("25")}, 1);
+    DatosCompra justo = datos({linea(5, QStringLiteral("A  Aceite"), 5, 1, 1)});
+    justo.nDoc = 18;
+    GuardarCompra(justo);
+    EXPECT_EQ(uno(QStringLiteral("SELECT Liquidado, Estado FROM NotasCredito WHERE IdDoc = 1")), QStringLiteral("50|2"));
+}
+
+// Stock entry: one product and lot merges into one line, a second lot gets its own, a new
+// lot is created with its expiry, and a lot found again keeps its expiry when none is given.
+TEST_P(PosteoCompraPrueba, IngresoPorLotes)
+{
+    credito();
+    const ResultadoCompra r = GuardarCompra(datos({
+        linea(2, QStringLiteral("A  Aceite"), 5, 1, 1),
+        linea(3, QStringLiteral("A  Aceite"), 5, 1, 1),
+        linea(4, QStringLiteral("A  Aceite"), 5, 1, 1, 0, QStringLiteral("L-9"), QStringLiteral("31/12/2027"), 0),
+        linea(1, QStringLiteral("B6  Media caja"), 12, 2, 6, 7),
+    }));
+    EXPECT_EQ(uno(QStringLiteral("SELECT IdPVenta, TipoM, Estado, Motivo, Fecha, NDoc FROM MovPVenta WHERE IdMovPV = ?"), {r.idMovPV}),
+              QStringLiteral("2|1|1|Compra|2026-03-03|17"));
+    const QString idLote = uno(QStringLiteral("SELECT IdLote FROM Lotes WHERE Lote = 'L-9'"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT FechaV FROM Lotes WHERE IdLote = ?"), {idLote}), QStringLiteral("2027-12-31"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT d.IdProducto, d.Cantidad, d.Saldo, l.IdLote, l.Cantidad FROM DetalleMovPVenta d "
+                                   "JOIN MovPVLote l ON l.IdDetMovPV = d.IdDetMovPV ORDER BY d.IdDetMovPV")),
+              (QStringList{QStringLiteral("1|5|5|1|5"), QStringLiteral("1|4|9|") + idLote + QStringLiteral("|4"),
+                           QStringLiteral("2|6|6|1|6")}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, IdProducto, IdLote, Existencia FROM ExistenciaPVenta ORDER BY IdProducto, IdLote")),
+              (QStringList{QStringLiteral("2|1|1|5"), QStringLiteral("2|1|") + idLote + QStringLiteral("|4"), QStringLiteral("2|2|1|6")}));
+    // A presentation line stores its own quantity, as typed.
+    EXPECT_EQ(uno(QStringLiteral("SELECT Cantidad, IdDerivado FROM DetalleCompra WHERE IdProducto = 2")), QStringLiteral("1|7"));
+
+    // The same lot by name in a later purchase, with no date: the lot keeps its expiry.
+    pagos = PagosCompra();
+    credito();
+    DatosCompra otra = datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1, 0, QStringLiteral("L-9"), QString(), 0)});
+    otra.nDoc = 30;
+    GuardarCompra(otra);
+    EXPECT_EQ(uno(QStringLiteral("SELECT FechaV FROM Lotes WHERE IdLote = ?"), {idLote}), QStringLiteral("2027-12-31"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdLote = ?"), {idLote}), QStringLiteral("5"));
+}
+
+// A combo enters on its own line; its components write movement lines but no stock and no
+// purchase line, and an annulment takes out only what came in. A sale of the combo then issues
+// the components, so the combo's stock stays raised and its components' lowered.
+TEST_P(PosteoCompraPrueba, ComboYComponentes)
+{
+    credito();
+    const ResultadoCompra r = GuardarCompra(datos({
+        linea(1, QStringLiteral("C  Combo"), 30, 3, 1, 0, {}, {}, 1, QStringLiteral("-1")),
+        linea(2, QStringLiteral("     A  Aceite"), 0, 1, 1, 0, {}, {}, 1, QStringLiteral("1")),
+    }));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto FROM DetalleCompra")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Existencia FROM ExistenciaPVenta ORDER BY IdProducto")),
+              QStringList{QStringLiteral("3|1")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Cantidad, Saldo FROM DetalleMovPVenta ORDER BY IdDetMovPV")),
+              (QStringList{QStringLiteral("3|1|1"), QStringLiteral("1|2|0")}));
+
+    Transaccion tx;
+    existencias::PosteoExistencias p;
+    const int anulacion = p.AbrirMovimiento(QStringLiteral("4"), QStringLiteral("Anulación"));
+    p.Anular(r.idMov, anulacion);
+    p.Confirmar();
+    tx.confirmar();
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Existencia FROM ExistenciaPVenta ORDER BY IdProducto")),
+              QStringList{QStringLiteral("3|0")});
+}
+
+// Weighted average and the highest price, each in the product's cost unit.
+TEST_P(PosteoCompraPrueba, Costos)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                               "VALUES (1, 1, 1, 10, '', 0), (1, 2, 1, 0.5, '', 0)"));
+    credito();
+    GuardarCompra(datos({linea(10, QStringLiteral("A  Aceite"), 7, 1, 1), linea(1, QStringLiteral("B6  Media caja"), 15, 2, 6, 7)}, false));
+    // (10 × 5 + 10 × 7) / 20; B had less than one box: the new cost of a box of 12.
+    EXPECT_EQ(filas(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto IN (1, 2) ORDER BY IdProducto")),
+              (QStringList{QStringLiteral("6"), QStringLiteral("30")}));
+
+    blCostoMayor = true;
+    pagos = PagosCompra();
+    credito();
+    DatosCompra d = datos({linea(1, QStringLiteral("A  Aceite"), 4, 1, 1), linea(1, QStringLiteral("A  Aceite"), 5, 1, 1),
+                           linea(2, QStringLiteral("B6  Media caja"), 18, 2, 6, 7)},
+                          false);
+    d.nDoc = 40;
+    d.actualizarCosto = true;
+    GuardarCompra(d);
+    EXPECT_EQ(filas(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto IN (1, 2) ORDER BY IdProducto")),
+              (QStringList{QStringLiteral("5"), QStringLiteral("36")}));
+
+    // Without the price question answered yes, the highest price leaves costs alone.
+    pagos = PagosCompra();
+    credito();
+    d.nDoc = 41;
+    d.actualizarCosto = false;
+    d.lineas = {linea(1, QStringLiteral("A  Aceite"), 9, 1, 1)};
+    d.total = Dinero(9);
+    GuardarCompra(d);
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("5"));
+}
+
+// A number the supplier already has for the type is refused; a lower number never moves the
+// counter back; a failure leaves no row.
+TEST_P(PosteoCompraPrueba, NumeroYFallo)
+{
+    credito();
+    GuardarCompra(datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1)}));
+    try {
+        GuardarCompra(datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1)}));
+        ADD_FAILURE() << "a used number was taken";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, kNumeroExiste);
+    }
+    DatosCompra baja = datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1)});
+    baja.nDoc = 3;
+    GuardarCompra(baja);
+    EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), QStringLiteral("18"));
+
+    const QString antes = uno(QStringLiteral("SELECT (SELECT COUNT(*) FROM Movimientos) || '|' || (SELECT COUNT(*) FROM Compras) || '|' || "
+                                             "(SELECT COUNT(*) FROM ExistenciaPVenta) || '|' || (SELECT COUNT(*) FROM CuentasP)"));
+    // The cash and the lines are written before the note is found short: all of it goes.
+    pagos = PagosCompra();
+    pagos.AgregarPago(PagoEfectivo, {1, QDate(2026, 3, 2), 0, QStringLiteral("5"), 1, QStringLiteral("x")}, 1);
+    pagos.AgregarPago(PagoNotaCredito, {1, 501, QStringLiteral("45")}, 1);
+    DatosCompra mala = datos({linea(10, QStringLiteral("A  Aceite"), 5, 1, 1)});
+    mala.nDoc = 50;
+    EXPECT_THROW(GuardarCompra(mala), ErrorBaseDatos);
+    EXPECT_EQ(uno(QStringLiteral("SELECT (SELECT COUNT(*) FROM Movimientos) || '|' || (SELECT COUNT(*) FROM Compras) || '|' || "
+                                 "(SELECT COUNT(*) FROM ExistenciaPVenta) || '|' || (SELECT COUNT(*) FROM CuentasP)")),
+              antes);
+    EXPECT_EQ(uno(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), QStringLiteral("500.3"));
+}
+
+ZELBO_INSTANCIAR_BD(PosteoCompraPrueba);
+
+} // namespace
