@@ -26,6 +26,10 @@ public:
     bool Derivado(int lnIdP, int lnIdD, double inCant, int IdPrecio, Dinero PrecioDirecto, const QString& Notas,
                   QString* aviso = nullptr);
 
+    /// Adds inCant of a service (no stock, fraction, points, weight, combo or kitchen rules).
+    /// False, with the message shown, when the service does not exist.
+    bool Servicio(int lnIdS, double inCant, int IdPrecio, const QString& Notas, QString* aviso = nullptr);
+
     /// Stock check of a product at the sales room: Cantidad in its sale unit, Adicional base
     /// units held by a loaded sale. Sets `blSinStock` when refused.
     void ValidarExistencia(int IdProducto, double Cantidad, int IdTipo, double Adicional);

@@ -21,6 +21,18 @@ public:
                                const QString& notas, int ordenCombo, int posicion)
     {
     }
+    /// Takes a quantity of an item off the kitchen order; returns the order still open (0 when
+    /// its last line went, so that the next line opens a new one).
+    virtual int QuitarDeOrden(int idOrdenCocina, int idProducto, int idDerivado, double cantidad, int ordenCombo)
+    {
+        return idOrdenCocina;
+    }
+    /// Prints the client block of the receipt for the sale's client.
+    virtual void ImprimirCliente() {}
+    /// Opens the notes editor over line `fila` of the sale.
+    virtual void EditarNotas(int fila) {}
+    /// Offers the product's documents of line `fila` for the e-mail of the document.
+    virtual void AdjuntarDocumentos(int fila) {}
     /// Appends a line to the receipt journal (and the printer when it prints at once).
     virtual void ImprimirTexto(const QString& texto) {}
 };

@@ -51,6 +51,7 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     setObjectName(QStringLiteral("frmVentas"));
     setWindowTitle(QStringLiteral("Ventas"));
     construir();
+    crearControlesEntrada();
     // Points per currency unit of the subtotal: the first item of the points setting.
     venta_.sgFactorPuntos = Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 1));
     llenarSalas();
@@ -142,10 +143,8 @@ void frmVentas::construir()
 
 void frmVentas::llenarSalas()
 {
-    dcbEgreso->clear();
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE Estado = 1 AND TipoPv IN (2, 3) "
-                                             "ORDER BY PVenta"));
-    while (q.next()) dcbEgreso->addItem(q.value(1).toString(), q.value(0).toInt());
+    int rutero = 0;
+    CargarSalas(rutero);
 }
 
 void frmVentas::leerCampos()
@@ -218,6 +217,7 @@ void frmVentas::NuevaVenta()
     txtTotalPeso->setText(QStringLiteral("0"));
     lblArticulos->clear();
     lblPAcum->hide();
+    limpiarEntrada();
 }
 
 void frmVentas::CalcularLinea()

@@ -15,6 +15,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTableView;
 class QTableWidget;
 
@@ -44,6 +45,32 @@ public:
     bool CargarPrecios(int IdTipo, int IdProSer, int IdDerivado);
     /// Fills `mshDerivados` with the product's presentations; false when it has none.
     bool CargarDerivados(int IdProducto);
+
+    // ---- sale entry: what the cashier types (product, pending item, editors, client) ----
+    void Servicio(int lnIdS, double inCant, int IdPrecio, const QString& Notas);
+    void DatosCliente(int lnIdCliente);
+    /// Loads the combo `lnIdProductoSel` with the quantity in `txtCantidadP`.
+    void CargarCombo();
+    /// Takes a quantity off the last line of an item; the line goes when nothing is left.
+    void QuitarDeLista(int IdProducto, int IdDerivado, int IdTipo, double Cantidad);
+    Dinero DialogoDescuento(Dinero Monto, Dinero Valor, bool PrecioDirecto, bool CeroAlCancelar);
+    /// Ctrl+A on a line: the item goes on the day's suggested purchase order.
+    void OrdenCompraSugerida();
+    /// Fills `dgrVentas` with the client's last prices of the item.
+    void UltimosPrecios(int IdTipo, int IdProSer, int IdDerivado);
+    /// Fills `dcbEgreso`: the rooms, or with a route seller the rooms and his truck ("Rutero").
+    void CargarSalas(int& IdRutero);
+    void HabilitarCampos(bool Habilitar);
+    /// The option menus of the screen's modes (the screen's life builds them).
+    void MenuVenta();
+    void MenuRutero();
+    void MenuTerminal();
+    bool blCantidadCombo = false;
+    bool blVentaCargada = false;
+    bool blCargandoVenta = false;
+    bool blModoEliminar = false;
+    bool blPreview = false;
+    bool blDetalleConPrecio = false;
 
     /// The sale and its state, as the other parts of the screen reach them.
     ventas::Venta& venta() { return venta_; }
@@ -118,6 +145,85 @@ private:
     QLabel* lblPAcum = nullptr;
     QLabel* lblContVenta = nullptr;
     QPlainTextEdit* txtVenta = nullptr;
+
+    // ---- sale entry: controls and handlers ----
+    void crearControlesEntrada();
+    void limpiarEntrada();
+    bool filtroEntrada(QObject* objeto, QEvent* evento);
+    bool enCaptura() const;
+    bool modoTerminal() const;
+    bool modoCodigo() const;
+    void alProducto();
+    void alProductoPorModo();
+    void cambiarModoProducto();
+    bool txtProducto_KeyPress(int tecla, const QString& caracter);
+    void codigoIngresado(QString t);
+    void descripcionIngresada(const QString& caracter);
+    void separarColeccion(int idColeccion);
+    void txtProductoF_Enter();
+    void txtCantidadP_KeyPress(int tecla);
+    void deshacerCombo(const QList<QPair<int, int>>& deshacer);
+    void mshDerivados_Enter();
+    void cerrarEmergente();
+    bool mshVenta_KeyPress(int tecla, const QString& caracter);
+    void abrirEditor(QLineEdit* editor);
+    void txtCantidad_LostFocus();
+    void recontarColeccion(qint64 id);
+    void abrirPrecio(bool directo, const QString& caracter);
+    void txtPrecio_LostFocus();
+    void txtDesc_Validate();
+    void txtDesc_Otorgado();
+    void txtDesc_Quitar();
+    void distribuirDescuento(bool otorgado);
+    void txtCliente_KeyPress(int tecla, const QString& caracter);
+    void txtNit_KeyPress(int tecla, const QString& caracter);
+    void cambiarNit();
+    void clienteDeLista(int id, QLineEdit* campo);
+    bool modoTerminalCliente() const;
+    bool mshVenta_KeyDown(int tecla, Qt::KeyboardModifiers mods);
+    void consultarExistencia(int fila);
+    void mostrarTexto(const QString& texto);
+    void ponerEmergente(QWidget* w, int fila, int col = -1);
+    void listaDePrecios(int fila);
+    void dgrPrecios_Enter();
+    void mostrarCosto(bool codigo, int fila);
+    void precioDeLista(int fila);
+    void quitarLinea(int fila);
+    void quitarTexto(int fila);
+    void reemplazarColeccion(int fila);
+    void cerrarVista(QWidget* w, bool alGrid);
+    void cerrarCosto(bool conEsc);
+    void dcbEgreso_Change();
+    void dcbVendedor_Change();
+    void txtTotal_Desbloquear();
+    void txtTotal_Validate(bool aplicar);
+
+    QLabel* lblProd = nullptr;
+    QLabel* lblProdF = nullptr;
+    QPushButton* btnBusqueda = nullptr;
+    QLineEdit* txtCantidad = nullptr;
+    QLineEdit* txtPrecio = nullptr;
+    QString stCaptionPrecio;      ///< "(Precio Directo)" or "(Descuento)"
+    QString stFormatoPrecioBox;   ///< edit format of `txtPrecio`; "##0.00%" = a percentage
+    int inModoPrecio = 0;         ///< 0 direct price, 1 discount
+    QString stFormatoDesc;        ///< edit format of `txtDesc`
+    QLineEdit* txtNit = nullptr;
+    QLineEdit* txtCliente = nullptr;
+    QLineEdit* txtNombres = nullptr;
+    QLineEdit* txtApellidos = nullptr;
+    QLineEdit* txtTelefono = nullptr;
+    QLineEdit* txtDireccion = nullptr;
+    QLineEdit* txtCodigo = nullptr;
+    QLabel* lblNit = nullptr;
+    QLabel* lblNombre = nullptr;
+    QPushButton* btnBusquedaC = nullptr;
+    QTableWidget* mshCampos = nullptr;
+    QPlainTextEdit* txtDescripcion = nullptr;
+    QLineEdit* txtCostoU = nullptr;
+    QLineEdit* txtCostoCod = nullptr;
+    QTableWidget* dgrVentas = nullptr;
+    QComboBox* dcbVendedor = nullptr;
+    QLineEdit* txtCodigoV = nullptr;
 };
 
 /// Registers the sales screen with the menu.
