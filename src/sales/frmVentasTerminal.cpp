@@ -53,8 +53,6 @@ const QString kSubclave = QStringLiteral("Ventas");
 /// Section-2 setting holding the hash of the hidden supervisor mode's code; unset, the mode is off.
 const QString kClavePreview = QStringLiteral("ClavePreview");
 
-bool modoTerminal() { return blEquipoAutorizado && inCaja != 0 && !blCajaVentas; }
-
 int estadoShift(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);

@@ -35,8 +35,6 @@ using mdlPrincipal::ObtenerDato;
 
 namespace {
 
-bool modoTerminal() { return blEquipoAutorizado && inCaja != 0 && !blCajaVentas; }
-
 const QString kPregunta = QStringLiteral("¿Desea cancelar la Venta en curso?");
 
 void enfocar(QWidget* w)
