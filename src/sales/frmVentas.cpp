@@ -66,7 +66,14 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     Form_Load();
 }
 
-frmVentas::~frmVentas() = default;
+frmVentas::~frmVentas()
+{
+    // The children outlive the screen's own part: none of their last events (focus, hide) may
+    // reach its handlers through a filter.
+    const QObjectList hijos = children();
+    for (QObject* o : hijos)
+        if (o->property(kFiltroDePantalla).toBool()) delete o;
+}
 
 void frmVentas::construir()
 {

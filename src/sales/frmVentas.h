@@ -29,6 +29,10 @@ class QTableWidget;
 
 namespace zelbo {
 
+/// Marks the screen's event filters that hand other widgets' events to the screen: they go
+/// before the screen's children do.
+inline constexpr char kFiltroDePantalla[] = "filtroDePantalla";
+
 namespace ventas {
 class TerminalVentas;
 }

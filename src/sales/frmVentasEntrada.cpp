@@ -40,7 +40,10 @@ const QString kDescripcion = QStringLiteral("Descripción");
 // Routes the events of the entry controls to the screen without touching its own filter.
 class FiltroEntrada : public QObject {
 public:
-    FiltroEntrada(QObject* padre, std::function<bool(QObject*, QEvent*)> f) : QObject(padre), f_(std::move(f)) {}
+    FiltroEntrada(QObject* padre, std::function<bool(QObject*, QEvent*)> f) : QObject(padre), f_(std::move(f))
+    {
+        setProperty(kFiltroDePantalla, true);
+    }
     bool eventFilter(QObject* o, QEvent* e) override { return f_(o, e); }
 
 private:

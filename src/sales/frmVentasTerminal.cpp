@@ -61,7 +61,11 @@ int estadoShift(Qt::KeyboardModifiers m)
 // Sees every key of the window before the focused control does, once per key.
 class PreviaTeclas : public QObject {
 public:
-    explicit PreviaTeclas(frmVentas* f) : QObject(f), f_(f) { qApp->installEventFilter(this); }
+    explicit PreviaTeclas(frmVentas* f) : QObject(f), f_(f)
+    {
+        setProperty(kFiltroDePantalla, true);
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         const QEvent::Type tipo = evento->type();

@@ -170,7 +170,8 @@ TEST_P(PagoPrueba, NadaPagadoQuedaAlCredito)
 TEST_P(PagoPrueba, SoloDepositosNoTocanLaCajaPeroUsanElNumero)
 {
     Pago p = venta("100");
-    p.depositos = {{kCuentaA, 901, QDate(2024, 3, 10), D("60")}, {kCuentaB, 902, QDate(2024, 3, 11), D("40.1")}};
+    p.depositos.append({kCuentaA, 901, QDate(2024, 3, 10), D("60")});
+    p.depositos.append({kCuentaB, 902, QDate(2024, 3, 11), D("40.1")});
     sumar(p);
     const ResultadoPago r = PostearPago(p);
     EXPECT_EQ(contar(QStringLiteral("MovCaja")), 0);
