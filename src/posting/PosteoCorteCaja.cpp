@@ -39,17 +39,23 @@ QString listaClaves(const QList<int>& claves)
 int lineasOrigen(int idMovCaja, Dinero saldo, const CorteCaja& c)
 {
     const QVariantList valores{idMovCaja, saldo.aVariant(), c.idCaja};
+    // The newest place of just the selected documents, as their highest history key: a test for
+    // later rows, row by row over the register's whole history, took PostgreSQL 49 s for a
+    // closing of 5,000 documents.
+    const QString claves = listaClaves(c.seleccionados);
     return Ejecutar(
         QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) "
                        "SELECT CAST(? AS INTEGER), IdDocPago, IdPago, Monto, "
                        "ROUND(? - SUM(Monto) OVER (ORDER BY FechaV, IdDocPago ROWS UNBOUNDED PRECEDING), 4), 5 FROM ("
                        "SELECT DocPago.IdDocPago, DetalleMovCaja.IdPago, DetalleMovCaja.Monto, DocPago.FechaV "
-                       "FROM MovDocPago JOIN DocPago ON DocPago.IdDocPago = MovDocPago.IdDocPago "
-                       "JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
-                       "WHERE MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? AND DocPago.Estado = 1 "
-                       "AND DocPago.IdDocPago IN (")
-            + listaClaves(c.seleccionados) + QStringLiteral(") AND ") + kUltimoLugarDocumento
-            + QStringLiteral(") Documentos ORDER BY FechaV, IdDocPago"),
+                       "FROM (SELECT IdDocPago, MAX(IdMovDocPago) AS Ultimo FROM MovDocPago WHERE IdDocPago IN (")
+            + claves
+            + QStringLiteral(") GROUP BY IdDocPago) Lugar "
+                             "JOIN MovDocPago ON MovDocPago.IdMovDocPago = Lugar.Ultimo "
+                             "JOIN DocPago ON DocPago.IdDocPago = MovDocPago.IdDocPago "
+                             "JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
+                             "WHERE MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? AND DocPago.Estado = 1"
+                             ") Documentos ORDER BY FechaV, IdDocPago"),
         valores);
 }
 

@@ -122,6 +122,10 @@ void actualizarA(int version)
     case 2:
         // Only views changed (equal payment lines no longer merge); every upgrade rebuilds them.
         break;
+    case 3:
+        // A closing looked up each document's newest place row by row without it.
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovDocPago_Ultimo ON MovDocPago (IdDocPago, IdMovDocPago)"));
+        break;
     default:
         break;
     }

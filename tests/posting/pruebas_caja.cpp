@@ -422,6 +422,28 @@ TEST_P(Caja, CorteConFaltanteHaciaOtraCaja)
     EXPECT_EQ(huella(), antes);
 }
 
+// A document is closed from where it lies now: one that went on to register B is refused, and
+// once back in A it is closed with one line, not one per visit.
+TEST_P(Caja, CorteTomaElLugarMasRecienteDelDocumento)
+{
+    enCaja(0, 700);
+    enCaja(7, 300);
+    lineaCaja(movCaja(movimiento(QStringLiteral("Traslado")), kCajaB, 1, QStringLiteral("Traslado")), 7, 3, 300, 1);
+    const QString antes = huella();
+    try {
+        GuardarCorte(corte());
+        ADD_FAILURE() << "cerró un documento que está en otra caja";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, kCifrasCambiaron);
+    }
+    EXPECT_EQ(huella(), antes);
+
+    lineaCaja(movCaja(movimiento(QStringLiteral("Retorno")), kCajaA, 1, QStringLiteral("Retorno")), 7, 3, 300, 1);
+    const int idMov = GuardarCorte(corte());
+    EXPECT_EQ(lineasCaja(idMov, kCajaA), QStringLiteral("0,1,650.00,650.00,1 | 7,3,300.00,350.00,5"));
+    EXPECT_EQ(lugar(7), QStringLiteral("1:2,1"));
+}
+
 // To a bank account the cash moves its balance and the deposited documents only its lines;
 // with "Egresar" the documents leave for good; with no shortage agreed the rest stays.
 TEST_P(Caja, CorteHaciaCuentaYEgreso)

@@ -565,6 +565,8 @@ CREATE TABLE IF NOT EXISTS MovDocPago (
     Estado SMALLINT
 );
 CREATE INDEX IF NOT EXISTS ix_MovDocPago_IdDocPago ON MovDocPago (IdDocPago);
+-- A document's newest place is read from the index alone.
+CREATE INDEX IF NOT EXISTS ix_MovDocPago_Ultimo ON MovDocPago (IdDocPago, IdMovDocPago);
 CREATE INDEX IF NOT EXISTS ix_MovDocPago_IdDetMov ON MovDocPago (IdDetMov, Origen);
 
 CREATE TABLE IF NOT EXISTS MovGastos (
