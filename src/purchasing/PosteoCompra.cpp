@@ -7,8 +7,11 @@
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
+#include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace zelbo::compras {
@@ -125,25 +128,72 @@ struct Figuras {
     double uBase = 1;
 };
 
-Figuras LeerFiguras(int idProducto)
+// The stock of the warehouses and sales floors, as the global-stock view counts it.
+const QString kExistenciaGlobal = QStringLiteral(
+    "SELECT ROUND(SUM(ExistenciaPVenta.Existencia), 6) FROM ExistenciaPVenta "
+    "JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
+    "WHERE ExistenciaPVenta.IdProducto = %1 AND PVentas.TipoPv IN (1, 2)");
+
+Figuras armarFiguras(const QVariant& uBase, const QVariant& costo, const QVariant& existencia)
 {
     Figuras f;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT UBase, Costo FROM Productos WHERE IdProducto = ?"), {idProducto});
-    if (q.next()) {
-        f.uBase = q.value(0).toDouble();
-        f.costo = Dinero::desdeVariant(q.value(1)).redondeado(4);
-    }
+    f.uBase = uBase.isValid() ? uBase.toDouble() : 1;
+    f.costo = Dinero::desdeVariant(costo).redondeado(4);
     if (f.uBase == 0) f.uBase = 1;
-    // The stock of the warehouses and sales floors, as the global-stock view counts it.
-    const double base = Valor(QStringLiteral("SELECT ROUND(SUM(ExistenciaPVenta.Existencia), 6) FROM ExistenciaPVenta "
-                                             "JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
-                                             "WHERE ExistenciaPVenta.IdProducto = ? AND PVentas.TipoPv IN (1, 2)"),
-                              {idProducto})
-                            .toDouble();
-    f.existencia = double(RedondeoBancario(base / f.uBase));
+    f.existencia = double(RedondeoBancario(existencia.toDouble() / f.uBase));
     return f;
 }
 
+Figuras LeerFiguras(int idProducto)
+{
+    QVariant uBase, costo;
+    {
+        QSqlQuery& q = preparada(QStringLiteral("SELECT UBase, Costo FROM Productos WHERE IdProducto = ?"), {idProducto});
+        if (q.next()) {
+            uBase = q.value(0);
+            costo = q.value(1);
+        }
+        q.finish();
+    }
+    return armarFiguras(uBase, costo, valor(kExistenciaGlobal.arg(QStringLiteral("?")), {idProducto}));
+}
+
+/// The figures of every product the lines name, read at once before any line is posted. A line
+/// changes only its own product's cost and stock, so they hold for each product's first line;
+/// a product's later lines read again what its earlier ones wrote.
+class FigurasCompra {
+public:
+    explicit FigurasCompra(const QVector<LineaGrid>& lineas)
+    {
+        QVariantList claves;
+        for (const LineaGrid& l : lineas) {
+            if (!EsProducto(l)) continue;
+            const int id = int(Numero(l, col::IdProducto));
+            if (vistos_.contains(id)) continue;
+            vistos_.insert(id);
+            claves << id;
+        }
+        if (claves.isEmpty()) return;
+        QString marcas = QStringLiteral("?");
+        for (qsizetype i = 1; i < claves.size(); ++i) marcas += QStringLiteral(",?");
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT P.IdProducto, P.UBase, P.Costo, (") + kExistenciaGlobal.arg(QStringLiteral("P.IdProducto"))
+                                      + QStringLiteral(") FROM Productos P WHERE P.IdProducto IN (") + marcas + QLatin1Char(')'),
+                                  claves);
+        while (q.next()) leidas_.insert(q.value(0).toInt(), armarFiguras(q.value(1), q.value(2), q.value(3)));
+    }
+
+    Figuras de(int idProducto)
+    {
+        const auto it = leidas_.constFind(idProducto);
+        if (it == leidas_.cend() || usadas_.contains(idProducto)) return LeerFiguras(idProducto);
+        usadas_.insert(idProducto);
+        return it.value();
+    }
+
+private:
+    QSet<int> vistos_, usadas_;
+    QHash<int, Figuras> leidas_;
+};
 void ActualizarCosto(const DatosCompra& d, const LineaGrid& l, const Figuras& f)
 {
     const int idProducto = int(Numero(l, col::IdProducto));
@@ -165,7 +215,7 @@ void ActualizarCosto(const DatosCompra& d, const LineaGrid& l, const Figuras& f)
             costo = Dinero::desdeDouble((valorExistencia + comprado).aDouble() / (f.existencia + cantidad)).redondeadoBancario(4);
         }
     }
-    Ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
+    ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
 }
 
 } // namespace
@@ -206,6 +256,7 @@ ResultadoCompra GuardarCompra(const DatosCompra& d)
                            blDolares ? QVariant(d.tc) : QVariant(QMetaType::fromType<double>()), d.notas});
 
     bool envioPuesto = false;
+    FigurasCompra leidas(d.lineas);
     for (const LineaGrid& l : d.lineas) {
         if (!EsProducto(l)) continue;
         const int idProducto = int(Numero(l, col::IdProducto));
@@ -217,7 +268,7 @@ ResultadoCompra GuardarCompra(const DatosCompra& d)
                      {r.idCompra, idProducto, int(Numero(l, col::IdDerivado)), cantidad,
                       Dinero::desdeDouble(Numero(l, col::Importe)).aVariant(), 0, QString::number(estado)});
         }
-        const Figuras figuras = LeerFiguras(idProducto);
+        const Figuras figuras = leidas.de(idProducto);
         if (d.ingreso) {
             if (r.idMovPV == 0)
                 r.idMovPV = existencias.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Ingreso, d.idDocRg, d.nDoc,
