@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "posting/Sentencias.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -104,10 +105,12 @@ std::map<int, int> escribirPorNombre(BufferPrecios& buffer, const ItemPrecio& it
             pred = b != claves.end() ? b->second : std::max(0, f.IdPrecioBase);
         }
         const QVariantList item4{item.IdProducto, item.IdDerivado, item.IdTipo, f.Descripcion};
-        const int cambiadas = EjecutarComando(
-            QStringLiteral("UPDATE Precios SET IdTipo = ?, Precio = ?, TipoP = ?, IdTipoC = ?, CMinima = ?, Descripcion = ?, Pred = ?, "
+        // The kind is matched, not written: rewriting an indexed column costs SQLite an index
+        // update per row. The name is written again, as matching ignores its case.
+        const int cambiadas = posteo::ejecutar(
+            QStringLiteral("UPDATE Precios SET Precio = ?, TipoP = ?, IdTipoC = ?, CMinima = ?, Descripcion = ?, Pred = ?, "
                            "TipoPago = ? WHERE IdProSer = ? AND IdDerivado = ? AND IdTipo = ? AND Descripcion = ?"),
-            QVariantList{item.IdTipo, f.precioGuardado().aVariant(), f.TipoP, f.IdTipoC, f.CMin, f.Descripcion, pred, f.TipoPago} + item4);
+            QVariantList{f.precioGuardado().aVariant(), f.TipoP, f.IdTipoC, f.CMin, f.Descripcion, pred, f.TipoPago} + item4);
         int clave = 0;
         if (cambiadas == 0) {
             clave = Insertar(QStringLiteral("Precios(IdPrecio,IdProSer,IdDerivado,IdTipoC,IdTipo,TipoP,Precio,CMinima,Estado,Descripcion,Pred,TipoPago)"),
@@ -116,9 +119,9 @@ std::map<int, int> escribirPorNombre(BufferPrecios& buffer, const ItemPrecio& it
                               f.Estado, f.Descripcion, pred, f.TipoPago});
         } else if (ultimo || esBase(f.IdPrecio)) {
             // Only a base's key is needed here, and the last item's keys for the buffer.
-            clave = ValorSql(QStringLiteral("SELECT MIN(IdPrecio) FROM Precios WHERE IdProSer = ? AND IdDerivado = ? AND IdTipo = ? "
-                                            "AND Descripcion = ?"),
-                             item4)
+            clave = posteo::valor(QStringLiteral("SELECT MIN(IdPrecio) FROM Precios WHERE IdProSer = ? AND IdDerivado = ? AND IdTipo = ? "
+                                                 "AND Descripcion = ?"),
+                                  item4)
                         .toInt();
         }
         claves[f.IdPrecio] = clave;
@@ -127,7 +130,7 @@ std::map<int, int> escribirPorNombre(BufferPrecios& buffer, const ItemPrecio& it
     if (nombres.isEmpty()) return claves;
     QString sql = QStringLiteral("DELETE FROM Precios WHERE IdProSer = ? AND IdDerivado = ? AND IdTipo = ? AND Descripcion NOT IN (");
     for (int i = 0; i < nombres.size(); ++i) sql += i ? QStringLiteral(",?") : QStringLiteral("?");
-    EjecutarComando(sql + QLatin1Char(')'), QVariantList{item.IdProducto, item.IdDerivado, item.IdTipo} + nombres);
+    posteo::ejecutar(sql + QLatin1Char(')'), QVariantList{item.IdProducto, item.IdDerivado, item.IdTipo} + nombres);
     return claves;
 }
 
@@ -152,9 +155,9 @@ void guardar(BufferPrecios& buffer, const GuardadoPrecios& g)
             const ItemPrecio& s = g.seleccion[k];
             if (g.privilegio && !s.esDerivado()) {
                 if (s.esServicio())
-                    EjecutarComando(QStringLiteral("UPDATE Servicios SET Costo = ? WHERE IdServicio = ?"), {s.Costo.aVariant(), s.IdProducto});
+                    posteo::ejecutar(QStringLiteral("UPDATE Servicios SET Costo = ? WHERE IdServicio = ?"), {s.Costo.aVariant(), s.IdProducto});
                 else
-                    EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {s.Costo.aVariant(), s.IdProducto});
+                    posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {s.Costo.aVariant(), s.IdProducto});
             }
             claves = escribirPorNombre(buffer, s, k + 1 == n);
             nombre = s.Producto;
