@@ -88,16 +88,19 @@ ResultadoOrden GuardarOrden(const DatosOrden& d)
                          {r.idMov, d.idProveedor, r.nDoc, d.fecha, d.fechaEntrega, d.total.aVariant(), d.descuento.aVariant(), 1,
                           d.contado ? 1 : 2});
     const QVariant nulo(QMetaType::fromType<int>());
+    // After the first line's key the next ones follow it, without a search for the highest.
+    int clave = 0;
     for (const LineaGrid& l : d.lineas) {
         auto num = [&l](int c) { return LeerNumero(l.celdas.value(c)); };
         // The empty row left for the next entry is no line.
         if (l.celdas.value(colOrden::Descripcion).isEmpty()) continue;
         const bool deCliente = num(colOrden::IdCliente) != 0;
-        Insertar(QStringLiteral("DetalleOrdenCompra(IdDetOrden,IdOrden,IdProducto,IdDerivado,Cantidad,Precio,IdCliente,Estado)"),
-                 QStringLiteral("IdDetOrden"),
-                 {r.idOrden, int(num(colOrden::IdProducto)), int(num(colOrden::IdDerivado)), num(colOrden::Cantidad),
-                  Dinero::desdeDouble(num(colOrden::Costo)).aVariant(), deCliente ? QVariant(int(num(colOrden::IdCliente))) : nulo,
-                  deCliente ? QVariant(l.celdas.value(colOrden::Confirmado) == QStringLiteral("Sí") ? 1 : 0) : nulo});
+        clave = Insertar(QStringLiteral("DetalleOrdenCompra(IdDetOrden,IdOrden,IdProducto,IdDerivado,Cantidad,Precio,IdCliente,Estado)"),
+                         QStringLiteral("IdDetOrden"),
+                         {r.idOrden, int(num(colOrden::IdProducto)), int(num(colOrden::IdDerivado)), num(colOrden::Cantidad),
+                          Dinero::desdeDouble(num(colOrden::Costo)).aVariant(), deCliente ? QVariant(int(num(colOrden::IdCliente))) : nulo,
+                          deCliente ? QVariant(l.celdas.value(colOrden::Confirmado) == QStringLiteral("Sí") ? 1 : 0) : nulo},
+                         clave ? clave + 1 : 0);
     }
     tx.confirmar();
     return r;

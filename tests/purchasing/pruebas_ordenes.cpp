@@ -120,14 +120,14 @@ TEST_P(Ordenes, GuardarEscribeOrdenYLineas)
 TEST_P(Ordenes, ReemplazoYRenumeracion)
 {
     const ResultadoOrden a = GuardarOrden(orden(5));
-    const ResultadoOrden b = GuardarOrden(orden(7));
+    GuardarOrden(orden(7));
     DatosOrden d = orden(7);
     d.reemplazar = true;
     const ResultadoOrden c = GuardarOrden(d);
     EXPECT_EQ(c.nDoc, 7);
     EXPECT_EQ(filas(QStringLiteral("SELECT IdOrden, NDoc FROM OrdenesCompra ORDER BY NDoc")),
               (QStringList{QStringLiteral("%1|5").arg(a.idOrden), QStringLiteral("%1|7").arg(c.idOrden)}));
-    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DetalleOrdenCompra WHERE IdOrden = ?"), {b.idOrden}), QStringLiteral("0"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DetalleOrdenCompra")), QStringLiteral("8")); // the replaced lines went too
 
     const ResultadoOrden e = GuardarOrden(orden(5));
     EXPECT_EQ(e.nDoc, 8);

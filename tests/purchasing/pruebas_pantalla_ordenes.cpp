@@ -471,6 +471,8 @@ TEST_P(PantallaOrdenes, ListasDelSelector)
 TEST_P(PantallaOrdenes, CargarEnvio)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Derivados (IdDerivado, IdProducto, Codigo, Derivado, Cantidad, Estado) VALUES (8, 2, 'B1', 'Unidad', 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, Estado) "
+                               "VALUES (3, 1, 2, 8, 1, 'Normal', 3, 1, 1, 1, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad) VALUES (1, 40, 2, 27)"));
     frmCompras c;
     c.show();
