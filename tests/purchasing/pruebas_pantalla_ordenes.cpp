@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -501,6 +502,56 @@ TEST_P(PantallaOrdenes, CargarEnvio)
     c.btnCargar_Click();
     EXPECT_FALSE(c.blCargarEnvio || c.blCargarOrden || c.blCargarCompra);
     EXPECT_FALSE(c.mshCompra->modelo()->usada(0));
+}
+
+// Unticked, the print action chooses a layout instead of printing: a file of another kind is
+// refused and the stored layout stays; a layout file is stored with the printer chosen. The
+// export offers "Orden_" and the number and passes "Imagen" and the picture's path.
+TEST_P(PantallaOrdenes, PlantillaYExportacion)
+{
+    GuardarRegistro(QStringLiteral("Quib"), qib, 3, kOrdenes);
+    frmOCompras o;
+    o.show();
+    ASSERT_TRUE(o.chkQuib->isChecked());
+    o.chkQuib->setChecked(false);
+    const QString otro = dir_.filePath(QStringLiteral("otro.txt"));
+    const QString nueva = dir_.filePath(QStringLiteral("nueva.qib"));
+    for (const QString& ruta : {otro, nueva}) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto elegir = [this](const QString& ruta) {
+        guion.alAbrir([ruta](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(ruta);
+            return int(QDialog::Accepted);
+        });
+    };
+    elegir(otro);
+    guion.responder(Respuesta::Aceptar);
+    o.ImprimirOrden(1);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Archivo no válido"));
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Quib"), 3, kOrdenes), qib);
+    EXPECT_FALSE(o.chkQuib->isChecked());
+
+    elegir(nueva);
+    guion.alAbrir([](QDialog&) { return int(QDialog::Accepted); }); // the printer
+    o.ImprimirOrden(1);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Quib"), 3, kOrdenes), nueva);
+    EXPECT_EQ(o.chkQuib->text(), QStringLiteral("nueva.qib"));
+    EXPECT_TRUE(o.chkQuib->isChecked());
+    EXPECT_TRUE(impresiones.isEmpty());
+
+    QString propuesto;
+    guion.alAbrir([&](QDialog& d) {
+        auto& f = static_cast<QFileDialog&>(d);
+        propuesto = f.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        f.selectFile(dir_.filePath(QStringLiteral("salida")));
+        return int(QDialog::Accepted);
+    });
+    o.ImprimirOrden(2);
+    EXPECT_EQ(propuesto, QStringLiteral("Orden_1"));
+    ASSERT_EQ(impresiones.size(), 1);
+    EXPECT_TRUE(impresiones[0].startsWith(QStringLiteral("nueva.qib|Imagen|salida.jpg|"))) << impresiones[0].toStdString();
 }
 
 // The price editor gets the grid's items on its purchase page; a user who may not open
