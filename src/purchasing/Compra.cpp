@@ -1,9 +1,11 @@
 #include "purchasing/Compra.h"
 
 #include "core/Avisos.h"
+#include "core/Conexion.h"
 #include "core/Conversion.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 namespace zelbo::compras {
 
@@ -233,6 +235,18 @@ Rechazo ValidarCompra(const EntradaValidacion& e)
             if (EsProducto(l) && (Numero(l, col::Cantidad) == 0 || Numero(l, col::Unidades) == 0))
                 return {QStringLiteral("¿Cantidad? ") + Celda(l, col::Descripcion).trimmed(), Estilo::Pregunta};
     return {};
+}
+
+bool LlenarDerivados(ListaEmergente& lista, int idProducto)
+{
+    QVector<QStringList> filas;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDerivado, Derivado, Cantidad, IdProducto FROM Derivados WHERE IdProducto = ? "
+                                             "ORDER BY Cantidad"),
+                              {idProducto});
+    while (q.next()) filas.append({q.value(0).toString(), q.value(1).toString(), TextoValor(q.value(2)), q.value(3).toString()});
+    lista.llenar({QStringLiteral("IdDerivado"), QStringLiteral("Derivado"), QStringLiteral("Cantidad"), QStringLiteral("IdProducto")}, filas,
+                 {0, 233, 80, 0});
+    return !filas.isEmpty();
 }
 
 } // namespace zelbo::compras

@@ -137,6 +137,10 @@ struct Rechazo {
 };
 Rechazo ValidarCompra(const EntradaValidacion& e);
 
+/// Fills the presentations pop-up with the product's presentations, fewest units first; false
+/// when it has none.
+bool LlenarDerivados(ListaEmergente& lista, int idProducto);
+
 /// Texts the purchase shows.
 inline const QString kNumeroExiste = QStringLiteral("El número del documento\rde compra ya existe\rPara este proveedor.");
 

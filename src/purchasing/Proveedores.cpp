@@ -290,4 +290,27 @@ void RegistrarPantallasProveedores()
     });
 }
 
+int BuscarProveedor(QString& texto)
+{
+    QString buscado = texto.trimmed();
+    int id = -1;
+    texto = BuscarEnLista(1, id, buscado);
+    if (id < 0) return 0;
+    if (id == 0) {
+        byLlamada = 2;
+        id = CrearProveedor(buscado);
+        if (id <= 0) {
+            texto.clear();
+            return 0;
+        }
+    }
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProveedor, Proveedor FROM Proveedores WHERE IdProveedor = ?"), {id});
+    if (!q.next()) {
+        texto.clear();
+        return 0;
+    }
+    texto = q.value(1).toString();
+    return q.value(0).toInt();
+}
+
 } // namespace zelbo::compras

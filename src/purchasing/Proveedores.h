@@ -24,6 +24,11 @@ int GuardarProveedor(DatosProveedor d);
 /// Deletes the supplier and logs it; the default supplier (key 1) is refused.
 void EliminarProveedor(int idProveedor, const QString& nombre);
 
+/// The lookup of a screen's supplier field: the list by the typed text, and the catalogue for
+/// a name the list lacks. Returns the supplier's key with its name in `texto`; 0 when none was
+/// chosen (`texto` then holds what the field keeps: the list's text after a cancel, else empty).
+int BuscarProveedor(QString& texto);
+
 class frmProveedores : public estilo::DialogoTeclas {
     Q_OBJECT
 public:

@@ -1,13 +1,17 @@
 #include "purchasing/frmCompras.h"
 
 #include "core/Avisos.h"
+#include "purchasing/Controles.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "purchasing/DocumentoPlantilla.h"
 #include "purchasing/PosteoCompra.h"
+#include "search/frmLista.h"
+#include "catalog/frmPrecios.h"
 #include "shell/frmMnu.h"
 #include "sales/frmCredito.h"
 #include "ui/Dialogos.h"
@@ -54,21 +58,6 @@ QString TextoCantidad(double v)
     QString s = QString::number(v, 'f', 6);
     while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
     return s;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-template <class W> W* control(QWidget* padre, const char* nombre)
-{
-    auto* w = new W(padre);
-    w->setObjectName(QLatin1String(nombre));
-    return w;
 }
 
 } // namespace
@@ -207,6 +196,7 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
     });
     connect(dcbDocRg, &QComboBox::activated, this, [this] { txtDocRg->setFocus(); });
 
+    prepararCarga();
     PrepararPantalla(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
@@ -271,6 +261,7 @@ void frmCompras::LimpiarPantalla()
     blFechaIModificada = false;
     if (fNSerie) fNSerie->Descargar();
     fNSerie.reset();
+    frmLista::instancia().byUltima = 0;
 }
 
 void frmCompras::CargarDocumentos()
@@ -369,6 +360,7 @@ void frmCompras::MenuAcciones()
     case 0: btnAceptar_Click(); break;
     case 1: btnNuevo_Click(); break;
     case 2: btnCargar->click(); break;
+    case 3: ImprimirCompra(); break;
     case 4: close(); break;
     default: break;
     }

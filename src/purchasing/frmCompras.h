@@ -17,7 +17,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace zelbo::catalogo {
+class frmPrecios;
+}
+
 namespace zelbo::compras {
+
+class DocumentoPlantilla;
 
 class frmCompras : public QWidget {
     Q_OBJECT
@@ -65,6 +71,14 @@ public:
     void CalcularImporteLinea();
     void CalcularTotalesCompra();
 
+    // Loading an order, a shipment or a stored purchase; printing; the price update.
+    void btnCargar_Click();
+    void CargarSeleccion(int Id);
+    /// Leaving the number box: offers to show the supplier's stored purchase of that number.
+    void txtDocRg_Validate();
+    void ImprimirCompra();
+    void btnModificar_Click();
+
     QLabel* lblDetalle;
     QLineEdit* txtProveedor;
     QCheckBox* chkConservar;
@@ -97,6 +111,10 @@ public:
     QLineEdit* txtNotasG;
     QLineEdit* txtTLetras;
     QLineEdit* txtDescripcion; ///< the stock or long description of a line, over its cell
+    QCheckBox* chkQuib;
+    QPushButton* btnPrint;
+    QPushButton* btnModificar;
+    QLineEdit* txtUsuario;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -125,7 +143,16 @@ private:
     /// The row an item line goes into, per the target-row rule.
     int filaDestino();
 
+    /// Builds the print and price-update controls and wires the loads (the constructor).
+    void prepararCarga();
+    void cargarOrden(int id);
+    void cargarEnvio(int id);
+    void cargarCompra(int id);
+    int lineasUsadas() const;
+
     std::unique_ptr<existencias::CapturaSeries> fNSerie;
+    std::unique_ptr<DocumentoPlantilla> documento_;
+    std::unique_ptr<catalogo::frmPrecios> fPrecios;
     bool descuentoEnCurso_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "purchasing/PosteoCompra.h"
+#include "purchasing/Proveedores.h"
 #include "sales/frmCredito.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasCatalogo.h"
@@ -31,32 +32,10 @@ namespace zelbo::compras {
 
 void frmCompras::buscarProveedor()
 {
-    QString texto = txtProveedor->text().trimmed();
-    int id = -1;
-    const QString elegido = BuscarEnLista(1, id, texto);
-    txtProveedor->setText(elegido);
-    llnIdProveedor = id;
-    if (id < 0) {
-        llnIdProveedor = 0;
-        return;
-    }
-    if (id == 0) {
-        byLlamada = 2;
-        llnIdProveedor = CrearProveedor(texto);
-        if (llnIdProveedor <= 0) {
-            llnIdProveedor = 0;
-            txtProveedor->clear();
-            return;
-        }
-    }
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProveedor, Proveedor FROM Proveedores WHERE IdProveedor = ?"), {llnIdProveedor});
-    if (!q.next()) {
-        llnIdProveedor = 0;
-        txtProveedor->clear();
-        return;
-    }
-    txtProveedor->setText(q.value(1).toString());
-    llnIdProveedor = q.value(0).toInt();
+    QString texto = txtProveedor->text();
+    llnIdProveedor = BuscarProveedor(texto);
+    txtProveedor->setText(texto);
+    if (llnIdProveedor == 0) return;
     txtProducto->setFocus();
     blProveedorElegido = true;
 }
@@ -275,14 +254,7 @@ void frmCompras::AgregarDescuento(Dinero Monto)
 
 bool frmCompras::CargarDerivados(int IdProducto)
 {
-    QVector<QStringList> filas;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDerivado, Derivado, Cantidad, IdProducto FROM Derivados WHERE IdProducto = ? "
-                                             "ORDER BY Cantidad"),
-                              {IdProducto});
-    while (q.next()) filas.append({q.value(0).toString(), q.value(1).toString(), TextoValor(q.value(2)), q.value(3).toString()});
-    mshDerivados->llenar({QStringLiteral("IdDerivado"), QStringLiteral("Derivado"), QStringLiteral("Cantidad"), QStringLiteral("IdProducto")},
-                         filas, {0, 233, 80, 0});
-    return !filas.isEmpty();
+    return LlenarDerivados(*mshDerivados, IdProducto);
 }
 
 } // namespace zelbo::compras

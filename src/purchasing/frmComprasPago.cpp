@@ -1,6 +1,7 @@
 // Payments and the save of the purchase screen.
 
 #include "purchasing/frmCompras.h"
+#include "purchasing/frmOCompras.h"
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
@@ -295,6 +296,7 @@ void RegistrarPantallasCompras()
 {
     RegistrarPantalla(QStringLiteral("frmCompras"), [] { return new frmCompras; });
     RegistrarPantallasProveedores();
+    RegistrarPantallaOrdenes();
 }
 
 } // namespace zelbo::compras

@@ -145,4 +145,23 @@ bool DialogoNotaCreditoProveedor(int idProveedor, bool todas, const std::functio
     return true;
 }
 
+namespace {
+FuncionElegirEnvio& elegirEnvio()
+{
+    static FuncionElegirEnvio f;
+    return f;
+}
+} // namespace
+
+void RegistrarElegirEnvio(FuncionElegirEnvio f) { elegirEnvio() = std::move(f); }
+
+int ElegirEnvio()
+{
+    if (!elegirEnvio()) {
+        noDisponible(QStringLiteral("envíos"));
+        return -1;
+    }
+    return elegirEnvio()();
+}
+
 } // namespace zelbo

@@ -60,6 +60,12 @@ void RegistrarNotaCreditoProveedor(FuncionNotaCreditoProveedor f);
 bool DialogoNotaCreditoProveedor(int idProveedor, bool todas, const std::function<double(int idDoc)>& usado,
                                  QVariantList& Datos);
 
+/// Chooser of pending incoming shipments: the chosen movement's `IdMovPV`, -1 when cancelled.
+using FuncionElegirEnvio = std::function<int()>;
+void RegistrarElegirEnvio(FuncionElegirEnvio f);
+/// Until the dispatch screens register it, says it is not available and answers -1.
+int ElegirEnvio();
+
 /// Opens the search list of kind byTB with stTexto (trimmed, also in the caller's variable).
 /// Id receives the chosen key (-1 for none). When Ids holds elements, lnIdsExtra is first
 /// reset to as many zeros and each element then receives the same element of lnIdsExtra.

@@ -1,0 +1,94 @@
+#include "purchasing/DocumentoPlantilla.h"
+
+#include "core/Avisos.h"
+#include "core/Registro.h"
+#include "ui/Dialogos.h"
+#include "ui/ImpresionPlantilla.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace zelbo::compras {
+
+DocumentoPlantilla::DocumentoPlantilla(QWidget* pantalla, QCheckBox* chkQuib)
+    : pantalla_(pantalla), chkQuib_(chkQuib), impresora_(std::make_unique<QPrinter>())
+{
+}
+
+DocumentoPlantilla::~DocumentoPlantilla() = default;
+
+void DocumentoPlantilla::Leer(const QString& subclave)
+{
+    subclave_ = subclave;
+    stQuib = LeerRegistro(QStringLiteral("Quib"), 3, subclave);
+    stPort = LeerRegistro(QStringLiteral("Port"), 3, subclave);
+    stPrinter = LeerRegistro(QStringLiteral("Printer"), 3, subclave);
+    const QString nombre = QFileInfo(stQuib).fileName();
+    chkQuib_->setText(nombre);
+    chkQuib_->setChecked(!nombre.isEmpty());
+}
+
+void DocumentoPlantilla::GuardarQuib() const { GuardarRegistro(QStringLiteral("Quib"), stQuib, 3, subclave_); }
+
+void DocumentoPlantilla::Imprimir(int Modo, const QString& nombreImagen)
+{
+    if (stQuib.isEmpty() || !chkQuib_->isChecked()) {
+        elegir();
+        return;
+    }
+    const bool landscape = impresora_->pageLayout().orientation() == QPageLayout::Landscape;
+    QString papel;
+    int r = 0;
+    if (Modo == 1) {
+        r = ImprimirPlantilla(1, pantalla_, stQuib, landscape ? 2 : 1, impresora_->copyCount(), stPrinter, QString(), papel);
+    } else {
+        QFileDialog d(pantalla_);
+        d.setObjectName(QStringLiteral("dlgUno"));
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter(QStringLiteral("Archivos JPG (*.jpg)"));
+        d.setDefaultSuffix(QStringLiteral("jpg"));
+        d.selectFile(nombreImagen);
+        if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+        QString ruta = d.selectedFiles().first();
+        if (QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".jpg");
+        QString imagen = QStringLiteral("Imagen");
+        r = ImprimirPlantilla(1, pantalla_, stQuib, 0, 0, imagen, ruta, papel);
+    }
+    if (r != 0) MostrarMensaje(QStringLiteral("Error: ") + QString::number(r), Estilo::SoloAceptar, QString());
+}
+
+void DocumentoPlantilla::elegir()
+{
+    QFileDialog d(pantalla_);
+    d.setObjectName(QStringLiteral("dlgUno"));
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
+    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+    const QString ruta = d.selectedFiles().first();
+    if (ruta.isEmpty()) return;
+    const QFileInfo f(ruta);
+    // A plain existing layout file that may be written; anything else is refused.
+    if (f.isFile() && f.suffix().compare(QLatin1String("qib"), Qt::CaseInsensitive) == 0 && f.isWritable()) {
+        stQuib = ruta;
+        chkQuib_->setText(f.fileName());
+        chkQuib_->setChecked(!f.fileName().isEmpty());
+        QPrintDialog p(impresora_.get(), pantalla_);
+        p.setObjectName(QStringLiteral("dlgImpresora"));
+        p.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (MostrarModal(p) != QDialog::Accepted) return;
+    } else {
+        MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
+    }
+    stPort = impresora_->outputFileName();
+    stPrinter = impresora_->printerName();
+    GuardarRegistro(QStringLiteral("Quib"), stQuib, 3, subclave_);
+    GuardarRegistro(QStringLiteral("Port"), stPort, 3, subclave_);
+    GuardarRegistro(QStringLiteral("Printer"), stPrinter, 3, subclave_);
+}
+
+} // namespace zelbo::compras

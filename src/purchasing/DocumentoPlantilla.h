@@ -1,0 +1,42 @@
+#pragma once
+// A purchase screen's layout document: its layout file and printer, kept in the settings under
+// the screen's sub-key, printing through the layout print control, the export to a picture,
+// and the choice of layout and printer while none is set.
+
+#include <QString>
+#include <memory>
+
+class QCheckBox;
+class QPrinter;
+class QWidget;
+
+namespace zelbo::compras {
+
+class DocumentoPlantilla {
+public:
+    /// `chkQuib` shows the layout's file name; ticked prints through it.
+    DocumentoPlantilla(QWidget* pantalla, QCheckBox* chkQuib);
+    ~DocumentoPlantilla();
+
+    QString stQuib, stPort, stPrinter;
+
+    /// Reads "Quib", "Port" and "Printer" of section 3 under `subclave`.
+    void Leer(const QString& subclave);
+    /// Writes "Quib" back (the screen's unload).
+    void GuardarQuib() const;
+    /// Modo 1 prints, 2 exports a JPG picture offered as `nombreImagen`. Without a layout, or
+    /// with `chkQuib` unticked, the user chooses layout and printer instead and nothing prints.
+    void Imprimir(int Modo, const QString& nombreImagen = QString());
+
+private:
+    void elegir();
+
+    QWidget* pantalla_;
+    QCheckBox* chkQuib_;
+    QString subclave_;
+    /// The program's current printer: what the last printer dialog left, copies and
+    /// orientation included; the system default until then.
+    std::unique_ptr<QPrinter> impresora_;
+};
+
+} // namespace zelbo::compras
