@@ -3,8 +3,10 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "sales/DocumentoVenta.h"
 #include "sales/ReciboTexto.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -57,6 +59,22 @@ void LeerPantallaRecibo(const QWidget& p, ventas::DatosRecibo& d)
     d.lineas.clear();
     if (const auto* g = p.findChild<QTableWidget*>(QStringLiteral("mshVenta")))
         for (int f = 0; f < g->rowCount(); ++f) d.lineas.push_back({Celda(g, f, 0), Celda(g, f, 1), Celda(g, f, 2)});
+}
+
+void ElegirPlantilla(QWidget& pantalla, std::unique_ptr<ventas::DocumentoVenta>& documento, ventas::AjustesDocumento& ajustes,
+                     QCheckBox& chkQuib, const QString& subclave)
+{
+    if (!documento) documento = std::make_unique<ventas::DocumentoVenta>(&pantalla);
+    ventas::DocumentoVenta* d = documento.get();
+    d->ajustes = ajustes;
+    d->chkQuib = false;
+    d->subclave = subclave;
+    d->alCambiarQuib = [d, &chkQuib] {
+        chkQuib.setText(d->captionQuib);
+        chkQuib.setChecked(d->chkQuib);
+    };
+    d->ImprimirDocumento(1);
+    ajustes = d->ajustes;
 }
 
 } // namespace zelbo::caja

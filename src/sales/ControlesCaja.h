@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QWidget>
+#include <memory>
 
 namespace zelbo::caja {
 
@@ -47,9 +48,13 @@ inline QString Celda(const QTableWidget* t, int fila, int col)
 
 } // namespace zelbo::caja
 
+class QCheckBox;
+
 namespace zelbo::ventas {
+struct AjustesDocumento;
+class DocumentoVenta;
 struct DatosRecibo;
-}
+} // namespace zelbo::ventas
 
 namespace zelbo::caja {
 
@@ -61,5 +66,9 @@ void PonerCampos(QTableWidget& campos, int idCliente);
 /// What a receipt takes from the named controls of a cash-desk or reprint screen: document,
 /// number, client and the lines of "mshVenta".
 void LeerPantallaRecibo(const QWidget& pantalla, ventas::DatosRecibo& d);
+/// The choice of a document's layout file and printer, stored under the screen's `subclave`
+/// ("Caja\Factura"); `ajustes` and `chkQuib` follow what was chosen.
+void ElegirPlantilla(QWidget& pantalla, std::unique_ptr<ventas::DocumentoVenta>& documento, ventas::AjustesDocumento& ajustes,
+                     QCheckBox& chkQuib, const QString& subclave);
 
 } // namespace zelbo::caja

@@ -9,6 +9,7 @@
 #include "devices/ImpresoraRecibos.h"
 #include "sales/ControlesCaja.h"
 #include "sales/DetalleDocumento.h"
+#include "shell/frmMnu.h"
 #include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
@@ -512,6 +513,10 @@ bool frmCaja::tecla(int key, Qt::KeyboardModifiers mods)
     }
     if (key == Qt::Key_Escape && blMenuEsc) {
         MenuAcciones();
+        return true;
+    }
+    if (key == Qt::Key_F4) {
+        Mnu().subHrCc_Click();
         return true;
     }
     if (key == Qt::Key_F7) {

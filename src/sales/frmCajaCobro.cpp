@@ -362,16 +362,7 @@ void frmCaja::btnPrint_Click()
 {
     if (ajustes.stArchivoFormato.isEmpty() || !chkQuib->isChecked()) {
         // The layout choice of the document, kept under this screen's own sub-key.
-        if (!documento_) documento_ = std::make_unique<ventas::DocumentoVenta>(this);
-        documento_->ajustes = ajustes;
-        documento_->chkQuib = false;
-        documento_->subclave = subclave();
-        documento_->alCambiarQuib = [this] {
-            chkQuib->setText(documento_->captionQuib);
-            chkQuib->setChecked(documento_->chkQuib);
-        };
-        documento_->ImprimirDocumento(1);
-        ajustes = documento_->ajustes;
+        caja::ElegirPlantilla(*this, documento_, ajustes, *chkQuib, subclave());
         recibo.stArchivoFormato = ajustes.stArchivoFormato;
         return;
     }

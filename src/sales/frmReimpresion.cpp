@@ -398,16 +398,7 @@ Dinero frmReimpresion::efectivoGuardado() const
 void frmReimpresion::btnPrint_Click()
 {
     if (ajustes.stArchivoFormato.isEmpty() || !chkQuib->isChecked()) {
-        if (!documento_) documento_ = std::make_unique<ventas::DocumentoVenta>(this);
-        documento_->ajustes = ajustes;
-        documento_->chkQuib = false;
-        documento_->subclave = kTitulo + QLatin1Char('\\') + dcbDocRg->currentText();
-        documento_->alCambiarQuib = [this] {
-            chkQuib->setText(documento_->captionQuib);
-            chkQuib->setChecked(documento_->chkQuib);
-        };
-        documento_->ImprimirDocumento(1);
-        ajustes = documento_->ajustes;
+        caja::ElegirPlantilla(*this, documento_, ajustes, *chkQuib, kTitulo + QLatin1Char('\\') + dcbDocRg->currentText());
         recibo.stArchivoFormato = ajustes.stArchivoFormato;
         return;
     }
