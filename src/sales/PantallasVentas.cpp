@@ -1,5 +1,6 @@
 #include "sales/PantallasVentas.h"
 
+#include "sales/PantallasCajero.h"
 #include "sales/frmClientesFast.h"
 #include "sales/frmPagoVenta.h"
 #include "sales/frmVentas.h"
@@ -13,6 +14,7 @@ void RegistrarPantallasVentas()
     RegistrarPantalla(QStringLiteral("frmPagoVenta"), [] { return new frmPagoVenta; });
     RegistrarBuscarCliente(&MostrarClientesFast);
     RegistrarPantallaVentas();
+    RegistrarPantallasCajero();
 }
 
 } // namespace zelbo
