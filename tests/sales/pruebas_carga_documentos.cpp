@@ -9,6 +9,7 @@
 #include "core/Preferencias.h"
 #include "sales/AnulacionInconclusa.h"
 #include "sales/ConsignacionRutero.h"
+#include "sales/DivisionVenta.h"
 #include "sales/frmCotizaciones.h"
 #include "sales/frmVentas.h"
 #include "schema/Esquema.h"
@@ -695,6 +696,31 @@ TEST_P(Carga, VentaDivididaPorFilasDelDocumento)
         EXPECT_EQ(avisos.comandos, QStringList{QStringLiteral("ACAJA")});
     }
     blCajaVentas = false;
+}
+
+// The parts of a grid by the rows its document holds, its caption row included.
+TEST(DividirPorFilas, BloquesYReparticion)
+{
+    struct Caso {
+        int lineas, filas;
+        std::vector<int> partes;
+    };
+    const Caso casos[] = {
+        {12, 5, {4, 4, 1, 3}},
+        {4, 5, {4}},   // the grid has exactly as many rows as the document
+        {5, 5, {4, 1}},
+        {3, 1, {1, 1, 1}}, // a document of one row still takes a line
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.lineas << " lineas en " << c.filas << " filas");
+        std::vector<ventas::LineaVenta> lineas(size_t(c.lineas));
+        for (ventas::LineaVenta& l : lineas) l.idProSer.poner(2);
+        lineas.push_back(ventas::LineaVenta()); // a wrapped text row carries no item
+        std::vector<int> tamanos;
+        for (const auto& p : ventas::DividirPorFilas(lineas, c.filas))
+            tamanos.push_back(int(std::count_if(p.begin(), p.end(), [](const ventas::LineaVenta& l) { return l.esItem(); })));
+        EXPECT_EQ(tamanos, c.partes);
+    }
 }
 
 } // namespace
