@@ -24,6 +24,8 @@ namespace zelbo::ventas {
 struct VentaCargada {
     int idMov = 0;
     int idVenta = 0;
+    int idDocRg = 0;  ///< its document and number, as the screen compares a typed one
+    qint64 nDoc = 0;
 };
 
 /// What the screen holds of the document being concluded.

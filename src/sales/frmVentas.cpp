@@ -59,6 +59,7 @@ frmVentas::frmVentas(QWidget* padre) : QWidget(padre)
     crearControlesEntrada();
     crearControlesTerminal();
     crearTerminal();
+    crearControlesCarga();
     // Points per currency unit of the subtotal: the first item of the points setting.
     venta_.sgFactorPuntos = Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 1));
     llenarSalas();
@@ -198,7 +199,17 @@ void frmVentas::mostrar(const QString& aviso)
 
 void frmVentas::NuevaVenta()
 {
+    // A stored document was shown locked: the new sale is editable again.
+    if (blDocumentoCargado || blVentaCargada || !blCamposHabilitados) {
+        HabilitarCampos(true);
+        for (QLineEdit* c : {txtCliente, txtNit, txtCodigo}) c->setReadOnly(false);
+        dtpFecha->setReadOnly(false);
+        dcbDocRg->setEnabled(true);
+    }
+    // The document search clears the screen before it loads: its document choice stays.
+    const bool cargando = venta_.blCargandoDoc;
     venta_.NuevaVenta(chkConservar);
+    venta_.blCargandoDoc = cargando;
     terminal_->NuevaVenta();
     lnidventa = 0;
     pblPagoCredito = false;

@@ -5,6 +5,7 @@
 #include "posting/CapturaSeries.h"
 #include "sales/LineasVenta.h"
 #include "sales/ModeloVenta.h"
+#include "sales/CargaDocumentos.h"
 #include "sales/PosteoVenta.h"
 #include "sales/PrecioVenta.h"
 #include "sales/Venta.h"
@@ -138,18 +139,30 @@ public:
     /// Creates a sales window in reprint mode (the shell's reprint item on stations that are not
     /// authorised).
     static frmVentas* Reimpresion();
-    void Consignar(int area);
-    void CargarConsignacion(int& idRutero);
+    /// Moves the grid's goods from the room to the route seller's truck; false when nothing was
+    /// stored (the user was told why).
+    bool Consignar();
+    /// Fills the grid with what the route seller's truck holds (`lnIdRutero` = N > 0).
+    void CargarConsignado(int& lnIdRutero);
     void AnularVentaInconclusa();
     // Procedures of the receipt and the document output that the keys and menus call.
     void ImprimirDocumento(int opcion);
     void EnviarEmail();
     void ImprimirEncabezado();
     bool PrepararDetalleDoc();
-    /// Stores the captured serial numbers under a stock movement.
-    void GuardarSeries(int idMovPV);
     void btnCotizacion_Click();
     void LeerFormatoTicket();
+
+    // ---- stored documents brought back into the screen ----
+    /// A quotation by its number; 0 = the one chosen in the quotation dialog `dialogo`.
+    void CargarCotizacion(qint64 numero, int idElegida = 0);
+    /// Stored sales or orders: by the document and `numero` when `idVenta` is 0; `claves` lists
+    /// several sales ("12,14"), empty for `idVenta` alone (and receives it).
+    void CargarDocumentoVenta(qint64 numero, int idVenta, QString& claves);
+    /// A concluded workshop order as a new sale.
+    void CargarOrdenS(int idOrdenServicio);
+    /// Enter in `txtDocRg`: a number already stored is offered for loading.
+    void txtDocRg_KeyPress(int tecla);
 
     bool blPreview = false;
     bool blVentaRutero = false;
@@ -241,6 +254,10 @@ private:
     QString textoCampo(const char* nombre) const;
     bool terminalPOS() const;
     std::unique_ptr<existencias::CapturaSeries> frmSeries;
+    void crearControlesCarga();
+    bool cargarLinea(int idTipo, int idProSer, int idDerivado, double cantidad, Dinero precio, const QString& notas,
+                     bool servicios);
+    void cargarEncabezado(const ventas::EncabezadoCargado& e, bool& seguir);
     std::unique_ptr<QDialog> pagoConclusion_;
     int inDespacho_ = 0;
 

@@ -12,6 +12,7 @@
 #include "core/mdlPrincipal.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoPago.h"
+#include "sales/DivisionVenta.h"
 #include "sales/frmCodigoV.h"
 #include "sales/frmPagoVenta.h"
 #include "sales/frmPagoVentaEfectivo.h"
@@ -377,7 +378,16 @@ bool frmVentas::PosteoConclusion(int)
     }
     ResultadoVenta r;
     try {
-        r = posteo.Guardar(documentoConclusion(), venta_.lineas);
+        // A cash desk's document holds so many rows: a longer sale is stored as several.
+        const int filas = blCajaVentas ? venta_.terminal()->FilasDocumento(false) : 0;
+        const auto partes = filas > 0 && filas < 1000 && venta_.filas() > filas ? DividirPorFilas(venta_.lineas, filas)
+                                                                               : std::vector<std::vector<LineaVenta>>();
+        if (partes.size() > 1) {
+            r = GuardarPartes(posteo, documentoConclusion(), partes).back();
+            r.idMov = 0;
+        } else {
+            r = posteo.Guardar(documentoConclusion(), venta_.lineas);
+        }
     } catch (const SinExistencia&) {
         soltarPago();
         blErrorGuardar = true;

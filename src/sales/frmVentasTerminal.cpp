@@ -308,7 +308,7 @@ void frmVentas::Form_Load()
     }
     mshCampos->setProperty("Tag", tag);
 
-    blColumnaIdPrecio = cnConexion().record(QStringLiteral("DetalleVenta")).contains(QStringLiteral("IdPrecio"));
+    blColumnaIdPrecio = Dialecto::existeColumna(QStringLiteral("DetalleVenta"), QStringLiteral("IdPrecio"));
 }
 
 void frmVentas::Form_Activate()

@@ -272,8 +272,8 @@ void frmVentas::consignarRutero()
         AnotarSeries();
         if (!PrepararDetalleDoc()) return;
     }
-    Consignar(0);
-    if (series) GuardarSeries(lnIdMovPV);
+    // The captured serials are stored with the consignment, in its transaction.
+    if (!Consignar()) return;
     btnAceptar->setEnabled(false);
     if (blIniciarVentaAuto) {
         LimpiarVenta();
@@ -303,8 +303,7 @@ void frmVentas::cargarConsignado()
     LimpiarVenta();
     lnIdRutero = rutero;
     configurarRutero(false);
-    CargarConsignacion(lnIdRutero);
-    if (lnIdRutero < 0) lnIdRutero = -lnIdRutero;
+    CargarConsignado(lnIdRutero);
 }
 
 void frmVentas::cuadreRutero()

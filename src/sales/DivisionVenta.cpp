@@ -1,0 +1,63 @@
+#include "sales/DivisionVenta.h"
+
+#include "core/Conexion.h"
+
+#include <algorithm>
+
+namespace zelbo::ventas {
+
+namespace {
+
+void partir(const std::vector<LineaVenta>& bloque, size_t filas, std::vector<std::vector<LineaVenta>>& partes)
+{
+    if (bloque.size() + 1 <= filas) {
+        if (std::any_of(bloque.begin(), bloque.end(), [](const LineaVenta& l) { return l.esItem(); })) partes.push_back(bloque);
+        return;
+    }
+    // The caption row takes a place in the first block only.
+    partir({bloque.begin(), bloque.begin() + std::ptrdiff_t(filas - 1)}, filas, partes);
+    for (size_t i = filas - 1; i < bloque.size(); i += filas)
+        partir({bloque.begin() + std::ptrdiff_t(i), bloque.begin() + std::ptrdiff_t(std::min(bloque.size(), i + filas))}, filas,
+               partes);
+}
+
+} // namespace
+
+std::vector<std::vector<LineaVenta>> DividirPorFilas(const std::vector<LineaVenta>& lineas, int filas)
+{
+    std::vector<std::vector<LineaVenta>> partes;
+    // A layout of fewer than two rows holds no line: one line per document is the least.
+    partir(lineas, size_t(std::max(filas, 2)), partes);
+    return partes;
+}
+
+std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGuardar& d,
+                                          const std::vector<std::vector<LineaVenta>>& partes)
+{
+    std::vector<ResultadoVenta> r;
+    Transaccion tx;
+    for (size_t i = 0; i < partes.size(); ++i) {
+        Venta parte;
+        parte.lineas = partes[i];
+        parte.lnIdClienteVenta = d.idCliente;
+        CalcularTotales(parte);
+        VentaPorGuardar p = d;
+        p.monto = parte.totales.total;
+        p.descuento = Dinero();
+        p.puntos = parte.totales.puntos;
+        // A reopened sale is annulled once, by the first part.
+        if (i > 0) p.cargadas.clear();
+        try {
+            r.push_back(posteo.Guardar(p, partes[i]));
+        } catch (const ErrorBaseDatos& e) {
+            throw ErrorBaseDatos(e.numero, QStringLiteral("No se guardó ninguna parte de la venta: la parte %1 de %2 falló.\r\n")
+                                               .arg(i + 1)
+                                               .arg(partes.size())
+                                               + e.descripcion);
+        }
+    }
+    tx.confirmar();
+    return r;
+}
+
+} // namespace zelbo::ventas
