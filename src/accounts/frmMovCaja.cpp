@@ -7,6 +7,7 @@
 #include "core/Globales.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "shell/frmMnu.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
@@ -24,9 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace zelbo {
 
@@ -149,7 +152,11 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     g->addWidget(lblEfectivo, 5, 2);
     g->addWidget(txtEfectivo, 5, 3);
     g->addWidget(new QLabel(QStringLiteral("Documentos"), this), 6, 0);
-    dgrMovimientos = nuevo(new QTableView(this), "dgrMovimientos");
+    auto* lista = new QWidget(this);
+    auto* columna = new QVBoxLayout(lista);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+    dgrMovimientos = nuevo(new QTableView(lista), "dgrMovimientos");
     rsDocumentos = new ModeloDocumentosCaja(this);
     filtro = new FiltroGrid(this);
     filtro->setExtendido(true);
@@ -161,7 +168,12 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     dgrMovimientos->setModel(filtro);
     dgrMovimientos->setItemDelegate(new EditorLista(&gBancos, &gPagos, this));
     dgrMovimientos->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    g->addWidget(dgrMovimientos, 7, 0, 1, 6);
+    filaFiltro = new FilaFiltro(dgrMovimientos, filtro, lista);
+    // Delete on a selected text empties the whole cell.
+    for (int c = 0; c < filtro->columnCount(); ++c) filaFiltro->celda(c)->installEventFilter(this);
+    columna->addWidget(filaFiltro);
+    columna->addWidget(dgrMovimientos);
+    g->addWidget(lista, 7, 0, 1, 6);
     btnAdd = nuevo(new QPushButton(QStringLiteral("+"), this), "btnAdd");
     btnAdd->setToolTip(QStringLiteral("Agregar (Ctrl++)"));
     btnSup = nuevo(new QPushButton(QStringLiteral("-"), this), "btnSup");
@@ -178,6 +190,9 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     lblGasto = nuevo(new QLabel(QStringLiteral("Gasto:"), this), "lblGasto");
     dcbGastos = nuevo(new QComboBox(this), "dcbGastos");
     dcbGastos->setEditable(true);
+    // A typed expense that is not in the list is created on Enter, never added by the box itself.
+    dcbGastos->setInsertPolicy(QComboBox::NoInsert);
+    dcbGastos->installEventFilter(this);
     g->addWidget(lblGasto, 9, 0);
     g->addWidget(dcbGastos, 9, 1, 1, 2);
     chkQuib = nuevo(new QCheckBox(this), "chkQuib");
@@ -204,10 +219,11 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     CargarTiposDocumento();
     for (const char* s : kSelecciones) cmbSeleccion->addItem(QString::fromUtf8(s));
     cmbSeleccion->setCurrentIndex(0);
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdGasto, Gasto FROM Gastos ORDER BY Gasto"));
-    while (q.next()) dcbGastos->addItem(q.value(1).toString(), q.value(0).toInt());
-    dcbGastos->setCurrentIndex(-1);
+    cargarGastos();
     seleccionCambiada();
+    // Before any control sees it: a drop-down would open its list on F4.
+    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
+            [] { Mnu().subHrCc_Click(); });
 
     connect(dcbCaja, &QComboBox::currentIndexChanged, this, [this] { cajaCambiada(); });
     connect(cmbSeleccion, &QComboBox::currentIndexChanged, this, [this] { seleccionCambiada(); });
@@ -404,6 +420,9 @@ void frmMovCaja::tipoCambiado()
     const bool ingreso = EsIngreso(t);
     btnAdd->setVisible(ingreso);
     btnSup->setVisible(ingreso);
+    // Typed lines are never hidden by a filter left from the document kinds.
+    if (ingreso) filaFiltro->limpiar();
+    filaFiltro->setVisible(!ingreso);
     dgrMovimientos->setColumnHidden(ModeloDocumentosCaja::Rechazado, ingreso);
     dgrMovimientos->setColumnHidden(ModeloDocumentosCaja::Seleccion, ingreso);
     if (ingreso) {
@@ -519,6 +538,47 @@ void frmMovCaja::imprimir()
     GuardarRegistro(QStringLiteral("Port"), puerto_, 3, sub);
     GuardarRegistro(QStringLiteral("Printer"), impresora_, 3, sub);
     GuardarRegistro(QStringLiteral("Orientacion"), QString::number(orientacion_), 3, sub);
+}
+
+void frmMovCaja::cargarGastos()
+{
+    dcbGastos->clear();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdGasto, Gasto FROM Gastos ORDER BY Gasto"));
+    while (q.next()) dcbGastos->addItem(q.value(1).toString(), q.value(0).toInt());
+    dcbGastos->setCurrentIndex(-1);
+}
+
+void frmMovCaja::gastoTecleado()
+{
+    const QString texto = dcbGastos->currentText().trimmed();
+    int i = texto.isEmpty() ? -1 : dcbGastos->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0 && !texto.isEmpty()
+        && MostrarMensaje(QStringLiteral("No existe el Gasto. ¿Desea crearlo?"), Estilo::SiNo | Estilo::Pregunta,
+                          QStringLiteral("Gastos"))
+               == Respuesta::Si) {
+        const int id = mdlPrincipal::InsertarRegistro(QStringLiteral("Gastos(IdGasto,Gasto,Tipo)"), QStringLiteral("IdGasto"), 0,
+                                                      {texto, 0});
+        cargarGastos();
+        i = id > 0 ? dcbGastos->findData(id) : -1;
+    }
+    dcbGastos->setCurrentIndex(i);
+    if (i < 0) dcbGastos->setEditText(QString());
+    dcbCaja->setFocus();
+}
+
+bool frmMovCaja::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == dcbGastos && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        gastoTecleado();
+        return true;
+    }
+    if (auto* celda = qobject_cast<QLineEdit*>(o); celda && celda->parent() == filaFiltro && k->key() == Qt::Key_Delete && celda->hasSelectedText()) {
+        celda->clear();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void frmMovCaja::MenuAcciones()

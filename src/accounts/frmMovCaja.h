@@ -17,6 +17,7 @@ class QTableView;
 
 namespace zelbo {
 
+class FilaFiltro;
 class FiltroGrid;
 class ModeloDocumentosCaja;
 
@@ -70,11 +71,13 @@ public:
 
     ModeloDocumentosCaja* rsDocumentos;
     FiltroGrid* filtro;
+    FilaFiltro* filaFiltro; ///< shown in the document kinds
     bool blClienteAnticipo = false;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void cajaCambiada();
@@ -87,6 +90,9 @@ private:
     caja::TipoMov tipo() const;
     caja::Seleccion seleccion() const;
     void imprimir();
+    /// Enter in the expense box: the typed expense chosen, or created when the user agrees.
+    void gastoTecleado();
+    void cargarGastos();
 
     std::optional<NotaCreditoElegida> nota_;
     QString quib_, puerto_, impresora_, papel_;

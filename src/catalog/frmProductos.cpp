@@ -849,6 +849,10 @@ void RegistrarPantallasCatalogo()
         f->CargarProductos();
         return f;
     });
+    // Chosen again while open, the list is read afresh; the panel the user chose stays.
+    RegistrarReapertura(QStringLiteral("frmPrecios"), [](QWidget* w) {
+        if (auto* f = qobject_cast<frmPrecios*>(w)) f->CargarProductos();
+    });
     RegistrarPantalla(QStringLiteral("frmServicios"), [] { return new frmServicios; });
     RegistrarCrearProducto([](const QString& texto, bool esCodigo) {
         frmProductos f;

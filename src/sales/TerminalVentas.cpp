@@ -60,10 +60,10 @@ void TerminalVentas::leerPantalla()
     Venta& v = f_.venta();
     d.documento = texto(f_, "dcbDocRg");
     d.numero = texto(f_, "txtDocRg");
-    d.stResolucion = stResolucion;
-    d.stFechaResolucion = stFechaResolucion;
-    d.stRangoResolucion = stRangoResolucion;
-    d.stSerie = stSerie;
+    d.stResolucion = f_.stResolucion;
+    d.stFechaResolucion = f_.stFechaResolucion;
+    d.stRangoResolucion = f_.stRangoResolucion;
+    d.stSerie = f_.stSerie;
     d.pblREIMPRESION = f_.pblREIMPRESION;
     d.nombres = texto(f_, "txtNombres");
     d.apellidos = texto(f_, "txtApellidos");
@@ -90,6 +90,8 @@ void TerminalVentas::leerPantalla()
     if (auto* chk = f_.findChild<QAbstractButton*>(QStringLiteral("chkQuib"))) recibo.chkQuib = chk->isChecked();
     else recibo.chkQuib = documento.chkQuib;
     recibo.stArchivoFormato = documento.ajustes.stArchivoFormato;
+    // The conclusion composes a terminal's whole receipt at the end: then, and only then, it prints.
+    recibo.blImpresionFinal = f_.blImprimirRecibo;
 
     documento.documento = d.documento;
     documento.numero = d.numero;
@@ -97,8 +99,8 @@ void TerminalVentas::leerPantalla()
         auto* b = f_.findChild<QWidget*>(QStringLiteral("btnAceptar"));
         return b && b->isEnabled();
     }();
-    documento.blPreview = blPreview;
-    documento.blVentaCargada = blVentaCargada;
+    documento.blPreview = f_.blPreview;
+    documento.blVentaCargada = f_.blVentaCargada;
     documento.pblREIMPRESION = f_.pblREIMPRESION;
     documento.inTipoDocumento = v.inTipoD;
     correo.stEmailCliente = f_.stEmailCliente;

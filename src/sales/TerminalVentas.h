@@ -26,11 +26,6 @@ public:
     DocumentoVenta documento;
     CorreoVenta correo;
 
-    // ---- what the screen's load and document choice set ----
-    QString stResolucion, stFechaResolucion, stRangoResolucion, stSerie;
-    bool blPreview = false;
-    bool blVentaCargada = false;
-
     // ---- the terminal interface ----
     void ImprimirTexto(const QString& Texto) override;
     void AbrirGaveta() override;

@@ -2,6 +2,7 @@
 // document a new sale starts with, and what choosing one sets (mode, number, print settings).
 
 #include "sales/frmVentas.h"
+#include "sales/TerminalVentas.h"
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
@@ -293,6 +294,8 @@ void frmVentas::dcbDocRg_Click(int)
     byCopias = std::clamp(int(Val(LeerRegistro(QStringLiteral("Copias"), 3, sub))), 0, 255);
     byOrientacion = std::clamp(int(Val(LeerRegistro(QStringLiteral("Orientacion"), 3, sub))), 0, 255);
     stPaper = LeerRegistro(QStringLiteral("Paper"), 3, sub);
+    // The receipt and the layout document print on the layout of the document chosen here.
+    if (terminal_) terminal_->ElegirDocumento(nombre);
 
     chkQuib->setText(stQuib.isEmpty() ? QString() : QFileInfo(stQuib).fileName());
     chkQuib->setChecked(false);

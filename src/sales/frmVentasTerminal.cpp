@@ -317,6 +317,9 @@ void frmVentas::Form_Activate()
     const bool terminal = modoTerminal() && !pblREIMPRESION;
     if (!blModoEliminar) {
         fmeCashDrawer->setVisible(terminal);
+        // The terminal panel's own product and quantity fields: a scanned code goes there.
+        txtProductoF->setVisible(terminal);
+        txtCantidadPF->setVisible(terminal);
         if (terminal) {
             for (QLabel* l : etiquetasTeclas) l->show();
             lblF4->setVisible(blImpresionInmediata);

@@ -23,6 +23,12 @@ QHash<QString, CrearPantalla>& fabricas()
     return f;
 }
 
+QHash<QString, ReabrirPantalla>& reaperturas()
+{
+    static QHash<QString, ReabrirPantalla> r;
+    return r;
+}
+
 QHash<QString, QPointer<QWidget>>& abiertas()
 {
     static QHash<QString, QPointer<QWidget>> a;
@@ -32,6 +38,12 @@ QHash<QString, QPointer<QWidget>>& abiertas()
 } // namespace
 
 void RegistrarPantalla(const QString& pantalla, CrearPantalla crear) { fabricas().insert(pantalla, std::move(crear)); }
+
+void RegistrarReapertura(const QString& pantalla, ReabrirPantalla reabrir)
+{
+    if (reabrir) reaperturas().insert(pantalla, std::move(reabrir));
+    else reaperturas().remove(pantalla);
+}
 
 bool PantallaRegistrada(const QString& pantalla) { return fabricas().contains(pantalla); }
 
@@ -79,6 +91,7 @@ bool AbrirPantalla(const QString& pantalla, Apertura modo)
         // A screen opened from the menu without waiting is the one instance of its kind.
         QPointer<QWidget> w = abiertas().value(pantalla);
         if (w) {
+            if (const ReabrirPantalla r = reaperturas().value(pantalla)) r(w);
             if (modo == Apertura::Frente) MostrarAlFrente(w);
             else w->show();
             return true;

@@ -82,6 +82,10 @@ using CrearPantalla = std::function<QWidget*()>;
 /// A screen opened "front" is kept and shown again while it is open.
 void RegistrarPantalla(const QString& pantalla, CrearPantalla crear);
 bool PantallaRegistrada(const QString& pantalla);
+/// What the menu does to the kept screen of that name when its item is chosen again while the
+/// screen is open, before bringing it to the front (the price list reads its items again).
+using ReabrirPantalla = std::function<void(QWidget*)>;
+void RegistrarReapertura(const QString& pantalla, ReabrirPantalla reabrir);
 /// Creates a registered screen without showing it (nullptr when none is registered).
 QWidget* CrearPantallaRegistrada(const QString& pantalla);
 

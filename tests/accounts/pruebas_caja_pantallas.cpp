@@ -19,6 +19,8 @@
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "posting/AnulacionMovimiento.h"
+#include "shell/frmMnu.h"
+#include "ui/Pantalla.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
 
@@ -246,6 +248,89 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El diálogo de notas de crédito no está disponible."));
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Escoga el cliente para el anticipo."));
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
+}
+
+// The document kinds filter their list in the filter row: a filter matching nothing shows every
+// row, Delete on a selected text empties the cell. The entry kinds hide the row and drop its
+// filter, so a typed line is never hidden by it.
+TEST_P(PantallasCaja, FiltroDeDocumentos)
+{
+    enCaja(5, 300);
+    enCaja(6, 200);
+    frmMovCaja f;
+    f.show();
+    ASSERT_EQ(f.cmbSeleccion->currentText(), QStringLiteral("Documentos en Caja"));
+    const QAbstractItemModel* vista = f.dgrMovimientos->model();
+    ASSERT_EQ(vista->rowCount(), 2);
+    ASSERT_TRUE(f.filaFiltro->isVisible());
+    QLineEdit* numero = f.filaFiltro->celda(ModeloDocumentosCaja::Numero);
+    QTest::keyClicks(numero, QStringLiteral("106"));
+    ASSERT_EQ(vista->rowCount(), 1);
+    EXPECT_EQ(vista->index(0, ModeloDocumentosCaja::Numero).data().toString(), QStringLiteral("106"));
+    QTest::keyClicks(numero, QStringLiteral("9"));
+    EXPECT_EQ(vista->rowCount(), 2);
+    numero->setSelection(2, 2);
+    QTest::keyClick(numero, Qt::Key_Delete);
+    EXPECT_EQ(numero->text(), QString());
+    EXPECT_EQ(vista->rowCount(), 2);
+
+    QTest::keyClicks(numero, QStringLiteral("105"));
+    ASSERT_EQ(vista->rowCount(), 1);
+    f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
+    EXPECT_FALSE(f.filaFiltro->isVisible());
+    EXPECT_EQ(numero->text(), QString());
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(vista->rowCount(), 1);
+}
+
+// Enter in the expense box of "4. Egresar (no retornable)": a listed expense is chosen; an
+// unknown one is created (kind 0) and chosen when the user agrees, else none is chosen.
+TEST_P(PantallasCaja, GastoTecleadoConEnter)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Gastos (IdGasto, Gasto, Tipo) VALUES (4, 'Luz', 1)"));
+    enCaja(5, 300);
+    frmMovCaja f;
+    f.show();
+    f.cmbTipoMov->setCurrentIndex(f.cmbTipoMov->findText(QStringLiteral("4. Egresar (no retornable)")));
+    ASSERT_TRUE(f.dcbGastos->isVisible());
+    struct Caso {
+        const char* texto;
+        int respuesta; ///< 0: no question expected
+        const char* elegido;
+        int idGasto;
+    };
+    for (const Caso& c : {Caso{"Luz", 0, "Luz", 4}, Caso{"Taxi", Respuesta::No, "", 0}, Caso{"Taxi", Respuesta::Si, "Taxi", 5}}) {
+        SCOPED_TRACE(std::string(c.texto) + " " + std::to_string(c.respuesta));
+        prueba::DialogosGuion guion;
+        if (c.respuesta) guion.responder(c.respuesta);
+        f.dcbGastos->setFocus();
+        f.dcbGastos->clearEditText();
+        QTest::keyClicks(f.dcbGastos, QString::fromLatin1(c.texto));
+        QTest::keyClick(f.dcbGastos, Qt::Key_Return);
+        QStringList vistos;
+        for (const auto& m : guion.mensajes) vistos << m.texto + QLatin1Char('|') + QString::number(m.estilo) + QLatin1Char('|') + m.titulo;
+        EXPECT_EQ(vistos, c.respuesta ? QStringList{QStringLiteral("No existe el Gasto. ¿Desea crearlo?|36|Gastos")} : QStringList());
+        EXPECT_EQ(f.dcbGastos->currentText(), QString::fromLatin1(c.elegido));
+        EXPECT_EQ(f.Movimiento().idGasto, c.idGasto);
+    }
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Gasto || '|' || Tipo FROM Gastos WHERE IdGasto = 5")).toString(), QStringLiteral("Taxi|0"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Gastos")), 2);
+}
+
+// F4 toggles the calculator from any control, a drop-down included.
+TEST_P(PantallasCaja, CalculadoraConF4)
+{
+    frmMovCaja f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.dcbCaja->setFocus();
+    QAction* calculadora = Mnu().Entrada(QStringLiteral("subHrCc"));
+    QTest::keyClick(f.dcbCaja, Qt::Key_F4);
+    EXPECT_TRUE(calculadora->isChecked());
+    QTest::keyClick(f.dcbCaja, Qt::Key_F4);
+    EXPECT_FALSE(calculadora->isChecked());
+    DescargarMnu();
 }
 
 // The closing figures: expected cash is the balance less every document held (rejected ones

@@ -21,6 +21,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -61,6 +63,18 @@ protected:
         PruebaPrecios::TearDown();
     }
 
+    /// "Precios" chosen with the mouse from the open "Catálogos" menu.
+    static frmPrecios* elegirDelMenuAbierto()
+    {
+        QMenu* m = Mnu().Menu(QStringLiteral("mnuCatalogos"));
+        m->popup(QPoint(0, 0));
+        const QPoint punto = m->actionGeometry(Mnu().Entrada(QStringLiteral("sbmCtPs"))).center();
+        QTest::mouseMove(m->windowHandle(), punto);
+        QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, punto);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<frmPrecios*>(w); p && p->isVisible()) return p;
+        return nullptr;
+    }
     static frmPrecios* abrirDelMenu()
     {
         Mnu().Entrada(QStringLiteral("sbmCtPs"))->trigger();
@@ -252,6 +266,69 @@ TEST_P(PantallaPrecios, SobreUnaCompra)
     lineas.removeRows(1, lineas.rowCount() - 1);
     f.CargarProductos();
     EXPECT_FALSE(f.CargarProd);
+}
+
+// Chosen again while open, "Precios" reads the items afresh (an item enabled meanwhile shows,
+// the filter and the edits are gone) and keeps the panel the user chose.
+TEST_P(PantallaPrecios, PreciosOtraVezRecargaLaLista)
+{
+    QPointer<frmPrecios> f = elegirDelMenuAbierto();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->items().size(), 4u);
+    QTest::keyClicks(f->filaFiltro->celda(ColItem::Producto), QStringLiteral("agua"));
+    celda(f->dgrPrecios, 0, Col::Precio, QStringLiteral("25"));
+    QTest::mouseClick(f->lblPrecios[2], Qt::LeftButton);
+    productoSimple(5, QStringLiteral("Café"), "10");
+    precio(5, 1, 1, "20", QStringLiteral("Precio1"), -1);
+
+    EXPECT_EQ(elegirDelMenuAbierto(), f.data());
+    EXPECT_EQ(f->items().size(), 5u);
+    EXPECT_EQ(f->dgrProductos->model()->rowCount(), 5);
+    EXPECT_EQ(f->filaFiltro->celda(ColItem::Producto)->text(), QString());
+    EXPECT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_FALSE(f->picPrecios[2]->isHidden());
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// The menu's screen is dragged (never on an 800x600 screen) and offered in the window list; the
+// purchase's instance, without its minimise button, is not offered there.
+TEST_P(PantallaPrecios, ArrastreYListaDeVentanas)
+{
+    QWidget principal; // the list never offers the first screen loaded, the main window
+    PrepararPantalla(&principal);
+    QPointer<frmPrecios> f = abrirDelMenu();
+    ASSERT_TRUE(f);
+    auto arrastrar = [&f] {
+        const QPoint antes = f->pos();
+        QTest::mousePress(f, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent mov(QEvent::MouseMove, QPointF(5, 5), f->mapToGlobal(QPointF(35, 25)), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(f, &mov);
+        QTest::mouseRelease(f, Qt::LeftButton, {}, QPoint(35, 25));
+        return f->pos() - antes;
+    };
+    EXPECT_EQ(arrastrar(), QPoint(30, 20));
+    bl800x600 = true;
+    EXPECT_EQ(arrastrar(), QPoint(0, 0));
+    bl800x600 = false;
+
+    frmPrecios compra;
+    compra.Formulario = &compra;
+    compra.NombreControl = QStringLiteral("mshCompra");
+    compra.CargarProductos();
+    compra.show();
+    auto titulos = [] {
+        QStringList r;
+        for (QAction* a : MenuVentanas()->actions())
+            if (a->isVisible()) r << a->text();
+        return r;
+    };
+    ListarVentanas(QString());
+    EXPECT_EQ(titulos().count(QStringLiteral("Precios")), 1);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f);
+    ListarVentanas(QString());
+    EXPECT_EQ(titulos().count(QStringLiteral("Precios")), 0);
 }
 
 // A service created from an unknown code, found again and renamed, then deleted.
