@@ -153,7 +153,9 @@ void frmKardexNSerie::btnAceptar_Click()
     if (!b.fila) {
         lblProducto->setText(QStringLiteral("No Encontrado"));
         lblEstado->setText(QStringLiteral("Desconocido"));
-        dgrRpt->setModel(nullptr);
+        historial_->removeRows(0, historial_->rowCount());
+        filtro_->hide();
+        cargado_ = false;
         Dialogos().progresoCerrar();
         return;
     }
@@ -176,7 +178,6 @@ void frmKardexNSerie::btnAceptar_Click()
         }
         historial_->appendRow(fila);
     }
-    dgrRpt->setModel(orden_);
     zona_->limpiar();
     orden_->ordenarPor({});
     cargado_ = true;

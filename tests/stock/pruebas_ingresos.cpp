@@ -153,6 +153,10 @@ TEST_P(Ingresos, Validacion)
             EXPECT_EQ(d.lineas.size(), 1);
         }
     }
+    // A presentation of no units would post nothing and divide the cost by zero.
+    DatosIngreso d = datos(kDocManual, 3);
+    d.lineas[0].celdas[colIng::UBase] = QStringLiteral("0");
+    EXPECT_EQ(ValidarIngreso(d).mensaje, QStringLiteral("La línea de Azúcar no tiene unidades por presentación."));
 }
 
 // Lines of one product and lot merge (a presentation and the product); another lot makes its

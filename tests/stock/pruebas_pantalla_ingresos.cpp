@@ -245,6 +245,13 @@ TEST_P(PantallaIngresos, HistorialDeUnaSerie)
     }
 
     k->txtNSerie->clear();
+    QTest::keyClicks(k->txtNSerie, QStringLiteral("RAD00200"));
+    QTest::keyClick(k->txtNSerie, Qt::Key_Return);
+    EXPECT_EQ(k->lblProducto->text(), QStringLiteral("No Encontrado"));
+    EXPECT_EQ(k->lblEstado->text(), QStringLiteral("Desconocido"));
+    EXPECT_EQ(k->historial()->rowCount(), 0);
+
+    k->txtNSerie->clear();
     QTest::keyClicks(k->txtNSerie, QStringLiteral("RAD00110"));
     QTest::keyClicks(k->txtNSerieFin, QStringLiteral("RADIO"));
     guion.responder(Respuesta::Aceptar);
