@@ -1,0 +1,200 @@
+#include "stock/Ingresos.h"
+
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Evaluador.h"
+#include "core/mdlPrincipal.h"
+#include "posting/Numeracion.h"
+#include "posting/PosteoExistencias.h"
+#include "schema/Codigos.h"
+#include "stock/LineasIngreso.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace zelbo::stock {
+
+namespace {
+
+const QString kNumeroUsado = QStringLiteral("El número de documento ya existe.");
+constexpr int kLargoDescripcion = 197; // the log's 199 with the two apostrophes of old
+
+QString celda(const LineaGrid& l, int col) { return col < l.celdas.size() ? l.celdas[col] : QString(); }
+double numero(const LineaGrid& l, int col) { return LeerNumero(celda(l, col)); }
+bool esLinea(const LineaGrid& l) { return !celda(l, colIng::Producto).isEmpty() && celda(l, colIng::Marca) != QLatin1String("0"); }
+
+} // namespace
+
+Aviso ValidarIngreso(DatosIngreso& d)
+{
+    d.motivo = d.motivo.trimmed();
+    if (d.motivo.isEmpty()) return {QStringLiteral("Motivo de Ingreso."), 32, QStringLiteral("Punto de Venta"), QStringLiteral("txtMotivo")};
+    if (d.idDocRg == 0) return {QStringLiteral("Documento?"), 32, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
+    if (d.nDoc == 0) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
+    if (mdlPrincipal::ExisteRegistro(QStringLiteral("MovPVenta"), QStringLiteral("IdDocRg = ? AND NDoc = ?"), {d.idDocRg, d.nDoc}))
+        return {kNumeroUsado, 64, QStringLiteral("Ingresos"), {}};
+    d.lineas.erase(std::remove_if(d.lineas.begin(), d.lineas.end(),
+                                  [](const LineaGrid& l) { return celda(l, colIng::Producto).isEmpty(); }),
+                   d.lineas.end());
+    for (const LineaGrid& l : d.lineas)
+        if (esLinea(l) && numero(l, colIng::UBase) <= 0)
+            return {QStringLiteral("La línea de %1 no tiene unidades por presentación.").arg(celda(l, colIng::Producto).trimmed()), 64,
+                    QStringLiteral("Ingresos"), {}};
+    return {};
+}
+
+ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio& pref, VariablesPrecio& variables)
+{
+    existencias::PosteoExistencias p;
+    // Checked again here: another station may have taken the number since the check.
+    Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
+                                                      .mensajeUsado = kNumeroUsado,
+                                                      .sondeos = Numeracion::EncabezadosExistencias});
+    const qint64 nDoc = numeracion.Tomar(d.nDoc);
+
+    ResultadoIngreso r;
+    r.idMov = p.AbrirMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Existencias),
+                                (QStringLiteral("Ingreso a ") + d.pVenta + QStringLiteral(" por ") + d.motivo).left(kLargoDescripcion));
+    r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Ingreso, d.idDocRg, nDoc, d.fecha, d.motivo,
+                                  d.pendienteCompra ? codigos::EstadosMovPVenta::Pendiente : codigos::EstadosMovPVenta::Aplicado);
+
+    for (const LineaGrid& l : d.lineas) {
+        if (!esLinea(l)) continue;
+        existencias::LineaIngreso li;
+        li.idMovPV = r.idMovPV;
+        li.idProducto = int(numero(l, colIng::IdProducto));
+        li.cantidad = numero(l, colIng::Cantidad);
+        li.unidades = numero(l, colIng::UBase);
+        li.lote = celda(l, colIng::Lote).trimmed();
+        li.idLote = int(numero(l, colIng::IdLote));
+        if (li.idLote == 0 && li.lote.isEmpty()) li.idLote = 1;
+        li.fechaV = FechaDesdeTexto(celda(l, colIng::FechaV));
+        li.ubicacion = celda(l, colIng::Ubicacion);
+        li.valor1 = TextoValor(QVariant(Val(celda(l, colIng::Nota))));
+        li.sinExistencia = numero(l, colIng::Grupo) > 0;
+        p.Ingresar(li);
+
+        const int idDetalleC = int(numero(l, colIng::IdDetalleC));
+        if (d.compraCargada && idDetalleC > 0) {
+            const double resto = numero(l, colIng::Pendiente) - numero(l, colIng::Cantidad);
+            const QString estado = resto > 0 ? QStringLiteral("-") + TextoValor(QVariant(resto)) : QStringLiteral("1");
+            EjecutarSql(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ?"), {estado, idDetalleC});
+        }
+    }
+
+    // The purchase has arrived once none of its lines waits for goods, whatever the grid's
+    // order of lines.
+    if (d.compraCargada && d.idCompra > 0) {
+        const int pendientes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleCompra WHERE IdCompra = ? AND "
+                                                       "(Valor1 IS NULL OR Valor1 = '3' OR Valor1 LIKE '-%')"),
+                                        {d.idCompra})
+                                   .toInt();
+        if (pendientes == 0)
+            EjecutarSql(QStringLiteral("UPDATE Compras SET Estado = ? WHERE IdCompra = ?"),
+                        {codigos::EstadosCompra::ConIngreso, d.idCompra});
+    }
+
+    p.Terminar(r.idMovPV, d.idDocRg, nDoc, d.series);
+    if (d.actualizarCostos)
+        ActualizarPrecioCosto(d.lineas, r.idMovPV, d.actualizarPrecios, d.precioComoCosto, pref, variables);
+    p.Confirmar();
+    return r;
+}
+
+void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool actualizarPrecios, bool precioComoCosto,
+                           const PreferenciasPrecio& pref, VariablesPrecio& variables)
+{
+    variables.desde(pref);
+    Evaluador margen;
+    margen.alPedirVariable([&variables](const QString& n, double& v) { return variables.responder(n, v); });
+    margen.ponerExpresion(QStringLiteral("(") + pref.formulaGanancia + QStringLiteral(")*100"));
+
+    for (const LineaGrid& l : lineas) {
+        if (!esLinea(l)) continue;
+        const int idProducto = int(numero(l, colIng::IdProducto));
+        const int idDerivado = int(numero(l, colIng::IdDerivado));
+        const int colCosto = precioComoCosto ? colIng::Costo : colIng::ValorU;
+        double factor = 1;
+        if (idDerivado != 0) {
+            const double unidades = numero(l, colIng::UBase);
+            const double uBase = ValorSql(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}).toDouble();
+            factor = unidades > 0 ? uBase / unidades : 0;
+        }
+        // A line without a unit cost (a combo's component) teaches nothing about the cost.
+        if (!celda(l, colCosto).trimmed().isEmpty() && factor > 0) {
+            const Dinero costo = Dinero::desdeDouble(numero(l, colCosto)) * factor;
+            EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
+        }
+        if (!actualizarPrecios) continue;
+
+        Dinero precio = Dinero::desdeDouble(numero(l, precioComoCosto ? colIng::ValorU : colIng::Precio));
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPrecio, TipoP FROM Precios WHERE IdTipo = 1 AND IdProSer = ? "
+                                                 "AND IdDerivado = ? AND Pred = ? ORDER BY IdPrecio LIMIT 1"),
+                                  {idProducto, idDerivado, codigos::PrecioPredeterminado::Si});
+        if (q.next()) {
+            const int idPrecio = q.value(0).toInt();
+            bool escribir = true;
+            if (q.value(1).toInt() == codigos::TiposPrecio::Ganancia) {
+                variables.precio = precio.aDouble();
+                variables.costo = numero(l, colCosto);
+                const double v = margen.valor();
+                // A formula without a result (a cost of 0) must not wipe the stored margin.
+                escribir = margen.error() == Evaluador::Correcto && std::isfinite(v);
+                precio = Dinero::desdeTexto(FormatoNumero(v, pref.formatoPrecio).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))));
+            }
+            if (escribir)
+                EjecutarSql(QStringLiteral("UPDATE Precios SET Precio = ? WHERE IdPrecio = ?"), {precio.aVariant(), idPrecio});
+        }
+        if (!celda(l, colIng::Nota).isEmpty())
+            EjecutarSql(QStringLiteral("UPDATE DetalleMovPVenta SET Valor1 = ? WHERE IdMovPV = ? AND IdProducto = ? "
+                                       "AND (Valor1 IS NULL OR Valor1 <> ?)"),
+                        {TextoValor(QVariant(Val(celda(l, colIng::Nota)))), idMovPV, idProducto, existencias::kLineaSinExistencia});
+    }
+}
+
+QVector<LineaGrid> AgregarFilasSerie(QVector<LineaGrid> lineas, const QVector<existencias::SerieCapturada>& series)
+{
+    for (const existencias::SerieCapturada& s : series) {
+        const bool rango = !s.NSerie.isEmpty() && !s.NSerieFin.isEmpty();
+        int lugar = -1;
+        bool nueva = false;
+        for (int r = 0; r < lineas.size(); ++r) {
+            const LineaGrid& l = lineas[r];
+            if (int(numero(l, colIng::IdProducto)) != s.IdProducto || int(numero(l, colIng::IdDerivado)) != s.IdDerivado) continue;
+            if (celda(l, colIng::Marca) != QLatin1String("0")) {
+                lugar = r;
+                nueva = true;
+            } else if (numero(l, colIng::UBase) < 4) {
+                lugar = r;
+                nueva = false;
+                break;
+            } else if (numero(l, colIng::UBase) == 4) {
+                lugar = r;
+                nueva = true;
+            }
+        }
+        if (lugar < 0) continue;
+        const QString texto = rango ? QStringLiteral("S/ Del ") + s.NSerie + QStringLiteral(" Al ") + s.NSerieFin
+                                    : QStringLiteral("S/ ") + s.NSerie;
+        const int unidades = rango ? 2 : 1;
+        if (nueva) {
+            LineaGrid f;
+            f.celdas.resize(colIng::Columnas);
+            f.celdas[colIng::Producto] = texto;
+            f.celdas[colIng::UBase] = QString::number(unidades);
+            f.celdas[colIng::IdProducto] = celda(lineas[lugar], colIng::IdProducto);
+            f.celdas[colIng::IdDerivado] = celda(lineas[lugar], colIng::IdDerivado);
+            f.celdas[colIng::Marca] = QStringLiteral("0");
+            lineas.insert(lugar + 1, f);
+        } else {
+            LineaGrid& f = lineas[lugar];
+            f.celdas[colIng::Producto] += QStringLiteral("   ") + texto;
+            f.celdas[colIng::UBase] = QString::number(int(numero(f, colIng::UBase)) + unidades);
+        }
+    }
+    return lineas;
+}
+
+} // namespace zelbo::stock

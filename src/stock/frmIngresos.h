@@ -1,0 +1,118 @@
+#pragma once
+// The receipt screen: goods typed, scanned, or loaded from a purchase or a transfer file into
+// one point of sale, posted, then kept on screen for printing. The lines and their rules are in
+// LineasIngreso.h, the checks and the posting in Ingresos.h, the loads in CargasIngreso.h.
+
+#include "posting/CapturaSeries.h"
+#include "stock/LineasIngreso.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zelbo::stock {
+
+class frmIngresos : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmIngresos(QWidget* padre = nullptr);
+    ~frmIngresos() override;
+
+    bool blCompraCargada = false;
+    bool blArchivoCargado = false;
+    int lnIdCompra = 0;
+    int inFila = 0;
+    int lnIdMov = 0;
+    int lnIdMovPV = 0;
+    int lnIdProducto = 0;
+    int lnIdDerivado = 0;
+    QString stArchivoQuib, stPuerto, stImpresora;
+
+    void LimpiarIngreso();
+    void CargarDocumentos();
+    void CargarDestinos();
+    void MenuAcciones();
+    void btnAceptar_Click();
+    void btnNuevo_Click();
+    void btnCargar_Click();
+    void dcbDocRg_Click();
+    /// Loads purchase `idCompra` (the chooser's choice).
+    void CargarCompraElegida(int idCompra);
+    /// Imports the transfer file at `ruta` (asks for one when empty).
+    void CargarArchivoTraspaso(const QString& ruta = QString());
+    void ImprimirIngreso();
+
+    bool Producto(int IdProducto, double Cantidad = 0, const QString& Lote = {}, const QString& FechaV = {},
+                  Dinero Costo = {}, Dinero Precio = {});
+    bool Derivado(int IdDerivado, int IdLote = 1, double Cantidad = 0, const QString& Lote = {}, const QString& FechaV = {},
+                  Dinero Costo = {}, Dinero Precio = {});
+    void ExpandirCombo(bool EnGrid, double Cantidad, double Pendiente);
+    void ListarDerivados(int IdProducto);
+    void CalcularLinea();
+    void CalcularTotal();
+
+    /// File choosers (the real dialogs by default; tests put their answer here).
+    std::function<QString(const QString& titulo, const QString& filtro)> elegirArchivo;
+    /// The chooser of purchases entered without stock entry: the chosen IdCompra, or -1.
+    std::function<int()> elegirCompra;
+
+    QComboBox* dcbDocRg;
+    QLineEdit* txtDocRg;
+    QComboBox* dcbOrigen;
+    QDateEdit* dtpFecha;
+    QLineEdit* txtMotivo;
+    QLabel* lblProd;
+    QPushButton* btnProd;
+    QLineEdit* txtProducto;
+    QLabel* lblDetalle;
+    GridLineas* mshMovPVenta;
+    ListaEmergente* mshDerivados;
+    QLineEdit* txtDescripcion;
+    QLineEdit* txtTotal;
+    QLineEdit* txtTLetras;
+    QLineEdit* txtUsuario;
+    QCheckBox* chkCompra;
+    QCheckBox* chkQuib;
+    QPushButton* btnAceptar;
+    QPushButton* btnNuevo;
+    QPushButton* btnCargar;
+    QLabel* lblCargar;
+    QPushButton* btnPrint;
+    QPushButton* btnMin;
+    QPushButton* btnExt;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    enum Clase { Cantidad = 1, Costo, PrecioP, Nota, Lote, FechaV, Ubicacion };
+    ModeloLineas* m() const;
+    /// Shows the adder's refusal, or makes the new line the current one.
+    bool lineaAgregada(std::optional<int> fila, const QString& error);
+    bool teclaForm(QKeyEvent* e);
+    bool teclaGrid(QKeyEvent* e);
+    void teclaProducto(QKeyEvent* e);
+    void buscarCodigo(const QString& texto);
+    void buscarEnLista(const QString& tecla);
+    void ofrecerNuevoProducto(const QString& texto);
+    void escribirEdicion(int fila, int col, const QString& texto, int clase);
+    void ponerEncabezado(bool ubicacion = false);
+    void alternarBusqueda();
+    void mostrarDescripcion(const QString& texto);
+    int idPVenta() const;
+
+    ContextoLineas contexto_;
+    std::unique_ptr<existencias::CapturaSeries> fNSerie;
+};
+
+} // namespace zelbo::stock

@@ -1,0 +1,251 @@
+#include "stock/frmKardexNSerie.h"
+
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "search/Agrupar.h"
+#include "stock/KardexNSerie.h"
+#include "ui/Dialogos.h"
+#include "ui/ExportarGrid.h"
+#include "ui/Pantalla.h"
+#include "ui/frmMenu.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zelbo::stock {
+
+namespace {
+
+template <class W> W* control(W* w, const char* nombre)
+{
+    w->setObjectName(QLatin1String(nombre));
+    return w;
+}
+
+// Dates stay dates in the model, so that they sort and filter as dates, and show day first.
+class DelegadoFecha : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& v, const QLocale& l) const override
+    {
+        if (v.typeId() == QMetaType::QDate) return FormatoFecha(v.toDate(), QStringLiteral("dd/MMM/yyyy"));
+        return QStyledItemDelegate::displayText(v, l);
+    }
+};
+
+} // namespace
+
+frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("frmKardexNSerie"));
+    setWindowTitle(QStringLiteral("Kardex No. Serie"));
+    resize(760, 520);
+
+    txtNSerie = control(new QLineEdit(this), "txtNSerie");
+    txtNSerieFin = control(new QLineEdit(this), "txtNSerieFin");
+    txtMask = control(new QLineEdit(this), "txtMask");
+    lblProducto = control(new QLabel(this), "lblProducto");
+    lblEstado = control(new QLabel(this), "lblEstado");
+    dgrRpt = control(new QTableView(this), "dgrRpt");
+    btnAceptar = control(new QPushButton(QStringLiteral("Aceptar"), this), "btnAceptar");
+    btnAceptar->setToolTip(QStringLiteral("Aceptar (F10)"));
+    btnAceptar->hide();
+    btnExportar = control(new QPushButton(QStringLiteral("Exportar"), this), "btnExportar");
+    btnExportar->setToolTip(QStringLiteral("Aceptar (F10)"));
+    btnMin = control(new QPushButton(QStringLiteral("_"), this), "btnMin");
+    btnExt = control(new QPushButton(QStringLiteral("x"), this), "btnExt");
+    for (QPushButton* b : {btnAceptar, btnExportar, btnMin, btnExt}) b->setFocusPolicy(Qt::NoFocus);
+
+    historial_ = new QStandardItemModel(this);
+    orden_ = new lista::OrdenLista(this);
+    orden_->setSourceModel(historial_);
+    orden_->setDescartarSinFilas(true);
+    dgrRpt->setModel(orden_);
+    dgrRpt->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dgrRpt->setItemDelegate(new DelegadoFecha(dgrRpt));
+    dgrRpt->setSelectionBehavior(QAbstractItemView::SelectRows);
+    zona_ = new lista::ZonaAgrupar(this);
+    zona_->setText(QStringLiteral("Arrastre una columna aquí para agrupar"));
+    zona_->aceptarDe(dgrRpt->horizontalHeader());
+    filtro_ = new FilaFiltro(dgrRpt, orden_, this);
+    filtro_->hide();
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* arriba = new QGridLayout;
+    arriba->addWidget(new QLabel(QStringLiteral("Kardex por No. de Serie"), this), 0, 0, 1, 4);
+    arriba->addWidget(btnMin, 0, 5);
+    arriba->addWidget(btnExt, 0, 6);
+    arriba->addWidget(new QLabel(QStringLiteral("Número de Serie"), this), 1, 0);
+    arriba->addWidget(txtNSerie, 1, 1);
+    arriba->addWidget(new QLabel(QStringLiteral("AL"), this), 1, 2);
+    arriba->addWidget(txtNSerieFin, 1, 3);
+    arriba->addWidget(new QLabel(QStringLiteral("Máscara"), this), 1, 4);
+    arriba->addWidget(txtMask, 1, 5, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Producto:"), this), 2, 0);
+    arriba->addWidget(lblProducto, 2, 1, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Estado:"), this), 2, 3);
+    arriba->addWidget(lblEstado, 2, 4, 1, 3);
+    raiz->addLayout(arriba);
+    raiz->addWidget(zona_);
+    raiz->addWidget(filtro_);
+    raiz->addWidget(dgrRpt, 1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addStretch();
+    abajo->addWidget(btnAceptar);
+    abajo->addWidget(btnExportar);
+    raiz->addLayout(abajo);
+
+    elegirArchivo = [this] {
+        QFileDialog d(this, QString(), QStringLiteral("Kardex_NumerosSerie"),
+                      QStringLiteral("Archivos Excel (*.xlsx);;Archivos Word (*.odt)"));
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+        QString ruta = d.selectedFiles().first();
+        if (QFileInfo(ruta).suffix().isEmpty())
+            ruta += d.selectedNameFilter().contains(QLatin1String("odt")) ? QStringLiteral(".odt") : QStringLiteral(".xlsx");
+        return ruta;
+    };
+
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
+    connect(btnExportar, &QPushButton::clicked, this, [this] { btnExportar_Click(); });
+    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
+    connect(dgrRpt->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (!cargado_) return;
+        orden_->ordenarPor({c});
+        formatearColumnas();
+    });
+    connect(zona_, &lista::ZonaAgrupar::cambio, this, [this](const QList<int>& columnas) {
+        if (cargado_) orden_->ordenarPor(columnas);
+    });
+
+    OpcionesPantalla o;
+    PrepararPantalla(this, o);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void frmKardexNSerie::btnAceptar_Click()
+{
+    if (txtNSerie->text().trimmed().isEmpty()) return;
+    Dialogos().progresoTipo(2);
+    Dialogos().progresoMostrar(QStringLiteral("Generando Reporte..."));
+    filtro_->limpiar();
+    const BusquedaNSerie b = BuscarNSerie(txtNSerie->text(), txtNSerieFin->text());
+    if (b.rangoInvalido) {
+        Dialogos().progresoCerrar();
+        MostrarMensaje(QStringLiteral("Rango no válido."), Estilo::Exclamacion);
+        return;
+    }
+    if (!b.fila) {
+        lblProducto->setText(QStringLiteral("No Encontrado"));
+        lblEstado->setText(QStringLiteral("Desconocido"));
+        historial_->removeRows(0, historial_->rowCount());
+        filtro_->hide();
+        cargado_ = false;
+        Dialogos().progresoCerrar();
+        return;
+    }
+    lblProducto->setText(ValorSql(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = ?"), {b.fila->idProducto}).toString());
+    lblEstado->setText(EtiquetaEstadoNSerie(b.fila->estado));
+
+    historial_->clear();
+    QSqlQuery q = EjecutarSql(ConsultaHistorialNSerie(), {b.fila->idNSerie});
+    const QSqlRecord r = q.record();
+    QStringList titulos;
+    for (int c = 0; c < r.count(); ++c) titulos << r.fieldName(c);
+    historial_->setHorizontalHeaderLabels(titulos);
+    while (q.next()) {
+        QList<QStandardItem*> fila;
+        for (int c = 0; c < r.count(); ++c) {
+            auto* item = new QStandardItem;
+            const QVariant v = q.value(c);
+            item->setData(c == 0 ? QVariant(LeerFecha(v)) : QVariant(TextoValor(v)), Qt::DisplayRole);
+            fila << item;
+        }
+        historial_->appendRow(fila);
+    }
+    zona_->limpiar();
+    orden_->ordenarPor({});
+    cargado_ = true;
+    filtro_->setVisible(historial_->rowCount() > 0);
+    formatearColumnas();
+    Dialogos().progresoCerrar();
+}
+
+void frmKardexNSerie::formatearColumnas()
+{
+    if (!cargado_ || historial_->rowCount() == 0) return;
+    static const int anchos[] = {70, 100, 60, 225, 225, 225, 100, 100};
+    for (int c = 0; c < historial_->columnCount() && c < 8; ++c) dgrRpt->setColumnWidth(c, anchos[c]);
+}
+
+void frmKardexNSerie::btnExportar_Click()
+{
+    const QString ruta = elegirArchivo ? elegirArchivo() : QString();
+    if (ruta.isEmpty() || !cargado_) return;
+    // Any failure ends the export without a word, as the user expects of this screen.
+    ExportarGrid(*dgrRpt, ruta, windowTitle());
+}
+
+void frmKardexNSerie::MenuAcciones()
+{
+    switch (ElegirOpcion(this, {QStringLiteral("Aceptar"), 0, QStringLiteral("Exportar"), 1, QStringLiteral("Salir"), 2})) {
+    case 0: btnAceptar_Click(); break;
+    case 1: btnExportar_Click(); break;
+    case 2: close(); break;
+    default: break;
+    }
+}
+
+bool frmKardexNSerie::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (teclaForm(k)) return true;
+        if ((objeto == txtNSerie || objeto == txtNSerieFin || objeto == txtMask) &&
+            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            btnAceptar_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmKardexNSerie::keyPressEvent(QKeyEvent* e)
+{
+    if (!teclaForm(e)) QWidget::keyPressEvent(e);
+}
+
+bool frmKardexNSerie::teclaForm(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F10:
+        btnAceptar_Click();
+        return true;
+    case Qt::Key_Escape:
+        MenuAcciones();
+        return true;
+    case Qt::Key_F4:
+        if (!(e->modifiers() & Qt::AltModifier)) return false;
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace zelbo::stock

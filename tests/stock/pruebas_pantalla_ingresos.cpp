@@ -1,0 +1,266 @@
+// The receipt and serial-history screens driven as a user drives them, offscreen: a purchase
+// received in two parts, a transfer file imported with the cost update, the printed receipt,
+// and a received serial's history and its export.
+
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Evaluador.h"
+#include "core/mdlPrincipal.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "shell/PantallasMenu.h"
+#include "stock/ArchivoTraspaso.h"
+#include "stock/PantallasIngresos.h"
+#include "stock/frmIngresos.h"
+#include "stock/frmKardexNSerie.h"
+#include "support/DialogosGuion.h"
+#include "support/EsquemaPrueba.h"
+#include "ui/ImpresionPlantilla.h"
+#include "ui/frmMenu.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using namespace prueba;
+using namespace zelbo;
+using namespace zelbo::stock;
+
+namespace {
+
+class PantallaIngresos : public PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        anterior_ = Registro::archivoActual();
+        Registro::usarArchivo(dir_.filePath(QStringLiteral("registro.ini")));
+        PreferenciasPorOmision();
+        stFormulaPrecio = QString::fromLatin1(kFormulaPrecioPredeterminada);
+        stFormulaGanancia = QString::fromLatin1(kFormulaGananciaPredeterminada);
+        sgIdUsuario = 1;
+        for (const char* sql : {
+                 "INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)",
+                 "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 15, 'Nota de Envío', 3, 1)",
+                 "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (21, 1, 'Factura', 1, 1)",
+                 "INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Descripcion, Costo, UBase, Estado) "
+                 "VALUES (10, 1, 'A1', 'Azúcar', '', 12, 1, 1)",
+                 "INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Descripcion, Costo, UBase, Estado) "
+                 "VALUES (11, 1, 'R1', 'Radio', '', 100, 1, 1)",
+                 "INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P1', 'Distribuidora', 1)",
+                 "INSERT INTO Compras (IdCompra, IdMov, IdProveedor, IdDocRg, NDoc, Fecha, Monto, Estado) "
+                 "VALUES (5, 0, 1, 21, 44, '2026-03-01', 120, 3)",
+                 "INSERT INTO DetalleCompra (IdDetalleC, IdCompra, IdProducto, IdDerivado, Cantidad, Monto, Valor1) "
+                 "VALUES (100, 5, 10, 0, 10, 120, '3')",
+             })
+            EjecutarSql(QString::fromUtf8(sql));
+        RegistrarPantallasIngresos();
+        RegistrarImprimirPlantilla([this](int, QWidget* w, QString& archivo, int, int, QString&, const QString&, QString&) {
+            impresos_ << archivo + QLatin1Char('|') + w->findChild<QLineEdit*>(QStringLiteral("txtDocRg"))->text();
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        RegistrarImprimirPlantilla({});
+        QList<QPointer<QWidget>> pantallas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parent() && !w->inherits("QMenu")) pantallas << w;
+        for (const QPointer<QWidget>& w : pantallas) delete w.data();
+        Registro::usarArchivo(anterior_);
+        PreferenciasPorOmision();
+        PruebaEsquema::TearDown();
+    }
+    /// The option chooser answers with the option at `posicion`, or is cancelled with -1.
+    void elegir(int posicion)
+    {
+        guion.alAbrir([posicion](QDialog& d) {
+            auto& m = static_cast<frmMenu&>(d);
+            if (posicion < 0) {
+                QTest::keyClick(&m, Qt::Key_Escape);
+                return m.result();
+            }
+            m.seleccionar(posicion);
+            QTest::keyClick(&m, Qt::Key_Return);
+            return m.result();
+        });
+    }
+    static void asentar()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void cantidad(frmIngresos& f, int fila, const QString& q)
+    {
+        f.mshMovPVenta->setFocus();
+        f.mshMovPVenta->setCurrentIndex(f.mshMovPVenta->modelo()->index(fila, colIng::Cantidad));
+        QTest::keyClicks(f.mshMovPVenta, q.left(1));
+        auto* e = qobject_cast<QLineEdit*>(f.mshMovPVenta->editorAbierto());
+        ASSERT_TRUE(e);
+        QTest::keyClicks(e, q.mid(1));
+        QTest::keyClick(e, Qt::Key_Return);
+        asentar();
+    }
+    static QString valor1() { return ValorSql(QStringLiteral("SELECT Valor1 FROM DetalleCompra WHERE IdDetalleC = 100")).toString(); }
+
+    DialogosGuion guion;
+    QTemporaryDir dir_;
+    QString anterior_;
+    QStringList impresos_;
+};
+
+// A purchase entered without stock entry is received in two parts: 6 of 10 (the line keeps
+// "-4"), then the rest, which closes the purchase. The posted receipt goes to the printer.
+TEST_P(PantallaIngresos, CompraRecibidaEnDosPartes)
+{
+    GuardarRegistro(QStringLiteral("Quib"), dir_.filePath(QStringLiteral("ingreso.qib")), 3, QStringLiteral("Ingresos\\Nota de Envío"));
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("15"));
+
+    elegir(0); // "Compra"
+    elegir(0); // the only purchase without stock entry
+    f->btnCargar->click();
+    ASSERT_TRUE(f->blCompraCargada);
+    EXPECT_EQ(f->txtMotivo->text(), QStringLiteral("Factura 44 de Distribuidora"));
+    EXPECT_FALSE(f->chkCompra->isVisibleTo(f));
+    cantidad(*f, 0, QStringLiteral("12")); // more than is pending: refused
+    EXPECT_EQ(f->mshMovPVenta->modelo()->celda(0, colIng::Cantidad), QStringLiteral("10"));
+    cantidad(*f, 0, QStringLiteral("6"));
+    EXPECT_EQ(f->txtTotal->text(), QStringLiteral("72.00"));
+
+    elegir(1); // the menu after the posting: "Imprimir"
+    QTest::keyClick(f, Qt::Key_F10);
+    EXPECT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(valor1(), QStringLiteral("-4"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 3);
+    EXPECT_EQ(impresos_, QStringList{dir_.filePath(QStringLiteral("ingreso.qib")) + QStringLiteral("|15")});
+
+    elegir(0); // "Nuevo Ingreso"
+    QTest::keyClick(f, Qt::Key_Escape);
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("16"));
+    elegir(0);
+    elegir(0);
+    f->btnCargar->click();
+    EXPECT_EQ(f->mshMovPVenta->modelo()->celda(0, colIng::Cantidad), QStringLiteral("4"));
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    EXPECT_EQ(valor1(), QStringLiteral("1"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 10")).toDouble(), 10);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// Another site's transfer file, written with the shared codec, is imported and posted with the
+// cost update the user asks for; a bad file loads nothing and says which line is wrong.
+TEST_P(PantallaIngresos, ArchivoDeTraspasoConCostos)
+{
+    ArchivoTraspaso a;
+    a.encabezado = {QDate(2026, 3, 5), QStringLiteral("Central"), QStringLiteral("Nota de Envío"), QStringLiteral("120")};
+    a.lineas.push_back({3, QStringLiteral("Azúcar"), Dinero(15), QStringLiteral("A1"), {}, 0, {}, {}, Dinero(11)});
+    const QString ruta = dir_.filePath(QStringLiteral("Envio_120.pvk"));
+    GuardarTraspaso(ruta, a);
+
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    f->show();
+    f->elegirArchivo = [&ruta](const QString&, const QString&) { return ruta; };
+    elegir(1); // "Archivo de Sinc."
+    f->btnCargar->click();
+    EXPECT_TRUE(f->blArchivoCargado);
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("120"));
+    EXPECT_EQ(f->txtMotivo->text(), QStringLiteral("Envio de Central"));
+    EXPECT_EQ(f->txtTotal->text(), QStringLiteral("33.00"));
+
+    guion.responder(Respuesta::Si);
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Actualizar precio costo de los productos?"));
+    EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))), Dinero(11));
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 10")).toDouble(), 3);
+
+    QFile malo(ruta);
+    ASSERT_TRUE(malo.open(QIODevice::Append));
+    malo.write(Cp1252::aBytes(mdlPrincipal::Codificar(QStringLiteral("1~x~1,5~A1~~0~~~1"), true)) + "\r\n");
+    malo.close();
+    elegir(1);
+    guion.responder(Respuesta::Aceptar);
+    f->btnCargar->click();
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_TRUE(guion.mensajes[1].texto.contains(QStringLiteral("línea 3"))) << guion.mensajes[1].texto.toStdString();
+    EXPECT_FALSE(f->mshMovPVenta->modelo()->usada(0));
+    EXPECT_FALSE(f->blArchivoCargado);
+}
+
+// A received serial shows its product, state and the receipt it came with; the history
+// exports to a spreadsheet and to a document.
+TEST_P(PantallaIngresos, HistorialDeUnaSerie)
+{
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    f->show();
+    f->txtMotivo->setText(QStringLiteral("Compra local"));
+    ASSERT_TRUE(f->Producto(11, 1));
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_GT(f->lnIdMovPV, 0);
+    // What the serial capture stores with the receipt's line.
+    EjecutarSql(QStringLiteral("INSERT INTO NSerie VALUES (1, 11, 0, 0, 1, 'RAD00100', 'RAD00199', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO MovPVNSerie (IdDetMovPV, IdNSerie, Estado) SELECT IdDetMovPV, 1, 1 FROM DetalleMovPVenta "
+                               "WHERE IdMovPV = ?"),
+                {f->lnIdMovPV});
+
+    auto* k = qobject_cast<frmKardexNSerie*>(CrearPantallaRegistrada(QStringLiteral("frmKardexNSerie")));
+    ASSERT_TRUE(k);
+    k->show();
+    k->txtNSerie->setFocus();
+    QTest::keyClicks(k->txtNSerie, QStringLiteral("RAD00150"));
+    QTest::keyClick(k->txtNSerie, Qt::Key_Return);
+    EXPECT_EQ(k->lblProducto->text(), QStringLiteral("Radio"));
+    EXPECT_EQ(k->lblEstado->text(), QStringLiteral("En Bodega"));
+    ASSERT_EQ(k->historial()->rowCount(), 1);
+    EXPECT_EQ(k->historial()->item(0, 1)->text(), QStringLiteral("Nota de Envío"));
+    EXPECT_EQ(k->historial()->item(0, 2)->text(), QStringLiteral("15"));
+
+    for (const char* nombre : {"kardex.xlsx", "kardex.odt"}) {
+        const QString ruta = dir_.filePath(QString::fromLatin1(nombre));
+        k->elegirArchivo = [ruta] { return ruta; };
+        k->btnExportar->click();
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << nombre;
+        EXPECT_TRUE(archivo.read(2) == "PK") << nombre; // both are zip packages
+    }
+
+    k->txtNSerie->clear();
+    QTest::keyClicks(k->txtNSerie, QStringLiteral("RAD00200"));
+    QTest::keyClick(k->txtNSerie, Qt::Key_Return);
+    EXPECT_EQ(k->lblProducto->text(), QStringLiteral("No Encontrado"));
+    EXPECT_EQ(k->lblEstado->text(), QStringLiteral("Desconocido"));
+    EXPECT_EQ(k->historial()->rowCount(), 0);
+
+    k->txtNSerie->clear();
+    QTest::keyClicks(k->txtNSerie, QStringLiteral("RAD00110"));
+    QTest::keyClicks(k->txtNSerieFin, QStringLiteral("RADIO"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(k->txtNSerieFin, Qt::Key_Return);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.back().texto, QStringLiteral("Rango no válido."));
+    EXPECT_EQ(guion.mensajes.back().estilo, Estilo::Exclamacion);
+}
+
+ZELBO_INSTANCIAR_BD(PantallaIngresos);
+
+} // namespace
