@@ -7,6 +7,7 @@
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
+#include "stock/PantallasConciliacion.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarSeriesLotes();
     zelbo::compras::RegistrarPantallasCompras();
     zelbo::RegistrarPantallasCuentas();
+    zelbo::conciliacion::RegistrarPantallasConciliacion();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
