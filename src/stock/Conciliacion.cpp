@@ -80,6 +80,14 @@ QDate LeerFecha(const QString& texto)
     return d;
 }
 
+Dinero MontoCelda(const QString& texto)
+{
+    QString limpio;
+    for (QChar c : texto)
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) limpio += c;
+    return Dinero::desdeTexto(limpio);
+}
+
 namespace {
 
 QString celda(const LineaGrid& l, int c) { return c < l.celdas.size() ? l.celdas[c] : QString(); }
@@ -206,6 +214,26 @@ Resultado GuardarAjuste(const Movimiento& m)
     }
     if (salida || entrada) p.Terminar(salida ? salida : entrada, m.idDocRg, m.nDoc);
     p.Confirmar();
+    return r;
+}
+
+QVector<stock::LineaTraspaso> LineasTraspaso(const QVector<LineaGrid>& lineas)
+{
+    QVector<stock::LineaTraspaso> r;
+    for (const LineaGrid& l : lineas) {
+        if (!LineaDeProducto(l)) continue;
+        stock::LineaTraspaso t;
+        t.cantidad = numero(l, cCantidad);
+        t.descripcion = celda(l, cDescripcion);
+        t.valorU = MontoCelda(celda(l, cValorU));
+        t.codigo = celda(l, cCodigo);
+        t.codBar = celda(l, cCodBar);
+        t.idDerivado = int(numero(l, cIdDerivado));
+        t.lote = celda(l, cLote);
+        t.fechaV = LeerFecha(celda(l, cFechaV));
+        t.costo = MontoCelda(celda(l, cCosto));
+        r.append(t);
+    }
     return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Dinero.h"
 #include "posting/CapturaSeries.h"
+#include "stock/ArchivoTraspaso.h"
 #include "ui/GridLineas.h"
 
 #include <QDate>
@@ -98,6 +99,13 @@ Resultado GuardarAjuste(const Movimiento& m);
 /// The serial-number text rows after the item lines they belong to, four entries to a row
 /// (a range counts two).
 void AgregarLineasSerie(QVector<LineaGrid>& lineas, const QVector<existencias::SerieCapturada>& series);
+
+/// The item lines of a movement as transfer-file lines (serial text rows and empty rows stay
+/// home: the other site would take them for items).
+QVector<stock::LineaTraspaso> LineasTraspaso(const QVector<LineaGrid>& lineas);
+
+/// A money cell as the price format wrote it ("Q 1,234.50"): its digits, point and sign.
+Dinero MontoCelda(const QString& texto);
 
 /// "dd/mm/yyyy" or ISO text; an invalid date for anything else.
 QDate LeerFecha(const QString& texto);

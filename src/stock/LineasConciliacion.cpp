@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "stock/PrecioPredeterminado.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -41,7 +42,17 @@ QString Numero(double v) { return FormatoNumero(v, QStringLiteral("0.######")); 
 
 } // namespace
 
-LineasConciliacion::LineasConciliacion(GridLineas* grid) : grid_(grid) {}
+LineasConciliacion::LineasConciliacion(GridLineas* grid) : grid_(grid)
+{
+    precio = [this](int idProducto, int idDerivado, int idTipo, int fila) {
+        const stock::PreferenciasPrecio pref = stock::PreferenciasPrecio::actuales();
+        stock::VariablesPrecio v;
+        v.desde(pref);
+        // The formula's COSTO is the cost of the line being written.
+        v.costo = MontoCelda(m()->celda(fila, cCosto)).aDouble();
+        return stock::PrecioPredeterminado(idProducto, idDerivado, idTipo, v, stock::PrecioEnFormula::Guardado, pref).precio;
+    };
+}
 
 QString LineasConciliacion::formatoPrecio(Dinero d) const { return FormatoNumero(d, stFormatoPrecio); }
 
@@ -239,7 +250,7 @@ void LineasConciliacion::Derivado(int lnIdP, int lnIdD, int inCantidad, const QS
 
 void LineasConciliacion::CalcularLinea()
 {
-    const Dinero valor = Dinero::desdeTexto(m()->celda(linRow, cValorU));
+    const Dinero valor = MontoCelda(m()->celda(linRow, cValorU));
     m()->ponerCelda(linRow, cTotal, TextoMonto(valor * m()->numero(linRow, cCantidad)));
     SumarTotales();
 }
@@ -247,7 +258,7 @@ void LineasConciliacion::CalcularLinea()
 Dinero LineasConciliacion::SumarTotales()
 {
     Dinero total;
-    for (int f = 0; f < m()->rowCount(); ++f) total += Dinero::desdeTexto(m()->celda(f, cTotal));
+    for (int f = 0; f < m()->rowCount(); ++f) total += MontoCelda(m()->celda(f, cTotal));
     if (alSumar) alSumar(total);
     return total;
 }

@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "shell/frmMnu.h"
+#include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
@@ -160,6 +161,17 @@ frmConciliacion::frmConciliacion(QWidget* padre) : QWidget(padre)
     abajo->addWidget(btnNuevo);
     raiz->addLayout(abajo);
 
+    elegirArchivo = [this](bool guardar, const QString& propuesto, const QString& filtro) {
+        QFileDialog d(this, QString(), QString(), filtro);
+        d.setObjectName(QStringLiteral("dlgUno"));
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (guardar) d.setOption(QFileDialog::DontConfirmOverwrite, false);
+        d.selectFile(propuesto);
+        if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+        return d.selectedFiles().first();
+    };
     lineas_ = std::make_unique<LineasConciliacion>(mshMovPVenta);
     lineas_->alBloquear = [this] { bloquear(true); };
     lineas_->alSumar = [this](Dinero total) { mostrarTotales(total); };
@@ -367,7 +379,7 @@ void frmConciliacion::btnPrint_Click()
         if (r != 0) MostrarMensaje(QStringLiteral("No se pudo imprimir el documento."), 16, QStringLiteral("Error"));
         return;
     }
-    const QString archivo = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)"));
+    const QString archivo = elegirArchivo(false, QString(), QStringLiteral("Archivos Quib (*.qib)"));
     if (archivo.isEmpty()) return;
     if (!QFileInfo(archivo).isFile()) {
         MostrarMensaje(QStringLiteral("Archivo no válido"), 16, QStringLiteral("Error"));

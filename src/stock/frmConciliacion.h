@@ -8,6 +8,7 @@
 #include "stock/LineasConciliacion.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -80,6 +81,9 @@ public:
 
     /// Quantity editor bounds of the kind (the cell editor reads them).
     LimitesCantidad limites;
+    /// The file dialog (`guardar` for a save): the chosen path, empty when cancelled.
+    std::function<QString(bool guardar, const QString& propuesto, const QString& filtro)> elegirArchivo;
+
     /// Layout settings of the chosen document type.
     QString stQuib, stPuerto, stImpresora;
 

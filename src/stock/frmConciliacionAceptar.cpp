@@ -7,12 +7,14 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
+#include "stock/ArchivoTraspaso.h"
 #include "stock/frmConciliacion.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/GridLineas.h"
 #include "ui/frmMenu.h"
 
 #include <QComboBox>
+#include <QTime>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +216,36 @@ void frmConciliacion::ExportarTraspaso()
         MostrarMensaje(QStringLiteral("Debe guardar antes de poder exportar."), 64, QStringLiteral("Egreso"));
         return;
     }
+    const QString ruta = elegirArchivo(true, dcbDocRg->currentText() + QStringLiteral("_") + txtDocRg->text() + QStringLiteral(".pvk"),
+                                       QStringLiteral("Archivos PVK (*.pvk)"));
+    if (ruta.isEmpty()) return;
+    stock::EncabezadoTraspaso e;
+    e.fecha = dtpFecha->date();
+    e.origen = dcbOrigen->currentText();
+    e.documento = dcbDocRg->currentText();
+    e.numero = txtDocRg->text();
+    const QVector<stock::LineaTraspaso> filas = LineasTraspaso(m()->lineas());
+    try {
+        stock::EscritorTraspaso escritor(ruta);
+        escritor.encabezado(e);
+        Dialogos().progresoMostrar(QStringLiteral("Generando archivo..."));
+        const QTime inicio = QTime::currentTime();
+        const int n = int(filas.size());
+        for (int i = 1; i <= n; ++i) {
+            escritor.linea(filas[i - 1]);
+            Dialogos().progresoValor(int(RedondeoBancario(100.0 * i / n)));
+            const qint64 ms = inicio.msecsTo(QTime::currentTime()) / i * (n - i);
+            Dialogos().progresoMostrar(QStringLiteral("Tiempo estimado: ")
+                                       + QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("hh:mm:ss")));
+        }
+        escritor.terminar();
+        Dialogos().progresoCerrar();
+    } catch (const stock::ErrorTraspaso& error) {
+        Dialogos().progresoCerrar();
+        MostrarMensaje(error.mensaje(), 16, QStringLiteral("Egreso"));
+        return;
+    }
+    MostrarMensaje(QStringLiteral("Exportación realizada con éxito."), 64, QString());
 }
 
 } // namespace zelbo::conciliacion

@@ -322,6 +322,27 @@ TEST(LineasSerie, CuatroPorRenglon)
     EXPECT_EQ(l[2].celdas[cIdProducto], "7");
 }
 
+// The export carries item lines only, with money read from the cells as the price format wrote
+// them, and the codec reads back what was written.
+TEST(Traspaso, SoloLineasDeProducto)
+{
+    const QVector<LineaGrid> l{linea({{cCantidad, "2"}, {cDescripcion, "Azúcar"}, {cValorU, "Q 1,234.50"}, {cCodigo, "A1"},
+                                      {cCosto, "12.0000"}, {cLote, "L5"}, {cFechaV, "31/12/2026"}}),
+                               linea({{cDescripcion, "S/ 1001"}, {cIndicador, "0"}}),
+                               linea({{cCantidad, "1"}, {cDescripcion, "Docena"}, {cIdDerivado, "61"}, {cCodigo, "H12"}}),
+                               LineaGrid{QVector<QString>(kColumnas)}};
+    const QVector<stock::LineaTraspaso> t = LineasTraspaso(l);
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0].valorU, Dinero::desdeTexto("1234.5"));
+    EXPECT_EQ(t[0].fechaV, QDate(2026, 12, 31));
+    EXPECT_EQ(t[1].idDerivado, 61);
+    stock::ArchivoTraspaso a;
+    a.encabezado = {QDate(2026, 1, 2), "Bodega", "Egreso", "5"};
+    a.lineas.assign(t.begin(), t.end());
+    const stock::ArchivoTraspaso leido = stock::LeerTraspaso(stock::EscribirTraspaso(a));
+    EXPECT_EQ(leido.lineas, a.lineas);
+}
+
 // The count file: its heading ignored, each line scrambled into three fields; a line that
 // cannot be read loads nothing.
 TEST(ArchivoConteo, LeeOTodoONada)

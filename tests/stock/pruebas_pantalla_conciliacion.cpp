@@ -6,10 +6,12 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "shell/frmMnu.h"
+#include "stock/ArchivoTraspaso.h"
 #include "stock/PantallasConciliacion.h"
 #include "stock/frmConciliacion.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
 #include <QAction>
@@ -156,6 +158,26 @@ TEST_P(PantallaConciliacion, EgresoPorCodigoYAceptar)
     EXPECT_FALSE(f->btnAceptar->isEnabled());
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 40")).toInt(), 6);
     EXPECT_GT(f->lnIdMovActual, 0);
+
+    // Exported from the action menu and read back by the one reader of the format.
+    const QString ruta = dir_.filePath(QStringLiteral("Egreso_5.pvk"));
+    f->elegirArchivo = [&](bool guardar, const QString& propuesto, const QString&) {
+        EXPECT_TRUE(guardar);
+        EXPECT_EQ(propuesto, "Egreso_5.pvk");
+        return ruta;
+    };
+    elegir(1);
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f, Qt::Key_Escape);
+    EXPECT_EQ(guion.mensajes.last().texto, "Exportación realizada con éxito.");
+    const stock::ArchivoTraspaso leido = stock::AbrirTraspaso(ruta);
+    EXPECT_EQ(leido.encabezado.origen, "Bodega");
+    EXPECT_EQ(leido.encabezado.documento, "Egreso");
+    EXPECT_EQ(leido.encabezado.numero, "5");
+    ASSERT_EQ(leido.lineas.size(), 1u);
+    EXPECT_EQ(leido.lineas[0].cantidad, 3);
+    EXPECT_EQ(leido.lineas[0].codigo, "A1");
+    EXPECT_EQ(leido.lineas[0].valorU, Dinero(12));
 }
 
 // A supervisor counts the point from its stock, changes one count and accepts: one issue and
@@ -192,6 +214,50 @@ TEST_P(PantallaConciliacion, AjusteDesdeLaExistencia)
     EXPECT_DOUBLE_EQ(existencia(11), 10);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt(), 2);
     EXPECT_FALSE(f.btnAceptar->isEnabled());
+}
+
+// A client's return: the cash refund posts with the receipt (its register balance falls by the
+// total); a supplier's return while no note dialog is registered says so and posts nothing.
+TEST_P(PantallaConciliacion, Devoluciones)
+{
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (31, 1, 'Devolución', 3, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
+    // Taken back at its predetermined price.
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdProSer, IdDerivado, IdTipoC, IdTipo, TipoP, Precio, Pred, Estado) "
+                               "VALUES (1, 11, 0, 1, 1, 1, 30, -1, 1)"));
+    RegistrarDialogoEgresoCaja([](QVariantList& d) {
+        EXPECT_EQ(d.value(3).toString(), "Egreso por devolución de mercadería");
+        d[0] = 3;
+        d[2] = 12;
+        d[4] = 1;
+        return true;
+    });
+    frmConciliacion f;
+    f.show();
+    auto agregar = [&](const char* codigo) {
+        f.txtProducto->setFocus();
+        QTest::keyClicks(f.txtProducto, codigo);
+        QTest::keyClick(f.txtProducto, Qt::Key_Return);
+    };
+    f.cmbMov->setCurrentText("Devolución de Clientes");
+    agregar("C1");
+    elegir(1);
+    elegir(-1);
+    QTest::keyClick(&f, Qt::Key_F10);
+    RegistrarDialogoEgresoCaja({});
+    EXPECT_DOUBLE_EQ(existencia(11), 9);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 3")).toDouble(), 70);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE NDoc = 12 AND IdMov = ?"), {f.lnIdMovActual}).toInt(), 1);
+
+    f.btnNuevo->click();
+    f.cmbMov->setCurrentText("Devolución a Proveedores");
+    agregar("C1");
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, "El diálogo de notas de crédito no está disponible.");
+    EXPECT_TRUE(f.btnAceptar->isEnabled());
+    EXPECT_DOUBLE_EQ(existencia(11), 9);
 }
 
 ZELBO_INSTANCIAR_BD(PantallaConciliacion);
