@@ -8,6 +8,7 @@
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
 #include "stock/PantallasIngresos.h"
+#include "stock/PantallasConciliacion.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     zelbo::compras::RegistrarPantallasCompras();
     zelbo::RegistrarPantallasCuentas();
     zelbo::stock::RegistrarPantallasIngresos();
+    zelbo::conciliacion::RegistrarPantallasConciliacion();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <vector>
 
 namespace zelbo::bench {
 
@@ -104,9 +105,12 @@ class InformeRazon : public benchmark::ConsoleReporter {
 public:
     /// `medido` and `plano` are benchmark names; "%1" in them stands for the database, which
     /// otherwise follows the name after a "/".
-    InformeRazon(const char* medido, const char* plano, const char* texto)
-        : medido_(conMotor(medido)), plano_(conMotor(plano)), texto_(texto)
+    InformeRazon(const char* medido, const char* plano, const char* texto) { agregar(medido, plano, texto, 3); }
+    /// A further ratio to report, with its own target.
+    InformeRazon& agregar(const char* medido, const char* plano, const char* texto, int meta)
     {
+        razones_.push_back({conMotor(medido), conMotor(plano), texto, meta});
+        return *this;
     }
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -117,11 +121,13 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const char* motor : {"SQLite", "PostgreSQL"}) {
-            const double medido = tiempos_.value(medido_.arg(QLatin1String(motor)));
-            const double plano = tiempos_.value(plano_.arg(QLatin1String(motor)));
-            if (medido > 0 && plano > 0) std::printf("%s: %s = %.2fx (target <= 3x)\n", motor, texto_, medido / plano);
-        }
+        for (const char* motor : {"SQLite", "PostgreSQL"})
+            for (const Razon& r : razones_) {
+                const double medido = tiempos_.value(r.medido.arg(QLatin1String(motor)));
+                const double plano = tiempos_.value(r.plano.arg(QLatin1String(motor)));
+                if (medido > 0 && plano > 0)
+                    std::printf("%s: %s = %.2fx (target <= %dx)\n", motor, r.texto, medido / plano, r.meta);
+            }
     }
 
 private:
@@ -131,8 +137,12 @@ private:
         return n.contains(QLatin1String("%1")) ? n : n + QLatin1String("/%1");
     }
 
-    QString medido_, plano_;
-    const char* texto_;
+    struct Razon {
+        QString medido, plano;
+        const char* texto;
+        int meta;
+    };
+    std::vector<Razon> razones_;
     QMap<QString, double> tiempos_;
 };
 

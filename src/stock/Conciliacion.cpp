@@ -1,0 +1,284 @@
+#include "stock/Conciliacion.h"
+
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "posting/Numeracion.h"
+#include "posting/PosteoCaja.h"
+#include "posting/PosteoExistencias.h"
+#include "posting/PosteoSql.h"
+
+#include <cmath>
+
+namespace zelbo::conciliacion {
+
+using existencias::PosteoExistencias;
+
+QVector<ColumnaLinea> EsquemaConciliacion(bool lotes)
+{
+    const auto centro = Qt::AlignCenter;
+    const auto derecha = Qt::AlignRight | Qt::AlignVCenter;
+    QVector<ColumnaLinea> e(kColumnas);
+    e[cCantidad] = {QStringLiteral("Cantidad"), 80, centro, EditorColumna::Numero};
+    e[cDescripcion] = {QStringLiteral("Producto"), 287};
+    e[cValorU] = {QStringLiteral("Valor/U"), 87, derecha};
+    e[cTotal] = {QStringLiteral("Total"), 87, derecha};
+    e[cLote] = {QStringLiteral("Lote"), lotes ? 67 : 0, centro};
+    e[cFechaV] = {QStringLiteral("Fecha V."), lotes ? 87 : 0, Qt::AlignLeft | Qt::AlignVCenter, EditorColumna::Fecha};
+    e[cFacturar].alineacion = centro;
+    return e;
+}
+
+QString TextoClase(Clase c)
+{
+    switch (c) {
+    case Clase::Egreso: return QStringLiteral("Egreso");
+    case Clase::Ingreso: return QStringLiteral("Ingreso");
+    case Clase::DevolucionProveedores: return QStringLiteral("Devolución a Proveedores");
+    case Clase::DevolucionClientes: return QStringLiteral("Devolución de Clientes");
+    case Clase::Ajuste: return QStringLiteral("Ajuste de Inventario");
+    }
+    return {};
+}
+
+std::optional<Clase> ClaseDeTexto(const QString& texto)
+{
+    for (Clase c : {Clase::Egreso, Clase::Ingreso, Clase::DevolucionProveedores, Clase::DevolucionClientes, Clase::Ajuste})
+        if (TextoClase(c) == texto) return c;
+    return std::nullopt;
+}
+
+bool EsSalida(Clase c) { return c == Clase::Egreso || c == Clase::DevolucionProveedores; }
+
+QString Direccion(Clase c) { return EsSalida(c) ? QStringLiteral("Egreso") : QStringLiteral("Ingreso"); }
+
+QList<Clase> ClasesOfrecidas(bool ingresoHabilitado, bool traspasoHabilitado, int rol)
+{
+    QList<Clase> r;
+    if (ingresoHabilitado) r << Clase::Egreso << Clase::Ingreso;
+    r << Clase::DevolucionProveedores << Clase::DevolucionClientes;
+    if (rol == 1 && ingresoHabilitado && traspasoHabilitado) r << Clase::Ajuste;
+    return r;
+}
+
+LimitesCantidad Limites(Clase c)
+{
+    if (c == Clase::Ajuste) return {-999999, 999999, 0};
+    return {};
+}
+
+bool LineaDeProducto(const LineaGrid& l)
+{
+    return l.celdas.size() > cIndicador && !l.celdas[cDescripcion].isEmpty() && LeerNumero(l.celdas[cIndicador]) != 0;
+}
+
+QDate LeerFecha(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d;
+}
+
+Dinero MontoCelda(const QString& texto)
+{
+    QString limpio;
+    for (QChar c : texto)
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-')) limpio += c;
+    return Dinero::desdeTexto(limpio);
+}
+
+namespace {
+
+QString celda(const LineaGrid& l, int c) { return c < l.celdas.size() ? l.celdas[c] : QString(); }
+double numero(const LineaGrid& l, int c) { return LeerNumero(celda(l, c)); }
+
+/// Refuses a number that a stock header of the document type already holds.
+void ComprobarNumero(int idDocRg, qint64 nDoc)
+{
+    if (nDoc <= 0) return;
+    Numeracion::Modo modo;
+    modo.tomarSiguiente = false;
+    modo.mensajeUsado = kNumeroUsado;
+    modo.sondeos = Numeracion::EncabezadosExistencias;
+    Numeracion n(idDocRg, modo);
+    if (n.Usado(nDoc)) posteo::Rechazar(kNumeroUsado);
+}
+
+existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double cantidad, double unidades)
+{
+    existencias::LineaIngreso li;
+    li.idMovPV = idMovPV;
+    li.idProducto = int(numero(l, cIdProducto));
+    li.cantidad = cantidad;
+    li.unidades = unidades;
+    li.idLote = int(numero(l, cIdLote));
+    li.lote = celda(l, cLote).trimmed();
+    li.fechaV = LeerFecha(celda(l, cFechaV));
+    li.ubicacion = celda(l, cUbicacion);
+    return li;
+}
+
+void GuardarNota(int idMov, const NotaDevolucion& n)
+{
+    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon)"),
+                     QStringLiteral("IdDoc"),
+                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon});
+}
+
+void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
+{
+    PosteoCaja caja;
+    const Dinero saldo = caja.MoverBalance(r.idCaja, -r.monto);
+    EncabezadoCaja e;
+    e.idMov = idMov;
+    e.idCaja = r.idCaja;
+    e.idDocRg = r.idDocRg;
+    e.nDoc = r.nDoc;
+    e.fecha = r.fecha;
+    e.motivo = QStringLiteral("Por ") + r.descripcion;
+    e.tipoM = 2;
+    const int idMovCaja = caja.AbrirMovimiento(e);
+    caja.AgregarLinea(idMovCaja, 0, 1, r.monto, saldo, 1);
+    caja.Confirmar();
+}
+
+} // namespace
+
+Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* series, const NotaDevolucion* nota,
+                            const ReembolsoEfectivo* reembolso)
+{
+    PosteoExistencias p;
+    ComprobarNumero(m.idDocRg, m.nDoc);
+    const bool salida = EsSalida(m.clase);
+    Resultado r;
+    r.idMov = p.AbrirMovimiento(QStringLiteral("4"), (salida ? QStringLiteral("Conciliación en ") : QStringLiteral("Ingreso a "))
+                                                         + m.pVenta + QStringLiteral(" por ") + m.motivo);
+    const int idMovPV = p.AbrirEncabezado(r.idMov, m.idPVenta, salida ? 2 : 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
+    for (const LineaGrid& l : m.lineas) {
+        if (!LineaDeProducto(l)) continue;
+        const double cantidad = numero(l, cCantidad);
+        const double unidades = numero(l, cUBase);
+        if (salida) {
+            existencias::LineaEgreso le;
+            le.idMovPV = idMovPV;
+            le.idProducto = int(numero(l, cIdProducto));
+            le.cantidad = cantidad;
+            le.unidades = unidades;
+            le.idLote = int(numero(l, cIdLote));
+            p.EgresarDeLote(le);
+        } else {
+            p.Ingresar(LineaEntrada(idMovPV, l, cantidad, unidades));
+        }
+    }
+    p.Terminar(idMovPV, m.idDocRg, m.nDoc, series);
+    if (nota) GuardarNota(r.idMov, *nota);
+    if (reembolso) GuardarReembolso(r.idMov, *reembolso);
+    p.Confirmar();
+    r.idMovPV = idMovPV;
+    return r;
+}
+
+qint64 Diferencia(const LineaGrid& l)
+{
+    return RedondeoBancario(numero(l, cExistencia) - numero(l, cUBase) * numero(l, cCantidad));
+}
+
+Resultado GuardarAjuste(const Movimiento& m)
+{
+    PosteoExistencias p;
+    bool hayLineas = false;
+    for (const LineaGrid& l : m.lineas) hayLineas = hayLineas || LineaDeProducto(l);
+    if (!hayLineas) posteo::Rechazar(kAjusteVacio);
+    ComprobarNumero(m.idDocRg, m.nDoc);
+    Resultado r;
+    r.idMov = p.AbrirMovimiento(QStringLiteral(""), QStringLiteral("Ajuste de Inventario en ") + m.pVenta);
+    int salida = 0, entrada = 0;
+    for (const LineaGrid& l : m.lineas) {
+        if (!LineaDeProducto(l)) continue;
+        const qint64 d = Diferencia(l);
+        if (d > 0) {
+            if (!salida) salida = p.AbrirEncabezado(r.idMov, m.idPVenta, 2, m.idDocRg, m.nDoc, m.fecha, m.motivo);
+            existencias::LineaEgreso le;
+            le.idMovPV = salida;
+            le.idProducto = int(numero(l, cIdProducto));
+            le.cantidad = double(d);
+            le.idLote = int(numero(l, cIdLote));
+            p.EgresarDeLote(le);
+            r.idMovPV = salida;
+        } else if (d < 0) {
+            if (!entrada) entrada = p.AbrirEncabezado(r.idMov, m.idPVenta, 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
+            p.Ingresar(LineaEntrada(entrada, l, double(-d), 1));
+            r.idMovPV = entrada;
+        }
+    }
+    if (salida || entrada) p.Terminar(salida ? salida : entrada, m.idDocRg, m.nDoc);
+    p.Confirmar();
+    return r;
+}
+
+QVector<stock::LineaTraspaso> LineasTraspaso(const QVector<LineaGrid>& lineas)
+{
+    QVector<stock::LineaTraspaso> r;
+    for (const LineaGrid& l : lineas) {
+        if (!LineaDeProducto(l)) continue;
+        stock::LineaTraspaso t;
+        t.cantidad = numero(l, cCantidad);
+        t.descripcion = celda(l, cDescripcion);
+        t.valorU = MontoCelda(celda(l, cValorU));
+        t.codigo = celda(l, cCodigo);
+        t.codBar = celda(l, cCodBar);
+        t.idDerivado = int(numero(l, cIdDerivado));
+        t.lote = celda(l, cLote);
+        t.fechaV = LeerFecha(celda(l, cFechaV));
+        t.costo = MontoCelda(celda(l, cCosto));
+        r.append(t);
+    }
+    return r;
+}
+
+void AgregarLineasSerie(QVector<LineaGrid>& lineas, const QVector<existencias::SerieCapturada>& series)
+{
+    for (const existencias::SerieCapturada& s : series) {
+        int destino = 0, item = 0;
+        bool nueva = false;
+        for (int f = 0; f < lineas.size(); ++f) {
+            const LineaGrid& l = lineas[f];
+            if (int(numero(l, cIdProducto)) != s.IdProducto || int(numero(l, cIdDerivado)) != s.IdDerivado) continue;
+            const double cuenta = numero(l, cUBase);
+            if (numero(l, cIndicador) != 0) {
+                destino = item = f;
+                nueva = true;
+            } else if (cuenta < 4) {
+                destino = f;
+                nueva = false;
+                break;
+            } else if (cuenta == 4) {
+                destino = f;
+                nueva = true;
+            }
+        }
+        const bool rango = !s.NSerie.isEmpty() && !s.NSerieFin.isEmpty();
+        const QString texto = rango ? QStringLiteral("S/ Del ") + s.NSerie + QStringLiteral(" Al ") + s.NSerieFin
+                                    : QStringLiteral("S/ ") + s.NSerie;
+        const int peso = rango ? 2 : 1;
+        if (nueva) {
+            LineaGrid l;
+            l.celdas.resize(kColumnas);
+            l.celdas[cDescripcion] = texto;
+            l.celdas[cUBase] = QString::number(peso);
+            if (item < lineas.size()) {
+                l.celdas[cIdProducto] = celda(lineas[item], cIdProducto);
+                l.celdas[cIdDerivado] = celda(lineas[item], cIdDerivado);
+            }
+            l.celdas[cIndicador] = QStringLiteral("0");
+            lineas.insert(std::min<int>(destino + 1, lineas.size()), l);
+        } else {
+            LineaGrid& l = lineas[destino];
+            l.celdas[cDescripcion] += QStringLiteral("   ") + texto;
+            l.celdas[cUBase] = QString::number(int(numero(l, cUBase)) + peso);
+        }
+    }
+}
+
+} // namespace zelbo::conciliacion

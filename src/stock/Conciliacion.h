@@ -1,0 +1,113 @@
+#pragma once
+// Stock movements outside a sale and a purchase: the kinds the movement screen offers, the
+// meaning of its line columns, and the postings of an issue, a receipt (with the credit note
+// or cash refund of a return) and a physical count. Each posting is one transaction through
+// the stock-posting service; nothing is kept unless all of it is.
+
+#include "core/Dinero.h"
+#include "posting/CapturaSeries.h"
+#include "stock/ArchivoTraspaso.h"
+#include "ui/GridLineas.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace zelbo::conciliacion {
+
+/// Columns of the movement grid; every line cell is text.
+enum Columna : int {
+    cCantidad = 0, cDescripcion, cValorU, cTotal, cIdProducto, cLote, cFechaV, cUBase, cUbicacion,
+    cDescripcionLarga, cIdLote, cIdDerivado, cIndicador, cFacturar, cCosto, cCodigo, cExistencia, cCodBar,
+    kColumnas
+};
+QVector<ColumnaLinea> EsquemaConciliacion(bool lotes);
+
+enum class Clase { Egreso, Ingreso, DevolucionProveedores, DevolucionClientes, Ajuste };
+
+QString TextoClase(Clase c);
+std::optional<Clase> ClaseDeTexto(const QString& texto);
+/// True for the kinds whose goods leave the point ("Egreso" direction).
+bool EsSalida(Clase c);
+/// "Egreso" or "Ingreso".
+QString Direccion(Clase c);
+/// The kinds offered, in order: issue and receipt with the receipts menu item, the two returns
+/// always, the count to a supervisor who holds both the receipts and the transfers items.
+QList<Clase> ClasesOfrecidas(bool ingresoHabilitado, bool traspasoHabilitado, int rol);
+
+struct LimitesCantidad {
+    int minimo = 1;
+    int maximo = 999999;
+    int inicial = 1;
+};
+LimitesCantidad Limites(Clase c);
+
+struct Movimiento {
+    Clase clase = Clase::Egreso;
+    int idPVenta = 0;
+    QString pVenta;
+    int idDocRg = 0;
+    qint64 nDoc = 0;
+    QDate fecha = QDate::currentDate();
+    QString motivo;
+    QVector<LineaGrid> lineas;
+};
+
+/// The credit note a return leaves: 1 a supplier's, 2 a client's.
+struct NotaDevolucion {
+    int tipo = 2;
+    int id = 0;
+    qint64 nDoc = 0;
+    Dinero monto;
+    QString razon;
+};
+
+/// A cash refund to a client, as the cash-withdrawal dialog gave it.
+struct ReembolsoEfectivo {
+    int idCaja = 0;
+    int idDocRg = 1;
+    qint64 nDoc = 0;
+    QDate fecha = QDate::currentDate();
+    QString descripcion;
+    Dinero monto;
+};
+
+struct Resultado {
+    int idMov = 0;
+    int idMovPV = 0; ///< the issue's header (the count's last header)
+};
+
+inline const QString kNumeroUsado = QStringLiteral("El número de documento ya existe.");
+inline const QString kAjusteVacio = QStringLiteral("El ajuste no tiene productos.");
+
+/// Lines that post: item rows with a description (serial-number rows only print).
+bool LineaDeProducto(const LineaGrid& l);
+
+/// Posts an issue or a receipt, with the note or the refund of a return, in one transaction.
+/// Throws ErrorBaseDatos (rule refusals with number posteo::kErrorRegla).
+Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* series = nullptr,
+                            const NotaDevolucion* nota = nullptr, const ReembolsoEfectivo* reembolso = nullptr);
+
+/// What a count line posts, in base units: above 0 short, below 0 over.
+qint64 Diferencia(const LineaGrid& l);
+/// Posts a count: one issue header for what is short and one receipt header for what is over,
+/// under one movement-log row. A count without lines is refused with kAjusteVacio.
+Resultado GuardarAjuste(const Movimiento& m);
+
+/// The serial-number text rows after the item lines they belong to, four entries to a row
+/// (a range counts two).
+void AgregarLineasSerie(QVector<LineaGrid>& lineas, const QVector<existencias::SerieCapturada>& series);
+
+/// The item lines of a movement as transfer-file lines (serial text rows and empty rows stay
+/// home: the other site would take them for items).
+QVector<stock::LineaTraspaso> LineasTraspaso(const QVector<LineaGrid>& lineas);
+
+/// A money cell as the price format wrote it ("Q 1,234.50"): its digits, point and sign.
+Dinero MontoCelda(const QString& texto);
+
+/// "dd/mm/yyyy" or ISO text; an invalid date for anything else.
+QDate LeerFecha(const QString& texto);
+
+} // namespace zelbo::conciliacion

@@ -1,0 +1,528 @@
+#include "stock/LineasConciliacion.h"
+
+#include "core/Avisos.h"
+#include "core/Conversion.h"
+#include "core/Preferencias.h"
+#include "core/mdlPrincipal.h"
+#include "stock/PrecioPredeterminado.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zelbo::conciliacion {
+
+namespace {
+
+// Stock rows of a point with their lot and product; disabled products hold no stock to move.
+const QString kExistencias = QStringLiteral(
+    " FROM ExistenciaPVenta JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote"
+    " JOIN Productos ON Productos.IdProducto = ExistenciaPVenta.IdProducto"
+    " WHERE Productos.Estado = 1 AND ExistenciaPVenta.IdDerivadoDet = 0 AND ExistenciaPVenta.IdPVenta = ?");
+
+void Aviso(const QString& texto, int estilo = 64, const QString& titulo = QStringLiteral("Productos"))
+{
+    MostrarMensaje(texto, estilo, titulo);
+}
+
+QString NoRegistrado() { return QStringLiteral("Producto no registrado\ren el Punto de Venta"); }
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : TextoValor(v); }
+
+/// The lot-1 stock of a product at a point, in base units.
+double ExistenciaLoteGeneral(int idPVenta, int idProducto)
+{
+    return ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdLote = 1 AND IdProducto = ? "
+                                   "AND IdPVenta = ? AND IdDerivadoDet = 0"),
+                    {idProducto, idPVenta})
+        .toDouble();
+}
+
+QString Numero(double v) { return FormatoNumero(v, QStringLiteral("0.######")); }
+
+} // namespace
+
+LineasConciliacion::LineasConciliacion(GridLineas* grid) : grid_(grid)
+{
+    precio = [this](int idProducto, int idDerivado, int idTipo, int fila) {
+        const stock::PreferenciasPrecio pref = stock::PreferenciasPrecio::actuales();
+        stock::VariablesPrecio v;
+        v.desde(pref);
+        // The formula's COSTO is the cost of the line being written.
+        v.costo = MontoCelda(m()->celda(fila, cCosto)).aDouble();
+        return stock::PrecioPredeterminado(idProducto, idDerivado, idTipo, v, stock::PrecioEnFormula::Guardado, pref).precio;
+    };
+}
+
+QString LineasConciliacion::formatoPrecio(Dinero d) const { return FormatoNumero(d, stFormatoPrecio); }
+
+int LineasConciliacion::filaNueva()
+{
+    const int fila = grid_->FilaDestino();
+    linRow = fila;
+    if (alBloquear) alBloquear();
+    return fila;
+}
+
+void LineasConciliacion::Producto(int lnIdP, int inCantidad, const QString& stFacturar, bool blSinExistencia, int lnLote,
+                                  Dinero crPrecio)
+{
+    const QString cantidad = QString::number(inCantidad == 0 ? 1 : inCantidad);
+    if (!EsSalida(clase)) {
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, IdTipo, Producto, Descripcion, Costo, UBase, Codigo "
+                                                 "FROM Productos WHERE IdProducto = ?"),
+                                  {lnIdP});
+        if (!q.next()) {
+            Aviso(NoRegistrado());
+            return;
+        }
+        const int f = filaNueva();
+        const Dinero costo = Dinero::desdeVariant(q.value(4));
+        escribir(f, cCantidad, cantidad);
+        escribir(f, cDescripcion, q.value(2).toString());
+        escribir(f, cIdProducto, q.value(0).toString());
+        escribir(f, cLote, QString());
+        escribir(f, cFechaV, QString());
+        escribir(f, cUBase, Numero(q.value(5).toDouble()));
+        escribir(f, cUbicacion, QString());
+        escribir(f, cDescripcionLarga, Texto(q.value(3)));
+        escribir(f, cIdLote, QString::number(lnLote >= 2 ? lnLote : 1));
+        escribir(f, cIdDerivado, QStringLiteral("0"));
+        escribir(f, cIndicador, QStringLiteral("1"));
+        escribir(f, cCosto, costo.aTexto(4));
+        escribir(f, cCodigo, Texto(q.value(6)));
+        escribir(f, cExistencia, Numero(ExistenciaLoteGeneral(idPVenta, lnIdP)));
+        QString valor;
+        if (clase == Clase::DevolucionClientes)
+            valor = crPrecio > Dinero() ? formatoPrecio(crPrecio)
+                                        : TextoMonto(precio ? precio(lnIdP, 0, q.value(1).toInt(), f) : Dinero());
+        else
+            valor = formatoPrecio(costo);
+        escribir(f, cValorU, valor);
+        CalcularLinea();
+        return;
+    }
+
+    QString sql = QStringLiteral("SELECT ExistenciaPVenta.IdLote, Productos.IdProducto, Producto, Descripcion, Costo, UBase, "
+                                 "Existencia, Ubicacion, Lote, FechaV, Codigo, CodBar")
+                + kExistencias + QStringLiteral(" AND ExistenciaPVenta.IdProducto = ?");
+    QVariantList valores{idPVenta, lnIdP};
+    if (blSinExistencia && lnLote != 0) {
+        sql += QStringLiteral(" AND ExistenciaPVenta.IdLote = ?");
+        valores << (lnLote < 2 ? 1 : lnLote);
+    } else if (!blSinExistencia) {
+        sql += QStringLiteral(" AND Existencia > 0");
+    }
+    sql += QStringLiteral(" ORDER BY ExistenciaPVenta.IdLote");
+    QSqlQuery q = EjecutarSql(sql, valores);
+    bool leida = false;
+    double ultima = 0;
+    while (q.next()) {
+        leida = true;
+        const double existencia = q.value(6).toDouble();
+        const double uBase = q.value(5).toDouble();
+        ultima = existencia;
+        if (uBase > 0 && existencia / uBase < 1) {
+            // Less than one product unit in the lot: the largest presentation that fits.
+            QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDerivado, Cantidad FROM Derivados WHERE IdProducto = ? "
+                                                     "ORDER BY Cantidad DESC"),
+                                      {lnIdP});
+            while (d.next())
+                if (d.value(1).toDouble() > 0 && existencia / d.value(1).toDouble() >= 1) {
+                    Derivado(lnIdP, d.value(0).toInt(), 0, QString(), blSinExistencia, 0, Dinero());
+                    return;
+                }
+        }
+        const int idLote = q.value(0).toInt();
+        if (!LineaNueva(lnIdP, idLote)) {
+            Aviso(QStringLiteral("Ya está en la lista"));
+        } else {
+            const int f = filaNueva();
+            const Dinero costo = Dinero::desdeVariant(q.value(4));
+            escribir(f, cCantidad, cantidad);
+            escribir(f, cDescripcion, q.value(2).toString());
+            escribir(f, cIdProducto, q.value(1).toString());
+            escribir(f, cLote, idLote > 1 ? Texto(q.value(8)) : QString());
+            escribir(f, cFechaV, q.value(9).isNull() ? QString() : TextoFecha(q.value(9).toDate()));
+            escribir(f, cUBase, Numero(uBase));
+            escribir(f, cUbicacion, Texto(q.value(7)));
+            escribir(f, cDescripcionLarga, Texto(q.value(3)));
+            escribir(f, cIdLote, QString::number(idLote));
+            escribir(f, cIdDerivado, QStringLiteral("0"));
+            escribir(f, cIndicador, QStringLiteral("1"));
+            escribir(f, cFacturar, stFacturar);
+            escribir(f, cCosto, formatoPrecio(costo));
+            escribir(f, cCodigo, Texto(q.value(10)));
+            escribir(f, cCodBar, Texto(q.value(11)));
+            escribir(f, cValorU, blPrecioComoCosto ? formatoPrecio(precio ? precio(lnIdP, 0, 1, f) : Dinero())
+                                                   : formatoPrecio(costo));
+            CalcularLinea();
+        }
+        if (!blLotes) break;
+    }
+    if (!blSinExistencia && (!leida || RedondeoBancario(ultima) == 0)) Aviso(QStringLiteral("No hay existencia."));
+}
+
+void LineasConciliacion::Derivado(int lnIdP, int lnIdD, int inCantidad, const QString& stFacturar, bool blSinExistencia,
+                                  int lnLote, Dinero crPrecio)
+{
+    const QString cantidad = QString::number(inCantidad == 0 ? 1 : inCantidad);
+    QSqlQuery item = EjecutarSql(QStringLiteral("SELECT Derivados.IdProducto, Derivado, Derivados.Cantidad, Productos.Descripcion, "
+                                                "Productos.Costo, Productos.UBase, Derivados.Codigo, Derivados.CodBar "
+                                                "FROM Derivados JOIN Productos ON Productos.IdProducto = Derivados.IdProducto "
+                                                "WHERE Derivados.IdDerivado = ? AND Derivados.IdProducto = ?"),
+                                 {lnIdD, lnIdP});
+    // A presentation key no longer in the catalogue (a count file, a removed presentation).
+    if (!item.next()) {
+        Aviso(NoRegistrado());
+        return;
+    }
+    const double unidades = item.value(2).toDouble();
+    const double uBase = item.value(5).toDouble();
+    const Dinero costo = uBase > 0 ? Dinero::desdeVariant(item.value(4)) * (unidades / uBase) : Dinero();
+
+    auto escribirItem = [&](int f) {
+        escribir(f, cCantidad, cantidad);
+        escribir(f, cDescripcion, item.value(1).toString());
+        escribir(f, cIdProducto, QString::number(lnIdP));
+        escribir(f, cUBase, Numero(unidades));
+        escribir(f, cDescripcionLarga, Texto(item.value(3)));
+        escribir(f, cIdDerivado, QString::number(lnIdD));
+        escribir(f, cIndicador, QStringLiteral("1"));
+        escribir(f, cCosto, formatoPrecio(costo));
+        escribir(f, cCodigo, Texto(item.value(6)));
+    };
+
+    if (!EsSalida(clase)) {
+        const int f = filaNueva();
+        escribirItem(f);
+        escribir(f, cIdLote, QStringLiteral("1"));
+        escribir(f, cExistencia, Numero(ExistenciaLoteGeneral(idPVenta, lnIdP)));
+        escribir(f, cValorU, clase == Clase::DevolucionClientes ? formatoPrecio(precio ? precio(lnIdP, lnIdD, 1, f) : Dinero())
+                                                                : formatoPrecio(costo));
+        CalcularLinea();
+        return;
+    }
+
+    QString sql = QStringLiteral("SELECT ExistenciaPVenta.IdLote, Lote, FechaV, SUM(Existencia)") + kExistencias
+                + QStringLiteral(" AND ExistenciaPVenta.IdProducto = ?");
+    QVariantList valores{idPVenta, lnIdP};
+    if (lnLote >= 1) {
+        sql += QStringLiteral(" AND ExistenciaPVenta.IdLote = ?");
+        valores << lnLote;
+    }
+    sql += QStringLiteral(" GROUP BY ExistenciaPVenta.IdLote, Lote, FechaV ORDER BY ExistenciaPVenta.IdLote");
+    QSqlQuery q = EjecutarSql(sql, valores);
+    struct Fila {
+        int idLote;
+        QString lote;
+        QVariant fechaV;
+        double existencia;
+    };
+    QVector<Fila> filas;
+    while (q.next()) filas.append({q.value(0).toInt(), Texto(q.value(1)), q.value(2), q.value(3).toDouble()});
+    if (filas.isEmpty()) {
+        Aviso(NoRegistrado());
+        return;
+    }
+    double total = 0;
+    for (const Fila& f : filas) total += f.existencia;
+    if (total <= 0 && !blSinExistencia) {
+        Aviso(QStringLiteral("No hay existencia."));
+        return;
+    }
+    for (const Fila& s : filas) {
+        if (!(s.existencia > 0 || blSinExistencia)) continue;
+        const int f = filaNueva();
+        escribirItem(f);
+        escribir(f, cLote, s.idLote > 1 ? s.lote : QString());
+        escribir(f, cFechaV, s.fechaV.isNull() ? QString() : TextoFecha(s.fechaV.toDate()));
+        escribir(f, cIdLote, QString::number(s.idLote));
+        escribir(f, cFacturar, stFacturar);
+        escribir(f, cCodBar, Texto(item.value(7)));
+        QString valor = formatoPrecio(costo);
+        if (blPrecioComoCosto)
+            valor = formatoPrecio(crPrecio > Dinero() ? crPrecio : (precio ? precio(lnIdP, lnIdD, 1, f) : Dinero()));
+        escribir(f, cValorU, valor);
+        CalcularLinea();
+    }
+}
+
+void LineasConciliacion::CalcularLinea()
+{
+    const Dinero valor = MontoCelda(m()->celda(linRow, cValorU));
+    m()->ponerCelda(linRow, cTotal, TextoMonto(valor * m()->numero(linRow, cCantidad)));
+    SumarTotales();
+}
+
+Dinero LineasConciliacion::SumarTotales()
+{
+    Dinero total;
+    for (int f = 0; f < m()->rowCount(); ++f) total += MontoCelda(m()->celda(f, cTotal));
+    if (alSumar) alSumar(total);
+    return total;
+}
+
+bool LineasConciliacion::LineaNueva(int idProducto, int idLote) const
+{
+    for (int f = 0; f < m()->rowCount(); ++f)
+        if (int(m()->numero(f, cIdProducto)) == idProducto && int(m()->numero(f, cIdLote)) == idLote
+            && m()->usada(f))
+            return false;
+    return true;
+}
+
+bool LineasConciliacion::VerificarExistencia(int idProducto, int idDerivado, double cantidad) const
+{
+    if (blVentaSinExist) return true;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT SUM(Existencia), UBase") + kExistencias
+                                  + QStringLiteral(" AND ExistenciaPVenta.IdProducto = ? GROUP BY UBase"),
+                              {idPVenta, idProducto});
+    if (!q.next()) {
+        MostrarMensaje(QStringLiteral("Producto sin existencia en\r") + pVenta, 64, QStringLiteral("Egreso"));
+        return false;
+    }
+    const double existencia = q.value(0).toDouble();
+    double unidades = q.value(1).toDouble();
+    if (idDerivado != 0)
+        unidades = double(RedondeoBancario(Val(mdlPrincipal::ObtenerDato(
+            QStringLiteral("Derivados"), QStringLiteral("Cantidad"), QStringLiteral("IdProducto = ? AND IdDerivado = ?"),
+            {idProducto, idDerivado}))));
+    // A unit of no size cannot be counted out of the stock.
+    if (unidades > 0 && existencia / unidades >= cantidad) return true;
+    MostrarMensaje(QStringLiteral("No hay suficiente existencia. "), 48, QStringLiteral("Egreso"));
+    return false;
+}
+
+void LineasConciliacion::CargarInventario(int idFamilia)
+{
+    const QString familia = idFamilia > 0 ? QStringLiteral(" AND Productos.IdFamilia = ?") : QString();
+    QVariantList valores{idPVenta};
+    if (idFamilia > 0) valores << idFamilia;
+    QString sql;
+    if (blLotes) {
+        sql = QStringLiteral("SELECT ExistenciaPVenta.IdLote, Productos.IdProducto, Producto, Descripcion, Costo, UBase, "
+                             "Existencia, Ubicacion, Lote, FechaV, Codigo")
+            + kExistencias + familia + QStringLiteral(" ORDER BY Producto, ExistenciaPVenta.IdLote");
+    } else {
+        // Products never stocked anywhere are listed too, so that a first count can take them in.
+        sql = QStringLiteral("SELECT 1 AS IdLote, Productos.IdProducto, Producto, Descripcion, Costo, UBase, "
+                             "SUM(Existencia) AS Existencia, '' AS Ubicacion, '' AS Lote, NULL AS FechaV, Codigo")
+            + kExistencias + familia
+            + QStringLiteral(" GROUP BY Productos.IdProducto, Producto, Descripcion, Costo, UBase, Codigo"
+                             " UNION ALL SELECT 1, IdProducto, Producto, Descripcion, Costo, UBase, 0, '', '', NULL, Codigo"
+                             " FROM Productos WHERE Estado = 1 AND IdProducto NOT IN (SELECT IdProducto FROM ExistenciaPVenta)")
+            + familia + QStringLiteral(" ORDER BY 3, 2");
+        if (idFamilia > 0) valores << idFamilia;
+    }
+    QSqlQuery q = EjecutarSql(sql, valores);
+    QVector<LineaGrid> lineas;
+    const int columnas = m()->columnCount();
+    for (int f = 0; f < m()->rowCount(); ++f)
+        if (m()->usada(f)) lineas.append(m()->lineas()[f]);
+    // Written into a detached copy and handed to the model at once: one reset, not a repaint per line.
+    ModeloLineas tmp(m()->esquema(), cDescripcion);
+    tmp.ponerLineas(lineas);
+    auto nueva = [&]() {
+        int f = tmp.rowCount() - 1;
+        if (tmp.usada(0)) f = tmp.agregarFila();
+        return f;
+    };
+    auto poner = [&](int f, int c, const QString& t) { tmp.ponerCelda(f, c, t); };
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const double existencia = r.value(QStringLiteral("Existencia")).toDouble();
+        const double uBase = r.value(QStringLiteral("UBase")).toDouble();
+        const Dinero costo = Dinero::desdeVariant(r.value(QStringLiteral("Costo")));
+        const int idProducto = r.value(QStringLiteral("IdProducto")).toInt();
+        // Whole product units on the product line; what is left over as presentations, largest
+        // first, so every line's reference equals what it holds and an untouched count posts nothing.
+        double resto = existencia;
+        double unidadesProducto = existencia;
+        QVector<std::pair<QStringList, double>> presentaciones;
+        if (uBase > 0 && uBase != 1) {
+            unidadesProducto = std::floor(existencia / uBase);
+            resto = existencia - unidadesProducto * uBase;
+            QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDerivado, Derivado, Cantidad, Codigo FROM Derivados "
+                                                     "WHERE IdProducto = ? AND Estado = 1 AND Cantidad > 0 ORDER BY Cantidad DESC"),
+                                      {idProducto});
+            while (d.next() && resto > 0) {
+                const double c = d.value(2).toDouble();
+                const double n = std::floor(resto / c + 1e-9);
+                if (n < 1) continue;
+                presentaciones.append({{d.value(0).toString(), d.value(1).toString(), Numero(c), Texto(d.value(3))}, n});
+                resto -= n * c;
+            }
+        }
+        const double cantidad = uBase == 1 || uBase <= 0 ? double(RedondeoBancario(existencia)) : unidadesProducto;
+        int f = nueva();
+        for (int c = 0; c < columnas; ++c) tmp.ponerCelda(f, c, QString());
+        {
+            const QSqlRecord& rr = r;
+            poner(f, cCantidad, Numero(cantidad));
+            poner(f, cDescripcion, rr.value(QStringLiteral("Producto")).toString());
+            poner(f, cIdProducto, QString::number(idProducto));
+            const int idLote = rr.value(QStringLiteral("IdLote")).toInt();
+            poner(f, cLote, idLote > 1 ? Texto(rr.value(QStringLiteral("Lote"))) : QString());
+            const QVariant fv = rr.value(QStringLiteral("FechaV"));
+            poner(f, cFechaV, fv.isNull() || fv.toString().isEmpty() ? QString() : TextoFecha(fv.toDate()));
+            poner(f, cUbicacion, Texto(rr.value(QStringLiteral("Ubicacion"))));
+            poner(f, cDescripcionLarga, Texto(rr.value(QStringLiteral("Descripcion"))));
+            poner(f, cIdLote, QString::number(idLote));
+            poner(f, cIdDerivado, QStringLiteral("0"));
+            poner(f, cIndicador, QStringLiteral("1"));
+            poner(f, cCodigo, Texto(rr.value(QStringLiteral("Codigo"))));
+            poner(f, cUBase, Numero(uBase));
+            poner(f, cCosto, costo.aTexto(4));
+            poner(f, cValorU, formatoPrecio(costo));
+            // The reference is what the line stands for; a presentation remainder too small for
+            // any presentation stays with the product line's reference.
+            const double enLineas = [&] {
+                double s = 0;
+                for (const auto& p : presentaciones) s += p.second * Val(p.first[2]);
+                return s;
+            }();
+            poner(f, cExistencia, Numero(uBase == 1 || uBase <= 0 ? cantidad * (uBase <= 0 ? 1 : uBase) : existencia - enLineas));
+            poner(f, cTotal, TextoMonto(costo * cantidad));
+        }
+        for (const auto& p : presentaciones) {
+            const int g = nueva();
+            const Dinero valor = costo * (Val(p.first[2]) / uBase);
+            poner(g, cCantidad, Numero(p.second));
+            poner(g, cDescripcion, p.first[1]);
+            poner(g, cIdProducto, QString::number(idProducto));
+            poner(g, cUBase, p.first[2]);
+            poner(g, cIdLote, QStringLiteral("1"));
+            poner(g, cIdDerivado, p.first[0]);
+            poner(g, cIndicador, QStringLiteral("1"));
+            poner(g, cCodigo, p.first[3]);
+            poner(g, cCosto, formatoPrecio(valor));
+            poner(g, cValorU, formatoPrecio(valor));
+            poner(g, cExistencia, Numero(p.second * Val(p.first[2])));
+            poner(g, cTotal, TextoMonto(valor * p.second));
+        }
+    }
+    if (tmp.usada(0) && alBloquear) alBloquear();
+    m()->ponerLineas(tmp.lineas());
+    linRow = m()->rowCount() - 1;
+    SumarTotales();
+}
+
+void LineasConciliacion::CargarMovimiento(int idMovPV, QString& nDoc, QString& motivo)
+{
+    if (idMovPV < 1) return;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT MovPVenta.NDoc, MovPVenta.Motivo, DetalleMovPVenta.IdDetMovPV, "
+                                             "DetalleMovPVenta.IdProducto, DetalleMovPVenta.Cantidad, Productos.UBase "
+                                             "FROM MovPVenta JOIN DetalleMovPVenta ON MovPVenta.IdMovPV = DetalleMovPVenta.IdMovPV "
+                                             "JOIN Productos ON Productos.IdProducto = DetalleMovPVenta.IdProducto "
+                                             "WHERE DetalleMovPVenta.IdMovPV = ? ORDER BY DetalleMovPVenta.IdDetMovPV"),
+                              {idMovPV});
+    bool primera = true;
+    while (q.next()) {
+        if (primera) {
+            nDoc = q.value(0).toString();
+            motivo = q.value(1).toString();
+            primera = false;
+        }
+        const int idProducto = q.value(3).toInt();
+        double resto = q.value(4).toDouble();
+        const double uBase = q.value(5).toDouble();
+        const int lote = ValorSql(QStringLiteral("SELECT IdLote FROM MovPVLote WHERE IdDetMovPV = ?"), {q.value(2)}).toInt();
+        // Sets the last added line to `n` units and gives it its total.
+        auto fijar = [&](double n) {
+            m()->ponerCelda(linRow, cCantidad, Numero(n));
+            CalcularLinea();
+        };
+        if (uBase > 0 && std::floor(resto / uBase + 1e-9) > 0) {
+            const int antes = m()->usada(0) ? m()->rowCount() : 0;
+            Producto(idProducto, 1, QString(), true, lote, Dinero());
+            const double n = std::floor(resto / uBase + 1e-9);
+            if ((m()->usada(0) ? m()->rowCount() : 0) > antes) {
+                fijar(n);
+                resto -= n * uBase;
+            }
+        }
+        QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDerivado, Cantidad FROM Derivados WHERE IdProducto = ? "
+                                                 "AND Cantidad > 0 ORDER BY Cantidad DESC"),
+                                  {idProducto});
+        while (resto > 1e-9 && d.next()) {
+            const double c = d.value(1).toDouble();
+            const double n = std::floor(resto / c + 1e-9);
+            if (n < 1) continue;
+            const int antes = m()->usada(0) ? m()->rowCount() : 0;
+            Derivado(idProducto, d.value(0).toInt(), 1, QString(), true, lote, Dinero());
+            if ((m()->usada(0) ? m()->rowCount() : 0) > antes) {
+                fijar(n);
+                resto -= n * c;
+            }
+        }
+        // What no whole unit or presentation holds still left the point: a product line of the
+        // fraction, so that the shown movement (and its export) carries the whole quantity.
+        if (resto > 1e-9 && uBase > 0) {
+            const int antes = m()->usada(0) ? m()->rowCount() : 0;
+            Producto(idProducto, 1, QString(), true, lote, Dinero());
+            if ((m()->usada(0) ? m()->rowCount() : 0) > antes) fijar(resto / uBase);
+        }
+    }
+    SumarTotales();
+}
+
+std::optional<QVector<LineaConteo>> LeerArchivoConteo(const QString& ruta, QString& error)
+{
+    QFile archivo(ruta);
+    if (!archivo.exists()) return QVector<LineaConteo>();
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("No se pudo leer el archivo de conteo ") + ruta;
+        return std::nullopt;
+    }
+    const QStringList renglones = Cp1252::aTexto(archivo.readAll()).split(QStringLiteral("\n"));
+    QVector<LineaConteo> r;
+    for (int i = 1; i < renglones.size(); ++i) {
+        QString renglon = renglones[i];
+        if (renglon.endsWith(QLatin1Char('\r'))) renglon.chop(1);
+        // The file's final line break opens no line.
+        if (renglon.isEmpty() && i == renglones.size() - 1) break;
+        const QString plano = mdlPrincipal::Decodificar(renglon, false);
+        QString campos = plano;
+        if (plano.isEmpty() || mdlPrincipal::ContarCampos(campos, QStringLiteral("~")) < 3) {
+            error = QStringLiteral("El archivo de conteo no es válido (línea ") + QString::number(i + 1)
+                  + QStringLiteral("). No se cargó nada.");
+            return std::nullopt;
+        }
+        LineaConteo l;
+        l.idProducto = int(Val(mdlPrincipal::ObtenerCampo(plano, QStringLiteral("~"), 1).trimmed()));
+        l.idDerivado = int(Val(mdlPrincipal::ObtenerCampo(plano, QStringLiteral("~"), 2).trimmed()));
+        l.cantidad = int(RedondeoBancario(Val(mdlPrincipal::ObtenerCampo(plano, QStringLiteral("~"), 3).trimmed())));
+        r.append(l);
+    }
+    return r;
+}
+
+void LineasConciliacion::AgregarConteo(const LineaConteo& l)
+{
+    const int antes = m()->usada(0) ? m()->rowCount() : 0;
+    if (l.idDerivado != 0) Derivado(l.idProducto, l.idDerivado, l.cantidad, QString(), false, 0, Dinero());
+    else Producto(l.idProducto, l.cantidad, QString(), false, 0, Dinero());
+    // A counted zero stays zero (the adders read 0 as 1).
+    if (l.cantidad == 0 && (m()->usada(0) ? m()->rowCount() : 0) > antes) {
+        m()->ponerCelda(linRow, cCantidad, QStringLiteral("0"));
+        CalcularLinea();
+    }
+}
+
+void LineasConciliacion::CargarVenta(int idVenta)
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProSer, IdDerivado, Cantidad, Monto FROM VWDetalleVentas "
+                                             "WHERE IdTipo <> 2 AND IdVenta = ? ORDER BY IdDetalleV"),
+                              {idVenta});
+    while (q.next()) {
+        const double cantidad = q.value(2).toDouble();
+        // A line of no quantity has no unit value; the adder then prices it itself.
+        const Dinero valor = cantidad != 0 ? Dinero::desdeVariant(q.value(3)) / cantidad : Dinero();
+        const int n = int(RedondeoBancario(cantidad));
+        if (q.value(1).toInt() == 0) Producto(q.value(0).toInt(), n, QStringLiteral("X"), false, 0, valor);
+        else Derivado(q.value(0).toInt(), q.value(1).toInt(), n, QStringLiteral("X"), false, 0, valor);
+    }
+}
+
+} // namespace zelbo::conciliacion
