@@ -7,6 +7,7 @@
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
 #include "shell/Sesion.h"
+#include "stock/PantallasTraspasos.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     zelbo::catalogo::RegistrarPantallasCatalogo();
     zelbo::RegistrarSeriesLotes();
     zelbo::compras::RegistrarPantallasCompras();
+    zelbo::RegistrarPantallasTraspasos();
     zelbo::RegistrarPantallasCuentas();
     zelbo::InstalarRenderizadorPlantilla();
 
