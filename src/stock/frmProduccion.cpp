@@ -10,7 +10,6 @@
 #include "core/mdlPrincipal.h"
 #include "search/frmLista.h"
 #include "ui/EntradasDialogo.h"
-#include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -24,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -33,6 +31,15 @@
 namespace zelbo {
 
 using namespace produccion;
+using traspasos::Impresion;
+using traspasos::ImprimirOElegir;
+using traspasos::LeerImpresion;
+using traspasos::LlenarLista;
+using traspasos::ListarPresentaciones;
+using traspasos::MostrarPresentaciones;
+using traspasos::MostrarSobreCelda;
+using traspasos::SqlPuntos;
+using traspasos::TextoExistenciaLote;
 
 namespace {
 
@@ -54,22 +61,6 @@ QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, con
     b->setToolTip(ayuda);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-void llenarCombo(QComboBox* c, const QString& sql, const QString& recordado)
-{
-    const QSignalBlocker b(c);
-    c->clear();
-    QSqlQuery q = EjecutarSql(sql);
-    while (q.next()) c->addItem(q.value(1).toString(), q.value(0).toInt());
-    const int i = c->findData(recordado.toInt());
-    c->setCurrentIndex(i >= 0 ? i : (c->count() ? 0 : -1));
-}
-
-QString sqlPuntos()
-{
-    return blTaller ? QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND Estado = 1 ORDER BY IdPVenta")
-                    : QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND TipoPv <> 3 AND Estado = 1 ORDER BY IdPVenta");
 }
 
 bool esEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -217,8 +208,9 @@ frmProduccion::frmProduccion(QWidget* padre) : QWidget(padre)
     CargarOrigenes();
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
-    stArchivoQuib = LeerRegistro(QStringLiteral("Quib"), 3, kSubclave);
-    chkQuib->setText(stArchivoQuib.isEmpty() ? QString() : QFileInfo(stArchivoQuib).fileName());
+    // The screen's own "Quib" (a value nothing writes) replaces the document's; the tick stays.
+    impresion.archivo = LeerRegistro(QStringLiteral("Quib"), 3, kSubclave);
+    chkQuib->setText(impresion.archivo.isEmpty() ? QString() : QFileInfo(impresion.archivo).fileName());
     lblName->setText(LeerRegistro(QStringLiteral("Name"), 1));
     txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toString());
     LimpiarProduccion();
@@ -229,24 +221,19 @@ int frmProduccion::idOrigen() const { return dcbOrigen->currentData().toInt(); }
 
 void frmProduccion::CargarDocumentos()
 {
-    llenarCombo(dcbDocRg, QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 3 ORDER BY IdDocRg"),
+    LlenarLista(dcbDocRg, QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 3 ORDER BY IdDocRg"),
                 LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave));
     dcbDocRg_Click();
 }
 
-void frmProduccion::CargarOrigenes() { llenarCombo(dcbOrigen, sqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclave)); }
-void frmProduccion::CargarDestinos() { llenarCombo(dcbDestino, sqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclave)); }
+void frmProduccion::CargarOrigenes() { LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclave)); }
+void frmProduccion::CargarDestinos() { LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclave)); }
 
 void frmProduccion::dcbDocRg_Click()
 {
     txtDocRg->setText(QString::number(
         ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toLongLong()));
-    const QString sub = kSubclave + QLatin1Char('\\') + dcbDocRg->currentText();
-    stArchivoQuib = LeerRegistro(QStringLiteral("Quib"), 3, sub);
-    stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
-    stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
-    chkQuib->setText(stArchivoQuib.isEmpty() ? QString() : QFileInfo(stArchivoQuib).fileName());
-    chkQuib->setChecked(!chkQuib->text().isEmpty());
+    impresion = LeerImpresion(kSubclave + QLatin1Char('\\') + dcbDocRg->currentText(), chkQuib);
 }
 
 void frmProduccion::LimpiarProduccion()
@@ -440,14 +427,7 @@ void frmProduccion::Derivado(int IdProducto, int IdDerivado)
     CalcularLinea();
 }
 
-void frmProduccion::ListarDerivados(int IdProducto)
-{
-    QVector<QStringList> filas;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDerivado, Derivado, Cantidad FROM Derivados WHERE IdProducto = ? ORDER BY Cantidad"),
-                              {IdProducto});
-    while (q.next()) filas.append({q.value(0).toString(), q.value(1).toString(), TextoValor(q.value(2))});
-    mshDerivados->llenar({QStringLiteral("IdDerivado"), QStringLiteral("Derivado"), QStringLiteral("Cantidad")}, filas, {0, 167, 100});
-}
+void frmProduccion::ListarDerivados(int IdProducto) { ListarPresentaciones(mshDerivados, IdProducto); }
 
 void frmProduccion::CalcularLinea()
 {
@@ -466,16 +446,6 @@ void frmProduccion::CalcularTotal()
 }
 
 // --- Keys ------------------------------------------------------------------------------------
-
-void frmProduccion::mostrarSobreCelda(const QString& texto)
-{
-    const QRect r = mshMovPVenta->visualRect(mshMovPVenta->currentIndex());
-    txtDescripcion->setText(texto);
-    txtDescripcion->setGeometry(QRect(mshMovPVenta->viewport()->mapTo(this, r.topLeft()), QSize(230, 24)));
-    txtDescripcion->show();
-    txtDescripcion->raise();
-    txtDescripcion->setFocus();
-}
 
 void frmProduccion::borrarLinea()
 {
@@ -501,18 +471,11 @@ bool frmProduccion::teclaGrid(QKeyEvent* e)
     const QString celda = m()->celda(f, c);
     if (e->key() == Qt::Key_F2) {
         if (c == col::Cantidad && !celda.isEmpty()) {
-            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Existencia, Ubicacion FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "
-                                                     "AND IdLote = ? AND IdDerivadoDet = 0"),
-                                      {idOrigen(), int(m()->numero(f, col::IdProducto)), int(m()->numero(f, col::IdLote))});
-            QString texto;
-            if (q.next()) {
-                const double u = m()->numero(f, col::Unidades);
-                texto = QStringLiteral("Existencia: ") + QString::number(Truncar(u > 0 ? q.value(0).toDouble() / u : q.value(0).toDouble()))
-                    + QStringLiteral("\r\nUbicación: ") + q.value(1).toString();
-            }
-            mostrarSobreCelda(texto);
+            MostrarSobreCelda(mshMovPVenta, txtDescripcion,
+                              TextoExistenciaLote(idOrigen(), int(m()->numero(f, col::IdProducto)), int(m()->numero(f, col::IdLote)),
+                                                  m()->numero(f, col::Unidades)));
         } else if (c == col::Descripcion && !celda.isEmpty()) {
-            mostrarSobreCelda(m()->celda(f, col::DescLarga));
+            MostrarSobreCelda(mshMovPVenta, txtDescripcion, m()->celda(f, col::DescLarga));
         }
         return true;
     }
@@ -534,11 +497,7 @@ bool frmProduccion::teclaGrid(QKeyEvent* e)
         inFila = f;
         ListarDerivados(int(m()->numero(f, col::IdProducto)));
         blEditando = true;
-        const QRect r = mshMovPVenta->visualRect(actual);
-        mshDerivados->move(mshMovPVenta->viewport()->mapTo(this, r.bottomLeft()));
-        mshDerivados->show();
-        mshDerivados->raise();
-        mshDerivados->setFocus();
+        MostrarPresentaciones(mshMovPVenta, mshDerivados);
         return true;
     }
     if (enter || ch == QLatin1Char('+') || e->key() == Qt::Key_Escape) return true;
@@ -683,28 +642,7 @@ bool frmProduccion::teclaForm(QKeyEvent* e)
 
 void frmProduccion::btnPrint_Click()
 {
-    if (!stArchivoQuib.isEmpty() && chkQuib->isChecked()) {
-        QString archivo = stArchivoQuib;
-        QString impresora = stImpresora;
-        QString papel;
-        ImprimirPlantilla(1, this, archivo, 1, 1, impresora, QString(), papel);
-        return;
-    }
-    const QString elegido = elegirArchivo ? elegirArchivo() : QString();
-    if (elegido.isEmpty()) return;
-    if (!QFileInfo(elegido).isFile() || !elegido.endsWith(QStringLiteral(".qib"), Qt::CaseInsensitive)) {
-        MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
-        return;
-    }
-    stArchivoQuib = elegido;
-    chkQuib->setText(QFileInfo(elegido).fileName());
-    chkQuib->setChecked(true);
-    const QPrinterInfo predeterminada = QPrinterInfo::defaultPrinter();
-    if (!predeterminada.isNull()) stImpresora = stPuerto = predeterminada.printerName();
-    const QString sub = kSubclave + QLatin1Char('\\') + dcbDocRg->currentText();
-    GuardarRegistro(QStringLiteral("Quib"), stArchivoQuib, 3, sub);
-    GuardarRegistro(QStringLiteral("Port"), stPuerto, 3, sub);
-    GuardarRegistro(QStringLiteral("Printer"), stImpresora, 3, sub);
+    ImprimirOElegir(this, impresion, chkQuib, kSubclave + QLatin1Char('\\') + dcbDocRg->currentText(), elegirArchivo);
 }
 
 void frmProduccion::closeEvent(QCloseEvent* e)

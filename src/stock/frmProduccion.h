@@ -4,6 +4,7 @@
 // Produccion.h.
 
 #include "stock/Produccion.h"
+#include "stock/TraspasosPantalla.h"
 
 #include <QWidget>
 #include <functional>
@@ -28,7 +29,7 @@ public:
     int lnIdDerivado = 0;
     int lnIdProductoFinal = 0;
     bool blProductoFinal = false;
-    QString stArchivoQuib, stPuerto, stImpresora;
+    traspasos::Impresion impresion; ///< layout file, port and printer of the document type
 
     void CargarDocumentos();
     void CargarOrigenes();
@@ -86,7 +87,6 @@ private:
     void teclaProducto(QKeyEvent* e);
     void buscarProductoFinal();
     void borrarLinea();
-    void mostrarSobreCelda(const QString& texto);
     int filaNueva();
     int idOrigen() const;
 };

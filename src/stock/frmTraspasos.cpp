@@ -49,17 +49,6 @@ template <class W> W* control(QWidget* padre, const char* nombre)
     return w;
 }
 
-/// Fills a point-of-sale or document list and restores the remembered key, or the first row.
-void llenarCombo(QComboBox* c, const QString& sql, const QString& recordado)
-{
-    const QSignalBlocker b(c);
-    c->clear();
-    QSqlQuery q = EjecutarSql(sql);
-    while (q.next()) c->addItem(q.value(1).toString(), q.value(0).toInt());
-    const int i = c->findData(recordado.toInt());
-    c->setCurrentIndex(i >= 0 ? i : (c->count() ? 0 : -1));
-}
-
 } // namespace
 
 frmTraspasos::frmTraspasos(QWidget* padre) : QWidget(padre)
@@ -211,25 +200,19 @@ void frmTraspasos::CargarDocumentos()
     const QString sql = blTaller && lnIdOrdenServicio == 0
         ? QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 OR TipoD = 9 ORDER BY IdDocRg")
         : QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 ORDER BY IdDocRg");
-    llenarCombo(dcbDocRg, sql, LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave));
+    LlenarLista(dcbDocRg, sql, LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave));
     dcbDocRg_Click();
 }
 
 void frmTraspasos::CargarOrigenes()
 {
-    const QString sql = blTaller ? QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND Estado = 1 ORDER BY IdPVenta")
-                                 : QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND TipoPv <> 3 AND Estado = 1 "
-                                                  "ORDER BY IdPVenta");
-    llenarCombo(dcbOrigen, sql, LeerRegistro(QStringLiteral("Origen"), 3, kSubclave));
+    LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclave));
     motivoPorOmision();
 }
 
 void frmTraspasos::CargarDestinos()
 {
-    const QString sql = blTaller ? QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND Estado = 1 ORDER BY IdPVenta")
-                                 : QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND TipoPv <> 3 AND Estado = 1 "
-                                                  "ORDER BY IdPVenta");
-    llenarCombo(dcbDestino, sql, LeerRegistro(QStringLiteral("Destino"), 3, kSubclave));
+    LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclave));
     motivoPorOmision();
 }
 

@@ -5,6 +5,7 @@
 
 #include "posting/CapturaSeries.h"
 #include "stock/Traspasos.h"
+#include "stock/TraspasosPantalla.h"
 
 #include <QWidget>
 #include <functional>
@@ -27,7 +28,7 @@ public:
 
     // Screen state.
     quint8 byTipoD = 0;
-    QString stArchivoQuib, stPuerto, stImpresora;
+    traspasos::Impresion impresion; ///< layout file, port and printer of the document type
     bool blVerCosto = false;
     int lnIdOrdenServicio = 0;
     int inCombo = 0;
@@ -114,7 +115,6 @@ private:
     void elegido(int idProducto, int idDerivado);
     void escribirEdicion(int fila, int col, const QString& texto, int clase);
     void borrarLinea();
-    void mostrarSobreCelda(const QString& texto);
     int filaNueva();
     void motivoPorOmision();
     void leerImpresion();

@@ -8,18 +8,13 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Preferencias.h"
-#include "core/Registro.h"
 #include "schema/Codigos.h"
 #include "stock/DocumentoTraspaso.h"
 #include "ui/EntradasDialogo.h"
-#include "ui/ImpresionPlantilla.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -211,51 +206,18 @@ void frmTraspasos::CargarOrdenServicio(int IdOrdenServicio)
 
 // --- The document --------------------------------------------------------------------------------
 
-void frmTraspasos::leerImpresion()
-{
-    const QString sub = subclaveDocumento(dcbDocRg->currentText());
-    stArchivoQuib = LeerRegistro(QStringLiteral("Quib"), 3, sub);
-    if (!stArchivoQuib.isEmpty() && !QFileInfo(stArchivoQuib).isFile()) stArchivoQuib.clear();
-    stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
-    stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
-    chkQuib->setText(stArchivoQuib.isEmpty() ? QString() : QFileInfo(stArchivoQuib).fileName());
-    chkQuib->setChecked(!chkQuib->text().isEmpty());
-}
+void frmTraspasos::leerImpresion() { impresion = LeerImpresion(subclaveDocumento(dcbDocRg->currentText()), chkQuib); }
 
 void frmTraspasos::btnPrint_Click()
 {
-    if (!stArchivoQuib.isEmpty() && chkQuib->isChecked()) {
-        QString archivo = stArchivoQuib;
-        QString impresora = stImpresora;
-        QString papel;
-        ImprimirPlantilla(1, this, archivo, 1, 1, impresora, QString(), papel);
-        return;
-    }
-    const QString elegido = elegirArchivo ? elegirArchivo() : QString();
-    if (elegido.isEmpty()) return;
-    if (QFileInfo(elegido).isFile() && elegido.endsWith(QStringLiteral(".qib"), Qt::CaseInsensitive)) {
-        stArchivoQuib = elegido;
-        chkQuib->setText(QFileInfo(elegido).fileName());
-        chkQuib->setChecked(true);
-    } else {
-        MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
-    }
-    const QPrinterInfo predeterminada = QPrinterInfo::defaultPrinter();
-    if (!predeterminada.isNull()) {
-        stImpresora = predeterminada.printerName();
-        stPuerto = predeterminada.printerName();
-    }
-    const QString sub = subclaveDocumento(dcbDocRg->currentText());
-    GuardarRegistro(QStringLiteral("Quib"), stArchivoQuib, 3, sub);
-    GuardarRegistro(QStringLiteral("Port"), stPuerto, 3, sub);
-    GuardarRegistro(QStringLiteral("Printer"), stImpresora, 3, sub);
+    ImprimirOElegir(this, impresion, chkQuib, subclaveDocumento(dcbDocRg->currentText()), elegirArchivo);
 }
 
 bool frmTraspasos::AjustarDescripciones()
 {
-    if (stArchivoQuib.isEmpty()) return false;
+    if (impresion.archivo.isEmpty()) return false;
     ElementoDescripcion e;
-    LeerElementoDescripcion(stArchivoQuib, QStringLiteral("mshMovPVenta"), e);
+    LeerElementoDescripcion(impresion.archivo, QStringLiteral("mshMovPVenta"), e);
     QVector<LineaGrid> lineas = m()->lineas();
     traspasos::AjustarDescripciones(lineas, e, blDescripcionPS, blSoloDescripcion);
     m()->ponerLineas(lineas);

@@ -317,14 +317,7 @@ int frmTraspasos::BuscarLinea(int IdProducto, int IdLote) const
     return -1;
 }
 
-void frmTraspasos::ListarDerivados(int IdProducto)
-{
-    QVector<QStringList> filas;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDerivado, Derivado, Cantidad FROM Derivados WHERE IdProducto = ? ORDER BY Cantidad"),
-                              {IdProducto});
-    while (q.next()) filas.append({q.value(0).toString(), q.value(1).toString(), TextoValor(q.value(2))});
-    mshDerivados->llenar({QStringLiteral("IdDerivado"), QStringLiteral("Derivado"), QStringLiteral("Cantidad")}, filas, {0, 167, 100});
-}
+void frmTraspasos::ListarDerivados(int IdProducto) { ListarPresentaciones(mshDerivados, IdProducto); }
 
 void frmTraspasos::CalcularLinea()
 {
@@ -344,16 +337,6 @@ void frmTraspasos::CalcularTotal()
 
 // --- Grid --------------------------------------------------------------------------------------
 
-void frmTraspasos::mostrarSobreCelda(const QString& texto)
-{
-    const QRect r = mshMovPVenta->visualRect(mshMovPVenta->currentIndex());
-    txtDescripcion->setText(texto);
-    txtDescripcion->setGeometry(QRect(mshMovPVenta->viewport()->mapTo(this, r.topLeft()), QSize(230, 24)));
-    txtDescripcion->show();
-    txtDescripcion->raise();
-    txtDescripcion->setFocus();
-}
-
 bool frmTraspasos::teclaGrid(QKeyEvent* e)
 {
     const QModelIndex actual = mshMovPVenta->currentIndex();
@@ -364,18 +347,11 @@ bool frmTraspasos::teclaGrid(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_F2:
         if (c == col::Cantidad && !celda.isEmpty()) {
-            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Existencia, Ubicacion FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "
-                                                     "AND IdLote = ? AND IdDerivadoDet = 0"),
-                                      {idOrigen(), int(m()->numero(f, col::IdProducto)), int(m()->numero(f, col::IdLote))});
-            QString texto;
-            if (q.next()) {
-                const double u = m()->numero(f, col::Unidades);
-                texto = QStringLiteral("Existencia: ") + QString::number(Truncar(u > 0 ? q.value(0).toDouble() / u : q.value(0).toDouble()))
-                    + QStringLiteral("\r\nUbicación: ") + q.value(1).toString();
-            }
-            mostrarSobreCelda(texto);
+            MostrarSobreCelda(mshMovPVenta, txtDescripcion,
+                              TextoExistenciaLote(idOrigen(), int(m()->numero(f, col::IdProducto)), int(m()->numero(f, col::IdLote)),
+                                                  m()->numero(f, col::Unidades)));
         } else if (c == col::Descripcion && !celda.isEmpty()) {
-            mostrarSobreCelda(m()->celda(f, col::DescLarga));
+            MostrarSobreCelda(mshMovPVenta, txtDescripcion, m()->celda(f, col::DescLarga));
         }
         return true;
     case Qt::Key_Delete:
@@ -407,11 +383,7 @@ bool frmTraspasos::teclaGrid(QKeyEvent* e)
         inFila = f;
         ListarDerivados(int(m()->numero(f, col::IdProducto)));
         blEditando = true;
-        const QRect r = mshMovPVenta->visualRect(actual);
-        mshDerivados->move(mshMovPVenta->viewport()->mapTo(this, r.bottomLeft()));
-        mshDerivados->show();
-        mshDerivados->raise();
-        mshDerivados->setFocus();
+        MostrarPresentaciones(mshMovPVenta, mshDerivados);
         return true;
     }
     if (enter || ch == QLatin1Char('+') || e->key() == Qt::Key_Escape) return true;
