@@ -53,7 +53,6 @@ void frmTraspasos::teclaProducto(QKeyEvent* e)
 {
     e->ignore();
     if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
-        if (e->key() != Qt::Key_F2 && lblProd->text() == QStringLiteral("Código") && !txtProducto->text().isEmpty()) return;
         btnProd_Click();
         e->accept();
         return;
