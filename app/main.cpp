@@ -9,6 +9,7 @@
 #include "shell/Sesion.h"
 #include "stock/PantallasIngresos.h"
 #include "stock/PantallasConciliacion.h"
+#include "stock/PantallasTraspasos.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[])
     zelbo::catalogo::RegistrarPantallasCatalogo();
     zelbo::RegistrarSeriesLotes();
     zelbo::compras::RegistrarPantallasCompras();
+    zelbo::RegistrarPantallasTraspasos();
     zelbo::RegistrarPantallasCuentas();
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();

@@ -176,6 +176,10 @@ void PosteoExistencias::EgresarDeLote(const LineaEgreso& l)
     const Encabezado e = encabezado(l.idMovPV);
     const double q = exacta(l.cantidad * l.unidades);
     const int idDerivado = e.rutero ? l.idDerivado : 0;
+    if (l.sinExistencia) {
+        registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, l.idLote, q, 0, kLineaSinExistencia);
+        return;
+    }
     moverExistencia(e.idPVenta, l.idProducto, l.idLote, idDerivado, -q);
     registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, l.idLote, q, -1, l.valor1);
 }

@@ -52,6 +52,8 @@ inline const QString kLineaSinExistencia = QStringLiteral("SinExistencia");
 /// An outgoing line. `idLote` is used by `EgresarDeLote`; `EgresarRepartido` chooses the lots.
 struct LineaEgreso : Linea {
     int idLote = 1;
+    /// Recorded without moving stock, as `LineaIngreso::sinExistencia` (used by `EgresarDeLote`).
+    bool sinExistencia = false;
 };
 
 /// One posting. The constructor opens the transaction, or joins the caller's; nothing is kept

@@ -1,0 +1,8 @@
+#pragma once
+// The menu's transfer and production screens.
+
+namespace zelbo {
+
+void RegistrarPantallasTraspasos();
+
+} // namespace zelbo

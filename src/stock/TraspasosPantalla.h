@@ -1,0 +1,43 @@
+#pragma once
+// What the transfer and production screens share: their point-of-sale lists, the stock and
+// presentation pop-ups of the line grid, and the layout document's print settings.
+
+#include "ui/GridLineas.h"
+
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace zelbo::traspasos {
+
+/// Fills a list from (key, text) rows and restores the remembered key, or the first row.
+void LlenarLista(QComboBox* c, const QString& sql, const QString& recordado);
+/// The points of sale a movement may use: enabled, no route sellers, workshops only with the
+/// workshop preference.
+QString SqlPuntos();
+
+/// "Existencia: n\r\nUbicación: u" of a lot in line units, or "" when the lot has no stock row.
+QString TextoExistenciaLote(int idPVenta, int idProducto, int idLote, double unidades);
+/// Fills the presentation pop-up with a product's presentations, the smallest first.
+void ListarPresentaciones(ListaEmergente* lista, int idProducto);
+/// Shows `caja` over the grid's current cell with `texto`, focused.
+void MostrarSobreCelda(GridLineas* grid, QLineEdit* caja, const QString& texto);
+/// Shows the presentation pop-up under the grid's current cell, focused.
+void MostrarPresentaciones(GridLineas* grid, ListaEmergente* lista);
+
+/// The layout, port and printer of a document type ("Quib", "Port", "Printer" under `subclave`).
+struct Impresion {
+    QString archivo, puerto, impresora;
+};
+/// Reads them (a layout file that is gone reads as none) and shows the file's name, ticked.
+Impresion LeerImpresion(const QString& subclave, QCheckBox* chkQuib);
+/// The print button: prints through the layout when one is chosen and ticked, else lets the
+/// user choose one with `elegir` and stores it with the default printer.
+void ImprimirOElegir(QWidget* pantalla, Impresion& i, QCheckBox* chkQuib, const QString& subclave,
+                     const std::function<QString()>& elegir);
+
+} // namespace zelbo::traspasos

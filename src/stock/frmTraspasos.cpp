@@ -1,0 +1,479 @@
+#include "stock/frmTraspasos.h"
+
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "core/mdlPrincipal.h"
+#include "schema/Codigos.h"
+#include "search/frmLista.h"
+#include "ui/Pantalla.h"
+#include "ui/frmMenu.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace zelbo {
+
+using namespace traspasos;
+
+namespace {
+
+const QString kSubclave = QStringLiteral("Traspasos");
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setToolTip(ayuda);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+template <class W> W* control(QWidget* padre, const char* nombre)
+{
+    auto* w = new W(padre);
+    w->setObjectName(QLatin1String(nombre));
+    return w;
+}
+
+} // namespace
+
+frmTraspasos::frmTraspasos(QWidget* padre) : QWidget(padre)
+{
+    setObjectName(QStringLiteral("frmTraspasos"));
+    setWindowTitle(QStringLiteral("Traspasos"));
+    resize(800, 560);
+
+    lblName = control<QLabel>(this, "lblName");
+    lblCompany = control<QLabel>(this, "lblCompany");
+    lblCompany->setText(QStringLiteral("Traspasos"));
+    dcbDocRg = control<QComboBox>(this, "dcbDocRg");
+    txtDocRg = control<QLineEdit>(this, "txtDocRg");
+    dtpFecha = control<QDateEdit>(this, "dtpFecha");
+    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dcbOrigen = control<QComboBox>(this, "dcbOrigen");
+    dcbDestino = control<QComboBox>(this, "dcbDestino");
+    txtMotivo = control<QLineEdit>(this, "txtMotivo");
+    lblProd = control<QLabel>(this, "lblProd");
+    txtProducto = control<QLineEdit>(this, "txtProducto");
+    btnProd = boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
+    lblDetalle = control<QLabel>(this, "lblDetalle");
+    mshMovPVenta = new GridLineas(EsquemaTraspaso(blLotes), col::Descripcion, this);
+    mshMovPVenta->setObjectName(QStringLiteral("mshMovPVenta"));
+    mshDerivados = new ListaEmergente(this);
+    mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
+    mshDerivados->resize(283, 84);
+    txtTotal = control<QLineEdit>(this, "txtTotal");
+    txtTotal->setReadOnly(true);
+    txtTLetras = control<QLineEdit>(this, "txtTLetras");
+    txtTLetras->hide();
+    txtUsuario = control<QLineEdit>(this, "txtUsuario");
+    txtUsuario->hide();
+    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion->setReadOnly(true);
+    txtDescripcion->hide();
+    btnCargar = boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Traspaso (Ctrl+-)"));
+    lblCargar = control<QLabel>(this, "lblCargar");
+    lblCargar->setText(QStringLiteral("Cargar traspaso"));
+    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    chkQuib = control<QCheckBox>(this, "chkQuib");
+    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnMin = boton(this, "btnMin", QStringLiteral("_"));
+    btnExt = boton(this, "btnExt", QStringLiteral("x"));
+    // The document's fields, as a layout binds them.
+    dcbDocRg->setProperty("Tag", QStringLiteral("1,3,Documento,0"));
+    txtDocRg->setProperty("Tag", QStringLiteral("1,3,NDoc,0"));
+    dtpFecha->setProperty("Tag", QStringLiteral("1,3,Fecha,0;1,34,dd/mm/yy,0"));
+    dcbOrigen->setProperty("Tag", QStringLiteral("1,3,Origen,0"));
+    dcbDestino->setProperty("Tag", QStringLiteral("1,3,Destino,0"));
+    txtMotivo->setProperty("Tag", QStringLiteral("1,3,Motivo,0"));
+    txtTotal->setProperty("Tag", QStringLiteral("1,3,Total,0;1,35,SMTotal,0"));
+    txtTLetras->setProperty("Tag", QStringLiteral("1,3,TotalenLetras,0"));
+    txtUsuario->setProperty("Tag", QStringLiteral("1,3,Usuario,0"));
+    mshMovPVenta->setProperty("Tag", QStringLiteral("2,11,Cantidad,0;2,11,Descripción,1;2,11,PrecioU,2;2,115,SMPrecioU,2;2,11,Monto,3;"
+                                                    "2,115,SMMonto,3;2,11,Lote,5;2,11,FechaV,6;2,11,Código,15"));
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* titulo = new QHBoxLayout;
+    titulo->addWidget(lblCompany);
+    titulo->addWidget(lblName, 1);
+    titulo->addWidget(btnMin);
+    titulo->addWidget(btnExt);
+    raiz->addLayout(titulo);
+    auto* arriba = new QGridLayout;
+    arriba->addWidget(dcbDocRg, 0, 0);
+    arriba->addWidget(txtDocRg, 0, 1);
+    arriba->addWidget(dtpFecha, 0, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Origen"), this), 1, 0);
+    arriba->addWidget(dcbOrigen, 1, 1);
+    arriba->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 2);
+    arriba->addWidget(dcbDestino, 1, 3);
+    arriba->addWidget(new QLabel(QStringLiteral("Descripción"), this), 2, 0);
+    arriba->addWidget(txtMotivo, 2, 1, 1, 3);
+    arriba->addWidget(lblCargar, 3, 0);
+    arriba->addWidget(btnCargar, 3, 1);
+    arriba->addWidget(lblProd, 3, 2);
+    arriba->addWidget(btnProd, 3, 3);
+    arriba->addWidget(txtProducto, 4, 0, 1, 4);
+    raiz->addLayout(arriba);
+    raiz->addWidget(lblDetalle);
+    raiz->addWidget(mshMovPVenta, 1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(chkQuib);
+    abajo->addWidget(btnPrint);
+    abajo->addStretch();
+    abajo->addWidget(new QLabel(QStringLiteral("Total"), this));
+    abajo->addWidget(txtTotal);
+    abajo->addWidget(btnAceptar);
+    abajo->addWidget(btnNuevo);
+    raiz->addLayout(abajo);
+
+    mshMovPVenta->permitido = [this] { return btnAceptar->isEnabled(); };
+    mshMovPVenta->alTecla = [this](QKeyEvent* e) { return teclaGrid(e); };
+    m()->alEditar = [this](int f, int c, const QString& t, int clase) { escribirEdicion(f, c, t, clase); };
+    mshDerivados->alElegir = [this](int fila) {
+        blEditando = false;
+        mshMovPVenta->setFocus();
+        if (fila >= 0)
+            Derivado(int(m()->numero(mshMovPVenta->currentIndex().row(), col::IdProducto)), int(Val(mshDerivados->valor(fila, 0))), 1);
+    };
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
+    connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
+    connect(btnProd, &QPushButton::clicked, this, [this] { btnProd_Click(); });
+    connect(btnCargar, &QPushButton::clicked, this, [this] { btnCargar_Click(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
+    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
+    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
+    // A new origin lists its own stock: the search list reads again, the motive follows.
+    connect(dcbOrigen, &QComboBox::currentIndexChanged, this, [this] {
+        frmLista::instancia().byUltima = 0;
+        motivoPorOmision();
+    });
+    connect(dcbDestino, &QComboBox::currentIndexChanged, this, [this] {
+        frmLista::instancia().byUltima = 0;
+        motivoPorOmision();
+    });
+
+    PrepararPantalla(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+    CargarDocumentos();
+    CargarOrigenes();
+    CargarDestinos();
+    const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
+    lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
+    lblName->setText(LeerRegistro(QStringLiteral("Name"), 1));
+    txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toString());
+    blVerCosto = ValorSql(QStringLiteral("SELECT IdEmpleado FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toInt() == 1;
+    elegirArchivo = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)"));
+    };
+    LimpiarTraspaso();
+}
+
+frmTraspasos::~frmTraspasos()
+{
+    if (fNSerie) fNSerie->Descargar();
+}
+
+ModeloLineas* frmTraspasos::m() const { return mshMovPVenta->modelo(); }
+QString frmTraspasos::origen() const { return dcbOrigen->currentText(); }
+int frmTraspasos::idOrigen() const { return dcbOrigen->currentData().toInt(); }
+
+void frmTraspasos::CargarDocumentos()
+{
+    const QString sql = blTaller && lnIdOrdenServicio == 0
+        ? QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 OR TipoD = 9 ORDER BY IdDocRg")
+        : QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 ORDER BY IdDocRg");
+    LlenarLista(dcbDocRg, sql, LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave));
+    dcbDocRg_Click();
+}
+
+void frmTraspasos::CargarOrigenes()
+{
+    LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclave));
+    motivoPorOmision();
+}
+
+void frmTraspasos::CargarDestinos()
+{
+    LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclave));
+    motivoPorOmision();
+}
+
+void frmTraspasos::motivoPorOmision()
+{
+    txtMotivo->setText(QStringLiteral("Traspaso de ") + dcbOrigen->currentText() + QStringLiteral(" a ") + dcbDestino->currentText());
+}
+
+void frmTraspasos::dcbDocRg_Click()
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT NDoc, TipoD FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()});
+    if (q.next()) {
+        txtDocRg->setText(QString::number(q.value(0).toLongLong()));
+        byTipoD = quint8(q.value(1).toInt());
+    } else {
+        txtDocRg->setText(QStringLiteral("0"));
+        byTipoD = 0;
+    }
+    leerImpresion();
+    if (btnCargar->isEnabled()) lblCargar->setText(QStringLiteral("Cargar ") + dcbDocRg->currentText());
+}
+
+void frmTraspasos::LimpiarTraspaso()
+{
+    blEditando = false;
+    if (mshMovPVenta->Editando()) mshMovPVenta->closePersistentEditor(mshMovPVenta->currentIndex());
+    txtProducto->clear();
+    txtTotal->setText(QStringLiteral("0"));
+    txtDocRg->setText(QStringLiteral("0"));
+    txtTLetras->clear();
+    dtpFecha->setDate(QDate::currentDate());
+    m()->limpiar(1);
+    mshMovPVenta->setCurrentIndex(m()->index(0, 0));
+    lnIdOrdenServicio = 0;
+    for (QWidget* w : {static_cast<QWidget*>(dcbOrigen), static_cast<QWidget*>(dcbDestino), static_cast<QWidget*>(dcbDocRg),
+                       static_cast<QWidget*>(txtDocRg), static_cast<QWidget*>(txtProducto)})
+        w->setEnabled(true);
+    txtDocRg->setReadOnly(false);
+    dtpFecha->setReadOnly(false);
+    txtProducto->setReadOnly(false);
+    btnAceptar->setEnabled(true);
+    btnAceptar->show();
+    btnCargar->setEnabled(true);
+    dcbDocRg_Click();
+    const QString base = QStringLiteral("Cantidad") + QString(35, ' ') + QStringLiteral("Producto") + QString(34, ' ') + QStringLiteral("Costo")
+        + QString(9, ' ') + QStringLiteral("Importe");
+    lblDetalle->setText(blLotes ? base + QString(9, ' ') + QStringLiteral("Lote") + QString(9, ' ') + QStringLiteral("Fecha V.") : base);
+    motivoPorOmision();
+    inFila = 0;
+    if (fNSerie) fNSerie->Descargar();
+    fNSerie.reset();
+}
+
+void frmTraspasos::btnNuevo_Click()
+{
+    LimpiarTraspaso();
+    CargarDocumentos();
+    btnAceptar->show();
+    txtProducto->setEnabled(true);
+    txtProducto->setFocus();
+}
+
+void frmTraspasos::btnProd_Click()
+{
+    lblProd->setText(lblProd->text() == QStringLiteral("Código") ? QStringLiteral("Producto") : QStringLiteral("Código"));
+    txtProducto->clear();
+    txtProducto->setFocus();
+}
+
+void frmTraspasos::MenuAcciones()
+{
+    switch (ElegirOpcion(this, {QStringLiteral("Aceptar"), QStringLiteral("Cancelar"), QStringLiteral("Imprimir"), QStringLiteral("Salir")})) {
+    case 0: btnAceptar_Click(); break;
+    case 1: btnNuevo_Click(); break;
+    case 2: btnPrint_Click(); break;
+    case 3: close(); break;
+    default: break;
+    }
+}
+
+void frmTraspasos::btnAceptar_Click()
+{
+    if (!btnAceptar->isEnabled() || m()->celda(0, col::Descripcion).isEmpty()) return;
+    mshMovPVenta->confirmarEdicion();
+
+    txtMotivo->setText(txtMotivo->text().trimmed());
+    const QString origenTexto = dcbOrigen->currentIndex() >= 0 ? dcbOrigen->currentData().toString() : QString();
+    const QString destinoTexto = dcbDestino->currentIndex() >= 0 ? dcbDestino->currentData().toString() : QString();
+    const Revision r = RevisarTraspaso(txtMotivo->text(), origenTexto, destinoTexto, dcbDocRg->currentData().toInt(),
+                                       qint64(Val(txtDocRg->text())));
+    if (r.resultado == Revision::Rechazo) {
+        MostrarMensaje(r.texto, r.estilo, r.titulo);
+        if (r.focoMotivo) txtMotivo->setFocus();
+        return;
+    }
+    if (r.resultado == Revision::Pregunta && MostrarMensaje(r.texto, r.estilo, r.titulo) == Respuesta::No) return;
+    QVector<LineaGrid> lineas = m()->lineas();
+    QuitarFilasVacias(lineas);
+    m()->ponerLineas(lineas);
+
+    if (blNumerosDeSerie) {
+        if (!fNSerie) fNSerie = existencias::CrearCapturaSeries(this);
+        if (fNSerie) {
+            fNSerie->NombreControl = QStringLiteral("mshMovPVenta");
+            fNSerie->Formulario = this;
+            fNSerie->colIdProducto = col::IdProducto;
+            fNSerie->colIdDerivado = col::IdDerivado;
+            fNSerie->colIdTipo = -1;
+            fNSerie->Estado = codigos::EstadosNSerie::SalidaBodega;
+            fNSerie->IdPVenta = qint16(idOrigen());
+            fNSerie->CargarProductos();
+            if (fNSerie->CargarProd) fNSerie->Mostrar();
+            if (fNSerie->Cancelo) return;
+        }
+    }
+
+    DatosTraspaso d;
+    d.idOrigen = idOrigen();
+    d.origen = origen();
+    d.idDestino = dcbDestino->currentData().toInt();
+    d.idDocRg = dcbDocRg->currentData().toInt();
+    d.nDoc = qint64(Val(txtDocRg->text()));
+    d.fecha = dtpFecha->date();
+    d.motivo = txtMotivo->text();
+    d.lineas = lineas;
+    d.idOrdenServicio = lnIdOrdenServicio;
+    d.series = fNSerie.get();
+    try {
+        GuardarTraspaso(d);
+    } catch (const ErrorBaseDatos& e) {
+        // Nothing was kept: the screen stays as typed, to be corrected and accepted again.
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+        return;
+    }
+    if (d.series && d.series->CargarProd) {
+        AgregarFilasSeries(lineas, d.series->Series());
+        m()->ponerLineas(lineas);
+    }
+    if (fNSerie && dcbDestino->currentIndex() >= 0
+        && ValorSql(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idDestino}).toInt() != codigos::TiposPVenta::Sucursal) {
+        fNSerie->Descargar();
+        fNSerie.reset();
+    }
+    MostrarMensaje(QStringLiteral("Traspaso realizado con éxito."), Estilo::Informacion, QStringLiteral("Punto de Venta"));
+    congelar(false);
+}
+
+void frmTraspasos::congelar(bool carga)
+{
+    dcbDestino->setEnabled(false);
+    dcbDocRg->setEnabled(false);
+    btnAceptar->setEnabled(false);
+    dtpFecha->setReadOnly(true);
+    if (carga) {
+        dcbOrigen->setEnabled(false);
+        txtDocRg->setReadOnly(true);
+        txtProducto->setEnabled(false);
+    } else {
+        txtDocRg->setEnabled(false);
+        txtProducto->setReadOnly(true);
+        btnAceptar->hide();
+    }
+}
+
+void frmTraspasos::ExpandirCombo()
+{
+    const int combo = lnIdProducto;
+    blExpandiendo = true;
+    inCombo = -(inCombo + 1);
+    Producto(combo, 1);
+    inCombo = -inCombo;
+    if (blDetalleCombo) {
+        struct Parte {
+            int idTipo, idProSer, idDerivado;
+            double cantidad;
+        };
+        QVector<Parte> partes;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdTipo, IdProSer, IdDerivado, Cantidad FROM DetalleCombo WHERE IdProducto = ? "
+                                                 "ORDER BY Orden"),
+                                  {combo});
+        while (q.next()) partes.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble()});
+        for (const Parte& p : partes) {
+            if (p.idTipo == codigos::TiposItem::Servicio) continue;
+            if (p.idDerivado == 0) Producto(p.idProSer, p.cantidad);
+            else Derivado(p.idProSer, p.idDerivado, 1);
+        }
+    }
+    blExpandiendo = false;
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+bool frmTraspasos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (teclaForm(k)) return true;
+        if (objeto == txtProducto) {
+            teclaProducto(k);
+            return k->isAccepted();
+        }
+        if (objeto == dcbDocRg && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            if (dcbDocRg->currentData().toInt() == 1) txtProducto->setFocus();
+            else txtDocRg->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmTraspasos::keyPressEvent(QKeyEvent* e)
+{
+    if (!teclaForm(e)) QWidget::keyPressEvent(e);
+}
+
+bool frmTraspasos::teclaForm(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    switch (e->key()) {
+    case Qt::Key_F10:
+        if (btnAceptar->isEnabled()) btnAceptar_Click();
+        return true;
+    case Qt::Key_B:
+        if (mods != Qt::ControlModifier) return false;
+        btnProd_Click();
+        return true;
+    case Qt::Key_Z:
+        if (mods != Qt::ControlModifier) return false;
+        btnNuevo_Click();
+        return true;
+    case Qt::Key_F4:
+        if (mods != Qt::AltModifier) return false;
+        close();
+        return true;
+    case Qt::Key_Minus:
+        if (mods != Qt::ControlModifier || !(e->modifiers() & Qt::KeypadModifier)) return false;
+        btnCargar_Click();
+        return true;
+    case Qt::Key_Escape:
+        if (mshMovPVenta->Editando()) return false; // the editor drops its edit
+        if (mshDerivados->isVisible()) {
+            mshDerivados->hide();
+            blEditando = false;
+            mshMovPVenta->setFocus();
+            return true;
+        }
+        MenuAcciones();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmTraspasos::closeEvent(QCloseEvent* e)
+{
+    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("DocumentoRg"), dcbDocRg->currentData().toString(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Origen"), dcbOrigen->currentData().toString(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Destino"), dcbDestino->currentData().toString(), 3, kSubclave);
+    QWidget::closeEvent(e);
+}
+
+} // namespace zelbo
