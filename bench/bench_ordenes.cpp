@@ -222,8 +222,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        for (const auto& [prueba, f] : {std::pair{"BM_Orden/", BM_Orden}, std::pair{"BM_PlanoOrden/", BM_PlanoOrden},
-                                        std::pair{"BM_CargaCompra/", BM_CargaCompra}, std::pair{"BM_PlanoCarga/", BM_PlanoCarga}})
+        for (const auto& [prueba, f] : {std::pair{"BM_Orden/", &BM_Orden}, std::pair{"BM_PlanoOrden/", &BM_PlanoOrden},
+                                        std::pair{"BM_CargaCompra/", &BM_CargaCompra}, std::pair{"BM_PlanoCarga/", &BM_PlanoCarga}})
             benchmark::RegisterBenchmark((std::string(prueba) + nombre).c_str(), f, motor)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
