@@ -111,12 +111,18 @@ FigurasCorte CargarCorte(int idCaja, const QDate& fecha)
     f.idMovUltimoCorte =
         ValorSql(QStringLiteral("SELECT IdMov FROM MovCaja WHERE IdMovCaja = ?"), {f.ultimoCorteFecha}).toInt();
 
-    f.listaCheques = documentosEnCaja(idCaja, QStringLiteral("3"));
-    f.listaTarjetas = documentosEnCaja(idCaja, QStringLiteral("8"));
+    // One read of the register's documents, split by kind here: each kind read apart cost a
+    // closing of thousands of documents several passes over the register's history.
     f.documentos = documentosEnCaja(idCaja, QStringLiteral("3, 5, 8"));
+    Dinero chequesYOtros;
+    for (const DocumentoCorte& doc : f.documentos) {
+        if (doc.idPago == 3) f.listaCheques.append(doc);
+        if (doc.idPago == 8) f.listaTarjetas.append(doc);
+        if (doc.idPago == 3 || doc.idPago == 5) chequesYOtros += doc.monto;
+    }
     if (!f.balance.esCero()) {
         f.efectivo = f.balance - DocumentosEnCaja(idCaja);
-        f.cheques = sumaDocumentos(documentosEnCaja(idCaja, QStringLiteral("3, 5")));
+        f.cheques = chequesYOtros;
         f.tarjetas = sumaDocumentos(f.listaTarjetas);
         f.depositos = suma(QStringLiteral("SELECT ROUND(SUM(Ingreso), 4) ") + kDepositos, {fecha, f.idMovUltimoCorte});
         f.notasCredito =
