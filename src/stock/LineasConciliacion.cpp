@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace zelbo::conciliacion {
 
@@ -330,11 +329,11 @@ void LineasConciliacion::CargarInventario(int idFamilia)
     };
     auto poner = [&](int f, int c, const QString& t) { tmp.ponerCelda(f, c, t); };
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        const double existencia = r.value(QStringLiteral("Existencia")).toDouble();
-        const double uBase = r.value(QStringLiteral("UBase")).toDouble();
-        const Dinero costo = Dinero::desdeVariant(r.value(QStringLiteral("Costo")));
-        const int idProducto = r.value(QStringLiteral("IdProducto")).toInt();
+        // Read by position (the select's fixed order): a record per row cost more than the query.
+        const double existencia = q.value(6).toDouble();
+        const double uBase = q.value(5).toDouble();
+        const Dinero costo = Dinero::desdeVariant(q.value(4));
+        const int idProducto = q.value(1).toInt();
         // Whole product units on the product line; what is left over as presentations, largest
         // first, so every line's reference equals what it holds and an untouched count posts nothing.
         double resto = existencia;
@@ -358,20 +357,19 @@ void LineasConciliacion::CargarInventario(int idFamilia)
         int f = nueva();
         for (int c = 0; c < columnas; ++c) tmp.ponerCelda(f, c, QString());
         {
-            const QSqlRecord& rr = r;
             poner(f, cCantidad, Numero(cantidad));
-            poner(f, cDescripcion, rr.value(QStringLiteral("Producto")).toString());
+            poner(f, cDescripcion, q.value(2).toString());
             poner(f, cIdProducto, QString::number(idProducto));
-            const int idLote = rr.value(QStringLiteral("IdLote")).toInt();
-            poner(f, cLote, idLote > 1 ? Texto(rr.value(QStringLiteral("Lote"))) : QString());
-            const QVariant fv = rr.value(QStringLiteral("FechaV"));
+            const int idLote = q.value(0).toInt();
+            poner(f, cLote, idLote > 1 ? Texto(q.value(8)) : QString());
+            const QVariant fv = q.value(9);
             poner(f, cFechaV, fv.isNull() || fv.toString().isEmpty() ? QString() : TextoFecha(fv.toDate()));
-            poner(f, cUbicacion, Texto(rr.value(QStringLiteral("Ubicacion"))));
-            poner(f, cDescripcionLarga, Texto(rr.value(QStringLiteral("Descripcion"))));
+            poner(f, cUbicacion, Texto(q.value(7)));
+            poner(f, cDescripcionLarga, Texto(q.value(3)));
             poner(f, cIdLote, QString::number(idLote));
             poner(f, cIdDerivado, QStringLiteral("0"));
             poner(f, cIndicador, QStringLiteral("1"));
-            poner(f, cCodigo, Texto(rr.value(QStringLiteral("Codigo"))));
+            poner(f, cCodigo, Texto(q.value(10)));
             poner(f, cUBase, Numero(uBase));
             poner(f, cCosto, costo.aTexto(4));
             poner(f, cValorU, formatoPrecio(costo));
