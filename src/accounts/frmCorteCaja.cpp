@@ -27,6 +27,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <functional>
+
 namespace zelbo {
 
 using namespace caja;
@@ -56,6 +58,29 @@ QStandardItemModel* modelo(QObject* p, const QStringList& titulos)
 }
 
 QString fecha(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+/// The statement's fields as the statement query types them; the texts with their defined size.
+enum class TipoCampo { Entero, Dinero, Fecha, Texto };
+struct CampoKardex {
+    const char* nombre;
+    TipoCampo tipo;
+    int largo;
+};
+constexpr CampoKardex kCamposKardex[] = {
+    {"Fecha", TipoCampo::Fecha, 0},      {"Motivo", TipoCampo::Texto, 500}, {"Pago", TipoCampo::Texto, 100},
+    {"Ingresos", TipoCampo::Dinero, 0},  {"Egresos", TipoCampo::Dinero, 0}, {"Saldo", TipoCampo::Dinero, 0},
+    {"IdMovCaja", TipoCampo::Entero, 0}, {"IdDetMovCaja", TipoCampo::Entero, 0},
+};
+
+/// A statement cell: its value kept apart from the text the column's format makes of it.
+QStandardItem* valorKardex(const QVariant& v)
+{
+    auto* i = new QStandardItem;
+    i->setData(v, Qt::UserRole);
+    i->setData(v, Qt::DisplayRole);
+    i->setEditable(false);
+    return i;
+}
 
 } // namespace
 
@@ -198,9 +223,9 @@ frmCorteCaja::frmCorteCaja(QWidget* parent) : QWidget(parent)
 
     // Movimientos: the register's statement of the day.
     auto* mov = new QVBoxLayout(picDocumentos[2]);
-    kardex_ = modelo(this, {QStringLiteral("Fecha"), QStringLiteral("Motivo"), QStringLiteral("Pago"), QStringLiteral("Ingresos"),
-                            QStringLiteral("Egresos"), QStringLiteral("Saldo"), QStringLiteral("IdMovCaja"),
-                            QStringLiteral("IdDetMovCaja")});
+    QStringList camposKardex;
+    for (const CampoKardex& c : kCamposKardex) camposKardex << QLatin1String(c.nombre);
+    kardex_ = modelo(this, camposKardex);
     dgrRpt = grid(picDocumentos[2], "dgrRpt",
                   "2,10,MovFecha,0;2,10,MovMotivo,1;2,10,MovPago,2;2,10,MovEgresos,3;2,10,MovIngresos,4;2,10,MovSaldo,5", kardex_);
     mov->addWidget(dgrRpt);
@@ -294,22 +319,56 @@ void frmCorteCaja::CargarCorte()
         auto* sel = celda(QVariant());
         sel->setCheckable(true);
         sel->setCheckState(Qt::Unchecked);
-        documentos_->appendRow({celda(d.idEmisor), celda(d.pago), celda(d.nDoc), celda(moneda(d.monto)), celda(fecha(d.fechaV)), sel,
+        documentos_->appendRow({celda(d.idEmisor), celda(d.pago), celda(d.nDoc), celda(moneda(d.monto)),
+                                celda(FormatoFecha(d.fechaV, QStringLiteral("dd-MMM-yy"))), sel,
                                 celda(d.idDocPago), celda(d.idPago)});
     }
     kardex_->setRowCount(0);
     for (const FilaKardex& k : figuras.kardex)
-        kardex_->appendRow({celda(fecha(k.fecha)), celda(k.motivo), celda(k.pago), celda(moneda(k.ingresos)), celda(moneda(k.egresos)),
-                            celda(moneda(k.saldo)), celda(k.idMovCaja), celda(k.idDetMovCaja)});
+        kardex_->appendRow({valorKardex(k.fecha), valorKardex(k.motivo), valorKardex(k.pago), valorKardex(k.ingresos.aVariant()),
+                            valorKardex(k.egresos.aVariant()), valorKardex(k.saldo.aVariant()), valorKardex(k.idMovCaja),
+                            valorKardex(k.idDetMovCaja)});
     llenando_ = false;
     if (!figuras.kardex.isEmpty()) FormatearKardex();
 }
 
 void frmCorteCaja::FormatearKardex()
 {
-    for (int c = 0; c < kardex_->columnCount(); ++c) {
-        const QString campo = kardex_->headerData(c, Qt::Horizontal).toString();
-        dgrRpt->setColumnHidden(c, campo.toUpper().startsWith(QLatin1String("ID")));
+    if (kardex_->rowCount() == 0) return;
+    const int actual = std::max(0, dgrRpt->currentIndex().row());
+    for (int c = 0; c < kardex_->columnCount() && c < int(std::size(kCamposKardex)); ++c) {
+        const CampoKardex& campo = kCamposKardex[c];
+        dgrRpt->setColumnHidden(c, QString::fromLatin1(campo.nombre).toUpper().startsWith(QLatin1String("ID")));
+        int ancho = 100;
+        Qt::Alignment alineacion = Qt::AlignLeft;
+        std::function<QString(const QVariant&)> texto = [](const QVariant& v) { return v.toString(); };
+        switch (campo.tipo) {
+        case TipoCampo::Entero:
+            ancho = 60;
+            alineacion = Qt::AlignRight;
+            break;
+        case TipoCampo::Dinero:
+            ancho = 80;
+            alineacion = Qt::AlignRight;
+            texto = [](const QVariant& v) { return moneda(Dinero::desdeVariant(v)); };
+            break;
+        case TipoCampo::Fecha: {
+            // The empty date stands for a time of day alone.
+            const bool hora = kardex_->item(actual, c)->data(Qt::UserRole).toDate() == FechaVacia();
+            ancho = hora ? 60 : 70;
+            alineacion = Qt::AlignHCenter;
+            const QString patron = hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd-MMM-yyyy");
+            texto = [patron](const QVariant& v) { return FormatoFecha(QDateTime(v.toDate(), QTime()), patron); };
+            break;
+        }
+        case TipoCampo::Texto: ancho = campo.largo > 49 ? 200 : 100; break;
+        }
+        dgrRpt->setColumnWidth(c, ancho);
+        for (int f = 0; f < kardex_->rowCount(); ++f) {
+            QStandardItem* i = kardex_->item(f, c);
+            i->setData(texto(i->data(Qt::UserRole)), Qt::DisplayRole);
+            i->setData(int(alineacion | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        }
     }
 }
 

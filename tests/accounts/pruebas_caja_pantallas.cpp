@@ -7,29 +7,34 @@
 #include "accounts/FigurasCorte.h"
 #include "accounts/ModeloDocumentosCaja.h"
 #include "accounts/PantallasCaja.h"
+#include "accounts/PantallasCuentas.h"
 #include "accounts/ReciboCorte.h"
+#include "accounts/frmAnulacionVentas.h"
 #include "accounts/frmCajas.h"
 #include "accounts/frmCorteCaja.h"
 #include "accounts/frmECaja.h"
 #include "accounts/frmMovCaja.h"
+#include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
 #include "devices/ImpresoraRecibos.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
-#include "posting/AnulacionMovimiento.h"
+#include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "ui/Pantalla.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -44,6 +49,21 @@ namespace {
 constexpr int kCajaA = 1, kCajaB = 2, kRecibo = 20;
 
 Dinero D(const char* t) { return Dinero::desdeTexto(QLatin1String(t)); }
+
+/// An item chosen with the mouse from a menu of the menu tree, open where the main window opens it.
+void elegirDelMenu(const char* menu, const char* item)
+{
+    QMenu* m = Mnu().Menu(QString::fromLatin1(menu));
+    ASSERT_NE(m, nullptr);
+    m->popup(QPoint(0, 0));
+    ASSERT_TRUE(m->isVisible());
+    QAction* a = Mnu().Entrada(QString::fromLatin1(item));
+    ASSERT_TRUE(a && a->isVisible());
+    const QPoint punto = m->actionGeometry(a).center();
+    ASSERT_NE(m->windowHandle(), nullptr);
+    QTest::mouseMove(m->windowHandle(), punto);
+    QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, punto);
+}
 
 class PantallasCaja : public prueba::PruebaEsquema {
 protected:
@@ -67,6 +87,8 @@ protected:
         RegistrarAutorizarAcceso({});
         RegistrarBuscarEnLista({});
         DescargarDialogoEgresoCaja();
+        OlvidarPantallas();
+        DescargarMnu();
         inCaja = 0;
         PruebaEsquema::TearDown();
     }
@@ -366,6 +388,39 @@ TEST_P(PantallasCaja, FigurasDelCorte)
     EXPECT_TRUE(cero.kardex.isEmpty());
 }
 
+// The statement of the day as the grid shows it: dates as "dd-MMM-yyyy" centred, amounts in
+// the currency format on the right, long texts wide, the keys hidden.
+TEST_P(PantallasCaja, EstadoDeCuentaFormateado)
+{
+    enCaja(0, D("1234.5"));
+    lineaCaja(movCaja(movimiento(QStringLiteral("Pago")), kCajaA, 2, QStringLiteral("Pago de luz")), 0, 1, D("34.5"), 1);
+    frmCorteCaja f;
+    f.show();
+    QAbstractItemModel* m = f.dgrRpt->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    auto texto = [m](int fila, int columna) { return m->index(fila, columna).data().toString(); };
+    const QString hoy = FormatoFecha(QDate::currentDate(), QStringLiteral("dd-MMM-yyyy"));
+    EXPECT_EQ((QStringList{texto(0, 0), texto(0, 1), texto(0, 3), texto(0, 4), texto(0, 5)}),
+              (QStringList{hoy, "Saldo Anterior", "Q 0.00", "Q 0.00", "Q 0.00"}));
+    EXPECT_EQ((QStringList{texto(1, 3), texto(1, 5), texto(2, 1), texto(2, 4), texto(2, 5)}),
+              (QStringList{"Q 1,234.50", "Q 1,234.50", "Pago de luz", "Q 34.50", "Q 1,200.00"}));
+    struct Columna {
+        int ancho;
+        Qt::Alignment alineacion;
+        bool oculta;
+    };
+    const Columna esperadas[] = {{70, Qt::AlignHCenter, false}, {200, Qt::AlignLeft, false}, {200, Qt::AlignLeft, false},
+                                 {80, Qt::AlignRight, false},   {80, Qt::AlignRight, false},  {80, Qt::AlignRight, false},
+                                 {60, Qt::AlignRight, true},    {60, Qt::AlignRight, true}};
+    for (int c = 0; c < int(std::size(esperadas)); ++c) {
+        SCOPED_TRACE(m->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_EQ(f.dgrRpt->isColumnHidden(c), esperadas[c].oculta);
+        if (!esperadas[c].oculta) EXPECT_EQ(f.dgrRpt->columnWidth(c), esperadas[c].ancho);
+        const auto alineacion = Qt::Alignment(m->index(1, c).data(Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(alineacion & Qt::AlignHorizontal_Mask, esperadas[c].alineacion);
+    }
+}
+
 // The closing from the screen: count 650, tick the cheque, "Cajas" to register B, the shortage
 // agreed and a supervisor's word: posted once, the success said after the commit, the figures
 // reloaded. A refused supervisor writes nothing and says nothing.
@@ -495,13 +550,36 @@ TEST_P(PantallasCaja, DiaCompleto)
     EXPECT_EQ(balanceCaja(kCajaA), Dinero());
     EXPECT_EQ(balanceCuenta(1), Dinero(1100));
 
+    // The cash sale annulled as the cashier does it: "Anulación de Ventas" from the open
+    // "Administración" menu, F10 lists the day, the arrow keys reach the sale, Ctrl+D, Yes.
     const double antes = ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble();
-    ASSERT_TRUE(anulacion::AnularMovimiento(ventaEfectivo, QStringLiteral("Anulación de la venta"), true));
+    const QString numero = ValorSql(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {ventaEfectivo}).toString();
+    RegistrarPantallasCuentas();
+    elegirDelMenu("mnuAdministracion", "sbmAnVn");
+    frmAnulacionVentas* anulacion = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<frmAnulacionVentas*>(w); a && a->isVisible()) anulacion = a;
+    ASSERT_NE(anulacion, nullptr);
+    QTest::keyClick(anulacion->dtpFecha2, Qt::Key_F10);
+    ASSERT_GT(anulacion->filas(), 0);
+    anulacion->dgrMov->setFocus();
+    QTest::keyClick(anulacion->dgrMov, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < anulacion->filas() && anulacion->valor(anulacion->dgrMov->currentIndex().row(), QStringLiteral("Número")) != numero; ++i)
+        QTest::keyClick(anulacion->dgrMov, Qt::Key_Down);
+    ASSERT_EQ(anulacion->valor(anulacion->dgrMov->currentIndex().row(), QStringLiteral("Número")).toString(), numero);
+    {
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Si);
+        QTest::keyClick(anulacion->dgrMov, Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Desea anular la Venta?"));
+    }
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {ventaEfectivo}), 0);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), antes + 1);
     EXPECT_EQ(balanceCaja(kCajaA), -D("10.1"));
     const FigurasCorte despues = caja::CargarCorte(kCajaA, QDate::currentDate());
     ASSERT_FALSE(despues.kardex.isEmpty());
-    EXPECT_EQ(despues.kardex.last().motivo, QStringLiteral("Anulación Venta 28"));
+    EXPECT_EQ(despues.kardex.last().motivo, QStringLiteral("Anulación Venta ") + numero);
     EXPECT_EQ(despues.kardex.last().egresos, D("10.1"));
     EXPECT_EQ(despues.balance, -D("10.1"));
 }
