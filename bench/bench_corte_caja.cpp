@@ -23,12 +23,12 @@ namespace {
 constexpr int kVentas = 2500;
 constexpr int kDias = 31;
 
-/// Day d (0 = the oldest, kDias − 1 = today) as set-based inserts; documents of earlier days
-/// already left the register.
+/// Day d (0 = the oldest, kDias − 1 = today) as set-based inserts; earlier days ended with the
+/// register's closing, their documents gone. Each day's keys follow the day before's closing.
 void dia(int d)
 {
     const QDate fecha = QDate::currentDate().addDays(d - (kDias - 1));
-    const int base = d * kVentas;
+    const int base = d * (kVentas + 1);
     const int estado = d == kDias - 1 ? 1 : 6;
     const QString n = bench::numeros(kVentas);
     EjecutarSql(n + QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
@@ -62,6 +62,17 @@ void dia(int d)
     EjecutarSql(m + QStringLiteral("INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
                                    "SELECT ? + i, 10000000 + ? + i, 5, 100, 0, 1 FROM n"),
                 {base, base});
+    if (d == kDias - 1) return;
+    const int cierre = base + kVentas + 1;
+    EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
+                               "VALUES (?, 0, 1, ?, '20:00', '10', 'Liquidación de Caja: Caja 1')"),
+                {cierre, fecha});
+    EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                               "VALUES (?, ?, 1, 1, 0, ?, 'Liquidación de Caja: Caja 1 ', 2, 1)"),
+                {cierre, cierre, fecha});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
+                               "VALUES (?, 0, 1, 150000, 0, 1)"),
+                {cierre});
 }
 
 struct Dia {
@@ -92,6 +103,8 @@ Dia& preparar(Motor motor)
         for (int i = 0; i < kDias; ++i) dia(i);
         t.confirmar();
     }
+    // A server's autovacuum has long analysed a month of data by the evening's closing.
+    if (motor == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
     d->abierta = true;
     return *d;
 }

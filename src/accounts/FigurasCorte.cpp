@@ -6,28 +6,35 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <tuple>
+
 namespace zelbo::caja {
 
 namespace {
 
 Dinero dinero(const QVariant& v) { return Dinero::desdeVariant(v).redondeado(4); }
 
-Dinero suma(const QString& sql, const QVariantList& valores) { return dinero(ValorSql(sql, valores)); }
+/// What lies in the register in one read: the documents (credit notes apart) whose newest
+/// place is the register, in state 1 or rejected. Those in state 1 of the kinds that leave with
+/// a closing are offered; all of them are counted out of the cash. Reading the two sets apart
+/// went twice over the documents' history.
+struct EnCaja {
+    QList<DocumentoCorte> ofrecidos;
+    Dinero total;
+};
 
-/// The documents whose newest place is the register, in state 1, of the given kinds.
-QList<DocumentoCorte> documentosEnCaja(int idCaja, const QString& pagos)
+EnCaja documentosEnCaja(int idCaja)
 {
-    QList<DocumentoCorte> r;
+    EnCaja r;
     QSqlQuery q = EjecutarSql(
         QStringLiteral("SELECT DocPago.IdEmisor, Pagos.Pago, DocPago.NDoc, DetalleMovCaja.Monto, DocPago.FechaV, "
-                       "DocPago.IdDocPago, DetalleMovCaja.IdPago FROM MovDocPago "
-                       "JOIN DocPago ON DocPago.IdDocPago = MovDocPago.IdDocPago "
-                       "JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
-                       "JOIN Pagos ON Pagos.IdPago = DetalleMovCaja.IdPago "
-                       "WHERE MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? AND DocPago.Estado = 1 "
-                       "AND DetalleMovCaja.IdPago IN (")
-            + pagos + QStringLiteral(") AND ") + kUltimoLugarDocumento
-            + QStringLiteral(" ORDER BY DocPago.FechaV, DocPago.IdDocPago"),
+                       "DocPago.IdDocPago, DetalleMovCaja.IdPago, DocPago.Estado, Pagos.IdPago FROM DocPago ")
+            + kJoinUltimoLugar
+            + QStringLiteral("JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
+                             "LEFT JOIN Pagos ON Pagos.IdPago = DetalleMovCaja.IdPago "
+                             "WHERE DocPago.Estado IN (1, 3) AND MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? "
+                             "AND DetalleMovCaja.IdPago <> 6 ORDER BY DocPago.FechaV, DocPago.IdDocPago"),
         {idCaja});
     while (q.next()) {
         DocumentoCorte d;
@@ -38,7 +45,9 @@ QList<DocumentoCorte> documentosEnCaja(int idCaja, const QString& pagos)
         d.fechaV = q.value(4).toDate();
         d.idDocPago = q.value(5).toInt();
         d.idPago = q.value(6).toInt();
-        r.append(d);
+        r.total += d.monto;
+        const bool seRetira = d.idPago == 3 || d.idPago == 5 || d.idPago == 8;
+        if (q.value(7).toInt() == 1 && seRetira && !q.value(8).isNull()) r.ofrecidos.append(d);
     }
     return r;
 }
@@ -60,6 +69,23 @@ const QString kDepositos = QStringLiteral(
     "WHERE VWDMovCuenta.Fecha = ? AND VWDMovCuenta.IdMov > ?");
 
 } // namespace
+
+QList<FilaKardex> ConSaldoAnterior(QList<FilaKardex> filas)
+{
+    if (filas.isEmpty()) return filas;
+    // The day's first line (lowest key) gives the balance before it; its row sorts with the
+    // movement key one below, before that movement's lines.
+    const FilaKardex& primera = *std::min_element(filas.cbegin(), filas.cend(), [](const FilaKardex& a, const FilaKardex& b) {
+        return a.idDetMovCaja < b.idDetMovCaja;
+    });
+    const FilaKardex anterior{primera.fecha, QStringLiteral("Saldo Anterior"), QString(), Dinero(), Dinero(),
+                              primera.saldo - primera.ingresos + primera.egresos, primera.idMovCaja - 1, primera.idDetMovCaja};
+    const auto clave = [](const FilaKardex& k) { return std::tuple(k.fecha, k.idMovCaja, k.idDetMovCaja); };
+    const auto donde = std::lower_bound(filas.begin(), filas.end(), anterior,
+                                        [&](const FilaKardex& a, const FilaKardex& b) { return clave(a) < clave(b); });
+    filas.insert(donde, anterior);
+    return filas;
+}
 
 QList<Denominacion> Denominaciones()
 {
@@ -93,17 +119,14 @@ FigurasCorte CargarCorte(int idCaja, const QDate& fecha)
                              .toInt();
     f.ultimoCorteCaja = UltimoCorte(idCaja);
 
-    QSqlQuery k = EjecutarSql(
-        QStringLiteral("SELECT Fecha, 'Saldo Anterior' AS Motivo, '' AS Pago, 0 AS Ingresos, 0 AS Egresos, "
-                       "ROUND(Saldo - Ingresos + Egresos, 4) AS Saldo, IdMovCaja - 1 AS IdMovCaja, IdDetMovCaja "
-                       "FROM VWKardexCaja WHERE Fecha = ? AND IdDetMovCaja = "
-                       "(SELECT MIN(IdDetMovCaja) FROM VWKardexCaja WHERE Fecha = ? AND IdCaja = ?) "
-                       "UNION SELECT Fecha, Motivo, Pago, Ingresos, Egresos, Saldo, IdMovCaja, IdDetMovCaja "
-                       "FROM VWKardexCaja WHERE Fecha = ? AND IdCaja = ? ORDER BY Fecha, IdMovCaja, IdDetMovCaja"),
-        {fecha, fecha, idCaja, fecha, idCaja});
+    QSqlQuery k = EjecutarSql(QStringLiteral("SELECT Fecha, Motivo, Pago, Ingresos, Egresos, Saldo, IdMovCaja, IdDetMovCaja "
+                                             "FROM VWKardexCaja WHERE Fecha = ? AND IdCaja = ? "
+                                             "ORDER BY Fecha, IdMovCaja, IdDetMovCaja"),
+                              {fecha, idCaja});
     while (k.next())
         f.kardex.append({k.value(0).toDate(), k.value(1).toString(), k.value(2).toString(), dinero(k.value(3)),
                          dinero(k.value(4)), dinero(k.value(5)), k.value(6).toInt(), k.value(7).toInt()});
+    f.kardex = ConSaldoAnterior(f.kardex);
 
     f.arqueo = Denominaciones();
     f.balance = dinero(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = ?"), {idCaja}));
@@ -111,37 +134,44 @@ FigurasCorte CargarCorte(int idCaja, const QDate& fecha)
     f.idMovUltimoCorte =
         ValorSql(QStringLiteral("SELECT IdMov FROM MovCaja WHERE IdMovCaja = ?"), {f.ultimoCorteFecha}).toInt();
 
-    // One read of the register's documents, split by kind here: each kind read apart cost a
-    // closing of thousands of documents several passes over the register's history.
-    f.documentos = documentosEnCaja(idCaja, QStringLiteral("3, 5, 8"));
+    const EnCaja enCaja = documentosEnCaja(idCaja);
+    f.documentos = enCaja.ofrecidos;
     Dinero chequesYOtros;
     for (const DocumentoCorte& doc : f.documentos) {
         if (doc.idPago == 3) f.listaCheques.append(doc);
         if (doc.idPago == 8) f.listaTarjetas.append(doc);
         if (doc.idPago == 3 || doc.idPago == 5) chequesYOtros += doc.monto;
     }
-    if (!f.balance.esCero()) {
-        f.efectivo = f.balance - DocumentosEnCaja(idCaja);
-        f.cheques = chequesYOtros;
-        f.tarjetas = sumaDocumentos(f.listaTarjetas);
-        f.depositos = suma(QStringLiteral("SELECT ROUND(SUM(Ingreso), 4) ") + kDepositos, {fecha, f.idMovUltimoCorte});
-        f.notasCredito =
-            suma(QStringLiteral("SELECT ROUND(SUM(MovNtCredito.Monto), 4) ") + kNotas, {fecha, idCaja, f.ultimoCorteFecha});
-    }
 
+    // Each list is read once; its total is summed from the rows read.
+    Dinero notas;
     QSqlQuery n = EjecutarSql(QStringLiteral("SELECT NotasCredito.NDoc, VWCorteCaja.Fecha, MovNtCredito.Monto ") + kNotas
                                   + QStringLiteral(" ORDER BY VWCorteCaja.Fecha"),
                               {fecha, idCaja, f.ultimoCorteFecha});
-    while (n.next()) f.listaNotas.append({n.value(0).toLongLong(), n.value(1).toDate(), dinero(n.value(2))});
+    while (n.next()) {
+        f.listaNotas.append({n.value(0).toLongLong(), n.value(1).toDate(), dinero(n.value(2))});
+        notas += f.listaNotas.last().monto;
+    }
 
+    Dinero depositos;
     QSqlQuery d = EjecutarSql(
         QStringLiteral("SELECT VWDMovCuenta.Fecha, Numero, VWDMovCuenta.Nombre, Descripcion, VWDMovCuenta.NDoc, Pago, "
-                       "VWVentas.Monto, VWVentas.Nombres || ' ' || VWVentas.Apellidos ")
+                       "VWVentas.Monto, VWVentas.Nombres || ' ' || VWVentas.Apellidos, Ingreso ")
             + kDepositos,
         {fecha, f.idMovUltimoCorte});
-    while (d.next())
+    while (d.next()) {
         f.listaDepositos.append({d.value(0).toDate(), d.value(1).toString(), d.value(2).toString(), d.value(3).toString(),
                                  d.value(4).toLongLong(), d.value(5).toString(), dinero(d.value(6)), d.value(7).toString()});
+        depositos += dinero(d.value(8));
+    }
+
+    if (!f.balance.esCero()) {
+        f.efectivo = f.balance - enCaja.total;
+        f.cheques = chequesYOtros;
+        f.tarjetas = sumaDocumentos(f.listaTarjetas);
+        f.depositos = depositos;
+        f.notasCredito = notas;
+    }
 
     f.totalCaja = f.efectivo + f.cheques + f.tarjetas;
     f.totalOtros = f.depositos;

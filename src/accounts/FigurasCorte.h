@@ -79,6 +79,9 @@ struct FigurasCorte {
     int ultimoCorteCaja = 0;          ///< the register's own newest closing, claimed when posting
 };
 
+/// The day's statement rows (in date, movement and line order) with the opening row "Saldo
+/// Anterior" put in its place: the balance before the day's first line.
+QList<FilaKardex> ConSaldoAnterior(QList<FilaKardex> filas);
 /// Everything the closing screen shows for the register and date.
 FigurasCorte CargarCorte(int idCaja, const QDate& fecha);
 /// 100 down to 0.01, each counted 0.

@@ -39,22 +39,20 @@ QString listaClaves(const QList<int>& claves)
 int lineasOrigen(int idMovCaja, Dinero saldo, const CorteCaja& c)
 {
     const QVariantList valores{idMovCaja, saldo.aVariant(), c.idCaja};
-    // The newest place of just the selected documents, as their highest history key: a test for
-    // later rows, row by row over the register's whole history, took PostgreSQL 49 s for a
-    // closing of 5,000 documents.
+    // Started from just the selected documents still in state 1, each with its newest place:
+    // a test for later rows, row by row over the register's whole history, took PostgreSQL
+    // 49 s for a closing of 5,000 documents.
     const QString claves = listaClaves(c.seleccionados);
     return Ejecutar(
         QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) "
                        "SELECT CAST(? AS INTEGER), IdDocPago, IdPago, Monto, "
                        "ROUND(? - SUM(Monto) OVER (ORDER BY FechaV, IdDocPago ROWS UNBOUNDED PRECEDING), 4), 5 FROM ("
-                       "SELECT DocPago.IdDocPago, DetalleMovCaja.IdPago, DetalleMovCaja.Monto, DocPago.FechaV "
-                       "FROM (SELECT IdDocPago, MAX(IdMovDocPago) AS Ultimo FROM MovDocPago WHERE IdDocPago IN (")
+                       "SELECT DocPago.IdDocPago, DetalleMovCaja.IdPago, DetalleMovCaja.Monto, DocPago.FechaV FROM DocPago ")
+            + kJoinUltimoLugar
+            + QStringLiteral("JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
+                             "WHERE DocPago.IdDocPago IN (")
             + claves
-            + QStringLiteral(") GROUP BY IdDocPago) Lugar "
-                             "JOIN MovDocPago ON MovDocPago.IdMovDocPago = Lugar.Ultimo "
-                             "JOIN DocPago ON DocPago.IdDocPago = MovDocPago.IdDocPago "
-                             "JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
-                             "WHERE MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? AND DocPago.Estado = 1"
+            + QStringLiteral(") AND DocPago.Estado = 1 AND MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ?"
                              ") Documentos ORDER BY FechaV, IdDocPago"),
         valores);
 }
@@ -108,7 +106,10 @@ FallaCorte RevisarCorte(const CorteCaja& c)
 
 int UltimoCorte(int idCaja)
 {
-    return ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMovCaja), 0) FROM MovCaja WHERE IdCaja = ? AND Motivo LIKE ?"),
+    // Read backwards from the newest movement: it stops at the last closing, usually a day
+    // back, where the highest key of all matches tested the register's whole history.
+    return ValorSql(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE IdCaja = ? AND Motivo LIKE ? "
+                                   "ORDER BY IdMovCaja DESC LIMIT 1"),
                     {idCaja, kPrefijoCorte + QLatin1Char('%')})
         .toInt();
 }

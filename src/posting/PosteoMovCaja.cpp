@@ -60,6 +60,10 @@ const QString kUltimoLugarDocumento = QStringLiteral(
     "NOT EXISTS (SELECT 1 FROM MovDocPago Posterior WHERE Posterior.IdDocPago = MovDocPago.IdDocPago "
     "AND Posterior.IdMovDocPago > MovDocPago.IdMovDocPago)");
 
+const QString kJoinUltimoLugar = QStringLiteral(
+    "JOIN MovDocPago ON MovDocPago.IdMovDocPago = "
+    "(SELECT MAX(Ultimo.IdMovDocPago) FROM MovDocPago Ultimo WHERE Ultimo.IdDocPago = DocPago.IdDocPago) ");
+
 namespace {
 const QString& kUltimoLugar = kUltimoLugarDocumento;
 

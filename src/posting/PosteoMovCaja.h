@@ -86,6 +86,9 @@ struct FallaMovimiento {
 
 /// Condition on `MovDocPago` that keeps only each document's newest row (its place).
 extern const QString kUltimoLugarDocumento;
+/// Joins `DocPago` to its newest `MovDocPago` row (its place) through the per-document index:
+/// starting from a few documents (by state or key), it reads no other history.
+extern const QString kJoinUltimoLugar;
 
 /// The message the screens give when no cash document type exists.
 extern const QString kSinDocumentoCaja;

@@ -126,6 +126,13 @@ void actualizarA(int version)
         // A closing looked up each document's newest place row by row without it.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovDocPago_Ultimo ON MovDocPago (IdDocPago, IdMovDocPago)"));
         break;
+    case 7:
+        // A closing reads the documents held in registers by their state and a register's day
+        // by both keys; the statement view no longer merges rows (each holds its own line
+        // key), so that a date narrows it on SQLite too.
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DocPago_Estado ON DocPago (Estado)"));
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovCaja_CajaFecha ON MovCaja (IdCaja, Fecha)"));
+        break;
     default:
         break;
     }

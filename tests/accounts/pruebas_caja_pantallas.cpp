@@ -584,6 +584,24 @@ TEST_P(PantallasCaja, DiaCompleto)
     EXPECT_EQ(despues.balance, -D("10.1"));
 }
 
+// The opening row takes the balance before the day's lowest line key and sorts just before
+// that line's movement, even when an earlier movement holds later line keys.
+TEST(SaldoAnterior, AntesDeLaPrimeraLineaDelDia)
+{
+    EXPECT_TRUE(ConSaldoAnterior({}).isEmpty());
+    const QDate hoy(2024, 3, 5);
+    const QList<FilaKardex> filas{{hoy, QStringLiteral("Venta"), QStringLiteral("Efectivo"), Dinero(100), Dinero(), Dinero(400), 5, 12},
+                                  {hoy, QStringLiteral("Pago"), QStringLiteral("Efectivo"), Dinero(), D("20.5"), D("379.5"), 7, 10}};
+    const QList<FilaKardex> r = ConSaldoAnterior(filas);
+    QStringList vistas;
+    for (const FilaKardex& k : r)
+        vistas << QStringLiteral("%1 %2/%3 %4").arg(k.motivo).arg(k.idMovCaja).arg(k.idDetMovCaja).arg(k.saldo.aTexto(2));
+    EXPECT_EQ(vistas, (QStringList{"Venta 5/12 400.00", "Saldo Anterior 6/10 400.00", "Pago 7/10 379.50"}));
+    EXPECT_TRUE(r[1].pago.isEmpty());
+    EXPECT_EQ(r[1].ingresos, Dinero());
+    EXPECT_EQ(r[1].egresos, Dinero());
+}
+
 /// A receipt printer that records what reaches it.
 struct ImpresoraGrabada : ImpresoraPOS {
     QStringList *lineas, *cortes;

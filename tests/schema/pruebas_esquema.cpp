@@ -385,20 +385,27 @@ TEST_P(Esquema, UnEsquemaMasNuevoSeRechazaSinCambios)
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual + 1);
 }
 
-// A database of the previous version gains the index of the documents' newest place when the
-// program starts on it; the closing counts on it.
-TEST_P(Esquema, LaVersionAnteriorGanaElIndiceDelUltimoLugar)
+// A database of an earlier version gains the closing's indexes when the program starts on it:
+// the documents' newest place, the documents held by state, a register's day.
+TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
 {
     const QString sql = esSqlite()
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
                             : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = lower(?)");
-    const QString indice = QStringLiteral("ix_MovDocPago_Ultimo");
-    ASSERT_EQ(valor(sql, {indice}).toInt(), 1);
-    EjecutarSql(QStringLiteral("DROP INDEX ix_MovDocPago_Ultimo"));
-    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 2"));
-    esquema::CrearBaseDatos();
-    EXPECT_EQ(valor(sql, {indice}).toInt(), 1);
-    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    const struct {
+        const char* indice;
+        int version;
+    } casos[] = {{"ix_MovDocPago_Ultimo", 2}, {"ix_DocPago_Estado", 6}, {"ix_MovCaja_CajaFecha", 6}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.indice);
+        const QString indice = QLatin1String(c.indice);
+        ASSERT_EQ(valor(sql, {indice}).toInt(), 1);
+        EjecutarSql(QStringLiteral("DROP INDEX ") + indice);
+        EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = ?"), {c.version});
+        esquema::CrearBaseDatos();
+        EXPECT_EQ(valor(sql, {indice}).toInt(), 1);
+        EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    }
 }
 
 TEST_P(Esquema, EstructurasOpcionales)

@@ -534,6 +534,8 @@ CREATE TABLE IF NOT EXISTS MovCaja (
 CREATE INDEX IF NOT EXISTS ix_MovCaja_IdMov ON MovCaja (IdMov);
 CREATE INDEX IF NOT EXISTS ix_MovCaja_Fecha ON MovCaja (Fecha);
 CREATE INDEX IF NOT EXISTS ix_MovCaja_IdCaja ON MovCaja (IdCaja);
+-- A register's statement of one day.
+CREATE INDEX IF NOT EXISTS ix_MovCaja_CajaFecha ON MovCaja (IdCaja, Fecha);
 
 CREATE TABLE IF NOT EXISTS DetalleMovCaja (
     {IDENTIDAD IdDetMovCaja},
@@ -555,6 +557,8 @@ CREATE TABLE IF NOT EXISTS DocPago (
     Info {TEXTO 200},
     Estado SMALLINT
 );
+-- The documents held in registers are few beside those that left long ago.
+CREATE INDEX IF NOT EXISTS ix_DocPago_Estado ON DocPago (Estado);
 
 CREATE TABLE IF NOT EXISTS MovDocPago (
     {IDENTIDAD IdMovDocPago},

@@ -515,7 +515,7 @@ FROM MovCaja
 JOIN DetalleMovCaja ON DetalleMovCaja.IdMovCaja = MovCaja.IdMovCaja
 JOIN Pagos ON Pagos.IdPago = DetalleMovCaja.IdPago
 WHERE MovCaja.TipoM = 1
-UNION
+UNION ALL
 SELECT MovCaja.IdCaja, MovCaja.Fecha, MovCaja.NDoc, MovCaja.Motivo, Pagos.Pago, MovCaja.TipoM, 0,
        DetalleMovCaja.Monto, MovCaja.Estado, DetalleMovCaja.Saldo, MovCaja.IdMovCaja, DetalleMovCaja.IdDetMovCaja
 FROM MovCaja
