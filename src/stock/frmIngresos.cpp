@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
+#include "purchasing/frmListaOCompra.h"
 #include "schema/Codigos.h"
 #include "shell/PantallasMenu.h"
 #include "stock/CargasIngreso.h"
@@ -52,24 +53,6 @@ QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, con
     return b;
 }
 
-// The chooser of purchases without stock entry until the purchase chooser screen is reachable
-// from here: the pending purchases in the option chooser.
-int compraPorOpciones(QWidget* pantalla)
-{
-    QVariantList textos;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCompra, Documento, NDoc, Proveedor FROM VWCompras WHERE Estado = ? "
-                                             "ORDER BY IdCompra"),
-                              {codigos::EstadosCompra::SinIngreso});
-    while (q.next())
-        textos << (q.value(1).toString() + QLatin1Char(' ') + TextoValor(q.value(2)) + QStringLiteral(" de ") + q.value(3).toString())
-               << q.value(0).toInt();
-    if (textos.isEmpty()) {
-        MostrarMensaje(QStringLiteral("No hay compras sin ingreso."), Estilo::Informacion, kCaption);
-        return -1;
-    }
-    return ElegirOpcion(pantalla, textos, QStringLiteral("Compras sin ingreso"));
-}
-
 } // namespace
 
 frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
@@ -100,6 +83,11 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
                            "2,11,Lote,5;2,11,FechaV,6;2,11,Precio,18;2,115,SMPrecio,18;2,11,Notas,19;2,11,Código,20");
     mshDerivados = control(new ListaEmergente(this), "mshDerivados");
     mshDerivados->resize(283, 84);
+    dcbLotes = control(new QComboBox(this), "dcbLotes");
+    dcbLotes->setEditable(true);
+    dcbLotes->setInsertPolicy(QComboBox::NoInsert);
+    dcbLotes->resize(75, 21);
+    dcbLotes->hide();
     txtDescripcion = control(new QLineEdit(this), "txtDescripcion");
     txtDescripcion->setReadOnly(true);
     txtDescripcion->hide();
@@ -155,7 +143,6 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
         d.setFileMode(QFileDialog::ExistingFile);
         return MostrarModal(d) == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
     };
-    elegirCompra = [this] { return compraPorOpciones(this); };
 
     mshMovPVenta->permitido = [this] { return btnAceptar->isEnabled(); };
     mshMovPVenta->alTecla = [this](QKeyEvent* e) { return teclaGrid(e); };
@@ -378,9 +365,12 @@ void frmIngresos::btnCargar_Click()
 {
     const int opcion = ElegirOpcion(this, {QStringLiteral("Compra"), 0, QStringLiteral("Archivo de Sinc."), 1});
     if (opcion == 0) {
-        const int id = elegirCompra ? elegirCompra() : -1;
-        if (id < 0) return;
-        CargarCompraElegida(id);
+        compras::frmListaOCompra lista(this);
+        lista.pblCompra = true;
+        lista.Form_Load();
+        MostrarModal(lista);
+        if (lista.Cancelo) return;
+        CargarCompraElegida(lista.IdElegido());
     } else if (opcion == 1) {
         CargarArchivoTraspaso();
     }
