@@ -8,13 +8,13 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
+#include "purchasing/DocumentoPlantilla.h"
 #include "purchasing/frmListaOCompra.h"
 #include "schema/Codigos.h"
 #include "shell/PantallasMenu.h"
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
 #include "ui/Dialogos.h"
-#include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +98,7 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
     txtUsuario->hide();
     chkCompra = control(new QCheckBox(QStringLiteral("Pendiente ingreso de compra"), this), "chkCompra");
     chkQuib = control(new QCheckBox(this), "chkQuib");
+    documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
     btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
     btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
     btnCargar = boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Compra"));
@@ -206,12 +206,10 @@ void frmIngresos::dcbDocRg_Click()
 {
     if (dcbDocRg->currentIndex() < 0) return;
     txtDocRg->setText(TextoValor(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()})));
-    const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
-    stArchivoQuib = LeerRegistro(QStringLiteral("Quib"), 3, sub);
-    stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
-    stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
-    chkQuib->setText(QFileInfo(stArchivoQuib).fileName());
-    chkQuib->setChecked(!chkQuib->text().isEmpty());
+    documento_->Leer(kCaption + QLatin1Char('\\') + dcbDocRg->currentText());
+    stArchivoQuib = documento_->stQuib;
+    stPuerto = documento_->stPort;
+    stImpresora = documento_->stPrinter;
 }
 
 void frmIngresos::ponerEncabezado(bool ubicacion)
@@ -430,24 +428,11 @@ void frmIngresos::CargarArchivoTraspaso(const QString& ruta)
 
 void frmIngresos::ImprimirIngreso()
 {
-    if (chkQuib->isChecked() && !stArchivoQuib.isEmpty()) {
-        QString archivo = stArchivoQuib, impresora = stImpresora, papel;
-        ImprimirPlantilla(1, this, archivo, 1, 1, impresora, QString(), papel);
-        return;
-    }
-    const QString archivo = elegirArchivo(QString(), QStringLiteral("Archivos Quib (*.qib)"));
-    if (archivo.isEmpty()) return;
-    if (!QFileInfo(archivo).isFile() || QFileInfo(archivo).suffix().compare(QStringLiteral("qib"), Qt::CaseInsensitive) != 0) {
-        MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
-        return;
-    }
-    stArchivoQuib = archivo;
-    chkQuib->setText(QFileInfo(archivo).fileName());
-    chkQuib->setChecked(true);
-    const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
-    GuardarRegistro(QStringLiteral("Quib"), stArchivoQuib, 3, sub);
-    GuardarRegistro(QStringLiteral("Port"), stPuerto, 3, sub);
-    GuardarRegistro(QStringLiteral("Printer"), stImpresora, 3, sub);
+    // A document type without a layout (or with it unticked) chooses layout and printer instead.
+    documento_->Imprimir(1);
+    stArchivoQuib = documento_->stQuib;
+    stPuerto = documento_->stPort;
+    stImpresora = documento_->stPrinter;
 }
 
 void frmIngresos::closeEvent(QCloseEvent* e)

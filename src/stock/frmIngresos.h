@@ -18,6 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace zelbo::compras {
+class DocumentoPlantilla;
+}
+
 namespace zelbo::stock {
 
 class frmIngresos : public QWidget {
@@ -61,7 +65,7 @@ public:
     void CalcularLinea();
     void CalcularTotal();
 
-    /// File choosers (the real dialogs by default; tests put their answer here).
+    /// The transfer file's chooser (the real dialog by default; tests put their answer here).
     std::function<QString(const QString& titulo, const QString& filtro)> elegirArchivo;
 
     QComboBox* dcbDocRg;
@@ -119,6 +123,8 @@ private:
     QVector<LoteDestino> lotes_; ///< what dcbLotes lists
     int filaLote_ = -1;          ///< the line the open lot editor writes to; -1 when closed
     std::unique_ptr<existencias::CapturaSeries> fNSerie;
+    /// The layout, printer and print settings of the chosen document type.
+    std::unique_ptr<compras::DocumentoPlantilla> documento_;
 };
 
 } // namespace zelbo::stock

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -226,6 +227,48 @@ TEST_P(PantallaIngresos, ArchivoDeTraspasoConCostos)
     EXPECT_TRUE(guion.mensajes[1].texto.contains(QStringLiteral("línea 3"))) << guion.mensajes[1].texto.toStdString();
     EXPECT_FALSE(f->mshMovPVenta->modelo()->usada(0));
     EXPECT_FALSE(f->blArchivoCargado);
+}
+
+// A document type that never printed here chooses its layout and printer on the first print
+// and prints on the next; a later choice whose printer dialog is cancelled shows the new layout
+// but keeps the stored settings.
+TEST_P(PantallaIngresos, PrimeraImpresionEligePlantillaEImpresora)
+{
+    const QString sub = QStringLiteral("Ingresos\\Nota de Envío");
+    QString qib[2];
+    for (int i = 0; i < 2; ++i) {
+        qib[i] = dir_.filePath(QStringLiteral("ingreso%1.qib").arg(i));
+        QFile archivo(qib[i]);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    }
+    auto elegirPlantilla = [this](const QString& ruta, bool aceptarImpresora) {
+        guion.alAbrir([ruta](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(ruta);
+            return int(QDialog::Accepted);
+        });
+        guion.alAbrir([aceptarImpresora](QDialog&) { return int(aceptarImpresora ? QDialog::Accepted : QDialog::Rejected); });
+    };
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    f->show();
+    EXPECT_FALSE(f->chkQuib->isChecked());
+
+    elegirPlantilla(qib[0], true);
+    f->btnPrint->click();
+    EXPECT_EQ(guion.modales, (QStringList{QStringLiteral("dlgUno"), QStringLiteral("dlgImpresora")}));
+    EXPECT_TRUE(impresos_.isEmpty()); // choosing does not print
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Quib"), 3, sub), qib[0]);
+    EXPECT_EQ(f->chkQuib->text(), QStringLiteral("ingreso0.qib"));
+    f->btnPrint->click();
+    EXPECT_EQ(impresos_, QStringList{qib[0] + QStringLiteral("|15")});
+
+    const QString impresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
+    f->chkQuib->setChecked(false);
+    elegirPlantilla(qib[1], false);
+    f->btnPrint->click();
+    EXPECT_EQ(f->chkQuib->text(), QStringLiteral("ingreso1.qib"));
+    EXPECT_EQ(f->stArchivoQuib, qib[1]);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Quib"), 3, sub), qib[0]);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Printer"), 3, sub), impresora);
 }
 
 // The lot editor lists the product's lots at the destination, earliest expiry first: a listed
