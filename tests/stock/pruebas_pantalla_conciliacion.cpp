@@ -189,6 +189,9 @@ TEST_P(PantallaConciliacion, AjusteDesdeLaExistencia)
     guion.responder(Respuesta::No); // not by family
     f.cmbMov->setCurrentText("Ajuste de Inventario");
     ASSERT_EQ(f.mshMovPVenta->modelo()->celda(0, cDescripcion), "Azúcar");
+    EXPECT_EQ(guion.progresos, QStringList{"Cargando Productos..."});
+    EXPECT_EQ(guion.valoresProgreso, (QList<int>{0, 50, 100})); // a step per stock row
+    EXPECT_FALSE(guion.progresoVisible);
     EXPECT_TRUE(f.btnCargar->isHidden());
     QTest::keyClick(&f, Qt::Key_F8, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_FALSE(f.btnCargar->isHidden());
