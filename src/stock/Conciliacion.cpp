@@ -139,9 +139,10 @@ existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double c
 
 void GuardarNota(int idMov, const NotaDevolucion& n)
 {
-    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon)"),
+    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
                      QStringLiteral("IdDoc"),
-                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon});
+                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon,
+                      n.detalle.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(n.detalle)});
 }
 
 void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
@@ -232,6 +233,14 @@ Resultado GuardarAjuste(const Movimiento& m)
     }
     if (salida || entrada) p.Terminar(salida ? salida : entrada, m.idDocRg, m.nDoc);
     p.Confirmar();
+    return r;
+}
+
+QString DetalleNota(const QVector<LineaGrid>& lineas)
+{
+    QString r;
+    for (const LineaGrid& l : lineas)
+        r += celda(l, cCantidad) + QLatin1Char('~') + celda(l, cDescripcion) + QLatin1Char('~') + celda(l, cTotal) + QLatin1Char(';');
     return r;
 }
 
