@@ -74,6 +74,7 @@ bool LineaDeProducto(const LineaGrid& l)
 QDate LeerFecha(const QString& texto)
 {
     const QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
     QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
     if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate);
@@ -91,7 +92,24 @@ Dinero MontoCelda(const QString& texto)
 namespace {
 
 QString celda(const LineaGrid& l, int c) { return c < l.celdas.size() ? l.celdas[c] : QString(); }
-double numero(const LineaGrid& l, int c) { return LeerNumero(celda(l, c)); }
+double numero(const LineaGrid& l, int c)
+{
+    // Whole numbers, what nearly every cell of a count holds, without the general parser's
+    // character-by-character copy: a count posts thousands of lines.
+    const QString t = celda(l, c);
+    const qsizetype inicio = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (t.size() > inicio && t.size() - inicio <= 15) {
+        qint64 v = 0;
+        qsizetype i = inicio;
+        for (; i < t.size(); ++i) {
+            const char16_t u = t[i].unicode();
+            if (u < u'0' || u > u'9') break;
+            v = v * 10 + (u - u'0');
+        }
+        if (i == t.size()) return inicio ? -double(v) : double(v);
+    }
+    return LeerNumero(t);
+}
 
 /// Refuses a number that a stock header of the document type already holds.
 void ComprobarNumero(int idDocRg, qint64 nDoc)
@@ -121,9 +139,10 @@ existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double c
 
 void GuardarNota(int idMov, const NotaDevolucion& n)
 {
-    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon)"),
+    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
                      QStringLiteral("IdDoc"),
-                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon});
+                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon,
+                      n.detalle.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(n.detalle)});
 }
 
 void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
@@ -214,6 +233,14 @@ Resultado GuardarAjuste(const Movimiento& m)
     }
     if (salida || entrada) p.Terminar(salida ? salida : entrada, m.idDocRg, m.nDoc);
     p.Confirmar();
+    return r;
+}
+
+QString DetalleNota(const QVector<LineaGrid>& lineas)
+{
+    QString r;
+    for (const LineaGrid& l : lineas)
+        r += celda(l, cCantidad) + QLatin1Char('~') + celda(l, cDescripcion) + QLatin1Char('~') + celda(l, cTotal) + QLatin1Char(';');
     return r;
 }
 

@@ -62,7 +62,12 @@ struct NotaDevolucion {
     qint64 nDoc = 0;
     Dinero monto;
     QString razon;
+    QString detalle; ///< the returned lines, as DetalleNota writes them (a client's note)
 };
+
+/// The lines a client's credit note keeps: for every grid row its quantity, description and
+/// line total joined by "~", each row ending in ";".
+QString DetalleNota(const QVector<LineaGrid>& lineas);
 
 /// A cash refund to a client, as the cash-withdrawal dialog gave it.
 struct ReembolsoEfectivo {

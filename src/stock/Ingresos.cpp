@@ -6,9 +6,12 @@
 #include "core/mdlPrincipal.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 #include "stock/LineasIngreso.h"
 
+#include <QHash>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
@@ -80,20 +83,20 @@ ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio&
         if (d.compraCargada && idDetalleC > 0) {
             const double resto = numero(l, colIng::Pendiente) - numero(l, colIng::Cantidad);
             const QString estado = resto > 0 ? QStringLiteral("-") + TextoValor(QVariant(resto)) : QStringLiteral("1");
-            EjecutarSql(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ?"), {estado, idDetalleC});
+            posteo::ejecutar(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ?"), {estado, idDetalleC});
         }
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's
     // order of lines.
     if (d.compraCargada && d.idCompra > 0) {
-        const int pendientes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleCompra WHERE IdCompra = ? AND "
-                                                       "(Valor1 IS NULL OR Valor1 = '3' OR Valor1 LIKE '-%')"),
-                                        {d.idCompra})
+        const int pendientes = posteo::valor(QStringLiteral("SELECT COUNT(*) FROM DetalleCompra WHERE IdCompra = ? AND "
+                                                            "(Valor1 IS NULL OR Valor1 = '3' OR Valor1 LIKE '-%')"),
+                                             {d.idCompra})
                                    .toInt();
         if (pendientes == 0)
-            EjecutarSql(QStringLiteral("UPDATE Compras SET Estado = ? WHERE IdCompra = ?"),
-                        {codigos::EstadosCompra::ConIngreso, d.idCompra});
+            posteo::ejecutar(QStringLiteral("UPDATE Compras SET Estado = ? WHERE IdCompra = ?"),
+                             {codigos::EstadosCompra::ConIngreso, d.idCompra});
     }
 
     p.Terminar(r.idMovPV, d.idDocRg, nDoc, d.series);
@@ -103,6 +106,42 @@ ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio&
     return r;
 }
 
+namespace {
+
+// What the cost and price update needs of each product of the receipt, read in one statement:
+// its base units and, per item (product or presentation), its first predetermined price row.
+struct FichaPrecio {
+    int idPrecio = 0;
+    int tipoP = 0;
+};
+struct FichasIngreso {
+    QHash<int, double> uBase;
+    QHash<QPair<int, int>, FichaPrecio> precios;
+};
+
+FichasIngreso leerFichas(int idMovPV)
+{
+    FichasIngreso f;
+    QSqlQuery& q = posteo::preparada(
+        QStringLiteral("SELECT Productos.IdProducto, Productos.UBase, Precios.IdDerivado, Precios.IdPrecio, Precios.TipoP "
+                       "FROM Productos LEFT JOIN Precios ON Precios.IdTipo = 1 AND Precios.IdProSer = Productos.IdProducto "
+                       "AND Precios.Pred = ? WHERE Productos.IdProducto IN "
+                       "(SELECT IdProducto FROM DetalleMovPVenta WHERE IdMovPV = ?) "
+                       "ORDER BY Productos.IdProducto, Precios.IdPrecio"),
+        {codigos::PrecioPredeterminado::Si, idMovPV});
+    while (q.next()) {
+        const int idProducto = q.value(0).toInt();
+        f.uBase.insert(idProducto, q.value(1).toDouble());
+        if (q.value(3).isNull()) continue;
+        const QPair<int, int> item{idProducto, q.value(2).toInt()};
+        if (!f.precios.contains(item)) f.precios.insert(item, FichaPrecio{q.value(3).toInt(), q.value(4).toInt()});
+    }
+    q.finish();
+    return f;
+}
+
+} // namespace
+
 void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool actualizarPrecios, bool precioComoCosto,
                            const PreferenciasPrecio& pref, VariablesPrecio& variables)
 {
@@ -110,6 +149,7 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
     Evaluador margen;
     margen.alPedirVariable([&variables](const QString& n, double& v) { return variables.responder(n, v); });
     margen.ponerExpresion(QStringLiteral("(") + pref.formulaGanancia + QStringLiteral(")*100"));
+    const FichasIngreso fichas = leerFichas(idMovPV);
 
     for (const LineaGrid& l : lineas) {
         if (!esLinea(l)) continue;
@@ -119,24 +159,20 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
         double factor = 1;
         if (idDerivado != 0) {
             const double unidades = numero(l, colIng::UBase);
-            const double uBase = ValorSql(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}).toDouble();
-            factor = unidades > 0 ? uBase / unidades : 0;
+            factor = unidades > 0 ? fichas.uBase.value(idProducto) / unidades : 0;
         }
         // A line without a unit cost (a combo's component) teaches nothing about the cost.
         if (!celda(l, colCosto).trimmed().isEmpty() && factor > 0) {
             const Dinero costo = Dinero::desdeDouble(numero(l, colCosto)) * factor;
-            EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
+            posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
         }
         if (!actualizarPrecios) continue;
 
         Dinero precio = Dinero::desdeDouble(numero(l, precioComoCosto ? colIng::ValorU : colIng::Precio));
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPrecio, TipoP FROM Precios WHERE IdTipo = 1 AND IdProSer = ? "
-                                                 "AND IdDerivado = ? AND Pred = ? ORDER BY IdPrecio LIMIT 1"),
-                                  {idProducto, idDerivado, codigos::PrecioPredeterminado::Si});
-        if (q.next()) {
-            const int idPrecio = q.value(0).toInt();
+        const auto ficha = fichas.precios.constFind({idProducto, idDerivado});
+        if (ficha != fichas.precios.constEnd()) {
             bool escribir = true;
-            if (q.value(1).toInt() == codigos::TiposPrecio::Ganancia) {
+            if (ficha->tipoP == codigos::TiposPrecio::Ganancia) {
                 variables.precio = precio.aDouble();
                 variables.costo = numero(l, colCosto);
                 const double v = margen.valor();
@@ -145,12 +181,12 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
                 precio = Dinero::desdeTexto(FormatoNumero(v, pref.formatoPrecio).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))));
             }
             if (escribir)
-                EjecutarSql(QStringLiteral("UPDATE Precios SET Precio = ? WHERE IdPrecio = ?"), {precio.aVariant(), idPrecio});
+                posteo::ejecutar(QStringLiteral("UPDATE Precios SET Precio = ? WHERE IdPrecio = ?"), {precio.aVariant(), ficha->idPrecio});
         }
         if (!celda(l, colIng::Nota).isEmpty())
-            EjecutarSql(QStringLiteral("UPDATE DetalleMovPVenta SET Valor1 = ? WHERE IdMovPV = ? AND IdProducto = ? "
-                                       "AND (Valor1 IS NULL OR Valor1 <> ?)"),
-                        {TextoValor(QVariant(Val(celda(l, colIng::Nota)))), idMovPV, idProducto, existencias::kLineaSinExistencia});
+            posteo::ejecutar(QStringLiteral("UPDATE DetalleMovPVenta SET Valor1 = ? WHERE IdMovPV = ? AND IdProducto = ? "
+                                            "AND (Valor1 IS NULL OR Valor1 <> ?)"),
+                             {TextoValor(QVariant(Val(celda(l, colIng::Nota)))), idMovPV, idProducto, existencias::kLineaSinExistencia});
     }
 }
 

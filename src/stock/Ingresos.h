@@ -57,7 +57,8 @@ struct ResultadoIngreso {
 ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio& pref, VariablesPrecio& variables);
 
 /// Cost per product unit into the product, with `actualizarPrecios` the typed price into the
-/// predetermined price and the note into the receipt's lines. Runs in the caller's transaction.
+/// predetermined price and the note into the receipt's lines. Runs in the caller's transaction,
+/// after the lines are posted under `idMovPV` (their products are read from there).
 void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool actualizarPrecios, bool precioComoCosto,
                            const PreferenciasPrecio& pref, VariablesPrecio& variables);
 

@@ -7,7 +7,9 @@
 #include "stock/PrecioPredeterminado.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace zelbo::conciliacion {
 
@@ -293,6 +295,62 @@ bool LineasConciliacion::VerificarExistencia(int idProducto, int idDerivado, dou
     return false;
 }
 
+namespace {
+
+/// One stock row of the full-stock load, as the select gives it.
+struct FilaInventario {
+    int idLote = 1;
+    int idProducto = 0;
+    QString producto, descripcion, ubicacion, lote, codigo;
+    Dinero costo;
+    double uBase = 1;
+    double existencia = 0;
+    QVariant fechaV;
+};
+
+/// A presentation a count can hold a remainder in.
+struct Presentacion {
+    QString idDerivado, derivado, cantidadTexto, codigo;
+    double cantidad = 0; ///< as its text reads back, so that the references add up to the text
+};
+
+/// Text of small whole numbers without a formatter call or an allocation per cell: most cells of
+/// a count are "0", "1" or a few units.
+class Numeros {
+public:
+    QString operator()(double v)
+    {
+        if (v == std::floor(v) && !std::signbit(v) && v < kCache) {
+            QString& t = cache_[int(v)];
+            if (t.isNull()) t = Numero(v);
+            return t;
+        }
+        return Numero(v);
+    }
+
+private:
+    static constexpr int kCache = 1024;
+    QString cache_[kCache];
+};
+
+/// Texts of one amount, formatted once: a catalogue repeats few costs and totals.
+class Montos {
+public:
+    explicit Montos(std::function<QString(Dinero)> formato) : formato_(std::move(formato)) {}
+    const QString& operator()(Dinero d)
+    {
+        auto it = cache_.find(d.diezmilesimas());
+        if (it == cache_.end()) it = cache_.insert(d.diezmilesimas(), formato_(d));
+        return *it;
+    }
+
+private:
+    std::function<QString(Dinero)> formato_;
+    QHash<qint64, QString> cache_;
+};
+
+} // namespace
+
 void LineasConciliacion::CargarInventario(int idFamilia)
 {
     const QString familia = idFamilia > 0 ? QStringLiteral(" AND Productos.IdFamilia = ?") : QString();
@@ -304,104 +362,149 @@ void LineasConciliacion::CargarInventario(int idFamilia)
                              "Existencia, Ubicacion, Lote, FechaV, Codigo")
             + kExistencias + familia + QStringLiteral(" ORDER BY Producto, ExistenciaPVenta.IdLote");
     } else {
-        // Products never stocked anywhere are listed too, so that a first count can take them in.
+        // One pass over the products in name order: those held here with their stock summed
+        // over the lots, and those never stocked anywhere, so that a first count can take them in.
         sql = QStringLiteral("SELECT 1 AS IdLote, Productos.IdProducto, Producto, Descripcion, Costo, UBase, "
-                             "SUM(Existencia) AS Existencia, '' AS Ubicacion, '' AS Lote, NULL AS FechaV, Codigo")
-            + kExistencias + familia
-            + QStringLiteral(" GROUP BY Productos.IdProducto, Producto, Descripcion, Costo, UBase, Codigo"
-                             " UNION ALL SELECT 1, IdProducto, Producto, Descripcion, Costo, UBase, 0, '', '', NULL, Codigo"
-                             " FROM Productos WHERE Estado = 1 AND IdProducto NOT IN (SELECT IdProducto FROM ExistenciaPVenta)")
-            + familia + QStringLiteral(" ORDER BY 3, 2");
-        if (idFamilia > 0) valores << idFamilia;
+                             "COALESCE(Aqui.Existencia, 0) AS Existencia, '' AS Ubicacion, '' AS Lote, NULL AS FechaV, Codigo "
+                             "FROM Productos LEFT JOIN (SELECT ExistenciaPVenta.IdProducto, SUM(Existencia) AS Existencia "
+                             "FROM ExistenciaPVenta JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote "
+                             "WHERE ExistenciaPVenta.IdDerivadoDet = 0 AND ExistenciaPVenta.IdPVenta = ? "
+                             "GROUP BY ExistenciaPVenta.IdProducto) Aqui ON Aqui.IdProducto = Productos.IdProducto "
+                             "WHERE Productos.Estado = 1")
+            + familia
+            + QStringLiteral(" AND (Aqui.IdProducto IS NOT NULL OR NOT EXISTS (SELECT 1 FROM ExistenciaPVenta "
+                             "WHERE ExistenciaPVenta.IdProducto = Productos.IdProducto)) ORDER BY Producto, Productos.IdProducto");
     }
-    QSqlQuery q = EjecutarSql(sql, valores);
+    // Read whole first: the progress counts rows, and the rows say which products need their
+    // presentations.
+    QVector<FilaInventario> filas;
+    bool conPresentaciones = false;
+    {
+        QSqlQuery q = EjecutarSql(sql, valores);
+        while (q.next()) {
+            // By position (the select's fixed order): a record per row cost more than the query.
+            FilaInventario f;
+            f.idLote = q.value(0).toInt();
+            f.idProducto = q.value(1).toInt();
+            f.producto = q.value(2).toString();
+            f.descripcion = Texto(q.value(3));
+            f.costo = Dinero::desdeVariant(q.value(4));
+            f.uBase = q.value(5).toDouble();
+            f.existencia = q.value(6).toDouble();
+            f.ubicacion = Texto(q.value(7));
+            if (f.idLote > 1) f.lote = Texto(q.value(8));
+            f.fechaV = q.value(9);
+            f.codigo = Texto(q.value(10));
+            conPresentaciones = conPresentaciones
+                             || (f.uBase > 0 && f.uBase != 1 && f.existencia - std::floor(f.existencia / f.uBase) * f.uBase > 0);
+            filas.append(std::move(f));
+        }
+    }
+    // Every presentation of the products held here in one read, largest first.
+    QHash<int, QVector<Presentacion>> presentaciones;
+    if (conPresentaciones) {
+        QVariantList v{idPVenta};
+        if (idFamilia > 0) v << idFamilia;
+        QSqlQuery d = EjecutarSql(
+            QStringLiteral("SELECT Derivados.IdProducto, Derivados.IdDerivado, Derivados.Derivado, Derivados.Cantidad, Derivados.Codigo "
+                           "FROM Derivados JOIN Productos ON Productos.IdProducto = Derivados.IdProducto "
+                           "WHERE Derivados.Estado = 1 AND Derivados.Cantidad > 0 AND Productos.UBase > 0 AND Productos.UBase <> 1 "
+                           "AND EXISTS (SELECT 1 FROM ExistenciaPVenta WHERE ExistenciaPVenta.IdPVenta = ? "
+                           "AND ExistenciaPVenta.IdProducto = Derivados.IdProducto)")
+                + familia + QStringLiteral(" ORDER BY Derivados.IdProducto, Derivados.Cantidad DESC, Derivados.IdDerivado"),
+            v);
+        while (d.next()) {
+            Presentacion p{d.value(1).toString(), d.value(2).toString(), Numero(d.value(3).toDouble()), Texto(d.value(4))};
+            p.cantidad = Val(p.cantidadTexto);
+            presentaciones[d.value(0).toInt()].append(p);
+        }
+    }
+
     QVector<LineaGrid> lineas;
+    for (const LineaGrid& l : m()->lineas())
+        if (!l.celdas.value(cDescripcion).isEmpty()) lineas.append(l);
+    lineas.reserve(lineas.size() + filas.size());
     const int columnas = m()->columnCount();
-    for (int f = 0; f < m()->rowCount(); ++f)
-        if (m()->usada(f)) lineas.append(m()->lineas()[f]);
-    // Written into a detached copy and handed to the model at once: one reset, not a repaint per line.
-    ModeloLineas tmp(m()->esquema(), cDescripcion);
-    tmp.ponerLineas(lineas);
-    auto nueva = [&]() {
-        int f = tmp.rowCount() - 1;
-        if (tmp.usada(0)) f = tmp.agregarFila();
-        return f;
-    };
-    auto poner = [&](int f, int c, const QString& t) { tmp.ponerCelda(f, c, t); };
-    while (q.next()) {
-        // Read by position (the select's fixed order): a record per row cost more than the query.
-        const double existencia = q.value(6).toDouble();
-        const double uBase = q.value(5).toDouble();
-        const Dinero costo = Dinero::desdeVariant(q.value(4));
-        const int idProducto = q.value(1).toInt();
+    const QString uno = QStringLiteral("1"), cero = QStringLiteral("0");
+    Numeros numero;
+    Montos textoCosto([](Dinero d) { return d.aTexto(4); });
+    Montos textoPrecio([this](Dinero d) { return formatoPrecio(d); });
+    Montos textoMonto([](Dinero d) { return TextoMonto(d); });
+    int porcentaje = -1;
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        const FilaInventario& r = filas[i];
         // Whole product units on the product line; what is left over as presentations, largest
         // first, so every line's reference equals what it holds and an untouched count posts nothing.
-        double resto = existencia;
-        double unidadesProducto = existencia;
-        QVector<std::pair<QStringList, double>> presentaciones;
-        if (uBase > 0 && uBase != 1) {
-            unidadesProducto = std::floor(existencia / uBase);
-            resto = existencia - unidadesProducto * uBase;
-            QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDerivado, Derivado, Cantidad, Codigo FROM Derivados "
-                                                     "WHERE IdProducto = ? AND Estado = 1 AND Cantidad > 0 ORDER BY Cantidad DESC"),
-                                      {idProducto});
-            while (d.next() && resto > 0) {
-                const double c = d.value(2).toDouble();
-                const double n = std::floor(resto / c + 1e-9);
-                if (n < 1) continue;
-                presentaciones.append({{d.value(0).toString(), d.value(1).toString(), Numero(c), Texto(d.value(3))}, n});
-                resto -= n * c;
+        double resto = r.existencia;
+        double unidadesProducto = r.existencia;
+        QVector<std::pair<const Presentacion*, double>> partes;
+        if (r.uBase > 0 && r.uBase != 1) {
+            unidadesProducto = std::floor(r.existencia / r.uBase);
+            resto = r.existencia - unidadesProducto * r.uBase;
+            const auto propias = presentaciones.constFind(r.idProducto);
+            if (propias != presentaciones.constEnd()) {
+                for (const Presentacion& p : *propias) {
+                    if (!(resto > 0)) break;
+                    const double n = std::floor(resto / p.cantidad + 1e-9);
+                    if (n < 1) continue;
+                    partes.append({&p, n});
+                    resto -= n * p.cantidad;
+                }
             }
         }
-        const double cantidad = uBase == 1 || uBase <= 0 ? double(RedondeoBancario(existencia)) : unidadesProducto;
-        int f = nueva();
-        for (int c = 0; c < columnas; ++c) tmp.ponerCelda(f, c, QString());
+        const bool base = r.uBase == 1 || r.uBase <= 0;
+        const double cantidad = base ? double(RedondeoBancario(r.existencia)) : unidadesProducto;
         {
-            poner(f, cCantidad, Numero(cantidad));
-            poner(f, cDescripcion, q.value(2).toString());
-            poner(f, cIdProducto, QString::number(idProducto));
-            const int idLote = q.value(0).toInt();
-            poner(f, cLote, idLote > 1 ? Texto(q.value(8)) : QString());
-            const QVariant fv = q.value(9);
-            poner(f, cFechaV, fv.isNull() || fv.toString().isEmpty() ? QString() : TextoFecha(fv.toDate()));
-            poner(f, cUbicacion, Texto(q.value(7)));
-            poner(f, cDescripcionLarga, Texto(q.value(3)));
-            poner(f, cIdLote, QString::number(idLote));
-            poner(f, cIdDerivado, QStringLiteral("0"));
-            poner(f, cIndicador, QStringLiteral("1"));
-            poner(f, cCodigo, Texto(q.value(10)));
-            poner(f, cUBase, Numero(uBase));
-            poner(f, cCosto, costo.aTexto(4));
-            poner(f, cValorU, formatoPrecio(costo));
+            LineaGrid l{QVector<QString>(columnas)};
+            QVector<QString>& c = l.celdas;
+            c[cCantidad] = numero(cantidad);
+            c[cDescripcion] = r.producto;
+            c[cIdProducto] = QString::number(r.idProducto);
+            c[cLote] = r.lote;
+            c[cFechaV] = r.fechaV.isNull() || r.fechaV.toString().isEmpty() ? QString() : TextoFecha(r.fechaV.toDate());
+            c[cUbicacion] = r.ubicacion;
+            c[cDescripcionLarga] = r.descripcion;
+            c[cIdLote] = r.idLote == 1 ? uno : QString::number(r.idLote);
+            c[cIdDerivado] = cero;
+            c[cIndicador] = uno;
+            c[cCodigo] = r.codigo;
+            c[cUBase] = numero(r.uBase);
+            c[cCosto] = textoCosto(r.costo);
+            c[cValorU] = textoPrecio(r.costo);
             // The reference is what the line stands for; a presentation remainder too small for
             // any presentation stays with the product line's reference.
-            const double enLineas = [&] {
-                double s = 0;
-                for (const auto& p : presentaciones) s += p.second * Val(p.first[2]);
-                return s;
-            }();
-            poner(f, cExistencia, Numero(uBase == 1 || uBase <= 0 ? cantidad * (uBase <= 0 ? 1 : uBase) : existencia - enLineas));
-            poner(f, cTotal, TextoMonto(costo * cantidad));
+            double enLineas = 0;
+            for (const auto& p : partes) enLineas += p.second * p.first->cantidad;
+            c[cExistencia] = numero(base ? cantidad * (r.uBase <= 0 ? 1 : r.uBase) : r.existencia - enLineas);
+            c[cTotal] = textoMonto(r.costo * cantidad);
+            lineas.append(std::move(l));
         }
-        for (const auto& p : presentaciones) {
-            const int g = nueva();
-            const Dinero valor = costo * (Val(p.first[2]) / uBase);
-            poner(g, cCantidad, Numero(p.second));
-            poner(g, cDescripcion, p.first[1]);
-            poner(g, cIdProducto, QString::number(idProducto));
-            poner(g, cUBase, p.first[2]);
-            poner(g, cIdLote, QStringLiteral("1"));
-            poner(g, cIdDerivado, p.first[0]);
-            poner(g, cIndicador, QStringLiteral("1"));
-            poner(g, cCodigo, p.first[3]);
-            poner(g, cCosto, formatoPrecio(valor));
-            poner(g, cValorU, formatoPrecio(valor));
-            poner(g, cExistencia, Numero(p.second * Val(p.first[2])));
-            poner(g, cTotal, TextoMonto(valor * p.second));
+        for (const auto& [p, n] : partes) {
+            LineaGrid l{QVector<QString>(columnas)};
+            QVector<QString>& c = l.celdas;
+            const Dinero valor = r.costo * (p->cantidad / r.uBase);
+            c[cCantidad] = numero(n);
+            c[cDescripcion] = p->derivado;
+            c[cIdProducto] = QString::number(r.idProducto);
+            c[cUBase] = p->cantidadTexto;
+            c[cIdLote] = uno;
+            c[cIdDerivado] = p->idDerivado;
+            c[cIndicador] = uno;
+            c[cCodigo] = p->codigo;
+            c[cCosto] = textoPrecio(valor);
+            c[cValorU] = c[cCosto];
+            c[cExistencia] = numero(n * p->cantidad);
+            c[cTotal] = textoMonto(valor * n);
+            lineas.append(std::move(l));
         }
+        const int ahora = int(RedondeoBancario(100.0 * double(i + 1) / double(filas.size())));
+        if (ahora != porcentaje && alAvanzar) alAvanzar(ahora);
+        porcentaje = ahora;
     }
-    if (tmp.usada(0) && alBloquear) alBloquear();
-    m()->ponerLineas(tmp.lineas());
+    if (porcentaje != 100 && alAvanzar) alAvanzar(100);
+    if (!lineas.isEmpty() && alBloquear) alBloquear();
+    // Handed to the model at once: one reset, not a repaint per cell.
+    m()->ponerLineas(std::move(lineas));
     linRow = m()->rowCount() - 1;
     SumarTotales();
 }

@@ -38,6 +38,9 @@ public:
     std::function<Dinero(int idProducto, int idDerivado, int idTipo, int fila)> precio;
     /// The screen's totals changed.
     std::function<void(Dinero total)> alSumar;
+    /// The full-stock load's running percentage as its rows are read, called each time its whole
+    /// number changes; it ends at 100.
+    std::function<void(int porcentaje)> alAvanzar;
 
     /// The line last added or edited.
     int linRow = 0;

@@ -211,6 +211,36 @@ Dinero CalcularTotal(const ModeloLineas& m)
     return t;
 }
 
+QVector<LoteDestino> LotesDestino(int idPVenta, int idProducto)
+{
+    QVector<LoteDestino> r;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Lotes.IdLote, Lotes.Lote, Lotes.FechaV FROM ExistenciaPVenta "
+                                             "JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote "
+                                             "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ? "
+                                             "ORDER BY CASE WHEN Lotes.FechaV IS NULL THEN 1 ELSE 0 END, Lotes.FechaV, Lotes.IdLote"),
+                              {idPVenta, idProducto});
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        // The product can have more than one stock row in a lot.
+        if (!r.isEmpty() && r.back().idLote == id) continue;
+        r.append({id, q.value(1).toString(), LeerFecha(q.value(2))});
+    }
+    return r;
+}
+
+void PonerLote(ModeloLineas& m, int fila, const QString& texto, const LoteDestino* elegido)
+{
+    if (elegido) {
+        m.ponerCelda(fila, colIng::Lote, elegido->lote);
+        m.ponerCelda(fila, colIng::IdLote, QString::number(elegido->idLote));
+        if (elegido->fechaV.isValid()) m.ponerCelda(fila, colIng::FechaV, TextoFecha(elegido->fechaV));
+        return;
+    }
+    const QString lote = texto.trimmed();
+    m.ponerCelda(fila, colIng::Lote, lote);
+    m.ponerCelda(fila, colIng::IdLote, lote.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void PonerCantidad(ModeloLineas& m, int fila, const QString& texto)
 {
     m.ponerCelda(fila, colIng::Cantidad, texto);

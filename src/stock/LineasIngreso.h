@@ -7,6 +7,7 @@
 #include "stock/PrecioPredeterminado.h"
 #include "ui/GridLineas.h"
 
+#include <QDate>
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -76,6 +77,19 @@ void ExpandirCombo(ModeloLineas& m, ContextoLineas& c, int idProducto, std::opti
 void CalcularLinea(ModeloLineas& m, int fila);
 /// Sum of the line totals.
 Dinero CalcularTotal(const ModeloLineas& m);
+
+/// A lot the product already has at the destination, as the lot editor lists it.
+struct LoteDestino {
+    int idLote = 0;
+    QString lote;
+    QDate fechaV;
+};
+/// The lots with a stock row of the product at the destination, earliest expiry first (undated
+/// lots last), each once.
+QVector<LoteDestino> LotesDestino(int idPVenta, int idProducto);
+/// What the lot editor writes: the listed lot `elegido` (its id, and its expiry when it has
+/// one), or else the typed name as a new lot; an empty name is the default lot.
+void PonerLote(ModeloLineas& m, int fila, const QString& texto, const LoteDestino* elegido);
 
 /// The quantity typed on a line: a combo's line passes it on to its components.
 void PonerCantidad(ModeloLineas& m, int fila, const QString& texto);

@@ -175,6 +175,7 @@ frmConciliacion::frmConciliacion(QWidget* padre) : QWidget(padre)
     lineas_ = std::make_unique<LineasConciliacion>(mshMovPVenta);
     lineas_->alBloquear = [this] { bloquear(true); };
     lineas_->alSumar = [this](Dinero total) { mostrarTotales(total); };
+    lineas_->alAvanzar = [](int porcentaje) { Dialogos().progresoValor(porcentaje); };
 
     mshMovPVenta->permitido = [this] { return btnAceptar->isEnabled() && txtProducto->isEnabled(); };
     mshMovPVenta->alTecla = [this](QKeyEvent* e) { return teclaGrid(e); };
@@ -441,7 +442,6 @@ void frmConciliacion::CargarInventario()
     Dialogos().progresoMostrar(QStringLiteral("Cargando Productos..."));
     Dialogos().progresoValor(0);
     lineas_->CargarInventario(familia);
-    Dialogos().progresoValor(100);
     Dialogos().progresoCerrar();
 }
 

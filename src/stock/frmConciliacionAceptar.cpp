@@ -86,8 +86,9 @@ void frmConciliacion::btnAceptar_Click()
         if (opcion < 0 || opcion == 2) return;
         if (opcion == 0) {
             NotaCreditoElegida elegida;
+            elegida.detalle = DetalleNota(m()->lineas());
             if (!ElegirNotaCredito(2, total.aTexto(2), razon, elegida)) return;
-            nota = NotaDevolucion{2, elegida.id, elegida.nDoc, total, razon};
+            nota = NotaDevolucion{2, elegida.id, elegida.nDoc, total, razon, DetalleNota(m()->lineas())};
             // The receipt is stored under the note's number.
             txtDocRg->setText(QString::number(elegida.nDoc));
         } else {

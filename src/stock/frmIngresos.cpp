@@ -8,12 +8,13 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
+#include "purchasing/DocumentoPlantilla.h"
+#include "purchasing/frmListaOCompra.h"
 #include "schema/Codigos.h"
 #include "shell/PantallasMenu.h"
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
 #include "ui/Dialogos.h"
-#include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,24 +50,6 @@ QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, con
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(ayuda);
     return b;
-}
-
-// The chooser of purchases without stock entry until the purchase chooser screen is reachable
-// from here: the pending purchases in the option chooser.
-int compraPorOpciones(QWidget* pantalla)
-{
-    QVariantList textos;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCompra, Documento, NDoc, Proveedor FROM VWCompras WHERE Estado = ? "
-                                             "ORDER BY IdCompra"),
-                              {codigos::EstadosCompra::SinIngreso});
-    while (q.next())
-        textos << (q.value(1).toString() + QLatin1Char(' ') + TextoValor(q.value(2)) + QStringLiteral(" de ") + q.value(3).toString())
-               << q.value(0).toInt();
-    if (textos.isEmpty()) {
-        MostrarMensaje(QStringLiteral("No hay compras sin ingreso."), Estilo::Informacion, kCaption);
-        return -1;
-    }
-    return ElegirOpcion(pantalla, textos, QStringLiteral("Compras sin ingreso"));
 }
 
 } // namespace
@@ -100,6 +82,11 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
                            "2,11,Lote,5;2,11,FechaV,6;2,11,Precio,18;2,115,SMPrecio,18;2,11,Notas,19;2,11,Código,20");
     mshDerivados = control(new ListaEmergente(this), "mshDerivados");
     mshDerivados->resize(283, 84);
+    dcbLotes = control(new QComboBox(this), "dcbLotes");
+    dcbLotes->setEditable(true);
+    dcbLotes->setInsertPolicy(QComboBox::NoInsert);
+    dcbLotes->resize(75, 21);
+    dcbLotes->hide();
     txtDescripcion = control(new QLineEdit(this), "txtDescripcion");
     txtDescripcion->setReadOnly(true);
     txtDescripcion->hide();
@@ -111,6 +98,7 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
     txtUsuario->hide();
     chkCompra = control(new QCheckBox(QStringLiteral("Pendiente ingreso de compra"), this), "chkCompra");
     chkQuib = control(new QCheckBox(this), "chkQuib");
+    documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
     btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
     btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
     btnCargar = boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Compra"));
@@ -155,7 +143,6 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
         d.setFileMode(QFileDialog::ExistingFile);
         return MostrarModal(d) == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
     };
-    elegirCompra = [this] { return compraPorOpciones(this); };
 
     mshMovPVenta->permitido = [this] { return btnAceptar->isEnabled(); };
     mshMovPVenta->alTecla = [this](QKeyEvent* e) { return teclaGrid(e); };
@@ -219,12 +206,10 @@ void frmIngresos::dcbDocRg_Click()
 {
     if (dcbDocRg->currentIndex() < 0) return;
     txtDocRg->setText(TextoValor(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()})));
-    const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
-    stArchivoQuib = LeerRegistro(QStringLiteral("Quib"), 3, sub);
-    stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
-    stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
-    chkQuib->setText(QFileInfo(stArchivoQuib).fileName());
-    chkQuib->setChecked(!chkQuib->text().isEmpty());
+    documento_->Leer(kCaption + QLatin1Char('\\') + dcbDocRg->currentText());
+    stArchivoQuib = documento_->stQuib;
+    stPuerto = documento_->stPort;
+    stImpresora = documento_->stPrinter;
 }
 
 void frmIngresos::ponerEncabezado(bool ubicacion)
@@ -378,9 +363,12 @@ void frmIngresos::btnCargar_Click()
 {
     const int opcion = ElegirOpcion(this, {QStringLiteral("Compra"), 0, QStringLiteral("Archivo de Sinc."), 1});
     if (opcion == 0) {
-        const int id = elegirCompra ? elegirCompra() : -1;
-        if (id < 0) return;
-        CargarCompraElegida(id);
+        compras::frmListaOCompra lista(this);
+        lista.pblCompra = true;
+        lista.Form_Load();
+        MostrarModal(lista);
+        if (lista.Cancelo) return;
+        CargarCompraElegida(lista.IdElegido());
     } else if (opcion == 1) {
         CargarArchivoTraspaso();
     }
@@ -440,24 +428,11 @@ void frmIngresos::CargarArchivoTraspaso(const QString& ruta)
 
 void frmIngresos::ImprimirIngreso()
 {
-    if (chkQuib->isChecked() && !stArchivoQuib.isEmpty()) {
-        QString archivo = stArchivoQuib, impresora = stImpresora, papel;
-        ImprimirPlantilla(1, this, archivo, 1, 1, impresora, QString(), papel);
-        return;
-    }
-    const QString archivo = elegirArchivo(QString(), QStringLiteral("Archivos Quib (*.qib)"));
-    if (archivo.isEmpty()) return;
-    if (!QFileInfo(archivo).isFile() || QFileInfo(archivo).suffix().compare(QStringLiteral("qib"), Qt::CaseInsensitive) != 0) {
-        MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
-        return;
-    }
-    stArchivoQuib = archivo;
-    chkQuib->setText(QFileInfo(archivo).fileName());
-    chkQuib->setChecked(true);
-    const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
-    GuardarRegistro(QStringLiteral("Quib"), stArchivoQuib, 3, sub);
-    GuardarRegistro(QStringLiteral("Port"), stPuerto, 3, sub);
-    GuardarRegistro(QStringLiteral("Printer"), stImpresora, 3, sub);
+    // A document type without a layout (or with it unticked) chooses layout and printer instead.
+    documento_->Imprimir(1);
+    stArchivoQuib = documento_->stQuib;
+    stPuerto = documento_->stPort;
+    stImpresora = documento_->stPrinter;
 }
 
 void frmIngresos::closeEvent(QCloseEvent* e)

@@ -18,6 +18,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace zelbo::compras {
+class DocumentoPlantilla;
+}
+
 namespace zelbo::stock {
 
 class frmIngresos : public QWidget {
@@ -56,13 +60,13 @@ public:
                   Dinero Costo = {}, Dinero Precio = {});
     void ExpandirCombo(bool EnGrid, double Cantidad, double Pendiente);
     void ListarDerivados(int IdProducto);
+    /// Fills the lot list with the product's lots at the destination.
+    void CargarLotes(int IdProducto);
     void CalcularLinea();
     void CalcularTotal();
 
-    /// File choosers (the real dialogs by default; tests put their answer here).
+    /// The transfer file's chooser (the real dialog by default; tests put their answer here).
     std::function<QString(const QString& titulo, const QString& filtro)> elegirArchivo;
-    /// The chooser of purchases entered without stock entry: the chosen IdCompra, or -1.
-    std::function<int()> elegirCompra;
 
     QComboBox* dcbDocRg;
     QLineEdit* txtDocRg;
@@ -75,6 +79,7 @@ public:
     QLabel* lblDetalle;
     GridLineas* mshMovPVenta;
     ListaEmergente* mshDerivados;
+    QComboBox* dcbLotes;
     QLineEdit* txtDescripcion;
     QLineEdit* txtTotal;
     QLineEdit* txtTLetras;
@@ -95,7 +100,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    enum Clase { Cantidad = 1, Costo, PrecioP, Nota, Lote, FechaV, Ubicacion };
+    enum Clase { Cantidad = 1, Costo, PrecioP, Nota, FechaV, Ubicacion };
     ModeloLineas* m() const;
     /// Shows the adder's refusal, or makes the new line the current one.
     bool lineaAgregada(std::optional<int> fila, const QString& error);
@@ -109,10 +114,17 @@ private:
     void ponerEncabezado(bool ubicacion = false);
     void alternarBusqueda();
     void mostrarDescripcion(const QString& texto);
+    void abrirLotes(int fila, const QString& texto);
+    /// Hides the lot editor; writes its choice into the line when `escribir`.
+    void cerrarLotes(bool escribir);
     int idPVenta() const;
 
     ContextoLineas contexto_;
+    QVector<LoteDestino> lotes_; ///< what dcbLotes lists
+    int filaLote_ = -1;          ///< the line the open lot editor writes to; -1 when closed
     std::unique_ptr<existencias::CapturaSeries> fNSerie;
+    /// The layout, printer and print settings of the chosen document type.
+    std::unique_ptr<compras::DocumentoPlantilla> documento_;
 };
 
 } // namespace zelbo::stock

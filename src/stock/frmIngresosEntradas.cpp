@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 
 namespace zelbo::stock {
@@ -74,17 +75,63 @@ void frmIngresos::ListarDerivados(int IdProducto)
     mshDerivados->llenar({QStringLiteral("IdDerivado"), QStringLiteral("Derivado"), QStringLiteral("Cantidad")}, filas, {0, 167, 100});
 }
 
+void frmIngresos::CargarLotes(int IdProducto)
+{
+    lotes_ = LotesDestino(idPVenta(), IdProducto);
+    dcbLotes->clear();
+    for (const LoteDestino& l : lotes_) dcbLotes->addItem(l.lote, l.idLote);
+    dcbLotes->setCurrentIndex(-1);
+    dcbLotes->setEditText(QString());
+}
+
+void frmIngresos::abrirLotes(int fila, const QString& texto)
+{
+    CargarLotes(int(m()->numero(fila, colIng::IdProducto)));
+    const int i = dcbLotes->findText(texto, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i >= 0) dcbLotes->setCurrentIndex(i);
+    dcbLotes->setEditText(texto);
+    filaLote_ = fila;
+    const QRect celda = mshMovPVenta->visualRect(m()->index(fila, colIng::Lote));
+    dcbLotes->move(mshMovPVenta->geometry().topLeft() + mshMovPVenta->viewport()->geometry().topLeft() + celda.topLeft());
+    dcbLotes->show();
+    dcbLotes->raise();
+    dcbLotes->setFocus();
+}
+
+void frmIngresos::cerrarLotes(bool escribir)
+{
+    const int fila = filaLote_;
+    if (fila < 0) return;
+    filaLote_ = -1;
+    if (escribir && fila < m()->rowCount()) {
+        // A name the list holds is that lot, whether picked or typed; any other is a new lot.
+        const QString texto = dcbLotes->currentText().trimmed();
+        const int i = texto.isEmpty() ? -1 : dcbLotes->findText(texto, Qt::MatchFixedString);
+        PonerLote(*m(), fila, texto, i >= 0 ? &lotes_[i] : nullptr);
+    }
+    dcbLotes->hide();
+    mshMovPVenta->setFocus();
+    mshMovPVenta->setCurrentIndex(m()->index(fila, colIng::Lote));
+}
+
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool frmIngresos::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
+    if (objeto == dcbLotes && evento->type() == QEvent::FocusOut && filaLote_ >= 0 &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
+        cerrarLotes(true);
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (teclaForm(k)) return true;
         if (objeto == txtProducto) {
             teclaProducto(k);
             return k->isAccepted();
+        }
+        if (objeto == dcbLotes && (esEnter(k) || k->key() == Qt::Key_Escape)) {
+            cerrarLotes(esEnter(k));
+            return true;
         }
         if (objeto == txtDescripcion && (esEnter(k) || k->key() == Qt::Key_Escape)) {
             txtDescripcion->hide();
@@ -130,7 +177,7 @@ bool frmIngresos::teclaForm(QKeyEvent* e)
         return true;
     case Qt::Key_Escape:
         // Esc belongs to an open editor or pop-up.
-        if (mshMovPVenta->Editando() || mshDerivados->isVisible() || txtDescripcion->isVisible()) return false;
+        if (mshMovPVenta->Editando() || mshDerivados->isVisible() || txtDescripcion->isVisible() || filaLote_ >= 0) return false;
         MenuAcciones();
         return true;
     default:
@@ -327,6 +374,10 @@ bool frmIngresos::teclaGrid(QKeyEvent* e)
     const bool enter = esEnter(e);
     if (c == colIng::Cantidad && !celda.isEmpty() && (enter || (digito && t != QStringLiteral("0")))) {
         mshMovPVenta->editarCelda(f, c, enter ? celda : t, Cantidad, -1, EditorColumna::Numero);
+        // Fractions of a unit only where the business sells by the unit's fraction.
+        if (auto* editor = qobject_cast<QLineEdit*>(mshMovPVenta->editorAbierto()))
+            editor->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(blUnidades ? QStringLiteral("\\d{0,7}(\\.\\d{0,3})?") : QStringLiteral("\\d{0,7}")), editor));
         return true;
     }
     if (c == colIng::Precio && !celda.isEmpty() && (enter || digito)) {
@@ -350,7 +401,7 @@ bool frmIngresos::teclaGrid(QKeyEvent* e)
         return true;
     }
     if (c == colIng::Lote && conNombre && e->key() != Qt::Key_Escape && (enter || !t.isEmpty())) {
-        mshMovPVenta->editarCelda(f, c, enter ? celda : t, Lote);
+        abrirLotes(f, enter ? celda : t);
         return true;
     }
     if (c == colIng::FechaV && conNombre && (enter || !t.isEmpty())) {
@@ -376,9 +427,9 @@ void frmIngresos::escribirEdicion(int fila, int col, const QString& texto, int c
     switch (clase) {
     case Cantidad: {
         const double q = Val(texto);
-        if (q <= 0) return;
+        if (texto.trimmed().isEmpty() || q < (blUnidades ? 0 : 1)) return;
         if (blCompraCargada && q > m()->numero(fila, colIng::Pendiente)) return;
-        PonerCantidad(*m(), fila, TextoValor(QVariant(q)));
+        PonerCantidad(*m(), fila, FormatoNumero(q, blUnidades ? QStringLiteral("######0.000") : QStringLiteral("######0")));
         CalcularTotal();
         if (blPrecioIngreso || blPrecioComoCosto) mshMovPVenta->moverTrasCerrar(fila, colIng::ValorU);
         else txtProducto->setFocus();
@@ -399,25 +450,6 @@ void frmIngresos::escribirEdicion(int fila, int col, const QString& texto, int c
         m()->ponerCelda(fila, colIng::Nota, texto);
         txtProducto->setFocus();
         break;
-    case Lote: {
-        const QString lote = texto.trimmed();
-        m()->ponerCelda(fila, colIng::Lote, lote);
-        // A name of a lot the product already has at the destination takes that lot and its
-        // expiry; any other name is a new lot.
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Lotes.IdLote, Lotes.FechaV FROM Lotes JOIN ExistenciaPVenta "
-                                                 "ON ExistenciaPVenta.IdLote = Lotes.IdLote WHERE ExistenciaPVenta.IdPVenta = ? "
-                                                 "AND ExistenciaPVenta.IdProducto = ? AND Lotes.Lote = ? ORDER BY Lotes.IdLote"),
-                                  {idPVenta(), int(m()->numero(fila, colIng::IdProducto)), lote});
-        if (lote.isEmpty()) {
-            m()->ponerCelda(fila, colIng::IdLote, QStringLiteral("1"));
-        } else if (q.next()) {
-            m()->ponerCelda(fila, colIng::IdLote, q.value(0).toString());
-            if (!q.value(1).isNull()) m()->ponerCelda(fila, colIng::FechaV, TextoFecha(LeerFecha(q.value(1))));
-        } else {
-            m()->ponerCelda(fila, colIng::IdLote, QStringLiteral("0"));
-        }
-        break;
-    }
     case FechaV:
         m()->ponerCelda(fila, colIng::FechaV, texto.trimmed());
         break;

@@ -43,6 +43,9 @@ struct NotaCreditoElegida {
     int id = 0;
     QString nombre;
     qint64 nDoc = 0;
+    /// Set by the caller before the chooser opens: the lines the note will keep
+    /// ("quantity~description~amount;" per line), for the chooser to show.
+    QString detalle;
 };
 /// Credit-note chooser: tipo 2 a client's note, 1 a supplier's; `monto` and `razon` are shown
 /// fixed. True when the user accepted.

@@ -1,7 +1,10 @@
 // The stock movement screen driven as a user drives it, offscreen: the kinds a user is
 // offered, an issue typed by code and accepted, and a supervisor's count from the stock.
 
+#include "catalog/RegistroSeries.h"
+#include "catalog/frmNSerie.h"
 #include "core/Avisos.h"
+#include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
@@ -11,16 +14,20 @@
 #include "stock/frmConciliacion.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/OperacionesPrueba.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +67,12 @@ protected:
             if (!w->parent() && !w->inherits("QMenu")) pantallas << w;
         for (const QPointer<QWidget>& w : pantallas) delete w.data();
         DescargarMnu();
+        RegistrarBuscarEnLista({});
+        RegistrarDialogoEgresoCaja({});
+        RegistrarElegirNotaCredito({});
+        existencias::RegistrarCapturaSeries({});
+        blLotes = false;
+        blNumerosDeSerie = false;
         Registro::usarArchivo(anterior_);
         PruebaEsquema::TearDown();
     }
@@ -90,6 +103,62 @@ protected:
             QTest::keyClick(&m, Qt::Key_Return);
             return m.result();
         });
+    }
+
+    /// Types `texto` into a grid cell as a user does: its first key opens the cell's editor,
+    /// the rest goes into it, Enter writes it back.
+    static void teclear(frmConciliacion& f, int fila, int col, const QString& texto)
+    {
+        f.mshMovPVenta->setFocus();
+        f.mshMovPVenta->setCurrentIndex(f.mshMovPVenta->modelo()->index(fila, col));
+        QTest::keyClicks(f.mshMovPVenta, texto.left(1));
+        auto* editor = qobject_cast<QLineEdit*>(f.mshMovPVenta->editorAbierto());
+        ASSERT_TRUE(editor) << "no editor on " << fila << "," << col;
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    static void codigo(frmConciliacion& f, const char* texto)
+    {
+        f.txtProducto->setFocus();
+        QTest::keyClicks(f.txtProducto, texto);
+        QTest::keyClick(f.txtProducto, Qt::Key_Return);
+    }
+    /// Answers the next serial-number dialog with the range typed into its first row.
+    void series(const char* desde, const char* hasta)
+    {
+        guion.alAbrir([desde, hasta](QDialog& dlg) {
+            auto& d = static_cast<frmNSerie&>(dlg);
+            d.show();
+            auto editor = [&] { return qobject_cast<QLineEdit*>(d.dgrNSerie()->indexWidget(d.dgrNSerie()->currentIndex())); };
+            EXPECT_TRUE(editor());
+            if (editor()) {
+                QTest::keyClicks(editor(), desde);
+                QTest::keyClick(editor(), Qt::Key_Tab);
+                QTest::keyClicks(editor(), hasta);
+                QTest::keyClick(editor(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            QTest::keyClick(&d, Qt::Key_F10);
+            return d.result();
+        });
+    }
+    static QStringList columna(frmConciliacion& f, int c)
+    {
+        QStringList r;
+        for (const LineaGrid& l : f.mshMovPVenta->modelo()->lineas()) r << l.celdas[c];
+        return r;
+    }
+    static QStringList filas(const QString& sql, const QVariantList& valores = {})
+    {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(sql, valores);
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i) campos << TextoValor(q.value(i));
+            r << campos.join('|');
+        }
+        return r;
     }
 
     DialogosGuion guion;
@@ -189,6 +258,9 @@ TEST_P(PantallaConciliacion, AjusteDesdeLaExistencia)
     guion.responder(Respuesta::No); // not by family
     f.cmbMov->setCurrentText("Ajuste de Inventario");
     ASSERT_EQ(f.mshMovPVenta->modelo()->celda(0, cDescripcion), "Azúcar");
+    EXPECT_EQ(guion.progresos, QStringList{"Cargando Productos..."});
+    EXPECT_EQ(guion.valoresProgreso, (QList<int>{0, 50, 100})); // a step per stock row
+    EXPECT_FALSE(guion.progresoVisible);
     EXPECT_TRUE(f.btnCargar->isHidden());
     QTest::keyClick(&f, Qt::Key_F8, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_FALSE(f.btnCargar->isHidden());
@@ -258,6 +330,147 @@ TEST_P(PantallaConciliacion, Devoluciones)
     EXPECT_EQ(guion.mensajes.last().texto, "El diálogo de notas de crédito no está disponible.");
     EXPECT_TRUE(f.btnAceptar->isEnabled());
     EXPECT_DOUBLE_EQ(existencia(11), 9);
+}
+
+// Goods with lots and serial numbers come in through the screen and go out again: the receipt
+// makes the typed lot with its expiry and stores the typed range; the issue offers that lot,
+// takes two of the serials and lists them under its line.
+TEST_P(PantallaConciliacion, IngresoConLoteYSeriesLuegoEgresoDeEsasSeries)
+{
+    blLotes = true;
+    blNumerosDeSerie = true;
+    RegistrarSeriesLotes();
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
+    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, Codigo, Producto, Costo, UBase, Estado, Valor1) "
+                               "VALUES (12, 1, 1, 'R1', 'Radio', 50, 1, 1, '2')"));
+    frmConciliacion* f = abrirDesdeMenu();
+    ASSERT_TRUE(f);
+    f->cmbMov->setCurrentText("Ingreso");
+    codigo(*f, "R1");
+    teclear(*f, 0, cCantidad, "3");
+    teclear(*f, 0, cLote, "L-R");
+    f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(0, cFechaV));
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_Return);
+    auto* fecha = qobject_cast<QDateEdit*>(f->mshMovPVenta->editorAbierto());
+    ASSERT_TRUE(fecha);
+    fecha->setDate(QDate(2027, 6, 30));
+    QTest::keyClick(fecha, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->txtTotal->text(), "150.00");
+
+    series("R-001", "R-003");
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_FALSE(f->btnAceptar->isEnabled());
+    const QString lote = ValorSql(QStringLiteral("SELECT IdLote FROM Lotes WHERE Lote = 'L-R'")).toString();
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT FechaV FROM Lotes WHERE IdLote = ?"), {lote}).toDate(), QDate(2027, 6, 30));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdLote, Existencia FROM ExistenciaPVenta WHERE IdProducto = 12")), QStringList{lote + "|3"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT NSerie, NSerieFin, IdPVenta, Estado FROM NSerie ORDER BY IdNSerie")),
+              QStringList{"R-001|R-003|1|1"});
+
+    // Continued as an issue of two of those serials from the lot.
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(f->btnAceptar->isEnabled());
+    f->cmbMov->setCurrentText("Egreso");
+    codigo(*f, "R1");
+    EXPECT_EQ(columna(*f, cLote), QStringList{"L-R"});
+    EXPECT_EQ(columna(*f, cFechaV), QStringList{"30/06/2027"});
+    teclear(*f, 0, cCantidad, "2");
+    series("R-001", "R-002");
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdLote, Existencia FROM ExistenciaPVenta WHERE IdProducto = 12")), QStringList{lote + "|1"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT NSerie, NSerieFin, Estado FROM NSerie WHERE Estado <> 0 ORDER BY Estado, NSerie")),
+              (QStringList{"R-003||1", "R-001|R-002|104"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT m.TipoM, d.Cantidad, l.IdLote FROM MovPVenta m JOIN DetalleMovPVenta d ON d.IdMovPV = m.IdMovPV "
+                                   "JOIN MovPVLote l ON l.IdDetMovPV = d.IdDetMovPV ORDER BY m.IdMovPV")),
+              (QStringList{"1|3|" + lote, "2|2|" + lote}));
+    EXPECT_EQ(columna(*f, cDescripcion), (QStringList{"Radio", "S/ Del R-001 Al R-002"}));
+}
+
+// A client brings back part of a sale: the sale is loaded through the load button, one line is
+// refunded in cash from a register, then the rest against a credit note that keeps the lines.
+TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
+{
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
+    EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
+    EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
+    EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
+    const int venta = ops::venta(ops::movimiento(QStringLiteral("Venta 41")), QStringLiteral("41"), Dinero(115));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                               "VALUES (1, ?, 1, 11, 0, 3, 90, 0, 30), (2, ?, 1, 10, 0, 2, 25, 0, 12)"),
+                {venta, venta});
+    QList<int> listas;
+    RegistrarBuscarEnLista([&](quint8 tipo, const QString& texto, int& id) {
+        listas << tipo;
+        EXPECT_EQ(texto, "Ventas~Venta");
+        id = venta;
+        return QStringLiteral("41");
+    });
+    frmConciliacion* f = abrirDesdeMenu();
+    ASSERT_TRUE(f);
+    f->cmbMov->setCurrentText("Devolución de Clientes");
+    f->btnCargar->click();
+    EXPECT_EQ(listas, QList<int>{44});
+    // The load starts a new movement, so the reason is typed again.
+    QTest::keyClicks(f->txtMotivo, "Cambio");
+    EXPECT_EQ(columna(*f, cDescripcion), (QStringList{"Café", "Azúcar"}));
+    EXPECT_EQ(columna(*f, cValorU), (QStringList{"30.00", "12.50"}));
+    EXPECT_EQ(f->txtTotal->text(), "115.00");
+
+    // One coffee back in cash: the refund dialog comes with the total, the register pays it.
+    teclear(*f, 0, cCantidad, "1");
+    f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(1, cDescripcion));
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
+    EXPECT_EQ(f->txtTotal->text(), "30.00");
+    RegistrarDialogoEgresoCaja([](QVariantList& d) {
+        EXPECT_EQ(Dinero::desdeVariant(d.value(5)), Dinero(30));
+        d[0] = 3;
+        d[2] = 12;
+        d[4] = 1;
+        return true;
+    });
+    elegir(1);
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_DOUBLE_EQ(existencia(11), 9);
+    EXPECT_EQ(filas(QStringLiteral("SELECT m.NDoc, m.TipoM, d.Monto, d.Saldo FROM MovCaja m JOIN DetalleMovCaja d "
+                                   "ON d.IdMovCaja = m.IdMovCaja WHERE m.IdMov = ?"),
+                    {f->lnIdMovActual}),
+              QStringList{"12|2|30|70"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocRg, NDoc, TipoM FROM MovPVenta WHERE IdMov = ?"), {f->lnIdMovActual}),
+              QStringList{"30|9|1"});
+
+    // The sugar against a client's note: the note's chooser sees the lines, the receipt takes
+    // the note's number and the note keeps the lines.
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    f->btnCargar->click();
+    QTest::keyClicks(f->txtMotivo, "Cambio");
+    f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(0, cDescripcion));
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
+    RegistrarElegirNotaCredito([](int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& n) {
+        EXPECT_EQ(tipo, 2);
+        EXPECT_EQ(monto, "25.00");
+        EXPECT_EQ(razon, "Devolución de Mercadería");
+        EXPECT_EQ(n.detalle, "2~Azúcar~25.00;");
+        n.id = 1;
+        n.nDoc = 501;
+        return true;
+    });
+    elegir(0);
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(f->txtDocRg->text(), "501");
+    EXPECT_DOUBLE_EQ(existencia(10), 22);
+    EXPECT_EQ(filas(QStringLiteral("SELECT Id, NDoc, Monto, Tipo, Valor1 FROM NotasCredito WHERE IdMov = ?"), {f->lnIdMovActual}),
+              QStringList{"1|501|25|2|2~Azúcar~25.00;"});
+    EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMov = ?"), {f->lnIdMovActual}), QStringList{"501"});
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 3")).toDouble(), 70);
 }
 
 ZELBO_INSTANCIAR_BD(PantallaConciliacion);

@@ -10,6 +10,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "purchasing/frmListaOCompra.h"
 #include "shell/PantallasMenu.h"
 #include "stock/ArchivoTraspaso.h"
 #include "stock/PantallasIngresos.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -96,6 +98,17 @@ protected:
             return m.result();
         });
     }
+    /// The purchase chooser: its current row taken with F10, or cancelled with Ctrl+Z. `titulo` gets its caption.
+    void compra(bool aceptar, QString* titulo = nullptr)
+    {
+        guion.alAbrir([aceptar, titulo](QDialog& d) {
+            auto& l = static_cast<compras::frmListaOCompra&>(d);
+            if (titulo) *titulo = l.lblTitulo[1]->text() + QLatin1Char('|') + QString::number(l.IdElegido());
+            if (aceptar) QTest::keyClick(l.dgrOrdenes, Qt::Key_F10);
+            else QTest::keyClick(l.dgrOrdenes, Qt::Key_Z, Qt::ControlModifier);
+            return l.result();
+        });
+    }
     static void asentar()
     {
         QCoreApplication::processEvents();
@@ -131,9 +144,11 @@ TEST_P(PantallaIngresos, CompraRecibidaEnDosPartes)
     f->show();
     EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("15"));
 
+    QString listada;
     elegir(0); // "Compra"
-    elegir(0); // the only purchase without stock entry
+    compra(true, &listada);
     f->btnCargar->click();
+    EXPECT_EQ(listada, QStringLiteral("Compras sin ingreso|5"));
     ASSERT_TRUE(f->blCompraCargada);
     EXPECT_EQ(f->txtMotivo->text(), QStringLiteral("Factura 44 de Distribuidora"));
     EXPECT_FALSE(f->chkCompra->isVisibleTo(f));
@@ -153,9 +168,17 @@ TEST_P(PantallaIngresos, CompraRecibidaEnDosPartes)
     QTest::keyClick(f, Qt::Key_Escape);
     EXPECT_TRUE(f->btnAceptar->isEnabled());
     EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("16"));
+    // Cancelling the chooser keeps the receipt being typed; choosing replaces it.
+    ASSERT_TRUE(f->Producto(11, 2));
     elegir(0);
-    elegir(0);
+    compra(false);
     f->btnCargar->click();
+    EXPECT_FALSE(f->blCompraCargada);
+    EXPECT_EQ(f->mshMovPVenta->modelo()->celda(0, colIng::Producto), QStringLiteral("Radio"));
+    elegir(0);
+    compra(true);
+    f->btnCargar->click();
+    EXPECT_EQ(f->mshMovPVenta->modelo()->celda(0, colIng::Producto), QStringLiteral("Azúcar"));
     EXPECT_EQ(f->mshMovPVenta->modelo()->celda(0, colIng::Cantidad), QStringLiteral("4"));
     elegir(-1);
     QTest::keyClick(f, Qt::Key_F10);
@@ -204,6 +227,102 @@ TEST_P(PantallaIngresos, ArchivoDeTraspasoConCostos)
     EXPECT_TRUE(guion.mensajes[1].texto.contains(QStringLiteral("línea 3"))) << guion.mensajes[1].texto.toStdString();
     EXPECT_FALSE(f->mshMovPVenta->modelo()->usada(0));
     EXPECT_FALSE(f->blArchivoCargado);
+}
+
+// A document type that never printed here chooses its layout and printer on the first print
+// and prints on the next; a later choice whose printer dialog is cancelled shows the new layout
+// but keeps the stored settings.
+TEST_P(PantallaIngresos, PrimeraImpresionEligePlantillaEImpresora)
+{
+    const QString sub = QStringLiteral("Ingresos\\Nota de Envío");
+    QString qib[2];
+    for (int i = 0; i < 2; ++i) {
+        qib[i] = dir_.filePath(QStringLiteral("ingreso%1.qib").arg(i));
+        QFile archivo(qib[i]);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    }
+    auto elegirPlantilla = [this](const QString& ruta, bool aceptarImpresora) {
+        guion.alAbrir([ruta](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(ruta);
+            return int(QDialog::Accepted);
+        });
+        guion.alAbrir([aceptarImpresora](QDialog&) { return int(aceptarImpresora ? QDialog::Accepted : QDialog::Rejected); });
+    };
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    f->show();
+    EXPECT_FALSE(f->chkQuib->isChecked());
+
+    elegirPlantilla(qib[0], true);
+    f->btnPrint->click();
+    EXPECT_EQ(guion.modales, (QStringList{QStringLiteral("dlgUno"), QStringLiteral("dlgImpresora")}));
+    EXPECT_TRUE(impresos_.isEmpty()); // choosing does not print
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Quib"), 3, sub), qib[0]);
+    EXPECT_EQ(f->chkQuib->text(), QStringLiteral("ingreso0.qib"));
+    f->btnPrint->click();
+    EXPECT_EQ(impresos_, QStringList{qib[0] + QStringLiteral("|15")});
+
+    const QString impresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
+    f->chkQuib->setChecked(false);
+    elegirPlantilla(qib[1], false);
+    f->btnPrint->click();
+    EXPECT_EQ(f->chkQuib->text(), QStringLiteral("ingreso1.qib"));
+    EXPECT_EQ(f->stArchivoQuib, qib[1]);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Quib"), 3, sub), qib[0]);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Printer"), 3, sub), impresora);
+}
+
+// The lot editor lists the product's lots at the destination, earliest expiry first: a listed
+// name takes that lot and its expiry, any other name is a new lot, Esc writes nothing, Delete
+// goes back to the default lot. The receipt then enters the chosen lot.
+TEST_P(PantallaIngresos, EditorDeLotes)
+{
+    blLotes = true;
+    for (const char* sql : {"INSERT INTO Lotes VALUES (7, 'L-A', '2027-01-31', NULL)",
+                            "INSERT INTO Lotes VALUES (8, 'L-B', '2026-12-01', NULL)",
+                            "INSERT INTO Lotes VALUES (9, 'L-C', '2026-11-01', NULL)",
+                            "INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) VALUES (1, 10, 7, 5, '')",
+                            "INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) VALUES (1, 10, 8, 2, '')",
+                            "INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) VALUES (1, 11, 9, 1, '')"})
+        EjecutarSql(QString::fromLatin1(sql));
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    f->show();
+    ModeloLineas* m = f->mshMovPVenta->modelo();
+    ASSERT_TRUE(f->Producto(10, 3));
+    auto teclear = [&](const QString& primera, const QString& resto, Qt::Key fin) {
+        f->mshMovPVenta->setFocus();
+        f->mshMovPVenta->setCurrentIndex(m->index(0, colIng::Lote));
+        if (primera.isEmpty()) QTest::keyClick(f->mshMovPVenta, Qt::Key_Return);
+        else QTest::keyClicks(f->mshMovPVenta, primera);
+        ASSERT_TRUE(f->dcbLotes->isVisible());
+        QTest::keyClicks(f->dcbLotes, resto);
+        QTest::keyClick(f->dcbLotes, fin);
+        asentar();
+        EXPECT_FALSE(f->dcbLotes->isVisible());
+    };
+    auto lote = [&] { return QStringList{m->celda(0, colIng::Lote), m->celda(0, colIng::IdLote), m->celda(0, colIng::FechaV)}; };
+
+    teclear(QStringLiteral("L"), QStringLiteral("-A"), Qt::Key_Return);
+    QStringList listados;
+    for (int i = 0; i < f->dcbLotes->count(); ++i) listados << f->dcbLotes->itemText(i);
+    EXPECT_EQ(listados, (QStringList{QStringLiteral("L-B"), QStringLiteral("L-A")})); // not the other product's lot
+    EXPECT_EQ(lote(), (QStringList{QStringLiteral("L-A"), QStringLiteral("7"), QStringLiteral("31/01/2027")}));
+
+    teclear(QStringLiteral("N"), QStringLiteral("uevo "), Qt::Key_Return);
+    EXPECT_EQ(lote(), (QStringList{QStringLiteral("Nuevo"), QStringLiteral("0"), QStringLiteral("31/01/2027")}));
+    teclear(QStringLiteral("X"), QString(), Qt::Key_Escape);
+    EXPECT_EQ(lote()[0], QStringLiteral("Nuevo"));
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
+    EXPECT_EQ(lote(), (QStringList{QString(), QStringLiteral("1"), QString()}));
+
+    teclear(QString(), QStringLiteral("L-B"), Qt::Key_Return);
+    EXPECT_EQ(lote(), (QStringList{QStringLiteral("L-B"), QStringLiteral("8"), QStringLiteral("01/12/2026")}));
+    f->txtMotivo->setText(QStringLiteral("Compra local"));
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    EXPECT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 10 AND IdLote = 8")).toDouble(), 5);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Lotes")).toInt(), 4);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
 // A received serial shows its product, state and the receipt it came with; the history
