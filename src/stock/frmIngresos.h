@@ -93,6 +93,8 @@ public:
     QPushButton* btnPrint;
     QPushButton* btnMin;
     QPushButton* btnExt;
+    QLabel* lblName[2];
+    QLabel* lblCompany[2];
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -329,8 +329,16 @@ TEST_P(PantallaIngresos, EditorDeLotes)
 // exports to a spreadsheet and to a document.
 TEST_P(PantallaIngresos, HistorialDeUnaSerie)
 {
+    // A company name too long for the title line is shown in a smaller letter, shadow alike.
+    const QString empresa = QStringLiteral("Distribuidora de Materiales de Construcción y Ferretería El Tornillo, S.A.");
+    GuardarRegistro(QStringLiteral("Name"), empresa, 1);
     auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
     f->show();
+    EXPECT_EQ(f->lblName[0]->text(), empresa);
+    EXPECT_LE(f->lblName[0]->fontMetrics().horizontalAdvance(empresa), 380);
+    EXPECT_LT(f->lblName[0]->font().pointSize(), f->txtMotivo->font().pointSize());
+    EXPECT_EQ(f->lblName[1]->text(), empresa);
+    EXPECT_EQ(f->lblName[1]->font(), f->lblName[0]->font());
     f->txtMotivo->setText(QStringLiteral("Compra local"));
     ASSERT_TRUE(f->Producto(11, 1));
     elegir(-1);
@@ -345,6 +353,7 @@ TEST_P(PantallaIngresos, HistorialDeUnaSerie)
     auto* k = qobject_cast<frmKardexNSerie*>(CrearPantallaRegistrada(QStringLiteral("frmKardexNSerie")));
     ASSERT_TRUE(k);
     k->show();
+    EXPECT_EQ(k->lblName[0]->text(), empresa);
     k->txtNSerie->setFocus();
     QTest::keyClicks(k->txtNSerie, QStringLiteral("RAD00150"));
     QTest::keyClick(k->txtNSerie, Qt::Key_Return);
@@ -353,6 +362,9 @@ TEST_P(PantallaIngresos, HistorialDeUnaSerie)
     ASSERT_EQ(k->historial()->rowCount(), 1);
     EXPECT_EQ(k->historial()->item(0, 1)->text(), QStringLiteral("Nota de Envío"));
     EXPECT_EQ(k->historial()->item(0, 2)->text(), QStringLiteral("15"));
+    EXPECT_EQ(k->dgrRpt->columnWidth(0), 70);
+    EXPECT_EQ(k->dgrRpt->columnWidth(2), 60);
+    EXPECT_EQ(k->dgrRpt->columnWidth(7), 225);
 
     for (const char* nombre : {"kardex.xlsx", "kardex.odt"}) {
         const QString ruta = dir_.filePath(QString::fromLatin1(nombre));
