@@ -271,6 +271,22 @@ TEST_P(PantallaIngresos, PrimeraImpresionEligePlantillaEImpresora)
     EXPECT_EQ(LeerRegistro(QStringLiteral("Printer"), 3, sub), impresora);
 }
 
+// The quantity editor takes fractions of a unit only with the units preference, and then shows
+// three decimals.
+TEST_P(PantallaIngresos, CantidadSegunUnidades)
+{
+    for (const bool unidades : {false, true}) {
+        SCOPED_TRACE(unidades);
+        blUnidades = unidades;
+        frmIngresos f;
+        f.show();
+        ASSERT_TRUE(f.Producto(10));
+        cantidad(f, 0, QStringLiteral("2.5"));
+        EXPECT_EQ(f.mshMovPVenta->modelo()->celda(0, colIng::Cantidad), unidades ? QStringLiteral("2.500") : QStringLiteral("25"));
+        EXPECT_EQ(f.mshMovPVenta->modelo()->celda(0, colIng::Total), unidades ? QStringLiteral("30.00") : QStringLiteral("300.00"));
+    }
+}
+
 // The lot editor lists the product's lots at the destination, earliest expiry first: a listed
 // name takes that lot and its expiry, any other name is a new lot, Esc writes nothing, Delete
 // goes back to the default lot. The receipt then enters the chosen lot.
