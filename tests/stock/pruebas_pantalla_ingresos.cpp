@@ -327,6 +327,14 @@ TEST_P(PantallaIngresos, EditorDeLotes)
     EXPECT_EQ(lote(), (QStringList{QStringLiteral("Nuevo"), QStringLiteral("0"), QStringLiteral("31/01/2027")}));
     teclear(QStringLiteral("X"), QString(), Qt::Key_Escape);
     EXPECT_EQ(lote()[0], QStringLiteral("Nuevo"));
+    // Leaving the editor for another field writes it and leaves the focus there.
+    f->mshMovPVenta->setFocus();
+    QTest::keyClicks(f->mshMovPVenta, QStringLiteral("Z"));
+    f->txtMotivo->setFocus();
+    asentar();
+    EXPECT_FALSE(f->dcbLotes->isVisible());
+    EXPECT_EQ(lote()[0], QStringLiteral("Z"));
+    EXPECT_TRUE(f->txtMotivo->hasFocus());
     QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
     EXPECT_EQ(lote(), (QStringList{QString(), QStringLiteral("1"), QString()}));
 
