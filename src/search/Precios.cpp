@@ -178,10 +178,23 @@ void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
     claves.reserve(filas.size());
     for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(std::move(*hechas[i]), i);
     std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-    std::vector<T> r;
-    r.reserve(filas.size());
-    for (const auto& c : claves) r.push_back(std::move(filas[c.second]));
-    filas = std::move(r);
+    // Rows are moved into place along the cycles of the order, not copied into a second list.
+    std::vector<bool> puesta(filas.size(), false);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        if (puesta[i] || claves[i].second == i) continue;
+        T aparte = std::move(filas[i]);
+        size_t j = i;
+        for (;;) {
+            puesta[j] = true;
+            const size_t k = claves[j].second;
+            if (k == i) {
+                filas[j] = std::move(aparte);
+                break;
+            }
+            filas[j] = std::move(filas[k]);
+            j = k;
+        }
+    }
 }
 
 // Stock of every item of a point of sale, in presentations and what remains in base units.
