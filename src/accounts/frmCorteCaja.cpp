@@ -357,8 +357,10 @@ void frmCorteCaja::FormatearKardex()
             const bool hora = kardex_->item(actual, c)->data(Qt::UserRole).toDate() == FechaVacia();
             ancho = hora ? 60 : 70;
             alineacion = Qt::AlignHCenter;
-            const QString patron = hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd-MMM-yyyy");
-            texto = [patron](const QVariant& v) { return FormatoFecha(QDateTime(v.toDate(), QTime()), patron); };
+            texto = [hora](const QVariant& v) {
+                return hora ? FormatoFecha(QDateTime(v.toDate(), QTime(0, 0)), QStringLiteral("hh:mm:ss"))
+                            : FormatoFecha(v.toDate(), QStringLiteral("dd-MMM-yyyy"));
+            };
             break;
         }
         case TipoCampo::Texto: ancho = campo.largo > 49 ? 200 : 100; break;

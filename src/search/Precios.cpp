@@ -5,12 +5,15 @@
 #include "core/Conversion.h"
 #include "ui/Dialogos.h"
 #include "core/Imagenes.h"
+#include "core/LectorFilas.h"
 #include "core/mdlPrincipal.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <thread>
 
 namespace zelbo::lista {
 
@@ -93,22 +96,41 @@ struct PrecioVista {
 
 QHash<int, PrecioVista> leerPrecios(const QString& columnaNombre)
 {
+    // The rows of the price view, read from its tables: the view joins its parts with a UNION
+    // that compares every row with every other (seconds on a server with 100,000 prices), and
+    // no price row can be in two parts.
+    const QString nombre = columnaNombre == QLatin1String("Cliente") ? QStringLiteral("TipoClientes.Cliente")
+                                                                      : QStringLiteral("Precios.Descripcion");
+    const QString campos = QStringLiteral("SELECT Precios.IdPrecio, Precios.IdTipo, Precios.IdProSer, Precios.IdDerivado, %1, "
+                                          "Precios.Precio, Precios.TipoP, Precios.Pred, ")
+                           + nombre + QStringLiteral(", Precios.Descripcion FROM ");
+    const QString producto = QStringLiteral(
+        " JOIN Productos ON Precios.IdProSer = Productos.IdProducto AND Precios.IdTipo = Productos.IdTipo "
+        "JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca ");
+    const QString tipo = QStringLiteral("JOIN TipoClientes ON TipoClientes.IdTipoC = Precios.IdTipoC ");
+    const QString sql =
+        campos.arg(QStringLiteral("Productos.Costo")) + QStringLiteral("Precios") + producto + tipo
+        + QStringLiteral("WHERE Precios.IdDerivado = 0 UNION ALL ")
+        + campos.arg(QStringLiteral("ROUND(Productos.Costo * 1.0 / NULLIF(Productos.UBase, 0) * Derivados.Cantidad, 4)"))
+        + QStringLiteral("Precios") + producto
+        + QStringLiteral("JOIN Derivados ON Derivados.IdProducto = Productos.IdProducto AND Derivados.IdDerivado = Precios.IdDerivado ")
+        + tipo + QStringLiteral("UNION ALL ") + campos.arg(QStringLiteral("Servicios.Costo"))
+        + QStringLiteral("Servicios JOIN Precios ON Precios.IdProSer = Servicios.IdServicio AND Precios.IdTipo = Servicios.IdTipo ")
+        + tipo + QStringLiteral("WHERE Precios.IdDerivado = 0");
     QHash<int, PrecioVista> r;
-    QSqlQuery q = EjecutarSql(QStringLiteral(
-        "SELECT IdPrecio, IdTipo, IdProSer, IdDerivado, Costo, Precio, TipoP, Pred, %1, Descripcion FROM VWPreciosProdDerSer")
-                                  .arg(columnaNombre));
-    while (q.next()) {
+    LectorFilas q(sql);
+    while (q.siguiente()) {
         PrecioVista p;
-        p.idTipo = q.value(1).toInt();
-        p.idProSer = q.value(2).toInt();
-        p.idDerivado = q.value(3).toInt();
-        p.costo = q.value(4).toDouble();
-        p.precio = q.value(5).toDouble();
-        p.tipoP = q.value(6).toInt();
-        p.pred = q.value(7).toInt();
-        p.nombre = q.value(8).toString();
-        p.descripcion = q.value(9).toString();
-        r.insert(q.value(0).toInt(), p);
+        p.idTipo = q.entero(1);
+        p.idProSer = q.entero(2);
+        p.idDerivado = q.entero(3);
+        p.costo = q.real(4);
+        p.precio = q.real(5);
+        p.tipoP = q.entero(6);
+        p.pred = q.entero(7);
+        p.nombre = q.texto(8);
+        p.descripcion = q.texto(9);
+        r.insert(q.entero(0), p);
     }
     return r;
 }
@@ -138,14 +160,41 @@ quint64 claveItem(int producto, int derivado) { return (quint64(quint32(producto
 template <typename T, typename Nombre>
 void ordenarPorNombre(std::vector<T>& filas, Nombre nombre)
 {
+    // The keys are most of the work; they are made on several threads for long lists.
+    std::vector<std::optional<QCollatorSortKey>> hechas(filas.size());
+    const size_t hilos = filas.size() < 20000 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    auto hacer = [&](size_t desde, size_t hasta) {
+        for (size_t i = desde; i < hasta; ++i) hechas[i].emplace(ClaveOrden(nombre(filas[i])));
+    };
+    {
+        std::vector<std::thread> otros;
+        const size_t tramo = (filas.size() + hilos - 1) / hilos;
+        for (size_t h = 1; h < hilos; ++h)
+            otros.emplace_back(hacer, std::min(filas.size(), h * tramo), std::min(filas.size(), (h + 1) * tramo));
+        hacer(0, std::min(filas.size(), tramo));
+        for (auto& t : otros) t.join();
+    }
     std::vector<std::pair<QCollatorSortKey, size_t>> claves;
     claves.reserve(filas.size());
-    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(ClaveOrden(nombre(filas[i])), i);
+    for (size_t i = 0; i < filas.size(); ++i) claves.emplace_back(std::move(*hechas[i]), i);
     std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-    std::vector<T> r;
-    r.reserve(filas.size());
-    for (const auto& c : claves) r.push_back(std::move(filas[c.second]));
-    filas = std::move(r);
+    // Rows are moved into place along the cycles of the order, not copied into a second list.
+    std::vector<bool> puesta(filas.size(), false);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        if (puesta[i] || claves[i].second == i) continue;
+        T aparte = std::move(filas[i]);
+        size_t j = i;
+        for (;;) {
+            puesta[j] = true;
+            const size_t k = claves[j].second;
+            if (k == i) {
+                filas[j] = std::move(aparte);
+                break;
+            }
+            filas[j] = std::move(filas[k]);
+            j = k;
+        }
+    }
 }
 
 // Stock of every item of a point of sale, in presentations and what remains in base units.
@@ -160,51 +209,65 @@ double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
 std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos, bool conDescripcion)
 {
+    if (!ValorSql(QStringLiteral("SELECT 1 FROM PVentas WHERE IdPVenta = ? AND TipoPv <> 0 AND Estado = 1"), {idPVenta}).isValid())
+        return {};
+    // The stock of every product in one pass over the point of sale's rows: a sum per item
+    // looked up row by row costs as much again as reading the items. Both reads come in
+    // product order and are matched walking them side by side.
+    std::vector<std::pair<int, double>> totales;
+    {
+        LectorFilas q(QStringLiteral("SELECT IdProducto, SUM(Existencia) FROM ExistenciaPVenta WHERE IdPVenta = ? "
+                                     "GROUP BY IdProducto ORDER BY IdProducto"),
+                      {idPVenta});
+        while (q.siguiente()) totales.emplace_back(q.entero(0), q.real(1));
+    }
     // One row per item, read from the tables themselves: the stock view has a row per lot and
     // point of sale and would be built whole. The stock of a presentation is its product's.
-    const QString existencia = QStringLiteral(
-        "(SELECT SUM(E.Existencia) FROM ExistenciaPVenta E WHERE E.IdProducto = P.IdProducto AND E.IdPVenta = ?)");
-    const QString comun = QStringLiteral(
-        " JOIN Marcas M ON M.IdMarca = P.IdMarca JOIN Familias F ON F.IdFamilia = P.IdFamilia "
-        "WHERE EXISTS (SELECT 1 FROM PVentas WHERE IdPVenta = ? AND TipoPv <> 0 AND Estado = 1)");
+    const QString comun = QStringLiteral(" JOIN Marcas M ON M.IdMarca = P.IdMarca JOIN Familias F ON F.IdFamilia = P.IdFamilia");
     const QString descripcion = conDescripcion ? QStringLiteral("P.Descripcion") : QStringLiteral("NULL");
-    QString sql = QStringLiteral("SELECT P.IdProducto, 0, P.Codigo, P.Producto, F.Familia, M.Marca, P.UBase, %1, %2 FROM Productos P")
-                      .arg(descripcion, existencia)
-                  + comun + (soloHabilitados ? QStringLiteral(" AND P.Estado = 1") : QString());
-    QVariantList valores = {idPVenta, idPVenta};
-    if (!soloProductos) {
-        sql += QStringLiteral(" UNION ALL SELECT P.IdProducto, D.IdDerivado, D.Codigo, D.Derivado, F.Familia, M.Marca, D.Cantidad, "
-                              "%1, %2 FROM Derivados D JOIN Productos P ON P.IdProducto = D.IdProducto")
-                   .arg(descripcion, existencia)
-               + comun + (soloHabilitados ? QStringLiteral(" AND D.Estado = 1") : QString());
-        valores << idPVenta << idPVenta;
-    }
-    QSqlQuery q = EjecutarSql(sql, valores);
+    QStringList consultas = {QStringLiteral("SELECT P.IdProducto, 0, P.Codigo, P.Producto, F.Familia, M.Marca, P.UBase, %1, "
+                                            "F.IdFamilia, M.IdMarca FROM Productos P")
+                                     .arg(descripcion)
+                             + comun + (soloHabilitados ? QStringLiteral(" WHERE P.Estado = 1") : QString())
+                             + QStringLiteral(" ORDER BY P.IdProducto")};
+    if (!soloProductos)
+        consultas << QStringLiteral("SELECT P.IdProducto, D.IdDerivado, D.Codigo, D.Derivado, F.Familia, M.Marca, D.Cantidad, %1, "
+                                    "F.IdFamilia, M.IdMarca FROM Derivados D JOIN Productos P ON P.IdProducto = D.IdProducto")
+                             .arg(descripcion)
+                         + comun + (soloHabilitados ? QStringLiteral(" WHERE D.Estado = 1") : QString())
+                         + QStringLiteral(" ORDER BY P.IdProducto");
     std::vector<Existencia> r;
-    std::vector<double> totales, ubases;
-    while (q.next()) {
-        Existencia e;
-        e.idProducto = q.value(0).toInt();
-        e.idDerivado = q.value(1).toInt();
-        e.codigo = q.value(2).toString();
-        e.producto = q.value(3).toString();
-        e.familia = q.value(4).toString();
-        e.marca = q.value(5).toString();
-        ubases.push_back(q.value(6).toDouble());
-        if (conDescripcion) e.descripcion = q.value(7).toString();
-        totales.push_back(q.value(8).toDouble());
-        r.push_back(std::move(e));
-    }
-    for (size_t i = 0; i < r.size(); ++i) {
-        Existencia& e = r[i];
-        const double ubase = ubases[i] > 0 ? ubases[i] : 1;
-        if (ubase == 1) {
-            // Goods sold by weight or in fractions show their exact stock.
-            e.existencia = exacta(totales[i]);
-        } else {
-            // Whole presentations, towards zero, and the base units left over.
-            e.existencia = std::trunc(exacta(totales[i] / ubase));
-            e.fraccion = exacta(totales[i] - ubase * e.existencia);
+    // A family or brand name is shared by many rows: one copy of each.
+    QHash<int, QString> familias, marcas;
+    auto nombre = [](QHash<int, QString>& nombres, const LectorFilas& l, int id, int col) {
+        auto it = nombres.find(l.entero(id));
+        if (it == nombres.end()) it = nombres.insert(l.entero(id), l.texto(col));
+        return *it;
+    };
+    for (const QString& sql : consultas) {
+        LectorFilas q(sql);
+        auto stock = totales.cbegin();
+        while (q.siguiente()) {
+            Existencia e;
+            e.idProducto = q.entero(0);
+            e.idDerivado = q.entero(1);
+            e.codigo = q.texto(2);
+            e.producto = q.texto(3);
+            e.familia = nombre(familias, q, 8, 4);
+            e.marca = nombre(marcas, q, 9, 5);
+            if (conDescripcion) e.descripcion = q.texto(7);
+            while (stock != totales.cend() && stock->first < e.idProducto) ++stock;
+            const double total = stock != totales.cend() && stock->first == e.idProducto ? stock->second : 0;
+            const double ubase = q.real(6) > 0 ? q.real(6) : 1;
+            if (ubase == 1) {
+                // Goods sold by weight or in fractions show their exact stock.
+                e.existencia = exacta(total);
+            } else {
+                // Whole presentations, towards zero, and the base units left over.
+                e.existencia = std::trunc(exacta(total / ubase));
+                e.fraccion = exacta(total - ubase * e.existencia);
+            }
+            r.push_back(std::move(e));
         }
     }
     ordenarPorNombre(r, [](const Existencia& e) -> const QString& { return e.producto; });

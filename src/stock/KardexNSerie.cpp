@@ -3,6 +3,8 @@
 #include "catalog/Series.h"
 #include "core/Conexion.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace zelbo::stock {
@@ -102,6 +104,30 @@ QString ConsultaHistorialNSerie()
     return QStringLiteral("SELECT Fecha AS \"Fecha\", Documento AS \"Documento\", NDoc AS \"Número\", Descripcion AS \"Descripcion\", "
                           "A AS \"A\", PVenta AS \"Bodega/Sala de Ventas\", RTRIM(NSerie) AS \"No. Serie\", "
                           "RTRIM(NSerieFin) AS \"AL\" FROM VWMovNSerie WHERE IdNSerie = ? ORDER BY Fecha, IdMov");
+}
+
+QVector<CampoHistorial> CamposHistorialNSerie()
+{
+    // Fecha, Documento, Número, Descripcion, A, Bodega/Sala de Ventas, No. Serie, AL, as the
+    // tables define them.
+    return {{TipoCampo::Fecha}, {TipoCampo::Texto, 100}, {TipoCampo::Entero},     {TipoCampo::Texto, 500},
+            {TipoCampo::Texto, 200}, {TipoCampo::Texto, 200}, {TipoCampo::Texto, 100}, {TipoCampo::Texto, 100}};
+}
+
+FormatoColumna FormatoColumnaHistorial(const CampoHistorial& campo, const QVariant& celdaActual)
+{
+    switch (campo.tipo) {
+    case TipoCampo::Entero: return {60, {}, Qt::AlignRight | Qt::AlignVCenter};
+    case TipoCampo::Decimal: return {100, QStringLiteral("Currency"), Qt::AlignRight | Qt::AlignVCenter};
+    case TipoCampo::Fecha: {
+        const QDate d = celdaActual.typeId() == QMetaType::QDateTime ? celdaActual.toDateTime().date() : celdaActual.toDate();
+        const bool hora = d == QDate(1900, 1, 1);
+        return {hora ? 60 : 70, hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/MMM/yyyy"), Qt::AlignCenter};
+    }
+    case TipoCampo::Texto: return {campo.largo >= 50 ? 225 : 100, {}, Qt::AlignLeft | Qt::AlignVCenter};
+    case TipoCampo::Otro: break;
+    }
+    return {};
 }
 
 } // namespace zelbo::stock

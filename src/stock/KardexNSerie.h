@@ -4,6 +4,8 @@
 // labels and the history query.
 
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <optional>
 
 namespace zelbo::stock {
@@ -33,5 +35,24 @@ QString EtiquetaEstadoNSerie(int estado);
 
 /// The history of a serial row, oldest first, with the screen's column titles; binds IdNSerie.
 QString ConsultaHistorialNSerie();
+
+/// Kinds of field a history column shows.
+enum class TipoCampo { Entero, Decimal, Fecha, Texto, Otro };
+struct CampoHistorial {
+    TipoCampo tipo = TipoCampo::Otro;
+    int largo = 0; ///< defined size of a text field
+};
+/// The fields of the history's columns, in the order of ConsultaHistorialNSerie.
+QVector<CampoHistorial> CamposHistorialNSerie();
+
+/// How a column of the history shows: width in pixels (0 leaves it as it is), the display format
+/// of a date or amount, the alignment (none leaves it).
+struct FormatoColumna {
+    int ancho = 0;
+    QString formato;
+    Qt::Alignment alineacion;
+};
+/// By the field's kind; a date column whose current cell is 1 January 1900 holds a time.
+FormatoColumna FormatoColumnaHistorial(const CampoHistorial& campo, const QVariant& celdaActual);
 
 } // namespace zelbo::stock

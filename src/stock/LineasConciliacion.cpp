@@ -453,7 +453,12 @@ void LineasConciliacion::CargarInventario(int idFamilia)
             }
         }
         const bool base = r.uBase == 1 || r.uBase <= 0;
-        const double cantidad = base ? double(RedondeoBancario(r.existencia)) : unidadesProducto;
+        // What no presentation holds stays on the product line as a fraction of its unit: a
+        // count of 0 there would post it as missing.
+        const double cantidad = base ? double(RedondeoBancario(r.existencia))
+                                     : unidadesProducto + (resto > 1e-9 ? resto / r.uBase : 0);
+        const QString fechaV = r.fechaV.isNull() || r.fechaV.toString().isEmpty() ? QString() : TextoFecha(r.fechaV.toDate());
+        const QString idLote = r.idLote == 1 ? uno : QString::number(r.idLote);
         {
             LineaGrid l{QVector<QString>(columnas)};
             QVector<QString>& c = l.celdas;
@@ -461,21 +466,21 @@ void LineasConciliacion::CargarInventario(int idFamilia)
             c[cDescripcion] = r.producto;
             c[cIdProducto] = QString::number(r.idProducto);
             c[cLote] = r.lote;
-            c[cFechaV] = r.fechaV.isNull() || r.fechaV.toString().isEmpty() ? QString() : TextoFecha(r.fechaV.toDate());
+            c[cFechaV] = fechaV;
             c[cUbicacion] = r.ubicacion;
             c[cDescripcionLarga] = r.descripcion;
-            c[cIdLote] = r.idLote == 1 ? uno : QString::number(r.idLote);
+            c[cIdLote] = idLote;
             c[cIdDerivado] = cero;
             c[cIndicador] = uno;
             c[cCodigo] = r.codigo;
-            c[cUBase] = numero(r.uBase);
+            // A unit of no size counts as one, or no count could ever change its stock.
+            c[cUBase] = r.uBase <= 0 ? uno : numero(r.uBase);
             c[cCosto] = textoCosto(r.costo);
             c[cValorU] = textoPrecio(r.costo);
-            // The reference is what the line stands for; a presentation remainder too small for
-            // any presentation stays with the product line's reference.
+            // The reference is what the line stands for.
             double enLineas = 0;
             for (const auto& p : partes) enLineas += p.second * p.first->cantidad;
-            c[cExistencia] = numero(base ? cantidad * (r.uBase <= 0 ? 1 : r.uBase) : r.existencia - enLineas);
+            c[cExistencia] = numero(base ? cantidad : r.existencia - enLineas);
             c[cTotal] = textoMonto(r.costo * cantidad);
             lineas.append(std::move(l));
         }
@@ -487,7 +492,10 @@ void LineasConciliacion::CargarInventario(int idFamilia)
             c[cDescripcion] = p->derivado;
             c[cIdProducto] = QString::number(r.idProducto);
             c[cUBase] = p->cantidadTexto;
-            c[cIdLote] = uno;
+            // In the product's lot: a changed count moves that lot's stock.
+            c[cIdLote] = idLote;
+            c[cLote] = r.lote;
+            c[cFechaV] = fechaV;
             c[cIdDerivado] = p->idDerivado;
             c[cIndicador] = uno;
             c[cCodigo] = p->codigo;

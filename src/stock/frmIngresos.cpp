@@ -14,6 +14,7 @@
 #include "shell/PantallasMenu.h"
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
+#include "stock/PantallasIngresos.h"
 #include "ui/Dialogos.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
@@ -107,9 +108,18 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
     btnMin = boton(this, "btnMin", QStringLiteral("_"));
     btnExt = boton(this, "btnExt", QStringLiteral("x"));
 
+    for (int i = 0; i < 2; ++i) {
+        lblName[i] = control(new QLabel(this), i ? "lblName1" : "lblName0");
+        lblCompany[i] = control(new QLabel(kCaption, this), i ? "lblCompany1" : "lblCompany0");
+    }
+    // The second of each pair is the shadow of the first.
+    lblName[1]->hide();
+    lblCompany[1]->hide();
+
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QGridLayout;
-    arriba->addWidget(new QLabel(kCaption, this), 0, 0);
+    arriba->addWidget(lblCompany[0], 0, 0);
+    arriba->addWidget(lblName[0], 0, 1, 1, 5);
     arriba->addWidget(btnMin, 0, 6);
     arriba->addWidget(btnExt, 0, 7);
     arriba->addWidget(dcbDocRg, 1, 0);
@@ -169,6 +179,7 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
 
     CargarDocumentos();
     CargarDestinos();
+    PonerNombreEmpresa(lblName[0], lblName[1]);
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kCaption);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
     txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());

@@ -93,6 +93,8 @@ public:
     QPushButton* btnPrint;
     QPushButton* btnMin;
     QPushButton* btnExt;
+    QLabel* lblName[2];
+    QLabel* lblCompany[2];
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -116,7 +118,7 @@ private:
     void mostrarDescripcion(const QString& texto);
     void abrirLotes(int fila, const QString& texto);
     /// Hides the lot editor; writes its choice into the line when `escribir`.
-    void cerrarLotes(bool escribir);
+    void cerrarLotes(bool escribir, bool volverAlGrid = true);
     int idPVenta() const;
 
     ContextoLineas contexto_;

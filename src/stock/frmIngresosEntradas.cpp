@@ -98,7 +98,7 @@ void frmIngresos::abrirLotes(int fila, const QString& texto)
     dcbLotes->setFocus();
 }
 
-void frmIngresos::cerrarLotes(bool escribir)
+void frmIngresos::cerrarLotes(bool escribir, bool volverAlGrid)
 {
     const int fila = filaLote_;
     if (fila < 0) return;
@@ -110,6 +110,7 @@ void frmIngresos::cerrarLotes(bool escribir)
         PonerLote(*m(), fila, texto, i >= 0 ? &lotes_[i] : nullptr);
     }
     dcbLotes->hide();
+    if (!volverAlGrid) return; // the user went elsewhere: the focus stays where it went
     mshMovPVenta->setFocus();
     mshMovPVenta->setCurrentIndex(m()->index(fila, colIng::Lote));
 }
@@ -121,7 +122,7 @@ bool frmIngresos::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
     if (objeto == dcbLotes && evento->type() == QEvent::FocusOut && filaLote_ >= 0 &&
         static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
-        cerrarLotes(true);
+        cerrarLotes(true, false);
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (teclaForm(k)) return true;

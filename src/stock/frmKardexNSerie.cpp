@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "search/Agrupar.h"
 #include "stock/KardexNSerie.h"
+#include "stock/PantallasIngresos.h"
 #include "ui/Dialogos.h"
 #include "ui/ExportarGrid.h"
 #include "ui/Pantalla.h"
@@ -35,18 +36,32 @@ template <class W> W* control(W* w, const char* nombre)
     return w;
 }
 
-// Dates stay dates in the model, so that they sort and filter as dates, and show day first.
-class DelegadoFecha : public QStyledItemDelegate {
+} // namespace
+
+// Dates stay dates in the model, so that they sort and filter as dates; each column shows in the
+// format and alignment its field gives it.
+class DelegadoHistorial : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QHash<int, FormatoColumna> columnas;
+
     QString displayText(const QVariant& v, const QLocale& l) const override
     {
+        if (v.typeId() == QMetaType::QDateTime && v.toDateTime().date() == QDate(1900, 1, 1))
+            return v.toDateTime().time().toString(QStringLiteral("hh:mm:ss"));
         if (v.typeId() == QMetaType::QDate) return FormatoFecha(v.toDate(), QStringLiteral("dd/MMM/yyyy"));
+        if (v.typeId() == QMetaType::QDateTime) return FormatoFecha(v.toDateTime().date(), QStringLiteral("dd/MMM/yyyy"));
         return QStyledItemDelegate::displayText(v, l);
     }
-};
 
-} // namespace
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        const auto c = columnas.constFind(i.column());
+        if (c != columnas.constEnd() && c->alineacion) o->displayAlignment = c->alineacion;
+    }
+};
 
 frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
 {
@@ -75,7 +90,8 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
     orden_->setDescartarSinFilas(true);
     dgrRpt->setModel(orden_);
     dgrRpt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dgrRpt->setItemDelegate(new DelegadoFecha(dgrRpt));
+    delegado_ = new DelegadoHistorial(dgrRpt);
+    dgrRpt->setItemDelegate(delegado_);
     dgrRpt->setSelectionBehavior(QAbstractItemView::SelectRows);
     zona_ = new lista::ZonaAgrupar(this);
     zona_->setText(QStringLiteral("Arrastre una columna aquí para agrupar"));
@@ -85,7 +101,12 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
 
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QGridLayout;
-    arriba->addWidget(new QLabel(QStringLiteral("Kardex por No. de Serie"), this), 0, 0, 1, 4);
+    lblName[0] = control(new QLabel(this), "lblName0");
+    lblName[1] = control(new QLabel(this), "lblName1");
+    lblName[1]->hide(); // the shadow
+    PonerNombreEmpresa(lblName[0], lblName[1]);
+    arriba->addWidget(new QLabel(QStringLiteral("Kardex por No. de Serie"), this), 0, 0, 1, 2);
+    arriba->addWidget(lblName[0], 0, 2, 1, 2);
     arriba->addWidget(btnMin, 0, 5);
     arriba->addWidget(btnExt, 0, 6);
     arriba->addWidget(new QLabel(QStringLiteral("Número de Serie"), this), 1, 0);
@@ -189,8 +210,15 @@ void frmKardexNSerie::btnAceptar_Click()
 void frmKardexNSerie::formatearColumnas()
 {
     if (!cargado_ || historial_->rowCount() == 0) return;
-    static const int anchos[] = {70, 100, 60, 225, 225, 225, 100, 100};
-    for (int c = 0; c < historial_->columnCount() && c < 8; ++c) dgrRpt->setColumnWidth(c, anchos[c]);
+    const QVector<CampoHistorial> campos = CamposHistorialNSerie();
+    const int fila = std::max(0, dgrRpt->currentIndex().row());
+    delegado_->columnas.clear();
+    for (int c = 0; c < historial_->columnCount() && c < campos.size(); ++c) {
+        const FormatoColumna f = FormatoColumnaHistorial(campos[c], historial_->index(fila, c).data(Qt::EditRole));
+        if (f.ancho > 0) dgrRpt->setColumnWidth(c, f.ancho);
+        delegado_->columnas.insert(c, f);
+    }
+    dgrRpt->viewport()->update();
 }
 
 void frmKardexNSerie::btnExportar_Click()

@@ -21,6 +21,8 @@ class ZonaAgrupar;
 
 namespace zelbo::stock {
 
+class DelegadoHistorial;
+
 class frmKardexNSerie : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ public:
     QLineEdit* txtNSerieFin;
     QLineEdit* txtMask;
     QLabel* lblProducto;
+    QLabel* lblName[2];
     QLabel* lblEstado;
     QTableView* dgrRpt;
     QPushButton* btnAceptar;
@@ -55,6 +58,7 @@ private:
     void formatearColumnas();
 
     QStandardItemModel* historial_;
+    DelegadoHistorial* delegado_;
     lista::OrdenLista* orden_;
     lista::ZonaAgrupar* zona_;
     FilaFiltro* filtro_;

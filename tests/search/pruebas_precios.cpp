@@ -1,5 +1,6 @@
 #include "ListaPrueba.h"
 
+#include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "search/Precios.h"
 
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 
 using namespace prueba;
 using zelbo::lista::ConsultarPrecios;
@@ -359,4 +361,99 @@ TEST_P(ListaPrecios, NombresEnOrdenEspanol)
     EXPECT_EQ(orden(2, QString(), QStringLiteral("Producto")), esperado);                  // sorted by the database
     EXPECT_EQ(orden(36, QString(), QStringLiteral("Cliente")), esperado);
     EXPECT_EQ(orden(38, QString(), QStringLiteral("Producto")), esperado);
+}
+
+// The stock pickers read their tables in their own way: every row must be what the per-item
+// stock query and the price view give, with presentations, fractions, stock of other points of
+// sale and lots, and accented names.
+TEST_P(ListaPrecios, FilasComoLasConsultasGenerales)
+{
+    puntoVenta(2, QStringLiteral("Bodega"));
+    familia(2, QStringLiteral("Lácteos"));
+    marca(2, QStringLiteral("Ñandú"));
+    producto(1, QStringLiteral("Q1"), QStringLiteral("Queso añejo"), 10, 1, QStringLiteral("Por libra"));
+    producto(2, QStringLiteral("A2"), QStringLiteral("Árbol de pan"), 4);
+    producto(3, QStringLiteral("Z3"), QStringLiteral("zanahoria"), 1);
+    producto(4, QStringLiteral("B4"), QStringLiteral("Baja"), 1, 0);
+    producto(5, QStringLiteral("S5"), QStringLiteral("Sin existencia"), 2);
+    sql(QStringLiteral("UPDATE Productos SET IdFamilia = 2, IdMarca = 2, UBase = 12 WHERE IdProducto = 2"));
+    derivado(20, 2, QStringLiteral("A2C"), QStringLiteral("Árbol de pan caja"), 12);
+    derivado(21, 2, QStringLiteral("A2M"), QStringLiteral("Árbol de pan media"), 6);
+    sql(QStringLiteral("UPDATE Derivados SET Estado = 0 WHERE IdDerivado = 21"));
+    existencia(1, 1, 7.5);
+    existencia(1, 1, 0.25, 2);
+    existencia(2, 1, 100);
+    existencia(1, 2, 30);
+    existencia(1, 2, 5, 2);
+    existencia(2, 2, 7);
+    existencia(1, 3, 0.75);
+    existencia(1, 4, 3);
+    precio(1, 1, 0, QStringLiteral("Detalle"), 12.5, 1);
+    precio(2, 1, 0, QStringLiteral("Margen"), 30, 2);
+    precio(3, 2, 20, QStringLiteral("Caja"), 50, 1);
+    precio(4, 2, 0, QStringLiteral("Oferta"), 10, 3, 5);
+    precio(5, 2, 0, QStringLiteral("Unidad"), 5, 1);
+    zelbo::blUnidades = true;
+
+    // Each enabled item with its stock at point of sale 1, as the per-item query gave it.
+    QStringList esperado;
+    {
+        QSqlQuery q = zelbo::EjecutarSql(QStringLiteral(
+            "SELECT P.IdProducto, 0, P.Codigo, P.Producto, F.Familia, M.Marca, P.UBase, "
+            "(SELECT SUM(E.Existencia) FROM ExistenciaPVenta E WHERE E.IdProducto = P.IdProducto AND E.IdPVenta = 1) "
+            "FROM Productos P JOIN Marcas M ON M.IdMarca = P.IdMarca JOIN Familias F ON F.IdFamilia = P.IdFamilia "
+            "WHERE P.Estado = 1 UNION ALL "
+            "SELECT P.IdProducto, D.IdDerivado, D.Codigo, D.Derivado, F.Familia, M.Marca, D.Cantidad, "
+            "(SELECT SUM(E.Existencia) FROM ExistenciaPVenta E WHERE E.IdProducto = P.IdProducto AND E.IdPVenta = 1) "
+            "FROM Derivados D JOIN Productos P ON P.IdProducto = D.IdProducto JOIN Marcas M ON M.IdMarca = P.IdMarca "
+            "JOIN Familias F ON F.IdFamilia = P.IdFamilia WHERE D.Estado = 1"));
+        while (q.next()) {
+            const double ubase = q.value(6).toDouble() > 0 ? q.value(6).toDouble() : 1;
+            const double total = q.value(7).toDouble();
+            const double enteras = ubase == 1 ? total : std::trunc(total / ubase);
+            esperado << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                                    q.value(4).toString(), q.value(5).toString(), zelbo::TextoValor(enteras),
+                                    zelbo::TextoValor(total - ubase * enteras)}
+                            .join(QLatin1Char('|'));
+        }
+    }
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    QStringList filas;
+    for (int r = 0; r < f->filas(); ++r) {
+        QStringList celdas;
+        for (const char* c : {"IdProducto", "IdDerivado", "Código", "Descripción", "Familia", "Marca", "Existencia", "Fracción"})
+            celdas << f->textoCelda(r, f->modelo()->indiceColumna(QString::fromUtf8(c)));
+        filas << celdas.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(filas.value(0), esperado.filter(QStringLiteral("|Árbol de pan|")).value(0)); // Spanish order
+    filas.sort();
+    esperado.sort();
+    EXPECT_EQ(filas, esperado);
+    EXPECT_TRUE(esperado.contains(QStringLiteral("1|0|Q1|Queso añejo|General|Sin Marca|7.75|0")));
+    EXPECT_TRUE(esperado.contains(QStringLiteral("2|20|A2C|Árbol de pan caja|Lácteos|Ñandú|2|11")));
+
+    // Price columns: each item's lowest price per client type, every item listed.
+    zelbo::blListaPreciosH = true;
+    f->byUltima = 0;
+    t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    QStringList precios;
+    for (int r = 0; r < f->filas(); ++r)
+        precios << f->textoCelda(r, f->modelo()->indiceColumna(QStringLiteral("Producto"))) + QLatin1Char('=')
+                       + f->filtro()->index(r, f->modelo()->indiceColumna(QStringLiteral("General"))).data(Qt::EditRole).toString();
+    EXPECT_EQ(precios.join(QLatin1Char(',')), QStringLiteral("Árbol de pan=4.5,Árbol de pan caja=50,Árbol de pan media=,Baja=,"
+                                                            "Queso añejo=12.5,Sin existencia=,zanahoria="));
+    // The prices and costs come from the same rows the price view holds.
+    QSqlQuery v = zelbo::EjecutarSql(QStringLiteral("SELECT IdPrecio, Costo FROM VWPreciosProdDerSer ORDER BY IdPrecio"));
+    QStringList vista;
+    while (v.next()) vista << v.value(0).toString() + QLatin1Char(':') + zelbo::TextoValor(v.value(1).toDouble());
+    EXPECT_EQ(vista.join(QLatin1Char(',')), QStringLiteral("1:10,2:10,3:4,4:4,5:4"));
+    t = QStringLiteral("~1");
+    f->Buscar(50, t);
+    QStringList costos;
+    for (int r = 0; r < f->filas(); ++r)
+        costos << f->textoCelda(r, 3) + QLatin1Char('=') + f->textoCelda(r, 4) + QLatin1Char('/') + f->textoCelda(r, 6);
+    EXPECT_EQ(costos.join(QLatin1Char(',')), QStringLiteral("Árbol de pan=/2,Árbol de pan=Q5.00/2,Baja=/3,Queso añejo=Q12.50/7.75,"
+                                                           "Queso añejo=Q13.00/7.75,Sin existencia=/0,zanahoria=/0.75"));
 }

@@ -243,22 +243,43 @@ TEST_P(Conciliacion, AjustePostaFaltantesYSobrantes)
     }
 }
 
-// The full-stock load: whole product units, the remainder in presentations, each line worth
-// what it holds, so that the untouched count posts nothing.
+// The full-stock load: whole product units, the remainder in presentations of the same lot, what
+// no presentation holds as a fraction on the product line, a unit of no size counted as one;
+// every line is worth what it holds, so that the untouched count posts nothing.
 TEST_P(Conciliacion, CargaCompletaSinCambiosNoPostaNada)
 {
     existe(kAzucar, 1, 3.5);
     existe(kHuevos, 1, 25);
     EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, Codigo, Producto, Costo, UBase, Estado) "
-                               "VALUES (30, 1, 1, 'N1', 'Nuevo', 1, 1, 1)"));
+                               "VALUES (30, 1, 1, 'N1', 'Nuevo', 1, 1, 1), (31, 1, 1, 'K1', 'Caja', 20, 10, 1), "
+                               "(32, 1, 1, 'Z1', 'Sin unidad', 3, 0, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Derivados (IdDerivado, IdProducto, Codigo, Derivado, Cantidad, Estado) "
+                               "VALUES (62, 31, 'K4', 'Cuarto', 4, 1)"));
+    existe(31, 1, 7);
+    existe(32, 1, 5);
     lineas->clase = Clase::Ajuste;
     lineas->CargarInventario(0);
-    EXPECT_EQ(columna(cDescripcion), (QStringList{"Azúcar", "Huevos", "Huevo", "Nuevo"}));
-    EXPECT_EQ(columna(cCantidad), (QStringList{"4", "2", "1", "0"}));
-    for (const LineaGrid& l : grid->modelo()->lineas()) {
-        SCOPED_TRACE(l.celdas[cDescripcion].toStdString());
-        EXPECT_EQ(Diferencia(l), 0);
-    }
+    EXPECT_EQ(columna(cDescripcion), (QStringList{"Azúcar", "Caja", "Cuarto", "Huevos", "Huevo", "Nuevo", "Sin unidad"}));
+    EXPECT_EQ(columna(cCantidad), (QStringList{"4", "0.3", "1", "2", "1", "0", "5"}));
+    EXPECT_EQ(columna(cUBase), (QStringList{"1", "10", "4", "12", "1", "1", "1"}));
+    auto sinDiferencia = [&] {
+        for (const LineaGrid& l : grid->modelo()->lineas()) {
+            SCOPED_TRACE(l.celdas[cDescripcion].toStdString());
+            EXPECT_EQ(Diferencia(l), 0);
+        }
+    };
+    sinDiferencia();
+
+    // With lots, a lot's remainder is counted in that lot.
+    blLotes = true;
+    grid->modelo()->limpiar(1);
+    existe(kHuevos, 5, 13);
+    lineas->CargarInventario(0);
+    QStringList huevos;
+    for (const LineaGrid& l : grid->modelo()->lineas())
+        if (l.celdas[cIdProducto] == "20") huevos << l.celdas[cDescripcion] + "/" + l.celdas[cIdLote] + "/" + l.celdas[cLote];
+    EXPECT_EQ(huevos, (QStringList{"Huevos/1/", "Huevo/1/", "Huevos/5/L5", "Huevo/5/L5"}));
+    sinDiferencia();
 }
 
 // Issue lines come from the stock of the point, one per lot with lots on; a lot already on a

@@ -414,6 +414,36 @@ TEST_P(Ingresos, BusquedaDeSeries)
     EXPECT_EQ(EtiquetaEstadoNSerie(101), QStringLiteral("Vendido"));
 }
 
+// The history's columns take their width, format and alignment from the kind of field they
+// show; a date column reading 1 January 1900 holds a time of day.
+TEST(HistorialNSerie, FormatoDeColumnas)
+{
+    struct Caso {
+        const char* nombre;
+        CampoHistorial campo;
+        QVariant celda;
+        int ancho;
+        const char* formato;
+        Qt::Alignment alineacion;
+    };
+    const Caso casos[] = {
+        {"entero", {TipoCampo::Entero}, 15, 60, "", Qt::AlignRight | Qt::AlignVCenter},
+        {"importe", {TipoCampo::Decimal}, 1.5, 100, "Currency", Qt::AlignRight | Qt::AlignVCenter},
+        {"fecha", {TipoCampo::Fecha}, QDate(2026, 3, 5), 70, "dd/MMM/yyyy", Qt::AlignCenter},
+        {"hora", {TipoCampo::Fecha}, QDateTime(QDate(1900, 1, 1), QTime(10, 30)), 60, "hh:mm:ss", Qt::AlignCenter},
+        {"texto largo", {TipoCampo::Texto, 50}, QStringLiteral("x"), 225, "", Qt::AlignLeft | Qt::AlignVCenter},
+        {"texto corto", {TipoCampo::Texto, 49}, QStringLiteral("x"), 100, "", Qt::AlignLeft | Qt::AlignVCenter},
+        {"otro", {TipoCampo::Otro}, QVariant(), 0, "", Qt::Alignment()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const FormatoColumna f = FormatoColumnaHistorial(c.campo, c.celda);
+        EXPECT_EQ(f.ancho, c.ancho);
+        EXPECT_EQ(f.formato, QString::fromLatin1(c.formato));
+        EXPECT_EQ(f.alineacion, c.alineacion);
+    }
+}
+
 ZELBO_INSTANCIAR_BD(Ingresos);
 
 } // namespace

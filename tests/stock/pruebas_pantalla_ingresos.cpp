@@ -271,6 +271,22 @@ TEST_P(PantallaIngresos, PrimeraImpresionEligePlantillaEImpresora)
     EXPECT_EQ(LeerRegistro(QStringLiteral("Printer"), 3, sub), impresora);
 }
 
+// The quantity editor takes fractions of a unit only with the units preference, and then shows
+// three decimals.
+TEST_P(PantallaIngresos, CantidadSegunUnidades)
+{
+    for (const bool unidades : {false, true}) {
+        SCOPED_TRACE(unidades);
+        blUnidades = unidades;
+        frmIngresos f;
+        f.show();
+        ASSERT_TRUE(f.Producto(10));
+        cantidad(f, 0, QStringLiteral("2.5"));
+        EXPECT_EQ(f.mshMovPVenta->modelo()->celda(0, colIng::Cantidad), unidades ? QStringLiteral("2.500") : QStringLiteral("25"));
+        EXPECT_EQ(f.mshMovPVenta->modelo()->celda(0, colIng::Total), unidades ? QStringLiteral("30.00") : QStringLiteral("300.00"));
+    }
+}
+
 // The lot editor lists the product's lots at the destination, earliest expiry first: a listed
 // name takes that lot and its expiry, any other name is a new lot, Esc writes nothing, Delete
 // goes back to the default lot. The receipt then enters the chosen lot.
@@ -311,6 +327,14 @@ TEST_P(PantallaIngresos, EditorDeLotes)
     EXPECT_EQ(lote(), (QStringList{QStringLiteral("Nuevo"), QStringLiteral("0"), QStringLiteral("31/01/2027")}));
     teclear(QStringLiteral("X"), QString(), Qt::Key_Escape);
     EXPECT_EQ(lote()[0], QStringLiteral("Nuevo"));
+    // Leaving the editor for another field writes it and leaves the focus there.
+    f->mshMovPVenta->setFocus();
+    QTest::keyClicks(f->mshMovPVenta, QStringLiteral("Z"));
+    f->txtMotivo->setFocus();
+    asentar();
+    EXPECT_FALSE(f->dcbLotes->isVisible());
+    EXPECT_EQ(lote()[0], QStringLiteral("Z"));
+    EXPECT_TRUE(f->txtMotivo->hasFocus());
     QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
     EXPECT_EQ(lote(), (QStringList{QString(), QStringLiteral("1"), QString()}));
 
@@ -329,8 +353,16 @@ TEST_P(PantallaIngresos, EditorDeLotes)
 // exports to a spreadsheet and to a document.
 TEST_P(PantallaIngresos, HistorialDeUnaSerie)
 {
+    // A company name too long for the title line is shown in a smaller letter, shadow alike.
+    const QString empresa = QStringLiteral("Distribuidora de Materiales de Construcción y Ferretería El Tornillo, S.A.");
+    GuardarRegistro(QStringLiteral("Name"), empresa, 1);
     auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
     f->show();
+    EXPECT_EQ(f->lblName[0]->text(), empresa);
+    EXPECT_LE(f->lblName[0]->fontMetrics().horizontalAdvance(empresa), 380);
+    EXPECT_LT(f->lblName[0]->font().pointSize(), f->txtMotivo->font().pointSize());
+    EXPECT_EQ(f->lblName[1]->text(), empresa);
+    EXPECT_EQ(f->lblName[1]->font(), f->lblName[0]->font());
     f->txtMotivo->setText(QStringLiteral("Compra local"));
     ASSERT_TRUE(f->Producto(11, 1));
     elegir(-1);
@@ -345,6 +377,7 @@ TEST_P(PantallaIngresos, HistorialDeUnaSerie)
     auto* k = qobject_cast<frmKardexNSerie*>(CrearPantallaRegistrada(QStringLiteral("frmKardexNSerie")));
     ASSERT_TRUE(k);
     k->show();
+    EXPECT_EQ(k->lblName[0]->text(), empresa);
     k->txtNSerie->setFocus();
     QTest::keyClicks(k->txtNSerie, QStringLiteral("RAD00150"));
     QTest::keyClick(k->txtNSerie, Qt::Key_Return);
@@ -353,6 +386,9 @@ TEST_P(PantallaIngresos, HistorialDeUnaSerie)
     ASSERT_EQ(k->historial()->rowCount(), 1);
     EXPECT_EQ(k->historial()->item(0, 1)->text(), QStringLiteral("Nota de Envío"));
     EXPECT_EQ(k->historial()->item(0, 2)->text(), QStringLiteral("15"));
+    EXPECT_EQ(k->dgrRpt->columnWidth(0), 70);
+    EXPECT_EQ(k->dgrRpt->columnWidth(2), 60);
+    EXPECT_EQ(k->dgrRpt->columnWidth(7), 225);
 
     for (const char* nombre : {"kardex.xlsx", "kardex.odt"}) {
         const QString ruta = dir_.filePath(QString::fromLatin1(nombre));
