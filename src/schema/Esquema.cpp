@@ -126,7 +126,7 @@ void actualizarA(int version)
         // A closing looked up each document's newest place row by row without it.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovDocPago_Ultimo ON MovDocPago (IdDocPago, IdMovDocPago)"));
         break;
-    case 7:
+    case 4:
         // A closing reads the documents held in registers by their state and a register's day
         // by both keys; the statement view no longer merges rows (each holds its own line
         // key), so that a date narrows it on SQLite too.
