@@ -395,7 +395,7 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
     const struct {
         const char* indice;
         int version;
-    } casos[] = {{"ix_MovDocPago_Ultimo", 2}, {"ix_DocPago_Estado", 6}, {"ix_MovCaja_CajaFecha", 6}};
+    } casos[] = {{"ix_MovDocPago_Ultimo", 2}, {"ix_DocPago_Estado", 3}, {"ix_MovCaja_CajaFecha", 3}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.indice);
         const QString indice = QLatin1String(c.indice);
