@@ -106,7 +106,8 @@ void frmVentas::crearControlesEntrada()
     btnBusquedaC = new QPushButton(QStringLiteral("..."), this);
     btnBusquedaC->setObjectName(QStringLiteral("btnBusquedaC"));
     btnBusquedaC->setFocusPolicy(Qt::NoFocus);
-    mshCampos = new QTableWidget(1, 0, this);
+    // Column 0 holds no field: the layouts number the fields from 1.
+    mshCampos = new QTableWidget(1, 1, this);
     mshCampos->setObjectName(QStringLiteral("mshCampos"));
     mshCampos->hide();
     // The custom fields of clients, one column each, in the order of their keys.
