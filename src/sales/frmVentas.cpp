@@ -118,7 +118,7 @@ void frmVentas::construir()
         if (ancho > 1) mshVenta->setColumnWidth(c, ancho / 15);
     }
     g->addWidget(fmeDetalleVenta, 3, 0, 1, 4);
-    disponerDetalle(Detalle::Diseno);
+    disponerDetalle(Detalle::Mostrador);
 
     dgrPrecios = new QTableWidget(this);
     dgrPrecios->setObjectName(QStringLiteral("dgrPrecios"));
@@ -171,15 +171,16 @@ void frmVentas::construir()
 void frmVentas::disponerDetalle(Detalle d)
 {
     // In pixels: the grid's top and height in its frame; on a terminal the frame's own height.
-    const bool diseno = d == Detalle::Diseno;
-    detalleArriba_ = diseno ? 160 : 12;
-    detalleAlto_ = diseno ? 193 : d == Detalle::Terminal ? 341 : 342;
-    imgDetalle1->setVisible(diseno);
-    if (diseno) {
-        fmeDetalleVenta->setMinimumHeight(detalleArriba_ + detalleAlto_);
-        fmeDetalleVenta->setMaximumHeight(QWIDGETSIZE_MAX);
-    } else {
+    // The desk's grid fills its frame (-1) however the screen's layout sizes it.
+    const bool terminal = d == Detalle::Terminal || d == Detalle::Eliminar;
+    detalleArriba_ = d == Detalle::Diseno ? 160 : terminal ? 12 : 0;
+    detalleAlto_ = d == Detalle::Diseno ? 193 : d == Detalle::Terminal ? 341 : d == Detalle::Eliminar ? 342 : -1;
+    imgDetalle1->setVisible(d == Detalle::Diseno);
+    if (terminal) {
         fmeDetalleVenta->setFixedHeight(383);
+    } else {
+        fmeDetalleVenta->setMinimumHeight(d == Detalle::Diseno ? detalleArriba_ + detalleAlto_ : 200);
+        fmeDetalleVenta->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     colocarDetalle();
 }
@@ -189,7 +190,7 @@ void frmVentas::colocarDetalle()
     if (!mshVenta) return;
     const int ancho = fmeDetalleVenta->width();
     imgDetalle1->setGeometry(0, 0, ancho, detalleArriba_);
-    mshVenta->setGeometry(0, detalleArriba_, ancho, detalleAlto_);
+    mshVenta->setGeometry(0, detalleArriba_, ancho, detalleAlto_ < 0 ? fmeDetalleVenta->height() : detalleAlto_);
 }
 
 void frmVentas::llenarSalas()

@@ -266,9 +266,10 @@ private:
     int inDespacho_ = 0;
 
     void construir();
-    /// The grid's place in its frame: as designed, under the picture; on a terminal, taller and
-    /// alone in a frame of fixed height; the same a pixel taller while lines are taken off.
-    enum class Detalle { Diseno, Terminal, Eliminar };
+    /// The grid's place in its frame: filling it on the desk; on a terminal, taller and alone in
+    /// a frame of fixed height, a pixel taller still while lines are taken off, and back under
+    /// the picture, as designed, when that ends.
+    enum class Detalle { Mostrador, Diseno, Terminal, Eliminar };
     void disponerDetalle(Detalle d);
     void colocarDetalle();
     int detalleArriba_ = 0, detalleAlto_ = 0;
@@ -335,6 +336,7 @@ private:
     QLabel* lblResolucion = nullptr;
     QLabel* lblAviso = nullptr;
     QLabel* lblName = nullptr;
+    QLabel* lblNameSombra = nullptr; ///< `lblName`(1)
     QLabel* lblRutero = nullptr;
     QLabel* picReimpresion = nullptr;
     QLabel* lblF4 = nullptr;

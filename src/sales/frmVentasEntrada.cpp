@@ -139,11 +139,13 @@ void frmVentas::crearControlesEntrada()
     g->addWidget(lblProd, 1, 4);
     g->addWidget(btnBusqueda, 1, 5);
     g->addWidget(lblProdF, 2, 4);
-    g->addWidget(lblNit, 11, 0);
-    g->addWidget(txtNit, 11, 1);
-    g->addWidget(btnBusquedaC, 11, 2);
-    g->addWidget(lblNombre, 12, 0);
-    g->addWidget(txtCliente, 12, 1, 1, 3);
+    // The client's rows below whatever the document part placed already.
+    const int fila = g->rowCount();
+    g->addWidget(lblNit, fila, 0);
+    g->addWidget(txtNit, fila, 1);
+    g->addWidget(btnBusquedaC, fila, 2);
+    g->addWidget(lblNombre, fila + 1, 0);
+    g->addWidget(txtCliente, fila + 1, 1, 1, 3);
 
     auto* filtro = new FiltroEntrada(this, [this](QObject* o, QEvent* e) { return filtroEntrada(o, e); });
     for (QObject* o : std::initializer_list<QObject*>{txtProducto, txtProductoF, txtCantidadP, txtCantidadPF, mshDerivados,

@@ -134,6 +134,7 @@ void frmVentas::crearControlesTerminal()
     g->addWidget(panel, g->rowCount(), 0, 1, 4);
 
     lblName = etiquetaNueva(panel, "lblName", QStringLiteral("Ventas"));
+    lblNameSombra = etiquetaNueva(panel, "lblName1", QStringLiteral("Ventas"));
     // The client and product fields are the entry's; here they get their tags.
     txtNit->setProperty("Tag", QStringLiteral("1,3,Nit,0"));
     txtCliente->setProperty("Tag", QStringLiteral("1,3,Cliente,0"));
@@ -203,9 +204,20 @@ void frmVentas::crearControlesTerminal()
     }
 
 
-    int c = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblName, lblRutero, chkConservarCaja, picReimpresion})
+    int c = 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRutero, chkConservarCaja, picReimpresion})
         h->addWidget(w, c / 8, c % 8), ++c;
+    // The company's name and the screen's title, each over its grey shadow two pixels lower.
+    const auto conSombra = [h](QLabel* texto, QLabel* debajo, int col) {
+        texto->setContentsMargins(0, 0, 0, 2);
+        debajo->setContentsMargins(0, 2, 0, 0);
+        debajo->setStyleSheet(QStringLiteral("color: gray"));
+        h->addWidget(debajo, 0, col);
+        h->addWidget(texto, 0, col);
+        texto->raise();
+    };
+    conSombra(lblName, lblNameSombra, 0);
+    conSombra(lblCompany[0], lblCompany[1], c);
     c = 16;
     for (QWidget* w : std::initializer_list<QWidget*>{btnNuevo, btnPrint, btnMin, btnExit, lblAviso})
         h->addWidget(w, c / 8, c % 8), ++c;
@@ -303,6 +315,8 @@ void frmVentas::Form_Load()
         letra.setPointSize(letra.pointSize() - 2);
         lblName->setFont(letra);
     }
+    lblNameSombra->setText(lblName->text());
+    lblNameSombra->setFont(letra);
 
     txtUsuario->setText(ObtenerDato(QStringLiteral("Usuarios"), QStringLiteral("Nombre"), QStringLiteral("IdUsuario = ?"),
                                     {sgIdUsuario}));

@@ -123,6 +123,20 @@ TEST_P(PantallaTerminal, CargaLeeLasBusquedas)
     }
 }
 
+// A company name too long for its place shrinks, and its shadow with it.
+TEST_P(PantallaTerminal, NombreDeLaEmpresaCabe)
+{
+    const int normal = control<QLabel>(abrir(), "lblName")->font().pointSize();
+    GuardarRegistro(QStringLiteral("Name"),
+                    QStringLiteral("Distribuidora de Abarrotes, Granos, Lácteos y Mercancías Generales del Norte y del Sur, S.A."), 1);
+    frmVentas* f = abrir();
+    auto* nombre = control<QLabel>(f, "lblName");
+    auto* sombra = control<QLabel>(f, "lblName1");
+    EXPECT_LT(nombre->font().pointSize(), normal);
+    EXPECT_EQ(sombra->text(), nombre->text());
+    EXPECT_EQ(sombra->font().pointSize(), nombre->font().pointSize());
+}
+
 // The custom client fields are offered to the layouts, one hidden column each, in key order.
 TEST_P(PantallaTerminal, CamposDelClienteEnElTag)
 {
@@ -494,15 +508,15 @@ TEST_P(PantallaTerminal, TeclasDeLaTerminal)
 }
 
 // Without printing line by line the terminal shows its lines in the grid, taller and alone in
-// its frame; the desk keeps the grid under its picture.
+// its frame; the desk's grid fills its frame.
 TEST_P(PantallaTerminal, DetalleDeLaTerminal)
 {
     frmVentas* mostrador = abrir();
     mostrador->show();
     mostrador->Form_Activate();
-    EXPECT_TRUE(control<QFrame>(mostrador, "fmeDetalleVenta")->isVisible());
-    EXPECT_TRUE(control<QLabel>(mostrador, "imgDetalle1")->isVisible());
-    EXPECT_EQ(control<QTableView>(mostrador, "mshVenta")->geometry().top(), 160);
+    auto* marco = control<QFrame>(mostrador, "fmeDetalleVenta");
+    EXPECT_TRUE(marco->isVisible());
+    EXPECT_EQ(control<QTableView>(mostrador, "mshVenta")->geometry(), QRect(QPoint(0, 0), marco->size()));
     EXPECT_FALSE(control<QFrame>(mostrador, "fmeCashDrawer")->isVisible());
 
     terminal(1000);
