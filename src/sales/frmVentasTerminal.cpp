@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -181,6 +182,8 @@ void frmVentas::crearControlesTerminal()
     auto* teclas = new QHBoxLayout;
     cajon->addLayout(teclas);
     txtVenta->setParent(fmeCashDrawer);
+    // The receipt's columns are made of blanks: they line up only in a fixed-pitch font.
+    txtVenta->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cajon->addWidget(txtVenta);
     txtVenta->show();
     const std::pair<const char*, QString> kTeclas[] = {
