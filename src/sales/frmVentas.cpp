@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -99,7 +100,13 @@ void frmVentas::construir()
     g->addWidget(txtProductoF, 2, 1, 1, 3);
 
     modelo_ = new ModeloVenta(venta_, this);
-    mshVenta = new QTableView(this);
+    fmeDetalleVenta = new QFrame(this);
+    fmeDetalleVenta->setObjectName(QStringLiteral("fmeDetalleVenta"));
+    fmeDetalleVenta->installEventFilter(this);
+    // Its children are placed by hand: wide enough for the visible columns.
+    fmeDetalleVenta->setMinimumWidth(700);
+    imgDetalle1 = etiqueta(fmeDetalleVenta, "imgDetalle1");
+    mshVenta = new QTableView(fmeDetalleVenta);
     mshVenta->setObjectName(QStringLiteral("mshVenta"));
     mshVenta->setModel(modelo_);
     mshVenta->verticalHeader()->hide();
@@ -110,7 +117,8 @@ void frmVentas::construir()
         mshVenta->setColumnHidden(c, ancho <= 1);
         if (ancho > 1) mshVenta->setColumnWidth(c, ancho / 15);
     }
-    g->addWidget(mshVenta, 3, 0, 1, 4);
+    g->addWidget(fmeDetalleVenta, 3, 0, 1, 4);
+    disponerDetalle(Detalle::Mostrador);
 
     dgrPrecios = new QTableWidget(this);
     dgrPrecios->setObjectName(QStringLiteral("dgrPrecios"));
@@ -144,7 +152,8 @@ void frmVentas::construir()
     g->addWidget(lblSubTotal, 4, 2);
     g->addWidget(txtSubTotal1, 4, 3);
     g->addWidget(txtCosto, 4, 3);
-    g->addWidget(etiqueta(this, "lblDesc", QStringLiteral("Descuento")), 5, 2);
+    lblDescuento = etiqueta(this, "lblDescuento", QStringLiteral("Descuento (F5)"));
+    g->addWidget(lblDescuento, 5, 2);
     g->addWidget(txtDesc, 5, 3);
     g->addWidget(etiqueta(this, "lblTotal", QStringLiteral("Total")), 6, 2);
     g->addWidget(txtTotal, 6, 3);
@@ -154,7 +163,34 @@ void frmVentas::construir()
     g->addWidget(txtPuntos, 8, 3);
     g->addWidget(lblPAcum, 8, 1);
     g->addWidget(txtTLetras, 9, 0, 1, 4);
-    g->addWidget(txtTotalPeso, 10, 0, 1, 4);
+    lblTotalPeso = etiqueta(this, "lblTotalPeso", QStringLiteral("Peso"));
+    g->addWidget(lblTotalPeso, 10, 0);
+    g->addWidget(txtTotalPeso, 10, 1, 1, 3);
+}
+
+void frmVentas::disponerDetalle(Detalle d)
+{
+    // In pixels: the grid's top and height in its frame; on a terminal the frame's own height.
+    // The desk's grid fills its frame (-1) however the screen's layout sizes it.
+    const bool terminal = d == Detalle::Terminal || d == Detalle::Eliminar;
+    detalleArriba_ = d == Detalle::Diseno ? 160 : terminal ? 12 : 0;
+    detalleAlto_ = d == Detalle::Diseno ? 193 : d == Detalle::Terminal ? 341 : d == Detalle::Eliminar ? 342 : -1;
+    imgDetalle1->setVisible(d == Detalle::Diseno);
+    if (terminal) {
+        fmeDetalleVenta->setFixedHeight(383);
+    } else {
+        fmeDetalleVenta->setMinimumHeight(d == Detalle::Diseno ? detalleArriba_ + detalleAlto_ : 200);
+        fmeDetalleVenta->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    colocarDetalle();
+}
+
+void frmVentas::colocarDetalle()
+{
+    if (!mshVenta) return;
+    const int ancho = fmeDetalleVenta->width();
+    imgDetalle1->setGeometry(0, 0, ancho, detalleArriba_);
+    mshVenta->setGeometry(0, detalleArriba_, ancho, detalleAlto_ < 0 ? fmeDetalleVenta->height() : detalleAlto_);
 }
 
 void frmVentas::llenarSalas()
@@ -384,6 +420,7 @@ bool frmVentas::CargarDerivados(int IdProducto)
 
 bool frmVentas::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == fmeDetalleVenta && evento->type() == QEvent::Resize) colocarDetalle();
     if (objeto == txtSubTotal1 && evento->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() == Qt::Key_F2 && k->modifiers() == Qt::ControlModifier) {

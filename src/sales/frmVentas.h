@@ -229,6 +229,9 @@ public:
     QPushButton* btnCotizacion = nullptr;
     QFrame* fmeEfectivo = nullptr;
     QFrame* fmeCashDrawer = nullptr;
+    /// The sale's lines: the grid under the picture `imgDetalle1`, or the grid alone, taller, on a
+    /// terminal (and while lines are taken off one printed line by line).
+    QFrame* fmeDetalleVenta = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -259,9 +262,17 @@ private:
                      bool servicios);
     void cargarEncabezado(const ventas::EncabezadoCargado& e, bool& seguir);
     std::unique_ptr<QDialog> pagoConclusion_;
+    bool documentosLeidos_ = false;
     int inDespacho_ = 0;
 
     void construir();
+    /// The grid's place in its frame: filling it on the desk; on a terminal, taller and alone in
+    /// a frame of fixed height, a pixel taller still while lines are taken off, and back under
+    /// the picture, as designed, when that ends.
+    enum class Detalle { Mostrador, Diseno, Terminal, Eliminar };
+    void disponerDetalle(Detalle d);
+    void colocarDetalle();
+    int detalleArriba_ = 0, detalleAlto_ = 0;
     void llenarSalas();
     void leerCampos();
     void mostrar(const QString& aviso = QString());
@@ -273,6 +284,7 @@ private:
     ventas::ModeloVenta* modelo_ = nullptr;
 
     QTableView* mshVenta = nullptr;
+    QLabel* imgDetalle1 = nullptr;
     QTableWidget* dgrPrecios = nullptr;
     QTableWidget* mshDerivados = nullptr;
     QLineEdit* txtProducto = nullptr;
@@ -292,6 +304,8 @@ private:
     QLineEdit* txtTotalPeso = nullptr;
     QLineEdit* txtTLetras = nullptr;
     QLabel* lblSubTotal = nullptr;
+    QLabel* lblDescuento = nullptr;
+    QLabel* lblTotalPeso = nullptr;
     QLabel* lblArticulos = nullptr;
     QLabel* lblPAcum = nullptr;
     QLabel* lblContVenta = nullptr;
@@ -322,7 +336,9 @@ private:
     QLabel* lblResolucion = nullptr;
     QLabel* lblAviso = nullptr;
     QLabel* lblName = nullptr;
+    QLabel* lblNameSombra = nullptr; ///< `lblName`(1)
     QLabel* lblRutero = nullptr;
+    QLabel* picReimpresion = nullptr;
     QLabel* lblF4 = nullptr;
     QList<QLabel*> etiquetasTeclas; ///< lblF2, lblF3, lblF10, lblF7, lblF5 (hidden in deletion mode)
     bool cierreForzado_ = false;

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,14 +34,21 @@ using mdlPrincipal::ObtenerDato;
 
 namespace {
 
-// Enter in the number field goes to the screen before the spin box takes it.
+// Enter in the number field goes to the screen before the spin box takes it; Down leaves the
+// field, as Tab does, and never lowers the number the seller is looking at.
 class FiltroNumero : public QObject {
 public:
     explicit FiltroNumero(frmVentas* f) : QObject(f), f_(f) { setProperty(kFiltroDePantalla, true); }
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress) return false;
-        const int k = static_cast<QKeyEvent*>(e)->key();
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        const int k = tecla->key();
+        if (k == Qt::Key_Down && tecla->modifiers() == Qt::NoModifier) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(o, &tab);
+            return true;
+        }
         if (k != Qt::Key_Return && k != Qt::Key_Enter) return false;
         f_->txtDocRg_KeyPress(13);
         return true;

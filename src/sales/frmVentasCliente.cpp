@@ -159,7 +159,7 @@ void frmVentas::DatosCliente(int lnIdCliente)
         lblNombre->setText(QStringLiteral("Cliente (") + q.value(7).toString() + QLatin1Char(')'));
         txtCliente->setReadOnly(true);
         stEmailCliente.clear();
-        for (int c = 0; c < mshCampos->columnCount(); ++c) {
+        for (int c = 1; c < mshCampos->columnCount(); ++c) {
             const int idCampo = mshCampos->horizontalHeaderItem(c)->data(Qt::UserRole).toInt();
             QSqlQuery d = EjecutarSql(QStringLiteral("SELECT Dato FROM DatosCampos WHERE IdIdentidad = ? AND IdCampo = ?"),
                                       {venta_.lnIdClienteVenta, idCampo});

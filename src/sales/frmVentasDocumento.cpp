@@ -163,7 +163,9 @@ void frmVentas::reiniciarConclusion()
     dcbDocRg->setProperty(kBloqueada, false);
     if (!terminalPOS() || pblREIMPRESION) {
         if (cargado) CargarDocumentos(pblREIMPRESION ? 1 : 0);
-        SeleccionarDocumento();
+        // The screen clears itself once before its load fills the list: nothing to choose yet,
+        // and an authorised station would take the empty list for a missing document.
+        if (documentosLeidos_) SeleccionarDocumento();
     } else {
         const int id = dcbDocRg->currentData().toInt();
         if (id != 0) {
@@ -184,6 +186,7 @@ void frmVentas::reiniciarConclusion()
 
 void frmVentas::CargarDocumentos(int inCompleta)
 {
+    documentosLeidos_ = true;
     const QSignalBlocker bloqueo(dcbDocRg);
     dcbDocRg->clear();
     auto llenar = [this](const QString& sql, const QVariantList& v = {}) {

@@ -106,7 +106,8 @@ void frmVentas::crearControlesEntrada()
     btnBusquedaC = new QPushButton(QStringLiteral("..."), this);
     btnBusquedaC->setObjectName(QStringLiteral("btnBusquedaC"));
     btnBusquedaC->setFocusPolicy(Qt::NoFocus);
-    mshCampos = new QTableWidget(1, 0, this);
+    // Column 0 holds no field: the layouts number the fields from 1.
+    mshCampos = new QTableWidget(1, 1, this);
     mshCampos->setObjectName(QStringLiteral("mshCampos"));
     mshCampos->hide();
     // The custom fields of clients, one column each, in the order of their keys.
@@ -138,11 +139,13 @@ void frmVentas::crearControlesEntrada()
     g->addWidget(lblProd, 1, 4);
     g->addWidget(btnBusqueda, 1, 5);
     g->addWidget(lblProdF, 2, 4);
-    g->addWidget(lblNit, 11, 0);
-    g->addWidget(txtNit, 11, 1);
-    g->addWidget(btnBusquedaC, 11, 2);
-    g->addWidget(lblNombre, 12, 0);
-    g->addWidget(txtCliente, 12, 1, 1, 3);
+    // The client's rows below whatever the document part placed already.
+    const int fila = g->rowCount();
+    g->addWidget(lblNit, fila, 0);
+    g->addWidget(txtNit, fila, 1);
+    g->addWidget(btnBusquedaC, fila, 2);
+    g->addWidget(lblNombre, fila + 1, 0);
+    g->addWidget(txtCliente, fila + 1, 1, 1, 3);
 
     auto* filtro = new FiltroEntrada(this, [this](QObject* o, QEvent* e) { return filtroEntrada(o, e); });
     for (QObject* o : std::initializer_list<QObject*>{txtProducto, txtProductoF, txtCantidadP, txtCantidadPF, mshDerivados,

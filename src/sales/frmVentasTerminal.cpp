@@ -14,6 +14,7 @@
 #include "core/mdlPrincipal.h"
 #include "devices/ImpresoraRecibos.h"
 #include "sales/ColaCocina.h"
+#include "sales/FormatoCantidad.h"
 #include "sales/frmClientesFast.h"
 #include "sales/frmPagoVenta.h"
 #include "shell/PantallasMenu.h"
@@ -28,9 +29,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +135,7 @@ void frmVentas::crearControlesTerminal()
     g->addWidget(panel, g->rowCount(), 0, 1, 4);
 
     lblName = etiquetaNueva(panel, "lblName", QStringLiteral("Ventas"));
+    lblNameSombra = etiquetaNueva(panel, "lblName1", QStringLiteral("Ventas"));
     // The client and product fields are the entry's; here they get their tags.
     txtNit->setProperty("Tag", QStringLiteral("1,3,Nit,0"));
     txtCliente->setProperty("Tag", QStringLiteral("1,3,Cliente,0"));
@@ -150,6 +154,9 @@ void frmVentas::crearControlesTerminal()
     lblAviso = etiquetaNueva(panel, "lblAviso", QString());
     lblAviso->hide();
     lblRutero = etiquetaNueva(panel, "lblRutero", QString());
+    picReimpresion = etiquetaNueva(panel, "picReimpresion", QStringLiteral("Reimpresión"));
+    picReimpresion->hide();
+    for (QLabel* l : lblCompany) l->setText(QStringLiteral("Ventas"));
     dcbVendedor->setProperty("Tag", QStringLiteral("1,3,Vendedor,0"));
 
     chkConservarCaja = casilla(panel, "chkConservar", QStringLiteral("Conservar Cliente"));
@@ -170,7 +177,15 @@ void frmVentas::crearControlesTerminal()
     connect(btnMin, &QPushButton::clicked, this, [this] { showMinimized(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
 
-    auto* teclas = new QHBoxLayout(fmeCashDrawer);
+    // The terminal's panel: its keys, and the receipt journal the sale prints into.
+    auto* cajon = new QVBoxLayout(fmeCashDrawer);
+    auto* teclas = new QHBoxLayout;
+    cajon->addLayout(teclas);
+    txtVenta->setParent(fmeCashDrawer);
+    // The receipt's columns are made of blanks: they line up only in a fixed-pitch font.
+    txtVenta->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    cajon->addWidget(txtVenta);
+    txtVenta->show();
     const std::pair<const char*, QString> kTeclas[] = {
         {"lblF2", QStringLiteral(" F2: Cambiar Buscar")}, {"lblF3", QStringLiteral(" F3: Cant. > 1")},
         {"lblF10", QStringLiteral(" F10: Finalizar")},    {"lblF7", QStringLiteral(" F7: Notas/Obser.")},
@@ -192,9 +207,20 @@ void frmVentas::crearControlesTerminal()
     }
 
 
-    int c = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblName, lblRutero, chkConservarCaja})
+    int c = 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRutero, chkConservarCaja, picReimpresion})
         h->addWidget(w, c / 8, c % 8), ++c;
+    // The company's name and the screen's title, each over its grey shadow two pixels lower.
+    const auto conSombra = [h](QLabel* texto, QLabel* debajo, int col) {
+        texto->setContentsMargins(0, 0, 0, 2);
+        debajo->setContentsMargins(0, 2, 0, 0);
+        debajo->setStyleSheet(QStringLiteral("color: gray"));
+        h->addWidget(debajo, 0, col);
+        h->addWidget(texto, 0, col);
+        texto->raise();
+    };
+    conSombra(lblName, lblNameSombra, 0);
+    conSombra(lblCompany[0], lblCompany[1], c);
     c = 16;
     for (QWidget* w : std::initializer_list<QWidget*>{btnNuevo, btnPrint, btnMin, btnExit, lblAviso})
         h->addWidget(w, c / 8, c % 8), ++c;
@@ -208,6 +234,10 @@ void frmVentas::crearControlesTerminal()
 
 void frmVentas::Form_Load()
 {
+    // Fractions of a unit only where the preference sells them.
+    for (QLineEdit* c : {txtCantidad, txtCantidadP, txtCantidadPF}) FormatearCantidad(c, blUnidades, c != txtCantidad);
+    txtCantidadP->setText(QStringLiteral("1"));
+    txtCantidadPF->setText(QStringLiteral("1"));
     // Only a code whose hash a supervisor stored opens the hidden mode; none is built in.
     blPreview = VerificarClave(LeerRegistro(QStringLiteral("Preview"), 3, kSubclave), LeerRegistro(kClavePreview, 2));
     pblNoEditarProd = false;
@@ -288,6 +318,8 @@ void frmVentas::Form_Load()
         letra.setPointSize(letra.pointSize() - 2);
         lblName->setFont(letra);
     }
+    lblNameSombra->setText(lblName->text());
+    lblNameSombra->setFont(letra);
 
     txtUsuario->setText(ObtenerDato(QStringLiteral("Usuarios"), QStringLiteral("Nombre"), QStringLiteral("IdUsuario = ?"),
                                     {sgIdUsuario}));
@@ -313,6 +345,7 @@ void frmVentas::Form_Load()
 
 void frmVentas::Form_Activate()
 {
+    lblTotalPeso->setVisible(blPesoDeProductos);
     txtTotalPeso->setVisible(blPesoDeProductos);
     const bool terminal = modoTerminal() && !pblREIMPRESION;
     if (!blModoEliminar) {
@@ -321,8 +354,16 @@ void frmVentas::Form_Activate()
         txtProductoF->setVisible(terminal);
         txtCantidadPF->setVisible(terminal);
         if (terminal) {
-            for (QLabel* l : etiquetasTeclas) l->show();
-            lblF4->setVisible(blImpresionInmediata);
+            // Printed line by line, the sale shows in the journal; else in the grid, taller.
+            if (blImpresionInmediata) {
+                fmeDetalleVenta->hide();
+            } else {
+                disponerDetalle(Detalle::Terminal);
+                fmeDetalleVenta->show();
+                fmeDetalleVenta->raise();
+                for (QLabel* l : etiquetasTeclas) l->show();
+                lblF4->hide();
+            }
             if (txtVenta->toPlainText().isEmpty() && txtProductoF->isVisible()) txtProductoF->setFocus();
         }
     }
@@ -359,21 +400,33 @@ void frmVentas::Form_Activate()
         fmePVenta->setVisible(blSalaDeVentaVendedor);
         dcbVendedor->setVisible(blVendedores);
     }
+    btnBusquedaC->show();
     AjustarPantallaDoc();
+    // With the client asked at the end of the sale, the header's client fields wait.
     if (blClienteAlPie && blEquipoAutorizado) {
         txtNit->setEnabled(false);
         txtCliente->setEnabled(false);
+        btnBusquedaC->hide();
     } else if (!blVentaCargada) {
         txtNit->setEnabled(true);
         txtCliente->setEnabled(true);
+        btnBusquedaC->show();
     }
+    btnCotizacion->show();
+    lblCotizacion->show();
+    picReimpresion->setVisible(pblREIMPRESION);
     txtProducto->setVisible(!pblREIMPRESION);
     btnAceptar->setVisible(!pblREIMPRESION);
     if (pblREIMPRESION) btnAceptar->setEnabled(false);
     txtCliente->setReadOnly(pblREIMPRESION);
     txtNit->setReadOnly(pblREIMPRESION);
     chkConservarCaja->setVisible(!pblREIMPRESION);
-    if (pblREIMPRESION) fmePVenta->hide();
+    if (pblREIMPRESION) {
+        for (QLabel* l : lblCompany) l->setText(QStringLiteral("Reimpresión de Ventas"));
+        fmePVenta->hide();
+        lblDescuento->setText(QStringLiteral("Descuento"));
+    }
+    txtCantidad->setText(QStringLiteral("1"));
 }
 
 void frmVentas::changeEvent(QEvent* evento)
@@ -502,12 +555,19 @@ void frmVentas::cambiarModoEliminar()
         blModoEliminar = true;
         for (QLabel* l : etiquetasTeclas) l->hide();
         lblF4->setText(QStringLiteral(" F4: Concluir Eliminar"));
+        // The printed lines show over the journal so that one can be chosen.
+        disponerDetalle(Detalle::Eliminar);
+        fmeDetalleVenta->show();
+        fmeDetalleVenta->raise();
         if (mshVenta->isVisible() && blCamposHabilitados) mshVenta->setFocus();
         blTeclasActivas = false;
     } else {
         blModoEliminar = false;
         for (QLabel* l : etiquetasTeclas) l->show();
         lblF4->setText(QStringLiteral(" F4: Eliminar Prod."));
+        fmeDetalleVenta->hide();
+        fmeDetalleVenta->lower();
+        disponerDetalle(Detalle::Diseno);
         txtProductoF->setFocus();
         blTeclasActivas = true;
     }

@@ -44,12 +44,14 @@ bool AvisosRed::abrir()
     destino_ = QHostAddress(direccion.isEmpty() ? QStringLiteral("255.255.255.255") : direccion);
     const int puerto = int(Val(LeerRegistro(QString::fromLatin1(kAvisosPuerto), 2)));
     puerto_ = puerto > 0 && puerto < 65536 ? quint16(puerto) : quint16(2345);
+    const int escucha = int(Val(LeerRegistro(QString::fromLatin1(kAvisosPuertoLocal), 2)));
+    puertoLocal_ = escucha > 0 && escucha < 65536 ? quint16(escucha) : puerto_;
     if (destino_.isNull() || (soloLocal_ && !destino_.isLoopback())) return false;
     // A loopback destination listens on loopback only; otherwise on every interface, as the
     // other stations' broadcasts arrive there. Several copies on one machine share the port.
     const QHostAddress local = destino_.isLoopback() ? QHostAddress(QHostAddress::LocalHost)
                                                      : QHostAddress(QHostAddress::AnyIPv4);
-    if (!socket_.bind(local, puerto_, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+    if (!socket_.bind(local, puertoLocal_, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         socket_.close();
         return false;
     }

@@ -21,6 +21,10 @@ namespace zelbo {
 /// Setting names (section 2) of the notices' address and port.
 inline constexpr const char* kAvisosDireccion = "AvisosDireccion";
 inline constexpr const char* kAvisosPuerto = "AvisosPuerto";
+/// The port this station listens on when it is not the one the notices go to: on one machine a
+/// datagram sent to 127.0.0.1 reaches only one of the sockets sharing a port, so two copies of
+/// the program there listen apart and send to each other's. Empty: `kAvisosPuerto`.
+inline constexpr const char* kAvisosPuertoLocal = "AvisosPuertoLocal";
 
 class AvisosRed : public QObject, public ServicioAvisosEstacion {
     Q_OBJECT
@@ -39,6 +43,7 @@ public:
 
     QHostAddress destino() const { return destino_; }
     quint16 puerto() const { return puerto_; }
+    quint16 puertoLocal() const { return puertoLocal_; }
     /// What this socket has sent, in order (the test suite checks where notices go).
     const QStringList& enviados() const { return enviados_; }
 
@@ -61,6 +66,7 @@ private:
     QUdpSocket socket_;
     QHostAddress destino_;
     quint16 puerto_ = 2345;
+    quint16 puertoLocal_ = 2345;
     std::vector<Suscripcion> suscripciones_;
     QHash<QString, QSoundEffect*> sonidos_;
     QStringList enviados_;

@@ -225,6 +225,21 @@ TEST_P(Carga, EnterSobreUnNumeroGuardado)
     stEtiquetaConsignacion.clear();
 }
 
+// Down leaves the number field for the next one and never lowers the number.
+TEST_P(Carga, AbajoDejaElNumero)
+{
+    abrir();
+    elegir(2);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->txtDocRg->setValue(15);
+    f->txtDocRg->setFocus();
+    QTest::keyClick(f->txtDocRg, Qt::Key_Down);
+    EXPECT_EQ(f->txtDocRg->value(), 15);
+    EXPECT_FALSE(f->txtDocRg->hasFocus());
+    EXPECT_EQ(mensajes(), QStringList());
+}
+
 // F8 by the document's mode: the list kind and text it asks for, what it loads from the row
 // chosen (several consignment sales at once), and a cancelled choice that changes nothing.
 TEST_P(Carga, F8SegunElModo)

@@ -16,14 +16,17 @@
 #include "shell/PantallasMenu.h"
 #include "support/OtraEstacion.h"
 #include "ui/AvisosEstacion.h"
+#include "ui/AvisosRed.h"
 #include "ui/EntradasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUdpSocket>
 #include <QSpinBox>
 #include <future>
 #include <thread>
@@ -340,6 +343,74 @@ TEST_P(Conclusion, CajaYDespachoSeAvisanTrasConfirmar)
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 10);
     EXPECT_EQ(avisos.comandos, (QStringList{QStringLiteral("ACAJA"), QStringLiteral("ADESP")}));
     EXPECT_FALSE(avisos.enTransaccion);
+}
+
+// Another station, a process of its own on this machine, hears "ACAJA" then "ADESP" only once
+// the waiting sale is committed (it already finds the sale there), and nothing of a conclusion
+// that was rolled back.
+TEST_P(Conclusion, OtraEstacionOyeSoloLoConfirmado)
+{
+    // On one machine each station listens on a port of its own and sends to the other's.
+    const QString puertoPropio = LeerRegistro(QString::fromLatin1(kAvisosPuerto), 2);
+    quint16 puertoOyente = 0;
+    {
+        QUdpSocket libre;
+        ASSERT_TRUE(libre.bind(QHostAddress::LocalHost, 0));
+        puertoOyente = libre.localPort();
+    }
+    struct Restaurar {
+        QString puerto;
+        ~Restaurar()
+        {
+            CerrarAvisosEstacion();
+            GuardarRegistro(QString::fromLatin1(kAvisosPuerto), puerto, 2);
+            GuardarRegistro(QString::fromLatin1(kAvisosPuertoLocal), QString(), 2);
+        }
+    } restaurar{puertoPropio};
+    CerrarAvisosEstacion();
+    GuardarRegistro(QString::fromLatin1(kAvisosPuertoLocal), puertoPropio, 2);
+    GuardarRegistro(QString::fromLatin1(kAvisosPuerto), QString::number(puertoOyente), 2);
+
+    const DatosConexion& d = DatosConexionActual();
+    QStringList argumentos{QString::number(puertoOyente)};
+    if (esSqlite())
+        argumentos << QStringLiteral("sqlite") << d.archivo;
+    else
+        argumentos << QStringLiteral("pg") << d.servidor << QString::number(d.puerto) << d.baseDatos << d.usuario
+                   << d.esquema << d.opciones;
+    QProcess oyente;
+    oyente.start(QStringLiteral(ZELBO_OYENTE_AVISOS), argumentos);
+    QStringList oido;
+    const auto leer = [&] {
+        for (const QByteArray& l : oyente.readAllStandardOutput().split('\n'))
+            if (!l.trimmed().isEmpty()) oido << QString::fromUtf8(l.trimmed());
+    };
+    ASSERT_TRUE(oyente.waitForStarted(10000));
+    while (!oido.contains(QStringLiteral("LISTO")) && oyente.waitForReadyRead(15000)) leer();
+    ASSERT_EQ(oido, QStringList{QStringLiteral("LISTO")}) << oyente.readAllStandardError().toStdString();
+
+    blCajaVentas = true;
+    blDespacho = true;
+    abrir(); // the load binds this station's notice service
+    ASSERT_NE(AvisosEstacionActivos(), nullptr);
+    capturar();
+    // Halfway through, the seller's row is already there: the whole conclusion is rolled back.
+    sql(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor) VALUES (1, 3)"));
+    f->dcbVendedor->setCurrentIndex(f->dcbVendedor->findData(3));
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar_Click(1);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].titulo, QStringLiteral("Error"));
+    EXPECT_EQ(contar("Ventas"), 0);
+    sql(QStringLiteral("DELETE FROM VentasVendedor"));
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(contar("Ventas"), 1);
+    // The last notice tells the listener that everything sent before it has arrived.
+    EnviarAvisoEstacion(QStringLiteral("FINAL"));
+    EXPECT_TRUE(oyente.waitForFinished(15000));
+    leer();
+    EXPECT_EQ(oido, (QStringList{QStringLiteral("LISTO"), QStringLiteral("ACAJA 1"), QStringLiteral("ADESP 1"),
+                                 QStringLiteral("FINAL 1")}));
 }
 
 // A terminal opens its drawer and prints its receipt once the sale is committed, never before;

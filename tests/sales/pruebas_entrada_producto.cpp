@@ -82,7 +82,8 @@ TEST_P(EntradaProducto, CodigosPorTipo)
             EXPECT_EQ(grid(1, 0), c.cantidad);
         }
         EXPECT_EQ(control("txtProducto")->text(), c.campoDespues);
-        EXPECT_EQ(control("txtCantidadP")->text(), QStringLiteral("1"));
+        // Back to one for the next code, shown with the two decimals of Unidades.
+        EXPECT_EQ(control("txtCantidadP")->text(), QStringLiteral("1.00"));
     }
     // A service is priced as a line of its own.
     f->NuevaVenta();
@@ -95,7 +96,7 @@ TEST_P(EntradaProducto, CodigosPorTipo)
     control("txtProducto")->setText(QStringLiteral("P2"));
     cantidad(QStringLiteral("3"));
     EXPECT_EQ(grid(1, 0), QStringLiteral("3"));
-    EXPECT_EQ(control("txtCantidadP")->text(), QStringLiteral("1"));
+    EXPECT_EQ(control("txtCantidadP")->text(), QStringLiteral("1.00"));
 
     // Enter on an empty field does nothing.
     escribir("txtProducto", QStringLiteral("   "));

@@ -17,11 +17,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -121,18 +123,32 @@ TEST_P(PantallaTerminal, CargaLeeLasBusquedas)
     }
 }
 
+// A company name too long for its place shrinks, and its shadow with it.
+TEST_P(PantallaTerminal, NombreDeLaEmpresaCabe)
+{
+    const int normal = control<QLabel>(abrir(), "lblName")->font().pointSize();
+    GuardarRegistro(QStringLiteral("Name"),
+                    QStringLiteral("Distribuidora de Abarrotes, Granos, Lácteos y Mercancías Generales del Norte y del Sur, S.A."), 1);
+    frmVentas* f = abrir();
+    auto* nombre = control<QLabel>(f, "lblName");
+    auto* sombra = control<QLabel>(f, "lblName1");
+    EXPECT_LT(nombre->font().pointSize(), normal);
+    EXPECT_EQ(sombra->text(), nombre->text());
+    EXPECT_EQ(sombra->font().pointSize(), nombre->font().pointSize());
+}
+
 // The custom client fields are offered to the layouts, one hidden column each, in key order.
 TEST_P(PantallaTerminal, CamposDelClienteEnElTag)
 {
     frmVentas* vacio = abrir();
-    EXPECT_EQ(control<QTableWidget>(vacio, "mshCampos")->columnCount(), 0);
+    EXPECT_EQ(control<QTableWidget>(vacio, "mshCampos")->columnCount(), 1);
     EXPECT_EQ(control<QTableWidget>(vacio, "mshCampos")->property("Tag").toString(), QString());
     sql(QStringLiteral("INSERT INTO Campos (IdCampo, Descrip, Identidad, Tipo) VALUES (9, 'Ruta', 1, 1), (4, ' Email ', 1, 1), "
                        "(7, 'Zona', 2, 1)"));
     frmVentas* f = abrir();
     auto* campos = control<QTableWidget>(f, "mshCampos");
-    EXPECT_EQ(campos->property("Tag").toString(), QStringLiteral("2,11,C_Email,0,4;2,11,C_Zona,1,7;2,11,C_Ruta,2,9;"));
-    EXPECT_EQ(campos->columnCount(), 3);
+    EXPECT_EQ(campos->property("Tag").toString(), QStringLiteral("2,11,C_Email,1,4;2,11,C_Zona,2,7;2,11,C_Ruta,3,9;"));
+    EXPECT_EQ(campos->columnCount(), 4);
 }
 
 // The hidden supervisor mode opens only with a code whose hash the settings hold.
@@ -453,20 +469,181 @@ TEST_P(PantallaTerminal, TeclasDeLaTerminal)
     auto* f4 = control<QLabel>(f, "lblF4");
     ASSERT_TRUE(f4->isVisible());
     QTest::keyClick(f, Qt::Key_F10, Qt::ControlModifier);
+    // Printed line by line, the sale shows in the journal and the grid waits hidden.
+    auto* detalle = control<QFrame>(f, "fmeDetalleVenta");
+    auto* grid = control<QTableView>(f, "mshVenta");
+    auto* imagen = control<QLabel>(f, "imgDetalle1");
+    EXPECT_FALSE(detalle->isVisible());
+    EXPECT_TRUE(control<QPlainTextEdit>(f, "txtVenta")->isVisible());
     autorizar = false;
     QTest::keyClick(f, Qt::Key_F4);
     EXPECT_FALSE(f->blModoEliminar);
     EXPECT_TRUE(f->blTeclasActivas);
     EXPECT_EQ(f4->text(), QStringLiteral(" F4: Eliminar Prod."));
+    EXPECT_FALSE(detalle->isVisible());
     autorizar = true;
     QTest::keyClick(f, Qt::Key_F4);
     EXPECT_TRUE(f->blModoEliminar);
     EXPECT_FALSE(f->blTeclasActivas);
     EXPECT_EQ(f4->text(), QStringLiteral(" F4: Concluir Eliminar"));
     EXPECT_FALSE(control<QLabel>(f, "lblF10")->isVisible());
+    // The lines come up over the journal, the grid alone in its frame, to choose the one to take off.
+    EXPECT_TRUE(detalle->isVisible());
+    EXPECT_EQ(detalle->height(), 383);
+    EXPECT_EQ(grid->geometry().top(), 12);
+    EXPECT_EQ(grid->height(), 342);
+    EXPECT_TRUE(imagen->isHidden());
+    // An activation meanwhile (a dialog closing) leaves the panel as it is.
+    f->Form_Activate();
+    EXPECT_TRUE(detalle->isVisible());
     QTest::keyClick(f, Qt::Key_Escape);
     QTest::keyClick(f, Qt::Key_F4);
     EXPECT_FALSE(f->blModoEliminar);
     EXPECT_TRUE(f->blTeclasActivas);
     EXPECT_TRUE(control<QLabel>(f, "lblF10")->isVisible());
+    EXPECT_FALSE(detalle->isVisible());
+    EXPECT_FALSE(imagen->isHidden());
+    EXPECT_EQ(grid->geometry().top(), 160);
+    EXPECT_EQ(grid->height(), 193);
+}
+
+// Without printing line by line the terminal shows its lines in the grid, taller and alone in
+// its frame; the desk's grid fills its frame.
+TEST_P(PantallaTerminal, DetalleDeLaTerminal)
+{
+    frmVentas* mostrador = abrir();
+    mostrador->show();
+    mostrador->Form_Activate();
+    auto* marco = control<QFrame>(mostrador, "fmeDetalleVenta");
+    EXPECT_TRUE(marco->isVisible());
+    EXPECT_EQ(control<QTableView>(mostrador, "mshVenta")->geometry(), QRect(QPoint(0, 0), marco->size()));
+    EXPECT_FALSE(control<QFrame>(mostrador, "fmeCashDrawer")->isVisible());
+
+    terminal(1000);
+    frmVentas* f = abrir();
+    f->venta().lnIdClienteVenta = 1;
+    f->show();
+    f->Form_Activate();
+    auto* grid = control<QTableView>(f, "mshVenta");
+    EXPECT_TRUE(control<QFrame>(f, "fmeDetalleVenta")->isVisible());
+    EXPECT_EQ(control<QFrame>(f, "fmeDetalleVenta")->height(), 383);
+    EXPECT_FALSE(control<QLabel>(f, "imgDetalle1")->isVisible());
+    EXPECT_EQ(grid->geometry().top(), 12);
+    EXPECT_EQ(grid->height(), 341);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(control<QLabel>(f, "lblF10")->isVisible());
+    EXPECT_FALSE(control<QLabel>(f, "lblF4")->isVisible());
+}
+
+// Reprint mode says so in its picture and titles, drops the key hint of the discount and the
+// seller's frame; the desk offers the client switch and the quotation loader, and an authorised
+// station asking the client at the end leaves the client fields and their switch alone. The
+// weight shows only where products are weighed.
+TEST_P(PantallaTerminal, CaptionsSegunElModo)
+{
+    struct Caso {
+        const char* nombre;
+        bool reimpresion, clienteAlPie, peso;
+        bool imagen, cambioCliente, conservar;
+        const char *titulo, *descuento;
+    };
+    const Caso casos[] = {
+        {"mostrador", false, false, false, false, true, true, "Ventas", "Descuento (F5)"},
+        {"reimpresión", true, false, false, true, true, false, "Reimpresión de Ventas", "Descuento"},
+        {"cliente al pie, con peso", false, true, true, false, false, true, "Ventas", "Descuento (F5)"},
+    };
+    // The authorised station's own sale document.
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
+    lnDocVenta = 2;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        blClienteAlPie = blEquipoAutorizado = c.clienteAlPie;
+        blPesoDeProductos = c.peso;
+        frmVentas* f = abrir(c.reimpresion);
+        f->show();
+        f->Form_Activate();
+        EXPECT_EQ(control<QLabel>(f, "picReimpresion")->isVisible(), c.imagen);
+        EXPECT_EQ(control<QPushButton>(f, "btnBusquedaC")->isVisible(), c.cambioCliente);
+        EXPECT_EQ(control<QLineEdit>(f, "txtNit")->isEnabled(), !c.clienteAlPie);
+        EXPECT_EQ(control<QCheckBox>(f, "chkConservar")->isVisible(), c.conservar);
+        EXPECT_TRUE(control<QLabel>(f, "lblCotizacion")->isVisible());
+        EXPECT_TRUE(control<QPushButton>(f, "btnCotizacion")->isVisible());
+        EXPECT_EQ(f->lblCompany[0]->text(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(f->lblCompany[1]->text(), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(control<QLabel>(f, "lblDescuento")->text(), QString::fromUtf8(c.descuento));
+        EXPECT_EQ(control<QPushButton>(f, "btnAceptar")->isVisible(), !c.reimpresion);
+        EXPECT_EQ(control<QLabel>(f, "lblTotalPeso")->isVisible(), c.peso);
+        EXPECT_EQ(control<QLineEdit>(f, "txtTotalPeso")->isVisible(), c.peso);
+    }
+}
+
+// The grid shows the discount column with ColumnaDesc and the cost in its letters with
+// CodigoCosto, narrowing the description and the amount; the other columns stay hidden.
+TEST_P(PantallaTerminal, ColumnasDelGridPorPreferencias)
+{
+    struct Caso {
+        bool descuento;
+        const char* codigoCosto;
+        int descripcion, desc, monto, costo; // pixels; 0 = hidden
+    };
+    const Caso casos[] = {
+        {false, "", 433, 0, 106, 0},
+        {true, "", 393, 53, 100, 0},
+        {false, "MURCIELAGO", 393, 0, 100, 53},
+        {true, "MURCIELAGO", 393, 53, 100, 53},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.descuento ? "ColumnaDesc " : "") + c.codigoCosto);
+        blColumnaDesc = c.descuento;
+        stCodigoCosto = QString::fromLatin1(c.codigoCosto);
+        auto* grid = control<QTableView>(abrir(), "mshVenta");
+        const auto ancho = [grid](int col) { return grid->isColumnHidden(col) ? 0 : grid->columnWidth(col); };
+        EXPECT_EQ(ancho(0), 53);
+        EXPECT_EQ(ancho(1), c.descripcion);
+        EXPECT_EQ(ancho(2), 86);
+        EXPECT_EQ(ancho(3), c.desc);
+        EXPECT_EQ(ancho(4), c.monto);
+        EXPECT_EQ(ancho(31), c.costo);
+        for (int col = 5; col < 31; ++col) EXPECT_TRUE(grid->isColumnHidden(col)) << col;
+    }
+}
+
+// The quantity boxes take the format of the preference Unidades: two decimals from 0 up, or
+// whole numbers from 1 up; what does not fit cannot be typed, in the grid's editor either.
+TEST_P(PantallaTerminal, FormatoDeCantidades)
+{
+    struct Caso {
+        bool unidades;
+        const char *inicial, *tecleado, *alSalir, *cero;
+    };
+    for (const Caso& c : {Caso{true, "1.00", "2.5", "2.50", "0.00"}, Caso{false, "1", "25", "25", "1"}}) {
+        SCOPED_TRACE(c.unidades);
+        blUnidades = c.unidades;
+        frmVentas* f = abrir();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        auto* cantidad = control<QLineEdit>(f, "txtCantidadP");
+        auto* producto = control<QLineEdit>(f, "txtProducto");
+        EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.inicial));
+        EXPECT_EQ(control<QLineEdit>(f, "txtCantidadPF")->text(), QString::fromLatin1(c.inicial));
+        const auto teclear = [&](const char* texto) {
+            cantidad->setFocus();
+            cantidad->selectAll();
+            QTest::keyClick(cantidad, Qt::Key_Backspace);
+            QTest::keyClicks(cantidad, QString::fromLatin1(texto));
+        };
+        teclear("2.5");
+        EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.tecleado));
+        producto->setFocus();
+        EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.alSalir));
+        teclear("0");
+        producto->setFocus();
+        EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.cero));
+        auto* editor = control<QLineEdit>(f, "txtCantidad");
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("2.5"));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.tecleado));
+        delete f;
+        ventanas.removeOne(f);
+    }
 }
