@@ -2,8 +2,13 @@
 
 #include "core/Conexion.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlDriver>
+#include <charconv>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace zelbo {
 
@@ -23,14 +28,85 @@ sqlite3* baseSqlite()
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+PGconn* conexionServidor()
+{
+    const QVariant h = cnConexion().driver()->handle();
+    // The driver names the type by the structure behind libpq's typedef.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+// The program's "?" markers as the server's numbered ones; quoted text and names are left alone.
+QByteArray numerarMarcadores(const QString& sql)
+{
+    QByteArray r;
+    r.reserve(sql.size() + 16);
+    const QByteArray texto = sql.toUtf8();
+    char comilla = 0;
+    int n = 0;
+    for (const char c : texto) {
+        if (comilla) {
+            if (c == comilla) comilla = 0;
+        } else if (c == '\'' || c == '"') {
+            comilla = c;
+        } else if (c == '?') {
+            r += '$' + QByteArray::number(++n);
+            continue;
+        }
+        r += c;
+    }
+    return r;
+}
+
+QByteArray textoValor(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // The shortest text that reads back as the same number: 0.1 stays "0.1" for NUMERIC.
+        char texto[32];
+        const auto r = std::to_chars(texto, texto + sizeof texto, v.toDouble());
+        return QByteArray(texto, int(r.ptr - texto));
+    }
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    default: return v.toString().toUtf8();
+    }
+}
+
 } // namespace
 
 LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_(sql)
 {
     sqlite3* base = MotorActual() == Motor::SQLite ? baseSqlite() : nullptr;
     if (!base) {
-        // The server's driver already holds the whole result as text; it is read from there.
-        consulta_.emplace(EjecutarSql(sql, valores));
+        // The server sends the whole result as text; it is read where it lies.
+        PGconn* servidor = conexionServidor();
+        if (!servidor) LanzarErrorSql(QSqlError(QString(), QStringLiteral("Sin conexión"), QSqlError::ConnectionError), sql);
+        const QByteArray texto = numerarMarcadores(sql);
+        std::vector<QByteArray> textos;
+        std::vector<const char*> punteros;
+        textos.reserve(size_t(valores.size()));
+        for (const QVariant& v : valores) {
+            if (v.isNull()) {
+                punteros.push_back(nullptr);
+                continue;
+            }
+            textos.push_back(textoValor(v));
+            punteros.push_back(textos.back().constData());
+        }
+        resultado_ = PQexecParams(servidor, texto.constData(), int(punteros.size()), nullptr, punteros.data(), nullptr,
+                                  nullptr, 0);
+        const ExecStatusType estado = PQresultStatus(resultado_);
+        if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
+            const QString mensaje = QString::fromUtf8(resultado_ ? PQresultErrorMessage(resultado_) : PQerrorMessage(servidor));
+            const QString codigo = QString::fromUtf8(resultado_ ? PQresultErrorField(resultado_, PG_DIAG_SQLSTATE) : nullptr);
+            PQclear(resultado_);
+            resultado_ = nullptr;
+            LanzarErrorSql(QSqlError(QString(), mensaje.trimmed(), QSqlError::StatementError, codigo), sql);
+        }
+        filasResultado_ = PQntuples(resultado_);
         return;
     }
     const QByteArray texto = sql.toUtf8();
@@ -64,11 +140,12 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
 LectorFilas::~LectorFilas()
 {
     if (sentencia_) sqlite3_finalize(sentencia_);
+    if (resultado_) PQclear(resultado_);
 }
 
 bool LectorFilas::siguiente()
 {
-    if (!sentencia_) return consulta_->next();
+    if (!sentencia_) return ++fila_ < filasResultado_;
     const int r = sqlite3_step(sentencia_);
     if (r == SQLITE_ROW) return true;
     if (r == SQLITE_DONE) return false;
@@ -77,25 +154,43 @@ bool LectorFilas::siguiente()
 
 bool LectorFilas::nulo(int c) const
 {
-    if (!sentencia_) return consulta_->isNull(c);
+    if (!sentencia_) return PQgetisnull(resultado_, fila_, c) != 0;
     return sqlite3_column_type(sentencia_, c) == SQLITE_NULL;
 }
 
 int LectorFilas::entero(int c) const
 {
-    if (!sentencia_) return consulta_->value(c).toInt();
+    if (!sentencia_) {
+        const char* t = PQgetvalue(resultado_, fila_, c);
+        const char* fin = t + PQgetlength(resultado_, fila_, c);
+        if (t == fin) return 0;
+        if (*t == 't' || *t == 'f') return *t == 't'; // a boolean
+        long long v = 0;
+        const auto r = std::from_chars(t, fin, v);
+        // A decimal read as a whole number is rounded, as the general query's value is.
+        if (r.ptr != fin) return QVariant(real(c)).toInt();
+        return int(v);
+    }
     return sqlite3_column_int(sentencia_, c);
 }
 
 double LectorFilas::real(int c) const
 {
-    if (!sentencia_) return consulta_->value(c).toDouble();
+    if (!sentencia_) {
+        const char* t = PQgetvalue(resultado_, fila_, c);
+        double v = 0;
+        std::from_chars(t, t + PQgetlength(resultado_, fila_, c), v);
+        return v;
+    }
     return sqlite3_column_double(sentencia_, c);
 }
 
 QString LectorFilas::texto(int c) const
 {
-    if (!sentencia_) return consulta_->value(c).toString();
+    if (!sentencia_) {
+        if (PQgetisnull(resultado_, fila_, c)) return QString();
+        return QString::fromUtf8(PQgetvalue(resultado_, fila_, c), PQgetlength(resultado_, fila_, c));
+    }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, c));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(sentencia_, c)) : QString();
 }

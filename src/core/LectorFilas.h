@@ -2,12 +2,11 @@
 // Reading a long result column by column, without a QVariant made for every value: lists of
 // tens of thousands of rows spend more time in those than in the database.
 
-#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-#include <optional>
 
 struct sqlite3_stmt;
+struct pg_result;
 
 namespace zelbo {
 
@@ -29,7 +28,9 @@ public:
 private:
     QString sql_;
     sqlite3_stmt* sentencia_ = nullptr;
-    std::optional<QSqlQuery> consulta_;
+    pg_result* resultado_ = nullptr; // the server's whole result, read in place
+    int fila_ = -1;
+    int filasResultado_ = 0;
 };
 
 } // namespace zelbo

@@ -9,6 +9,7 @@
 #include "core/mdlPrincipal.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -94,43 +95,96 @@ struct PrecioVista {
     QString descripcion;  ///< the price name
 };
 
+quint64 claveItem(int producto, int derivado) { return (quint64(quint32(producto)) << 32) | quint32(derivado); }
+
 QHash<int, PrecioVista> leerPrecios(const QString& columnaNombre)
 {
-    // The rows of the price view, read from its tables: the view joins its parts with a UNION
-    // that compares every row with every other (seconds on a server with 100,000 prices), and
-    // no price row can be in two parts.
-    const QString nombre = columnaNombre == QLatin1String("Cliente") ? QStringLiteral("TipoClientes.Cliente")
-                                                                      : QStringLiteral("Precios.Descripcion");
-    const QString campos = QStringLiteral("SELECT Precios.IdPrecio, Precios.IdTipo, Precios.IdProSer, Precios.IdDerivado, %1, "
-                                          "Precios.Precio, Precios.TipoP, Precios.Pred, ")
-                           + nombre + QStringLiteral(", Precios.Descripcion FROM ");
-    const QString producto = QStringLiteral(
-        " JOIN Productos ON Precios.IdProSer = Productos.IdProducto AND Precios.IdTipo = Productos.IdTipo "
-        "JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca ");
-    const QString tipo = QStringLiteral("JOIN TipoClientes ON TipoClientes.IdTipoC = Precios.IdTipoC ");
-    const QString sql =
-        campos.arg(QStringLiteral("Productos.Costo")) + QStringLiteral("Precios") + producto + tipo
-        + QStringLiteral("WHERE Precios.IdDerivado = 0 UNION ALL ")
-        + campos.arg(QStringLiteral("ROUND(Productos.Costo * 1.0 / NULLIF(Productos.UBase, 0) * Derivados.Cantidad, 4)"))
-        + QStringLiteral("Precios") + producto
-        + QStringLiteral("JOIN Derivados ON Derivados.IdProducto = Productos.IdProducto AND Derivados.IdDerivado = Precios.IdDerivado ")
-        + tipo + QStringLiteral("UNION ALL ") + campos.arg(QStringLiteral("Servicios.Costo"))
-        + QStringLiteral("Servicios JOIN Precios ON Precios.IdProSer = Servicios.IdServicio AND Precios.IdTipo = Servicios.IdTipo ")
-        + tipo + QStringLiteral("WHERE Precios.IdDerivado = 0");
+    // The rows of the price view, read from its tables one plain scan each and joined here: the
+    // view joins its parts with a UNION that compares every row with every other, and a server
+    // whose statistics lag a bulk load plans the joins of 100,000 prices badly.
+    const bool porCliente = columnaNombre == QLatin1String("Cliente");
+    QHash<int, QString> tipos;
+    {
+        LectorFilas q(QStringLiteral("SELECT IdTipoC, Cliente FROM TipoClientes"));
+        while (q.siguiente()) tipos.insert(q.entero(0), q.texto(1));
+    }
+    QSet<int> familias, marcas;
+    {
+        LectorFilas f(QStringLiteral("SELECT IdFamilia FROM Familias"));
+        while (f.siguiente()) familias.insert(f.entero(0));
+        LectorFilas m(QStringLiteral("SELECT IdMarca FROM Marcas"));
+        while (m.siguiente()) marcas.insert(m.entero(0));
+    }
+    // Products with their family and brand, by key.
+    struct Producto {
+        int id = 0, tipo = 0;
+        double costo = 0, ubase = 0;
+    };
+    std::vector<Producto> productos;
+    {
+        LectorFilas q(QStringLiteral("SELECT IdProducto, IdTipo, IdFamilia, IdMarca, Costo, UBase FROM Productos"));
+        while (q.siguiente())
+            if (familias.contains(q.entero(2)) && marcas.contains(q.entero(3)))
+                productos.push_back({q.entero(0), q.entero(1), q.real(4), q.real(5)});
+    }
+    auto porId = [](const auto& a, const auto& b) { return a.id < b.id; };
+    if (!std::is_sorted(productos.begin(), productos.end(), porId)) std::sort(productos.begin(), productos.end(), porId);
+    auto producto = [&](int id) -> const Producto* {
+        const auto it = std::lower_bound(productos.cbegin(), productos.cend(), id, [](const Producto& x, int v) { return x.id < v; });
+        return it != productos.cend() && it->id == id ? &*it : nullptr;
+    };
+    QHash<quint64, double> derivados; // units of a presentation, by product and presentation
+    {
+        LectorFilas q(QStringLiteral("SELECT IdProducto, IdDerivado, Cantidad FROM Derivados"));
+        while (q.siguiente())
+            derivados.insert(claveItem(q.entero(0), q.entero(1)), q.real(2));
+    }
+    QHash<quint64, double> servicios; // cost of a service, by key and kind
+    {
+        LectorFilas q(QStringLiteral("SELECT IdServicio, IdTipo, Costo FROM Servicios"));
+        while (q.siguiente()) servicios.insert(claveItem(q.entero(0), q.entero(1)), q.real(2));
+    }
+
     QHash<int, PrecioVista> r;
-    LectorFilas q(sql);
+    r.reserve(qsizetype(productos.size()));
+    LectorFilas q(QStringLiteral("SELECT IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Precio, TipoP, Pred, Descripcion FROM Precios"));
     while (q.siguiente()) {
+        const auto tipo = tipos.constFind(q.entero(4));
+        if (tipo == tipos.cend()) continue;
         PrecioVista p;
         p.idTipo = q.entero(1);
         p.idProSer = q.entero(2);
         p.idDerivado = q.entero(3);
-        p.costo = q.real(4);
         p.precio = q.real(5);
         p.tipoP = q.entero(6);
         p.pred = q.entero(7);
-        p.nombre = q.texto(8);
-        p.descripcion = q.texto(9);
-        r.insert(q.entero(0), p);
+        p.descripcion = q.texto(8);
+        p.nombre = porCliente ? *tipo : p.descripcion;
+        const int id = q.entero(0);
+        // A product's own price, a presentation's (its share of the product's cost, to four
+        // decimals) or a service's; a row of none of them is not a price of the list.
+        const Producto* prod = producto(p.idProSer);
+        if (prod && prod->tipo != p.idTipo) prod = nullptr;
+        bool listado = false;
+        if (prod && p.idDerivado == 0) {
+            p.costo = prod->costo;
+            listado = true;
+        }
+        if (prod) {
+            const auto d = derivados.constFind(claveItem(p.idProSer, p.idDerivado));
+            if (d != derivados.cend()) {
+                p.costo = prod->ubase != 0 ? std::round(prod->costo / prod->ubase * *d * 10000.0) / 10000.0 : 0;
+                listado = true;
+            }
+        }
+        if (p.idDerivado == 0) {
+            const auto sv = servicios.constFind(claveItem(p.idProSer, p.idTipo));
+            if (sv != servicios.cend()) {
+                p.costo = *sv;
+                listado = true;
+            }
+        }
+        if (listado) r.insert(id, std::move(p));
     }
     return r;
 }
@@ -153,8 +207,6 @@ std::optional<double> importe(const PrecioVista& p, const QHash<int, PrecioVista
     }
     return simple(p);
 }
-
-quint64 claveItem(int producto, int derivado) { return (quint64(quint32(producto)) << 32) | quint32(derivado); }
 
 // Sorts by name in the order a Spanish reader expects, making each name's key once.
 template <typename T, typename Nombre>
@@ -211,53 +263,67 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
 {
     if (!ValorSql(QStringLiteral("SELECT 1 FROM PVentas WHERE IdPVenta = ? AND TipoPv <> 0 AND Estado = 1"), {idPVenta}).isValid())
         return {};
-    // The stock of every product in one pass over the point of sale's rows: a sum per item
-    // looked up row by row costs as much again as reading the items. Both reads come in
-    // product order and are matched walking them side by side.
+    // Every statement here is a plain scan, joined and summed in memory: a GROUP BY or a join
+    // over 100,000 rows is planned badly by a server whose statistics lag a bulk load (an
+    // aggregate spilled to disk, then sorted), and the rows are sorted by name here anyway.
     std::vector<std::pair<int, double>> totales;
     {
-        LectorFilas q(QStringLiteral("SELECT IdProducto, SUM(Existencia) FROM ExistenciaPVenta WHERE IdPVenta = ? "
-                                     "GROUP BY IdProducto ORDER BY IdProducto"),
-                      {idPVenta});
-        while (q.siguiente()) totales.emplace_back(q.entero(0), q.real(1));
+        LectorFilas q(QStringLiteral("SELECT IdProducto, Existencia FROM ExistenciaPVenta WHERE IdPVenta = ?"), {idPVenta});
+        while (q.siguiente()) totales.emplace_back(q.entero(0), q.nulo(1) ? 0.0 : q.real(1));
     }
+    std::sort(totales.begin(), totales.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    {
+        // One total per product, in product order.
+        size_t n = 0;
+        for (size_t i = 0; i < totales.size(); ++i) {
+            if (n > 0 && totales[n - 1].first == totales[i].first) totales[n - 1].second += totales[i].second;
+            else totales[n++] = totales[i];
+        }
+        totales.resize(n);
+    }
+    auto totalDe = [&totales](int producto) {
+        const auto it = std::lower_bound(totales.cbegin(), totales.cend(), producto,
+                                         [](const auto& t, int p) { return t.first < p; });
+        return it != totales.cend() && it->first == producto ? it->second : 0.0;
+    };
+    // An item whose family or brand is gone is not listed, as the stock view leaves it out.
+    auto nombres = [](const QString& sql) {
+        QHash<int, QString> r;
+        LectorFilas q(sql);
+        while (q.siguiente()) r.insert(q.entero(0), q.texto(1));
+        return r;
+    };
+    const QHash<int, QString> familias = nombres(QStringLiteral("SELECT IdFamilia, Familia FROM Familias"));
+    const QHash<int, QString> marcas = nombres(QStringLiteral("SELECT IdMarca, Marca FROM Marcas"));
     // One row per item, read from the tables themselves: the stock view has a row per lot and
     // point of sale and would be built whole. The stock of a presentation is its product's.
-    const QString comun = QStringLiteral(" JOIN Marcas M ON M.IdMarca = P.IdMarca JOIN Familias F ON F.IdFamilia = P.IdFamilia");
     const QString descripcion = conDescripcion ? QStringLiteral("P.Descripcion") : QStringLiteral("NULL");
-    QStringList consultas = {QStringLiteral("SELECT P.IdProducto, 0, P.Codigo, P.Producto, F.Familia, M.Marca, P.UBase, %1, "
-                                            "F.IdFamilia, M.IdMarca FROM Productos P")
+    QStringList consultas = {QStringLiteral("SELECT P.IdProducto, 0, P.Codigo, P.Producto, P.IdFamilia, P.IdMarca, P.UBase, %1 "
+                                            "FROM Productos P")
                                      .arg(descripcion)
-                             + comun + (soloHabilitados ? QStringLiteral(" WHERE P.Estado = 1") : QString())
-                             + QStringLiteral(" ORDER BY P.IdProducto")};
+                             + (soloHabilitados ? QStringLiteral(" WHERE P.Estado = 1") : QString())};
     if (!soloProductos)
-        consultas << QStringLiteral("SELECT P.IdProducto, D.IdDerivado, D.Codigo, D.Derivado, F.Familia, M.Marca, D.Cantidad, %1, "
-                                    "F.IdFamilia, M.IdMarca FROM Derivados D JOIN Productos P ON P.IdProducto = D.IdProducto")
+        consultas << QStringLiteral("SELECT P.IdProducto, D.IdDerivado, D.Codigo, D.Derivado, P.IdFamilia, P.IdMarca, D.Cantidad, %1 "
+                                    "FROM Derivados D JOIN Productos P ON P.IdProducto = D.IdProducto")
                              .arg(descripcion)
-                         + comun + (soloHabilitados ? QStringLiteral(" WHERE D.Estado = 1") : QString())
-                         + QStringLiteral(" ORDER BY P.IdProducto");
+                         + (soloHabilitados ? QStringLiteral(" WHERE D.Estado = 1") : QString());
     std::vector<Existencia> r;
-    // A family or brand name is shared by many rows: one copy of each.
-    QHash<int, QString> familias, marcas;
-    auto nombre = [](QHash<int, QString>& nombres, const LectorFilas& l, int id, int col) {
-        auto it = nombres.find(l.entero(id));
-        if (it == nombres.end()) it = nombres.insert(l.entero(id), l.texto(col));
-        return *it;
-    };
     for (const QString& sql : consultas) {
         LectorFilas q(sql);
-        auto stock = totales.cbegin();
+        const size_t desde = r.size();
         while (q.siguiente()) {
+            const auto familia = familias.constFind(q.entero(4));
+            const auto marca = marcas.constFind(q.entero(5));
+            if (familia == familias.cend() || marca == marcas.cend()) continue;
             Existencia e;
             e.idProducto = q.entero(0);
             e.idDerivado = q.entero(1);
             e.codigo = q.texto(2);
             e.producto = q.texto(3);
-            e.familia = nombre(familias, q, 8, 4);
-            e.marca = nombre(marcas, q, 9, 5);
+            e.familia = *familia;
+            e.marca = *marca;
             if (conDescripcion) e.descripcion = q.texto(7);
-            while (stock != totales.cend() && stock->first < e.idProducto) ++stock;
-            const double total = stock != totales.cend() && stock->first == e.idProducto ? stock->second : 0;
+            const double total = totalDe(e.idProducto);
             const double ubase = q.real(6) > 0 ? q.real(6) : 1;
             if (ubase == 1) {
                 // Goods sold by weight or in fractions show their exact stock.
@@ -269,6 +335,12 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
             }
             r.push_back(std::move(e));
         }
+        // Equal names keep item order: products by key, then presentations by product and key.
+        auto porClave = [](const Existencia& a, const Existencia& b) {
+            return a.idProducto != b.idProducto ? a.idProducto < b.idProducto : a.idDerivado < b.idDerivado;
+        };
+        if (!std::is_sorted(r.begin() + std::ptrdiff_t(desde), r.end(), porClave))
+            std::sort(r.begin() + std::ptrdiff_t(desde), r.end(), porClave);
     }
     ordenarPorNombre(r, [](const Existencia& e) -> const QString& { return e.producto; });
     return r;
@@ -344,28 +416,51 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
 
     const auto precios = leerPrecios(pref.blPreciosDescrip ? QStringLiteral("Descripcion") : QStringLiteral("Cliente"));
     // Lowest amount per item and name; price rows named as combos are left out.
-    QHash<quint64, std::vector<std::optional<double>>> minimos;
-    QHash<quint64, int> tipoItem;
+    struct Importe {
+        quint64 item;
+        int tipo;
+        int columna; // -1: no column of the list
+        std::optional<double> monto;
+    };
+    std::vector<Importe> importes;
+    importes.reserve(size_t(precios.size()));
+    // A few names are shared by every price: each is weighed once.
+    QHash<QString, bool> esCombo;
+    QHash<QString, int> columnaDe;
     for (auto it = precios.cbegin(); it != precios.cend(); ++it) {
         const PrecioVista& p = *it;
         if (p.idTipo == 2) continue; // services are not in the stock list
         // Combo prices stay out of both variants, also when the columns are client types.
-        if (p.descripcion.contains(QLatin1String("COMBO"), Qt::CaseInsensitive)) continue;
-        const quint64 k = claveItem(p.idProSer, p.idDerivado);
-        tipoItem.insert(k, p.idTipo);
-        const auto c = columnaDeNombre.constFind(p.nombre.toUpper());
-        if (c == columnaDeNombre.cend()) continue;
-        std::optional<double> monto = importe(p, precios, formula);
-        if (!monto) continue;
-        if (pref.blNoCentavos) {
+        auto combo = esCombo.constFind(p.descripcion);
+        if (combo == esCombo.cend())
+            combo = esCombo.insert(p.descripcion, p.descripcion.contains(QLatin1String("COMBO"), Qt::CaseInsensitive));
+        if (*combo) continue;
+        auto c = columnaDe.constFind(p.nombre);
+        if (c == columnaDe.cend()) c = columnaDe.insert(p.nombre, columnaDeNombre.value(p.nombre.toUpper(), -1));
+        std::optional<double> monto;
+        if (*c >= 0) monto = importe(p, precios, formula);
+        if (monto && pref.blNoCentavos) {
             const Dinero d = p.tipoP == 1 ? Dinero::desdeDiezmilesimas(Dinero::desdeDouble(*monto).diezmilesimas() / 100 * 100)
                                           : SinCentavos(*monto);
             monto = d.aDouble();
         }
-        auto& fila = minimos[k];
-        if (fila.empty()) fila.resize(size_t(nombres.size()));
-        auto& m = fila[size_t(*c)];
-        if (!m || *monto < *m) m = monto;
+        importes.push_back({claveItem(p.idProSer, p.idDerivado), p.idTipo, *c, monto});
+    }
+    // Lowest amount per item and name, kept flat: the items in key order, a row of names each.
+    std::sort(importes.begin(), importes.end(), [](const Importe& a, const Importe& b) { return a.item < b.item; });
+    const size_t n = size_t(nombres.size());
+    std::vector<quint64> items;
+    std::vector<int> tipoItem;
+    std::vector<std::optional<double>> minimos;
+    for (const Importe& x : importes) {
+        if (items.empty() || items.back() != x.item) {
+            items.push_back(x.item);
+            tipoItem.push_back(x.tipo);
+            minimos.resize(minimos.size() + n);
+        }
+        if (x.columna < 0 || !x.monto) continue;
+        auto& m = minimos[(items.size() - 1) * n + size_t(x.columna)];
+        if (!m || *x.monto < *m) m = x.monto;
     }
 
     std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
@@ -379,18 +474,25 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
     for (const QString& n : nombres) cols.push_back(col(n, TipoCampo::Numero));
     cols.push_back(col(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
+    const int columnas = int(cols.size());
     modelo.definir(std::move(cols));
 
     // Every item of the point of sale is listed with its own code and name, priced or not.
-    for (const auto& e : leerExistencias(idPVenta, false, false, true)) {
+    const auto existencias = leerExistencias(idPVenta, false, false, true);
+    modelo.reservar(int(existencias.size()));
+    for (const auto& e : existencias) {
         const quint64 k = claveItem(e.idProducto, e.idDerivado);
-        std::vector<QVariant> v = {e.idProducto, e.idDerivado, tipoItem.value(k, 1), e.codigo, e.producto,
-                                   e.familia, e.marca, e.existencia};
+        const auto it = std::lower_bound(items.cbegin(), items.cend(), k);
+        const bool conPrecio = it != items.cend() && *it == k;
+        const size_t i = size_t(it - items.cbegin());
+        std::vector<QVariant> v;
+        v.reserve(size_t(columnas));
+        v.insert(v.end(), {e.idProducto, e.idDerivado, conPrecio ? tipoItem[i] : 1, e.codigo, e.producto, e.familia, e.marca,
+                           e.existencia});
         if (pref.blUnidades) v.push_back(e.fraccion);
-        const auto m = minimos.constFind(k);
-        for (int i = 0; i < int(nombres.size()); ++i) {
-            if (m != minimos.cend() && (*m)[size_t(i)]) v.push_back(Dinero::desdeDouble(*(*m)[size_t(i)]).aDouble());
-            else v.push_back(QVariant());
+        for (size_t j = 0; j < n; ++j) {
+            const auto& m = conPrecio ? minimos[i * n + j] : std::optional<double>();
+            v.push_back(m ? QVariant(Dinero::desdeDouble(*m).aDouble()) : QVariant());
         }
         v.push_back(e.descripcion);
         modelo.agregarFila(std::move(v));

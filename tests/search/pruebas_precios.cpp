@@ -393,6 +393,13 @@ TEST_P(ListaPrecios, FilasComoLasConsultasGenerales)
     precio(3, 2, 20, QStringLiteral("Caja"), 50, 1);
     precio(4, 2, 0, QStringLiteral("Oferta"), 10, 3, 5);
     precio(5, 2, 0, QStringLiteral("Unidad"), 5, 1);
+    // Rows the general queries leave out: an item whose family is gone, a price of a client
+    // type that is gone.
+    producto(6, QStringLiteral("H6"), QStringLiteral("Huérfano"), 3);
+    sql(QStringLiteral("UPDATE Productos SET IdFamilia = 99 WHERE IdProducto = 6"));
+    existencia(1, 6, 4);
+    precio(6, 6, 0, QStringLiteral("Detalle"), 9, 1);
+    precio(7, 3, 0, QStringLiteral("Detalle"), 2, 1, 0, 99);
     zelbo::blUnidades = true;
 
     // Each enabled item with its stock at point of sale 1, as the per-item query gave it.
