@@ -1,7 +1,8 @@
 // Opening the stock list (kind 28) on 100,000 products and narrowing it with the filter row, and
 // the price consultation of one of them. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
-// Targets: open ≤ 300 ms (≤ 600 ms with price columns), a kept list again ≤ 30 ms, each filter
-// change ≤ 30 ms, one price consultation ≤ 5 ms.
+// Targets: the dialog shown and taking typing ≤ 100 ms, fully loaded ≤ 300 ms (≤ 600 ms with
+// price columns), a kept list again ≤ 30 ms, each filter change ≤ 30 ms, one price consultation
+// ≤ 5 ms.
 
 #include "BaseBench.h"
 #include "core/Conexion.h"
@@ -13,6 +14,7 @@
 #include "search/frmLista.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -52,8 +54,13 @@ void cerrar(Base& b)
     Registro::usarArchivo(QString());
 }
 
-// `guardada`: the same kind asked for again, which shows the kept list without a query.
-void abrirLista(benchmark::State& state, Motor motor, bool conPrecios, bool guardada = false)
+// What is timed from asking for the list: until it is fully loaded; the same kind asked for
+// again, which shows the kept list without a query; or until the shown dialog has taken a
+// keystroke in its search cell, what the cashier waits for while the rows are still read
+// ("antes_de_las_filas" counts the runs in which the key landed before the rows had arrived).
+enum class Hasta { Cargada, Guardada, Tecleada };
+
+void abrirLista(benchmark::State& state, Motor motor, bool conPrecios, Hasta hasta)
 {
     Base b;
     if (!abrir(motor, b)) {
@@ -62,17 +69,35 @@ void abrirLista(benchmark::State& state, Motor motor, bool conPrecios, bool guar
     }
     blListaPreciosH = conPrecios;
     frmLista f;
-    if (guardada) {
+    if (hasta == Hasta::Guardada) {
         QString texto = QStringLiteral("~1");
         f.Buscar(28, texto);
+        f.esperarCarga();
     }
+    int antes = 0;
     for (auto _ : state) {
-        if (!guardada) f.byUltima = 0;
+        if (hasta != Hasta::Guardada) f.byUltima = 0;
         QString texto = QStringLiteral("~1");
         f.Buscar(28, texto);
-        benchmark::DoNotOptimize(f.filas());
+        if (hasta != Hasta::Tecleada) {
+            benchmark::DoNotOptimize(f.filas());
+            continue;
+        }
+        f.show();
+        QCoreApplication::processEvents();
+        QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+        QCoreApplication::sendEvent(f.celdaFiltro(f.columnaBusqueda()), &pulsa);
+        QCoreApplication::processEvents();
+        if (f.cargando()) ++antes;
+        state.PauseTiming();
+        if (f.celdaFiltro(f.columnaBusqueda())->text() != QLatin1String("p")) state.SkipWithError("the key was lost");
+        benchmark::DoNotOptimize(f.filas()); // the rest of the rows
+        f.hide();
+        f.celdaFiltro(f.columnaBusqueda())->clear();
+        state.ResumeTiming();
     }
     state.counters["filas"] = f.filas();
+    if (hasta == Hasta::Tecleada) state.counters["antes_de_las_filas"] = antes;
     cerrar(b);
 }
 
@@ -88,6 +113,7 @@ void filtrarLista(benchmark::State& state, Motor motor, bool disperso)
     frmLista f;
     QString texto = QStringLiteral("~1");
     f.Buscar(28, texto);
+    f.esperarCarga();
     QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
     const QStringList escritos = {QStringLiteral("producto 4"), QStringLiteral("producto 45"), QStringLiteral("9"),
                                   QStringLiteral("producto 123"), QString()};
@@ -129,12 +155,16 @@ void consultarPrecio(benchmark::State& state, Motor motor)
 
 BENCHMARK_CAPTURE(consultarPrecio, SQLite, Motor::SQLite)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK_CAPTURE(consultarPrecio, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK_CAPTURE(abrirLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(abrirLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(abrirLista, SQLiteConPrecios, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(abrirLista, PostgreSQLConPrecios, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(abrirLista, SQLiteGuardada, Motor::SQLite, false, true)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(abrirLista, PostgreSQLGuardada, Motor::PostgreSQL, false, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, SQLiteTecleada, Motor::SQLite, false, Hasta::Tecleada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQLTecleada, Motor::PostgreSQL, false, Hasta::Tecleada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, SQLiteConPreciosTecleada, Motor::SQLite, true, Hasta::Tecleada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQLConPreciosTecleada, Motor::PostgreSQL, true, Hasta::Tecleada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, SQLite, Motor::SQLite, false, Hasta::Cargada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQL, Motor::PostgreSQL, false, Hasta::Cargada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, SQLiteConPrecios, Motor::SQLite, true, Hasta::Cargada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQLConPrecios, Motor::PostgreSQL, true, Hasta::Cargada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, SQLiteGuardada, Motor::SQLite, false, Hasta::Guardada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(abrirLista, PostgreSQLGuardada, Motor::PostgreSQL, false, Hasta::Guardada)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(filtrarLista, SQLiteDisperso, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(filtrarLista, PostgreSQLDisperso, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(filtrarLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(25);

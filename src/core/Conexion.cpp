@@ -1,10 +1,12 @@
 #include "core/Conexion.h"
+#include "core/ConexionLectura.h"
 
 #include "core/Colacion.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -158,8 +160,14 @@ Motor MotorActual() { return estado().datos.motor; }
 
 const DatosConexion& DatosConexionActual() { return estado().datos; }
 
+namespace {
+// Moves on whenever the shared connection closes, so that reading threads open theirs again.
+std::atomic<unsigned> generacionConexion{0};
+} // namespace
+
 void CerrarConexion()
 {
+    generacionConexion.fetch_add(1);
     estado().preparadas.clear();
     estado().profundidad = 0;
     estado().fallo.reset();
@@ -172,55 +180,125 @@ void CerrarConexion()
     }
 }
 
-void AbrirConexion(const DatosConexion& datos)
+namespace {
+
+// Both kinds of connection (the shared one and a reading thread's) are made alike.
+QSqlDatabase nuevaConexion(const DatosConexion& datos, const QString& nombre)
 {
-    CerrarConexion();
-    estado().datos = datos;
-    if (datos.motor == Motor::SQLite) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kNombre);
+    const bool sqlite = datos.motor == Motor::SQLite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), nombre);
+    if (sqlite) {
         db.setDatabaseName(datos.archivo);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=120000"));
-        if (!db.open()) {
-            const QSqlError e = db.lastError();
-            db = QSqlDatabase();
-            CerrarConexion();
-            lanzar(e, QString());
-        }
+    } else {
+        db.setHostName(datos.servidor);
+        db.setPort(datos.puerto);
+        db.setDatabaseName(datos.baseDatos);
+        db.setUserName(datos.usuario);
+        db.setConnectOptions(datos.opciones);
+    }
+    return db;
+}
+
+// What every connection runs once open; an unusable schema name throws.
+QStringList ajustesSesion(const DatosConexion& datos)
+{
+    if (datos.motor == Motor::SQLite)
         // WAL survives a power cut with synchronous=FULL; a committed sale stays committed.
-        EjecutarSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-        EjecutarSql(QStringLiteral("PRAGMA synchronous=FULL"));
-        EjecutarSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        EjecutarSql(QStringLiteral("PRAGMA case_sensitive_like=OFF"));
-        PrepararConexionSqlite(db); // after the pragma, which puts back the built-in LIKE
-        return;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kNombre);
-    db.setHostName(datos.servidor);
-    db.setPort(datos.puerto);
-    db.setDatabaseName(datos.baseDatos);
-    db.setUserName(datos.usuario);
-    QString opciones = datos.opciones;
-    db.setConnectOptions(opciones);
-    if (!db.open()) {
-        const QSqlError e = db.lastError();
-        db = QSqlDatabase(); // let go of the handle so the connection can be removed
-        CerrarConexion();
-        lanzar(e, QString());
-    }
-    EjecutarSql(QStringLiteral("SET statement_timeout = 120000"));
-    EjecutarSql(QStringLiteral("SET client_encoding = 'UTF8'"));
-    EjecutarSql(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+                QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA case_sensitive_like=OFF")};
+    QStringList r{QStringLiteral("SET statement_timeout = 120000"), QStringLiteral("SET client_encoding = 'UTF8'"),
+                  QStringLiteral("SET DateStyle = 'ISO, DMY'")};
     if (!datos.esquema.isEmpty()) {
         static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (!valido.match(datos.esquema).hasMatch())
             throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Esquema no válido: ") + datos.esquema);
-        EjecutarSql(QStringLiteral("SET search_path TO ") + datos.esquema + QStringLiteral(", public"));
+        r << QStringLiteral("SET search_path TO ") + datos.esquema + QStringLiteral(", public");
+    }
+    return r;
+}
+
+} // namespace
+
+void AbrirConexion(const DatosConexion& datos)
+{
+    CerrarConexion();
+    estado().datos = datos;
+    {
+        QSqlDatabase db = nuevaConexion(datos, kNombre);
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase(); // let go of the handle so the connection can be removed
+            CerrarConexion();
+            lanzar(e, QString());
+        }
+    }
+    for (const QString& a : ajustesSesion(datos)) EjecutarSql(a);
+    if (datos.motor == Motor::SQLite) {
+        PrepararConexionSqlite(cnConexion()); // after the pragma, which puts back the built-in LIKE
+        return;
     }
     // Servers built with ICU carry a Spanish collation whatever their own locale.
     const QVariant es = ValorSql(QStringLiteral("SELECT collname FROM pg_collation WHERE collname IN ('es-ES-x-icu', 'es-x-icu') "
                                                 "ORDER BY collname DESC LIMIT 1"));
     estado().colacionPg = es.isValid() ? QLatin1Char('"') + es.toString() + QLatin1Char('"') : QString();
 }
+
+namespace {
+thread_local QString nombreLectura;
+std::atomic<int> lecturas{0};
+} // namespace
+
+bool ConexionLectura::posible(const DatosConexion& datos)
+{
+    if (datos.motor != Motor::SQLite) return true;
+    return !datos.archivo.isEmpty() && !datos.archivo.startsWith(QLatin1Char(':')) && !datos.archivo.contains(QLatin1String("mode=memory"));
+}
+
+bool ConexionLectura::vigente(const DatosConexion& datos) const
+{
+    return abierta_ && generacion_ == generacionConexion.load() && datos.motor == datos_.motor && datos.archivo == datos_.archivo
+           && datos.servidor == datos_.servidor && datos.puerto == datos_.puerto && datos.baseDatos == datos_.baseDatos
+           && datos.usuario == datos_.usuario && datos.opciones == datos_.opciones && datos.esquema == datos_.esquema;
+}
+
+ConexionLectura::ConexionLectura(const DatosConexion& datos)
+    : nombre_(QStringLiteral("zelbo-lectura-%1").arg(lecturas.fetch_add(1))), datos_(datos), generacion_(generacionConexion.load())
+{
+    if (!nombreLectura.isEmpty() || !posible(datos)) return;
+    QSqlDatabase db = nuevaConexion(datos, nombre_);
+    if (!db.open()) return;
+    QSqlQuery q(db);
+    try {
+        for (const QString& a : ajustesSesion(datos))
+            if (!q.exec(a)) return;
+    } catch (const ErrorBaseDatos&) {
+        return;
+    }
+    if (datos.motor == Motor::SQLite) PrepararConexionSqlite(db);
+    abierta_ = true;
+    nombreLectura = nombre_;
+}
+
+ConexionLectura::~ConexionLectura()
+{
+    if (nombreLectura == nombre_) nombreLectura.clear();
+    if (QSqlDatabase::contains(nombre_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(nombre_, false);
+            if (db.isOpen()) db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre_);
+    }
+}
+
+QSqlDatabase ConexionDelHilo()
+{
+    if (nombreLectura.isEmpty()) return cnConexion();
+    return QSqlDatabase::database(nombreLectura, false);
+}
+
+bool EnHiloDeLectura() { return !nombreLectura.isEmpty(); }
 
 QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores)
 {

@@ -1,6 +1,7 @@
 #include "core/LectorFilas.h"
 
 #include "core/Conexion.h"
+#include "core/ConexionLectura.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,23 +15,33 @@ namespace zelbo {
 
 namespace {
 
+// A reading thread's failure is its own: the shared connection's operation is not marked.
+[[noreturn]] void lanzar(const QSqlError& e, const QString& sql)
+{
+    if (EnHiloDeLectura()) throw ErrorBaseDatos(e, sql);
+    LanzarErrorSql(e, sql);
+}
+
 [[noreturn]] void fallo(sqlite3* base, int codigo, const QString& sql)
 {
-    LanzarErrorSql(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(base)), QSqlError::StatementError,
-                             QString::number(codigo)),
-                   sql);
+    lanzar(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(base)), QSqlError::StatementError, QString::number(codigo)),
+           sql);
 }
 
 sqlite3* baseSqlite()
 {
-    const QVariant h = cnConexion().driver()->handle();
+    const QSqlDatabase db = ConexionDelHilo();
+    if (!db.isOpen()) return nullptr;
+    const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
 PGconn* conexionServidor()
 {
-    const QVariant h = cnConexion().driver()->handle();
+    const QSqlDatabase db = ConexionDelHilo();
+    if (!db.isOpen()) return nullptr;
+    const QVariant h = db.driver()->handle();
     // The driver names the type by the structure behind libpq's typedef.
     if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) return nullptr;
     return *static_cast<PGconn* const*>(h.constData());
@@ -79,11 +90,11 @@ QByteArray textoValor(const QVariant& v)
 
 LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_(sql)
 {
-    sqlite3* base = MotorActual() == Motor::SQLite ? baseSqlite() : nullptr;
+    sqlite3* base = baseSqlite();
     if (!base) {
         // The server sends the whole result as text; it is read where it lies.
         PGconn* servidor = conexionServidor();
-        if (!servidor) LanzarErrorSql(QSqlError(QString(), QStringLiteral("Sin conexión"), QSqlError::ConnectionError), sql);
+        if (!servidor) lanzar(QSqlError(QString(), QStringLiteral("Sin conexión"), QSqlError::ConnectionError), sql);
         const QByteArray texto = numerarMarcadores(sql);
         std::vector<QByteArray> textos;
         std::vector<const char*> punteros;
@@ -104,7 +115,7 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
             const QString codigo = QString::fromUtf8(resultado_ ? PQresultErrorField(resultado_, PG_DIAG_SQLSTATE) : nullptr);
             PQclear(resultado_);
             resultado_ = nullptr;
-            LanzarErrorSql(QSqlError(QString(), mensaje.trimmed(), QSqlError::StatementError, codigo), sql);
+            lanzar(QSqlError(QString(), mensaje.trimmed(), QSqlError::StatementError, codigo), sql);
         }
         filasResultado_ = PQntuples(resultado_);
         return;

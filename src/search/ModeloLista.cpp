@@ -168,6 +168,14 @@ void ModeloLista::terminarCarga()
     endResetModel();
 }
 
+void ModeloLista::tomar(Contenido c)
+{
+    beginResetModel();
+    // The shown columns keep what the screen set on them (widths, visibility, formats).
+    filas_ = std::move(c.filas);
+    endResetModel();
+}
+
 int ModeloLista::indiceColumna(const QString& campo) const
 {
     for (size_t i = 0; i < columnas_.size(); ++i)

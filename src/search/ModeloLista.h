@@ -40,6 +40,14 @@ public:
     void reservar(int filas) { filas_.reserve(size_t(filas) * columnas_.size()); }
     /// Call after the last agregarFila.
     void terminarCarga();
+    /// The columns and rows, handed from a model filled on another thread to the one shown.
+    struct Contenido {
+        std::vector<Columna> columnas;
+        std::vector<QVariant> filas;
+    };
+    Contenido soltar() { return {std::move(columnas_), std::move(filas_)}; }
+    /// Replaces the rows in one reset; their columns must be the ones defined here.
+    void tomar(Contenido c);
     void vaciar();
 
     const std::vector<Columna>& columnas() const { return columnas_; }

@@ -261,8 +261,10 @@ double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
 std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool soloProductos, bool conDescripcion)
 {
-    if (!ValorSql(QStringLiteral("SELECT 1 FROM PVentas WHERE IdPVenta = ? AND TipoPv <> 0 AND Estado = 1"), {idPVenta}).isValid())
-        return {};
+    {
+        LectorFilas pv(QStringLiteral("SELECT 1 FROM PVentas WHERE IdPVenta = ? AND TipoPv <> 0 AND Estado = 1"), {idPVenta});
+        if (!pv.siguiente()) return {};
+    }
     // Every statement here is a plain scan, joined and summed in memory: a GROUP BY or a join
     // over 100,000 rows is planned badly by a server whose statistics lag a bulk load (an
     // aggregate spilled to disk, then sorted), and the rows are sorted by name here anyway.
@@ -355,7 +357,7 @@ Columna col(const QString& campo, TipoCampo tipo, int largo = 0)
     return c;
 }
 
-bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas)
 {
     std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
                                  col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
@@ -366,14 +368,21 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
                                  col(pref.stDescripMarcas, TipoCampo::Texto, 50),
                                  col(QStringLiteral("Existencia"), TipoCampo::Entero)};
     if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
+    if (soloColumnas) {
+        modelo.definir(std::move(cols));
+        modelo.terminarCarga();
+        return true;
+    }
     const auto existencias = leerExistencias(idPVenta, true, false, false);
     struct Servicio {
         int id;
         QString codigo, nombre;
     };
     std::vector<Servicio> servicios;
-    QSqlQuery s = EjecutarSql(QStringLiteral("SELECT IdServicio, Codigo, Servicio FROM Servicios"));
-    while (s.next()) servicios.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toString()});
+    {
+        LectorFilas q(QStringLiteral("SELECT IdServicio, Codigo, Servicio FROM Servicios"));
+        while (q.siguiente()) servicios.push_back({q.entero(0), q.texto(1), q.texto(2)});
+    }
     ordenarPorNombre(servicios, [](const Servicio& x) -> const QString& { return x.nombre; });
     modelo.definir(std::move(cols));
     modelo.reservar(int(existencias.size() + servicios.size()));
@@ -398,7 +407,7 @@ bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pre
     return true;
 }
 
-bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas)
 {
     FormulaPrecio formula(pref);
     if (!formulaUtilizable(formula, modelo)) return false;
@@ -406,13 +415,30 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     // Price names in key order, or the client types.
     QStringList nombres;
     {
-        QSqlQuery q = pref.blPreciosDescrip
-                          ? EjecutarSql(QStringLiteral("SELECT Descripcion FROM PreciosDescrip ORDER BY IdPrecioDescrip"))
-                          : EjecutarSql(QStringLiteral("SELECT Cliente FROM TipoClientes ORDER BY IdTipoC"));
-        while (q.next()) nombres << q.value(0).toString();
+        LectorFilas q(pref.blPreciosDescrip ? QStringLiteral("SELECT Descripcion FROM PreciosDescrip ORDER BY IdPrecioDescrip")
+                                            : QStringLiteral("SELECT Cliente FROM TipoClientes ORDER BY IdTipoC"));
+        while (q.siguiente()) nombres << q.texto(0);
     }
     QHash<QString, int> columnaDeNombre;
     for (int i = int(nombres.size()) - 1; i >= 0; --i) columnaDeNombre.insert(nombres.at(i).toUpper(), i);
+
+    std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
+                                 col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
+                                 col(QStringLiteral("IdTipo"), TipoCampo::Entero),
+                                 col(QStringLiteral("Código"), TipoCampo::Texto, 50),
+                                 col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
+                                 col(pref.stDescripFamilias, TipoCampo::Texto, 50),
+                                 col(pref.stDescripMarcas, TipoCampo::Texto, 50),
+                                 col(QStringLiteral("Existencia"), TipoCampo::Entero)};
+    if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
+    for (const QString& n : nombres) cols.push_back(col(n, TipoCampo::Numero));
+    cols.push_back(col(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
+    const int columnas = int(cols.size());
+    if (soloColumnas) {
+        modelo.definir(std::move(cols));
+        modelo.terminarCarga();
+        return true;
+    }
 
     const auto precios = leerPrecios(pref.blPreciosDescrip ? QStringLiteral("Descripcion") : QStringLiteral("Cliente"));
     // Lowest amount per item and name; price rows named as combos are left out.
@@ -463,18 +489,6 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
         if (!m || *x.monto < *m) m = x.monto;
     }
 
-    std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
-                                 col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
-                                 col(QStringLiteral("IdTipo"), TipoCampo::Entero),
-                                 col(QStringLiteral("Código"), TipoCampo::Texto, 50),
-                                 col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
-                                 col(pref.stDescripFamilias, TipoCampo::Texto, 50),
-                                 col(pref.stDescripMarcas, TipoCampo::Texto, 50),
-                                 col(QStringLiteral("Existencia"), TipoCampo::Entero)};
-    if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
-    for (const QString& n : nombres) cols.push_back(col(n, TipoCampo::Numero));
-    cols.push_back(col(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
-    const int columnas = int(cols.size());
     modelo.definir(std::move(cols));
 
     // Every item of the point of sale is listed with its own code and name, priced or not.
@@ -503,13 +517,13 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
 
 } // namespace
 
-bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas)
 {
-    if (pref.blListaPreciosH || pref.blPreciosDescrip) return cargarConPrecios(modelo, idPVenta, pref);
-    return cargarPlano(modelo, idPVenta, pref);
+    if (pref.blListaPreciosH || pref.blPreciosDescrip) return cargarConPrecios(modelo, idPVenta, pref, soloColumnas);
+    return cargarPlano(modelo, idPVenta, pref, soloColumnas);
 }
 
-bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref)
+bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas)
 {
     FormulaPrecio formula(pref);
     if (!formulaUtilizable(formula, modelo)) return false;
@@ -517,6 +531,10 @@ bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pr
                     col(QStringLiteral("Codigo"), TipoCampo::Texto, 50), col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
                     col(QStringLiteral("Precio"), TipoCampo::Numero), col(QStringLiteral("Costo"), TipoCampo::Texto, 10),
                     col(QStringLiteral("Existencia"), TipoCampo::Entero), col(QStringLiteral("Descripcion"), TipoCampo::Texto, 200)});
+    if (soloColumnas) {
+        modelo.terminarCarga();
+        return true;
+    }
 
     const auto precios = leerPrecios(QStringLiteral("Descripcion"));
     // Distinct (amount, cost, kind) per item, in key order of the prices.

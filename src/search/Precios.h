@@ -36,9 +36,12 @@ Dinero SinCentavos(double precio);
 
 /// Kind 28: items of a point of sale with stock and, by the preferences, prices per name or
 /// client type. Returns false (and leaves the list empty) when the price variant has no formula.
-bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref);
+/// `soloColumnas` defines the columns and reads no row (what the list shows while its rows are
+/// read on another thread); the price names are read for it. Both read through LectorFilas
+/// only, so that they can run on a thread with a ConexionLectura.
+bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas = false);
 /// Kind 50: items with stock, their fixed and formula prices and the cost in letter code.
-bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref);
+bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas = false);
 
 /// One price of the consultation, as the price grid shows it.
 struct FilaPrecio {

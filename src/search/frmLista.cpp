@@ -1,6 +1,7 @@
 #include "search/frmLista.h"
 
 #include "core/Conexion.h"
+#include "core/ConexionLectura.h"
 #include "core/Conversion.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -190,7 +192,11 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     abrirDocumento = [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
 }
 
-frmLista::~frmLista() = default;
+frmLista::~frmLista()
+{
+    // The reading thread posts to this window when it ends: it ends first.
+    if (carga_.valid()) carga_.wait();
+}
 
 // ---- the filter row ----
 
@@ -291,23 +297,46 @@ void frmLista::dejarFiltro()
 
 // ---- rows and columns of the view ----
 
-FiltroGrid* frmLista::filtro() const { return filtro_; }
+FiltroGrid* frmLista::filtro() const
+{
+    esperarCarga();
+    return filtro_;
+}
 
-int frmLista::filas() const { return filtro_->rowCount(); }
+QTableView* frmLista::lista() const
+{
+    esperarCarga();
+    return dgrLista_;
+}
+
+ModeloLista* frmLista::modelo() const
+{
+    esperarCarga();
+    return modelo_;
+}
+
+int frmLista::filas() const
+{
+    esperarCarga();
+    return filtro_->rowCount();
+}
 
 QString frmLista::textoCelda(int fila, int columna) const
 {
+    esperarCarga();
     return filtro_->index(fila, columna).data(Qt::DisplayRole).toString();
 }
 
 int frmLista::filaActual() const
 {
+    esperarCarga();
     const QModelIndex i = dgrLista_->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
 void frmLista::ponerFilaActual(int fila)
 {
+    esperarCarga();
     const int col = std::max(0, columnaActual());
     dgrLista_->setCurrentIndex(filtro_->index(fila, col));
     dgrLista_->clearSelection();
@@ -325,6 +354,7 @@ int frmLista::columnaActual() const
 
 void frmLista::seleccionarFilas(const QList<int>& filas)
 {
+    esperarCarga();
     auto* sel = dgrLista_->selectionModel();
     sel->clearSelection();
     for (int f : filas) {
@@ -360,6 +390,7 @@ void frmLista::colores(bool lista)
 
 void frmLista::Buscar(quint8 byTB, QString& stTexto)
 {
+    esperarCarga();
     // Start of every call.
     dtpFecha_->hide();
     dgrLista_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -437,8 +468,10 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
     def_ = d;
     inParametro_ = d.parametro;
     if (d.especial) {
-        if (d.tipo == 28) CargarExistencias(*modelo_, d.parametro, pref);
-        else CargarCostos(*modelo_, d.parametro, pref);
+        if (!cargarEnHilo(d, pref)) {
+            if (d.tipo == 28) CargarExistencias(*modelo_, d.parametro, pref);
+            else CargarCostos(*modelo_, d.parametro, pref);
+        }
         // Once the stock list is loaded, what follows cannot keep it from the user.
         try {
             if (d.tiposClientes) cargarTiposClientes();
@@ -479,6 +512,73 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
         enlazar();
     } catch (const ErrorBaseDatos&) {
         blCargando_ = false;
+    }
+}
+
+bool frmLista::cargarEnHilo(const DefinicionLista& d, const PreferenciasLista& pref)
+{
+    // A stock list of a whole catalogue takes a few tenths of a second to read and sort: the
+    // dialog shows its columns and takes typing at once while another thread, on a connection
+    // of its own, reads the rows. Inside an operation the rows it has written but not committed
+    // are only on the shared connection, so the list is read there.
+    const DatosConexion datos = DatosConexionActual();
+    if (Transaccion::enCurso() || !ConexionLectura::posible(datos)) return false;
+    const int tipo = d.tipo;
+    const int idPVenta = d.parametro;
+    const bool hayFilas = tipo == 28 ? CargarExistencias(*modelo_, idPVenta, pref, true) : CargarCostos(*modelo_, idPVenta, pref, true);
+    if (!hayFilas) return true; // the list stays empty, as the load said
+    const int numero = ++numeroCarga_;
+    auto leido = std::make_shared<std::optional<ModeloLista::Contenido>>();
+    leido_ = leido;
+    carga_ = hilo_.ejecutar(datos, [this, leido, tipo, idPVenta, pref, numero, antes = alLeerEnHilo](bool conectada) {
+        // The window hears of the end however the read ends, a failure included.
+        const auto avisar = qScopeGuard([this, numero] {
+            QMetaObject::invokeMethod(this, [this, numero] { alLlegarCarga(numero); }, Qt::QueuedConnection);
+        });
+        if (antes) antes();
+        if (!conectada) return;
+        ModeloLista modelo;
+        if (tipo == 28) CargarExistencias(modelo, idPVenta, pref);
+        else CargarCostos(modelo, idPVenta, pref);
+        *leido = modelo.soltar();
+    });
+    return true;
+}
+
+void frmLista::esperarCarga() const
+{
+    if (carga_.valid()) const_cast<frmLista*>(this)->recibirCarga();
+}
+
+void frmLista::recibirCarga()
+{
+    auto futuro = std::move(carga_);
+    const auto resultado = std::move(leido_);
+    futuro.get();
+    std::optional<ModeloLista::Contenido> leido = std::move(*resultado);
+    if (leido && leido->columnas.size() == modelo_->columnas().size()) {
+        modelo_->tomar(std::move(*leido));
+    } else {
+        // No connection of its own, or the price names changed meanwhile: read here, and the
+        // columns are set up again.
+        if (def_.tipo == 28) CargarExistencias(*modelo_, inParametro_, pref_);
+        else CargarCostos(*modelo_, inParametro_, pref_);
+        enlazar();
+    }
+    // As a search places itself once its rows are there.
+    const int cb = columnaDeCaption(stColumnaBusqueda_);
+    if (cb >= 0 && filtro_->rowCount() > 0) dgrLista_->setCurrentIndex(filtro_->index(0, cb));
+    aplicarFiltro();
+}
+
+void frmLista::alLlegarCarga(int numero)
+{
+    // Already taken by a wait, or the notice of a load that a wait took before this one began.
+    if (!carga_.valid() || numero != numeroCarga_) return;
+    try {
+        recibirCarga();
+    } catch (const ErrorBaseDatos& e) {
+        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
     }
 }
 
@@ -608,6 +708,7 @@ void frmLista::FormatearColumnas()
 
 void frmLista::Elegir()
 {
+    esperarCarga();
     lstTexto.clear();
     bool elegida = false;
     const int cb = columnaDeCaption(stColumnaBusqueda_);
@@ -694,6 +795,7 @@ void frmLista::Cancelar(bool conShift)
 
 void frmLista::Refrescar()
 {
+    esperarCarga();
     chkRefresh_->setChecked(!chkRefresh_->isChecked());
     if (pref_.stCodigoCosto.isEmpty()) {
         if (def_.especial) {
@@ -733,6 +835,7 @@ bool frmLista::filaEsServicio(int fila) const
 
 void frmLista::ConsultarPreciosActual()
 {
+    esperarCarga();
     if (filaActual() < 0 || modelo_->columnas().empty()) return;
     const QString primera = modelo_->columnas().front().campo;
     const int fila = filaActual();
@@ -803,6 +906,7 @@ void frmLista::TomarPrecio()
 
 void frmLista::MostrarNotas()
 {
+    esperarCarga();
     if (modelo_->columnas().empty() || filaActual() < 0) return;
     const QString primera = modelo_->columnas().front().campo.toUpper();
     QString tabla, campo;
@@ -824,6 +928,7 @@ void frmLista::MostrarNotas()
 
 void frmLista::AdjuntarDocumentos()
 {
+    esperarCarga();
     if (modelo_->columnas().empty() || filaActual() < 0) return;
     if (modelo_->columnas().front().campo.toUpper() != QLatin1String("IDPRODUCTO") || filaEsServicio(filaActual())) return;
     const int id = int(Val(textoCelda(filaActual(), 0)));
@@ -845,6 +950,16 @@ void frmLista::AdjuntarDocumentos()
 
 bool frmLista::tecla(int key, Qt::KeyboardModifiers mods, const QString& texto)
 {
+    // Typing goes on while the rows are read; every other key needs them.
+    const bool escritura = key == Qt::Key_Backspace || (texto.size() == 1 && texto.at(0).isPrint());
+    if (carga_.valid() && !escritura) {
+        try {
+            esperarCarga();
+        } catch (const ErrorBaseDatos& e) {
+            MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
+            return true;
+        }
+    }
     if (!dgrPrecios_->isHidden()) {
         if (key == Qt::Key_Escape || (key == Qt::Key_Left && dgrPrecios_->currentIndex().column() == cpPrecio)) {
             CerrarPrecios();

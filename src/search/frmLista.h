@@ -3,6 +3,7 @@
 // supplier, document or catalogue entry, by list kind. The caller prepares it with `Buscar`,
 // shows it through the dialog seam and reads `llnId`, `lstTexto` and `lnIdsExtra`.
 
+#include "core/ConexionLectura.h"
 #include "search/ModeloLista.h"
 #include "search/Precios.h"
 #include "search/PreferenciasLista.h"
@@ -12,6 +13,8 @@
 #include <QHash>
 #include <QPoint>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -85,9 +88,10 @@ public:
     void aplicarFiltro();
 
     // Access for screens and tests.
-    QTableView* lista() const { return dgrLista_; }
+    // These wait for rows still being read (see Buscar).
+    QTableView* lista() const;
     QTableView* precios() const { return dgrPrecios_; }
-    zelbo::lista::ModeloLista* modelo() const { return modelo_; }
+    zelbo::lista::ModeloLista* modelo() const;
     zelbo::FiltroGrid* filtro() const;
     QLabel* titulo() const { return lblTitulo_; }
     QDateEdit* fecha() const { return dtpFecha_; }
@@ -113,6 +117,13 @@ public:
     std::function<void(const QString& archivo)> abrirDocumento;
     std::function<std::optional<int>(int idProducto)> elegirDocumentos;
 
+    /// Runs on the thread that reads a stock list's rows, before it reads them.
+    std::function<void()> alLeerEnHilo;
+    /// True while the rows of a stock list are still being read on another thread.
+    bool cargando() const { return carga_.valid(); }
+    /// Waits for those rows and shows them; a failed read throws zelbo::ErrorBaseDatos.
+    void esperarCarga() const;
+
     /// Handles a key of the open dialog; true when it was used.
     bool tecla(int key, Qt::KeyboardModifiers mods, const QString& texto);
 
@@ -126,6 +137,9 @@ protected:
 
 private:
     void cargar(const zelbo::lista::DefinicionLista& d, const zelbo::lista::PreferenciasLista& pref);
+    bool cargarEnHilo(const zelbo::lista::DefinicionLista& d, const zelbo::lista::PreferenciasLista& pref);
+    void recibirCarga();
+    void alLlegarCarga(int numero);
     void ejecutarConsulta();
     void enlazar();
     void crearFiltros();
@@ -165,6 +179,12 @@ private:
     QHash<int, QString> tiposClientes_;
     std::vector<zelbo::lista::FilaPrecio> lrsPrecios_;
     bool blCargando_ = false;
+    // The rows of a stock list read on another thread while the dialog already shows and takes
+    // typing; empty when the thread could not open its own connection.
+    zelbo::HiloLectura hilo_;
+    std::future<void> carga_;
+    std::shared_ptr<std::optional<zelbo::lista::ModeloLista::Contenido>> leido_;
+    int numeroCarga_ = 0;
     bool filtroActivo_ = false;
     bool arrastrando_ = false;
     bool arrastrada_ = false; ///< the user has placed the window; it stays there

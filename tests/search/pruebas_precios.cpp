@@ -2,16 +2,23 @@
 
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
+#include "search/Busqueda.h"
 #include "search/Precios.h"
 
+#include "ui/EntradasDialogo.h"
 #include "ui/Pantalla.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <QScopeGuard>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 using namespace prueba;
 using zelbo::lista::ConsultarPrecios;
@@ -278,6 +285,106 @@ TEST_P(ListaPrecios, ListaConservada)
     t = QStringLiteral("a~1");
     f->Buscar(28, t);
     EXPECT_EQ(f->filas(), 4);
+}
+
+// A whole catalogue is read on another thread while the dialog already shows: typing in the
+// search cell goes on meanwhile and the rows arrive filtered by it; Enter (as every key but
+// typing) waits for the rows and chooses among them.
+TEST_P(ListaPrecios, SeEscribeMientrasLleganLasFilas)
+{
+    zelbo::lista::RegistrarBusquedas();
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"));
+    producto(2, QStringLiteral("F2"), QStringLiteral("Frijol"));
+    producto(3, QStringLiteral("V3"), QStringLiteral("Arveja"));
+    existencia(1, 3, 4);
+    for (const bool enterEnseguida : {false, true}) {
+        SCOPED_TRACE(enterEnseguida ? "Enter antes de las filas" : "las filas llegan solas");
+        frmLista::descargar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The reader is held back until the typing is done (or, for Enter, a moment).
+        std::promise<void> soltar;
+        std::shared_future<void> suelta = soltar.get_future().share();
+        const auto espera = enterEnseguida ? std::chrono::milliseconds(300) : std::chrono::milliseconds(10000);
+        frmLista::instancia().alLeerEnHilo = [suelta, espera] { suelta.wait_for(espera); };
+        bool soltada = false;
+        auto liberar = [&] {
+            if (!soltada) soltar.set_value();
+            soltada = true;
+        };
+        QStringList vistas;
+        QString escrito;
+        guion->alAbrir([&](QDialog& d) {
+            const auto fin = qScopeGuard(liberar);
+            auto& lista = static_cast<frmLista&>(d);
+            EXPECT_TRUE(lista.cargando());
+            QLineEdit* celda = lista.celdaFiltro(QStringLiteral("Descripción"));
+            if (!celda) {
+                ADD_FAILURE() << "sin celda de búsqueda";
+                return 0;
+            }
+            QTest::keyClicks(celda, enterEnseguida ? QStringLiteral("arveja") : QStringLiteral("arx"));
+            if (!enterEnseguida) QTest::keyClick(celda, Qt::Key_Backspace);
+            escrito = celda->text();
+            EXPECT_TRUE(lista.cargando()); // typing did not wait for the rows
+            if (enterEnseguida) {
+                QTest::keyClick(celda, Qt::Key_Return);
+                return d.result();
+            }
+            liberar();
+            QDeadlineTimer plazo(10000);
+            while (lista.cargando() && !plazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_FALSE(lista.cargando());
+            for (int r = 0; r < lista.filas(); ++r)
+                vistas << lista.textoCelda(r, lista.modelo()->indiceColumna(QStringLiteral("Descripción")));
+            QTest::keyClick(celda, Qt::Key_Down);
+            QTest::keyClick(lista.lista(), Qt::Key_Down);
+            QTest::keyClick(lista.lista(), Qt::Key_Return);
+            return d.result();
+        });
+        int id = 0;
+        QString texto = QStringLiteral("~1");
+        QList<int> ids;
+        const QString r = zelbo::BuscarEnLista(28, id, texto, ids);
+        if (!enterEnseguida) {
+            EXPECT_EQ(escrito, QStringLiteral("ar"));
+            EXPECT_EQ(vistas, (QStringList{QStringLiteral("Arroz"), QStringLiteral("Arveja")}));
+        }
+        EXPECT_EQ(id, 3);
+        EXPECT_EQ(r, QStringLiteral("Arveja"));
+    }
+    frmLista::descargar();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The reading thread keeps its connection from one load to the next; once the program's own is
+// opened again (a restored backup is another file under the same name) it reads anew.
+TEST_P(ListaPrecios, LaBaseAbiertaDeNuevoSeLeeDeNuevo)
+{
+    producto(1, QStringLiteral("A1"), QStringLiteral("Arroz"));
+    QString t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    ASSERT_EQ(f->filas(), 1);
+    const QString copia = carpeta() + QStringLiteral("/copia.sqlite");
+    if (esSqlite()) sql(QStringLiteral("VACUUM INTO '%1'").arg(copia));
+    producto(2, QStringLiteral("B2"), QStringLiteral("Avena"));
+    f->byUltima = 0;
+    t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    ASSERT_EQ(f->filas(), 2);
+    if (esSqlite()) {
+        zelbo::CerrarConexion();
+        for (const QString& resto : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(datos_.archivo + resto);
+        ASSERT_TRUE(QFile::rename(copia, datos_.archivo));
+        zelbo::AbrirConexion(datos_);
+    } else {
+        reabrir();
+        sql(QStringLiteral("DELETE FROM Productos WHERE IdProducto = 2"));
+    }
+    f->byUltima = 0;
+    t = QStringLiteral("~1");
+    f->Buscar(28, t);
+    EXPECT_EQ(f->filas(), 1);
 }
 
 TEST_P(ListaPrecios, CostosEnCodigo)
