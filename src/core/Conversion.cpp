@@ -290,6 +290,9 @@ QString TextoValor(const QVariant& v)
         // SQLite hands dates back as ISO text.
         static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T](\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?))?$"));
         const QString s = v.toString();
+        // Most text is not a date: the pattern's fixed dashes rule it out before the match,
+        // which filtering a long list would otherwise run on every cell.
+        if (s.size() < 10 || s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-')) return s;
         const auto m = iso.match(s);
         if (m.hasMatch()) {
             const QDateTime dt = LeerFechaHora(s);

@@ -297,6 +297,10 @@ void FiltroGrid::limpiarFiltros()
 
 void FiltroGrid::aplicar()
 {
+    // The cells that filter, found once rather than for every row.
+    activos_.clear();
+    for (int c = 0; c < filtros_.size(); ++c)
+        if (!filtros_[c].trimmed().isEmpty()) activos_.push_back(c);
     descartado_ = false;
     tiposVistos_.clear();
     // Rebuilt at once and told to the view once: a filter whose matches are scattered would
@@ -389,11 +393,10 @@ bool FiltroGrid::cumple(const QString& celda, Tipo tipo, const QVariant& valor) 
 bool FiltroGrid::filterAcceptsRow(int fila, const QModelIndex& padre) const
 {
     if (descartado_) return true;
-    for (int c = 0; c < filtros_.size(); ++c) {
-        const QString& celda = filtros_[c];
-        if (celda.trimmed().isEmpty() || c >= sourceModel()->columnCount(padre)) continue;
+    for (const int c : activos_) {
+        if (c >= sourceModel()->columnCount(padre)) continue;
         const QVariant valor = sourceModel()->index(fila, c, padre).data(Qt::EditRole);
-        if (!cumple(celda, tipoDe(c, valor), valor)) return false;
+        if (!cumple(filtros_[c], tipoDe(c, valor), valor)) return false;
     }
     return true;
 }

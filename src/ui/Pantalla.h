@@ -91,6 +91,7 @@ private:
     void aplicar();
 
     QList<QString> filtros_;
+    QList<int> activos_;
     QList<Tipo> tipos_;
     mutable QHash<int, Tipo> tiposVistos_; ///< automatic types found in the data
     bool extendido_ = false;
