@@ -357,17 +357,24 @@ Columna col(const QString& campo, TipoCampo tipo, int largo = 0)
     return c;
 }
 
-bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas)
+// The item and stock columns both kinds of stock list begin with.
+std::vector<Columna> columnasExistencia(const PreferenciasLista& pref, const QString& nombre)
 {
     std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
                                  col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
                                  col(QStringLiteral("IdTipo"), TipoCampo::Entero),
                                  col(QStringLiteral("Código"), TipoCampo::Texto, 50),
-                                 col(QStringLiteral("Descripción"), TipoCampo::Texto, 100),
+                                 col(nombre, TipoCampo::Texto, 100),
                                  col(pref.stDescripFamilias, TipoCampo::Texto, 50),
                                  col(pref.stDescripMarcas, TipoCampo::Texto, 50),
                                  col(QStringLiteral("Existencia"), TipoCampo::Entero)};
     if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
+    return cols;
+}
+
+bool cargarPlano(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas)
+{
+    std::vector<Columna> cols = columnasExistencia(pref, QStringLiteral("Descripción"));
     if (soloColumnas) {
         modelo.definir(std::move(cols));
         modelo.terminarCarga();
@@ -422,15 +429,7 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     QHash<QString, int> columnaDeNombre;
     for (int i = int(nombres.size()) - 1; i >= 0; --i) columnaDeNombre.insert(nombres.at(i).toUpper(), i);
 
-    std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
-                                 col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
-                                 col(QStringLiteral("IdTipo"), TipoCampo::Entero),
-                                 col(QStringLiteral("Código"), TipoCampo::Texto, 50),
-                                 col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
-                                 col(pref.stDescripFamilias, TipoCampo::Texto, 50),
-                                 col(pref.stDescripMarcas, TipoCampo::Texto, 50),
-                                 col(QStringLiteral("Existencia"), TipoCampo::Entero)};
-    if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
+    std::vector<Columna> cols = columnasExistencia(pref, QStringLiteral("Producto"));
     for (const QString& n : nombres) cols.push_back(col(n, TipoCampo::Numero));
     cols.push_back(col(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
     const int columnas = int(cols.size());
