@@ -461,6 +461,14 @@ void frmLista::Buscar(quint8 byTB, QString& stTexto)
     stTexto = busqueda;
 }
 
+namespace {
+// Kind 28 lists stock with prices, kind 50 with costs.
+bool cargarExistencias(ModeloLista& modelo, int tipo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas = false)
+{
+    return tipo == 28 ? CargarExistencias(modelo, idPVenta, pref, soloColumnas) : CargarCostos(modelo, idPVenta, pref, soloColumnas);
+}
+} // namespace
+
 void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
 {
     const QString tituloAntes = lblTitulo_->text();
@@ -468,10 +476,7 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
     def_ = d;
     inParametro_ = d.parametro;
     if (d.especial) {
-        if (!cargarEnHilo(d, pref)) {
-            if (d.tipo == 28) CargarExistencias(*modelo_, d.parametro, pref);
-            else CargarCostos(*modelo_, d.parametro, pref);
-        }
+        if (!cargarEnHilo(d, pref)) cargarExistencias(*modelo_, d.tipo, d.parametro, pref);
         // Once the stock list is loaded, what follows cannot keep it from the user.
         try {
             if (d.tiposClientes) cargarTiposClientes();
@@ -525,8 +530,7 @@ bool frmLista::cargarEnHilo(const DefinicionLista& d, const PreferenciasLista& p
     if (Transaccion::enCurso() || !ConexionLectura::posible(datos)) return false;
     const int tipo = d.tipo;
     const int idPVenta = d.parametro;
-    const bool hayFilas = tipo == 28 ? CargarExistencias(*modelo_, idPVenta, pref, true) : CargarCostos(*modelo_, idPVenta, pref, true);
-    if (!hayFilas) return true; // the list stays empty, as the load said
+    if (!cargarExistencias(*modelo_, tipo, idPVenta, pref, true)) return true; // the list stays empty, as the load said
     const int numero = ++numeroCarga_;
     auto leido = std::make_shared<std::optional<ModeloLista::Contenido>>();
     leido_ = leido;
@@ -538,8 +542,7 @@ bool frmLista::cargarEnHilo(const DefinicionLista& d, const PreferenciasLista& p
         if (antes) antes();
         if (!conectada) return;
         ModeloLista modelo;
-        if (tipo == 28) CargarExistencias(modelo, idPVenta, pref);
-        else CargarCostos(modelo, idPVenta, pref);
+        cargarExistencias(modelo, tipo, idPVenta, pref);
         *leido = modelo.soltar();
     });
     return true;
@@ -561,8 +564,7 @@ void frmLista::recibirCarga()
     } else {
         // No connection of its own, or the price names changed meanwhile: read here, and the
         // columns are set up again.
-        if (def_.tipo == 28) CargarExistencias(*modelo_, inParametro_, pref_);
-        else CargarCostos(*modelo_, inParametro_, pref_);
+        cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
         enlazar();
     }
     // As a search places itself once its rows are there.
@@ -799,8 +801,7 @@ void frmLista::Refrescar()
     chkRefresh_->setChecked(!chkRefresh_->isChecked());
     if (pref_.stCodigoCosto.isEmpty()) {
         if (def_.especial) {
-            if (def_.tipo == 28) CargarExistencias(*modelo_, inParametro_, pref_);
-            else CargarCostos(*modelo_, inParametro_, pref_);
+            cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
         } else if (!def_.sql.isEmpty()) {
             ejecutarConsulta();
         }
