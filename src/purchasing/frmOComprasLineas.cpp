@@ -6,8 +6,10 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "purchasing/Compra.h"
+#include "purchasing/Controles.h"
 #include "purchasing/OrdenCompra.h"
 #include "purchasing/frmListaOCompra.h"
 #include "sales/frmDesc.h"
@@ -266,6 +268,7 @@ bool frmOCompras::teclaGrid(QKeyEvent* e)
     if (digito && texto == QLatin1String("0")) return true;
     inFila = f;
     mshCompra->editarCelda(f, c, enter ? TextoCantidad(m()->numero(f, c)) : texto, clase);
+    if (clase == Cantidad) acotarCantidad(mshCompra->editorAbierto(), blUnidades);
     return true;
 }
 
@@ -275,7 +278,8 @@ void frmOCompras::escribirEdicion(int fila, int c, const QString& texto, int cla
     const double v = Val(texto);
     switch (clase) {
     case Cantidad:
-        m()->ponerCelda(fila, colOrden::Cantidad, TextoCantidad(v));
+        // Below the box's lowest value the cell keeps its quantity.
+        if (v >= cantidadMinima(blUnidades)) m()->ponerCelda(fila, colOrden::Cantidad, TextoCantidad(v));
         CalcularImporteLinea();
         txtProducto->setFocus();
         return;
