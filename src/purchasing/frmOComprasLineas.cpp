@@ -6,7 +6,6 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
-#include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "purchasing/Compra.h"
 #include "purchasing/Controles.h"
@@ -268,7 +267,8 @@ bool frmOCompras::teclaGrid(QKeyEvent* e)
     if (digito && texto == QLatin1String("0")) return true;
     inFila = f;
     mshCompra->editarCelda(f, c, enter ? TextoCantidad(m()->numero(f, c)) : texto, clase);
-    if (clase == Cantidad) acotarCantidad(mshCompra->editorAbierto(), blUnidades);
+    // An order's quantity keeps decimals as typed; only the sign is refused.
+    if (clase == Cantidad) acotarCantidad(mshCompra->editorAbierto(), true);
     return true;
 }
 
@@ -278,8 +278,7 @@ void frmOCompras::escribirEdicion(int fila, int c, const QString& texto, int cla
     const double v = Val(texto);
     switch (clase) {
     case Cantidad:
-        // Below the box's lowest value the cell keeps its quantity.
-        if (v >= cantidadMinima(blUnidades)) m()->ponerCelda(fila, colOrden::Cantidad, TextoCantidad(v));
+        m()->ponerCelda(fila, colOrden::Cantidad, TextoCantidad(v));
         CalcularImporteLinea();
         txtProducto->setFocus();
         return;

@@ -313,9 +313,11 @@ TEST_P(PantallaCompras, ProveedorConDocumentosNoSeElimina)
     byLlamada = 1;
     frmProveedores p;
     p.show();
+    p.activateWindow();
     for (const Uso& u : usos) {
         SCOPED_TRACE(u.tabla);
         EjecutarSql(QString::fromUtf8(u.alta));
+        p.txtProveedor->setFocus();
         escribir(p.txtProveedor, QStringLiteral("Tres"));
         ASSERT_TRUE(p.btnEliminar->isEnabled());
         guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
@@ -326,6 +328,7 @@ TEST_P(PantallaCompras, ProveedorConDocumentosNoSeElimina)
                     + (QLatin1String(u.tabla) == QLatin1String("NotasCredito") ? QStringLiteral("Id = 3") : QStringLiteral("IdProveedor = 3")));
         p.btnCancelar->click();
     }
+    p.txtProveedor->setFocus();
     escribir(p.txtProveedor, QStringLiteral("Tres"));
     guion.responder(Respuesta::Si);
     QTest::keyClick(&p, Qt::Key_D, Qt::ControlModifier);

@@ -511,6 +511,10 @@ TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
 TEST_P(PantallaConciliacion, DevolucionNoExcedeLoVendido)
 {
     GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
+    EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
+    EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
     EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
     const int venta = ops::venta(ops::movimiento(QStringLiteral("Venta 42")), QStringLiteral("42"), Dinero(64));
     EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
