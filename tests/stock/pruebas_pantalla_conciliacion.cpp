@@ -76,6 +76,17 @@ protected:
         Registro::usarArchivo(anterior_);
         PruebaEsquema::TearDown();
     }
+    /// What a client's return loaded from a sale needs: items priced as the return prices them,
+    /// and register 3 holding 100 for a cash refund.
+    static void prepararDevoluciones()
+    {
+        GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
+        EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
+        EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
+        EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
+    }
     static double existencia(int producto)
     {
         return ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 1 AND IdProducto = ?"), {producto})
@@ -425,12 +436,7 @@ TEST_P(PantallaConciliacion, IngresoConLoteYSeriesLuegoEgresoDeEsasSeries)
 // refunded in cash from a register, then the rest against a credit note that keeps the lines.
 TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
 {
-    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
-    EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
-    EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
-    EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
+    prepararDevoluciones();
     const int venta = ops::venta(ops::movimiento(QStringLiteral("Venta 41")), QStringLiteral("41"), Dinero(115));
     EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
                                "VALUES (1, ?, 1, 11, 0, 3, 90, 0, 30), (2, ?, 1, 10, 0, 2, 25, 0, 12)"),
@@ -510,12 +516,7 @@ TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
 // and the register keeps its cash.
 TEST_P(PantallaConciliacion, DevolucionNoExcedeLoVendido)
 {
-    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
-    EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
-    EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
-    EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
+    prepararDevoluciones();
     const int venta = ops::venta(ops::movimiento(QStringLiteral("Venta 42")), QStringLiteral("42"), Dinero(64));
     EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
                                "VALUES (1, ?, 1, 10, 0, 0.4, 4, 0, 12), (2, ?, 1, 11, 0, 2, 60, 0, 30)"),
