@@ -261,6 +261,7 @@ Resultado GuardarAjuste(const Movimiento& m)
     Resultado r;
     r.idMov = p.AbrirMovimiento(QStringLiteral(""), QStringLiteral("Ajuste de Inventario en ") + m.pVenta);
     int salida = 0, entrada = 0;
+    QHash<int, QString> nombresLote; // a count names few lots, each read once
     for (const LineaGrid& l : m.lineas) {
         if (!LineaDeProducto(l)) continue;
         const qint64 d = Diferencia(l);
@@ -278,9 +279,13 @@ Resultado GuardarAjuste(const Movimiento& m)
             existencias::LineaIngreso li = LineaEntrada(entrada, l, double(-d), 1);
             // The line keeps the lot it was counted in; a name typed over it that names no lot
             // of the product puts the surplus in a new lot of that name.
-            if (li.idLote > 0 && !li.lote.isEmpty()
-                && li.lote != ValorSql(QStringLiteral("SELECT Lote FROM Lotes WHERE IdLote = ?"), {li.idLote}).toString().trimmed())
-                li.idLote = 0;
+            if (li.idLote > 0 && !li.lote.isEmpty()) {
+                auto n = nombresLote.constFind(li.idLote);
+                if (n == nombresLote.constEnd())
+                    n = nombresLote.insert(
+                        li.idLote, posteo::valor(QStringLiteral("SELECT Lote FROM Lotes WHERE IdLote = ?"), {li.idLote}).toString().trimmed());
+                if (li.lote != n.value()) li.idLote = 0;
+            }
             p.Ingresar(li);
             r.idMovPV = entrada;
         }
