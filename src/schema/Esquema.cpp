@@ -111,6 +111,28 @@ void crearVistasOFallar()
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudieron crear las vistas de la base de datos."));
 }
 
+/// The creation statement of a table as the script has it, so that an upgraded table and a new
+/// one are the same.
+QString sentenciaCrear(const QString& tabla)
+{
+    const QString inicio = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + tabla + QLatin1Char(' ');
+    for (const QString& s : sentencias(leerRecurso(QStringLiteral("tablas.sql"))))
+        if (s.startsWith(inicio, Qt::CaseInsensitive)) return s;
+    throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Falta la tabla ") + tabla + QStringLiteral(" en el esquema"));
+}
+
+/// SQLite cannot add a key column to a table in place: the rows move to a new table, which
+/// numbers them as it receives them.
+void darClaveDocumentacion()
+{
+    EjecutarSql(QStringLiteral("ALTER TABLE Documentacion RENAME TO DocumentacionAnterior"));
+    EjecutarSql(sentenciaCrear(QStringLiteral("Documentacion")));
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) "
+                               "SELECT IdProducto, Documento, Archivo FROM DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("DROP TABLE DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Documentacion_IdProducto ON Documentacion (IdProducto)"));
+}
+
 // Upgrade steps: step N brings a schema of version N-1 to version N.
 void actualizarA(int version)
 {
@@ -132,6 +154,10 @@ void actualizarA(int version)
         // key), so that a date narrows it on SQLite too.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DocPago_Estado ON DocPago (Estado)"));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovCaja_CajaFecha ON MovCaja (IdCaja, Fecha)"));
+        break;
+    case 6:
+        // Documents of a product are changed and deleted one by one: they need a key of their own.
+        if (!Dialecto::existeColumna(QStringLiteral("Documentacion"), QStringLiteral("IdDoc"))) darClaveDocumentacion();
         break;
     default:
         break;

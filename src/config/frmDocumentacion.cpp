@@ -1,0 +1,253 @@
+#include "config/frmDocumentacion.h"
+
+#include "config/DelegadoPantalla.h"
+#include "config/ModeloDocumentos.h"
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "ui/Dialogos.h"
+#include "ui/Pantalla.h"
+#include "ui/ServiciosVentana.h"
+#include "ui/frmMenu.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace zelbo::config {
+
+namespace {
+QPushButton* botonDocumentos(QWidget* padre, const char* nombre, const QString& texto, const QString& tip = QString())
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setAutoDefault(false);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+} // namespace
+
+frmDocumentacion::frmDocumentacion(QWidget* parent) : estilo::DialogoTeclas(parent)
+{
+    setObjectName(QStringLiteral("frmDocumentacion"));
+    setWindowTitle(QStringLiteral("Documentación"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* arriba = new QHBoxLayout;
+    lblTitulo = new QLabel(QStringLiteral("Documentación"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    btnExit = botonDocumentos(this, "btnExit", QStringLiteral("x"));
+    arriba->addWidget(lblTitulo, 1);
+    arriba->addWidget(btnExit);
+    raiz->addLayout(arriba);
+
+    lrsDocumentos = new ModeloDocumentos(this);
+    lrsDocumentos->alCambiar = [this] { blCambios = true; };
+    dgrDocumentos = new QTableView(this);
+    dgrDocumentos->setObjectName(QStringLiteral("dgrDocumentos"));
+    dgrDocumentos->setModel(lrsDocumentos);
+    dgrDocumentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgrDocumentos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dgrDocumentos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed);
+    dgrDocumentos->setColumnHidden(ModeloDocumentos::ColIdProducto, true);
+    dgrDocumentos->setColumnHidden(ModeloDocumentos::ColIdDoc, true);
+    dgrDocumentos->horizontalHeader()->setStretchLastSection(true);
+    dgrDocumentos->setColumnWidth(ModeloDocumentos::ColDocumento, 180);
+    auto* delegado = new DelegadoPantalla(this, dgrDocumentos);
+    delegado->columnaBoton = ModeloDocumentos::ColArchivo;
+    delegado->alBoton = [this](int fila) {
+        dgrDocumentos->setCurrentIndex(lrsDocumentos->index(fila, ModeloDocumentos::ColArchivo));
+        dgrDocumentos_ButtonClick(2);
+    };
+    dgrDocumentos->setItemDelegate(delegado);
+
+    auto* medio = new QHBoxLayout;
+    medio->addWidget(dgrDocumentos, 1);
+    auto* lado = new QVBoxLayout;
+    btnAdd = botonDocumentos(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Agregar"));
+    btnSup = botonDocumentos(this, "btnSup", QStringLiteral("-"), QStringLiteral("Eliminar"));
+    lado->addWidget(btnAdd);
+    lado->addWidget(btnSup);
+    lado->addStretch();
+    medio->addLayout(lado);
+    raiz->addLayout(medio, 1);
+
+    auto* abajo = new QHBoxLayout;
+    abajo->addStretch();
+    btnEliminar = botonDocumentos(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
+    btnAceptar = botonDocumentos(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnCancelar = botonDocumentos(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnSalir = botonDocumentos(this, "btnSalir", QStringLiteral("Salir"));
+    for (QPushButton* b : {btnEliminar, btnAceptar, btnCancelar, btnSalir}) abajo->addWidget(b);
+    raiz->addLayout(abajo);
+    btnEliminar->hide();
+    resize(560, 300);
+
+    connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
+    connect(btnSup, &QPushButton::clicked, this, [this] { btnSup_Click(); });
+    connect(btnEliminar, &QPushButton::clicked, this, [this] { btnEliminar_Click(); });
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelar_Click(); });
+    connect(btnSalir, &QPushButton::clicked, this, [this] { salirConSeleccion(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { cerrar(true); });
+
+    PrepararPantalla(this);
+    leerTeclasPrimero();
+}
+
+void frmDocumentacion::Inicio()
+{
+    blCambios = false;
+    btnEliminar->setEnabled(false);
+    try {
+        lrsDocumentos->cargar(CargarDocumentos(llnIdProducto));
+    } catch (const ErrorBaseDatos& e) {
+        lrsDocumentos->cargar({});
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
+    if (lrsDocumentos->rowCount() > 0) dgrDocumentos->setCurrentIndex(lrsDocumentos->index(0, ModeloDocumentos::ColDocumento));
+    dgrDocumentos->clearSelection();
+}
+
+void frmDocumentacion::showEvent(QShowEvent* e)
+{
+    for (QPushButton* b : {btnAceptar, btnCancelar, btnEliminar}) b->setVisible(!pblTipo);
+    btnSalir->setVisible(pblTipo);
+    estilo::DialogoTeclas::showEvent(e);
+}
+
+void frmDocumentacion::dgrDocumentos_ButtonClick(int)
+{
+    const QModelIndex i = dgrDocumentos->currentIndex();
+    if (!i.isValid()) return;
+    const QString archivo = lrsDocumentos->fila(i.row()).Archivo;
+    if (!archivo.trimmed().isEmpty()) AbrirDocumento(archivo);
+}
+
+QStringList frmDocumentacion::ArchivosElegidos() const { return conSeleccion_ ? elegidos_ : QStringList(); }
+
+bool frmDocumentacion::ValidarDocumentos()
+{
+    const int f = FilaSinNombre(lrsDocumentos->filas());
+    if (f < 0) return true;
+    dgrDocumentos->setCurrentIndex(lrsDocumentos->index(f, ModeloDocumentos::ColDocumento));
+    MostrarMensaje(QStringLiteral("Ingrese el nombre del documento."), Estilo::Exclamacion);
+    return false;
+}
+
+void frmDocumentacion::btnAceptar_Click()
+{
+    static_cast<DelegadoPantalla*>(dgrDocumentos->itemDelegate())->confirmarEdicion();
+    if (blCambios) {
+        if (!ValidarDocumentos()) return;
+        try {
+            GuardarDocumentos(lrsDocumentos->cambios());
+        } catch (const ErrorBaseDatos& e) {
+            MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+            return;
+        }
+    }
+    Inicio();
+}
+
+void frmDocumentacion::btnCancelar_Click() { Inicio(); }
+
+void frmDocumentacion::btnAdd_Click()
+{
+    QFileDialog d(this);
+    d.setObjectName(QStringLiteral("dlgUno"));
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    if (MostrarModal(d) != QDialog::Accepted) return;
+    const QString archivo = d.selectedFiles().value(0);
+    if (archivo.isEmpty()) return;
+    const int f = lrsDocumentos->agregar(llnIdProducto, archivo);
+    // A row without its name must not pass unnoticed: accepting asks for it.
+    blCambios = true;
+    const QModelIndex i = lrsDocumentos->index(f, ModeloDocumentos::ColDocumento);
+    dgrDocumentos->setCurrentIndex(i);
+    dgrDocumentos->edit(i);
+}
+
+void frmDocumentacion::eliminarFilaActual()
+{
+    const QModelIndex i = dgrDocumentos->currentIndex();
+    if (!i.isValid()) return;
+    lrsDocumentos->eliminar(i.row());
+    blCambios = true;
+}
+
+void frmDocumentacion::btnSup_Click()
+{
+    if (lrsDocumentos->rowCount() > 0) eliminarFilaActual();
+}
+
+void frmDocumentacion::btnEliminar_Click() { eliminarFilaActual(); }
+
+void frmDocumentacion::MenuAcciones()
+{
+    const QVariantList t{QStringLiteral("Aceptar"), QStringLiteral("Cancelar"), QStringLiteral("Eliminar"), QStringLiteral("Salir")};
+    switch (ElegirOpcion(this, t)) {
+    case 0: btnAceptar_Click(); break;
+    case 1: btnCancelar_Click(); break;
+    case 2: btnEliminar_Click(); break;
+    case 3: cerrar(false); break;
+    default: break;
+    }
+}
+
+void frmDocumentacion::salirConSeleccion()
+{
+    QModelIndexList filas = dgrDocumentos->selectionModel()->selectedRows(ModeloDocumentos::ColArchivo);
+    std::sort(filas.begin(), filas.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    elegidos_.clear();
+    for (const QModelIndex& i : filas) elegidos_ << lrsDocumentos->fila(i.row()).Archivo;
+    conSeleccion_ = true;
+    accept();
+}
+
+void frmDocumentacion::cerrar(bool cancelo)
+{
+    if (cancelo) Cancelo = true;
+    conSeleccion_ = false;
+    reject();
+}
+
+bool frmDocumentacion::atenderTecla(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const bool teclado = e->modifiers() & Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_F10: btnAceptar_Click(); return true;
+    case Qt::Key_Escape: MenuAcciones(); return true;
+    case Qt::Key_Z:
+        if (!ctrl) return false;
+        btnCancelar_Click();
+        return true;
+    case Qt::Key_Plus:
+        if (!ctrl || !teclado) return false;
+        btnAdd_Click();
+        return true;
+    case Qt::Key_Minus:
+        if (!ctrl || !teclado) return false;
+        btnSup_Click();
+        return true;
+    case Qt::Key_F4:
+        if (!(e->modifiers() & Qt::AltModifier)) return false;
+        cerrar(true);
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace zelbo::config
