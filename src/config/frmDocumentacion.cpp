@@ -1,5 +1,6 @@
 #include "config/frmDocumentacion.h"
 
+#include "config/BotonDialogo.h"
 #include "config/DelegadoPantalla.h"
 #include "config/ModeloDocumentos.h"
 #include "core/Avisos.h"
@@ -23,17 +24,6 @@
 
 namespace zelbo::config {
 
-namespace {
-QPushButton* botonDocumentos(QWidget* padre, const char* nombre, const QString& texto, const QString& tip = QString())
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-} // namespace
-
 frmDocumentacion::frmDocumentacion(QWidget* parent) : estilo::DialogoTeclas(parent)
 {
     setObjectName(QStringLiteral("frmDocumentacion"));
@@ -44,7 +34,7 @@ frmDocumentacion::frmDocumentacion(QWidget* parent) : estilo::DialogoTeclas(pare
     auto* arriba = new QHBoxLayout;
     lblTitulo = new QLabel(QStringLiteral("Documentación"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnExit = botonDocumentos(this, "btnExit", QStringLiteral("x"));
+    btnExit = BotonDialogo(this, "btnExit", QStringLiteral("x"));
     arriba->addWidget(lblTitulo, 1);
     arriba->addWidget(btnExit);
     raiz->addLayout(arriba);
@@ -73,8 +63,8 @@ frmDocumentacion::frmDocumentacion(QWidget* parent) : estilo::DialogoTeclas(pare
     auto* medio = new QHBoxLayout;
     medio->addWidget(dgrDocumentos, 1);
     auto* lado = new QVBoxLayout;
-    btnAdd = botonDocumentos(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Agregar"));
-    btnSup = botonDocumentos(this, "btnSup", QStringLiteral("-"), QStringLiteral("Eliminar"));
+    btnAdd = BotonDialogo(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Agregar"));
+    btnSup = BotonDialogo(this, "btnSup", QStringLiteral("-"), QStringLiteral("Eliminar"));
     lado->addWidget(btnAdd);
     lado->addWidget(btnSup);
     lado->addStretch();
@@ -83,10 +73,10 @@ frmDocumentacion::frmDocumentacion(QWidget* parent) : estilo::DialogoTeclas(pare
 
     auto* abajo = new QHBoxLayout;
     abajo->addStretch();
-    btnEliminar = botonDocumentos(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
-    btnAceptar = botonDocumentos(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnCancelar = botonDocumentos(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnSalir = botonDocumentos(this, "btnSalir", QStringLiteral("Salir"));
+    btnEliminar = BotonDialogo(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
+    btnAceptar = BotonDialogo(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnCancelar = BotonDialogo(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnSalir = BotonDialogo(this, "btnSalir", QStringLiteral("Salir"));
     for (QPushButton* b : {btnEliminar, btnAceptar, btnCancelar, btnSalir}) abajo->addWidget(b);
     raiz->addLayout(abajo);
     btnEliminar->hide();
@@ -100,6 +90,13 @@ frmDocumentacion::frmDocumentacion(QWidget* parent) : estilo::DialogoTeclas(pare
     connect(btnSalir, &QPushButton::clicked, this, [this] { salirConSeleccion(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { cerrar(true); });
 
+    const auto tecladoNumerico = Qt::ControlModifier | Qt::KeypadModifier;
+    teclas_.al(Qt::Key_F10, [this] { btnAceptar_Click(); })
+        .al(Qt::Key_Escape, [this] { MenuAcciones(); })
+        .al(Qt::Key_Z, Qt::ControlModifier, [this] { btnCancelar_Click(); })
+        .al(Qt::Key_Plus, tecladoNumerico, [this] { btnAdd_Click(); })
+        .al(Qt::Key_Minus, tecladoNumerico, [this] { btnSup_Click(); })
+        .al(Qt::Key_F4, Qt::AltModifier, [this] { cerrar(true); });
     PrepararPantalla(this);
     leerTeclasPrimero();
 }
@@ -223,31 +220,6 @@ void frmDocumentacion::cerrar(bool cancelo)
     reject();
 }
 
-bool frmDocumentacion::atenderTecla(QKeyEvent* e)
-{
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool teclado = e->modifiers() & Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_F10: btnAceptar_Click(); return true;
-    case Qt::Key_Escape: MenuAcciones(); return true;
-    case Qt::Key_Z:
-        if (!ctrl) return false;
-        btnCancelar_Click();
-        return true;
-    case Qt::Key_Plus:
-        if (!ctrl || !teclado) return false;
-        btnAdd_Click();
-        return true;
-    case Qt::Key_Minus:
-        if (!ctrl || !teclado) return false;
-        btnSup_Click();
-        return true;
-    case Qt::Key_F4:
-        if (!(e->modifiers() & Qt::AltModifier)) return false;
-        cerrar(true);
-        return true;
-    default: return false;
-    }
-}
+bool frmDocumentacion::atenderTecla(QKeyEvent* e) { return teclas_.atender(e); }
 
 } // namespace zelbo::config

@@ -4,6 +4,7 @@
 // the user select rows and leave with "Salir". A cell button opens a row's file.
 
 #include "ui/EstiloDialogos.h"
+#include "ui/MarcoDocumento.h"
 
 #include <QStringList>
 
@@ -56,6 +57,7 @@ private:
     void salirConSeleccion();
     void cerrar(bool cancelo);
 
+    MapaTeclas teclas_;
     bool blCambios = false;
     bool conSeleccion_ = false;
     QStringList elegidos_;

@@ -1,5 +1,6 @@
 #include "config/frmMisc.h"
 
+#include "config/BotonDialogo.h"
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
@@ -23,15 +24,6 @@ namespace zelbo::config {
 
 namespace {
 
-QPushButton* botonMisc(QWidget* padre, const char* nombre, const QString& texto, const QString& tip = QString())
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
 /// Decimals of the percentage format of the preferences ("0.00" has two).
 int decimalesPorcentaje()
 {
@@ -54,8 +46,8 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     auto* g = new QGridLayout(this);
     lblTitulo = new QLabel(this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnTipo = botonMisc(this, "btnTipo", QStringLiteral(">"), QStringLiteral("Cambiar Familia/Marca/Tipo Cliente/Documento"));
-    btnExit = botonMisc(this, "btnExit", QStringLiteral("x"));
+    btnTipo = BotonDialogo(this, "btnTipo", QStringLiteral(">"), QStringLiteral("Cambiar Familia/Marca/Tipo Cliente/Documento"));
+    btnExit = BotonDialogo(this, "btnExit", QStringLiteral("x"));
     g->addWidget(lblTitulo, 0, 0, 1, 3);
     g->addWidget(btnTipo, 0, 3);
     g->addWidget(btnExit, 0, 4);
@@ -85,9 +77,9 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     extras->addStretch();
     g->addLayout(extras, 2, 0, 1, 5);
 
-    btnEliminar = botonMisc(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
-    btnAceptar = botonMisc(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnCancelar = botonMisc(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnEliminar = BotonDialogo(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
+    btnAceptar = BotonDialogo(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnCancelar = BotonDialogo(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
     g->addWidget(btnEliminar, 3, 2);
     g->addWidget(btnAceptar, 3, 3);
     g->addWidget(btnCancelar, 3, 4);
@@ -108,6 +100,14 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     o.arrastrarEn800x600 = true;
     o.cualquierBoton = true;
     o.menuVentanas = false;
+    teclas_.al(Qt::Key_F10, [this] { btnAceptar_Click(); })
+        .al(Qt::Key_F2, [this] {
+            if (btnTipo->isEnabled()) btnTipo_Click();
+        })
+        .al(Qt::Key_Escape, [this] { MenuAcciones(); })
+        .al(Qt::Key_Z, Qt::ControlModifier, [this] { btnCancelar_Click(); })
+        .al(Qt::Key_D, Qt::ControlModifier, [this] { btnEliminar_Click(); })
+        .al(Qt::Key_F4, Qt::AltModifier, [this] { reject(); });
     PrepararPantalla(this, o);
     leerTeclasPrimero();
 
@@ -351,29 +351,6 @@ bool frmMisc::eventFilter(QObject* o, QEvent* e)
     return estilo::DialogoTeclas::eventFilter(o, e);
 }
 
-bool frmMisc::atenderTecla(QKeyEvent* e)
-{
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    switch (e->key()) {
-    case Qt::Key_F10: btnAceptar_Click(); return true;
-    case Qt::Key_F2:
-        if (btnTipo->isEnabled()) btnTipo_Click();
-        return true;
-    case Qt::Key_Escape: MenuAcciones(); return true;
-    case Qt::Key_Z:
-        if (!ctrl) return false;
-        btnCancelar_Click();
-        return true;
-    case Qt::Key_D:
-        if (!ctrl) return false;
-        if (btnEliminar->isEnabled()) btnEliminar_Click();
-        return true;
-    case Qt::Key_F4:
-        if (!(e->modifiers() & Qt::AltModifier)) return false;
-        reject();
-        return true;
-    default: return false;
-    }
-}
+bool frmMisc::atenderTecla(QKeyEvent* e) { return teclas_.atender(e); }
 
 } // namespace zelbo::config

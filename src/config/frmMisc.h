@@ -4,6 +4,7 @@
 
 #include "config/CatalogosMisc.h"
 #include "ui/EstiloDialogos.h"
+#include "ui/MarcoDocumento.h"
 
 class QCheckBox;
 class QComboBox;
@@ -57,6 +58,7 @@ private:
     RegistroMisc registro() const;
     void llenarTipos(const std::vector<OpcionMisc>& tipos, int elegido);
 
+    MapaTeclas teclas_;
     int actual_ = 1;
     bool cargando_ = false;
 };

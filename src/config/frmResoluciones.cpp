@@ -1,5 +1,6 @@
 #include "config/frmResoluciones.h"
 
+#include "config/BotonDialogo.h"
 #include "config/DelegadoPantalla.h"
 #include "config/ModeloResoluciones.h"
 #include "config/Resoluciones.h"
@@ -47,15 +48,6 @@ QLineEdit* editorNumeroRango(QWidget* padre, const QString& patron)
     return e;
 }
 
-QPushButton* botonResoluciones(QWidget* padre, const char* nombre, const QString& texto, const QString& tip = QString())
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setAutoDefault(false);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
 void mostrarFallaResolucion(const ErrorBaseDatos& e, const QString& tituloRegla, int estiloRegla)
 {
     if (e.numero == posteo::kErrorRegla) MostrarMensaje(e.descripcion, estiloRegla, tituloRegla);
@@ -74,7 +66,7 @@ frmResoluciones::frmResoluciones(QWidget* parent) : estilo::DialogoTeclas(parent
     auto* arriba = new QHBoxLayout;
     lblTitulo = new QLabel(QStringLiteral("Resoluciones"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnExit = botonResoluciones(this, "btnExit", QStringLiteral("x"));
+    btnExit = BotonDialogo(this, "btnExit", QStringLiteral("x"));
     arriba->addWidget(lblTitulo, 1);
     arriba->addWidget(btnExit);
     raiz->addLayout(arriba);
@@ -116,11 +108,11 @@ frmResoluciones::frmResoluciones(QWidget* parent) : estilo::DialogoTeclas(parent
     raiz->addWidget(dgrResoluciones, 1);
 
     auto* abajo = new QHBoxLayout;
-    btnAdd = botonResoluciones(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Agregar resolución (Ctrl++)"));
-    btnSup = botonResoluciones(this, "btnSup", QStringLiteral("-"), QStringLiteral("Eliminar resolución (Ctrl+-)"));
-    btnEliminar = botonResoluciones(this, "btnEliminar", QStringLiteral("Eliminar"));
-    btnAceptar = botonResoluciones(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnCancelar = botonResoluciones(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnAdd = BotonDialogo(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Agregar resolución (Ctrl++)"));
+    btnSup = BotonDialogo(this, "btnSup", QStringLiteral("-"), QStringLiteral("Eliminar resolución (Ctrl+-)"));
+    btnEliminar = BotonDialogo(this, "btnEliminar", QStringLiteral("Eliminar"));
+    btnAceptar = BotonDialogo(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnCancelar = BotonDialogo(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
     abajo->addWidget(btnAdd);
     abajo->addWidget(btnSup);
     abajo->addStretch();
@@ -142,6 +134,17 @@ frmResoluciones::frmResoluciones(QWidget* parent) : estilo::DialogoTeclas(parent
     o.arrastrarEn800x600 = true;
     o.cualquierBoton = true;
     o.menuVentanas = false;
+    const auto tecladoNumerico = Qt::ControlModifier | Qt::KeypadModifier;
+    teclas_.al(Qt::Key_F10, [this] {
+               // What is being typed in a cell counts, as if the cell had been left.
+               delegado_->confirmarEdicion();
+               if (btnAceptar->isEnabled()) btnAceptar_Click();
+           })
+        .al(Qt::Key_Escape, [this] { MenuAcciones(); })
+        .al(Qt::Key_Z, Qt::ControlModifier, [this] { btnCancelar_Click(); })
+        .al(Qt::Key_Plus, tecladoNumerico, [this] { btnAdd_Click(); })
+        .al(Qt::Key_Minus, tecladoNumerico, [this] { btnEliminar_Click(); })
+        .al(Qt::Key_F4, Qt::AltModifier, [this] { reject(); });
     PrepararPantalla(this, o);
     leerTeclasPrimero();
 
@@ -310,34 +313,6 @@ void frmResoluciones::MenuAcciones()
     else if (o >= 2) reject();
 }
 
-bool frmResoluciones::atenderTecla(QKeyEvent* e)
-{
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
-    const bool teclado = e->modifiers() & Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_F10:
-        delegado_->confirmarEdicion();
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        return true;
-    case Qt::Key_Escape: MenuAcciones(); return true;
-    case Qt::Key_Z:
-        if (!ctrl) return false;
-        btnCancelar_Click();
-        return true;
-    case Qt::Key_Plus:
-        if (!ctrl || !teclado) return false;
-        btnAdd_Click();
-        return true;
-    case Qt::Key_Minus:
-        if (!ctrl || !teclado) return false;
-        btnEliminar_Click();
-        return true;
-    case Qt::Key_F4:
-        if (!(e->modifiers() & Qt::AltModifier)) return false;
-        reject();
-        return true;
-    default: return false;
-    }
-}
+bool frmResoluciones::atenderTecla(QKeyEvent* e) { return teclas_.atender(e); }
 
 } // namespace zelbo::config

@@ -3,6 +3,7 @@
 // the OK action checks the current row again and stores it with its log row.
 
 #include "ui/EstiloDialogos.h"
+#include "ui/MarcoDocumento.h"
 
 class QLabel;
 class QPushButton;
@@ -49,6 +50,7 @@ private:
     void actualizarAceptar();
 
     DelegadoPantalla* delegado_;
+    MapaTeclas teclas_;
 };
 
 } // namespace zelbo::config

@@ -162,13 +162,13 @@ TEST_P(Preferencias, TablaVaciaYSegundaAceptacion)
     std::sort(guardadas.begin(), guardadas.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(guardadas, ordenadas);
 
-    sql(QStringLiteral("UPDATE Preferencias SET Tipo = 2 WHERE Propiedad = 'Taller'"));
+    sql(QStringLiteral("UPDATE Preferencias SET Tipo = 5 WHERE Propiedad = 'Taller'"));
     f.chkConstante[13]->click();
     f.txtFormulaPrecio->setText(QStringLiteral("costo*2"));
     aceptar(f);
     EXPECT_EQ(tabla().size(), kNumPreferencias);
-    EXPECT_EQ(filas(QStringLiteral("SELECT Valor, Tipo FROM Preferencias WHERE Propiedad IN ('Taller', 'FormulaPrecio') ORDER BY Tipo DESC")),
-              (QStringList{QStringLiteral("costo*2|2"), QStringLiteral("1|2")}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Valor, Tipo FROM Preferencias WHERE Propiedad IN ('Taller', 'FormulaPrecio') ORDER BY Tipo")),
+              (QStringList{QStringLiteral("costo*2|2"), QStringLiteral("1|5")}));
 }
 
 /// The preference globals the screen and the loader set, as comparable text.

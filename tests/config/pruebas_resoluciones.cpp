@@ -107,7 +107,8 @@ protected:
     }
     static QStringList rangos()
     {
-        return filas(QStringLiteral("SELECT Resolucion, Fecha, Serie, Del, Al, Estado FROM Resoluciones ORDER BY IdResolucion"));
+        return filas(QStringLiteral("SELECT Resolucion, %1, Serie, Del, Al, Estado FROM Resoluciones ORDER BY IdResolucion")
+                         .arg(Dialecto::fechaTexto(QStringLiteral("Fecha"))));
     }
     static QStringList bitacora()
     {
@@ -162,6 +163,7 @@ TEST_P(Resoluciones, RangosConVentasOCajaSeConservan)
     sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado, IdResolucion, DocVenta) VALUES (1, 1, 'Caja', 0, 1, ?, 0)"),
         {enCaja});
     frmResoluciones f;
+    f.show();
     guion.responder(Respuesta::Aceptar);
     EXPECT_TRUE(escribirCelda(f.dgrResoluciones, 0, ColEstado, QStringLiteral("0")));
     auto borrar = [&](int fila) {
@@ -192,6 +194,7 @@ TEST_P(Resoluciones, ElGuardadoRevisaContraLaTabla)
 {
     guardarRango("SAT-1", kDia, "A", 1, 500);
     frmResoluciones f;
+    f.show();
     f.btnAdd->click();
     for (auto [columna, texto] : {std::pair{ColSerie, "A"}, {ColDel, "501"}, {ColAl, "1000"}})
         EXPECT_TRUE(escribirCelda(f.dgrResoluciones, 1, columna, QString::fromLatin1(texto)));
