@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
+#include <set>
 
 namespace zelbo::config {
 
@@ -205,10 +205,10 @@ void frmDocumentacion::MenuAcciones()
 
 void frmDocumentacion::salirConSeleccion()
 {
-    QModelIndexList filas = dgrDocumentos->selectionModel()->selectedRows(ModeloDocumentos::ColArchivo);
-    std::sort(filas.begin(), filas.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::set<int> filas;
+    for (const QModelIndex& i : dgrDocumentos->selectionModel()->selectedIndexes()) filas.insert(i.row());
     elegidos_.clear();
-    for (const QModelIndex& i : filas) elegidos_ << lrsDocumentos->fila(i.row()).Archivo;
+    for (int f : filas) elegidos_ << lrsDocumentos->fila(f).Archivo;
     conSeleccion_ = true;
     accept();
 }

@@ -45,7 +45,7 @@ protected:
     static void documento(int producto, const char* nombre, const QString& ruta)
     {
         sql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) VALUES (?, ?, ?)"),
-            {producto, QString::fromLatin1(nombre), ruta});
+            {producto, QString::fromUtf8(nombre), ruta});
     }
     static QStringList documentos(int producto)
     {
