@@ -1,6 +1,6 @@
 #include "config/frmDocumentacion.h"
 
-#include "config/BotonDialogo.h"
+#include "config/ControlesConfig.h"
 #include "config/DelegadoPantalla.h"
 #include "config/ModeloDocumentos.h"
 #include "core/Avisos.h"
@@ -10,7 +10,6 @@
 #include "ui/ServiciosVentana.h"
 #include "ui/frmMenu.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,18 +25,9 @@ namespace zelbo::config {
 
 frmDocumentacion::frmDocumentacion(QWidget* parent) : estilo::DialogoTeclas(parent)
 {
-    setObjectName(QStringLiteral("frmDocumentacion"));
-    setWindowTitle(QStringLiteral("Documentación"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-
+    PrepararDialogo(this, "frmDocumentacion", QStringLiteral("Documentación"));
     auto* raiz = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    lblTitulo = new QLabel(QStringLiteral("Documentación"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnExit = BotonDialogo(this, "btnExit", QStringLiteral("x"));
-    arriba->addWidget(lblTitulo, 1);
-    arriba->addWidget(btnExit);
-    raiz->addLayout(arriba);
+    raiz->addLayout(FilaTituloDialogo(this, QStringLiteral("Documentación"), lblTitulo, btnExit));
 
     lrsDocumentos = new ModeloDocumentos(this);
     lrsDocumentos->alCambiar = [this] { blCambios = true; };
@@ -160,13 +150,7 @@ void frmDocumentacion::btnCancelar_Click() { Inicio(); }
 
 void frmDocumentacion::btnAdd_Click()
 {
-    QFileDialog d(this);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::ExistingFile);
-    if (MostrarModal(d) != QDialog::Accepted) return;
-    const QString archivo = d.selectedFiles().value(0);
+    const QString archivo = ElegirArchivoExistente(this);
     if (archivo.isEmpty()) return;
     const int f = lrsDocumentos->agregar(llnIdProducto, archivo);
     // A row without its name must not pass unnoticed: accepting asks for it.

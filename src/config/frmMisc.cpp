@@ -1,6 +1,6 @@
 #include "config/frmMisc.h"
 
-#include "config/BotonDialogo.h"
+#include "config/ControlesConfig.h"
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
@@ -39,18 +39,12 @@ int decimalesPorcentaje()
 
 frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
 {
-    setObjectName(QStringLiteral("frmMisc"));
-    setWindowTitle(QStringLiteral("Datos Varios"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-
+    PrepararDialogo(this, "frmMisc", QStringLiteral("Datos Varios"));
     auto* g = new QGridLayout(this);
-    lblTitulo = new QLabel(this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QHBoxLayout* titulo = FilaTituloDialogo(this, QString(), lblTitulo, btnExit);
     btnTipo = BotonDialogo(this, "btnTipo", QStringLiteral(">"), QStringLiteral("Cambiar Familia/Marca/Tipo Cliente/Documento"));
-    btnExit = BotonDialogo(this, "btnExit", QStringLiteral("x"));
-    g->addWidget(lblTitulo, 0, 0, 1, 3);
-    g->addWidget(btnTipo, 0, 3);
-    g->addWidget(btnExit, 0, 4);
+    titulo->insertWidget(1, btnTipo);
+    g->addLayout(titulo, 0, 0, 1, 5);
 
     auto* fila = new QHBoxLayout;
     txtDescripcion = new QLineEdit(this);

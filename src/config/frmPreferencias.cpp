@@ -1,5 +1,6 @@
 #include "config/frmPreferencias.h"
 
+#include "config/ControlesConfig.h"
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,21 +56,44 @@ QDoubleSpinBox* porcentajePref(QWidget* padre, const char* nombre)
     return e;
 }
 
-QFrame* paginaPref(QWidget* padre, const QString& nombre)
+/// A strip of tab labels "lbl<nombre>_i" over pages "pic<nombre>_i" laid on one another; the
+/// labels' clicks reach `filtro`.
+void armarTira(QWidget* padre, QObject* filtro, QBoxLayout* destino, const QStringList& titulos, const QString& nombre,
+               QLabel** etiquetas, QFrame** paginas)
 {
-    auto* f = new QFrame(padre);
-    f->setObjectName(nombre);
-    f->setFrameShape(QFrame::Box);
-    return f;
+    auto* pestanas = new QHBoxLayout;
+    auto* pila = new QGridLayout;
+    for (int i = 0; i < titulos.size(); ++i) {
+        etiquetas[i] = etiquetaPref(padre, titulos[i]);
+        etiquetas[i]->setObjectName(QStringLiteral("lbl%1_%2").arg(nombre).arg(i));
+        etiquetas[i]->installEventFilter(filtro);
+        pestanas->addWidget(etiquetas[i]);
+        paginas[i] = new QFrame(padre);
+        paginas[i]->setObjectName(QStringLiteral("pic%1_%2").arg(nombre).arg(i));
+        paginas[i]->setFrameShape(QFrame::Box);
+        pila->addWidget(paginas[i], 0, 0);
+    }
+    pestanas->addStretch();
+    destino->addLayout(pestanas);
+    destino->addLayout(pila, 1);
+}
+
+/// Page i of a strip shown, with its label in bold; the others hidden.
+void mostrarEnTira(int i, int n, QLabel* const* etiquetas, QFrame* const* paginas)
+{
+    for (int k = 0; k < n; ++k) {
+        paginas[k]->setVisible(k == i);
+        QFont f = etiquetas[k]->font();
+        f.setBold(k == i);
+        etiquetas[k]->setFont(f);
+    }
 }
 
 } // namespace
 
 frmPreferencias::frmPreferencias(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPreferencias"));
-    setWindowTitle(QStringLiteral("Preferencias"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    PrepararDialogo(this, "frmPreferencias", QStringLiteral("Preferencias"));
 
     const auto& props = PropiedadesPreferencias();
     for (int i = 0; i < kNumPreferencias; ++i) {
@@ -84,26 +107,10 @@ frmPreferencias::frmPreferencias(QWidget* parent) : QDialog(parent)
     }
 
     auto* raiz = new QVBoxLayout(this);
-    auto* titulo = new QLabel(QStringLiteral("Preferencias"), this);
-    titulo->setObjectName(QStringLiteral("lblTitulo"));
-    raiz->addWidget(titulo);
+    raiz->addWidget(Rotulo(this, "lblTitulo", QStringLiteral("Preferencias")));
 
-    auto* pestanas = new QHBoxLayout;
-    const char* const titulosPagina[] = {"General", "Productos", "Ventas"};
-    for (int i = 0; i < 3; ++i) {
-        lblPreferencias[size_t(i)] = etiquetaPref(this, QString::fromLatin1(titulosPagina[i]));
-        lblPreferencias[size_t(i)]->setObjectName(QStringLiteral("lblPreferencias_%1").arg(i));
-        lblPreferencias[size_t(i)]->installEventFilter(this);
-        pestanas->addWidget(lblPreferencias[size_t(i)]);
-    }
-    pestanas->addStretch();
-    raiz->addLayout(pestanas);
-    auto* paginas = new QGridLayout;
-    for (int i = 0; i < 3; ++i) {
-        picPreferencias[size_t(i)] = paginaPref(this, QStringLiteral("picPreferencias_%1").arg(i));
-        paginas->addWidget(picPreferencias[size_t(i)], 0, 0);
-    }
-    raiz->addLayout(paginas, 1);
+    armarTira(this, this, raiz, {QStringLiteral("General"), QStringLiteral("Productos"), QStringLiteral("Ventas")},
+              QStringLiteral("Preferencias"), lblPreferencias.data(), picPreferencias.data());
 
     auto caja = [this](QBoxLayout* l, int i, bool dependiente = false) {
         if (!dependiente) {
@@ -122,8 +129,7 @@ frmPreferencias::frmPreferencias(QWidget* parent) : QDialog(parent)
         auto* l = new QVBoxLayout(p);
         auto* g = new QGridLayout;
         txtLogo = campoPref(p, "txtLogo");
-        btnLogo = new QPushButton(QStringLiteral("Buscar Logotipo"), p);
-        btnLogo->setObjectName(QStringLiteral("btnLogo"));
+        btnLogo = BotonDialogo(p, "btnLogo", QStringLiteral("Buscar Logotipo"));
         txtImpuesto = porcentajePref(p, "txtImpuesto");
         txtFormulaPrecio = campoPref(p, "txtFormulaPrecio");
         txtFormulaGanancia = campoPref(p, "txtFormulaGanancia");
@@ -181,22 +187,8 @@ frmPreferencias::frmPreferencias(QWidget* parent) : QDialog(parent)
     {
         QFrame* p = picPreferencias[2];
         auto* l = new QVBoxLayout(p);
-        auto* tiras = new QHBoxLayout;
-        const char* const titulosVenta[] = {"General", "Impresion"};
-        for (int i = 0; i < 2; ++i) {
-            lblPrefVenta[size_t(i)] = etiquetaPref(p, QString::fromLatin1(titulosVenta[i]));
-            lblPrefVenta[size_t(i)]->setObjectName(QStringLiteral("lblPrefVenta_%1").arg(i));
-            lblPrefVenta[size_t(i)]->installEventFilter(this);
-            tiras->addWidget(lblPrefVenta[size_t(i)]);
-        }
-        tiras->addStretch();
-        l->addLayout(tiras);
-        auto* sub = new QGridLayout;
-        for (int i = 0; i < 2; ++i) {
-            picPrefVenta[size_t(i)] = paginaPref(p, QStringLiteral("picPrefVenta_%1").arg(i));
-            sub->addWidget(picPrefVenta[size_t(i)], 0, 0);
-        }
-        l->addLayout(sub, 1);
+        armarTira(p, this, l, {QStringLiteral("General"), QStringLiteral("Impresion")}, QStringLiteral("PrefVenta"),
+                  lblPrefVenta.data(), picPrefVenta.data());
 
         QFrame* vg = picPrefVenta[0];
         auto* lg = new QVBoxLayout(vg);
@@ -245,15 +237,11 @@ frmPreferencias::frmPreferencias(QWidget* parent) : QDialog(parent)
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
-    btnAceptar->setToolTip(QStringLiteral("Aceptar (F10)"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnAceptar = BotonDialogo(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnCancelar = BotonDialogo(this, "btnCancelar", QStringLiteral("Cancelar"));
     botones->addWidget(btnAceptar);
     botones->addWidget(btnCancelar);
     raiz->addLayout(botones);
-    for (QPushButton* b : {btnLogo, btnAceptar, btnCancelar}) b->setAutoDefault(false);
 
     for (QLineEdit* e : {txtLogo, txtFormulaPrecio, txtFormulaGanancia, txtComision, txtFormatoPrecio, txtFormatoPrc,
                          txtDescripFamilias, txtDescripMarcas, txtEtiquetaNSerie, txtConsignacion, txtPuntosCP, txtCodigoCosto})
@@ -422,37 +410,16 @@ void frmPreferencias::AplicarPreferencias(const ValoresPreferencias& valores)
 
 void frmPreferencias::elegirLogo()
 {
-    QFileDialog d(this, QStringLiteral("Logotipo"), QString(), QStringLiteral("Archivos de imagen (*.bmp *.jpg *.gif)"));
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::ExistingFile);
-    if (MostrarModal(d) != QDialog::Accepted) return;
-    const QString archivo = d.selectedFiles().value(0);
+    const QString archivo =
+        ElegirArchivoExistente(this, QStringLiteral("Logotipo"), QStringLiteral("Archivos de imagen (*.bmp *.jpg *.gif)"));
     if (archivo.isEmpty()) return;
     txtLogo->setText(archivo);
     cambio();
 }
 
-void frmPreferencias::MostrarPagina(int i)
-{
-    for (int k = 0; k < 3; ++k) {
-        picPreferencias[size_t(k)]->setVisible(k == i);
-        QFont f = lblPreferencias[size_t(k)]->font();
-        f.setBold(k == i);
-        lblPreferencias[size_t(k)]->setFont(f);
-    }
-}
+void frmPreferencias::MostrarPagina(int i) { mostrarEnTira(i, 3, lblPreferencias.data(), picPreferencias.data()); }
 
-void frmPreferencias::MostrarPaginaVenta(int i)
-{
-    for (int k = 0; k < 2; ++k) {
-        picPrefVenta[size_t(k)]->setVisible(k == i);
-        QFont f = lblPrefVenta[size_t(k)]->font();
-        f.setBold(k == i);
-        lblPrefVenta[size_t(k)]->setFont(f);
-    }
-}
+void frmPreferencias::MostrarPaginaVenta(int i) { mostrarEnTira(i, 2, lblPrefVenta.data(), picPrefVenta.data()); }
 
 bool frmPreferencias::eventFilter(QObject* o, QEvent* e)
 {

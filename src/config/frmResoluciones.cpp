@@ -1,6 +1,6 @@
 #include "config/frmResoluciones.h"
 
-#include "config/BotonDialogo.h"
+#include "config/ControlesConfig.h"
 #include "config/DelegadoPantalla.h"
 #include "config/ModeloResoluciones.h"
 #include "config/Resoluciones.h"
@@ -58,18 +58,9 @@ void mostrarFallaResolucion(const ErrorBaseDatos& e, const QString& tituloRegla,
 
 frmResoluciones::frmResoluciones(QWidget* parent) : estilo::DialogoTeclas(parent)
 {
-    setObjectName(QStringLiteral("frmResoluciones"));
-    setWindowTitle(QStringLiteral("Resoluciones"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-
+    PrepararDialogo(this, "frmResoluciones", QStringLiteral("Resoluciones"));
     auto* raiz = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    lblTitulo = new QLabel(QStringLiteral("Resoluciones"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    btnExit = BotonDialogo(this, "btnExit", QStringLiteral("x"));
-    arriba->addWidget(lblTitulo, 1);
-    arriba->addWidget(btnExit);
-    raiz->addLayout(arriba);
+    raiz->addLayout(FilaTituloDialogo(this, QStringLiteral("Resoluciones"), lblTitulo, btnExit));
 
     lrsResoluciones = new ModeloResoluciones(this);
     lrsResoluciones->validar = [this](int f, int c, const QVariant& v) { return tomarValor(f, c, v); };

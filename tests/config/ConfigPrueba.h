@@ -10,6 +10,7 @@
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/FilasPrueba.h"
 #include "ui/Documentacion.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
@@ -17,8 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -44,26 +43,7 @@ protected:
         PruebaEsquema::TearDown();
     }
 
-    /// Rows of a query as "a|b|c" texts: numbers without trailing zeros, dates day first.
-    static QStringList filas(const QString& sql, const QVariantList& valores = {})
-    {
-        QSqlQuery q = zelbo::EjecutarSql(sql, valores);
-        QStringList r;
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QVariant v = q.value(i);
-                bool numero = false;
-                const double n = v.toString().toDouble(&numero);
-                if (v.isNull()) c << QStringLiteral("NULL");
-                else if (v.typeId() == QMetaType::QDate) c << v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-                else if (numero) c << QString::number(n, 'g', 15);
-                else c << v.toString();
-            }
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
-    }
+    static QStringList filas(const QString& sql, const QVariantList& valores = {}) { return FilasTexto(sql, valores); }
     static void sql(const QString& s, const QVariantList& v = {}) { zelbo::EjecutarSql(s, v); }
 
     /// The menu form of a user who may use every item, with the preferences applied.
