@@ -17,6 +17,7 @@
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "ui/Dialogos.h"
+#include "ui/Documentacion.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/Pantalla.h"
@@ -151,7 +152,7 @@ frmProductos::frmProductos(QWidget* padre)
 
     connect(btnDerivados, &QPushButton::clicked, this, [this] { Derivados(); });
     connect(btnDocumentacion, &QPushButton::clicked, this, [this] {
-        if (llnIdProducto > 0) AbrirDocumentacion(llnIdProducto);
+        if (llnIdProducto > 0) AbrirDocumentacion(llnIdProducto, false);
     });
     connect(btnMin, &QPushButton::clicked, this, [this] { showMinimized(); });
     connect(chkCombo, &QCheckBox::toggled, this, [this] { cambioCombo(); });

@@ -113,6 +113,28 @@ void crearVistasOFallar()
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudieron crear las vistas de la base de datos."));
 }
 
+/// The creation statement of a table as the script has it, so that an upgraded table and a new
+/// one are the same.
+QString sentenciaCrear(const QString& tabla)
+{
+    const QString inicio = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + tabla + QLatin1Char(' ');
+    for (const QString& s : sentencias(leerRecurso(QStringLiteral("tablas.sql"))))
+        if (s.startsWith(inicio, Qt::CaseInsensitive)) return s;
+    throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Falta la tabla ") + tabla + QStringLiteral(" en el esquema"));
+}
+
+/// SQLite cannot add a key column to a table in place: the rows move to a new table, which
+/// numbers them as it receives them.
+void darClaveDocumentacion()
+{
+    EjecutarSql(QStringLiteral("ALTER TABLE Documentacion RENAME TO DocumentacionAnterior"));
+    EjecutarSql(sentenciaCrear(QStringLiteral("Documentacion")));
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) "
+                               "SELECT IdProducto, Documento, Archivo FROM DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("DROP TABLE DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Documentacion_IdProducto ON Documentacion (IdProducto)"));
+}
+
 /// Orders that share a number keep it on the first; the others move to new numbers after the
 /// highest, so that the number's unique index can be built.
 void numerarOrdenesRepetidas()
@@ -156,6 +178,10 @@ void actualizarA(int version)
         // Two stations could give purchase orders the same number; it is unique from here on.
         numerarOrdenesRepetidas();
         EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_OrdenesCompra_NDoc ON OrdenesCompra (NDoc) WHERE NDoc > 0"));
+        break;
+    case 6:
+        // Documents of a product are changed and deleted one by one: they need a key of their own.
+        if (!Dialecto::existeColumna(QStringLiteral("Documentacion"), QStringLiteral("IdDoc"))) darClaveDocumentacion();
         break;
     default:
         break;
