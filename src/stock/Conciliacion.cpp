@@ -5,6 +5,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
 
 #include <cmath>
@@ -137,14 +138,6 @@ existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double c
     return li;
 }
 
-void GuardarNota(int idMov, const NotaDevolucion& n)
-{
-    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
-                     QStringLiteral("IdDoc"),
-                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon,
-                      n.detalle.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(n.detalle)});
-}
-
 void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
 {
     PosteoCaja caja;
@@ -191,7 +184,7 @@ Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* ser
         }
     }
     p.Terminar(idMovPV, m.idDocRg, m.nDoc, series);
-    if (nota) GuardarNota(r.idMov, *nota);
+    if (nota) notas::GuardarNotaCredito(r.idMov, *nota);
     if (reembolso) GuardarReembolso(r.idMov, *reembolso);
     p.Confirmar();
     r.idMovPV = idMovPV;

@@ -13,10 +13,14 @@
 #include <future>
 #include <thread>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace zelbo;
 using namespace zelbo::notas;
 using prueba::ops::dinero;
 using prueba::ops::entero;
+using prueba::ops::notaCredito;
+
 
 namespace {
 
@@ -43,15 +47,6 @@ protected:
         EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado) VALUES "
                                    "(2, 1, 'Ana', 'López', '123', 1), (3, 1, 'Luis', 'Paz', '456', 1)"));
     }
-    /// A client note stored directly: number, client, amount, applied, state.
-    static int nota(qint64 nDoc, int id, const char* monto, const char* liquidado = "0", int estado = 1, int tipo = 2, int idMov = 0)
-    {
-        const int idDoc = prueba::ops::siguiente(QStringLiteral("NotasCredito"), QStringLiteral("IdDoc"));
-        EjecutarSql(QStringLiteral("INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo, Razon) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'x')"),
-                    {idDoc, idMov, id, nDoc, D(monto).aVariant(), D(liquidado).aVariant(), estado, tipo});
-        return idDoc;
-    }
 };
 
 // A note that belongs to the caller's operation hangs on the caller's movement: the '27' row is
@@ -75,10 +70,10 @@ TEST_P(Notas, NotaDeCreditoBajoElMovimientoDelLlamador)
 // number is his own.
 TEST_P(Notas, GuardiaDelNumero)
 {
-    nota(10, 2, "5");
-    nota(11, 3, "5", "0", codigos::EstadosNota::Anulada);
-    nota(12, 3, "5", "5", codigos::EstadosNota::Liquidada);
-    nota(20, 7, "5", "0", 1, codigos::TiposNota::Proveedor);
+    notaCredito(10, 2, "5");
+    notaCredito(11, 3, "5", "0", codigos::EstadosNota::Anulada);
+    notaCredito(12, 3, "5", "5", codigos::EstadosNota::Liquidada);
+    notaCredito(20, 7, "5", "0", 1, codigos::TiposNota::Proveedor);
     const struct {
         const char* caso;
         int tipo;
@@ -137,7 +132,7 @@ TEST_P(Notas, DosEstacionesUnNumero)
 // the use given back opens it again.
 TEST_P(Notas, UsarYDevolver)
 {
-    const int idDoc = nota(30, 2, "50", "10");
+    const int idDoc = notaCredito(30, 2, "50", "10");
     EXPECT_EQ(rechazo([&] { UsarNotaCredito(500, idDoc, D("40.01")); }), QStringLiteral("El Monto sobrepasa lo disponible\rNota de Crédito No. 30"));
     EXPECT_EQ(rechazo([&] { UsarNotaCredito(500, idDoc, D("0.1")); }), QString());
     EXPECT_EQ(rechazo([&] { UsarNotaCredito(501, idDoc, D("39.9")); }), QString());
@@ -154,11 +149,11 @@ TEST_P(Notas, UsarYDevolver)
 // applied is not deleted.
 TEST_P(Notas, EliminarDevuelveElSaldoAFavor)
 {
-    const int saldo = nota(0, 2, "100", "40", 1, codigos::TiposNota::SaldoCliente);
+    const int saldo = notaCredito(0, 2, "100", "40", 1, codigos::TiposNota::SaldoCliente);
     const int idMov = prueba::ops::movimiento(QStringLiteral("Creación de Nota de Crédito  No. 5"), QDate::currentDate(), QStringLiteral("27"));
-    const int idDoc = nota(5, 2, "40", "0", 1, 2, idMov);
+    const int idDoc = notaCredito(5, 2, "40", "0", 1, 2, idMov);
     EjecutarSql(QStringLiteral("INSERT INTO MovNtCredito (IdMovNC, IdMov, IdNtCredito, Monto) VALUES (1, ?, ?, 40)"), {idMov, saldo});
-    const int aplicada = nota(6, 2, "40", "0.01");
+    const int aplicada = notaCredito(6, 2, "40", "0.01");
     EXPECT_EQ(rechazo([&] { EliminarNotaCredito(aplicada, QStringLiteral("x")); }), QStringLiteral("La nota de crédito ya fue aplicada o eliminada."));
     EXPECT_EQ(rechazo([&] { EliminarNotaCredito(idDoc, QStringLiteral("Eliminación de nota de credito No.5 del Cliente Ana López")); }), QString());
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM NotasCredito WHERE IdDoc = ?"), {idDoc}), 0);
@@ -172,8 +167,8 @@ TEST_P(Notas, EliminarDevuelveElSaldoAFavor)
 // was shown, and keeps the number guard.
 TEST_P(Notas, CambiarNota)
 {
-    const int idDoc = nota(8, 2, "50", "20");
-    nota(9, 3, "5");
+    const int idDoc = notaCredito(8, 2, "50", "20");
+    notaCredito(9, 3, "5");
     EXPECT_EQ(rechazo([&] { CambiarNotaCredito(idDoc, {2, 2, 8, D("19.99"), QStringLiteral("r"), QString()}); }),
               QStringLiteral("Monto menor a Liquidado"));
     EXPECT_EQ(rechazo([&] { CambiarNotaCredito(idDoc, {2, 2, 9, D("30"), QStringLiteral("r"), QString()}); }),
