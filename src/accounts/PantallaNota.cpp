@@ -115,17 +115,18 @@ void PantallaNota::Terminar(bool copias)
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
     documento_->Leer(windowTitle(), copias);
-    try {
-        Inicio();
-    } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
-    }
+    Inicio();
 }
 
 void PantallaNota::IniciarNota(const QString& tabla)
 {
     txtCliente->clear();
-    txtNum->setText(QString::number(notas::ProponerNumero(tabla)));
+    try {
+        txtNum->setText(QString::number(notas::ProponerNumero(tabla)));
+    } catch (const ErrorBaseDatos& e) {
+        txtNum->clear();
+        MostrarError(e);
+    }
     lblCargado = false;
     txtMonto->setText(QStringLiteral("0.00"));
     txtLiquidado->setText(QStringLiteral("0.00"));
@@ -217,11 +218,7 @@ void PantallaNota::btnCancelar_Click()
         reject();
         return;
     }
-    try {
-        Inicio();
-    } catch (const ErrorBaseDatos& e) {
-        MostrarError(e);
-    }
+    Inicio();
     if (focoCancelar) focoCancelar->setFocus();
     btnAceptar->setEnabled(true);
 }

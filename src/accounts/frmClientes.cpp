@@ -238,11 +238,7 @@ frmClientes::frmClientes(QWidget* parent) : MarcoDocumento(QStringLiteral("frmCl
     chkQuib->setChecked(false);
 
     chkCredito_Click();
-    try {
-        LimpiarCliente();
-    } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
-    }
+    LimpiarCliente();
 }
 
 frmClientes::~frmClientes() = default;

@@ -23,7 +23,13 @@ const QString kClientesTitulo = QStringLiteral("Clientes");
 
 void frmClientes::CargarCampos()
 {
-    QVector<CampoCliente> definiciones = LeerCamposCliente(0);
+    QVector<CampoCliente> definiciones;
+    try {
+        definiciones = LeerCamposCliente(0);
+    } catch (const ErrorBaseDatos& e) {
+        // The reset runs from keys and buttons: the page stays empty and the user is told.
+        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
+    }
     for (CampoCliente& c : definiciones) c.dato.clear();
     rsCampos->Cargar(definiciones);
 }
