@@ -507,6 +507,7 @@ bool frmCompras::teclaGrid(QKeyEvent* e)
         if (ch != QLatin1Char('0')) {
             inFila = f;
             mshCompra->editarCelda(f, c, enter ? TextoCantidad(m()->numero(f, c)) : tecleado, Cantidad);
+            acotarCantidad(mshCompra->editorAbierto(), blUnidades);
         }
         return true;
     }
@@ -571,6 +572,8 @@ void frmCompras::escribirEdicion(int fila, int c, const QString& texto, int clas
     case Cantidad:
         if (blUnidades && m()->numero(fila, col::Unidades) == 1 && double(Truncar(v)) < v) {
             MostrarMensaje(QStringLiteral("Este producto no se puede comprar en fracción"), Estilo::Informacion, QStringLiteral("Palvek"));
+        } else if (v < cantidadMinima(blUnidades)) {
+            // Below the box's lowest value: the cell keeps its quantity.
         } else {
             m()->ponerCelda(fila, col::Cantidad, TextoCantidad(v));
             CalcularImporteLinea();

@@ -4,9 +4,10 @@
 #include "schema/Vistas.h"
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
+#include <QVector>
 #include <QStringList>
 
 // Resources of a static library are registered by hand, once.
@@ -144,12 +145,29 @@ void crearVistasOFallar()
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudieron crear las vistas de la base de datos."));
 }
 
+/// Orders that share a number keep it on the first; the others move to new numbers after the
+/// highest, so that the number's unique index can be built.
+void numerarOrdenesRepetidas()
+{
+    if (!Dialecto::existeTabla(QStringLiteral("OrdenesCompra"))) return;
+    QVector<int> repetidas;
+    {
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT o.IdOrden FROM OrdenesCompra o WHERE o.NDoc > 0 AND EXISTS (SELECT 1 "
+                                                 "FROM OrdenesCompra p WHERE p.NDoc = o.NDoc AND p.IdOrden < o.IdOrden) ORDER BY o.IdOrden"));
+        while (q.next()) repetidas.append(q.value(0).toInt());
+    }
+    for (int id : repetidas)
+        EjecutarSql(QStringLiteral("UPDATE OrdenesCompra SET NDoc = (SELECT COALESCE(MAX(NDoc), 0) + 1 FROM OrdenesCompra) WHERE IdOrden = ?"),
+                    {id});
+}
+
 // Upgrade steps: step N brings a schema of version N-1 to version N.
 void actualizarA(int version)
 {
     switch (version) {
     case 1:
         // A database of this program from before versions were recorded: add what is missing.
+        numerarOrdenesRepetidas();
         crearTablasYDatos();
         break;
     case 2:
@@ -165,6 +183,11 @@ void actualizarA(int version)
         // key), so that a date narrows it on SQLite too.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DocPago_Estado ON DocPago (Estado)"));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovCaja_CajaFecha ON MovCaja (IdCaja, Fecha)"));
+        break;
+    case 5:
+        // Two stations could give purchase orders the same number; it is unique from here on.
+        numerarOrdenesRepetidas();
+        EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_OrdenesCompra_NDoc ON OrdenesCompra (NDoc) WHERE NDoc > 0"));
         break;
     case 7:
         crearIndicesUnicos();

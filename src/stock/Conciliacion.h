@@ -54,6 +54,7 @@ struct Movimiento {
     QDate fecha = QDate::currentDate();
     QString motivo;
     QVector<LineaGrid> lineas;
+    int idVenta = 0; ///< a client's return: the sale it was loaded from (0 = typed)
 };
 
 /// The credit note of a return: a client's (with the returned lines as its detail, as

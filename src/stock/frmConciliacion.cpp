@@ -328,6 +328,7 @@ void frmConciliacion::LimpiarMovimiento()
     txtTLetras->clear();
     txtDocRg->setText(QStringLiteral("0"));
     dtpFecha->setDate(QDate::currentDate());
+    idVentaCargada_ = 0;
     if (mshMovPVenta->Editando()) mshMovPVenta->confirmarEdicion();
     m()->limpiar(1);
     mshMovPVenta->setCurrentIndex(m()->index(0, 0));
@@ -420,6 +421,7 @@ void frmConciliacion::Derivado(int lnIdP, int lnIdD, int inCantidad, const QStri
 void frmConciliacion::CargarVenta(int llnIdVenta, int)
 {
     lnidmovpv = 0;
+    idVentaCargada_ = llnIdVenta;
     lineas_->CargarVenta(llnIdVenta);
 }
 
@@ -467,8 +469,10 @@ void frmConciliacion::escribirEdicion(int fila, int col, const QString& texto, i
     case EdCantidad: {
         const double v = Val(texto);
         const bool salida = this->clase() == Clase::Egreso || this->clase() == Clase::DevolucionProveedores;
+        // A client brings back part of a unit where the product is sold in fractions.
+        const bool fraccion = blUnidades && this->clase() == Clase::DevolucionClientes;
         // An emptied editor or a value out of the kind's bounds keeps the line as it was.
-        if (texto.trimmed().isEmpty() || v < limites.minimo || v > limites.maximo) return;
+        if (texto.trimmed().isEmpty() || (fraccion ? !(v > 0) : v < limites.minimo) || v > limites.maximo) return;
         if (salida && !lineas_->VerificarExistencia(int(m()->numero(fila, cIdProducto)), int(m()->numero(fila, cIdDerivado)), v))
             return;
         m()->ponerCelda(fila, cCantidad, FormatoNumero(v, blUnidades ? QStringLiteral("0.###") : QStringLiteral("0")));
@@ -483,10 +487,12 @@ void frmConciliacion::escribirEdicion(int fila, int col, const QString& texto, i
                                                  "ON Lotes.IdLote = ExistenciaPVenta.IdLote WHERE IdPVenta = ? AND IdProducto = ? "
                                                  "AND Lotes.Lote = ? ORDER BY Lotes.FechaV"),
                                   {lineas_->idPVenta, int(m()->numero(fila, cIdProducto)), lote});
+        // A count line's stock was read from its lot: an unknown name leaves it there, so a
+        // shortfall still leaves the lot it was counted in.
         if (q.next()) {
             m()->ponerCelda(fila, cIdLote, q.value(0).toString());
             if (!q.value(1).isNull()) m()->ponerCelda(fila, cFechaV, TextoFecha(q.value(1).toDate()));
-        } else {
+        } else if (this->clase() != Clase::Ajuste || m()->numero(fila, cIdLote) < 1) {
             m()->ponerCelda(fila, cIdLote, QStringLiteral("0"));
         }
         break;

@@ -30,6 +30,7 @@ public:
     int linRow() const { return lineas_->linRow; }
     int lnidmovpv = 0;
     int lnIdMovActual = 0;
+    int idVentaCargada_ = 0; ///< the sale a client's return was loaded from
 
     void btnAceptar_Click();
     void btnNuevo_Click();

@@ -450,6 +450,22 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesUnicosConRepetidos)
     }
 }
 
+// Orders of version 4 that share a number: the upgrade keeps it on the first, moves the other
+// after the highest, and from then on the number cannot be stored twice.
+TEST_P(Esquema, LaVersionAnteriorNumeraUnicasLasOrdenes)
+{
+    EjecutarSql(QStringLiteral("DROP INDEX ux_OrdenesCompra_NDoc"));
+    EjecutarSql(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, NDoc, Estado) VALUES (1, 7, 1), (2, 7, 1), (3, 8, 1), (4, NULL, -1), (5, NULL, -1)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 4"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    QStringList numeros;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdOrden, COALESCE(NDoc, 0) FROM OrdenesCompra ORDER BY IdOrden"));
+    while (q.next()) numeros << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    EXPECT_EQ(numeros, (QStringList{"1:7", "2:9", "3:8", "4:0", "5:0"}));
+    EXPECT_THROW(EjecutarSql(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, NDoc, Estado) VALUES (6, 8, 1)")), ErrorBaseDatos);
+}
+
 TEST_P(Esquema, EstructurasOpcionales)
 {
     using esquema::ExisteEstructura;

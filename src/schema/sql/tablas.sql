@@ -304,6 +304,7 @@ CREATE TABLE IF NOT EXISTS OrdenesCompra (
 );
 CREATE INDEX IF NOT EXISTS ix_OrdenesCompra_IdMov ON OrdenesCompra (IdMov);
 CREATE INDEX IF NOT EXISTS ix_OrdenesCompra_Fecha ON OrdenesCompra (Fecha);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_OrdenesCompra_NDoc ON OrdenesCompra (NDoc) WHERE NDoc > 0;
 
 CREATE TABLE IF NOT EXISTS DetalleOrdenCompra (
     IdDetOrden INTEGER NOT NULL PRIMARY KEY,
