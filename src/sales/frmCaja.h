@@ -133,10 +133,11 @@ protected:
 private:
     void construir();
     void cargar();
+    void cargarVenta();
     void activar();
     void ponerLinea(int fila, const caja::LineaGuardada& l);
     void cerrarNota(QLineEdit* caja);
-    void pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vuelto);
+    void pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vuelto, std::function<void()>& trasConfirmar);
     void terminarCobro(const caja::ResultadoCobro& r, Dinero vuelto);
     void imprimirRecibo();
     void datosRecibo();
