@@ -182,6 +182,13 @@ void frmVentas::txtCantidad_LostFocus()
     }
     venta_.inFila = r;
     LineaVenta& l = venta_.linea(r);
+    // A quantity whose amount money cannot hold leaves the line as it was.
+    try {
+        (void)(l.precio.monto() * q);
+    } catch (const ErrorMonto&) {
+        MostrarMensaje(QStringLiteral("Monto no válido"), Estilo::Exclamacion, QStringLiteral("Ventas"));
+        return fin();
+    }
     l.cantidad.poner(q);
     if (Val(l.precioElegido) == 0 || l.valor(Col::CMin) > q) {
         int derivado = idDerivado;
