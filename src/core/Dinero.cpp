@@ -69,10 +69,13 @@ Dinero Dinero::desdeVariant(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return {};
     switch (v.typeId()) {
+    case QMetaType::ULongLong:
+        // Past the signed range it would read back as a negative count.
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) throw ErrorMonto();
+        return desdeEntero(v.toLongLong());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
         return desdeEntero(v.toLongLong());
     case QMetaType::Double:

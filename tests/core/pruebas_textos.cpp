@@ -91,6 +91,7 @@ TEST(Dinero, FueraDeRangoEsError)
         {"texto de 15 cifras", [] { return Dinero::desdeTexto(QStringLiteral("999999999999999")); }},
         {"texto negativo de 15 cifras", [] { return Dinero::desdeTexto(QStringLiteral("-999999999999999.9999")); }},
         {"variant entero", [] { return Dinero::desdeVariant(QVariant(qint64(1) << 50)); }},
+        {"variant entero sin signo", [] { return Dinero::desdeVariant(QVariant(quint64(1) << 63)); }},
         {"variant texto de la columna", [] { return Dinero::desdeVariant(QVariant(QStringLiteral("999999999999999.9999"))); }},
         {"suma", [maximo] { return maximo + Dinero::desdeDiezmilesimas(1); }},
         {"resta", [maximo] { return -maximo - Dinero::desdeDiezmilesimas(1); }},

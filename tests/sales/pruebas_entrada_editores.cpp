@@ -175,6 +175,14 @@ TEST_P(EntradaEditores, PrecioFueraDeRango)
         EXPECT_EQ(grid(1, 2), QStringLiteral("100.00"));
         EXPECT_EQ(control("txtTotal")->text(), QString::fromLatin1(c.total));
     }
+    // A price that fits for one unit, and a second unit whose amount does not: the quantity stays.
+    nuevaCantidad(1, QStringLiteral("1"));
+    nuevoPrecio(1, QStringLiteral("500000000000000"));
+    ASSERT_EQ(mensajes(), QStringList());
+    guion->responder(Respuesta::Aceptar);
+    nuevaCantidad(1, QStringLiteral("2"));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Monto no válido")});
+    EXPECT_EQ(grid(1, 0), QStringLiteral("1"));
 }
 
 // The sale discount: 5 % of the total, spread over the lines with DescDistribuido and undone by

@@ -146,8 +146,9 @@ TEST_P(PantallaTerminal, NumeroFueraDelRangoAlGuardar)
     EXPECT_FALSE(aceptar->isEnabled());
 }
 
-// A terminal sale given up whose annulment is refused (its number already has a sale) still
-// leaves the screen for a new sale, and its kitchen order leaves the queue with it.
+// A terminal sale given up whose annulment is refused (its number, with the series the load
+// read, already has a sale) still leaves the screen for a new sale, and its kitchen order
+// leaves the queue with it.
 TEST_P(PantallaTerminal, AnulacionRechazadaQuitaLaOrdenDeCocina)
 {
     terminal(1000);
@@ -165,6 +166,7 @@ TEST_P(PantallaTerminal, AnulacionRechazadaQuitaLaOrdenDeCocina)
     EXPECT_FALSE(f->MenuTerminal());
     ASSERT_EQ(guion->mensajes.size(), 2);
     EXPECT_EQ(guion->mensajes[1].titulo, QStringLiteral("Error"));
+    EXPECT_EQ(guion->mensajes[1].texto, QStringLiteral("El número A1 de Factura ya tiene una venta.\r\nNo se puede anular."));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM ColaDeEntregas")).toInt(), 0);
     EXPECT_EQ(f->venta().lnIdOrdenCocina, 0);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 1);
