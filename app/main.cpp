@@ -11,6 +11,7 @@
 #include "stock/PantallasIngresos.h"
 #include "stock/PantallasConciliacion.h"
 #include "stock/PantallasTraspasos.h"
+#include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
@@ -29,7 +30,7 @@ int main(int argc, char* argv[])
     });
     if (ayudaPedida && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    zelbo::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
     zelbo::InstalarTraduccionesQt();
