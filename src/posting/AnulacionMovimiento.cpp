@@ -100,6 +100,29 @@ void comprobarQueNadaSiguio(int idMov)
                        .arg(nDoc, descripcionMovimiento(ultimo)));
         }
     }
+    // A credit note the operation created and something else has since spent: annulling it
+    // would keep the spending and take the money back out.
+    {
+        QSqlQuery& q = posteo::preparada(
+            QStringLiteral("SELECT NotasCredito.NDoc, (SELECT MAX(MovNtCredito.IdMov) FROM MovNtCredito "
+                           "WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc AND MovNtCredito.IdMov <> ?) FROM NotasCredito "
+                           "WHERE NotasCredito.IdMov = ? AND NotasCredito.Estado <> 0 AND (COALESCE(NotasCredito.Liquidado, 0) "
+                           "- COALESCE((SELECT SUM(MovNtCredito.Monto) FROM MovNtCredito WHERE MovNtCredito.IdNtCredito = "
+                           "NotasCredito.IdDoc AND MovNtCredito.IdMov = ?), 0) > 0.00005 OR EXISTS (SELECT 1 FROM MovNtCredito "
+                           "WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc AND MovNtCredito.IdMov <> ?)) "
+                           "ORDER BY NotasCredito.IdDoc LIMIT 1"),
+            {idMov, idMov, idMov, idMov});
+        if (q.next()) {
+            const QString nDoc = q.value(0).toString();
+            const int otro = q.value(1).toInt();
+            q.finish();
+            fallar(otro != 0 ? QStringLiteral("La nota de crédito No. %1 fue aplicada después por %2. Anule primero ese movimiento.")
+                                   .arg(nDoc, descripcionMovimiento(otro))
+                             : QStringLiteral("La nota de crédito No. %1 ya fue aplicada. Anule primero el movimiento que la aplicó.")
+                                   .arg(nDoc));
+        }
+        q.finish();
+    }
     static const char* const kCuentas[][2] = {{"AbonosC", "CuentasC"}, {"AbonosP", "CuentasP"}};
     for (const auto& c : kCuentas) {
         const QString abonos = QLatin1String(c[0]), cuentas = QLatin1String(c[1]);

@@ -59,7 +59,7 @@ ResultadoPago PostearPago(Pago& p, int idMovCaja)
     r.idMovCaja = idMovCaja;
     PosteoCaja caja;
     Dinero depositos;
-    for (const LineaDeposito& d : p.depositos) depositos += d.monto;
+    for (const DepositoPago& d : p.depositos) depositos += d.monto;
     int ultimaCuenta = 0;
 
     if (!p.montoTotal.esCero()) {
@@ -111,10 +111,10 @@ ResultadoPago PostearPago(Pago& p, int idMovCaja)
 
         if (!p.depositos.isEmpty()) {
             PosteoBancos bancos;
-            const LineaDeposito& primero = p.depositos.first();
+            const DepositoPago& primero = p.depositos.first();
             const int idMovCuenta = bancos.AbrirMovimiento({p.idMov, primero.idCuenta, FormasPago::Efectivo, primero.nDoc,
                                                             primero.fechaV, p.descripcion, codigos::TiposMovimiento::Ingreso, 1});
-            for (const LineaDeposito& d : p.depositos) {
+            for (const DepositoPago& d : p.depositos) {
                 posteado += d.monto;
                 const Dinero saldo = bancos.MoverBalance(d.idCuenta, d.monto);
                 bancos.AgregarLinea(idMovCuenta, 0, FormasPago::Efectivo, d.monto, saldo, kEstadoLinea);

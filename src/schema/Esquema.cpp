@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
+#include <QVector>
 #include <QStringList>
 
 // Resources of a static library are registered by hand, once.
@@ -111,12 +113,51 @@ void crearVistasOFallar()
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudieron crear las vistas de la base de datos."));
 }
 
+/// The creation statement of a table as the script has it, so that an upgraded table and a new
+/// one are the same.
+QString sentenciaCrear(const QString& tabla)
+{
+    const QString inicio = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + tabla + QLatin1Char(' ');
+    for (const QString& s : sentencias(leerRecurso(QStringLiteral("tablas.sql"))))
+        if (s.startsWith(inicio, Qt::CaseInsensitive)) return s;
+    throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Falta la tabla ") + tabla + QStringLiteral(" en el esquema"));
+}
+
+/// SQLite cannot add a key column to a table in place: the rows move to a new table, which
+/// numbers them as it receives them.
+void darClaveDocumentacion()
+{
+    EjecutarSql(QStringLiteral("ALTER TABLE Documentacion RENAME TO DocumentacionAnterior"));
+    EjecutarSql(sentenciaCrear(QStringLiteral("Documentacion")));
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) "
+                               "SELECT IdProducto, Documento, Archivo FROM DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("DROP TABLE DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Documentacion_IdProducto ON Documentacion (IdProducto)"));
+}
+
+/// Orders that share a number keep it on the first; the others move to new numbers after the
+/// highest, so that the number's unique index can be built.
+void numerarOrdenesRepetidas()
+{
+    if (!Dialecto::existeTabla(QStringLiteral("OrdenesCompra"))) return;
+    QVector<int> repetidas;
+    {
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT o.IdOrden FROM OrdenesCompra o WHERE o.NDoc > 0 AND EXISTS (SELECT 1 "
+                                                 "FROM OrdenesCompra p WHERE p.NDoc = o.NDoc AND p.IdOrden < o.IdOrden) ORDER BY o.IdOrden"));
+        while (q.next()) repetidas.append(q.value(0).toInt());
+    }
+    for (int id : repetidas)
+        EjecutarSql(QStringLiteral("UPDATE OrdenesCompra SET NDoc = (SELECT COALESCE(MAX(NDoc), 0) + 1 FROM OrdenesCompra) WHERE IdOrden = ?"),
+                    {id});
+}
+
 // Upgrade steps: step N brings a schema of version N-1 to version N.
 void actualizarA(int version)
 {
     switch (version) {
     case 1:
         // A database of this program from before versions were recorded: add what is missing.
+        numerarOrdenesRepetidas();
         crearTablasYDatos();
         break;
     case 2:
@@ -132,6 +173,15 @@ void actualizarA(int version)
         // key), so that a date narrows it on SQLite too.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DocPago_Estado ON DocPago (Estado)"));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovCaja_CajaFecha ON MovCaja (IdCaja, Fecha)"));
+        break;
+    case 5:
+        // Two stations could give purchase orders the same number; it is unique from here on.
+        numerarOrdenesRepetidas();
+        EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_OrdenesCompra_NDoc ON OrdenesCompra (NDoc) WHERE NDoc > 0"));
+        break;
+    case 6:
+        // Documents of a product are changed and deleted one by one: they need a key of their own.
+        if (!Dialecto::existeColumna(QStringLiteral("Documentacion"), QStringLiteral("IdDoc"))) darClaveDocumentacion();
         break;
     default:
         break;

@@ -53,6 +53,7 @@ struct Movimiento {
     QDate fecha = QDate::currentDate();
     QString motivo;
     QVector<LineaGrid> lineas;
+    int idVenta = 0; ///< a client's return: the sale it was loaded from (0 = typed)
 };
 
 /// The credit note a return leaves: 1 a supplier's, 2 a client's.

@@ -258,6 +258,29 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
 }
 
+// The cash boxes of a movement and of a closing take no minus sign: typed "-100.5" is 100.5,
+// and a movement saved from there takes 100.50 in.
+TEST_P(PantallasCaja, EfectivoSinSigno)
+{
+    {
+        frmMovCaja f;
+        f.show();
+        f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
+        f.txtEfectivo->clear();
+        QTest::keyClicks(f.txtEfectivo, QStringLiteral("-100.5"));
+        EXPECT_EQ(f.txtEfectivo->text(), QStringLiteral("100.5"));
+        prueba::DialogosGuion guion;
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+        EXPECT_EQ(balanceCaja(kCajaA), D("100.5"));
+    }
+    frmCorteCaja c;
+    c.show();
+    c.MtxtTotal[3]->clear();
+    QTest::keyClicks(c.MtxtTotal[3], QStringLiteral("-100"));
+    EXPECT_EQ(c.MtxtTotal[3]->text(), QStringLiteral("100"));
+}
+
 // The document kinds filter their list in the filter row: a filter matching nothing shows every
 // row, Delete on a selected text empties the cell. The entry kinds hide the row and drop its
 // filter, so a typed line is never hidden by it.

@@ -6,6 +6,7 @@
 #include "support/EsquemaPrueba.h"
 
 #include <QDate>
+#include <array>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gmock/gmock.h>
@@ -74,7 +75,7 @@ const char* const kTablas[] = {
     "Fecha FechaE Estado EstadoInterno",
     "ServiciosOrdenS: IdOrdenServicio IdServicio Cantidad IdEstado Observaciones",
     "EstadosOrdenS: [IdEstado] Descrip",
-    "Documentacion: IdProducto Documento Archivo",
+    "Documentacion: [IdDoc] IdProducto Documento Archivo",
     "Proveedores: [IdProveedor] Codigo Proveedor Direccion Tel Contacto Estado Valor1",
     "Clientes: [IdCliente] IdTipoC Nombres Apellidos Direccion Nit Tel Estado Valor1 CreditoMax NDias Empresa Codigo",
     "Campos: [IdCampo] Descrip Identidad Tipo",
@@ -406,6 +407,45 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
         EXPECT_EQ(valor(sql, {indice}).toInt(), 1);
         EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     }
+}
+
+// A database of the version before the documents' key: the rows keep their product, name and
+// path and are numbered; the next row takes the next number and the table looks as a new one.
+TEST_P(Esquema, LosDocumentosGananSuClave)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE Documentacion"));
+    EjecutarSql(QStringLiteral("CREATE TABLE Documentacion (IdProducto INTEGER, Documento VARCHAR(200), Archivo VARCHAR(1000))"));
+    EjecutarSql(QStringLiteral("CREATE INDEX ix_Documentacion_IdProducto ON Documentacion (IdProducto)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion VALUES (7, 'Manual', '/d/m.pdf'), (7, 'Ficha', '/d/f.pdf'), "
+                               "(9, 'Garantía', '/d/g''s.pdf')"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 5"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"Documentacion: [IdDoc] IdProducto Documento Archivo"});
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) VALUES (9, 'Foto', '/d/x.jpg')"));
+    QStringList filas;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDoc, IdProducto, Documento, Archivo FROM Documentacion ORDER BY IdDoc"));
+    while (q.next())
+        filas << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                    q.value(3).toString());
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1 7 Manual /d/m.pdf"), QStringLiteral("2 7 Ficha /d/f.pdf"),
+                                  QStringLiteral("3 9 Garantía /d/g's.pdf"), QStringLiteral("4 9 Foto /d/x.jpg")}));
+}
+
+// Orders of version 4 that share a number: the upgrade keeps it on the first, moves the other
+// after the highest, and from then on the number cannot be stored twice.
+TEST_P(Esquema, LaVersionAnteriorNumeraUnicasLasOrdenes)
+{
+    EjecutarSql(QStringLiteral("DROP INDEX ux_OrdenesCompra_NDoc"));
+    EjecutarSql(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, NDoc, Estado) VALUES (1, 7, 1), (2, 7, 1), (3, 8, 1), (4, NULL, -1), (5, NULL, -1)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 4"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    QStringList numeros;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdOrden, COALESCE(NDoc, 0) FROM OrdenesCompra ORDER BY IdOrden"));
+    while (q.next()) numeros << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+    EXPECT_EQ(numeros, (QStringList{"1:7", "2:9", "3:8", "4:0", "5:0"}));
+    EXPECT_THROW(EjecutarSql(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, NDoc, Estado) VALUES (6, 8, 1)")), ErrorBaseDatos);
 }
 
 TEST_P(Esquema, EstructurasOpcionales)
