@@ -432,6 +432,48 @@ TEST_P(Esquema, LosDocumentosGananSuClave)
                                   QStringLiteral("3 9 Garantía /d/g's.pdf"), QStringLiteral("4 9 Foto /d/x.jpg")}));
 }
 
+// A database of an earlier version that already holds a client code or a client note number
+// twice is upgraded all the same: the rows stay, and from then on the database refuses a value
+// stored twice (codes compared without regard to case; annulled credit notes and empty codes
+// are free to repeat).
+TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesUnicosConRepetidos)
+{
+    for (const char* i : {"ux_Clientes_Codigo", "ux_NotasCredito_NDocCliente", "ux_NotasDebito_NDocCliente"})
+        EjecutarSql(QStringLiteral("DROP INDEX ") + QLatin1String(i));
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (2, 1, 'A', 'X1'), (3, 1, 'B', 'x1'), "
+                               "(4, 1, 'C', ''), (5, 1, 'D', '')"));
+    EjecutarSql(QStringLiteral("INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (1, 2, 7, 1, 1, 2), (2, 3, 7, 1, 1, 2), "
+                               "(3, 3, 8, 1, 0, 2), (4, 7, 7, 1, 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (1, 2, 7, 1, 1, 2), (2, 3, 7, 1, 0, 2)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 4"));
+    ASSERT_NO_THROW(esquema::CrearBaseDatos());
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE Codigo = 'X1'")).toInt(), 2);
+    const struct {
+        const char* caso;
+        const char* sql;
+        bool admitida;
+    } casos[] = {
+        {"código repetido", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (6, 1, 'E', 'X1')", false},
+        {"código vacío", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (7, 1, 'F', '')", true},
+        {"nota de crédito repetida", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (5, 2, 7, 1, 2, 2)", false},
+        {"junto a una anulada", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (6, 2, 8, 1, 1, 2)", true},
+        {"de un proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (7, 8, 7, 1, 1, 1)", true},
+        {"nota de débito repetida, anulada", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 2, 7, 1, 0, 2)", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool admitida = true;
+        try {
+            EjecutarSql(QString::fromUtf8(c.sql));
+        } catch (const ErrorBaseDatos& e) {
+            admitida = false;
+            EXPECT_TRUE(e.esClaveDuplicada()) << e.what();
+        }
+        EXPECT_EQ(admitida, c.admitida);
+    }
+}
+
 // Orders of version 4 that share a number: the upgrade keeps it on the first, moves the other
 // after the highest, and from then on the number cannot be stored twice.
 TEST_P(Esquema, LaVersionAnteriorNumeraUnicasLasOrdenes)
