@@ -80,37 +80,70 @@ void ListaItems(benchmark::State& s, Motor motor)
     s.counters["filas"] = double(f.lrsLista->filas());
 }
 
+// Two states of the points list that the saves alternate between, so that every save inserts,
+// updates and deletes: the list as stored, and the list with every other row's points moved
+// (rows without points get some, rows with points lose them, the rest change).
+struct Estados {
+    lista::ModeloLista almacenado, cambiado;
+    int cCanje = 0, cAcumula = 0;
+    Estados()
+    {
+        CargarListaPuntos(almacenado, QStringLiteral("Familia"));
+        CargarListaPuntos(cambiado, QStringLiteral("Familia"));
+        cCanje = cambiado.indiceColumna(QStringLiteral("PuntosC"));
+        cAcumula = cambiado.indiceColumna(QStringLiteral("PuntosA"));
+        for (int f = 0; f < cambiado.filas(); f += 2) {
+            const bool tiene = cambiado.valor(f, cCanje).toLongLong() != 0 || cambiado.valor(f, cAcumula).toLongLong() != 0;
+            const qlonglong canje = tiene && f % 4 == 0 ? 0 : 50, acumula = tiene && f % 4 == 0 ? 0 : 2;
+            cambiado.ponerValor(f, cCanje, canje);
+            cambiado.ponerValor(f, cAcumula, acumula);
+        }
+    }
+    const lista::ModeloLista& siguiente(int& vuelta) { return ++vuelta % 2 ? cambiado : almacenado; }
+};
+
 void GuardarPuntosLista(benchmark::State& s, Motor motor)
 {
     if (!base(motor)) return s.SkipWithError("sin PostgreSQL");
-    lista::ModeloLista m;
-    CargarListaPuntos(m, QStringLiteral("Familia"));
-    for (auto _ : s) GuardarPuntos(m);
-    s.counters["filas"] = double(m.filas());
+    Estados e;
+    int vuelta = 0;
+    for (auto _ : s) GuardarPuntos(e.siguiente(vuelta));
+    // Leave the stored points as they were loaded.
+    if (vuelta % 2) GuardarPuntos(e.almacenado);
+    s.counters["filas"] = double(e.almacenado.filas());
 }
 
-// The same rows as their own plain statements: an update where the row has points, a delete
-// where it has none.
+// The same rows as their own plain statements, knowing what is stored: an insert where a row
+// gains points, an update where it keeps some, a delete where it has none.
 void PuntosPlano(benchmark::State& s, Motor motor)
 {
     if (!base(motor)) return s.SkipWithError("sin PostgreSQL");
-    lista::ModeloLista m;
-    CargarListaPuntos(m, QStringLiteral("Familia"));
-    for (auto _ : s) {
+    Estados e;
+    int vuelta = 0;
+    auto guardar = [&](const lista::ModeloLista& antes, const lista::ModeloLista& m) {
         Transaccion t;
         for (int f = 0; f < m.filas(); ++f) {
             const QVariant producto = m.valor(f, 0), derivado = m.valor(f, 1);
-            const qlonglong canje = m.valor(f, 6).toLongLong(), acumula = m.valor(f, 7).toLongLong();
+            const qlonglong canje = m.valor(f, e.cCanje).toLongLong(), acumula = m.valor(f, e.cAcumula).toLongLong();
+            const bool tenia = antes.valor(f, e.cCanje).toLongLong() != 0 || antes.valor(f, e.cAcumula).toLongLong() != 0;
             if (canje == 0 && acumula == 0)
                 EjecutarComando(QStringLiteral("DELETE FROM PuntosProducto WHERE IdProducto = ? AND IdDerivado = ?"), {producto, derivado});
-            else
+            else if (tenia)
                 EjecutarComando(QStringLiteral("UPDATE PuntosProducto SET PuntosC = ?, PuntosA = ? WHERE IdProducto = ? AND IdDerivado = ?"),
                                 {canje, acumula, producto, derivado});
+            else
+                EjecutarComando(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (?, ?, ?, ?)"),
+                                {producto, derivado, canje, acumula});
         }
         EjecutarComando(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Tablas, Descripcion) "
                                        "SELECT COALESCE(MAX(IdMov), 0) + 1, 0, 1, CURRENT_DATE, '0', 'plano' FROM Movimientos"));
         t.confirmar();
+    };
+    for (auto _ : s) {
+        const lista::ModeloLista& m = e.siguiente(vuelta);
+        guardar(&m == &e.cambiado ? e.almacenado : e.cambiado, m);
     }
+    if (vuelta % 2) guardar(e.cambiado, e.almacenado);
 }
 
 } // namespace

@@ -20,6 +20,18 @@ protected:
         d.apellidos = apellidos;
         return d;
     }
+    /// The screen's values for stored seller n, the route box ticked when billing names are given.
+    static DatosVendedor existente(int n, const QString& nombres, const QString& apellidos, const QString& nombresC = QString(),
+                                   const QString& apellidosC = QString())
+    {
+        DatosVendedor d = nuevo(nombres, apellidos);
+        d.nuevo = false;
+        d.idVendedor = n;
+        d.rutero = !nombresC.isEmpty();
+        d.nombresC = nombresC;
+        d.apellidosC = apellidosC;
+        return d;
+    }
     /// A new route seller with unlimited credit and two assigned clients, saved.
     int rutero(const QString& nombres = QStringLiteral("Juan"), const QString& apellidos = QStringLiteral("Paz"))
     {
@@ -139,13 +151,7 @@ TEST_P(Vendedores, RuteroNuevoYRenombrado)
               QStringList({QStringLiteral("10"), QStringLiteral("11")}));
     EXPECT_EQ(ClientesDisponibles().size(), 2); // the final consumer and the third client
 
-    DatosVendedor d;
-    d.idVendedor = n;
-    d.nombres = QStringLiteral(" Juan José ");
-    d.apellidos = QStringLiteral("Paz");
-    d.rutero = true;
-    d.nombresC = QStringLiteral("Factura");
-    d.apellidosC = QStringLiteral("Juan");
+    DatosVendedor d = existente(n, QStringLiteral(" Juan José "), QStringLiteral("Paz"), QStringLiteral("Factura"), QStringLiteral("Juan"));
     d.limite = Dinero::desdeTexto(QStringLiteral("1500.456"));
     d.clientes = {12};
     ASSERT_FALSE(ValidarVendedor(d, true));
@@ -162,10 +168,7 @@ TEST_P(Vendedores, QuitarRutero)
     const int n = rutero();
     ASSERT_EQ(n, 2);
     const int truck = entero(QStringLiteral("SELECT IdPVenta FROM PVentas WHERE TipoPv = ?"), {-n});
-    DatosVendedor d;
-    d.idVendedor = n;
-    d.nombres = QStringLiteral("Otro");
-    d.apellidos = QStringLiteral("Nombre");
+    DatosVendedor d = existente(n, QStringLiteral("Otro"), QStringLiteral("Nombre"));
     struct Pendiente {
         const char* poner;
         const char* quitar;
@@ -195,10 +198,7 @@ TEST_P(Vendedores, QuitarRutero)
 TEST_P(Vendedores, SinRuterosSoloAsignaciones)
 {
     const int n = rutero();
-    DatosVendedor d;
-    d.idVendedor = n;
-    d.nombres = QStringLiteral("Otro");
-    d.apellidos = QStringLiteral("Nombre");
+    DatosVendedor d = existente(n, QStringLiteral("Otro"), QStringLiteral("Nombre"));
     d.rutero = true;
     d.clientes = {12};
     GuardarVendedor(d, false, false);
@@ -215,13 +215,7 @@ TEST_P(Vendedores, CuentaPerdidaSinDuplicarBodegaNiCaja)
 {
     const int n = rutero();
     sql(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = ?"), {-n});
-    DatosVendedor d;
-    d.idVendedor = n;
-    d.nombres = QStringLiteral("Juan");
-    d.apellidos = QStringLiteral("Paz");
-    d.rutero = true;
-    d.nombresC = QStringLiteral("Juan");
-    d.apellidosC = QStringLiteral("Paz");
+    DatosVendedor d = existente(n, QStringLiteral("Juan"), QStringLiteral("Paz"), QStringLiteral("Juan"), QStringLiteral("Paz"));
     ASSERT_FALSE(ValidarVendedor(d, true));
     GuardarVendedor(d, true, false);
     EXPECT_EQ(filasRutero(n), QStringList({QStringLiteral("C|Juan|Paz|C/F|---|Ciudad|1|0|1"), QStringLiteral("P|Juan Paz|1"),
@@ -234,13 +228,7 @@ TEST_P(Vendedores, CambiosDeOtraEstacion)
 {
     const int n = rutero();
     sql(QStringLiteral("INSERT INTO VendedoresClientes VALUES (9, 12)"));
-    DatosVendedor d;
-    d.idVendedor = n;
-    d.nombres = QStringLiteral("Otro");
-    d.apellidos = QStringLiteral("Nombre");
-    d.rutero = true;
-    d.nombresC = QStringLiteral("Juan");
-    d.apellidosC = QStringLiteral("Paz");
+    DatosVendedor d = existente(n, QStringLiteral("Otro"), QStringLiteral("Nombre"), QStringLiteral("Juan"), QStringLiteral("Paz"));
     d.clientes = {10, 12};
     EXPECT_EQ(rechazo(d), QStringLiteral("El Cliente Carla Ruiz\r\nya está asignado a otro Vendedor."));
     EXPECT_EQ(filas(QStringLiteral("SELECT PVenta FROM PVentas WHERE TipoPv = ?"), {-n}), QStringList{QStringLiteral("Juan Paz")});
