@@ -4,6 +4,7 @@
 #include "config/PantallasConfig.h"
 #include "core/Registro.h"
 #include "purchasing/frmCompras.h"
+#include "route/PantallasRuta.h"
 #include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();
     zelbo::config::RegistrarPantallasConfig();
+    zelbo::ruta::RegistrarPantallasRuta();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace zelbo::bench {
@@ -97,6 +98,26 @@ inline bool abrirBodega(Motor motor, Base& b, int productos)
                                    "VALUES (1, ?, 3, 1000000000, '')"), {p});
     }
     return true;
+}
+
+/// One opened database per engine for all the benchmarks of a run, filled by `abrir` the first
+/// time its engine is asked for (the other engine's is closed first); nullptr when it cannot be
+/// opened (PostgreSQL without ZELBO_TEST_PG).
+inline Base* basePorMotor(Motor motor, bool (*abrir)(Motor, Base&))
+{
+    static std::unique_ptr<Base> bases[2];
+    static bool listas[2] = {false, false};
+    const int i = motor == Motor::SQLite ? 0 : 1;
+    if (!bases[i]) {
+        for (auto& otra : bases)
+            if (otra) {
+                cerrarBase(*otra);
+                otra.reset();
+            }
+        bases[i] = std::make_unique<Base>();
+        listas[i] = abrir(motor, *bases[i]);
+    }
+    return listas[i] ? bases[i].get() : nullptr;
 }
 
 /// Console output plus, per database, the time of benchmark `medido` over that of `plano`

@@ -198,6 +198,10 @@ QString ModeloLista::texto(int fila, int col) const
 QString ModeloLista::textoValor(const QVariant& v, const Columna& c) const
 {
     if (v.isNull() || !v.isValid()) return {};
+    if (!c.valores.empty()) {
+        for (const auto& [codigo, texto] : c.valores)
+            if (codigo == v.toLongLong()) return texto;
+    }
     switch (c.tipo) {
     case TipoCampo::Entero: {
         // Counts of goods sold by weight keep their fraction (0.75 lb is not 0).
@@ -264,6 +268,29 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags ModeloLista::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    if (i.isValid() && columnas_[size_t(i.column())].editable) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloLista::setData(const QModelIndex& i, const QVariant& valor, int rol)
+{
+    if (!i.isValid() || rol != Qt::EditRole || !columnas_[size_t(i.column())].editable) return false;
+    ponerValor(i.row(), i.column(), valor);
+    return true;
+}
+
+void ModeloLista::ponerValor(int fila, int col, const QVariant& v)
+{
+    if (fila < 0 || fila >= filas() || col < 0 || col >= int(columnas_.size())) return;
+    const bool vacio = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    crudo(fila, col) = vacio ? QVariant() : v;
+    const QModelIndex i = index(fila, col);
+    Q_EMIT dataChanged(i, i);
 }
 
 QVariant ModeloLista::headerData(int seccion, Qt::Orientation o, int rol) const

@@ -24,6 +24,18 @@ struct Columna {
     int ancho = 0;              ///< pixels; 0 leaves the grid's own width
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
     QString formato;            ///< number or date pattern of the displayed text
+    bool editable = false;      ///< the user edits its cells in place
+    /// Codes the column holds and the texts shown for them (a value list); empty for none.
+    std::vector<std::pair<qint64, QString>> valores;
+
+    static Columna de(const QString& campo, TipoCampo tipo, int largo = 0)
+    {
+        Columna c;
+        c.campo = campo;
+        c.tipo = tipo;
+        c.largo = largo;
+        return c;
+    }
 };
 
 class ModeloLista : public QAbstractTableModel {
@@ -49,6 +61,8 @@ public:
     /// Replaces the rows in one reset; their columns must be the ones defined here.
     void tomar(Contenido c);
     void vaciar();
+    /// Sets a cell as an edit does (its column's editable flag aside) and tells the views.
+    void ponerValor(int fila, int col, const QVariant& v);
 
     const std::vector<Columna>& columnas() const { return columnas_; }
     Columna& columna(int i) { return columnas_[size_t(i)]; }
@@ -68,6 +82,9 @@ public:
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    /// Edits of editable columns; an empty text stores NULL.
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
 
     /// Text of a value as the column shows it.
     QString textoValor(const QVariant& v, const Columna& c) const;
@@ -76,6 +93,7 @@ public:
 
 private:
     const QVariant& crudo(int fila, int col) const { return filas_[size_t(fila) * columnas_.size() + size_t(col)]; }
+    QVariant& crudo(int fila, int col) { return filas_[size_t(fila) * columnas_.size() + size_t(col)]; }
     void inferirTipos(const std::vector<bool>& porValores);
 
     std::vector<Columna> columnas_;
