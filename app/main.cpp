@@ -3,6 +3,7 @@
 #include "catalog/RegistroSeries.h"
 #include "core/Registro.h"
 #include "purchasing/frmCompras.h"
+#include "reports/PantallasReportes.h"
 #include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarPantallasCuentas();
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();
+    zelbo::reportes::RegistrarPantallasReportes();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
