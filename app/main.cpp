@@ -1,6 +1,7 @@
 #include "accounts/PantallasCuentas.h"
 #include "catalog/Catalogo.h"
 #include "catalog/RegistroSeries.h"
+#include "config/PantallasConfig.h"
 #include "core/Registro.h"
 #include "purchasing/frmCompras.h"
 #include "reports/PantallasReportes.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();
     zelbo::reportes::RegistrarPantallasReportes();
+    zelbo::config::RegistrarPantallasConfig();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();
