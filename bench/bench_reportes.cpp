@@ -30,9 +30,12 @@ const QString kSql = QStringLiteral(
     "ROUND(Ventas.Monto - Ventas.Descuento, 4) AS \"Neto\", CASE WHEN Ventas.Estado = 1 THEN 'Emitido' ELSE 'Anulado' END AS \"Estado\" "
     "FROM Ventas JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente WHERE Ventas.Fecha BETWEEN ? AND ? ORDER BY Ventas.IdVenta");
 
-bool abrir(Motor motor, Base& b)
+bool abrir(benchmark::State& state, Motor motor, Base& b)
 {
-    if (!bench::abrirBase(motor, b)) return false;
+    if (!bench::abrirBase(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return false;
+    }
     bench::sesionBase(b);
     stUsuario = QStringLiteral("Administrador");
     Transaccion t;
@@ -65,6 +68,7 @@ void cerrar(Base& b)
 
 void prepararPantalla(reportes::frmReportes& f)
 {
+    f.show();
     f.cmbTipoR->setCurrentText(QStringLiteral("Ventas"));
     f.cmbReportes->setCurrentText(QStringLiteral("Ventas"));
     f.dtpFecha1->setDate(QDate(2024, 3, 1));
@@ -75,10 +79,7 @@ void prepararPantalla(reportes::frmReportes& f)
 void lectura(benchmark::State& state, Motor motor)
 {
     Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
+    if (!abrir(state, motor, b)) return;
     lista::ModeloLista m;
     for (auto _ : state) {
         QSqlQuery q = EjecutarSql(kSql, {QDate(2024, 3, 1), QDate(2024, 3, 31)});
@@ -93,12 +94,8 @@ void lectura(benchmark::State& state, Motor motor)
 void pantalla(benchmark::State& state, Motor motor)
 {
     Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
+    if (!abrir(state, motor, b)) return;
     reportes::frmReportes f;
-    f.show();
     prepararPantalla(f);
     for (auto _ : state) {
         QTest::keyClick(&f, Qt::Key_F10);
@@ -114,12 +111,8 @@ void pantalla(benchmark::State& state, Motor motor)
 void tecla(benchmark::State& state, Motor motor)
 {
     Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
+    if (!abrir(state, motor, b)) return;
     reportes::frmReportes f;
-    f.show();
     prepararPantalla(f);
     QTest::keyClick(&f, Qt::Key_F10);
     QLineEdit* numero = f.grdResultado->filaFiltro()->celda(1);

@@ -72,7 +72,7 @@ QString formatoImporte(const QString& titulo, const OpcionesGrid& o, const Prefe
 {
     if (titulo == QLatin1String("Costo") || titulo == QLatin1String("P/Unitario")) return QStringLiteral("Q###,##") + p.stFormatoPrecio;
     if (!o.formatosPorTitulo) return {};
-    if (titulo == QLatin1String("Valor Comisión") || titulo == QLatin1String("% Comision"))
+    if (titulo == QStringLiteral("Valor Comisión") || titulo == QLatin1String("% Comision"))
         return QStringLiteral("###,##") + p.stFormatoPorcentaje;
     if (titulo == QLatin1String("Comision")) return {};
     return QStringLiteral("Currency");
@@ -93,11 +93,11 @@ bool oculta(const lista::Columna& c, const QStringList& costos, bool puedeVerCos
 PreferenciasGrid PreferenciasGrid::actuales()
 {
     PreferenciasGrid p;
-    p.blLotes = blLotes;
-    p.blDerivados = blDerivados;
-    p.blUnidades = blUnidades;
-    p.stFormatoPrecio = stFormatoPrecio;
-    p.stFormatoPorcentaje = stFormatoPorcentaje;
+    p.blLotes = zelbo::blLotes;
+    p.blDerivados = zelbo::blDerivados;
+    p.blUnidades = zelbo::blUnidades;
+    p.stFormatoPrecio = zelbo::stFormatoPrecio;
+    p.stFormatoPorcentaje = zelbo::stFormatoPorcentaje;
     return p;
 }
 

@@ -79,7 +79,7 @@ ResultadoTotales CalcularTotales(const EntradaTotales& e)
     const bool condicion = e.filtrado || e.filtroTotal.activo() || soloEmitidas;
     if (condicion && e.piesCantidad) {
         const bool comision = e.titulo == QStringLiteral("Comisión por ") + e.descripFamilias
-                              || e.titulo == QLatin1String("Comisión por Productos");
+                              || e.titulo == QStringLiteral("Comisión por Productos");
         if (!comision) {
             const int c = m.indiceColumna(QStringLiteral("Cantidad"));
             if (c >= 0) r.textosPie[c] = numero(suma(c, -1, sumadas));
@@ -92,8 +92,8 @@ ResultadoTotales CalcularTotales(const EntradaTotales& e)
         r.pies = true;
     }
     // The commission-by-price reports always total every amount column of the rows shown.
-    if (e.titulo == QLatin1String("Comisión por Precios") || e.titulo == QLatin1String("Resumen Comisión por Precios")) {
-        const int primera = e.titulo == QLatin1String("Comisión por Precios") ? 2 : 1;
+    if (e.titulo == QStringLiteral("Comisión por Precios") || e.titulo == QStringLiteral("Resumen Comisión por Precios")) {
+        const int primera = e.titulo == QStringLiteral("Comisión por Precios") ? 2 : 1;
         if (primera - 1 < columnas) r.textosPie[primera - 1] = QStringLiteral("TOTAL");
         for (int c = primera; c < columnas; ++c) r.textosPie[c] = moneda(suma(c, -1, e.filas));
         r.pies = true;

@@ -5,6 +5,7 @@
 #include "ui/frmMenu.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <functional>

@@ -279,7 +279,7 @@ TEST_P(Corrida, TotalesDeComision)
             ContextoReporte c = contexto(QStringLiteral("Vendedores"), QString::fromUtf8(titulo));
             c.idVendedor = vendedor;
             ASSERT_EQ(CorrerReporte(c, m, p), Abierto::Reporte);
-            const bool conTotales = vendedor > 0 && QString::fromUtf8(titulo) != QLatin1String("Comisión por Precios");
+            const bool conTotales = vendedor > 0 && QString::fromUtf8(titulo) != QStringLiteral("Comisión por Precios");
             EXPECT_EQ(c.totales.inColTotal, conTotales ? (std::array<int, 4>{1, -1, 2, -1}) : (std::array<int, 4>{1, -1, -1, -1}));
             EXPECT_EQ(c.totales.titulo1, conTotales ? QStringLiteral("Venta total") : QStringLiteral("Total"));
             EXPECT_EQ(c.totales.titulo2, conTotales ? QStringLiteral("Comisión total") : QString());

@@ -4,6 +4,7 @@
 
 #include "PruebaReportes.h"
 
+#include "core/Conversion.h"
 #include "core/Registro.h"
 #include "reports/GridResultado.h"
 #include "search/Agrupar.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -60,7 +62,9 @@ protected:
     static void clicEncabezado(GridResultado& g, int c, Qt::KeyboardModifiers mods = {})
     {
         QHeaderView* h = g.dgrRpt->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, QPoint(h->sectionViewportPosition(c) + 3, h->height() / 2));
+        // A user clicks a header the screen has laid out.
+        QApplication::processEvents();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
     }
 };
 
@@ -238,6 +242,7 @@ TEST_P(Grid, FiltroExtendido)
 TEST_P(Grid, OrdenNegritaYCopia)
 {
     GridResultado g;
+    g.resize(800, 400);
     g.show();
     mostrar(g, QStringLiteral("SELECT 'b' AS \"Grupo\", 2 AS \"N\", 'x' AS \"Número\" UNION ALL SELECT 'a', 3, 'Total' "
                               "UNION ALL SELECT 'b', 1, 'y' UNION ALL SELECT 'a', 1, 'z'"));
