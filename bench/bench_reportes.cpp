@@ -12,10 +12,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTest>
 
 using namespace zelbo;
 using bench::Base;
@@ -66,6 +66,15 @@ void cerrar(Base& b)
     Registro::usarArchivo(QString());
 }
 
+// A key as the user presses it: down, then up.
+void pulsar(QWidget* w, Qt::Key k, const QString& texto = {})
+{
+    QKeyEvent abajo(QEvent::KeyPress, k, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &abajo);
+    QKeyEvent arriba(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(w, &arriba);
+}
+
 void prepararPantalla(reportes::frmReportes& f)
 {
     f.show();
@@ -98,7 +107,7 @@ void pantalla(benchmark::State& state, Motor motor)
     reportes::frmReportes f;
     prepararPantalla(f);
     for (auto _ : state) {
-        QTest::keyClick(&f, Qt::Key_F10);
+        pulsar(&f, Qt::Key_F10);
         benchmark::DoNotOptimize(f.dgrRpt->model()->rowCount());
     }
     if (f.lblTot[0]->text().isEmpty() || f.dgrRpt->model()->rowCount() != kVentas) state.SkipWithError("the report did not show");
@@ -114,17 +123,18 @@ void tecla(benchmark::State& state, Motor motor)
     if (!abrir(state, motor, b)) return;
     reportes::frmReportes f;
     prepararPantalla(f);
-    QTest::keyClick(&f, Qt::Key_F10);
+    pulsar(&f, Qt::Key_F10);
     QLineEdit* numero = f.grdResultado->filaFiltro()->celda(1);
     QLineEdit* monto = f.grdResultado->filaFiltro()->celda(4);
-    const std::vector<std::pair<QLineEdit*, Qt::Key>> teclas = {
-        {numero, Qt::Key_F}, {numero, Qt::Key_1}, {numero, Qt::Key_2}, {numero, Qt::Key_Backspace}, {numero, Qt::Key_Backspace},
-        {numero, Qt::Key_Backspace}, {monto, Qt::Key_Greater}, {monto, Qt::Key_5}, {monto, Qt::Key_0}, {monto, Qt::Key_0},
-        {monto, Qt::Key_Backspace}, {monto, Qt::Key_Backspace}, {monto, Qt::Key_Backspace}, {monto, Qt::Key_Backspace}};
+    const Qt::Key borrar = Qt::Key_Backspace;
+    const std::vector<std::tuple<QLineEdit*, Qt::Key, QString>> teclas = {
+        {numero, Qt::Key_F, "F"}, {numero, Qt::Key_1, "1"}, {numero, Qt::Key_2, "2"}, {numero, borrar, {}}, {numero, borrar, {}},
+        {numero, borrar, {}}, {monto, Qt::Key_Greater, ">"}, {monto, Qt::Key_5, "5"}, {monto, Qt::Key_0, "0"}, {monto, Qt::Key_0, "0"},
+        {monto, borrar, {}}, {monto, borrar, {}}, {monto, borrar, {}}, {monto, borrar, {}}};
     size_t i = 0;
     for (auto _ : state) {
-        const auto& [celda, k] = teclas[i++ % teclas.size()];
-        QTest::keyClick(celda, k, k == Qt::Key_Greater ? Qt::ShiftModifier : Qt::NoModifier);
+        const auto& [celda, k, texto] = teclas[i++ % teclas.size()];
+        pulsar(celda, k, texto);
         benchmark::DoNotOptimize(f.lblTot[0]->text());
     }
     cerrar(b);
