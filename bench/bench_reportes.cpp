@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::InformeRazon informe("pantalla", "lectura", "report screen over plain reading", 1.5);
+    bench::InformeRazon informe("pantalla/%1/iterations:5", "lectura/%1/iterations:5", "report screen over plain reading", 1.5);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;
