@@ -4,6 +4,7 @@
 #include "config/PantallasConfig.h"
 #include "core/Registro.h"
 #include "purchasing/frmCompras.h"
+#include "reports/PantallasReportes.h"
 #include "route/PantallasRuta.h"
 #include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarPantallasCuentas();
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();
+    zelbo::reportes::RegistrarPantallasReportes();
     zelbo::config::RegistrarPantallasConfig();
     zelbo::ruta::RegistrarPantallasRuta();
     zelbo::InstalarRenderizadorPlantilla();

@@ -126,9 +126,9 @@ class InformeRazon : public benchmark::ConsoleReporter {
 public:
     /// `medido` and `plano` are benchmark names; "%1" in them stands for the database, which
     /// otherwise follows the name after a "/".
-    InformeRazon(const char* medido, const char* plano, const char* texto) { agregar(medido, plano, texto, 3); }
+    InformeRazon(const char* medido, const char* plano, const char* texto, double meta = 3) { agregar(medido, plano, texto, meta); }
     /// A further ratio to report, with its own target.
-    InformeRazon& agregar(const char* medido, const char* plano, const char* texto, int meta)
+    InformeRazon& agregar(const char* medido, const char* plano, const char* texto, double meta)
     {
         razones_.push_back({conMotor(medido), conMotor(plano), texto, meta});
         return *this;
@@ -147,7 +147,7 @@ public:
                 const double medido = tiempos_.value(r.medido.arg(QLatin1String(motor)));
                 const double plano = tiempos_.value(r.plano.arg(QLatin1String(motor)));
                 if (medido > 0 && plano > 0)
-                    std::printf("%s: %s = %.2fx (target <= %dx)\n", motor, r.texto, medido / plano, r.meta);
+                    std::printf("%s: %s = %.2fx (target <= %gx)\n", motor, r.texto, medido / plano, r.meta);
             }
     }
 
@@ -161,7 +161,7 @@ private:
     struct Razon {
         QString medido, plano;
         const char* texto;
-        int meta;
+        double meta;
     };
     std::vector<Razon> razones_;
     QMap<QString, double> tiempos_;

@@ -66,6 +66,21 @@ TipoCampo TipoDeMetaTipo(int metaTipo)
     }
 }
 
+FormatoColumna FormatoPorTipo(TipoCampo tipo, int largo, const QVariant& primerValor, const AnchosPorTipo& anchos)
+{
+    switch (tipo) {
+    case TipoCampo::Entero: return {anchos.entero, {}, Qt::AlignRight | Qt::AlignVCenter};
+    case TipoCampo::Numero: return {anchos.numero, anchos.formatoNumero, Qt::AlignRight | Qt::AlignVCenter};
+    case TipoCampo::Fecha: {
+        const bool hora = !primerValor.isNull() && LeerFecha(primerValor) == FechaVacia();
+        return {hora ? 60 : 70, hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/MMM/yyyy"), Qt::AlignCenter};
+    }
+    case TipoCampo::Texto: return {largo > 0 && largo < 50 ? 100 : 225, {}, Qt::AlignLeft | Qt::AlignVCenter};
+    case TipoCampo::Otro: break;
+    }
+    return {};
+}
+
 ModeloLista::ModeloLista(QObject* padre) : QAbstractTableModel(padre) {}
 
 void ModeloLista::vaciar()
@@ -174,6 +189,13 @@ void ModeloLista::tomar(Contenido c)
     // The shown columns keep what the screen set on them (widths, visibility, formats).
     filas_ = std::move(c.filas);
     endResetModel();
+}
+
+void ModeloLista::convertirColumna(int col, const std::function<QVariant(const QVariant&)>& f)
+{
+    const size_t n = columnas_.size();
+    if (col < 0 || size_t(col) >= n) return;
+    for (size_t i = size_t(col); i < filas_.size(); i += n) filas_[i] = f(filas_[i]);
 }
 
 int ModeloLista::indiceColumna(const QString& campo) const

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QSqlQuery;
@@ -64,6 +65,10 @@ public:
     /// Sets a cell as an edit does (its column's editable flag aside) and tells the views.
     void ponerValor(int fila, int col, const QVariant& v);
 
+    /// Replaces every value of column `col` by what `f` makes of it (a caller that knows the
+    /// column's kind better than the driver did). The caller resets the view afterwards.
+    void convertirColumna(int col, const std::function<QVariant(const QVariant&)>& f);
+
     const std::vector<Columna>& columnas() const { return columnas_; }
     Columna& columna(int i) { return columnas_[size_t(i)]; }
     /// Position of a column by its data field, without regard to case; -1 when there is none.
@@ -103,6 +108,25 @@ private:
     bool coloresLista_ = false;
     bool porEstado_ = false;
 };
+
+/// How a column shows: width in pixels (0 leaves the grid's own), the display format of a
+/// number or date, the alignment (none leaves it).
+struct FormatoColumna {
+    int ancho = 0;
+    QString formato;
+    Qt::Alignment alineacion;
+};
+/// What the grids that share the rule of FormatoPorTipo set apart.
+struct AnchosPorTipo {
+    int entero = 60;
+    int numero = 100;
+    QString formatoNumero = QStringLiteral("Currency");
+};
+/// The one rule by a field's kind: whole and decimal numbers right-aligned, dates centred as
+/// "dd/MMM/yyyy" or, when `primerValor` falls on 1 January 1900 (a time of day alone), as
+/// "hh:mm:ss"; texts left-aligned, 100 wide below 50 characters of defined size (`largo`, 0 for
+/// an unbounded or unknown text) and 225 otherwise.
+FormatoColumna FormatoPorTipo(TipoCampo tipo, int largo, const QVariant& primerValor, const AnchosPorTipo& anchos = {});
 
 /// Type of a field as the filter sees it, from a database value type.
 TipoCampo TipoDeMetaTipo(int metaTipo);

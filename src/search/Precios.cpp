@@ -57,12 +57,12 @@ Dinero SinCentavos(double precio)
     return mdlPrincipal::RedondearCincoCentavos(cortado);
 }
 
-namespace {
-
-QString mensajeSinFormula()
+QString MensajeSinFormula()
 {
     return QStringLiteral("No se ha definido la formula") + QLatin1Char('\r') + QStringLiteral("para calcular precio.");
 }
+
+namespace {
 
 void formulaInvalida()
 {
@@ -73,7 +73,7 @@ void formulaInvalida()
 bool formulaUtilizable(FormulaPrecio& formula, ModeloLista& modelo)
 {
     if (formula.vacia()) {
-        MostrarMensaje(mensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
+        MostrarMensaje(MensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
         modelo.definir({});
         modelo.terminarCarga();
         return false;

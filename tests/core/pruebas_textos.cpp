@@ -136,6 +136,7 @@ TEST(Conversion, FormatosDeNumero)
         {-5, "Q 0.00", "-Q 5.00"},          {0.5, "#,##0", "1"},
         {2.5, "0", "3"},                    {1.2, "0.####", "1.2"},
         {0, "#,##0.00", "0.00"},            {999.999, "0.00", "1000.00"},
+        {-1234.5, "Currency", "-Q 1,234.50"}, {0, "currency", "Q 0.00"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatoNumero(c.v, QString::fromLatin1(c.patron)), QString::fromUtf8(c.esperado)) << c.v << " " << c.patron;

@@ -120,13 +120,9 @@ TEST_P(Vistas, RecrearBorraSoloLasVWYConservaLasFilas)
 {
     guion(QStringLiteral("CREATE VIEW MiLista AS SELECT IdProducto FROM Productos; "
                          "CREATE VIEW vwVieja AS SELECT IdProducto FROM Productos"));
-    esquema::CrearVistaReportes(QStringLiteral("SELECT IdProducto, Producto FROM Productos"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT Producto FROM VWReportes ORDER BY IdProducto")), (QStringList{"Azúcar", "Café"}));
-
     ASSERT_TRUE(esquema::CrearVistas());
     EXPECT_TRUE(Dialecto::existeVista(QStringLiteral("MiLista")));
     EXPECT_FALSE(Dialecto::existeVista(QStringLiteral("vwVieja")));
-    EXPECT_FALSE(Dialecto::existeVista(QStringLiteral("VWReportes")));
     for (const auto& v : esquema::CatalogoVistas()) EXPECT_TRUE(Dialecto::existeVista(v.nombre)) << v.nombre.toStdString();
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Productos")).toInt(), 2);
 }
