@@ -29,6 +29,19 @@ bool abrir(Motor motor, Base& b)
     return true;
 }
 
+/// Runs `vuelta(n)` once per iteration on a fresh database of `motor`.
+template <class F> void correr(benchmark::State& state, Motor motor, F vuelta)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) vuelta(n++);
+    bench::cerrarBase(b);
+}
+
 /// 500 fresh payables of 100 each and a credit note of 5,000, outside the timed part.
 QVector<pagos::CuentaPagar> preparar(benchmark::State& state, int vuelta, int& nota)
 {
@@ -50,16 +63,10 @@ QVector<pagos::CuentaPagar> preparar(benchmark::State& state, int vuelta, int& n
 
 void BM_PagoProveedor(benchmark::State& state, Motor motor)
 {
-    Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    int vuelta = 0;
-    for (auto _ : state) {
+    correr(state, motor, [&](int vuelta) {
         int nota = 0;
         pagos::PagoProveedor p;
-        p.cuentas = preparar(state, vuelta++, nota);
+        p.cuentas = preparar(state, vuelta, nota);
         p.proveedor = QStringLiteral("Proveedor");
         p.fecha = QDate(2026, 3, 1);
         for (int i = 1; i <= 2; ++i) {
@@ -77,22 +84,15 @@ void BM_PagoProveedor(benchmark::State& state, Motor motor)
         } catch (const ErrorBaseDatos& e) {
             state.SkipWithError(e.what());
         }
-    }
-    bench::cerrarBase(b);
+    });
 }
 
 /// The same rows, one statement each, the keys known in advance.
 void BM_PagoPlano(benchmark::State& state, Motor motor)
 {
-    Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    int vuelta = 0;
-    for (auto _ : state) {
+    correr(state, motor, [&](int vuelta) {
         int nota = 0;
-        const QVector<pagos::CuentaPagar> cuentas = preparar(state, vuelta++, nota);
+        const QVector<pagos::CuentaPagar> cuentas = preparar(state, vuelta, nota);
         const int idMov = ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMov), 0) + 1 FROM Movimientos")).toInt();
         const int idMovCuenta = ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMovCuenta), 0) + 1 FROM MovCuentas")).toInt();
         const int idDoc = ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdDocPago), 1) + 1 FROM DocPago")).toInt();
@@ -125,8 +125,7 @@ void BM_PagoPlano(benchmark::State& state, Motor motor)
         }
         EjecutarSql(QStringLiteral("UPDATE Movimientos SET Descripcion = 'Pago' WHERE IdMov = ?"), {idMov});
         t.confirmar();
-    }
-    bench::cerrarBase(b);
+    });
 }
 
 /// 500 cheques in collection at account 1, each paying two payables of 50, outside the timed part.
@@ -157,36 +156,23 @@ QList<pagos::DocumentoProveedor> emitir(benchmark::State& state, int vuelta, int
 
 void BM_CobroCheques(benchmark::State& state, Motor motor)
 {
-    Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    int vuelta = 0;
-    for (auto _ : state) {
+    correr(state, motor, [&](int vuelta) {
         int primero = 0;
-        const auto docs = emitir(state, vuelta++, primero);
+        const auto docs = emitir(state, vuelta, primero);
         try {
             pagos::CobrarDocumentosProveedor(docs, QDate(2026, 3, 9), QStringLiteral("Proveedor"));
         } catch (const ErrorBaseDatos& e) {
             state.SkipWithError(e.what());
         }
-    }
-    bench::cerrarBase(b);
+    });
 }
 
 /// The same rows with the keys known in advance, each as one statement.
 void BM_CobroPlano(benchmark::State& state, Motor motor)
 {
-    Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    int vuelta = 0;
-    for (auto _ : state) {
+    correr(state, motor, [&](int vuelta) {
         int primero = 0;
-        emitir(state, vuelta++, primero);
+        emitir(state, vuelta, primero);
         const QVariantList rango{primero, primero + kCheques - 1};
         const int idMov = ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMov), 0) + 1 FROM Movimientos")).toInt();
         const int idMovCuenta = ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdMovCuenta), 0) + 1 FROM MovCuentas")).toInt();
@@ -207,8 +193,7 @@ void BM_CobroPlano(benchmark::State& state, Motor motor)
                                    "WHERE Estado BETWEEN ? AND ?"),
                     rango);
         t.confirmar();
-    }
-    bench::cerrarBase(b);
+    });
 }
 
 } // namespace

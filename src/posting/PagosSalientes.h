@@ -6,9 +6,9 @@
 //
 // A cheque stays in collection: its account's balance does not move until the cheque is
 // settled (DocumentosCobro.h), and its bank line records the balance as it stands. Cash leaves
-// the register at once: the balance falls relatively and the line records the balance before
-// the withdrawal. A cash document's number is taken under the type's counter, refused when
-// another movement holds it, and the counter always moves past it.
+// the register at once: the balance falls relatively. A cash document's number is taken under
+// the type's counter, refused when another movement holds it, and the counter always moves past
+// it.
 
 #include "core/Dinero.h"
 
@@ -51,8 +51,9 @@ struct ItemPago {
 /// Writes the cheque under `idMov` (bank movement `TipoM` 3 with its line, the document in
 /// collection); returns its `IdDocPago`.
 int EmitirCheque(int idMov, const Cheque& c);
-/// Takes the cash out of its register under `idMov`; returns the number stored.
-qint64 EgresarEfectivo(int idMov, const Efectivo& e);
+/// Takes the cash out of its register under `idMov`; returns the number stored. The line records
+/// the register's balance before the withdrawal, or after it with `saldoDespues` (a purchase).
+qint64 EgresarEfectivo(int idMov, const Efectivo& e, bool saldoDespues = false);
 /// Spends the note's part for `idMov` (the notes posting claims it).
 void UsarNota(int idMov, const NotaCredito& n);
 

@@ -9,8 +9,6 @@
 #include "support/OtraEstacion.h"
 
 #include <QSqlQuery>
-#include <future>
-#include <thread>
 
 using namespace zelbo;
 using namespace zelbo::pagos;
@@ -288,28 +286,16 @@ TEST_P(PagoProveedorPrueba, DosEstacionesPaganUnaCuenta)
     PagoProveedor p = pago({cuenta(1, "300")});
     efectivo(p, "100");
     const QList<int> antes = huella();
-    const DatosConexion datos = datos_;
-    std::promise<void> tomada;
-    std::future<void> listo = tomada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE CuentasP SET Saldo = ROUND(Saldo - 100, 4) WHERE IdCuenta = 1"));
-        tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
     bool posteado = true;
-    try {
-        PostearPagoProveedor(p);
-    } catch (const ErrorBaseDatos& e) {
-        posteado = false;
-        EXPECT_EQ(e.descripcion, kCuentasCambiadas);
-    }
-    otra.join();
+    const std::string falla =
+        prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE CuentasP SET Saldo = ROUND(Saldo - 100, 4) WHERE IdCuenta = 1")}, [&] {
+            try {
+                PostearPagoProveedor(p);
+            } catch (const ErrorBaseDatos& e) {
+                posteado = false;
+                EXPECT_EQ(e.descripcion, kCuentasCambiadas);
+            }
+        });
     EXPECT_EQ(falla, "");
     EXPECT_FALSE(posteado);
     EXPECT_EQ(huella(), antes);
@@ -393,22 +379,9 @@ TEST_P(DocumentosProveedorPrueba, DosEstacionesCobranUnCheque)
 {
     const DocumentoProveedor d = pagarConCheque("100", {cuenta(1, "100")});
     const QList<int> antes = huella();
-    const DatosConexion datos = datos_;
-    std::promise<void> tomada;
-    std::future<void> listo = tomada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE DocPago SET Estado = 0 WHERE IdDocPago = %1 AND Estado = 1").arg(d.idDocPago));
-        tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    EXPECT_THROW(CobrarDocumentosProveedor({d}, QDate(2026, 3, 9), QStringLiteral("Ferretería Sur")), ErrorBaseDatos);
-    otra.join();
+    const std::string falla = prueba::GanaOtraEstacion(
+        datos_, {QStringLiteral("UPDATE DocPago SET Estado = 0 WHERE IdDocPago = %1 AND Estado = 1").arg(d.idDocPago)},
+        [&] { EXPECT_THROW(CobrarDocumentosProveedor({d}, QDate(2026, 3, 9), QStringLiteral("Ferretería Sur")), ErrorBaseDatos); });
     EXPECT_EQ(falla, "");
     EXPECT_EQ(huella(), antes);
     EXPECT_EQ(saldoCuenta(1), D("100"));

@@ -177,6 +177,28 @@ protected:
     QVariant valor(const QString& sql, const QVariantList& v = {}) { return ValorSql(sql, v); }
 };
 
+/// An insert a unique index is to admit or refuse as a duplicate.
+struct Insercion {
+    const char* caso;
+    const char* sql;
+    bool admitida;
+};
+
+template <size_t N> void comprobarInserciones(const Insercion (&casos)[N])
+{
+    for (const Insercion& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool admitida = true;
+        try {
+            EjecutarSql(QString::fromUtf8(c.sql));
+        } catch (const ErrorBaseDatos& e) {
+            admitida = false;
+            EXPECT_TRUE(e.esClaveDuplicada()) << e.what();
+        }
+        EXPECT_EQ(admitida, c.admitida);
+    }
+}
+
 TEST_P(Esquema, TablasColumnasYClavesComoElModelo)
 {
     comprobarFormas(kTablas);
@@ -451,11 +473,7 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesUnicosConRepetidos)
     ASSERT_NO_THROW(esquema::CrearBaseDatos());
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE Codigo = 'X1'")).toInt(), 2);
-    const struct {
-        const char* caso;
-        const char* sql;
-        bool admitida;
-    } casos[] = {
+    const Insercion casos[] = {
         {"código repetido", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (6, 1, 'E', 'X1')", false},
         {"código vacío", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (7, 1, 'F', '')", true},
         {"nota de crédito repetida", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (5, 2, 7, 1, 2, 2)", false},
@@ -463,17 +481,7 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesUnicosConRepetidos)
         {"de un proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (7, 8, 7, 1, 1, 1)", true},
         {"nota de débito repetida, anulada", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 2, 7, 1, 0, 2)", false},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        bool admitida = true;
-        try {
-            EjecutarSql(QString::fromUtf8(c.sql));
-        } catch (const ErrorBaseDatos& e) {
-            admitida = false;
-            EXPECT_TRUE(e.esClaveDuplicada()) << e.what();
-        }
-        EXPECT_EQ(admitida, c.admitida);
-    }
+    comprobarInserciones(casos);
 }
 
 // Orders of version 4 that share a number: the upgrade keeps it on the first, moves the other
@@ -583,27 +591,13 @@ TEST_P(Esquema, LaVersion7NumeraLosAbonosYUneLosNumerosDeProveedor)
         EXPECT_EQ(Dinero::desdeVariant(valor(QStringLiteral("SELECT Abono FROM %1 WHERE IdAbono = 2").arg(tabla))), Dinero::desdeTexto(QStringLiteral("10.25")));
     }
     EXPECT_TRUE(valor(QStringLiteral("SELECT COUNT(*) FROM VWAbonosP")).isValid());
-    const struct {
-        const char* caso;
-        const char* sql;
-        bool admitida;
-    } casos[] = {
+    const Insercion casos[] = {
         {"crédito, mismo proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 3, 8, 1, 1, 1), (4, 3, 8, 1, 0, 1)", false},
         {"crédito, otro proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (5, 4, 7, 1, 1, 1)", true},
         {"débito, mismo proveedor", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (1, 3, 7, 1, 1, 1), (2, 3, 7, 1, 1, 1)", false},
         {"débito, cliente con el número", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 3, 9, 1, 1, 1), (4, 3, 9, 1, 1, 2)", true},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        bool admitida = true;
-        try {
-            EjecutarSql(QString::fromUtf8(c.sql));
-        } catch (const ErrorBaseDatos& e) {
-            admitida = false;
-            EXPECT_TRUE(e.esClaveDuplicada()) << e.what();
-        }
-        EXPECT_EQ(admitida, c.admitida);
-    }
+    comprobarInserciones(casos);
 }
 
 // A database that holds tables of the program but no recorded version: nothing is replaced,
