@@ -203,8 +203,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        for (const auto& [n, f] : {std::pair{"BM_PagoProveedor/", BM_PagoProveedor}, std::pair{"BM_PagoPlano/", BM_PagoPlano},
-                                   std::pair{"BM_CobroCheques/", BM_CobroCheques}, std::pair{"BM_CobroPlano/", BM_CobroPlano}})
+        using Caso = std::pair<const char*, void (*)(benchmark::State&, Motor)>;
+        for (const auto& [n, f] : {Caso{"BM_PagoProveedor/", BM_PagoProveedor}, Caso{"BM_PagoPlano/", BM_PagoPlano},
+                                   Caso{"BM_CobroCheques/", BM_CobroCheques}, Caso{"BM_CobroPlano/", BM_CobroPlano}})
             benchmark::RegisterBenchmark((std::string(n) + nombre).c_str(), f, motor)->Unit(benchmark::kMillisecond)->Iterations(5);
     }
     benchmark::Initialize(&argc, argv);
