@@ -3,6 +3,7 @@
 // synchronisation screen's copy, set apart by its options.
 
 #include "PruebaReportes.h"
+#include "support/ColumnasPrueba.h"
 
 #include "core/Conversion.h"
 #include "core/Registro.h"
@@ -164,7 +165,9 @@ TEST_P(Grid, AnchosRecordados)
     const QString sql = QStringLiteral("SELECT IdVenta AS \"IdVenta\", NDoc AS \"Número\", Monto AS \"Monto\" FROM Ventas");
     mostrar(g, sql, {{"Monto", TipoColumna::Dinero}});
     EXPECT_EQ(LeerRegistro(QStringLiteral("Monto"), 3, QStringLiteral("Reportes\\Caja")), QString());
-    g.dgrRpt->setColumnWidth(2, 150);
+    g.dgrRpt->setColumnWidth(2, 120);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Monto"), 3, QStringLiteral("Reportes\\Caja")), QString());
+    prueba::ArrastrarColumna(g.dgrRpt, 2, 150);
     EXPECT_EQ(LeerRegistro(QStringLiteral("Monto"), 3, QStringLiteral("Reportes\\Caja")), QStringLiteral("150"));
     GuardarRegistro(QStringLiteral("Número"), QStringLiteral("0"), 3, QStringLiteral("Reportes\\Caja"));
     GuardarRegistro(QStringLiteral("IdVenta"), QStringLiteral("80"), 3, QStringLiteral("Reportes\\Caja"));
