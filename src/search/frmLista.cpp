@@ -198,6 +198,10 @@ frmLista::~frmLista()
 {
     // The reading thread posts to this window when it ends: it ends first.
     if (carga_.valid()) carga_.wait();
+    // Hiding a shown list on its way out moves the header, and the filter cells it would place
+    // are gone with this object's members by then.
+    dgrLista_->horizontalHeader()->disconnect(this);
+    dgrLista_->horizontalScrollBar()->disconnect(this);
 }
 
 // ---- the filter row ----

@@ -289,7 +289,7 @@ TEST_P(Grid, CopiaDeSincronizacion)
     g.dgrRpt->setCurrentIndex(g.filtro()->index(0, columna(g, "Producto")));
     QTest::keyClick(g.dgrRpt, Qt::Key_Return);
     EXPECT_EQ(g.filaFiltro()->celda(columna(g, "Producto"))->text(), QString());
-    g.dgrRpt->setColumnWidth(columna(g, "Producto"), 140);
+    prueba::ArrastrarColumna(g.dgrRpt, columna(g, "Producto"), 140);
     EXPECT_EQ(LeerRegistro(QStringLiteral("Producto"), 3, QStringLiteral("Sincro\\Productos")), QStringLiteral("140"));
 }
 
