@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kVentas = 2500;
 constexpr int kDias = 31;
+constexpr int kVueltas = 5; // in the names the ratio looks for
 
 /// Day d (0 = the oldest, kDias − 1 = today) as set-based inserts; earlier days ended with the
 /// register's closing, their documents gone. Each day's keys follow the day before's closing.
@@ -137,6 +138,9 @@ void BM_Corte(benchmark::State& state, Motor motor)
         return;
     }
     for (auto _ : state) {
+        // The closing joins this transaction and is rolled back with it, as the plain statements
+        // are, so that every iteration closes the same day.
+        Transaccion vuelta;
         const caja::FigurasCorte f = caja::CargarCorte(1, QDate::currentDate());
         if (f.documentos.size() != 2 * kVentas) state.SkipWithError("figures");
         caja::GuardarCorte(corte(f));
@@ -200,13 +204,13 @@ int main(int argc, char** argv)
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
         benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+            ->Iterations(kVueltas);
         benchmark::RegisterBenchmark((std::string("BM_Corte/") + nombre).c_str(), BM_Corte, motor)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+            ->Iterations(kVueltas);
     }
     benchmark::Initialize(&argc, argv);
-    bench::InformeRazon informe("BM_Corte", "BM_Plano", "closing / plain SQL");
+    bench::InformeRazon informe("BM_Corte/%1/iterations:5", "BM_Plano/%1/iterations:5", "closing / plain SQL");
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     for (std::unique_ptr<Dia>* d : {&gSqlite, &gPg})

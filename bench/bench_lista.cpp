@@ -1,8 +1,8 @@
 // Opening the stock list (kind 28) on 100,000 products and narrowing it with the filter row, and
 // the price consultation of one of them. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 // Targets: the dialog shown and taking typing ≤ 100 ms, fully loaded ≤ 300 ms (≤ 600 ms with
-// price columns), a kept list again ≤ 30 ms, each filter change ≤ 30 ms, one price consultation
-// ≤ 5 ms.
+// price columns), a kept list again ≤ 30 ms, each filter change and each key typed ≤ 30 ms, one
+// price consultation ≤ 5 ms.
 
 #include "BaseBench.h"
 #include "core/Conexion.h"
@@ -14,11 +14,13 @@
 #include "search/frmLista.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
 
 using namespace zelbo;
@@ -38,7 +40,8 @@ bool abrir(Motor motor, Base& b)
     EjecutarSql(QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, "
                                "Descripcion, Costo, UBase, Estado) ") + bench::numeros(kProductos)
-                + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, 'Producto ' || i, 'Artículo número ' || i, 10, 1, 1 FROM n"));
+                + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, CASE WHEN i % 100 = 0 THEN 'Guantes de látex ' ELSE 'Producto ' END || i, "
+                                 "'Artículo número ' || i, 10, 1, 1 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT 1, i, 1, i % 7 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
@@ -101,19 +104,28 @@ void abrirLista(benchmark::State& state, Motor motor, bool conPrecios, Hasta has
     cerrar(b);
 }
 
+// The stock list of every product, fully loaded; none without the database.
+std::unique_ptr<frmLista> listaCargada(benchmark::State& state, Motor motor, Base& b)
+{
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return nullptr;
+    }
+    auto f = std::make_unique<frmLista>();
+    QString texto = QStringLiteral("~1");
+    f->Buscar(28, texto);
+    f->esperarCarga();
+    return f;
+}
+
 // Typing in the search cell. `disperso`: only the first keystroke of a text whose matches are
 // scattered through the name order ("9" keeps 41,000 of 100,000 rows, in thousands of runs).
 void filtrarLista(benchmark::State& state, Motor motor, bool disperso)
 {
     Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    frmLista f;
-    QString texto = QStringLiteral("~1");
-    f.Buscar(28, texto);
-    f.esperarCarga();
+    const auto lista = listaCargada(state, motor, b);
+    if (!lista) return;
+    frmLista& f = *lista;
     QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
     const QStringList escritos = {QStringLiteral("producto 4"), QStringLiteral("producto 45"), QStringLiteral("9"),
                                   QStringLiteral("producto 123"), QString()};
@@ -129,6 +141,49 @@ void filtrarLista(benchmark::State& state, Motor motor, bool disperso)
         }
         benchmark::DoNotOptimize(f.filas());
     }
+    cerrar(b);
+}
+
+// A cashier typing "guantes de lá" into the search cell key by key, each key shown before the
+// next, and then emptying the cell: the slowest key, the first one and the emptying (each
+// ≤ 30 ms) are reported beside the time of the whole.
+void teclearLista(benchmark::State& state, Motor motor)
+{
+    Base b;
+    const auto lista = listaCargada(state, motor, b);
+    if (!lista) return;
+    frmLista& f = *lista;
+    f.show();
+    QCoreApplication::processEvents();
+    QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
+    const QString escrito = QStringLiteral("guantes de lá");
+    const auto pulsar = [celda](Qt::Key k, const QString& t) {
+        QElapsedTimer reloj;
+        reloj.start();
+        QKeyEvent abajo(QEvent::KeyPress, k, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(celda, &abajo);
+        QKeyEvent arriba(QEvent::KeyRelease, k, Qt::NoModifier, t);
+        QCoreApplication::sendEvent(celda, &arriba);
+        QCoreApplication::processEvents();
+        return double(reloj.nsecsElapsed()) / 1e6;
+    };
+    double peor = 0, primera = 0, vaciar = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < escrito.size(); ++i) {
+            const double ms = pulsar(Qt::Key(escrito.at(i).toUpper().unicode()), escrito.mid(i, 1));
+            peor = std::max(peor, ms);
+            if (i == 0) primera = std::max(primera, ms);
+        }
+        state.PauseTiming();
+        if (celda->text() != escrito || f.filas() != kProductos / 100) state.SkipWithError("the keys were lost");
+        celda->selectAll();
+        state.ResumeTiming();
+        vaciar = std::max(vaciar, pulsar(Qt::Key_Backspace, {}));
+        if (!celda->text().isEmpty()) state.SkipWithError("the cell was not emptied");
+    }
+    state.counters["peor_tecla_ms"] = peor;
+    state.counters["primera_tecla_ms"] = primera;
+    state.counters["vaciar_ms"] = vaciar;
     cerrar(b);
 }
 
@@ -165,6 +220,8 @@ BENCHMARK_CAPTURE(abrirLista, SQLiteConPrecios, Motor::SQLite, true, Hasta::Carg
 BENCHMARK_CAPTURE(abrirLista, PostgreSQLConPrecios, Motor::PostgreSQL, true, Hasta::Cargada)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, SQLiteGuardada, Motor::SQLite, false, Hasta::Guardada)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(abrirLista, PostgreSQLGuardada, Motor::PostgreSQL, false, Hasta::Guardada)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(teclearLista, SQLite, Motor::SQLite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(teclearLista, PostgreSQL, Motor::PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(filtrarLista, SQLiteDisperso, Motor::SQLite, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(filtrarLista, PostgreSQLDisperso, Motor::PostgreSQL, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(filtrarLista, SQLite, Motor::SQLite, false)->Unit(benchmark::kMillisecond)->Iterations(25);

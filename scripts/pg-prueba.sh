@@ -2,6 +2,9 @@
 # Throwaway PostgreSQL cluster for the tests: initdb in a temporary folder as an unprivileged
 # user, on a free loopback port. "start" prints the ZELBO_TEST_PG connection string;
 # "stop DIR" stops the cluster and removes the folder.
+# "start --durable" is for the benchmarks: the server keeps its durable defaults (every commit
+# flushed to disk), as a shop's server does. The tests run without fsync, where a commit costs
+# nothing.
 set -euo pipefail
 
 bin=""
@@ -14,7 +17,15 @@ como() {
 
 case "${1:-}" in
 start)
-  dir=$(mktemp -d /tmp/zelbo-pg.XXXXXX)
+  ajustes="-c fsync=off"
+  raiz=/tmp
+  case "${2:-}" in
+  "") ;;
+  # /var/tmp is on disk even where /tmp is kept in memory.
+  --durable) ajustes=""; raiz=/var/tmp ;;
+  *) echo "usage: $0 start [--durable] | stop DIR" >&2; exit 2 ;;
+  esac
+  dir=$(mktemp -d "$raiz/zelbo-pg.XXXXXX")
   # A start that fails half-way leaves no server running and no folder behind.
   trap 'como "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true; rm -rf "$dir"' EXIT
   chmod 755 "$dir"
@@ -30,7 +41,7 @@ start)
   como "$bin/initdb" -D "$dir/data" -U zelbo --auth=trust -E UTF8 --locale=C.UTF-8 \
     --locale-provider=icu --icu-locale=es-ES >"$dir/initdb.log" 2>&1
   como "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -c port=$puerto -c unix_socket_directories=$dir -c fsync=off -c max_connections=200" \
+    -o "-c listen_addresses=127.0.0.1 -c port=$puerto -c unix_socket_directories=$dir $ajustes -c max_connections=200" \
     start >/dev/null
   como "$bin/createdb" -h 127.0.0.1 -p "$puerto" -U zelbo zelbo
   como "$bin/psql" -q -h 127.0.0.1 -p "$puerto" -U zelbo -d zelbo -c "CREATE EXTENSION IF NOT EXISTS citext" >/dev/null
@@ -43,5 +54,5 @@ stop)
   rm -rf "$dir"
   ;;
 *)
-  echo "usage: $0 start | stop DIR" >&2; exit 2 ;;
+  echo "usage: $0 start [--durable] | stop DIR" >&2; exit 2 ;;
 esac

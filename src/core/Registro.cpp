@@ -1,6 +1,9 @@
 #include "core/Registro.h"
 
+#include <QCoreApplication>
+#include <QMutex>
 #include <QSettings>
+#include <cstdlib>
 #include <memory>
 
 namespace zelbo {
@@ -13,23 +16,94 @@ QString& archivo()
     return ruta;
 }
 
-// The platform store and the key prefix that stands for the top-level key inside it.
-std::unique_ptr<QSettings> abrir(RaizRegistro raiz, QString* prefijo)
+// One settings object per top-level key, kept open: building one reads and parses the whole
+// file, and settings are read and written all through a session. Writes stay in memory until
+// the event being handled is done, so one user action costs one rewrite of the file however
+// many values it stores.
+struct Almacen {
+    std::unique_ptr<QSettings> ajustes[2];
+    QString prefijos[2];
+    bool pendiente = false;
+    bool alSalir = false;
+};
+
+QRecursiveMutex& cerrojo()
 {
-    const QString nombreRaiz = raiz == RaizRegistro::Maquina ? QStringLiteral("HKEY_LOCAL_MACHINE")
-                                                             : QStringLiteral("HKEY_CURRENT_USER");
-    if (!archivo().isEmpty()) {
-        *prefijo = nombreRaiz + QLatin1Char('/');
-        return std::make_unique<QSettings>(archivo(), QSettings::IniFormat);
-    }
+    static QRecursiveMutex m;
+    return m;
+}
+
+Almacen& almacen()
+{
+    static Almacen a;
+    return a;
+}
+
+void volcar()
+{
+    const QMutexLocker l(&cerrojo());
+    Almacen& a = almacen();
+    if (!a.pendiente) return;
+    a.pendiente = false;
+    for (auto& s : a.ajustes)
+        if (s) s->sync();
+}
+
+void cerrarTodo()
+{
+    const QMutexLocker l(&cerrojo());
+    volcar();
+    for (auto& s : almacen().ajustes) s.reset();
+}
+
+// The platform store and the key prefix that stands for the top-level key inside it; the
+// caller holds the lock.
+QSettings* abrir(RaizRegistro raiz, QString* prefijo)
+{
+    Almacen& a = almacen();
+    const int i = raiz == RaizRegistro::Maquina ? 0 : 1;
+    if (!a.ajustes[i]) {
+        const QString nombreRaiz = raiz == RaizRegistro::Maquina ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                                                 : QStringLiteral("HKEY_CURRENT_USER");
+        if (!archivo().isEmpty()) {
+            a.prefijos[i] = nombreRaiz + QLatin1Char('/');
+            a.ajustes[i] = std::make_unique<QSettings>(archivo(), QSettings::IniFormat);
+        } else {
 #ifdef Q_OS_WIN
-    *prefijo = QString();
-    return std::make_unique<QSettings>(nombreRaiz, QSettings::NativeFormat);
+            a.prefijos[i] = QString();
+            a.ajustes[i] = std::make_unique<QSettings>(nombreRaiz, QSettings::NativeFormat);
 #else
-    *prefijo = nombreRaiz + QLatin1Char('/');
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Palvek"), QStringLiteral("Zelbo"));
+            a.prefijos[i] = nombreRaiz + QLatin1Char('/');
+            a.ajustes[i] = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                       QStringLiteral("Palvek"), QStringLiteral("Zelbo"));
 #endif
+        }
+        // Registered after Qt's own settings cache exists, so it runs before that is torn down.
+        if (!a.alSalir) {
+            a.alSalir = true;
+            std::atexit(cerrarTodo);
+        }
+    } else if (!a.pendiente) {
+        // What another program (or another station's instance) stored meanwhile.
+        a.ajustes[i]->sync();
+    }
+    *prefijo = a.prefijos[i];
+    return a.ajustes[i].get();
+}
+
+// A change waits for the end of the current event; without an application it goes at once.
+void programarVolcado()
+{
+    Almacen& a = almacen();
+    if (a.pendiente) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        for (auto& s : a.ajustes)
+            if (s) s->sync();
+        return;
+    }
+    a.pendiente = true;
+    QMetaObject::invokeMethod(app, &volcar, Qt::QueuedConnection);
 }
 
 QString aGrupo(const QString& clave)
@@ -51,9 +125,9 @@ QString unir(const QString& a, const QString& b)
 
 QString leer(RaizRegistro raiz, const QString& clave, const QString& valor)
 {
+    const QMutexLocker l(&cerrojo());
     QString prefijo;
-    auto s = abrir(raiz, &prefijo);
-    s->sync();
+    QSettings* s = abrir(raiz, &prefijo);
     const QVariant v = s->value(prefijo + aGrupo(clave) + QLatin1Char('/') + valor);
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
@@ -69,16 +143,26 @@ QString leer(RaizRegistro raiz, const QString& clave, const QString& valor)
 
 void escribir(RaizRegistro raiz, const QString& clave, const QString& valor, const QVariant& dato)
 {
+    const QMutexLocker l(&cerrojo());
     QString prefijo;
-    auto s = abrir(raiz, &prefijo);
+    QSettings* s = abrir(raiz, &prefijo);
     s->setValue(prefijo + aGrupo(clave) + QLatin1Char('/') + valor, dato);
-    s->sync();
+    programarVolcado();
 }
 
 } // namespace
 
-void Registro::usarArchivo(const QString& ruta) { archivo() = ruta; }
-QString Registro::archivoActual() { return archivo(); }
+void Registro::usarArchivo(const QString& ruta)
+{
+    const QMutexLocker l(&cerrojo());
+    cerrarTodo();
+    archivo() = ruta;
+}
+QString Registro::archivoActual()
+{
+    const QMutexLocker l(&cerrojo());
+    return archivo();
+}
 
 QString Registro::rutaSeccion(int seccion, const QString& subclave)
 {
@@ -126,8 +210,9 @@ void EscribirValorRegistro(RaizRegistro hKey, const QString& Clave, const QStrin
 
 bool BorrarValorRegistro(RaizRegistro hKey, const QString& Clave, const QString& Subclave, const QString& Valor)
 {
+    const QMutexLocker l(&cerrojo());
     QString prefijo;
-    auto s = abrir(hKey, &prefijo);
+    QSettings* s = abrir(hKey, &prefijo);
     const QString k = prefijo + aGrupo(unir(Clave, Subclave)) + QLatin1Char('/') + Valor;
     if (!s->contains(k)) return false;
     s->remove(k);
@@ -137,8 +222,9 @@ bool BorrarValorRegistro(RaizRegistro hKey, const QString& Clave, const QString&
 
 bool BorrarClaveRegistro(RaizRegistro hKey, const QString& Clave)
 {
+    const QMutexLocker l(&cerrojo());
     QString prefijo;
-    auto s = abrir(hKey, &prefijo);
+    QSettings* s = abrir(hKey, &prefijo);
     const QString g = prefijo + aGrupo(Clave);
     s->beginGroup(g);
     const bool hijos = !s->childGroups().isEmpty();
@@ -153,9 +239,9 @@ bool BorrarClaveRegistro(RaizRegistro hKey, const QString& Clave)
 bool ListarSubclaves(QStringList& Nombres, const QString& Clave)
 {
     Nombres = QStringList{QString()};
+    const QMutexLocker l(&cerrojo());
     QString prefijo;
-    auto s = abrir(RaizRegistro::Maquina, &prefijo);
-    s->sync();
+    QSettings* s = abrir(RaizRegistro::Maquina, &prefijo);
     s->beginGroup(prefijo + aGrupo(Clave));
     const QStringList hijos = s->childGroups();
     const bool existe = !hijos.isEmpty() || !s->childKeys().isEmpty();

@@ -98,13 +98,7 @@ GridResultado::GridResultado(const OpcionesGrid& opciones, QWidget* padre) : QWi
 
     connect(filaFiltro_, &FilaFiltro::filtroCambiado, this, [this] { Q_EMIT filtroCambiado(); });
     connect(dgrRpt->horizontalHeader(), &QHeaderView::sectionClicked, this, &GridResultado::ordenar);
-    connect(dgrRpt->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c) {
-        if (sinGuardarAnchos_ == 0 && !subclave_.isEmpty() && c < int(modelo_->columnas().size()))
-            GuardarAnchoColumna(dgrRpt, subclave_, c);
-    });
-    // Resetting the result rebuilds the header's sections: no user resized anything then.
-    connect(modelo_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ++sinGuardarAnchos_; });
-    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { --sinGuardarAnchos_; });
+    RecordarAnchosColumnas(dgrRpt, [this] { return subclave_; });
 }
 
 void GridResultado::Preparar()
@@ -134,7 +128,6 @@ void GridResultado::Mostrar(const QString& categoria, const TiposColumnas& tipos
 
 void GridResultado::FormatearColumnas()
 {
-    ++sinGuardarAnchos_;
     auto primerValor = [this](int c) { return filtro_->rowCount() > 0 ? filtro_->index(0, c).data(Qt::EditRole) : QVariant(); };
     cantidad_ = FormatearColumnasResultado(*modelo_, tipos_, costos_, PuedeVerCostos(), opciones_, PreferenciasGrid::actuales(),
                                            primerValor);
@@ -148,7 +141,6 @@ void GridResultado::FormatearColumnas()
     // A remembered width hides ("0") or sizes a column; it never shows one a rule hides.
     if (!subclave_.isEmpty()) RestaurarAnchosColumnas(dgrRpt, subclave_);
     dgrRpt->viewport()->update();
-    --sinGuardarAnchos_;
 }
 
 std::vector<int> GridResultado::FilasMostradas() const

@@ -103,7 +103,6 @@ private:
     QStringList costos_;
     QList<int> orden_;
     Qt::KeyboardModifiers modsEncabezado_;
-    int sinGuardarAnchos_ = 0; ///< while the program, not the user, sizes the columns
     bool cantidad_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QStyle>
 
 namespace zelbo::lista {
 
@@ -104,6 +105,13 @@ bool ZonaAgrupar::eventFilter(QObject* o, QEvent* e)
         auto* m = static_cast<QMouseEvent*>(e);
         inicio_ = m->position().toPoint();
         seccion_ = encabezado_->logicalIndexAt(inicio_);
+        // A press on a border resizes the column: that is no drag into the area.
+        if (seccion_ >= 0) {
+            const int margen = encabezado_->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, encabezado_);
+            const int izquierda = encabezado_->sectionViewportPosition(seccion_);
+            const int derecha = izquierda + encabezado_->sectionSize(seccion_);
+            if (inicio_.x() - izquierda < margen || derecha - inicio_.x() <= margen) seccion_ = -1;
+        }
     } else if (e->type() == QEvent::MouseMove && seccion_ >= 0) {
         auto* m = static_cast<QMouseEvent*>(e);
         if ((m->buttons() & Qt::LeftButton)

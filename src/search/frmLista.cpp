@@ -128,12 +128,8 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
         filtro_->ordenarPor({c});
         FormatearColumnas();
     });
-    connect(dgrLista_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
-        situarFiltros();
-        if (blCargando_ || c >= int(modelo_->columnas().size())) return;
-        const bool oculta = dgrLista_->isColumnHidden(c);
-        GuardarRegistro(modelo_->columnas()[size_t(c)].campo, oculta ? QStringLiteral("0") : QString::number(ancho), 3, kSubclave);
-    });
+    connect(dgrLista_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { situarFiltros(); });
+    RecordarAnchosColumnas(dgrLista_, kSubclave);
     connect(dgrLista_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { situarFiltros(); });
     connect(dgrLista_->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { situarFiltros(); });
 
@@ -202,6 +198,10 @@ frmLista::~frmLista()
 {
     // The reading thread posts to this window when it ends: it ends first.
     if (carga_.valid()) carga_.wait();
+    // Hiding a shown list on its way out moves the header, and the filter cells it would place
+    // are gone with this object's members by then.
+    dgrLista_->horizontalHeader()->disconnect(this);
+    dgrLista_->horizontalScrollBar()->disconnect(this);
 }
 
 // ---- the filter row ----

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <utility>
 
 namespace zelbo {
 
@@ -222,10 +223,60 @@ void RestaurarAnchosColumnas(QTableView* grid, const QString& subclave)
 
 void GuardarAnchoColumna(QTableView* grid, const QString& subclave, int columna) { guardarAncho(grid, subclave, columna); }
 
+namespace {
+
+// Tells a user's resize from the program's: only sections resized while a mouse button is down
+// on the header count. Re-hiding columns after every filter change resizes sections too, and
+// storing those cost a settings write per key typed.
+class RecordadorAnchos : public QObject {
+public:
+    RecordadorAnchos(QTableView* grid, std::function<QString()> subclave)
+        : QObject(grid->horizontalHeader()), grid_(grid), subclave_(std::move(subclave))
+    {
+        QHeaderView* h = grid->horizontalHeader();
+        h->viewport()->installEventFilter(this);
+        connect(h, &QHeaderView::sectionResized, this, [this](int c) {
+            if (boton_ && !cambiadas_.contains(c)) cambiadas_ << c;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: boton_ = true; break;
+        case QEvent::MouseButtonRelease: {
+            boton_ = false;
+            const QList<int> cambiadas = std::exchange(cambiadas_, {});
+            const QString subclave = cambiadas.isEmpty() ? QString() : subclave_();
+            if (subclave.isEmpty() || !grid_->model()) break;
+            for (const int c : cambiadas)
+                if (c < grid_->model()->columnCount()) guardarAncho(grid_, subclave, c);
+            break;
+        }
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QTableView* grid_;
+    std::function<QString()> subclave_;
+    bool boton_ = false;
+    QList<int> cambiadas_;
+};
+
+} // namespace
+
+void RecordarAnchosColumnas(QTableView* grid, std::function<QString()> subclave)
+{
+    new RecordadorAnchos(grid, std::move(subclave));
+}
+
 void RecordarAnchosColumnas(QTableView* grid, const QString& subclave)
 {
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid,
-                     [grid, subclave](int c, int, int) { guardarAncho(grid, subclave, c); });
+    RecordarAnchosColumnas(grid, [subclave] { return subclave; });
 }
 
 bool PuedeVerCostos() { return stUsuario == QLatin1String("Administrador") || inRolUsuario == 1; }
@@ -250,13 +301,34 @@ FiltroGrid::FiltroGrid(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     connect(this, &QSortFilterProxyModel::sourceModelChanged, this, [this] {
-        if (QAbstractItemModel* m = sourceModel()) {
-            connect(m, &QAbstractItemModel::modelReset, this, &FiltroGrid::aplicar);
-            connect(m, &QAbstractItemModel::rowsInserted, this, [this] { tiposVistos_.clear(); });
-            connect(m, &QAbstractItemModel::dataChanged, this, [this] { tiposVistos_.clear(); });
-        }
+        olvidarCeldas();
+        if (QAbstractItemModel* m = sourceModel()) connect(m, &QAbstractItemModel::modelReset, this, [this] { aplicar(); });
         aplicar();
     });
+}
+
+void FiltroGrid::setSourceModel(QAbstractItemModel* modelo)
+{
+    for (const auto& c : conexiones_) disconnect(c);
+    conexiones_.clear();
+    // Connected ahead of the proxy's own handlers, which filter the changed rows at once: the
+    // cells kept from the model must be forgotten before that.
+    if (modelo) {
+        const auto olvidar = [this] { olvidarCeldas(); };
+        conexiones_ << connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this, olvidar)
+                    << connect(modelo, &QAbstractItemModel::layoutAboutToBeChanged, this, olvidar)
+                    << connect(modelo, &QAbstractItemModel::rowsAboutToBeRemoved, this, olvidar)
+                    << connect(modelo, &QAbstractItemModel::rowsAboutToBeMoved, this, olvidar)
+                    << connect(modelo, &QAbstractItemModel::columnsAboutToBeInserted, this, olvidar)
+                    << connect(modelo, &QAbstractItemModel::columnsAboutToBeRemoved, this, olvidar)
+                    << connect(modelo, &QAbstractItemModel::dataChanged, this, olvidar)
+                    << connect(modelo, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                               [this, modelo](const QModelIndex&, int primera) {
+                                   // Rows added at the end keep what was read of the others.
+                                   if (primera < modelo->rowCount()) olvidarCeldas();
+                               });
+    }
+    QSortFilterProxyModel::setSourceModel(modelo);
 }
 
 void FiltroGrid::setExtendido(bool si)
@@ -296,11 +368,27 @@ void FiltroGrid::setTiposColumnas(const QList<Tipo>& tipos)
     aplicar();
 }
 
+namespace {
+const QRegularExpression& comodin()
+{
+    static const QRegularExpression r(QStringLiteral("[*%]"));
+    return r;
+}
+} // namespace
+
 void FiltroGrid::setFiltro(int columna, const QString& texto)
 {
     while (filtros_.size() <= columna) filtros_ << QString();
-    filtros_[columna] = texto;
-    aplicar();
+    const QString anterior = std::exchange(filtros_[columna], texto);
+    // Text typed on after what the cell held can only drop rows that match now, when every cell
+    // of the column compares as text.
+    bool angosta = !anterior.trimmed().isEmpty() && texto.startsWith(anterior) && sourceModel()
+                   && columna < sourceModel()->columnCount() && aceptadas_.size() == size_t(sourceModel()->rowCount()) && !(comodines_ && texto.contains(comodin()));
+    if (angosta) {
+        const Tipo t = tipos_.value(columna, Tipo::Automatico);
+        angosta = t == Tipo::Texto || (t == Tipo::Automatico && celdas(columna).soloTexto);
+    }
+    aplicar(angosta ? columna : -1);
 }
 
 void FiltroGrid::limpiarFiltros()
@@ -309,47 +397,86 @@ void FiltroGrid::limpiarFiltros()
     aplicar();
 }
 
-void FiltroGrid::aplicar()
+void FiltroGrid::olvidarCeldas()
+{
+    celdas_.clear();
+    aceptadas_.clear();
+}
+
+void FiltroGrid::aplicar(int columnaQueAngosta)
 {
     // The cells that filter, found once rather than for every row.
     activos_.clear();
     patrones_.clear();
-    static const QRegularExpression comodin(QStringLiteral("[*%]"));
+    plegados_.clear();
+    comparaciones_.clear();
     for (int c = 0; c < filtros_.size(); ++c) {
         const QString& t = filtros_[c];
+        plegados_ << t.toCaseFolded();
+        comparaciones_.push_back(comparacion(t));
         if (t.trimmed().isEmpty()) continue;
         // Wildcards alone ask for nothing.
-        if (comodines_ && QString(t).remove(comodin).trimmed().isEmpty()) continue;
+        if (comodines_ && QString(t).remove(comodin()).trimmed().isEmpty()) continue;
         activos_.push_back(c);
-        if (!comodines_ || !t.contains(comodin)) continue;
+        if (!comodines_ || !t.contains(comodin())) continue;
         QString patron;
-        for (const QString& trozo : t.split(comodin)) patron += QRegularExpression::escape(trozo) + QStringLiteral(".*");
+        for (const QString& trozo : t.split(comodin())) patron += QRegularExpression::escape(trozo) + QStringLiteral(".*");
         patron.chop(2);
         patrones_.insert(c, QRegularExpression((enCualquierParte_ ? QString() : QStringLiteral("\\A")) + patron,
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
     }
-    descartado_ = false;
-    tiposVistos_.clear();
+    const int filas = sourceModel() ? sourceModel()->rowCount() : 0;
+    size_t cumplen = 0;
+    if (columnaQueAngosta >= 0 && aceptadas_.size() == size_t(filas)) {
+        for (int f = 0; f < filas; ++f) {
+            char& a = aceptadas_[size_t(f)];
+            if (a && !cumpleCelda(f, columnaQueAngosta)) a = 0;
+            cumplen += a ? 1 : 0;
+        }
+    } else if (activos_.isEmpty()) {
+        aceptadas_.assign(size_t(filas), 1);
+        cumplen = size_t(filas);
+    } else {
+        aceptadas_.assign(size_t(filas), 0);
+        for (int f = 0; f < filas; ++f) {
+            const bool si = filaCumple(f);
+            aceptadas_[size_t(f)] = si ? 1 : 0;
+            cumplen += si ? 1 : 0;
+        }
+    }
+    descartado_ = descartarSinFilas_ && filas > 0 && cumplen == 0;
     // Rebuilt at once and told to the view once: a filter whose matches are scattered would
     // otherwise be told as thousands of separate row removals (seconds on 100,000 rows).
     invalidate();
-    if (!descartarSinFilas_ || !sourceModel() || rowCount() > 0 || sourceModel()->rowCount() == 0) return;
-    descartado_ = true;
-    invalidate();
+}
+
+FiltroGrid::Celdas& FiltroGrid::celdas(int columna) const
+{
+    Celdas& k = celdas_[columna];
+    const int filas = sourceModel()->rowCount();
+    if (int(k.tipo.size()) >= filas) return k;
+    k.plegado.reserve(size_t(filas));
+    k.tipo.reserve(size_t(filas));
+    for (int f = int(k.tipo.size()); f < filas; ++f) {
+        const QVariant v = sourceModel()->index(f, columna).data(Qt::EditRole);
+        const Tipo t = v.isNull() ? Tipo::Automatico : tipoDe(-1, v);
+        if (t != Tipo::Automatico && t != Tipo::Texto) k.soloTexto = false;
+        if (!k.tipoNuloVisto && t != Tipo::Automatico) {
+            k.tipoNulo = t;
+            k.tipoNuloVisto = true;
+        }
+        k.tipo.push_back(quint8(t));
+        k.plegado.push_back(TextoValor(v).toCaseFolded());
+    }
+    return k;
 }
 
 FiltroGrid::Tipo FiltroGrid::tipoDe(int columna, const QVariant& valor) const
 {
     const Tipo t = tipos_.value(columna, Tipo::Automatico);
     if (t != Tipo::Automatico) return t;
-    if (valor.isNull()) {
-        // A NULL cell says nothing: the column's first value does.
-        if (auto it = tiposVistos_.constFind(columna); it != tiposVistos_.constEnd()) return *it;
-        QVariant v;
-        for (int f = 0; v.isNull() && f < sourceModel()->rowCount(); ++f)
-            v = sourceModel()->index(f, columna).data(Qt::EditRole);
-        return tiposVistos_[columna] = v.isNull() ? Tipo::Ninguno : tipoDe(columna, v);
-    }
+    // A NULL cell says nothing: the column's first value does.
+    if (valor.isNull()) return celdas(columna).tipoNulo;
     switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -376,33 +503,51 @@ bool numeroEstricto(const QString& t, double& v)
 qint64 cuatroDecimales(double v) { return qRound64(v * 10000.0); }
 } // namespace
 
+FiltroGrid::Comparacion FiltroGrid::comparacion(const QString& celda) const
+{
+    double n = 0;
+    Comparacion r;
+    if (numeroEstricto(celda, n)) {
+        r.op = Comparacion::Igual;
+    } else {
+        if (!extendido_) return r;
+        static const std::pair<const char*, Comparacion::Op> ops[] = {{"<=", Comparacion::MenorIgual}, {">=", Comparacion::MayorIgual},
+                                                                       {"<>", Comparacion::Distinto}, {"<", Comparacion::Menor},
+                                                                       {">", Comparacion::Mayor}};
+        for (const auto& [texto, op] : ops) {
+            if (celda.startsWith(QLatin1String(texto))) {
+                if (numeroEstricto(celda.mid(int(qstrlen(texto))), n)) r.op = op;
+                break;
+            }
+        }
+        if (r.op == Comparacion::Ninguna) return r; // no condition
+    }
+    r.valor = cuatroDecimales(n);
+    return r;
+}
+
+bool FiltroGrid::Comparacion::cumple(qint64 a) const
+{
+    switch (op) {
+    case Igual: return a == valor;
+    case Distinto: return a != valor;
+    case MenorIgual: return a <= valor;
+    case MayorIgual: return a >= valor;
+    case Menor: return a < valor;
+    case Mayor: return a > valor;
+    case Ninguna: break;
+    }
+    return true;
+}
+
 bool FiltroGrid::cumple(int columna, const QString& celda, Tipo tipo, const QVariant& valor) const
 {
     switch (tipo) {
     case Tipo::Numero: {
-        double n = 0;
-        QString op = QStringLiteral("=");
-        QString resto = celda;
-        if (!numeroEstricto(celda, n)) {
-            if (!extendido_) return true;
-            for (const char* o : {"<=", ">=", "<>", "<", ">"}) {
-                if (celda.startsWith(QLatin1String(o))) {
-                    op = QLatin1String(o);
-                    resto = celda.mid(op.size());
-                    break;
-                }
-            }
-            if (op == QLatin1String("=") || !numeroEstricto(resto, n)) return true; // no condition
-        }
+        const Comparacion k = comparacion(celda);
+        if (k.op == Comparacion::Ninguna) return true;
         if (valor.isNull()) return false;
-        const qint64 a = cuatroDecimales(Val(TextoValor(valor)));
-        const qint64 b = cuatroDecimales(n);
-        if (op == QLatin1String("=")) return a == b;
-        if (op == QLatin1String("<>")) return a != b;
-        if (op == QLatin1String("<=")) return a <= b;
-        if (op == QLatin1String(">=")) return a >= b;
-        if (op == QLatin1String("<")) return a < b;
-        return a > b;
+        return k.cumple(cuatroDecimales(Val(TextoValor(valor))));
     }
     case Tipo::Fecha: {
         const QDate d = FechaDesdeTexto(celda.trimmed());
@@ -418,15 +563,48 @@ bool FiltroGrid::cumple(int columna, const QString& celda, Tipo tipo, const QVar
     }
 }
 
+bool FiltroGrid::cumpleCelda(int fila, int c) const
+{
+    Celdas& k = celdas(c);
+    Tipo tipo = tipos_.value(c, Tipo::Automatico);
+    if (tipo == Tipo::Automatico) {
+        tipo = Tipo(k.tipo[size_t(fila)]);
+        if (tipo == Tipo::Automatico) tipo = k.tipoNulo;
+    }
+    // Plain text and numbers, the common cases, compare what was read of the cell once.
+    if (tipo == Tipo::Texto && !patrones_.contains(c)) {
+        const QString& v = k.plegado[size_t(fila)];
+        return enCualquierParte_ ? v.contains(plegados_[c]) : v.startsWith(plegados_[c]);
+    }
+    if (tipo == Tipo::Numero) {
+        const Comparacion& cmp = comparaciones_[c];
+        if (cmp.op == Comparacion::Ninguna) return true;
+        if (Tipo(k.tipo[size_t(fila)]) == Tipo::Automatico) return false; // NULL
+        if (k.numero.size() != k.tipo.size()) {
+            k.numero.resize(k.tipo.size());
+            for (size_t f = 0; f < k.tipo.size(); ++f)
+                if (Tipo(k.tipo[f]) != Tipo::Automatico)
+                    k.numero[f] = cuatroDecimales(Val(TextoValor(sourceModel()->index(int(f), c).data(Qt::EditRole))));
+        }
+        return cmp.cumple(k.numero[size_t(fila)]);
+    }
+    return cumple(c, filtros_[c], tipo, sourceModel()->index(fila, c).data(Qt::EditRole));
+}
+
+bool FiltroGrid::filaCumple(int fila) const
+{
+    const int columnas = sourceModel()->columnCount();
+    for (const int c : activos_)
+        if (c < columnas && !cumpleCelda(fila, c)) return false;
+    return true;
+}
+
 bool FiltroGrid::filterAcceptsRow(int fila, const QModelIndex& padre) const
 {
-    if (descartado_) return true;
-    for (const int c : activos_) {
-        if (c >= sourceModel()->columnCount(padre)) continue;
-        const QVariant valor = sourceModel()->index(fila, c, padre).data(Qt::EditRole);
-        if (!cumple(c, filtros_[c], tipoDe(c, valor), valor)) return false;
-    }
-    return true;
+    if (descartado_ || activos_.isEmpty()) return true;
+    if (padre.isValid()) return true;
+    if (size_t(fila) < aceptadas_.size()) return aceptadas_[size_t(fila)] != 0;
+    return filaCumple(fila);
 }
 
 } // namespace zelbo

@@ -4,12 +4,15 @@
 // grid filter row, remembered column widths and costs kept from users who may not see them.
 
 #include <QHash>
+#include <functional>
 #include <QList>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <unordered_map>
+#include <vector>
 
 class QMenu;
 class QTableView;
@@ -47,8 +50,12 @@ void GuardarAnchosColumnas(QTableView* grid, const QString& subclave);
 /// A width above 0 is applied; "0" or a text without a number hides the column; a missing
 /// value leaves the column as it is.
 void RestaurarAnchosColumnas(QTableView* grid, const QString& subclave);
-/// Stores a column's width each time the user resizes it.
+/// Stores the widths of the columns the user drags (or fits with a double click on a border),
+/// once when the mouse button is let go; widths the program sets are never stored.
 void RecordarAnchosColumnas(QTableView* grid, const QString& subclave);
+/// The same, under a subclave asked for at each store (a grid whose key changes with what it
+/// shows); an empty subclave stores nothing.
+void RecordarAnchosColumnas(QTableView* grid, std::function<QString()> subclave);
 /// Stores one column's width as a resize does: its width, or "0" while it is hidden.
 void GuardarAnchoColumna(QTableView* grid, const QString& subclave, int columna);
 
@@ -90,18 +97,45 @@ public:
     /// True while a filter that matched nothing is set aside.
     bool filtroDescartado() const { return descartado_; }
 
+    void setSourceModel(QAbstractItemModel* modelo) override;
+
 protected:
     bool filterAcceptsRow(int fila, const QModelIndex& padre) const override;
 
 private:
+    /// One column's cells as the filter reads them, taken from the model once per load.
+    struct Celdas {
+        std::vector<QString> plegado;  ///< the text of each cell, case-folded
+        std::vector<qint64> numero;    ///< each cell as a number to four decimals, read when first needed
+        std::vector<quint8> tipo;      ///< each cell's own type; Automatico for NULL
+        Tipo tipoNulo = Tipo::Ninguno; ///< what a NULL cell takes: the column's first value's type
+        bool tipoNuloVisto = false;
+        bool soloTexto = true;         ///< no cell of another type than text
+    };
+
+    /// A number cell's condition: a number alone, or in the extended form after a comparison.
+    struct Comparacion {
+        enum Op { Ninguna, Igual, Distinto, MenorIgual, MayorIgual, Menor, Mayor } op = Ninguna;
+        qint64 valor = 0; ///< to four decimals
+        bool cumple(qint64 a) const;
+    };
+    Comparacion comparacion(const QString& celda) const;
     Tipo tipoDe(int columna, const QVariant& valor) const;
     bool cumple(int columna, const QString& celda, Tipo tipo, const QVariant& valor) const;
-    void aplicar();
+    bool cumpleCelda(int fila, int columna) const;
+    bool filaCumple(int fila) const;
+    Celdas& celdas(int columna) const;
+    void olvidarCeldas();
+    void aplicar(int columnaQueAngosta = -1);
 
     QList<QString> filtros_;
+    QList<QString> plegados_; ///< the filter texts, case-folded
+    std::vector<Comparacion> comparaciones_;
     QList<int> activos_;
     QList<Tipo> tipos_;
-    mutable QHash<int, Tipo> tiposVistos_; ///< automatic types found in the data
+    mutable std::unordered_map<int, Celdas> celdas_;
+    QList<QMetaObject::Connection> conexiones_;
+    std::vector<char> aceptadas_; ///< the rows the filter matches (before one that matched nothing is set aside)
     QHash<int, QRegularExpression> patrones_; ///< text cells holding wildcards, made once per change
     bool extendido_ = false;
     bool enCualquierParte_ = false;

@@ -3,6 +3,7 @@
 // synchronisation screen's copy, set apart by its options.
 
 #include "PruebaReportes.h"
+#include "support/ColumnasPrueba.h"
 
 #include "core/Conversion.h"
 #include "core/Registro.h"
@@ -164,7 +165,9 @@ TEST_P(Grid, AnchosRecordados)
     const QString sql = QStringLiteral("SELECT IdVenta AS \"IdVenta\", NDoc AS \"Número\", Monto AS \"Monto\" FROM Ventas");
     mostrar(g, sql, {{"Monto", TipoColumna::Dinero}});
     EXPECT_EQ(LeerRegistro(QStringLiteral("Monto"), 3, QStringLiteral("Reportes\\Caja")), QString());
-    g.dgrRpt->setColumnWidth(2, 150);
+    g.dgrRpt->setColumnWidth(2, 120);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Monto"), 3, QStringLiteral("Reportes\\Caja")), QString());
+    prueba::ArrastrarColumna(g.dgrRpt, 2, 150);
     EXPECT_EQ(LeerRegistro(QStringLiteral("Monto"), 3, QStringLiteral("Reportes\\Caja")), QStringLiteral("150"));
     GuardarRegistro(QStringLiteral("Número"), QStringLiteral("0"), 3, QStringLiteral("Reportes\\Caja"));
     GuardarRegistro(QStringLiteral("IdVenta"), QStringLiteral("80"), 3, QStringLiteral("Reportes\\Caja"));
@@ -286,7 +289,7 @@ TEST_P(Grid, CopiaDeSincronizacion)
     g.dgrRpt->setCurrentIndex(g.filtro()->index(0, columna(g, "Producto")));
     QTest::keyClick(g.dgrRpt, Qt::Key_Return);
     EXPECT_EQ(g.filaFiltro()->celda(columna(g, "Producto"))->text(), QString());
-    g.dgrRpt->setColumnWidth(columna(g, "Producto"), 140);
+    prueba::ArrastrarColumna(g.dgrRpt, columna(g, "Producto"), 140);
     EXPECT_EQ(LeerRegistro(QStringLiteral("Producto"), 3, QStringLiteral("Sincro\\Productos")), QStringLiteral("140"));
 }
 

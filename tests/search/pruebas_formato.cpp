@@ -1,4 +1,5 @@
 #include "ListaPrueba.h"
+#include "support/ColumnasPrueba.h"
 
 #include "core/Conversion.h"
 #include "core/Globales.h"
@@ -188,7 +189,9 @@ TEST_P(ListaFormato, AnchosGuardados)
     QString t;
     f->Buscar(2, t);
     const int prod = f->modelo()->indiceColumna(QStringLiteral("Producto"));
-    f->lista()->horizontalHeader()->resizeSection(prod, 200);
+    f->lista()->horizontalHeader()->resizeSection(prod, 150);
+    EXPECT_EQ(zelbo::LeerRegistro(QStringLiteral("Producto"), 3, QStringLiteral("Lista")), QString());
+    prueba::ArrastrarColumna(f->lista(), prod, 200);
     EXPECT_EQ(zelbo::LeerRegistro(QStringLiteral("Producto"), 3, QStringLiteral("Lista")), QStringLiteral("200"));
     f->Buscar(38, t);
     EXPECT_EQ(f->lista()->columnWidth(f->modelo()->indiceColumna(QStringLiteral("Producto"))), 200);

@@ -1,6 +1,7 @@
 #include "core/Globales.h"
 #include "ui/Pantalla.h"
 #include "core/Registro.h"
+#include "support/ColumnasPrueba.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -113,16 +114,59 @@ TEST(FiltroGridTest, CombinaConYYDescartaLoQueNoHalla)
     EXPECT_EQ(f.rowCount(), 5);
 }
 
+// Typed key by key the filter narrows from the rows it showed; it must still see a cell the
+// model changed or a row added meanwhile, and a column of numbers is not narrowed as text
+// ("1" then "12" are two different numbers).
+TEST(FiltroGridTest, TecleoLetraPorLetraConCambiosDelModelo)
+{
+    auto modelo = modeloProductos();
+    FiltroGrid f;
+    f.setSourceModel(modelo.get());
+    f.setTextoEnCualquierParte(true);
+    const QList<std::pair<QString, QStringList>> tecleo = {
+        {"a", {"Ana", "Mariana", "Banano", "anís", "Pera"}}, {"an", {"Ana", "Mariana", "Banano", "anís"}},
+        {"ana", {"Ana", "Mariana", "Banano"}}, {"anan", {"Banano"}}, {"ana", {"Ana", "Mariana", "Banano"}},
+        {"ANÍ", {"anís"}}, {"", {"Ana", "Mariana", "Banano", "anís", "Pera"}}};
+    for (const auto& [texto, esperado] : tecleo) {
+        f.setFiltro(0, texto);
+        EXPECT_EQ(nombres(f), esperado) << texto.toStdString();
+    }
+
+    f.setFiltro(0, QStringLiteral("an"));
+    modelo->item(4, 0)->setData(QStringLiteral("Pan"), Qt::EditRole);
+    f.setFiltro(0, QStringLiteral("ana"));
+    EXPECT_EQ(nombres(f), (QStringList{"Ana", "Mariana", "Banano"}));
+    f.setFiltro(0, QStringLiteral("an"));
+    EXPECT_EQ(nombres(f), (QStringList{"Ana", "Mariana", "Banano", "anís", "Pan"}));
+    modelo->appendRow({new QStandardItem(QStringLiteral("Manzana")), new QStandardItem, new QStandardItem});
+    f.setFiltro(0, QStringLiteral("anz"));
+    EXPECT_EQ(nombres(f), (QStringList{"Manzana"}));
+
+    f.setFiltro(0, QString());
+    f.setFiltro(1, QStringLiteral("1"));
+    EXPECT_TRUE(nombres(f).isEmpty());
+    f.setFiltro(1, QStringLiteral("12"));
+    EXPECT_EQ(nombres(f), (QStringList{"Mariana"}));
+}
+
 TEST(PantallaTest, AnchosDeColumnaGuardadosYRestaurados)
 {
     auto modelo = modeloProductos();
     QTableView grid;
     grid.setModel(modelo.get());
+    grid.show();
     RecordarAnchosColumnas(&grid, QStringLiteral("Lista"));
-    grid.setColumnWidth(0, 200);
+    // What the program sizes or hides is not the user's choice and is not stored.
     grid.setColumnHidden(2, true);
+    grid.setColumnWidth(1, 90);
+    grid.setColumnHidden(2, false);
+    grid.setColumnHidden(2, true);
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Fecha"), 3, QStringLiteral("Lista")), QString());
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Existencia"), 3, QStringLiteral("Lista")), QString());
+    prueba::ArrastrarColumna(&grid, 0, 200);
+    EXPECT_EQ(grid.columnWidth(0), 200);
     EXPECT_EQ(LeerRegistro(QStringLiteral("Producto"), 3, QStringLiteral("Lista")), QStringLiteral("200"));
-    EXPECT_EQ(LeerRegistro(QStringLiteral("Fecha"), 3, QStringLiteral("Lista")), QStringLiteral("0"));
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Fecha"), 3, QStringLiteral("Lista")), QString());
 
     GuardarAnchosColumnas(&grid, QStringLiteral("Otra"));
     EXPECT_EQ(LeerRegistro(QStringLiteral("Existencia"), 3, QStringLiteral("Otra")),
@@ -132,6 +176,7 @@ TEST(PantallaTest, AnchosDeColumnaGuardadosYRestaurados)
     nuevo.setModel(modelo.get());
     nuevo.setColumnHidden(1, true); // kept hidden by the screen
     GuardarRegistro(QStringLiteral("Existencia"), QStringLiteral("80"), 3, QStringLiteral("Lista"));
+    GuardarRegistro(QStringLiteral("Fecha"), QStringLiteral("0"), 3, QStringLiteral("Lista"));
     RestaurarAnchosColumnas(&nuevo, QStringLiteral("Lista"));
     EXPECT_EQ(nuevo.columnWidth(0), 200);
     EXPECT_TRUE(nuevo.isColumnHidden(2));
