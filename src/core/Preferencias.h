@@ -92,6 +92,11 @@ void CargarPreferencias();
 /// Puts every preference setting back to its default.
 void PreferenciasPorOmision();
 
+/// The price and margin formulas in force: a preference saved empty means its default formula,
+/// for every screen that prices with them.
+QString FormulaPrecioVigente();
+QString FormulaGananciaVigente();
+
 /// One feature-controlled menu item: its caption and whether its feature is on.
 struct ElementoMenuPreferencia {
     QString item;     ///< object name in the menu tree ("sbmCaja")

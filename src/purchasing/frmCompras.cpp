@@ -14,6 +14,8 @@
 #include "catalog/frmPrecios.h"
 #include "shell/frmMnu.h"
 #include "sales/frmCredito.h"
+#include "ui/CampoNumero.h"
+#include "ui/EntradaBusqueda.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
@@ -104,6 +106,9 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
     txtTotal = control<QLineEdit>(this, "txtTotal");
     txtSubTotal->setReadOnly(true);
     txtTotal->setReadOnly(true);
+    CampoNumero(txtDocRg, QStringLiteral("Número de documento"), 0, 9);
+    CampoNumero(txtTC, QStringLiteral("Tipo Cambio"), 6, 6);
+    CampoNumero(txtDesc, QStringLiteral("Descuento"), 2);
     btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
     btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar (Ctrl+Z)"));
     btnExit = boton(this, "btnExit", QStringLiteral("x"));
@@ -174,9 +179,16 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
     connect(lstDocPago, &QListWidget::itemDoubleClicked, this, [this] { EditarPago(); });
     connect(btnProd, &QPushButton::clicked, this, [this] {
         lblProd->setText(lblProd->text() == QStringLiteral("Código") ? QStringLiteral("Producto") : QStringLiteral("Código"));
+        entradaProducto_->olvidar();
         txtProducto->clear();
+        mostrarModoProducto();
         txtProducto->setFocus();
     });
+    entradaProducto_ = new EntradaBusqueda(txtProducto);
+    entradaProducto_->abrirLista = [this] {
+        if (lblProd->text() != QStringLiteral("Código")) productoPorLista();
+    };
+    entradaProducto_->buscarCodigo = [this](const QString& t) { productoPorCodigo(t, true); };
     connect(chkIngreso, &QCheckBox::clicked, this, [this] { chkIngreso_Click(); });
     connect(dtpFechaI, &QDateEdit::dateChanged, this, [this] { blFechaIModificada = true; });
     connect(dtpFecha, &QDateEdit::dateChanged, this, [this] { cambioFecha(); });
@@ -202,6 +214,7 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
 
     lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclave) == QStringLiteral("Código") ? QStringLiteral("Código")
                                                                                                       : QStringLiteral("Producto"));
+    mostrarModoProducto();
     CargarDocumentos();
     LimpiarPantalla();
 }

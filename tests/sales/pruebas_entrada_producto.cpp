@@ -242,6 +242,7 @@ TEST_P(EntradaProducto, CantidadPrimeroEnLaTerminal)
 {
     blEquipoAutorizado = true;
     inCaja = 1;
+    sql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
     sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
     lnDocVenta = 2;
     guion->responder(Respuesta::Aceptar); // the register has no authorised range here

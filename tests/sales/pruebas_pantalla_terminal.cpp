@@ -63,6 +63,7 @@ protected:
         blEquipoAutorizado = true;
         inCaja = 1;
         // The terminal's own sale document.
+        sql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
         sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
         lnDocVenta = 2;
         if (al > 0)
@@ -553,6 +554,7 @@ TEST_P(PantallaTerminal, CaptionsSegunElModo)
         {"cliente al pie, con peso", false, true, true, false, false, true, "Ventas", "Descuento (F5)"},
     };
     // The authorised station's own sale document.
+    sql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
     sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
     lnDocVenta = 2;
     for (const Caso& c : casos) {
