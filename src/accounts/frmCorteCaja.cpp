@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -229,6 +230,9 @@ frmCorteCaja::frmCorteCaja(QWidget* parent) : QWidget(parent)
         liq->addWidget(MtxtTotal[i], i, 1);
     }
     MtxtTotal[2]->setReadOnly(true);
+    // The cash taken out is never below zero: the box takes no minus sign.
+    MtxtTotal[3]->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,13}(\\.\\d{0,2})?")), MtxtTotal[3]));
     liq->addWidget(new QLabel(QStringLiteral("Trasladar a"), picDocumentos[1]), 1, 2);
     cmbSeleccion = nombrar(new QComboBox(picDocumentos[1]), "cmbSeleccion", "1,3,LiqTrasladar,0");
     liq->addWidget(cmbSeleccion, 1, 3);

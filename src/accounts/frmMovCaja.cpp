@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -41,6 +42,13 @@ namespace {
 const QString kCaption = QStringLiteral("Movimientos de Caja");
 const QString kMoneda = QStringLiteral("Q ###,##0.00");
 const char* const kSelecciones[] = {"Documentos en Caja", "Documentos en Cobro", "Documentos Incobrables", "Ingreso"};
+
+/// Amounts of a movement are never below zero: the box takes no minus sign.
+void soloMontos(QLineEdit* e)
+{
+    static const QRegularExpression monto(QStringLiteral("\\d{0,13}(\\.\\d{0,2})?"));
+    e->setValidator(new QRegularExpressionValidator(monto, e));
+}
 
 QHash<int, QString> lista(const QString& sql)
 {
@@ -69,6 +77,7 @@ public:
             }
             QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
             w->setObjectName(i.column() == ModeloDocumentosCaja::Numero ? QStringLiteral("txtNDoc") : QStringLiteral("txtEMonto"));
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && i.column() == ModeloDocumentosCaja::Monto) soloMontos(e);
             return w;
         }
         auto* c = new QComboBox(padre);
@@ -150,8 +159,8 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     g->addWidget(btnCliente, 5, 1);
     lblEfectivo = nuevo(new QLabel(QStringLiteral("Efectivo"), this), "lblEfectivo");
     txtEfectivo = nuevo(new QLineEdit(this), "txtEfectivo");
-    CampoNumero(txtEfectivo, QStringLiteral("Efectivo"), 2);
-    CampoNumero(txtDocRg, QStringLiteral("Número de documento"), 0, 9);
+    CampoNumero(txtEfectivo, 13, 2, QStringLiteral("Efectivo"));
+    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número de documento"));
     g->addWidget(lblEfectivo, 5, 2);
     g->addWidget(txtEfectivo, 5, 3);
     g->addWidget(new QLabel(QStringLiteral("Documentos"), this), 6, 0);

@@ -50,15 +50,24 @@ int Insertar(const QString& tabla, const QString& campo, const QVariantList& val
     return clave;
 }
 
-void CorregirCostoCombos(const QString& lineas, int clave, Dinero anterior, Dinero nuevo)
+Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo)
 {
-    if (anterior == nuevo) return;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE ") + lineas, {clave});
+    const QString tabla = servicio ? QStringLiteral("Servicios") : QStringLiteral("Productos");
+    const QString clave = servicio ? QStringLiteral("IdServicio") : QStringLiteral("IdProducto");
+    const Dinero anterior = Dinero::desdeVariant(
+        ValorSql(QStringLiteral("SELECT Costo FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral(" = ?"), {idProSer}));
+    if (anterior == costo) return anterior;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdDerivado = 0 AND ")
+                                  + (servicio ? QStringLiteral("IdTipo = 2") : QStringLiteral("IdTipo <> 2")),
+                              {idProSer});
     std::vector<std::pair<int, double>> filas;
     while (q.next()) filas.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
     for (const auto& [combo, cantidad] : filas)
         EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = ROUND(Costo + ?, 4) WHERE IdProducto = ?"),
-                        {(nuevo * cantidad - anterior * cantidad).aVariant(), combo});
+                        {(costo * cantidad - anterior * cantidad).aVariant(), combo});
+    EjecutarComando(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Costo = ? WHERE ") + clave + QStringLiteral(" = ?"),
+                    {costo.aVariant(), idProSer});
+    return anterior;
 }
 
 void RechazarSiUsado(std::initializer_list<const char*> usos, int clave, const QString& mensaje)
@@ -73,42 +82,35 @@ void RegistrarMovimiento(int idLlave, const QString& tablas, const QString& text
              {idLlave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")), tablas, texto});
 }
 
-namespace {
-
-/// The amount a stored price stood for before this save (a formula price with the old cost).
-Dinero importeGuardado(int idPrecio, Dinero costoAnterior, FilaPrecio& columnas)
+PrecioEnCombos::PrecioEnCombos(int idPrecio, Dinero costoAnterior)
+    : idPrecio_(idPrecio),
+      usado_(mdlPrincipal::ExisteRegistro(QStringLiteral("DetalleCombo"), QStringLiteral("Precio = ?"), {idPrecio}))
 {
-    const auto filas = LeerPrecios(QStringLiteral("p.IdPrecio = ?"), {idPrecio});
-    if (filas.empty()) return {};
+    if (usado_) anterior_ = Importe(costoAnterior).value_or(Dinero());
+}
+
+std::optional<Dinero> PrecioEnCombos::Importe(Dinero costo) const
+{
+    const auto filas = LeerPrecios(QStringLiteral("p.IdPrecio = ?"), {idPrecio_});
+    if (filas.empty()) return std::nullopt;
     const ReglasPrecio reglas = ReglasPrecio::actuales();
     const auto formulas = reglas.formulas();
     lista::ReglasResolucion r;
-    r.costo = costoAnterior.aDouble();
+    r.costo = costo.aDouble();
     r.noCentavos = reglas.noCentavos;
-    columnas = filas.front().second;
     return lista::ResolverPrecio(filas.front().first, r, *formulas).precio;
 }
 
-/// Every composition line that uses this price as its member price moves its combo's price by
-/// the line's quantity times the change of the amount.
-void corregirCombos(const FilaPrecio& fila, Dinero costoAnterior)
+void PrecioEnCombos::Corregir(Dinero nuevo) const
 {
-    if (!mdlPrincipal::ExisteRegistro(QStringLiteral("DetalleCombo"), QStringLiteral("Precio = ?"), {fila.IdPrecio})) return;
-    FilaPrecio columnas;
-    const Dinero anterior = importeGuardado(fila.IdPrecio, costoAnterior, columnas);
-    if (anterior == fila.Precio) return;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPrecio, Cantidad FROM DetalleCombo WHERE Precio = ? AND IdPrecio > 0"),
-                              {fila.IdPrecio});
+    if (!usado_ || anterior_ == nuevo) return;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPrecio, Cantidad FROM DetalleCombo WHERE Precio = ? AND IdPrecio > 0"), {idPrecio_});
     std::vector<std::pair<int, double>> lineas;
     while (q.next()) lineas.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
-    for (const auto& [combo, cantidad] : lineas) {
-        const Dinero cambio = fila.Precio * cantidad - anterior * cantidad;
+    for (const auto& [combo, cantidad] : lineas)
         EjecutarComando(QStringLiteral("UPDATE Precios SET Precio = ROUND(Precio + ?, 4) WHERE IdPrecio = ?"),
-                        {cambio.aVariant(), combo});
-    }
+                        {(nuevo * cantidad - anterior_ * cantidad).aVariant(), combo});
 }
-
-} // namespace
 
 void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino)
 {
@@ -131,10 +133,11 @@ void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino)
             for (FilaPrecio& otra : buffer.filas)
                 if (otra.IdPrecioBase == temporal) otra.IdPrecioBase = f.IdPrecio;
         } else {
-            corregirCombos(f, destino.costoAnterior);
+            const PrecioEnCombos combos(f.IdPrecio, destino.costoAnterior);
             EjecutarComando(QStringLiteral("UPDATE Precios SET IdTipoC = ?, IdTipo = ?, TipoP = ?, Precio = ?, CMinima = ?, "
                                            "Estado = ?, Descripcion = ?, Pred = ?, TipoPago = ? WHERE IdPrecio = ?"),
                             columnas + QVariantList{f.IdPrecio});
+            combos.Corregir(f.Precio);
         }
         claves.push_back(f.IdPrecio);
         if (destino.agregarNombres

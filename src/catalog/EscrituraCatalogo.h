@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -39,9 +40,26 @@ struct DestinoPrecios {
 /// updated, rows taken out of the grid deleted.
 void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino);
 
-/// Moves the cost of every combo whose lines match `lineas` (a condition on DetalleCombo with
-/// one bound key) by each line's quantity times the member's change of cost.
-void CorregirCostoCombos(const QString& lineas, int clave, Dinero anterior, Dinero nuevo);
+/// Writes the cost of a product (`servicio` false) or a service, and moves the cost of every
+/// combo holding it by the line's quantity times the change. Returns the cost stored before.
+/// Every writer of a cost goes through here, so combos follow whichever screen changed it.
+Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo);
+
+/// A stored price row that combos use as a member price: its amount is taken before the row is
+/// written; `Corregir` then moves each such combo's price by the line's quantity times the
+/// change. Every writer of a price goes through here.
+class PrecioEnCombos {
+public:
+    PrecioEnCombos(int idPrecio, Dinero costoAnterior);
+    /// The row's amount as stored now, worked out with `costo`; none once the row is gone.
+    std::optional<Dinero> Importe(Dinero costo) const;
+    void Corregir(Dinero nuevo) const;
+
+private:
+    int idPrecio_;
+    bool usado_;
+    Dinero anterior_;
+};
 
 /// Throws RechazoCatalogo(mensaje) when any of `usos` ("Tabla WHERE condición" with one bound
 /// key) finds a row naming `clave`.

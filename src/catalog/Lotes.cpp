@@ -63,9 +63,15 @@ bool ValidarLotes(double total, const QVector<FilaLote>& filas)
     return suma == millonesimas(total);
 }
 
-void GuardarLotes(int idPVenta, int idProducto, const QString& producto, QVector<FilaLote>& filas)
+void GuardarLotes(int idPVenta, int idProducto, const QString& producto, double totalCargado, QVector<FilaLote>& filas)
 {
     Transaccion t;
+    // The product's stock rows are taken before the total is read again: a sale posted since the
+    // load would otherwise be written over, and one posting now waits for this save.
+    EjecutarComando(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia WHERE IdPVenta = ? AND IdProducto = ?"),
+                    {idPVenta, idProducto});
+    if (millonesimas(ExistenciaTotal(idPVenta, idProducto)) != millonesimas(totalCargado))
+        throw ErrorBaseDatos(QStringLiteral("-1"), kExistenciasCambiaron);
     QVector<FilaLote> nuevas = filas;
     for (FilaLote& f : nuevas) {
         if (f.IdLote > codigos::Iniciales::LoteGeneral) {

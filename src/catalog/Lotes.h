@@ -28,10 +28,16 @@ QVector<FilaLote> CargarLotes(int idPVenta, int idProducto, bool todos);
 /// Whether the rows add up exactly to the total (quantities to the sixth decimal).
 bool ValidarLotes(double total, const QVector<FilaLote>& filas);
 
+/// The refusal of a save whose product's stock changed since the lots were loaded.
+inline const QString kExistenciasCambiaron =
+    QStringLiteral("Las existencias del producto cambiaron desde que se cargaron.\r\nSe cargan de nuevo; revise los lotes.");
+
 /// Writes every row in one transaction with its log row: a named lot is renamed and dated; the
 /// default lot gets a new lot of its own, to which the product's default-lot stock and movement
 /// lots at this point move; then each row's stock and location. Rows take their new lot ids.
+/// `totalCargado` is the stock the rows were checked against: when the stored total differs
+/// inside the transaction, nothing is written and `kExistenciasCambiaron` is thrown.
 /// Throws ErrorBaseDatos (nothing is kept).
-void GuardarLotes(int idPVenta, int idProducto, const QString& producto, QVector<FilaLote>& filas);
+void GuardarLotes(int idPVenta, int idProducto, const QString& producto, double totalCargado, QVector<FilaLote>& filas);
 
 } // namespace zelbo::lotes

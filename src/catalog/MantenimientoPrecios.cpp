@@ -66,11 +66,13 @@ Dinero costoGuardado(const ItemPrecio& i)
 std::pair<int, QString> escribirItem(const ItemPrecio& a)
 {
     if (a.esServicio()) {
+        EscribirCosto(a.IdProducto, true, a.Costo);
         EjecutarComando(QStringLiteral("UPDATE Servicios SET Codigo = ?, Servicio = ?, Costo = ?, Descripcion = ? WHERE IdServicio = ?"),
                         {a.Codigo, a.Producto, a.Costo.aVariant(), a.Descripcion, a.IdProducto});
         return {a.IdProducto, QStringLiteral("16")};
     }
     if (a.IdDerivado == 0) {
+        EscribirCosto(a.IdProducto, false, a.Costo);
         EjecutarComando(QStringLiteral("UPDATE Productos SET IdFamilia = ?, IdMarca = ?, Codigo = ?, Producto = ?, Descripcion = ?, "
                                        "Costo = ?, CodBar = ? WHERE IdProducto = ?"),
                         {a.IdFamilia, a.IdMarca, a.Codigo, a.Producto, a.Descripcion, a.Costo.aVariant(), a.CodBar, a.IdProducto});
@@ -134,6 +136,17 @@ std::map<int, int> escribirPorNombre(BufferPrecios& buffer, const ItemPrecio& it
     return claves;
 }
 
+/// The price rows that combos use as member prices, by item: read once for a save over several
+/// items, which then looks only at these.
+std::map<std::tuple<int, int, int>, std::vector<int>> preciosEnCombos()
+{
+    std::map<std::tuple<int, int, int>, std::vector<int>> r;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT DISTINCT p.IdPrecio, p.IdProSer, p.IdDerivado, p.IdTipo FROM Precios p "
+                                             "JOIN DetalleCombo d ON d.Precio = p.IdPrecio"));
+    while (q.next()) r[std::tuple{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()}].push_back(q.value(0).toInt());
+    return r;
+}
+
 void guardar(BufferPrecios& buffer, const GuardadoPrecios& g)
 {
     Transaccion t;
@@ -141,7 +154,9 @@ void guardar(BufferPrecios& buffer, const GuardadoPrecios& g)
     int llave = 0;
     QString tablas = QStringLiteral("0");
     // Read before the current item's row is written: the old amounts of formula prices in combos.
-    const Dinero anterior = n == 1 ? costoGuardado(g.seleccion.front()) : Dinero();
+    std::vector<Dinero> anteriores;
+    for (const ItemPrecio& s : g.seleccion) anteriores.push_back(costoGuardado(s));
+    const Dinero anterior = n == 1 ? anteriores.front() : Dinero();
     if (g.actual && g.privilegio) std::tie(llave, tablas) = escribirItem(*g.actual);
 
     QString nombre = g.actual ? g.actual->Producto : QString();
@@ -151,15 +166,20 @@ void guardar(BufferPrecios& buffer, const GuardadoPrecios& g)
         nombre = s.Producto;
     } else if (n > 1) {
         std::map<int, int> claves;
+        const auto enCombos = preciosEnCombos();
         for (size_t k = 0; k < n; ++k) {
             const ItemPrecio& s = g.seleccion[k];
-            if (g.privilegio && !s.esDerivado()) {
-                if (s.esServicio())
-                    posteo::ejecutar(QStringLiteral("UPDATE Servicios SET Costo = ? WHERE IdServicio = ?"), {s.Costo.aVariant(), s.IdProducto});
-                else
-                    posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {s.Costo.aVariant(), s.IdProducto});
-            }
+            if (g.privilegio && !s.esDerivado()) EscribirCosto(s.IdProducto, s.esServicio(), s.Costo);
+            std::vector<PrecioEnCombos> combos;
+            const auto usados = enCombos.find(std::tuple{s.IdProducto, s.IdDerivado, s.IdTipo});
+            if (usados != enCombos.end())
+                for (int idPrecio : usados->second) combos.emplace_back(idPrecio, anteriores[k]);
             claves = escribirPorNombre(buffer, s, k + 1 == n);
+            if (!combos.empty()) {
+                const Dinero costo = costoGuardado(s);
+                for (const PrecioEnCombos& c : combos)
+                    if (const auto nuevo = c.Importe(costo)) c.Corregir(*nuevo);
+            }
             nombre = s.Producto;
             if (g.progreso) g.progreso(int(RedondeoBancario(double(k + 1) * 100.0 / double(n))));
         }

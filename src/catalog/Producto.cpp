@@ -117,9 +117,7 @@ int guardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion*
                           int(d.Habil), d.CodBar, valor1, d.IdProveedor});
         texto = QStringLiteral("Creación de Producto ");
     } else {
-        costoAnterior = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {clave}));
-        // Every combo that holds the product moves its cost by the line's quantity.
-        CorregirCostoCombos(QStringLiteral("IdProSer = ? AND IdTipo <> 2 AND IdDerivado = 0"), clave, costoAnterior, costo);
+        costoAnterior = EscribirCosto(clave, false, costo);
         EjecutarComando(QStringLiteral("UPDATE Productos SET IdTipo = ?, IdFamilia = ?, IdMarca = ?, IdGen = ?, Codigo = ?, "
                                        "Producto = ?, Descripcion = ?, Costo = ?, UBase = ?, Estado = ?, CodBar = ?, Valor1 = ?, "
                                        "IdProveedor = ? WHERE IdProducto = ?"),

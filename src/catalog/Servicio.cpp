@@ -21,9 +21,7 @@ int guardar(DatosServicio& d, BufferPrecios& precios)
                          {2, d.Codigo, d.Servicio, d.Descripcion, d.Costo.aVariant(), int(d.Habil)});
         texto = QStringLiteral("Creación del Servicio ");
     } else {
-        anterior = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Servicios WHERE IdServicio = ?"), {clave}));
-        // Every combo that holds the service moves its cost by the line's quantity.
-        CorregirCostoCombos(QStringLiteral("IdProSer = ? AND IdTipo = 2 AND IdDerivado = 0"), clave, anterior, d.Costo);
+        anterior = EscribirCosto(clave, true, d.Costo);
         EjecutarComando(QStringLiteral("UPDATE Servicios SET Codigo = ?, Servicio = ?, Descripcion = ?, Costo = ?, Estado = ? "
                                        "WHERE IdServicio = ?"),
                         {d.Codigo, d.Servicio, d.Descripcion, d.Costo.aVariant(), int(d.Habil), clave});

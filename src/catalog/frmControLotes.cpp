@@ -325,8 +325,13 @@ void frmControLotes::GuardarLotes()
 {
     if (!editado_) return;
     try {
-        lotes::GuardarLotes(idPVenta(), idProducto(), producto(), lotes_->filas());
+        lotes::GuardarLotes(idPVenta(), idProducto(), producto(), total_, lotes_->filas());
     } catch (const ErrorBaseDatos& e) {
+        if (e.descripcion == lotes::kExistenciasCambiaron) {
+            MostrarMensaje(e.descripcion, Estilo::Exclamacion, QStringLiteral("Control de Lotes"));
+            CargarLotes();
+            return;
+        }
         // Shown once the transaction has rolled back; the edits stay for another try.
         MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Control de Lotes"));
         return;

@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/PosteoNotas.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 
@@ -100,6 +101,29 @@ void comprobarQueNadaSiguio(int idMov)
                        .arg(nDoc, descripcionMovimiento(ultimo)));
         }
     }
+    // A credit note the operation created and something else has since spent: annulling it
+    // would keep the spending and take the money back out.
+    {
+        QSqlQuery& q = posteo::preparada(
+            QStringLiteral("SELECT NotasCredito.NDoc, (SELECT MAX(MovNtCredito.IdMov) FROM MovNtCredito "
+                           "WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc AND MovNtCredito.IdMov <> ?) FROM NotasCredito "
+                           "WHERE NotasCredito.IdMov = ? AND NotasCredito.Estado <> 0 AND (COALESCE(NotasCredito.Liquidado, 0) "
+                           "- COALESCE((SELECT SUM(MovNtCredito.Monto) FROM MovNtCredito WHERE MovNtCredito.IdNtCredito = "
+                           "NotasCredito.IdDoc AND MovNtCredito.IdMov = ?), 0) > 0.00005 OR EXISTS (SELECT 1 FROM MovNtCredito "
+                           "WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc AND MovNtCredito.IdMov <> ?)) "
+                           "ORDER BY NotasCredito.IdDoc LIMIT 1"),
+            {idMov, idMov, idMov, idMov});
+        if (q.next()) {
+            const QString nDoc = q.value(0).toString();
+            const int otro = q.value(1).toInt();
+            q.finish();
+            fallar(otro != 0 ? QStringLiteral("La nota de crédito No. %1 fue aplicada después por %2. Anule primero ese movimiento.")
+                                   .arg(nDoc, descripcionMovimiento(otro))
+                             : QStringLiteral("La nota de crédito No. %1 ya fue aplicada. Anule primero el movimiento que la aplicó.")
+                                   .arg(nDoc));
+        }
+        q.finish();
+    }
     static const char* const kCuentas[][2] = {{"AbonosC", "CuentasC"}, {"AbonosP", "CuentasP"}};
     for (const auto& c : kCuentas) {
         const QString abonos = QLatin1String(c[0]), cuentas = QLatin1String(c[1]);
@@ -125,17 +149,6 @@ void borrarAbonos(const QString& abonos, const QString& cuentas, const QString& 
                         + abonos + QStringLiteral(" WHERE IdMov = ? AND TipoM IN (") + tiposQueRebajaron + QStringLiteral("))"),
                     {idMov, idMov, idMov});
     posteo::ejecutar(QStringLiteral("DELETE FROM ") + abonos + QStringLiteral(" WHERE IdMov = ?"), {idMov});
-}
-
-/// A deleted use of a credit note lowers what the note has applied again.
-void borrarUsosNotas(int idMov)
-{
-    posteo::ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) - "
-                                   "(SELECT SUM(Monto) FROM MovNtCredito WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc "
-                                   "AND MovNtCredito.IdMov = ?), 4), Estado = CASE WHEN Estado = ? THEN ? ELSE Estado END "
-                                   "WHERE IdDoc IN (SELECT IdNtCredito FROM MovNtCredito WHERE IdMov = ?)"),
-                    {idMov, EstadosNota::Liquidada, EstadosNota::Abierta, idMov});
-    posteo::ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ?"), {idMov});
 }
 
 QVector<int> claves(const QString& sql, int idMov)
@@ -174,7 +187,7 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         for (int id : claves(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE IdMov = ? ORDER BY IdMovCaja DESC"), idMov))
             AnularMovCaja(id, idAnulacion);
     } else if (t == QLatin1String("MovNtCredito")) {
-        borrarUsosNotas(idMov);
+        notas::DevolverUsosNotas(idMov);
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
     } else {

@@ -76,7 +76,11 @@ bool CorteVacio(const CorteCaja& c) { return !(c.Total() > Dinero()); }
 FallaCorte RevisarCorte(const CorteCaja& c)
 {
     FallaCorte f;
-    if (c.Total() > c.balance) {
+    if (c.efectivo < Dinero() || c.documentos < Dinero()) {
+        // Below zero would move the register and the destination the wrong way with no line.
+        f.mensaje = QStringLiteral("El efectivo a egresar no puede ser menor que cero.");
+        f.estilo = 48;
+    } else if (c.Total() > c.balance) {
         f.mensaje = QStringLiteral("Hay una diferencia de \r") + moneda(c.balance - c.Total()) + QStringLiteral("\r\n");
         f.estilo = 48;
     } else if (c.efectivo > c.efectivoEsperado) {

@@ -87,12 +87,36 @@ const PosteoExistencias::Encabezado& PosteoExistencias::encabezado(int idMovPV)
 void PosteoExistencias::moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta,
                                         const QString& ubicacion)
 {
+    // Lot keys start at 1 (the general lot): a 0 is a line whose lot was never found, and would
+    // leave stock in a lot that does not exist.
+    if (idLote < 1)
+        throw ErrorBaseDatos(QStringLiteral("-1"),
+                             QStringLiteral("Una línea del producto %1 no tiene un lote válido.")
+                                 .arg(valor(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = ?"), {idProducto})
+                                          .toString()
+                                          .trimmed()));
     // One statement: two stations creating the same missing row both succeed, and a relative
     // change keeps the total right whichever comes first.
     ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta(IdPVenta,IdProducto,IdLote,Existencia,Ubicacion,IdDerivadoDet) "
                             "VALUES(?,?,?,?,?,?) ON CONFLICT (IdPVenta,IdProducto,IdLote,IdDerivadoDet) DO UPDATE "
                             "SET Existencia = ROUND(ExistenciaPVenta.Existencia + excluded.Existencia, 6)"),
              {idPVenta, idProducto, idLote, delta, ubicacion, idDerivado});
+}
+
+void PosteoExistencias::sacarLoQueEntro(int idPVenta, int idProducto, int idLote, int idDerivado, double cantidad)
+{
+    // Under the condition, so that a sale posted meanwhile by another station is seen.
+    if (ejecutar(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = ROUND(Existencia - ?, 6) WHERE IdPVenta = ? "
+                                "AND IdProducto = ? AND IdLote = ? AND IdDerivadoDet = ? AND Existencia >= ?"),
+                 {cantidad, idPVenta, idProducto, idLote, idDerivado, cantidad - kMedioMillonesimo})
+        == 1)
+        return;
+    const QString producto =
+        valor(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = ?"), {idProducto}).toString().trimmed();
+    throw ErrorBaseDatos(QStringLiteral("2001"),
+                         QStringLiteral("Lo que este movimiento ingresó de %1 ya salió del punto de venta. "
+                                        "Anule primero los movimientos que lo sacaron.")
+                             .arg(producto.isEmpty() ? QString::number(idProducto) : producto));
 }
 
 double PosteoExistencias::existenciaTotal(int idPVenta, int idProducto, int idDerivado)
@@ -290,7 +314,10 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
             if (piezas.isEmpty()) piezas.append(Pieza{1, l.cantidad});
             // Goods that never came in are never taken out.
             if (!l.sinExistencia)
-                for (const Pieza& p : piezas) moverExistencia(c.idPVenta, l.idProducto, p.idLote, l.idDerivado, signo * p.cantidad);
+                for (const Pieza& p : piezas) {
+                    if (entrada && !blVentaSinExist) sacarLoQueEntro(c.idPVenta, l.idProducto, p.idLote, l.idDerivado, p.cantidad);
+                    else moverExistencia(c.idPVenta, l.idProducto, p.idLote, l.idDerivado, signo * p.cantidad);
+                }
             const int idDet = nuevaLinea(contra, l.idProducto, l.cantidad, existenciaTotal(c.idPVenta, l.idProducto, l.idDerivado),
                                          l.idDerivado, l.sinExistencia ? QVariant(kLineaSinExistencia) : QVariant());
             for (const Pieza& p : piezas)

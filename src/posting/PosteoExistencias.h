@@ -85,7 +85,8 @@ public:
                   bool avanzarSiempre = false);
 
     /// Counter-entries for every stock header of `idMovAnulado`, under `idMovAnulacion`. A header
-    /// already annulled raises error 2000 "El movimiento ya fue anulado.".
+    /// already annulled raises error 2000 "El movimiento ya fue anulado."; goods of a receipt
+    /// that have since left the lot are refused (error 2001) unless negative stock is allowed.
     void Anular(int idMovAnulado, int idMovAnulacion);
 
     /// Commits (the outermost guard only).
@@ -108,6 +109,8 @@ private:
     /// Adds `delta` to the stock row, creating it when missing.
     void moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta, const QString& ubicacion = QString());
     double existenciaTotal(int idPVenta, int idProducto, int idDerivado);
+    /// Takes back what a receipt brought in; refuses when the lot no longer holds it.
+    void sacarLoQueEntro(int idPVenta, int idProducto, int idLote, int idDerivado, double cantidad);
     /// Posts one lot's part of a line: grows the header's line of that product and lot, or
     /// writes a new line (with the running stock) and its split. `signo` is +1 in, -1 out.
     void registrarLinea(int idMovPV, const Encabezado& e, int idProducto, int idDerivado, int idLote, double cantidad,

@@ -5,6 +5,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
+#include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
@@ -218,7 +219,10 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
         f.estilo = 0;
         return f;
     }
-    if (CalcularTotal(m).esCero()) return falla(QStringLiteral("Detalle del movimiento"), QString());
+    // Below zero is as bad as nothing: a negative cash or document would move the registers and
+    // the account the wrong way with no line to show for it.
+    if (m.efectivo < Dinero()) return falla(QStringLiteral("Detalle del movimiento"), QStringLiteral("txtEfectivo"));
+    if (!(CalcularTotal(m) > Dinero())) return falla(QStringLiteral("Detalle del movimiento"), QString());
     if (m.tipo == TipoMov::Trasladar && m.idCajaDestino == m.idCaja)
         return falla(QStringLiteral("No pueden ser las cajas iguales"), QStringLiteral("dcbOCajas"));
     for (int i = 0; i < m.documentos.size(); ++i) {
@@ -226,7 +230,7 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
         const std::pair<bool, const char*> vacios[] = {
             {d.idEmisor < 0, "¿Banco?"},  {d.nDoc == 0, "¿Número?"},
             {!d.fechaV.isValid(), "¿Fecha?"}, {d.idPago == 0, "¿Pago?"},
-            {!d.monto || d.monto->esCero(), "¿Monto?"},
+            {!d.monto || !(*d.monto > Dinero()), "¿Monto?"},
         };
         // Grid columns: Banco 0, Número 1, Fecha 2, Pago 3, Monto 5.
         const int columnas[] = {0, 1, 2, 3, 5};
@@ -294,6 +298,9 @@ ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
     if (!r) Rechazar(QStringLiteral("Tipo de movimiento"));
     if (m.idDocRg <= 0) Rechazar(kSinDocumentoCaja);
     if (m.tipo == TipoMov::Depositar && m.idCuenta == 0) Rechazar(QStringLiteral("Cuenta bancaria"));
+    if (m.efectivo < Dinero()) Rechazar(QStringLiteral("Detalle del movimiento"));
+    for (const DocumentoMov& d : m.documentos)
+        if (Cuenta(m, d) && d.monto.value_or(Dinero()) < Dinero()) Rechazar(QStringLiteral("¿Monto?"));
 
     PosteoCaja caja;
     const Dinero total = CalcularTotal(m);
@@ -322,10 +329,8 @@ ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
 
     if (m.tipo == TipoMov::IngresarAnticipo && total > Dinero()) {
         if (!m.anticipo) Rechazar(QStringLiteral("Escoga el cliente para el anticipo."));
-        Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
-                 QStringLiteral("IdDoc"),
-                 {res.idMov, m.anticipo->idCliente, m.anticipo->nDoc, total.aVariant(), 0, codigos::EstadosNota::Abierta,
-                  codigos::TiposNota::Cliente, QStringLiteral("Anticipo"), QString()});
+        notas::GuardarNotaCredito(res.idMov, {codigos::TiposNota::Cliente, m.anticipo->idCliente, m.anticipo->nDoc, total,
+                                              QStringLiteral("Anticipo"), QString()});
     }
     if (m.tipo == TipoMov::EgresarNoRetornable && m.idGasto != 0)
         Insertar(QStringLiteral("MovGastos(IdMovGasto,IdMov,IdGasto,Monto)"), QStringLiteral("IdMovGasto"),

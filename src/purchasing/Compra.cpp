@@ -229,10 +229,11 @@ Rechazo ValidarCompra(const EntradaValidacion& e)
         if (vistos.contains(k)) return {QStringLiteral("Pagos con numero de documento repetido"), Estilo::Critico};
         vistos.insert(k);
     }
-    // A line of no quantity would divide by zero in the stock figures and the cost.
+    // A line of no quantity would divide by zero in the stock figures and the cost; one below
+    // zero would take stock out and average the cost over nothing.
     if (e.lineas)
         for (const LineaGrid& l : *e.lineas)
-            if (EsProducto(l) && (Numero(l, col::Cantidad) == 0 || Numero(l, col::Unidades) == 0))
+            if (EsProducto(l) && (!(Numero(l, col::Cantidad) > 0) || !(Numero(l, col::Unidades) > 0)))
                 return {QStringLiteral("¿Cantidad? ") + Celda(l, col::Descripcion).trimmed(), Estilo::Pregunta};
     return {};
 }

@@ -143,5 +143,7 @@ bool LlenarDerivados(ListaEmergente& lista, int idProducto);
 
 /// Texts the purchase shows.
 inline const QString kNumeroExiste = QStringLiteral("El número del documento\rde compra ya existe\rPara este proveedor.");
+/// A loaded shipment that another purchase took in the meantime.
+inline const QString kEnvioTomado = QStringLiteral("El envío ya fue tomado por otra compra.");
 
 } // namespace zelbo::compras

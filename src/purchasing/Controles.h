@@ -1,25 +1,24 @@
 #pragma once
-// Builders the purchasing screens make their named controls with.
+// The quantity editor the purchase and order lines share.
 
-#include <QPushButton>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QString>
 
 namespace zelbo::compras {
 
-/// A button that takes no focus, so that the keys stay with the field being typed in.
-inline QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
+/// The quantity editor of a purchase or order line: no sign, three decimals with `unidades`,
+/// whole units without. The lowest value (0 or 1) is the caller's to refuse.
+inline void acotarCantidad(QWidget* editor, bool unidades)
 {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (!e) return;
+    static const QRegularExpression conDecimales(QStringLiteral("\\d{0,7}(\\.\\d{0,3})?"));
+    static const QRegularExpression entero(QStringLiteral("\\d{0,7}"));
+    e->setValidator(new QRegularExpressionValidator(unidades ? conDecimales : entero, e));
 }
 
-template <class W> W* control(QWidget* padre, const char* nombre)
-{
-    auto* w = new W(padre);
-    w->setObjectName(QLatin1String(nombre));
-    return w;
-}
+/// The lowest quantity a line takes: 0 with `unidades` on, else 1.
+inline double cantidadMinima(bool unidades) { return unidades ? 0 : 1; }
 
 } // namespace zelbo::compras

@@ -5,6 +5,7 @@
 #include "posting/PosteoSql.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace zelbo::compras {
 
@@ -81,12 +82,28 @@ ResultadoOrden GuardarOrden(const DatosOrden& d)
     } else if (ExisteNumeroOrden(d.nDoc)) {
         r.nDoc = ProximoNumeroOrden();
     }
-    r.idMov = RegistrarMovimiento(QStringLiteral("29"), QStringLiteral("Ingreso de Orden de Compra a proveedor ") + d.proveedor
-                                                            + QStringLiteral(" con No.") + QString::number(r.nDoc));
-    r.idOrden = Insertar(QStringLiteral("OrdenesCompra(IdOrden,IdMov,IdProveedor,NDoc,Fecha,FechaEntrega,Monto,Descuento,Estado,IdPago)"),
-                         QStringLiteral("IdOrden"),
-                         {r.idMov, d.idProveedor, r.nDoc, d.fecha, d.fechaEntrega, d.total.aVariant(), d.descuento.aVariant(), 1,
-                          d.contado ? 1 : 2});
+    // The number is unique in the table: a station that stored it first (its row waited for
+    // here) leaves this order the next free one.
+    for (int intento = 0;; ++intento) {
+        std::optional<ErrorBaseDatos> fallo;
+        try {
+            PuntoRetorno punto;
+            r.idMov = RegistrarMovimiento(QStringLiteral("29"), QStringLiteral("Ingreso de Orden de Compra a proveedor ") + d.proveedor
+                                                                    + QStringLiteral(" con No.") + QString::number(r.nDoc));
+            r.idOrden = Insertar(
+                QStringLiteral("OrdenesCompra(IdOrden,IdMov,IdProveedor,NDoc,Fecha,FechaEntrega,Monto,Descuento,Estado,IdPago)"),
+                QStringLiteral("IdOrden"),
+                {r.idMov, d.idProveedor, r.nDoc, d.fecha, d.fechaEntrega, d.total.aVariant(), d.descuento.aVariant(), 1,
+                 d.contado ? 1 : 2});
+            punto.liberar();
+            break;
+        } catch (const ErrorBaseDatos& e) {
+            fallo = e;
+        }
+        // Undone back to the point: a number that another station stored meanwhile explains it.
+        if (intento >= 20 || !ExisteNumeroOrden(r.nDoc)) throw *fallo;
+        r.nDoc = ProximoNumeroOrden();
+    }
     const QVariant nulo(QMetaType::fromType<int>());
     // After the first line's key the next ones follow it, without a search for the highest.
     int clave = 0;

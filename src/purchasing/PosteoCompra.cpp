@@ -87,7 +87,8 @@ void PagarEfectivo(const DatosCompra& d, int idMov, Dinero& resto)
             enc.idMov = idMov;
             enc.idCaja = e.IdCaja;
             enc.idDocRg = e.IdDocRg;
-            enc.nDoc = e.Ndoc;
+            // The number the dialog proposed is taken here, under the claim on the type's counter.
+            enc.nDoc = e.IdDocRg == 1 ? e.Ndoc : caja.NumerarRecibo(e.IdDocRg, e.Ndoc);
             enc.fecha = e.Fecha;
             enc.motivo = e.Descrip.trimmed();
             enc.tipoM = 2;
@@ -287,7 +288,11 @@ ResultadoCompra GuardarCompra(const DatosCompra& d)
             li.sinExistencia = componente;
             existencias.Ingresar(li);
         } else if (d.cargarEnvio && !envioPuesto) {
-            Ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = 1 WHERE IdMovPV = ?"), {d.idMovPVEnvio});
+            // Only while pending: a shipment another purchase already took would be owed twice.
+            if (Ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = ? WHERE IdMovPV = ? AND Estado = ?"),
+                         {codigos::EstadosMovPVenta::Aplicado, d.idMovPVEnvio, codigos::EstadosMovPVenta::Pendiente})
+                != 1)
+                Rechazar(kEnvioTomado);
             envioPuesto = true;
         }
         if (Numero(l, col::Costo) > 0) ActualizarCosto(d, l, figuras);

@@ -8,6 +8,7 @@
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 #include "purchasing/Compra.h"
+#include "purchasing/Controles.h"
 #include "purchasing/OrdenCompra.h"
 #include "purchasing/frmListaOCompra.h"
 #include "sales/frmDesc.h"
@@ -266,6 +267,8 @@ bool frmOCompras::teclaGrid(QKeyEvent* e)
     if (digito && texto == QLatin1String("0")) return true;
     inFila = f;
     mshCompra->editarCelda(f, c, enter ? TextoCantidad(m()->numero(f, c)) : texto, clase);
+    // An order's quantity keeps decimals as typed; only the sign is refused.
+    if (clase == Cantidad) acotarCantidad(mshCompra->editorAbierto(), true);
     return true;
 }
 

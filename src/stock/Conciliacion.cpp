@@ -5,8 +5,13 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Sentencias.h"
 
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace zelbo::conciliacion {
@@ -137,12 +142,41 @@ existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double c
     return li;
 }
 
-void GuardarNota(int idMov, const NotaDevolucion& n)
+/// A client's return of a loaded sale takes back no more of a product, in base units, than the
+/// sale took out less what earlier returns of it took back. The sale's row is claimed first:
+/// two stations returning the same sale wait for each other.
+void comprobarDevolucion(const Movimiento& m)
 {
-    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
-                     QStringLiteral("IdDoc"),
-                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon,
-                      n.detalle.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(n.detalle)});
+    if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdVenta = ?"), {m.idVenta}) != 1)
+        posteo::Rechazar(QStringLiteral("La venta de la devolución ya no existe."));
+    QHash<int, double> devueltas;
+    QVector<int> orden;
+    for (const LineaGrid& l : m.lineas) {
+        if (!LineaDeProducto(l)) continue;
+        const int idProducto = int(numero(l, cIdProducto));
+        if (!devueltas.contains(idProducto)) orden.append(idProducto);
+        devueltas[idProducto] += numero(l, cCantidad) * numero(l, cUBase);
+    }
+    for (int idProducto : orden) {
+        QSqlQuery& q = posteo::preparada(
+            QStringLiteral("SELECT (SELECT SUM(d.Cantidad * CASE WHEN COALESCE(d.IdDerivado, 0) = 0 THEN p.UBase ELSE v.Cantidad END) "
+                           "FROM VWDetalleVentas d LEFT JOIN Derivados v ON v.IdDerivado = d.IdDerivado "
+                           "WHERE d.IdVenta = ? AND d.IdTipo <> 2 AND d.IdProSer = p.IdProducto), "
+                           "(SELECT SUM(l.Cantidad) FROM Movimientos mv JOIN MovPVenta h ON h.IdMov = mv.IdMov "
+                           "JOIN DetalleMovPVenta l ON l.IdMovPV = h.IdMovPV WHERE mv.Tablas = '4' AND mv.IdLLave = ? "
+                           "AND h.TipoM = 1 AND h.Estado <> 0 AND l.IdProducto = p.IdProducto), p.UBase, p.Producto "
+                           "FROM Productos p WHERE p.IdProducto = ?"),
+            {m.idVenta, m.idVenta, idProducto});
+        const bool hay = q.next();
+        const double vendido = hay ? q.value(0).toDouble() : 0;
+        const double antes = hay ? q.value(1).toDouble() : 0;
+        const double ubase = hay && q.value(2).toDouble() > 0 ? q.value(2).toDouble() : 1;
+        const QString producto = hay ? q.value(3).toString().trimmed() : QString::number(idProducto);
+        q.finish();
+        if (devueltas.value(idProducto) + antes > vendido + 0.0000005)
+            posteo::Rechazar(QStringLiteral("La devolución de %1 excede lo vendido: de esa venta quedan %2 por devolver.")
+                                 .arg(producto, TextoValor(QVariant(std::max(0.0, vendido - antes) / ubase))));
+    }
 }
 
 void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
@@ -153,7 +187,8 @@ void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
     e.idMov = idMov;
     e.idCaja = r.idCaja;
     e.idDocRg = r.idDocRg;
-    e.nDoc = r.nDoc;
+    // The number the dialog proposed is taken here, under the claim on the type's counter.
+    e.nDoc = r.idDocRg == 1 ? r.nDoc : caja.NumerarRecibo(r.idDocRg, r.nDoc);
     e.fecha = r.fecha;
     e.motivo = QStringLiteral("Por ") + r.descripcion;
     e.tipoM = 2;
@@ -170,9 +205,15 @@ Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* ser
     PosteoExistencias p;
     ComprobarNumero(m.idDocRg, m.nDoc);
     const bool salida = EsSalida(m.clase);
+    const int idVenta = m.clase == Clase::DevolucionClientes ? m.idVenta : 0;
+    if (idVenta > 0) comprobarDevolucion(m);
     Resultado r;
-    r.idMov = p.AbrirMovimiento(QStringLiteral("4"), (salida ? QStringLiteral("Conciliación en ") : QStringLiteral("Ingreso a "))
-                                                         + m.pVenta + QStringLiteral(" por ") + m.motivo);
+    // A client's return keeps the sale it came from as the log row's key, so that the next
+    // return of that sale knows what was already taken back.
+    r.idMov = p.AbrirMovimiento(QStringLiteral("4"),
+                                (salida ? QStringLiteral("Conciliación en ") : QStringLiteral("Ingreso a ")) + m.pVenta
+                                    + QStringLiteral(" por ") + m.motivo,
+                                idVenta);
     const int idMovPV = p.AbrirEncabezado(r.idMov, m.idPVenta, salida ? 2 : 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
     for (const LineaGrid& l : m.lineas) {
         if (!LineaDeProducto(l)) continue;
@@ -191,7 +232,7 @@ Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* ser
         }
     }
     p.Terminar(idMovPV, m.idDocRg, m.nDoc, series);
-    if (nota) GuardarNota(r.idMov, *nota);
+    if (nota) notas::GuardarNotaCredito(r.idMov, *nota);
     if (reembolso) GuardarReembolso(r.idMov, *reembolso);
     p.Confirmar();
     r.idMovPV = idMovPV;
@@ -213,6 +254,7 @@ Resultado GuardarAjuste(const Movimiento& m)
     Resultado r;
     r.idMov = p.AbrirMovimiento(QStringLiteral(""), QStringLiteral("Ajuste de Inventario en ") + m.pVenta);
     int salida = 0, entrada = 0;
+    QHash<int, QString> nombresLote; // a count names few lots, each read once
     for (const LineaGrid& l : m.lineas) {
         if (!LineaDeProducto(l)) continue;
         const qint64 d = Diferencia(l);
@@ -227,7 +269,17 @@ Resultado GuardarAjuste(const Movimiento& m)
             r.idMovPV = salida;
         } else if (d < 0) {
             if (!entrada) entrada = p.AbrirEncabezado(r.idMov, m.idPVenta, 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
-            p.Ingresar(LineaEntrada(entrada, l, double(-d), 1));
+            existencias::LineaIngreso li = LineaEntrada(entrada, l, double(-d), 1);
+            // The line keeps the lot it was counted in; a name typed over it that names no lot
+            // of the product puts the surplus in a new lot of that name.
+            if (li.idLote > 0 && !li.lote.isEmpty()) {
+                auto n = nombresLote.constFind(li.idLote);
+                if (n == nombresLote.constEnd())
+                    n = nombresLote.insert(
+                        li.idLote, posteo::valor(QStringLiteral("SELECT Lote FROM Lotes WHERE IdLote = ?"), {li.idLote}).toString().trimmed());
+                if (li.lote != n.value()) li.idLote = 0;
+            }
+            p.Ingresar(li);
             r.idMovPV = entrada;
         }
     }

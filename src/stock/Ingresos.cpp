@@ -6,6 +6,7 @@
 #include "core/mdlPrincipal.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/PosteoSql.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 #include "stock/LineasIngreso.h"
@@ -27,6 +28,32 @@ constexpr int kLargoDescripcion = 197; // the log's 199 with the two apostrophes
 QString celda(const LineaGrid& l, int col) { return col < l.celdas.size() ? l.celdas[col] : QString(); }
 double numero(const LineaGrid& l, int col) { return LeerNumero(celda(l, col)); }
 bool esLinea(const LineaGrid& l) { return !celda(l, colIng::Producto).isEmpty() && celda(l, colIng::Marca) != QLatin1String("0"); }
+
+/// What a purchase line still waits for is read here, not from the screen: another station may
+/// have received it since it was loaded. The new state is written under the state read.
+void recibirLineaCompra(int idDetalleC, double cantidad, const QString& producto)
+{
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT Cantidad, Valor1 FROM DetalleCompra WHERE IdDetalleC = ?"), {idDetalleC});
+    const bool existe = q.next();
+    const double comprada = existe ? q.value(0).toDouble() : 0;
+    const QVariant estado = existe ? q.value(1) : QVariant();
+    q.finish();
+    const QString texto = estado.toString();
+    const double pendiente = !existe || texto == QLatin1String("1") ? 0
+                             : texto.startsWith(QLatin1Char('-')) ? std::abs(Val(texto))
+                                                                  : comprada;
+    if (cantidad > pendiente + 0.0000005)
+        posteo::Rechazar(QStringLiteral("La compra ya tiene ingresado lo que esta línea trae: de %1 solo queda pendiente %2.")
+                             .arg(producto, TextoValor(QVariant(pendiente))));
+    const double resto = pendiente - cantidad;
+    const QString nuevo = resto > 0.0000005 ? QStringLiteral("-") + TextoValor(QVariant(resto)) : QStringLiteral("1");
+    const int filas = estado.isNull()
+                          ? posteo::ejecutar(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ? AND Valor1 IS NULL"),
+                                             {nuevo, idDetalleC})
+                          : posteo::ejecutar(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ? AND Valor1 = ?"),
+                                             {nuevo, idDetalleC, texto});
+    if (filas != 1) posteo::Rechazar(QStringLiteral("Otra estación ingresó esta compra al mismo tiempo. Cárguela de nuevo."));
+}
 
 } // namespace
 
@@ -80,11 +107,7 @@ ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio&
         p.Ingresar(li);
 
         const int idDetalleC = int(numero(l, colIng::IdDetalleC));
-        if (d.compraCargada && idDetalleC > 0) {
-            const double resto = numero(l, colIng::Pendiente) - numero(l, colIng::Cantidad);
-            const QString estado = resto > 0 ? QStringLiteral("-") + TextoValor(QVariant(resto)) : QStringLiteral("1");
-            posteo::ejecutar(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ?"), {estado, idDetalleC});
-        }
+        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(idDetalleC, li.cantidad, celda(l, colIng::Producto).trimmed());
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's

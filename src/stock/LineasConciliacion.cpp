@@ -629,8 +629,14 @@ void LineasConciliacion::CargarVenta(int idVenta)
         // A line of no quantity has no unit value; the adder then prices it itself.
         const Dinero valor = cantidad != 0 ? Dinero::desdeVariant(q.value(3)) / cantidad : Dinero();
         const int n = int(RedondeoBancario(cantidad));
+        const int antes = m()->usada(0) ? m()->rowCount() : 0;
         if (q.value(1).toInt() == 0) Producto(q.value(0).toInt(), n, QStringLiteral("X"), false, 0, valor);
         else Derivado(q.value(0).toInt(), q.value(1).toInt(), n, QStringLiteral("X"), false, 0, valor);
+        // The quantity sold as it was, 0.4 included: rounded, it would refund what was never sold.
+        if ((m()->usada(0) ? m()->rowCount() : 0) > antes && double(n) != cantidad) {
+            m()->ponerCelda(linRow, cCantidad, FormatoNumero(cantidad, QStringLiteral("0.######")));
+            CalcularLinea();
+        }
     }
 }
 

@@ -33,6 +33,7 @@ Movimiento frmConciliacion::movimiento() const
     mv.fecha = dtpFecha->date();
     mv.motivo = txtMotivo->text();
     mv.lineas = m()->lineas();
+    if (mv.clase == Clase::DevolucionClientes) mv.idVenta = idVentaCargada_;
     return mv;
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/Avisos.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace zelbo {
 
@@ -16,17 +18,28 @@ QString TextoCampoNumero(const QString& nombre, int decimales)
     return QStringLiteral("\"%1\" admite solo %2.").arg(nombre, cuales);
 }
 
-void CampoNumero(QLineEdit* caja, const QString& nombre, int decimales, int enteros)
+void CampoNumero(QLineEdit* campo, int digitos, int decimales, const QString& nombre)
 {
-    const QString patron = decimales > 0 ? QStringLiteral("\\d{0,%1}(\\.\\d{0,%2})?").arg(enteros).arg(decimales)
-                                         : QStringLiteral("\\d{0,%1}").arg(enteros);
-    caja->setValidator(new QRegularExpressionValidator(QRegularExpression(patron), caja));
-    QObject::connect(caja, &QLineEdit::inputRejected, caja, [caja = QPointer<QLineEdit>(caja), nombre, decimales] {
+    const QString patron = decimales > 0 ? QStringLiteral("\\d{0,%1}(\\.\\d{0,%2})?").arg(digitos).arg(decimales)
+                                         : QStringLiteral("\\d{0,%1}").arg(digitos);
+    campo->setValidator(new QRegularExpressionValidator(QRegularExpression(patron), campo));
+    campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QString aviso = decimales > 0 ? QStringLiteral("Sólo números de hasta %1 cifras y %2 decimales").arg(digitos).arg(decimales)
+                                        : QStringLiteral("Sólo números enteros de hasta %1 cifras").arg(digitos);
+    campo->setToolTip(aviso);
+    QObject::connect(campo, &QLineEdit::inputRejected, campo, [campo = QPointer<QLineEdit>(campo), aviso, nombre, decimales] {
         // Read-only boxes refuse every key by design; they say nothing.
-        if (!caja || caja->isReadOnly()) return;
+        if (!campo || campo->isReadOnly()) return;
+        if (nombre.isEmpty()) {
+            QApplication::beep();
+            QToolTip::showText(campo->mapToGlobal(QPoint(0, campo->height())), aviso, campo);
+            return;
+        }
         MostrarMensaje(TextoCampoNumero(nombre, decimales), Estilo::Exclamacion, QString());
-        if (caja) caja->setFocus();
+        if (campo) campo->setFocus();
     });
 }
+
+qint64 EnteroDeCampo(const QLineEdit* campo) { return campo->text().trimmed().toLongLong(); }
 
 } // namespace zelbo

@@ -1,19 +1,24 @@
 #pragma once
-// Number boxes: a box takes only what its field can hold (no letters, no sign, no more decimals
-// than the field keeps), and a key it refuses shows a message that names the box, so nothing
-// typed is dropped without a word ("F-1001" would otherwise become document 1001).
+// Number boxes: a text box that takes only what its field can hold (no letters, no sign, at most
+// so many digits and decimals). A key it refuses is not dropped silently: the box says what it
+// takes ("F-1001" would otherwise become document 1001).
 
 #include <QString>
+#include <QtGlobal>
 
 class QLineEdit;
 
 namespace zelbo {
 
-/// Limits `caja` to numbers of up to `enteros` digits and `decimales` decimals ("." separates
-/// them), not negative. `nombre` is the box's name as the screen shows it.
-void CampoNumero(QLineEdit* caja, const QString& nombre, int decimales, int enteros = 12);
+/// Whole numbers from 0 with at most `digitos` digits, or amounts with at most `decimales`
+/// decimals when `decimales` is above 0 ("." separates them). With a `nombre` (the box's name as
+/// the screen shows it) a refused key shows a message naming the box; without, a tip under it.
+void CampoNumero(QLineEdit* campo, int digitos, int decimales = 0, const QString& nombre = {});
 
-/// The message a refused key shows.
+/// The message a refused key shows in a box named `nombre`.
 QString TextoCampoNumero(const QString& nombre, int decimales);
+
+/// The value of a box made by CampoNumero; an empty box is 0.
+qint64 EnteroDeCampo(const QLineEdit* campo);
 
 } // namespace zelbo

@@ -290,7 +290,9 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("58"));
     EXPECT_EQ(f.lblBalance[2]->text(), QStringLiteral("Q 1,100.00"));
 
-    // An advance needs its client; unregistered, the chooser says it is not available.
+    // An advance needs its client; unregistered, the chooser says it is not available. (Another
+    // test of this program may have registered the screens' chooser.)
+    RegistrarElegirNotaCredito(2, {});
     f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
     f.cmbTipoMov->setCurrentIndex(1);
     f.txtEfectivo->setText(QStringLiteral("10"));
@@ -302,6 +304,29 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El diálogo de notas de crédito no está disponible."));
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Escoga el cliente para el anticipo."));
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
+}
+
+// The cash boxes of a movement and of a closing take no minus sign: typed "-100.5" is 100.5,
+// and a movement saved from there takes 100.50 in.
+TEST_P(PantallasCaja, EfectivoSinSigno)
+{
+    {
+        frmMovCaja f;
+        f.show();
+        f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
+        f.txtEfectivo->clear();
+        QTest::keyClicks(f.txtEfectivo, QStringLiteral("-100.5"));
+        EXPECT_EQ(f.txtEfectivo->text(), QStringLiteral("100.5"));
+        prueba::DialogosGuion guion;
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+        EXPECT_EQ(balanceCaja(kCajaA), D("100.5"));
+    }
+    frmCorteCaja c;
+    c.show();
+    c.MtxtTotal[3]->clear();
+    QTest::keyClicks(c.MtxtTotal[3], QStringLiteral("-100"));
+    EXPECT_EQ(c.MtxtTotal[3]->text(), QStringLiteral("100"));
 }
 
 // The document kinds filter their list in the filter row: a filter matching nothing shows every

@@ -73,6 +73,19 @@ protected:
             .toDouble();
     }
     static int loteDe(int idDet) { return ValorSql(QStringLiteral("SELECT IdLote FROM MovPVLote WHERE IdDetMovPV = ?"), {idDet}).toInt(); }
+    /// Types a lot's stock into its cell as a user does, Enter included.
+    static void escribir(QTableView* lotes, int fila, const QString& texto)
+    {
+        const QModelIndex i = lotes->model()->index(fila, ModeloLotes::ColExistencia);
+        lotes->setCurrentIndex(i);
+        lotes->edit(i);
+        auto* e = qobject_cast<QDoubleSpinBox*>(lotes->indexWidget(i));
+        ASSERT_TRUE(e);
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid commits an Enter once the editor has seen it
+    }
 };
 
 TEST_P(Lotes, EjemploDelLoteNuevo)
@@ -87,7 +100,7 @@ TEST_P(Lotes, EjemploDelLoteNuevo)
     filas[1 - i1].Existencia = 9;
     filas[1 - i1].Ubicacion = QStringLiteral("Estante 2");
     ASSERT_TRUE(ValidarLotes(15, filas));
-    GuardarLotes(kPunto, kProducto, QStringLiteral("Leche"), filas);
+    GuardarLotes(kPunto, kProducto, QStringLiteral("Leche"), 15, filas);
 
     const int n = 8;
     EXPECT_EQ(filas[i1].IdLote, n); // the row now carries its new lot
@@ -135,25 +148,14 @@ TEST_P(Lotes, PantallaDesdeElMenu)
     EXPECT_FALSE(pantalla->btnAceptar()->isEnabled());
 
     // Moves one unit from one lot to the other: 1.5 + 1.5 style sums must agree exactly.
-    auto escribir = [&](int fila, const QString& texto) {
-        const QModelIndex i = lotes->model()->index(fila, ModeloLotes::ColExistencia);
-        lotes->setCurrentIndex(i);
-        lotes->edit(i);
-        auto* e = qobject_cast<QDoubleSpinBox*>(lotes->indexWidget(i));
-        ASSERT_TRUE(e);
-        e->selectAll();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the grid commits an Enter once the editor has seen it
-    };
     const int fila1 = lotes->model()->index(0, 0).data().toInt() == 1 ? 0 : 1;
-    escribir(fila1, QStringLiteral("9.5"));
+    escribir(lotes, fila1, QStringLiteral("9.5"));
     EXPECT_TRUE(pantalla->btnAceptar()->isEnabled());
     guion.responder(Respuesta::Aceptar);
     QTest::keyClick(lotes, Qt::Key_F10); // 9.5 + 5 is not 15
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Las existencias por lote no cuadran\r\ncon la existencia total."));
-    escribir(1 - fila1, QStringLiteral("5.5"));
+    escribir(lotes, 1 - fila1, QStringLiteral("5.5"));
     QTest::keyClick(lotes, Qt::Key_F10);
     EXPECT_DOUBLE_EQ(existencia(kPunto, 8), 9.5);
     EXPECT_DOUBLE_EQ(existencia(kPunto, 7), 5.5);
@@ -177,6 +179,30 @@ TEST_P(Lotes, PantallaDesdeElMenu)
               QStringLiteral("5.5"));
     EXPECT_TRUE(lotes->isColumnHidden(ModeloLotes::ColIdLote));
     EXPECT_TRUE(productos->isColumnHidden(0));
+}
+
+// A sale of 2 from lot A posted by another station while the lots were being edited: the save
+// is refused and writes nothing (the sale is not undone), and the screen reloads the new stock.
+TEST_P(Lotes, VentaMientrasSeEditan)
+{
+    prueba::DialogosGuion guion;
+    frmControLotes pantalla;
+    pantalla.show();
+    ASSERT_EQ(pantalla.txtExistenciaT()->text(), QStringLiteral("15"));
+    QTableView* lotes = pantalla.dgrLotes();
+    const int fila1 = lotes->model()->index(0, 0).data().toInt() == 1 ? 0 : 1;
+    escribir(lotes, fila1, QStringLiteral("9"));
+    escribir(lotes, 1 - fila1, QStringLiteral("6"));
+    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia - 2 WHERE IdPVenta = 3 AND IdLote = 7"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(lotes, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, kExistenciasCambiaron);
+    EXPECT_DOUBLE_EQ(existencia(kPunto, 1), 10);
+    EXPECT_DOUBLE_EQ(existencia(kPunto, 7), 3);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).toInt(), 0);
+    EXPECT_EQ(pantalla.txtExistenciaT()->text(), QStringLiteral("13"));
+    EXPECT_FALSE(pantalla.btnAceptar()->isEnabled());
 }
 
 ZELBO_INSTANCIAR_BD(Lotes);

@@ -253,6 +253,44 @@ TEST_P(Precios, GuardarVariosPorNombre)
     EXPECT_EQ(b.filas[0].IdPrecio, clave(1, 2).toInt());
 }
 
+// A combo of 2 × Agua and 1 × Bolsa follows its members whatever the save: over several
+// items its price moves by each line's quantity times the member price's change and its cost
+// likewise; a one-item save with the privilege moves its cost too.
+TEST_P(Precios, CombosSiguenALosMiembros)
+{
+    productoSimple(1, QStringLiteral("Agua"), "80");
+    const int pAgua = precio(1, 1, 1, "100", QStringLiteral("Precio1"), -1);
+    productoSimple(2, QStringLiteral("Bolsa"), "5");
+    const int pBolsa = precio(2, 1, 1, "9", QStringLiteral("Precio1"), -1);
+    productoSimple(30, QStringLiteral("Combo"), "165");
+    EjecutarComando(QStringLiteral("UPDATE Productos SET IdTipo = 3 WHERE IdProducto = 30"));
+    const int pCombo = precio(30, 3, 1, "209", QStringLiteral("Precio1"), -1);
+    for (const auto& [miembro, cantidad, suPrecio] : {std::tuple{1, 2, pAgua}, std::tuple{2, 1, pBolsa}})
+        EjecutarComando(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
+                                       "VALUES (30, ?, ?, 1, 0, ?, ?, 1)"),
+                        {pCombo, miembro, cantidad, suPrecio});
+    auto combo = [] { return filas(QStringLiteral("SELECT p.Costo, r.Precio FROM Productos p JOIN Precios r ON r.IdProSer = p.IdProducto "
+                                                  "AND r.IdTipo = 3 WHERE p.IdProducto = 30")); };
+
+    ItemPrecio agua = item(1, 0, 1, "Agua"), bolsa = item(2, 0, 1, "Bolsa");
+    agua.Costo = bolsa.Costo = d("50");
+    BufferPrecios b = buffer(agua, d("80"));
+    b.filas[0].Precio = d("120");
+    GuardadoPrecios g;
+    g.privilegio = true;
+    g.actual = agua;
+    g.seleccion = {agua, bolsa};
+    GuardarPrecios(b, g);
+    EXPECT_EQ(combo(), QStringList{QStringLiteral("150|360")}); // 165 − 2×30 + 45; 209 + 2×20 + 111
+
+    agua.Costo = d("60");
+    BufferPrecios una = buffer(agua, d("50"));
+    g.actual = agua;
+    g.seleccion = {agua};
+    GuardarPrecios(una, g);
+    EXPECT_EQ(combo(), QStringList{QStringLiteral("170|360")});
+}
+
 // A failure part-way leaves nothing written and the buffer as it was.
 TEST_P(Precios, FalloNoDejaNada)
 {

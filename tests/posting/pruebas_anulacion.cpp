@@ -64,6 +64,7 @@ protected:
     void TearDown() override
     {
         blCostoPromedio = false;
+        blVentaSinExist = false;
         PruebaEsquema::TearDown();
     }
 
@@ -121,6 +122,38 @@ TEST_P(Anulacion, VentaEnEfectivoConExistencias)
     }
 }
 
+// A receipt of 5 into lot 2 whose goods were sold since: taking them out again would leave the
+// lot at -5, so the annulment is refused like any operation that moved on, with nothing
+// written; where negative stock is allowed it goes on as before.
+TEST_P(Anulacion, IngresoCuyasExistenciasYaSalieron)
+{
+    existencias::PosteoExistencias p;
+    const int idMov = p.AbrirMovimiento(QStringLiteral("2"), QStringLiteral("Ingreso 4"));
+    existencias::LineaIngreso l;
+    l.idMovPV = p.AbrirEncabezado(idMov, kBodega, 1, 1, 4, QDate::currentDate(), QStringLiteral("Ingreso 4"));
+    l.idProducto = kProducto;
+    l.cantidad = 5;
+    l.idLote = 2;
+    p.Ingresar(l);
+    p.Confirmar();
+    ventaConExistencias(QStringLiteral("16"), 28);
+    ASSERT_DOUBLE_EQ(existencia(2), 0);
+
+    const QString antes = huella();
+    {
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
+        EXPECT_FALSE(AnularMovimiento(idMov, QStringLiteral("Anulación en Ingresos"), true));
+        EXPECT_EQ(guion.mensajes.value(0).texto,
+                  QStringLiteral("Lo que este movimiento ingresó de Azúcar ya salió del punto de venta. "
+                                 "Anule primero los movimientos que lo sacaron."));
+        EXPECT_EQ(huella(), antes);
+    }
+    blVentaSinExist = true;
+    ASSERT_TRUE(AnularMovimiento(idMov, QStringLiteral("Anulación en Ingresos"), true));
+    EXPECT_DOUBLE_EQ(existencia(2), -5);
+}
+
 TEST_P(Anulacion, ClaveSinMovimientoSoloEscribeLaBitacora)
 {
     EXPECT_TRUE(AnularMovimiento(999, QStringLiteral("Nada"), true));
@@ -136,6 +169,46 @@ TEST_P(Anulacion, AnticipoDeCliente)
     lineaCaja(movCaja(idMov, kCajaA, 1, QStringLiteral("Anticipo")), 0, 1, 50, 1);
     ASSERT_TRUE(AnularMovimiento(idMov, QStringLiteral("Anulación en Movimientos de Caja"), true));
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM NotasCredito WHERE IdDoc = 1")), 0);
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(1000));
+}
+
+// The advance's note paid a later sale: annulling the advance is refused, naming the sale,
+// with nothing written; so is a note spent with no use row left to name. Once the sale is
+// annulled the advance goes.
+TEST_P(Anulacion, AnticipoConNotaYaAplicada)
+{
+    const int idMov = movimiento(QStringLiteral("Anticipo"));
+    EjecutarSql(QStringLiteral("INSERT INTO NotasCredito VALUES (1, ?, 1, 77, 50, 30, 1, 2, 'Anticipo', NULL)"), {idMov});
+    lineaCaja(movCaja(idMov, kCajaA, 1, QStringLiteral("Anticipo")), 0, 1, 50, 1);
+    const int idVenta = movimiento(QStringLiteral("Venta 9"), QDate(2024, 3, 4));
+    venta(idVenta, QStringLiteral("9"), 30);
+    EjecutarSql(QStringLiteral("INSERT INTO MovNtCredito VALUES (1, ?, 1, 30)"), {idVenta});
+
+    const QString antes = huella();
+    {
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
+        EXPECT_FALSE(AnularMovimiento(idMov, QStringLiteral("Anulación en Movimientos de Caja"), true));
+        EXPECT_EQ(guion.mensajes.value(0).texto,
+                  QStringLiteral("La nota de crédito No. 77 fue aplicada después por \"Venta 9\" del 04/03/2024. "
+                                 "Anule primero ese movimiento."));
+        EXPECT_EQ(huella(), antes);
+        EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM NotasCredito")), 1);
+    }
+    ASSERT_TRUE(AnularMovimiento(idVenta, QStringLiteral("Anulación de la venta con Venta No. 9"), true));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Liquidado FROM NotasCredito")), Dinero());
+
+    EjecutarSql(QStringLiteral("UPDATE NotasCredito SET Liquidado = 10"));
+    {
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
+        EXPECT_FALSE(AnularMovimiento(idMov, QStringLiteral("x"), true));
+        EXPECT_EQ(guion.mensajes.value(0).texto,
+                  QStringLiteral("La nota de crédito No. 77 ya fue aplicada. Anule primero el movimiento que la aplicó."));
+    }
+    EjecutarSql(QStringLiteral("UPDATE NotasCredito SET Liquidado = 0"));
+    ASSERT_TRUE(AnularMovimiento(idMov, QStringLiteral("Anulación en Movimientos de Caja"), true));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM NotasCredito")), 0);
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(1000));
 }
 

@@ -274,6 +274,15 @@ TEST_P(Caja, Revisiones)
              m.documentos = {d};
          },
          QStringLiteral("¿Monto?"), QStringLiteral("dgrMovimientos"), 0, 5},
+        {"efectivo negativo que un documento tapa",
+         [](MovimientoCaja& m) {
+             m.efectivo = -100;
+             m.documentos = {DocumentoMov{0, 3, 3, {}, QDate(2024, 2, 1), 9, Dinero(150)}};
+         },
+         QStringLiteral("Detalle del movimiento"), QStringLiteral("txtEfectivo")},
+        {"documento nuevo con monto negativo",
+         [](MovimientoCaja& m) { m.documentos = {DocumentoMov{0, 3, 3, {}, QDate(2024, 2, 1), 9, Dinero(-5)}}; },
+         QStringLiteral("¿Monto?"), QStringLiteral("dgrMovimientos"), 0, 5},
         {"anticipo sin cliente", [](MovimientoCaja& m) { m.tipo = TipoMov::IngresarAnticipo; },
          QStringLiteral("Escoga el cliente para el anticipo."), QString()},
     };
@@ -291,6 +300,30 @@ TEST_P(Caja, Revisiones)
     bien.motivo = QStringLiteral("  de Juan's  ");
     EXPECT_FALSE(ValidarMovimiento(bien));
     EXPECT_EQ(bien.motivo, QStringLiteral("de Juan´s"));
+}
+
+// Negative cash that a cheque hides from the total: the posting refuses it too, with nothing
+// written, whichever way it would have moved the money (a deposit, a transfer).
+TEST_P(Caja, EfectivoNegativoNoSeGuarda)
+{
+    enCaja(0, 1000);
+    enCaja(7, 150);
+    for (TipoMov tipo : {TipoMov::Depositar, TipoMov::Trasladar}) {
+        SCOPED_TRACE(TextoTipo(tipo).toStdString());
+        MovimientoCaja m = mov(tipo, -100);
+        m.idCuenta = kCuenta;
+        m.nDeposito = 4;
+        m.idCajaDestino = kCajaB;
+        m.documentos = elegir(1, {7});
+        const QString antes = huella();
+        try {
+            GuardarMovimiento(m);
+            ADD_FAILURE() << "guardado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, QStringLiteral("Detalle del movimiento"));
+        }
+        EXPECT_EQ(huella(), antes);
+    }
 }
 
 // A document that paid two client accounts is collected: each account goes down by its own
@@ -509,6 +542,8 @@ TEST(RevisarCorte, Casos)
         {"depósito sin número", [](CorteCaja& c) { c.destino = DestinoCorte::Cuentas; }, QStringLiteral("Ingrese número de depósito."),
          QStringLiteral("txtDeposito")},
         {"egresar sin número", [](CorteCaja& c) { c.destino = DestinoCorte::Egresar; }, QString(), QString()},
+        {"efectivo negativo", [](CorteCaja& c) { c.efectivo = -100; },
+         QStringLiteral("El efectivo a egresar no puede ser menor que cero."), QString()},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -527,6 +562,19 @@ TEST(RevisarCorte, Casos)
     }
     CorteCaja vacio;
     EXPECT_TRUE(CorteVacio(vacio));
+}
+
+// A negative cash to take out, with documents that keep the total above zero, is refused by
+// the posting too: nothing moves.
+TEST_P(Caja, CorteConEfectivoNegativo)
+{
+    enCaja(0, 700);
+    enCaja(7, 300);
+    CorteCaja c = corte();
+    c.efectivo = -100;
+    const QString antes = huella();
+    EXPECT_THROW(GuardarCorte(c), ErrorBaseDatos);
+    EXPECT_EQ(huella(), antes);
 }
 
 // Another station closes the register and holds the register's row until this closing waits

@@ -358,6 +358,24 @@ TEST_P(Posteo, UnaFallaAMitadNoDejaNada)
     EXPECT_EQ(contar(QStringLiteral("MovPVLote")), 0);
 }
 
+// Lot 0 names no lot: an issue from it is refused, whoever calls, and leaves no row behind.
+TEST_P(Posteo, LoteCeroSeRechaza)
+{
+    existe(kBodega, 1, 10);
+    {
+        PosteoExistencias p;
+        const int mpv = abrir(p, kBodega, 2);
+        try {
+            p.EgresarDeLote(egreso(mpv, 3, 0));
+            ADD_FAILURE() << "lote 0 aceptado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, QStringLiteral("Una línea del producto Azúcar no tiene un lote válido."));
+        }
+    }
+    EXPECT_EQ(contar(QStringLiteral("Movimientos")), 0);
+    EXPECT_EQ(contar(QStringLiteral("ExistenciaPVenta WHERE IdLote = 0")), 0);
+}
+
 TEST_P(Posteo, DosEstacionesCreanLaMismaFilaFaltante)
 {
     // Another station inserts the same missing stock row and commits only once this posting's

@@ -91,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoValidacion{"CantidadCero", [](EntradaValidacion& e, PagosCompra&) {
              static QVector<LineaGrid> l{linea(0, QStringLiteral("A  Aceite"), 10, 1, 1)};
              e.lineas = &l;
+         }, QStringLiteral("¿Cantidad? A  Aceite"), Estilo::Pregunta},
+        CasoValidacion{"CantidadNegativa", [](EntradaValidacion& e, PagosCompra&) {
+             static QVector<LineaGrid> l{linea(-2, QStringLiteral("A  Aceite"), 10, 1, 1)};
+             e.lineas = &l;
          }, QStringLiteral("¿Cantidad? A  Aceite"), Estilo::Pregunta}),
     [](const ::testing::TestParamInfo<CasoValidacion>& i) { return std::string(i.param.nombre); });
 

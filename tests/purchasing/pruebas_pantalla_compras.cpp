@@ -180,6 +180,18 @@ TEST_P(PantallaCompras, TeclasDeLaCuadricula)
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Este producto no se puede comprar en fracción"));
     EXPECT_EQ(celda(f, 0, col::Cantidad), QStringLiteral("3"));
 
+    // The quantity box takes no sign, and without the units preference nothing below 1.
+    blUnidades = false;
+    enCelda(f, 0, col::Cantidad);
+    f.mshCompra->setFocus();
+    QTest::keyClick(f.mshCompra, Qt::Key_Return, Qt::NoModifier);
+    ASSERT_TRUE(editor(f));
+    escribir(editor(f), QStringLiteral("-2"), false);
+    EXPECT_EQ(editor(f)->text(), QStringLiteral("2"));
+    escribir(editor(f), QStringLiteral("0"));
+    asentar();
+    EXPECT_EQ(celda(f, 0, col::Cantidad), QStringLiteral("3"));
+
     // Delete on the only line empties it; the total follows.
     enCelda(f, 0, col::Descripcion);
     f.mshCompra->setFocus();
@@ -313,6 +325,56 @@ TEST_P(PantallaCompras, CatalogoDeProveedores)
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Proveedores WHERE IdProveedor = 3")), QStringLiteral("0"));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdLLave, Descripcion FROM Movimientos ORDER BY IdMov")).last(),
               QStringLiteral("0|Eliminación del proveedor O´Hara y Cía"));
+}
+
+// A supplier still named by a purchase, a payable, a credit note or an order is not deleted:
+// Ctrl+D on the screen shows why and keeps it; once nothing names it, it goes.
+TEST_P(PantallaCompras, ProveedorConDocumentosNoSeElimina)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Direccion, Tel, Contacto, Estado) "
+                               "VALUES (3, 'P3', 'Tres', '', '', '', 1)"));
+    RegistrarBuscarEnLista([](quint8, const QString& texto, int& id) {
+        id = texto == QLatin1String("Tres") ? 3 : 0;
+        return texto;
+    });
+    struct Uso {
+        const char* alta;
+        const char* tabla;
+        const char* mensaje;
+    };
+    const Uso usos[] = {
+        {"INSERT INTO Compras (IdCompra, IdMov, IdProveedor, IdDocRg, NDoc, Fecha, Monto, Estado) VALUES (90, 0, 3, 10, 1, '2026-01-01', 5, 3)",
+         "Compras", "El proveedor tiene compras registradas; no se puede eliminar."},
+        {"INSERT INTO CuentasP (IdCuenta, IdMov, IdProveedor, Saldo, TipoM, Monto) VALUES (90, 0, 3, 5, 2, 5)", "CuentasP",
+         "El proveedor tiene cuentas por pagar registradas; no se puede eliminar."},
+        {"INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo) VALUES (90, 0, 3, 9, 5, 0, 1, 1)",
+         "NotasCredito", "El proveedor tiene notas de crédito registradas; no se puede eliminar."},
+        {"INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc) VALUES (90, 0, 3, 1)", "OrdenesCompra",
+         "El proveedor tiene órdenes de compra registradas; no se puede eliminar."},
+    };
+    byLlamada = 1;
+    frmProveedores p;
+    p.show();
+    p.activateWindow();
+    for (const Uso& u : usos) {
+        SCOPED_TRACE(u.tabla);
+        EjecutarSql(QString::fromUtf8(u.alta));
+        p.txtProveedor->setFocus();
+        escribir(p.txtProveedor, QStringLiteral("Tres"));
+        ASSERT_TRUE(p.btnEliminar->isEnabled());
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(&p, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(guion.mensajes.last().texto, QString::fromUtf8(u.mensaje));
+        EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Proveedores WHERE IdProveedor = 3")), QStringLiteral("1"));
+        EjecutarSql(QStringLiteral("DELETE FROM ") + QLatin1String(u.tabla) + QStringLiteral(" WHERE ")
+                    + (QLatin1String(u.tabla) == QLatin1String("NotasCredito") ? QStringLiteral("Id = 3") : QStringLiteral("IdProveedor = 3")));
+        p.btnCancelar->click();
+    }
+    p.txtProveedor->setFocus();
+    escribir(p.txtProveedor, QStringLiteral("Tres"));
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(&p, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Proveedores WHERE IdProveedor = 3")), QStringLiteral("0"));
 }
 
 // A whole purchase as the user makes it: "Compra" from the menu, an unknown code created in the

@@ -366,6 +366,10 @@ TEST_P(PantallaOrdenes, LineasYDescuentos)
     EXPECT_EQ(lineas(o.mshCompra, {colOrden::Cantidad, colOrden::Descripcion, colOrden::Costo}),
               (QStringList{QStringLiteral("1|Bebida|24.00"), QStringLiteral("1|Media caja|12.00")}));
 
+    // The quantity takes no sign: "-3" typed is 3.
+    editar(o.mshCompra, 0, colOrden::Cantidad, Qt::Key_Return, QStringLiteral("-3"));
+    EXPECT_EQ(celda(o.mshCompra, 0, colOrden::Cantidad), QStringLiteral("3"));
+
     // Saved, the grid no longer edits.
     o.btnAceptar->setEnabled(false);
     o.mshCompra->setCurrentIndex(o.mshCompra->modelo()->index(0, colOrden::Cantidad));

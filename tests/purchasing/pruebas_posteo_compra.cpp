@@ -246,6 +246,43 @@ TEST_P(PosteoCompraPrueba, NumeroYFallo)
     EXPECT_EQ(uno(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), QStringLiteral("500.3"));
 }
 
+// The cash out-document's number is taken in the posting: 5, proposed by the dialog, was used
+// meanwhile by another register movement, so the purchase stores 6 and the counter moves on.
+TEST_P(PosteoCompraPrueba, ReciboDeEgresoNumeradoAlGuardar)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                               "VALUES (90, 0, 1, 20, 5, '2026-03-01', 'Otro', 2, 1)"));
+    pagos.AgregarPago(PagoEfectivo, {1, QDate(2026, 3, 2), 5, QStringLiteral("10"), 20, QStringLiteral("Egreso")}, 1);
+    const ResultadoCompra r = GuardarCompra(datos({linea(2, QStringLiteral("A  Aceite"), 5, 1, 1)}, false));
+    EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMov = ?"), {r.idMov}), QStringLiteral("6"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20")), QStringLiteral("7"));
+}
+
+// A pending shipment loaded into two purchases: the first posts it, the second is refused as
+// taken and leaves nothing (the supplier is owed once).
+TEST_P(PosteoCompraPrueba, EnvioTomadoDosVeces)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                               "VALUES (500, 0, 2, 1, 0, '2026-03-01', 'Envío', 1, 3)"));
+    credito();
+    auto conEnvio = [&](qint64 nDoc) {
+        DatosCompra d = datos({linea(2, QStringLiteral("A  Aceite"), 5, 1, 1)}, false);
+        d.cargarEnvio = true;
+        d.idMovPVEnvio = 500;
+        d.nDoc = nDoc;
+        return d;
+    };
+    GuardarCompra(conEnvio(17));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = 500")), QStringLiteral("1"));
+    try {
+        GuardarCompra(conEnvio(18));
+        ADD_FAILURE() << "the shipment was taken twice";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, kEnvioTomado);
+    }
+    EXPECT_EQ(uno(QStringLiteral("SELECT (SELECT COUNT(*) FROM Compras) || '|' || (SELECT COUNT(*) FROM CuentasP)")), QStringLiteral("1|1"));
+}
+
 ZELBO_INSTANCIAR_BD(PosteoCompraPrueba);
 
 } // namespace

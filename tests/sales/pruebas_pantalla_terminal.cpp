@@ -634,8 +634,12 @@ TEST_P(PantallaTerminal, FormatoDeCantidades)
             QTest::keyClick(cantidad, Qt::Key_Backspace);
             QTest::keyClicks(cantidad, QString::fromLatin1(texto));
         };
+        // Whole units refuse the point with the sale's message; the digits typed stand.
+        if (!c.unidades) guion->responder(Respuesta::Aceptar);
+        const auto avisos = guion->mensajes.size();
         teclear("2.5");
         EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(guion->mensajes.size(), avisos + (c.unidades ? 0 : 1));
         producto->setFocus();
         EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.alSalir));
         teclear("0");
@@ -643,6 +647,7 @@ TEST_P(PantallaTerminal, FormatoDeCantidades)
         EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.cero));
         auto* editor = control<QLineEdit>(f, "txtCantidad");
         editor->clear();
+        if (!c.unidades) guion->responder(Respuesta::Aceptar);
         QTest::keyClicks(editor, QStringLiteral("2.5"));
         EXPECT_EQ(editor->text(), QString::fromLatin1(c.tecleado));
         delete f;

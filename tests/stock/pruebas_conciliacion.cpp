@@ -177,6 +177,15 @@ TEST_P(Conciliacion, DevolucionDeClienteConNotaOEfectivo)
     const Resultado conNota = GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 15), nullptr, &nota);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Id || '/' || NDoc || '/' || Tipo FROM NotasCredito WHERE IdMov = ?"), {conNota.idMov})
                   .toString(), "77/15/2");
+    // A note number already stored refuses the whole return: no stock moves either.
+    const int encabezados = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt();
+    try {
+        GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 17), nullptr, &nota);
+        ADD_FAILURE() << "la nota repetida se guardó";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("La nota de crédito No. 15\r\nya existe. "));
+    }
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt(), encabezados);
 
     ReembolsoEfectivo r{3, 1, 44, QDate(2024, 3, 1), QStringLiteral("Egreso por devolución de mercadería"),
                         Dinero::desdeTexto("0.1") + Dinero::desdeTexto("0.2")};
@@ -193,6 +202,15 @@ TEST_P(Conciliacion, DevolucionDeClienteConNotaOEfectivo)
     EXPECT_EQ(Dinero::desdeVariant(q.value(4)), Dinero(100));
     EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 3"))), Dinero(100));
     EXPECT_DOUBLE_EQ(existencia(kAzucar, 1), 4);
+
+    // A receipt type's number is taken in the posting: 3, used meanwhile, becomes 4.
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (50, 3, 'Recibo', 5, 0)"));
+    EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                               "VALUES (90, 0, 3, 50, 3, '2024-03-01', 'Otro', 2, 1)"));
+    ReembolsoEfectivo recibo{3, 50, 3, QDate(2024, 3, 1), QStringLiteral("Devolución"), Dinero(1)};
+    const Resultado numerado = GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 17), nullptr, nullptr, &recibo);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMov = ?"), {numerado.idMov}).toInt(), 4);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 50")).toInt(), 5);
 }
 
 struct CasoConteo {

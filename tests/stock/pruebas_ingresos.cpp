@@ -274,6 +274,36 @@ TEST_P(Ingresos, CompraPorPartes)
     EXPECT_DOUBLE_EQ(existencia(10), 120);
 }
 
+// One purchase of 10 loaded on two screens: 6 received on one, then 10 on the other, which
+// still shows 10 pending. The second is refused with nothing written; the purchase stays open.
+TEST_P(Ingresos, CompraCargadaEnDosPantallas)
+{
+    const int id = compra({{10, 0, 10, "100", "3"}});
+    ModeloLineas otra{EsquemaIngresos(true, false, false), colIng::Producto};
+    CargarCompra(m_, c_, LeerCompraPendiente(id));
+    CargarCompra(otra, c_, LeerCompraPendiente(id));
+    m_.ponerCelda(0, colIng::Cantidad, QStringLiteral("6"));
+    DatosIngreso d = datos(kDocAuto, 15);
+    d.compraCargada = true;
+    d.idCompra = id;
+    guardar(d);
+
+    DatosIngreso segunda = datos(kDocAuto, 16);
+    segunda.lineas = otra.lineas();
+    segunda.compraCargada = true;
+    segunda.idCompra = id;
+    ASSERT_TRUE(ValidarIngreso(segunda).vacio());
+    try {
+        GuardarIngreso(segunda, c_.pref, c_.variables);
+        ADD_FAILURE() << "recibida dos veces";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("La compra ya tiene ingresado lo que esta línea trae: de Azúcar solo queda pendiente 4."));
+    }
+    EXPECT_DOUBLE_EQ(existencia(10), 6);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM DetalleCompra WHERE IdDetalleC = 100")).toString(), QStringLiteral("-4"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 3);
+}
+
 // A combo bought is loaded as its line and its components, the quantity multiplying theirs.
 TEST_P(Ingresos, CompraDeCombo)
 {

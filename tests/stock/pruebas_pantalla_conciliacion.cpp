@@ -69,12 +69,23 @@ protected:
         DescargarMnu();
         RegistrarBuscarEnLista({});
         RegistrarDialogoEgresoCaja({});
-        RegistrarElegirNotaCredito({});
+        RegistrarElegirNotaCredito(2, {});
         existencias::RegistrarCapturaSeries({});
         blLotes = false;
         blNumerosDeSerie = false;
         Registro::usarArchivo(anterior_);
         PruebaEsquema::TearDown();
+    }
+    /// What a client's return loaded from a sale needs: items priced as the return prices them,
+    /// and register 3 holding 100 for a cash refund.
+    static void prepararDevoluciones()
+    {
+        GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
+        EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
+        EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
+        EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
     }
     static double existencia(int producto)
     {
@@ -288,6 +299,38 @@ TEST_P(PantallaConciliacion, AjusteDesdeLaExistencia)
     EXPECT_FALSE(f.btnAceptar->isEnabled());
 }
 
+// A count line whose lot is retyped with a name the product has no stock in: its shortfall of
+// 3 still leaves the lot it was counted in (no row in a lot 0), while a surplus goes to a new
+// lot of that name.
+TEST_P(PantallaConciliacion, AjusteConLoteRetecleado)
+{
+    blLotes = true;
+    frmConciliacion f;
+    f.show();
+    guion.responder(Respuesta::No);
+    f.cmbMov->setCurrentText("Ajuste de Inventario");
+    ASSERT_EQ(columna(f, cDescripcion).mid(0, 2), (QStringList{"Azúcar", "Café"}));
+    for (const auto& [fila, lote, cuenta] : {std::tuple{0, "ZZ-1", "17"}, std::tuple{1, "NUEVO", "10"}}) {
+        teclear(f, fila, cLote, QString::fromLatin1(lote));
+        f.mshMovPVenta->setCurrentIndex(f.mshMovPVenta->modelo()->index(fila, cCantidad));
+        QTest::keyClick(f.mshMovPVenta, Qt::Key_Return);
+        auto* editor = qobject_cast<QLineEdit*>(f.mshMovPVenta->editorAbierto());
+        ASSERT_TRUE(editor);
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(cuenta));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, "Ajuste de Inventario \r\nrealizado con éxito.");
+    EXPECT_EQ(filas("SELECT ExistenciaPVenta.IdProducto, Lotes.Lote, ExistenciaPVenta.Existencia FROM ExistenciaPVenta "
+                    "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY ExistenciaPVenta.IdProducto, ExistenciaPVenta.IdLote"),
+              (QStringList{"10|" + ValorSql("SELECT Lote FROM Lotes WHERE IdLote = 1").toString() + "|17", "11|"
+                           + ValorSql("SELECT Lote FROM Lotes WHERE IdLote = 1").toString() + "|8", "11|NUEVO|2"}));
+}
+
 // A client's return: the cash refund posts with the receipt (its register balance falls by the
 // total); a supplier's return while no note dialog is registered says so and posts nothing.
 TEST_P(PantallaConciliacion, Devoluciones)
@@ -393,12 +436,7 @@ TEST_P(PantallaConciliacion, IngresoConLoteYSeriesLuegoEgresoDeEsasSeries)
 // refunded in cash from a register, then the rest against a credit note that keeps the lines.
 TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
 {
-    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
-    EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
-    EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
-    EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, Caja, Balance) VALUES (3, 'Caja', 100)"));
+    prepararDevoluciones();
     const int venta = ops::venta(ops::movimiento(QStringLiteral("Venta 41")), QStringLiteral("41"), Dinero(115));
     EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
                                "VALUES (1, ?, 1, 11, 0, 3, 90, 0, 30), (2, ?, 1, 10, 0, 2, 25, 0, 12)"),
@@ -452,7 +490,7 @@ TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
     QTest::keyClicks(f->txtMotivo, "Cambio");
     f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(0, cDescripcion));
     QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
-    RegistrarElegirNotaCredito([](int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& n) {
+    RegistrarElegirNotaCredito(2, [](int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& n) {
         EXPECT_EQ(tipo, 2);
         EXPECT_EQ(monto, "25.00");
         EXPECT_EQ(razon, "Devolución de Mercadería");
@@ -471,6 +509,49 @@ TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
               QStringList{"1|501|25|2|2~Azúcar~25.00;"});
     EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMov = ?"), {f->lnIdMovActual}), QStringList{"501"});
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 3")).toDouble(), 70);
+}
+
+// A sale of 0.4 of sugar for 4.00 comes back as 0.4 at 10.00 (4.00, not 1 × 10.00), refunded in
+// cash; loading the same sale again, the sugar is refused as already returned: nothing posts
+// and the register keeps its cash.
+TEST_P(PantallaConciliacion, DevolucionNoExcedeLoVendido)
+{
+    prepararDevoluciones();
+    const int venta = ops::venta(ops::movimiento(QStringLiteral("Venta 42")), QStringLiteral("42"), Dinero(64));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                               "VALUES (1, ?, 1, 10, 0, 0.4, 4, 0, 12), (2, ?, 1, 11, 0, 2, 60, 0, 30)"),
+                {venta, venta});
+    RegistrarBuscarEnLista([&](quint8, const QString&, int& id) {
+        id = venta;
+        return QStringLiteral("42");
+    });
+    RegistrarDialogoEgresoCaja([](QVariantList& d) {
+        d[0] = 3;
+        d[4] = 1;
+        return true;
+    });
+    frmConciliacion* f = abrirDesdeMenu();
+    ASSERT_TRUE(f);
+    f->cmbMov->setCurrentText("Devolución de Clientes");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        f->btnCargar->click();
+        QTest::keyClicks(f->txtMotivo, "Devuelve");
+        ASSERT_EQ(columna(*f, cDescripcion), (QStringList{"Azúcar", "Café"}));
+        EXPECT_EQ(columna(*f, cCantidad).first(), "0.4");
+        f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(1, cDescripcion));
+        QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
+        EXPECT_EQ(f->txtTotal->text(), "4.00");
+        elegir(1);
+        if (vez == 0) elegir(-1);
+        else guion.responder(Respuesta::Aceptar);
+        QTest::keyClick(f, Qt::Key_F10);
+    }
+    EXPECT_EQ(guion.mensajes.last().texto, "La devolución de Azúcar excede lo vendido: de esa venta quedan 0 por devolver.");
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_DOUBLE_EQ(existencia(10), 20.4);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 3")).toDouble(), 96);
 }
 
 ZELBO_INSTANCIAR_BD(PantallaConciliacion);

@@ -92,7 +92,7 @@ TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
         prueba::DialogosGuion guion;
         for (int i = 0; i < c.mensajes; ++i) guion.responder(Respuesta::Aceptar);
         QLineEdit caja;
-        CampoNumero(&caja, QStringLiteral("Número"), c.decimales);
+        CampoNumero(&caja, 12, c.decimales, QStringLiteral("Número"));
         caja.show();
         QTest::keyClicks(&caja, QString::fromLatin1(c.tecleado));
         EXPECT_EQ(caja.text(), QString::fromLatin1(c.queda));

@@ -304,6 +304,7 @@ CREATE TABLE IF NOT EXISTS OrdenesCompra (
 );
 CREATE INDEX IF NOT EXISTS ix_OrdenesCompra_IdMov ON OrdenesCompra (IdMov);
 CREATE INDEX IF NOT EXISTS ix_OrdenesCompra_Fecha ON OrdenesCompra (Fecha);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_OrdenesCompra_NDoc ON OrdenesCompra (NDoc) WHERE NDoc > 0;
 
 CREATE TABLE IF NOT EXISTS DetalleOrdenCompra (
     IdDetOrden INTEGER NOT NULL PRIMARY KEY,
@@ -675,6 +676,7 @@ CREATE TABLE IF NOT EXISTS EstadosOrdenS (
 );
 
 CREATE TABLE IF NOT EXISTS Documentacion (
+    {IDENTIDAD IdDoc},
     IdProducto INTEGER,
     Documento {TEXTO 200},
     Archivo {TEXTO 1000}
