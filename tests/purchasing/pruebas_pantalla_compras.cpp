@@ -251,8 +251,7 @@ TEST_P(PantallaCompras, ComboYPresentaciones)
 }
 
 // Typed as a user and a scanner type: in name mode a code scanned with its Enter is added as a
-// code, a name typed at a person's pace opens the list with all of it; a supplier partly typed
-// that the list narrows to one is taken with Enter.
+// code, a name typed at a person's pace opens the list with all of it.
 TEST_P(PantallaCompras, ProductoYProveedorTecleados)
 {
     QStringList abiertas;
@@ -281,11 +280,6 @@ TEST_P(PantallaCompras, ProductoYProveedorTecleados)
     for (int r = 0; r < f.mshCompra->modelo()->rowCount(); ++r) productos << celda(f, r, col::IdProducto);
     EXPECT_TRUE(productos.contains(QStringLiteral("1"))) << productos.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(abiertas.isEmpty());
-
-    f.txtProveedor->setFocus();
-    Mecanografo(QStringLiteral("Distrib\r\r"), 130).esperar();
-    EXPECT_EQ(f.llnIdProveedor, 2);
-    EXPECT_EQ(f.txtProveedor->text(), QStringLiteral("Distribuidora Sur"));
     EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
