@@ -3,17 +3,17 @@
 
 #include "core/Registro.h"
 #include "support/AvisosPrueba.h"
+#include "ui/Aplicacion.h"
 #include "ui/AvisosRed.h"
 #include "ui/TraduccionesQt.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    zelbo::Aplicacion app(argc, argv);
     // The number and date forms the program sets at its start.
     zelbo::InstalarFormatosQt();
     QTemporaryDir ajustes;
