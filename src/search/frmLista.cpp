@@ -14,6 +14,7 @@
 #include "search/Agrupar.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QDateEdit>
 #include <QApplication>
 #include <QEventLoop>
@@ -513,6 +514,7 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
     def_ = d;
     inParametro_ = d.parametro;
     if (d.especial) {
+        const QScopedValueRollback cambio(blCargando_, true);
         if (!cargarEnHilo(d, pref)) cargarExistencias(*modelo_, d.tipo, d.parametro, pref);
         // Once the stock list is loaded, what follows cannot keep it from the user.
         try {
@@ -597,11 +599,15 @@ void frmLista::recibirCarga()
     futuro.get();
     std::optional<ModeloLista::Contenido> leido = std::move(*resultado);
     if (leido && leido->columnas.size() == modelo_->columnas().size()) {
+        const QScopedValueRollback cambio(blCargando_, true);
         modelo_->tomar(std::move(*leido));
     } else {
         // No connection of its own, or the price names changed meanwhile: read here, and the
         // columns are set up again.
-        cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
+        {
+            const QScopedValueRollback cambio(blCargando_, true);
+            cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
+        }
         enlazar();
     }
     // As a search places itself once its rows are there.
@@ -626,6 +632,9 @@ void frmLista::ejecutarConsulta()
     QVariantList valores = def_.parametros;
     if (def_.posicionFecha >= 0 && def_.posicionFecha < valores.size()) valores[def_.posicionFecha] = dtpFecha_->date();
     QSqlQuery q = EjecutarSql(def_.sql, valores);
+    // The header still holds the previous list's hidden sections while the columns change:
+    // their resizes are no user's widths (the client list once came up with every column hidden).
+    const QScopedValueRollback cambio(blCargando_, true);
     modelo_->cargar(q);
 }
 
@@ -819,6 +828,7 @@ void frmLista::Refrescar()
     chkRefresh_->setChecked(!chkRefresh_->isChecked());
     if (pref_.stCodigoCosto.isEmpty()) {
         if (def_.especial) {
+            const QScopedValueRollback cambio(blCargando_, true);
             cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
         } else if (!def_.sql.isEmpty()) {
             ejecutarConsulta();

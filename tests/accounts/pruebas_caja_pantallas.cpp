@@ -304,8 +304,10 @@ TEST_P(PantallasCaja, EfectivoSinSigno)
         QTest::keyClicks(f.txtEfectivo, QStringLiteral("-100.5"));
         EXPECT_EQ(f.txtEfectivo->text(), QStringLiteral("100.5"));
         prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
         QTest::keyClick(&f, Qt::Key_F10);
-        EXPECT_TRUE(guion.mensajes.isEmpty());
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Movimiento guardado: Recibo No. 57 por Q 100.50."));
         EXPECT_EQ(balanceCaja(kCajaA), D("100.5"));
     }
     frmCorteCaja c;
@@ -628,7 +630,7 @@ TEST_P(PantallasCaja, DiaCompleto)
         QTest::keyClick(anulacion->dgrMov, Qt::Key_D, Qt::ControlModifier);
         ASSERT_EQ(guion.mensajes.size(), 2);
         EXPECT_EQ(guion.mensajes[0].texto.toStdString(),
-                  QStringLiteral("La caja Caja 1 ya no tiene el dinero de esta venta: tiene %1 y quedará con Q -10.10.\r"
+                  QStringLiteral("La caja Caja 1 ya no tiene el dinero de esta venta: tiene %1 y quedará con -Q 10.10.\r"
                                  "¿Desea anular la Venta?")
                       .arg(saldo)
                       .toStdString());

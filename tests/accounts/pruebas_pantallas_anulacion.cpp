@@ -385,7 +385,7 @@ TEST_P(PantallasAnulacion, VentaCuyoEfectivoSalioConElCorte)
     frmAnulacionVentas* f = abrirVentas();
     QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
     elegirFila(f, QStringLiteral("IdMov"), qlonglong(sala));
-    const QString pregunta = QStringLiteral("La caja Caja 1 ya no tiene el dinero de esta venta: tiene Q 0.00 y quedará con Q -48.00.\r"
+    const QString pregunta = QStringLiteral("La caja Caja 1 ya no tiene el dinero de esta venta: tiene Q 0.00 y quedará con -Q 48.00.\r"
                                             "¿Desea anular la Venta?");
     guion.responder(Respuesta::No);
     QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);

@@ -1022,8 +1022,11 @@ TEST_P(Conclusion, SeriesCapturadasSeGuardan)
 
 // "Nueva Venta" chosen with Enter after a sale concluded with F10: the new sale starts empty and
 // nothing asks for its client (the F10 that concluded the sale once ran again on it).
-TEST_P(Conclusion, DISABLED_NuevaVentaTrasConcluirConTeclas)
+TEST_P(Conclusion, NuevaVentaTrasConcluirConTeclas)
 {
+    // A script of its own, without the fixture's unanswered menu; the old one goes first, as it
+    // takes the dialog seam with it.
+    guion.reset();
     guion = std::make_unique<DialogosGuion>();
     f->show();
     capturar();

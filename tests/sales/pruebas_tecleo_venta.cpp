@@ -50,6 +50,10 @@ TEST_P(TecleoVenta, PuntoDecimalEnCantidadEntera)
         SCOPED_TRACE(unidades);
         blUnidades = unidades;
         abrir();
+        // Typed into the active window, as a cashier types: the box formats what it holds only
+        // while it has no focus.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
         QLineEdit* cantidad = control("txtCantidadP");
         cantidad->clear();
         cantidad->setFocus();
