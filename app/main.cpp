@@ -36,6 +36,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
     zelbo::InstalarTraduccionesQt();
+    zelbo::InstalarFormatosQt();
     zelbo::InstalarDialogosReales();
 
     QCommandLineParser opciones;

@@ -42,7 +42,10 @@ PantallaAnulacion::Resultado frmAnulacionTrans::anularFila(int fila)
         != Respuesta::Si)
         return Resultado::Nada;
     const int clave = valor(fila, filtro()->headerData(0, Qt::Horizontal).toString()).toInt();
-    return anulaciones::AnularTransaccion(cmbMovimientos->currentText(), clave) ? Resultado::Anulado : Resultado::Rechazado;
+    if (!anulaciones::AnularTransaccion(cmbMovimientos->currentText(), clave)) return Resultado::Rechazado;
+    MostrarMensaje(QStringLiteral("Transacción anulada: ") + cmbMovimientos->currentText() + QLatin1Char('.'), Estilo::Informacion,
+                   windowTitle());
+    return Resultado::Anulado;
 }
 
 bool frmAnulacionTrans::eventFilter(QObject* objeto, QEvent* evento)

@@ -1,6 +1,7 @@
 #include "accounts/frmAnulacionVentas.h"
 
 #include "core/Avisos.h"
+#include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
 
@@ -8,6 +9,10 @@
 #include <QTableView>
 
 namespace zelbo {
+
+namespace {
+const QString kMoneda = QStringLiteral("Q ###,##0.00");
+} // namespace
 
 frmAnulacionVentas::frmAnulacionVentas(QWidget* parent)
     : PantallaAnulacion(QStringLiteral("frmAnulacionVentas"), QStringLiteral("Anulación de Ventas"), QStringLiteral("btnExit"), parent)
@@ -22,14 +27,22 @@ anulaciones::Consulta frmAnulacionVentas::consulta() const
 
 PantallaAnulacion::Resultado frmAnulacionVentas::anularFila(int fila)
 {
-    if (MostrarMensaje(QStringLiteral("¿Desea anular la Venta?"), Estilo::SiNo + Estilo::Pregunta, QStringLiteral("Pregunta")) != Respuesta::Si)
+    const int idMov = valor(fila, QStringLiteral("IdMov")).toInt();
+    const QString venta = valor(fila, QStringLiteral("Documento")).toString() + QStringLiteral(" No. ")
+                          + valor(fila, QStringLiteral("Número")).toString();
+    // The sale's cash goes back out of its register: a closing may have taken it already, and
+    // the user is told what the register will then hold before anything is done.
+    QString aviso;
+    for (const anulacion::EfectoCaja& e : anulacion::EfectoEnCajas(idMov))
+        if (e.saldoDespues < Dinero())
+            aviso += QStringLiteral("La caja %1 ya no tiene el dinero de esta venta: tiene %2 y quedará con %3.\r")
+                         .arg(e.caja, FormatoNumero(e.saldo, kMoneda), FormatoNumero(e.saldoDespues, kMoneda));
+    const int estilo = Estilo::SiNo + (aviso.isEmpty() ? Estilo::Pregunta : Estilo::Exclamacion);
+    if (MostrarMensaje(aviso + QStringLiteral("¿Desea anular la Venta?"), estilo, QStringLiteral("Pregunta")) != Respuesta::Si)
         return Resultado::Nada;
-    const bool hecho = anulacion::AnularMovimiento(valor(fila, QStringLiteral("IdMov")).toInt(),
-                                       QStringLiteral("Anulación de la venta con ") + valor(fila, QStringLiteral("Documento")).toString()
-                                           + QStringLiteral(" No. ") + valor(fila, QStringLiteral("Número")).toString(),
-                                       true);
-    if (!hecho) return Resultado::Rechazado;
+    if (!anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación de la venta con ") + venta, true)) return Resultado::Rechazado;
     anulaciones::AvisarAnulacion();
+    MostrarMensaje(QStringLiteral("Venta anulada: ") + venta + QLatin1Char('.'), Estilo::Informacion, QStringLiteral("Anulación de Ventas"));
     return Resultado::Anulado;
 }
 

@@ -283,11 +283,17 @@ bool frmCajas::eventFilter(QObject* o, QEvent* e)
             Buscar();
             return true;
         }
+        // Leaving a typed name with Tab looks it up, as Enter does, rather than losing it.
+        if (o == txtCaja && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !nueva_ && !cargada_
+            && !txtCaja->text().trimmed().isEmpty()) {
+            Buscar();
+            return false;
+        }
         if (k->key() == Qt::Key_Escape) {
             MenuAcciones();
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && o == txtCaja && !nueva_ && !cargada_) {
+    } else if (o == txtCaja && SalioDelCampo(e, txtCaja) && !nueva_ && !cargada_) {
         txtCaja->clear();
     }
     return QDialog::eventFilter(o, e);

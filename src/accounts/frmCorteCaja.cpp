@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -72,6 +73,27 @@ constexpr CampoKardex kCamposKardex[] = {
     {"Ingresos", TipoCampo::Dinero, 0},  {"Egresos", TipoCampo::Dinero, 0}, {"Saldo", TipoCampo::Dinero, 0},
     {"IdMovCaja", TipoCampo::Entero, 0}, {"IdDetMovCaja", TipoCampo::Entero, 0},
 };
+
+/// A statement column's width: dates (and times), money, short and long texts.
+int anchoKardex(const CampoKardex& c)
+{
+    switch (c.tipo) {
+    case TipoCampo::Entero: return 60;
+    case TipoCampo::Dinero: return 80;
+    case TipoCampo::Fecha: return 70;
+    case TipoCampo::Texto: return c.largo > 49 ? 200 : 100;
+    }
+    return 100;
+}
+
+void pestana(QLabel* l)
+{
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    l->setMargin(4);
+    l->setAlignment(Qt::AlignCenter);
+    l->setCursor(Qt::PointingHandCursor);
+}
 
 /// A statement cell: its value kept apart from the text the column's format makes of it.
 QStandardItem* valorKardex(const QVariant& v)
@@ -245,9 +267,19 @@ frmCorteCaja::frmCorteCaja(QWidget* parent) : QWidget(parent)
     cmbSeleccion->setCurrentIndex(-1);
     dcbOCajas->hide();
     txtDeposito->hide();
+    // The panel and detail captions are the screen's tabs: they look like tabs.
+    for (QLabel* l : lblDocumentos) pestana(l);
+    for (QLabel* l : lblDetalle) pestana(l);
+    // Wide enough for the day's statement to show every column without sideways scrolling.
+    int ancho = 2 * dgrRpt->frameWidth() + dgrRpt->verticalHeader()->sizeHint().width()
+                + dgrRpt->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const CampoKardex& c : kCamposKardex)
+        if (!QString::fromLatin1(c.nombre).toUpper().startsWith(QLatin1String("ID"))) ancho += anchoKardex(c);
+    dgrRpt->setMinimumWidth(ancho);
     CargarCorte();
     MostrarPanel(0);
     MostrarDetalle(0);
+    resize(sizeHint().expandedTo(QSize(0, 560)));
 
     connect(dcbCaja, &QComboBox::activated, this, [this] { CargarCorte(); });
     connect(dtpFecha1, &QDateEdit::userDateChanged, this, [this] {
@@ -343,16 +375,14 @@ void frmCorteCaja::FormatearKardex()
     for (int c = 0; c < kardex_->columnCount() && c < int(std::size(kCamposKardex)); ++c) {
         const CampoKardex& campo = kCamposKardex[c];
         dgrRpt->setColumnHidden(c, QString::fromLatin1(campo.nombre).toUpper().startsWith(QLatin1String("ID")));
-        int ancho = 100;
+        int ancho = anchoKardex(campo);
         Qt::Alignment alineacion = Qt::AlignLeft;
         std::function<QString(const QVariant&)> texto = [](const QVariant& v) { return v.toString(); };
         switch (campo.tipo) {
         case TipoCampo::Entero:
-            ancho = 60;
             alineacion = Qt::AlignRight;
             break;
         case TipoCampo::Dinero:
-            ancho = 80;
             alineacion = Qt::AlignRight;
             texto = [](const QVariant& v) { return moneda(Dinero::desdeVariant(v)); };
             break;
@@ -367,7 +397,7 @@ void frmCorteCaja::FormatearKardex()
             };
             break;
         }
-        case TipoCampo::Texto: ancho = campo.largo > 49 ? 200 : 100; break;
+        case TipoCampo::Texto: break;
         }
         dgrRpt->setColumnWidth(c, ancho);
         for (int f = 0; f < kardex_->rowCount(); ++f) {
@@ -398,6 +428,7 @@ void frmCorteCaja::MostrarPanel(int i)
         QFont f = lblDocumentos[k]->font();
         f.setBold(k == i);
         lblDocumentos[k]->setFont(f);
+        lblDocumentos[k]->setFrameShadow(k == i ? QFrame::Sunken : QFrame::Raised);
     }
     panel_ = i;
     CargarImpresion(i);
@@ -410,6 +441,7 @@ void frmCorteCaja::MostrarDetalle(int i)
         QFont f = lblDetalle[k]->font();
         f.setBold(k == i);
         lblDetalle[k]->setFont(f);
+        lblDetalle[k]->setFrameShadow(k == i ? QFrame::Sunken : QFrame::Raised);
     }
 }
 

@@ -272,7 +272,7 @@ bool frmCuentas::eventFilter(QObject* o, QEvent* e)
             MenuAcciones();
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && o == txtCuenta && !cargado_ && !nuevo_) {
+    } else if (o == txtCuenta && SalioDelCampo(e, txtCuenta) && !cargado_ && !nuevo_) {
         // A name typed without a search is no account.
         llenando_ = true;
         txtCuenta->clear();

@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "shell/frmMnu.h"
+#include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
@@ -158,7 +159,8 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     g->addWidget(btnCliente, 5, 1);
     lblEfectivo = nuevo(new QLabel(QStringLiteral("Efectivo"), this), "lblEfectivo");
     txtEfectivo = nuevo(new QLineEdit(this), "txtEfectivo");
-    soloMontos(txtEfectivo);
+    CampoNumero(txtEfectivo, 13, 2, QStringLiteral("Efectivo"));
+    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número de documento"));
     g->addWidget(lblEfectivo, 5, 2);
     g->addWidget(txtEfectivo, 5, 3);
     g->addWidget(new QLabel(QStringLiteral("Documentos"), this), 6, 0);
@@ -178,6 +180,8 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     dgrMovimientos->setModel(filtro);
     dgrMovimientos->setItemDelegate(new EditorLista(&gBancos, &gPagos, this));
     dgrMovimientos->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The document's key stays inside the screen.
+    dgrMovimientos->setColumnHidden(ModeloDocumentosCaja::IdDocPago, true);
     filaFiltro = new FilaFiltro(dgrMovimientos, filtro, lista);
     // Delete on a selected text empties the whole cell.
     for (int c = 0; c < filtro->columnCount(); ++c) filaFiltro->celda(c)->installEventFilter(this);
@@ -519,6 +523,10 @@ void frmMovCaja::btnAceptar_Click()
         QString archivo = quib_, impresora = impresora_, papel = papel_;
         ImprimirPlantilla(1, this, archivo, orientacion_, 1, impresora, QString(), papel);
     }
+    // Committed: the user is told what was stored before the screen empties.
+    MostrarMensaje(QStringLiteral("Movimiento guardado: %1 No. %2 por %3.")
+                       .arg(dcbDocRg->currentText(), QString::number(r.nDoc), FormatoNumero(caja::CalcularTotal(m), kMoneda)),
+                   Estilo::Informacion, kCaption);
     btnCancelar_Click();
 }
 

@@ -21,8 +21,8 @@ QString textoMonto(Dinero d)
 ReglasPrecio ReglasPrecio::actuales()
 {
     ReglasPrecio r;
-    r.formulaPrecio = stFormulaPrecio;
-    r.formulaGanancia = stFormulaGanancia;
+    r.formulaPrecio = FormulaPrecioVigente();
+    r.formulaGanancia = FormulaGananciaVigente();
     r.noCentavos = blNoCentavos;
     r.impuestoVentas = cyImpuestoVentas;
     r.costoVentas = cyCostoVentas;

@@ -28,6 +28,11 @@ namespace zelbo {
 
 using lotes::FilaLote;
 
+namespace {
+// Stock is kept to six decimals.
+const QString kFormatoExistencia = QStringLiteral("0.######");
+} // namespace
+
 // ---- ModeloLotes ----
 
 QVariant ModeloLotes::data(const QModelIndex& i, int rol) const
@@ -41,7 +46,10 @@ QVariant ModeloLotes::data(const QModelIndex& i, int rol) const
         if (rol == Qt::EditRole) return f.FechaV.isValid() ? f.FechaV : QDate::currentDate();
         return f.FechaV.isValid() ? TextoFecha(f.FechaV) : QString();
     case ColUbicacion: return f.Ubicacion;
-    case ColExistencia: return f.Existencia;
+    case ColExistencia:
+        // Shown by the program's one number form, as the total beside it is.
+        if (rol == Qt::EditRole) return f.Existencia;
+        return FormatoNumero(f.Existencia, kFormatoExistencia);
     }
     return {};
 }
@@ -90,6 +98,17 @@ void ModeloLotes::poner(QVector<FilaLote> filas)
 }
 
 namespace {
+
+// A number column in the program's one number form, whatever the machine's locale.
+class DelegadoCantidad : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& v, const QLocale& l) const override
+    {
+        if (v.typeId() == QMetaType::Double) return FormatoNumero(v.toDouble(), kFormatoExistencia);
+        return QStyledItemDelegate::displayText(v, l);
+    }
+};
 
 class DelegadoLotes : public QStyledItemDelegate {
 public:
@@ -158,6 +177,10 @@ frmControLotes::frmControLotes(QWidget* parent) : QWidget(parent)
     dgrLotes_->setModel(lotes_);
     dgrLotes_->setItemDelegate(new DelegadoLotes(dgrLotes_));
     dgrLotes_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // The keys stay inside the screen.
+    dgrProductos_->setColumnHidden(0, true);
+    dgrProductos_->setItemDelegateForColumn(3, new DelegadoCantidad(dgrProductos_));
+    dgrLotes_->setColumnHidden(ModeloLotes::ColIdLote, true);
 
     auto* lblTotal = new QLabel(QStringLiteral("Existencia Total"), this);
     txtExistenciaT_ = new QLineEdit(this);
@@ -280,7 +303,7 @@ void frmControLotes::CargarLotes()
         return;
     }
     total_ = lotes::ExistenciaTotal(p, q);
-    txtExistenciaT_->setText(QString::number(total_, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+    txtExistenciaT_->setText(FormatoNumero(total_, kFormatoExistencia));
     lotes_->poner(lotes::CargarLotes(p, q, chkTodos_->isChecked() || blVentaSinExist));
     LimpiarEdicion();
 }

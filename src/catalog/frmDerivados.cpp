@@ -286,7 +286,7 @@ bool frmDerivados::eventFilter(QObject* o, QEvent* e)
     auto* caja = qobject_cast<QLineEdit*>(o);
     if (caja && e->type() == QEvent::FocusOut) {
         const bool busqueda = !nuevo_ && !mostrado_;
-        if (busqueda && (caja == txtCodigo || caja == txtDerivado)) caja->clear();
+        if (busqueda && (caja == txtCodigo || caja == txtDerivado) && SalioDelCampo(e, caja)) caja->clear();
         if (caja == txtUnidades) salirUnidades();
         if (caja == txtCosto) salirCosto();
     }

@@ -455,13 +455,13 @@ void frmProductos::salirCosto()
 bool frmProductos::eventFilter(QObject* o, QEvent* e)
 {
     auto* caja = qobject_cast<QLineEdit*>(o);
-    if (caja && e->type() == QEvent::FocusOut) {
+    if (caja && SalioDelCampo(e, caja)) {
         const bool busqueda = !nuevo_ && !mostrado_;
         if (busqueda && (caja == txtCodigo || caja == txtProducto)) caja->clear();
         if ((caja == txtFamilia && IdFamilia == 0) || (caja == txtMarca && IdMarca == 0) || (caja == txtProveedor && llnIdProveedor == 0))
             caja->clear();
-        if (caja == txtCosto) salirCosto();
     }
+    if (caja == txtCosto && e->type() == QEvent::FocusOut) salirCosto();
     if (caja && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return QDialog::eventFilter(o, e);

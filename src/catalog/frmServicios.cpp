@@ -297,7 +297,7 @@ bool frmServicios::eventFilter(QObject* o, QEvent* e)
 {
     auto* caja = qobject_cast<QLineEdit*>(o);
     if (caja && e->type() == QEvent::FocusOut) {
-        if (caja == txtServicio && !blNuevo && !blMostrado) txtServicio->clear();
+        if (caja == txtServicio && !blNuevo && !blMostrado && SalioDelCampo(e, caja)) txtServicio->clear();
         if (caja == txtCosto) salirCosto();
     }
     if (caja && e->type() == QEvent::KeyPress) {

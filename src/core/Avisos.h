@@ -10,6 +10,9 @@ class QDialog;
 
 namespace zelbo {
 
+/// The program's name: the title of a message given none.
+inline const QString kNombrePrograma = QStringLiteral("Zelbo");
+
 /// Style flags of the message box (buttons + icon + default button) and its answers.
 namespace Estilo {
 inline constexpr int SoloAceptar = 0;

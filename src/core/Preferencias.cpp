@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/Evaluador.h"
 #include "core/Avisos.h"
 
 #include <QHash>
@@ -122,6 +123,16 @@ void aplicar(const Propiedad& p, const QString& valor)
 }
 
 } // namespace
+
+QString FormulaPrecioVigente()
+{
+    return stFormulaPrecio.trimmed().isEmpty() ? QString::fromLatin1(kFormulaPrecioPredeterminada) : stFormulaPrecio;
+}
+
+QString FormulaGananciaVigente()
+{
+    return stFormulaGanancia.trimmed().isEmpty() ? QString::fromLatin1(kFormulaGananciaPredeterminada) : stFormulaGanancia;
+}
 
 void PreferenciasPorOmision()
 {

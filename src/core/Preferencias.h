@@ -92,6 +92,11 @@ void CargarPreferencias();
 /// Puts every preference setting back to its default.
 void PreferenciasPorOmision();
 
+/// The price and margin formulas in force: a preference saved empty means its default formula,
+/// for every screen that prices with them.
+QString FormulaPrecioVigente();
+QString FormulaGananciaVigente();
+
 /// Sets the global of one property from its stored text by the rules CargarPreferencias reads it
 /// with (the preferences screen applies what it saved through here). False for a name it does
 /// not load.

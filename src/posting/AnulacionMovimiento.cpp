@@ -249,6 +249,14 @@ QVector<LineaDinero> lineasDinero(const QString& sql, int id)
     return r;
 }
 
+/// What a counter-entry line does to its register's balance: the money comes back out of it
+/// (or back in, for a cash-out); a credit note never moved the register's money.
+Dinero deltaCaja(int tipoM, int idPago, Dinero monto)
+{
+    if (idPago == FormasPago::NotaCredito) return Dinero();
+    return tipoM == TiposMovimiento::Egreso ? monto : -monto;
+}
+
 /// Moves a balance relatively and reads it back, so another station's posting is kept.
 Dinero moverBalance(const QString& tabla, const QString& clave, int id, Dinero delta, bool escribir)
 {
@@ -318,6 +326,30 @@ bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
     return false;
 }
 
+std::vector<EfectoCaja> EfectoEnCajas(int IdMov)
+{
+    std::vector<EfectoCaja> r;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT MovCaja.IdCaja, MovCaja.TipoM, DetalleMovCaja.IdPago, DetalleMovCaja.Monto "
+                                             "FROM MovCaja INNER JOIN DetalleMovCaja ON DetalleMovCaja.IdMovCaja = MovCaja.IdMovCaja "
+                                             "WHERE MovCaja.IdMov = ? AND MovCaja.Estado <> 0 ORDER BY MovCaja.IdCaja"),
+                              {IdMov});
+    while (q.next()) {
+        const int idCaja = q.value(0).toInt();
+        const Dinero delta = deltaCaja(q.value(1).toInt(), q.value(2).toInt(), Dinero::desdeVariant(q.value(3)));
+        if (r.empty() || r.back().idCaja != idCaja) r.push_back({idCaja, {}, {}, {}});
+        r.back().saldoDespues = r.back().saldoDespues + delta;
+    }
+    for (EfectoCaja& e : r) {
+        QSqlQuery c = EjecutarSql(QStringLiteral("SELECT Caja, Balance FROM Cajas WHERE IdCaja = ?"), {e.idCaja});
+        if (c.next()) {
+            e.caja = c.value(0).toString();
+            e.saldo = Dinero::desdeVariant(c.value(1));
+        }
+        e.saldoDespues = e.saldo + e.saldoDespues;
+    }
+    return r;
+}
+
 void AnularMovCaja(int idMovCaja, int idMovAnulacion)
 {
     QSqlQuery& h = posteo::preparada(QStringLiteral("SELECT IdCaja, Motivo, TipoM FROM MovCaja WHERE IdMovCaja = ?"), {idMovCaja});
@@ -347,15 +379,8 @@ void AnularMovCaja(int idMovCaja, int idMovAnulacion)
             const int anterior = entero(QStringLiteral("SELECT IdOrigen FROM MovDocPago WHERE Origen = 1 AND IdMovDocPago = ?"), {previo});
             if (propia == anterior) estado = EstadosDocPago::Anulado;
         }
-        Dinero delta;
-        if (d.idPago != FormasPago::NotaCredito) {
-            if (tipoM == TiposMovimiento::Egreso) {
-                delta = d.monto;
-                estado = EstadosDocPago::EnCobro;
-            } else {
-                delta = -d.monto;
-            }
-        }
+        const Dinero delta = deltaCaja(tipoM, d.idPago, d.monto);
+        if (d.idPago != FormasPago::NotaCredito && tipoM == TiposMovimiento::Egreso) estado = EstadosDocPago::EnCobro;
         const Dinero saldo = moverBalance(QStringLiteral("Cajas"), QStringLiteral("IdCaja"), idCaja, delta, true);
         posteo::ejecutar(QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
                         {contra, d.idDocPago, d.idPago, d.monto.aVariant(), saldo.aVariant(), estado});

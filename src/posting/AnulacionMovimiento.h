@@ -4,7 +4,10 @@
 // deleted (payments, receivables, payables, note uses, settlements, service orders, expenses),
 // all under a new movement-log row and in one transaction.
 
+#include "core/Dinero.h"
+
 #include <QString>
+#include <vector>
 
 namespace zelbo::anulacion {
 
@@ -16,6 +19,17 @@ inline const QString kYaAnulado = QStringLiteral("El movimiento ya fue anulado."
 /// false. With false it joins the caller's open transaction and throws zelbo::ErrorBaseDatos on
 /// an error without showing anything; the caller rolls back, then shows it.
 bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion);
+
+/// A cash register whose money an annulment moves: its balance now and once annulled.
+struct EfectoCaja {
+    int idCaja = 0;
+    QString caja;
+    Dinero saldo;
+    Dinero saldoDespues;
+};
+/// What annulling `IdMov` would leave in each register its live cash movements touched;
+/// reads only. A closing may have taken a sale's cash out since: the register then goes below 0.
+std::vector<EfectoCaja> EfectoEnCajas(int IdMov);
 
 /// Counter-entry of one cash-register header under `idMovAnulacion` (inside the engine's
 /// transaction). Throws zelbo::ErrorBaseDatos.

@@ -14,6 +14,8 @@
 #include "catalog/frmPrecios.h"
 #include "shell/frmMnu.h"
 #include "sales/frmCredito.h"
+#include "ui/CampoNumero.h"
+#include "ui/EntradaBusqueda.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
@@ -103,6 +105,9 @@ frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompr
     txtTotal = Control<QLineEdit>(this, "txtTotal");
     txtSubTotal->setReadOnly(true);
     txtTotal->setReadOnly(true);
+    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número de documento"));
+    CampoNumero(txtTC, 6, 6, QStringLiteral("Tipo Cambio"));
+    CampoNumero(txtDesc, 12, 2, QStringLiteral("Descuento"));
     btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
     btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Cancelar (Ctrl+Z)"));
     txtNotasG = Control<QLineEdit>(this, "txtNotasG");
@@ -168,9 +173,16 @@ frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompr
     connect(lstDocPago, &QListWidget::itemDoubleClicked, this, [this] { EditarPago(); });
     connect(btnProd, &QPushButton::clicked, this, [this] {
         lblProd->setText(lblProd->text() == QStringLiteral("Código") ? QStringLiteral("Producto") : QStringLiteral("Código"));
+        entradaProducto_->olvidar();
         txtProducto->clear();
+        mostrarModoProducto();
         txtProducto->setFocus();
     });
+    entradaProducto_ = new EntradaBusqueda(txtProducto);
+    entradaProducto_->abrirLista = [this] {
+        if (lblProd->text() != QStringLiteral("Código")) productoPorLista();
+    };
+    entradaProducto_->buscarCodigo = [this](const QString& t) { productoPorCodigo(t, true); };
     connect(chkIngreso, &QCheckBox::clicked, this, [this] { chkIngreso_Click(); });
     connect(dtpFechaI, &QDateEdit::dateChanged, this, [this] { blFechaIModificada = true; });
     connect(dtpFecha, &QDateEdit::dateChanged, this, [this] { cambioFecha(); });
@@ -197,6 +209,7 @@ frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompr
 
     lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclave) == QStringLiteral("Código") ? QStringLiteral("Código")
                                                                                                       : QStringLiteral("Producto"));
+    mostrarModoProducto();
     CargarDocumentos();
     LimpiarPantalla();
 }

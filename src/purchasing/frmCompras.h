@@ -17,6 +17,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace zelbo {
+class EntradaBusqueda;
+}
+
 namespace zelbo::catalogo {
 class frmPrecios;
 }
@@ -124,6 +128,11 @@ private:
     void llenarTeclas();
     bool teclaGrid(QKeyEvent* e);
     void teclaProducto(QKeyEvent* e);
+    /// A typed code: its product, presentation or combo line, or the question to create one;
+    /// `conLista` (a code typed fast in name mode) opens the list for a text that is no code.
+    void productoPorCodigo(const QString& texto, bool conLista);
+    void productoPorLista();
+    void mostrarModoProducto();
     void escribirEdicion(int fila, int col, const QString& texto, int clase);
     void borrarLinea();
     void mostrarSobreCelda(const QString& texto);
@@ -151,6 +160,7 @@ private:
     std::unique_ptr<DocumentoPlantilla> documento_;
     std::unique_ptr<catalogo::frmPrecios> fPrecios;
     bool descuentoEnCurso_ = false;
+    EntradaBusqueda* entradaProducto_ = nullptr;
 };
 
 void RegistrarPantallasCompras();

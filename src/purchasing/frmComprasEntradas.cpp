@@ -12,6 +12,7 @@
 #include "sales/frmCredito.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasCatalogo.h"
+#include "ui/EntradaBusqueda.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
@@ -48,56 +49,68 @@ void frmCompras::teclaProducto(QKeyEvent* e)
     e->ignore();
     if (blCargarEnvio) return;
     if (lblProd->text() == QStringLiteral("Código")) {
-        const QString texto = txtProducto->text();
-        if (!enter || texto.trimmed().isEmpty()) return;
+        if (!enter || txtProducto->text().trimmed().isEmpty()) return;
         e->accept();
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Estado, IdTipo FROM Productos WHERE Codigo = ? OR CodBar = ? "
-                                                 "ORDER BY IdProducto"),
+        productoPorCodigo(txtProducto->text(), false);
+        return;
+    }
+    // Name mode: the typing opens the list.
+    if (txtProducto->isReadOnly()) return;
+    if (entradaProducto_->tecla(e->key(), e->text())) e->accept();
+}
+
+void frmCompras::productoPorCodigo(const QString& texto, bool conLista)
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Estado, IdTipo FROM Productos WHERE Codigo = ? OR CodBar = ? "
+                                             "ORDER BY IdProducto"),
+                              {texto, texto});
+    bool agregado = false;
+    if (q.next()) {
+        if (q.value(1).toInt() == 0) {
+            MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, QStringLiteral("Productos"));
+            txtProducto->clear();
+            return;
+        }
+        lnIdProducto = q.value(0).toInt();
+        if (q.value(2).toInt() == 3) AgregarCombo(0, 0);
+        else AgregarProducto(lnIdProducto, 0);
+        agregado = true;
+    } else {
+        QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDerivado, Estado FROM Derivados WHERE Codigo = ? OR CodBar = ? "
+                                                 "ORDER BY IdDerivado"),
                                   {texto, texto});
-        bool agregado = false;
-        if (q.next()) {
-            if (q.value(1).toInt() == 0) {
+        if (d.next()) {
+            if (d.value(1).toInt() == 0) {
                 MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, QStringLiteral("Productos"));
                 txtProducto->clear();
                 return;
             }
-            lnIdProducto = q.value(0).toInt();
-            if (q.value(2).toInt() == 3) AgregarCombo(0, 0);
-            else AgregarProducto(lnIdProducto, 0);
+            AgregarDerivado(d.value(0).toInt(), 0);
             agregado = true;
-        } else {
-            QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDerivado, Estado FROM Derivados WHERE Codigo = ? OR CodBar = ? "
-                                                     "ORDER BY IdDerivado"),
-                                      {texto, texto});
-            if (d.next()) {
-                if (d.value(1).toInt() == 0) {
-                    MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, QStringLiteral("Productos"));
-                    txtProducto->clear();
-                    return;
-                }
-                AgregarDerivado(d.value(0).toInt(), 0);
-                agregado = true;
-            }
         }
-        if (agregado) {
-            txtProducto->clear();
-            mshCompra->setCurrentIndex(m()->index(inFila, col::Cantidad));
-            mshCompra->setFocus();
-            return;
-        }
-        if (MostrarMensaje(QStringLiteral("El Código no existe.\r\n¿Desea crear un nuevo Producto?"), Estilo::SiNo | Estilo::Pregunta,
-                           QStringLiteral("Productos"))
-            == Respuesta::Si)
-            crearProducto(texto, true);
-        else txtProducto->clear();
+    }
+    if (agregado) {
+        txtProducto->clear();
+        mshCompra->setCurrentIndex(m()->index(inFila, col::Cantidad));
+        mshCompra->setFocus();
         return;
     }
-    // Name mode: any key opens the list.
-    if (txtProducto->isReadOnly()) return;
-    const QString tecla = enter ? QString() : e->text();
-    if (!enter && tecla.isEmpty()) return;
-    e->accept();
-    QString texto = tecla + QStringLiteral("~") + QString::number(dcbIngreso->currentData().toInt()) + QStringLiteral("|")
+    if (conLista) {
+        // Not a code after all: a name typed fast, searched as one.
+        productoPorLista();
+        return;
+    }
+    if (MostrarMensaje(QStringLiteral("El Código no existe.\r\n¿Desea crear un nuevo Producto?"), Estilo::SiNo | Estilo::Pregunta,
+                       QStringLiteral("Productos"))
+        == Respuesta::Si)
+        crearProducto(texto, true);
+    else txtProducto->clear();
+}
+
+void frmCompras::productoPorLista()
+{
+    if (blCargarEnvio || txtProducto->isReadOnly()) return;
+    QString texto = txtProducto->text() + QStringLiteral("~") + QString::number(dcbIngreso->currentData().toInt()) + QStringLiteral("|")
         + QString::number(llnIdProveedor);
     QList<int> extra{0};
     int id = -1;
@@ -122,6 +135,14 @@ void frmCompras::teclaProducto(QKeyEvent* e)
             crearProducto(elegido, false);
         else txtProducto->clear();
     }
+}
+
+// The box itself says what typing in it does, and how to change it.
+void frmCompras::mostrarModoProducto()
+{
+    const bool codigo = lblProd->text() == QStringLiteral("Código");
+    txtProducto->setPlaceholderText(lblProd->text());
+    txtProducto->setToolTip(codigo ? QStringLiteral("Código: Enter busca el código") : QStringLiteral("Producto: escriba para buscar"));
 }
 
 void frmCompras::crearProducto(const QString& texto, bool esCodigo)

@@ -1,7 +1,10 @@
 #include "sales/FormatoCantidad.h"
 
+#include "core/Avisos.h"
 #include "core/Conversion.h"
+#include "ui/CampoNumero.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <memory>
@@ -9,6 +12,30 @@
 namespace zelbo::ventas {
 
 namespace {
+
+const char* const kRechazoAvisado = "zelboRechazoAvisado";
+
+int decimales(const QLineEdit* campo)
+{
+    const auto* v = qobject_cast<const QRegularExpressionValidator*>(campo->validator());
+    return v && v->regularExpression().pattern().contains(QLatin1Char('.')) ? 2 : 0;
+}
+
+// In a box of whole units the decimal point gets the sale's own message: the box has no
+// fractions to give.
+class FiltroFraccion : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* campo = static_cast<QLineEdit*>(o);
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if ((t != QLatin1String(".") && t != QLatin1String(",")) || decimales(campo) > 0 || campo->isReadOnly()) return false;
+        MostrarMensaje(QStringLiteral("Este producto no se puede vender en fracción"), Estilo::Informacion, QStringLiteral("Palvek"));
+        return true;
+    }
+};
 
 void formatear(QLineEdit* campo, bool unidades, bool conMinimo)
 {
@@ -28,6 +55,14 @@ void FormatearCantidad(QLineEdit* campo, bool unidades, bool mostrar)
     static const QRegularExpression conDecimales(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?"));
     static const QRegularExpression entero(QStringLiteral("\\d{0,7}"));
     campo->setValidator(new QRegularExpressionValidator(unidades ? conDecimales : entero, campo));
+    // A refused key is said, never dropped in silence: "1.25" must not become 125.
+    if (!campo->property(kRechazoAvisado).toBool()) {
+        campo->setProperty(kRechazoAvisado, true);
+        campo->installEventFilter(new FiltroFraccion(campo));
+        QObject::connect(campo, &QLineEdit::inputRejected, campo, [campo] {
+            MostrarMensaje(TextoCampoNumero(QStringLiteral("Cantidad"), decimales(campo)), Estilo::Exclamacion, QString());
+        });
+    }
     if (!mostrar) return;
     // Signals, not an event filter: a box being destroyed sends no more of them.
     auto ocupado = std::make_shared<bool>(false);

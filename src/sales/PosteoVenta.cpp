@@ -98,6 +98,14 @@ QString DescripcionVenta(const VentaPorGuardar& d, qint64 nDoc)
     return (blCajaVentas ? d.documento : QStringLiteral("Venta")) + resto;
 }
 
+QString MotivoIngresoVenta(int idDocRg, const QString& documento, qint64 nDoc)
+{
+    if (idDocRg != 1) return QStringLiteral("Ingreso por Venta, ") + documento + QStringLiteral(" No. ") + QString::number(nDoc);
+    const QString nombre = documento.trimmed();
+    if (nombre.isEmpty() || nombre.compare(QStringLiteral("Venta"), Qt::CaseInsensitive) == 0) return QStringLiteral("Ingreso por Venta");
+    return QStringLiteral("Ingreso por Venta ") + nombre;
+}
+
 int EstadoVenta(const VentaPorGuardar& d)
 {
     using namespace codigos;
@@ -153,10 +161,7 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
     }
     guardarPuntos(d, r.idMov);
     if (guardarPago) {
-        const QString texto = d.idDocRg == 1 ? QStringLiteral("Ingreso por Venta ") + d.documento
-                                             : QStringLiteral("Ingreso por Venta, ") + d.documento + QStringLiteral(" No. ")
-                                                   + QString::number(r.nDoc);
-        guardarPago(r.idMov, texto);
+        guardarPago(r.idMov, MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc));
     }
     // Checked last, on the number the sale took: it must lie inside the range the terminal's
     // register is authorised for, or nothing is kept.

@@ -77,6 +77,9 @@ struct ResultadoVenta {
 
 /// "Venta Factura No.12 a Ana por Q 10.00": the movement-log text of a sale.
 QString DescripcionVenta(const VentaPorGuardar& d, qint64 nDoc);
+/// The reason of a sale's cash receipt: "Ingreso por Venta, Factura No. 12"; the unnumbered
+/// document 1 gives "Ingreso por Venta" and its name, which is not said twice when it is "Venta".
+QString MotivoIngresoVenta(int idDocRg, const QString& documento, qint64 nDoc);
 /// `Ventas.Estado` of a sale: 1, 3 at a cash desk, 6 a consignment, 2 an order.
 int EstadoVenta(const VentaPorGuardar& d);
 

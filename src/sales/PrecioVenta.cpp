@@ -18,8 +18,7 @@ namespace {
 lista::PreferenciasLista preferenciasPrecio()
 {
     lista::PreferenciasLista p = lista::PreferenciasLista::actuales();
-    // A formula saved empty means the default one.
-    if (p.stFormulaPrecio.trimmed().isEmpty()) p.stFormulaPrecio = QString::fromLatin1(kFormulaPrecioPredeterminada);
+    p.stFormulaPrecio = FormulaPrecioVigente();
     return p;
 }
 

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -189,6 +190,14 @@ void frmCaja::cargar()
     cargando_ = true;
     const int anchos[] = {1350, 5550, 1500, 1, 1800};
     for (int c = 0; c < 15; ++c) mshVenta->setColumnWidth(c, c < 5 ? anchos[c] / 15 : 0);
+    // The description gives way, so that "Precio U." and "Importe" always show whole.
+    mshVenta->horizontalHeader()->setMinimumSectionSize(0);
+    mshVenta->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    const int descripcionMinima = 120;
+    int minimo = 2 * mshVenta->frameWidth() + mshVenta->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + descripcionMinima;
+    for (int c : {0, 2, 4}) minimo += anchos[c] / 15;
+    mshVenta->setMinimumWidth(minimo);
+    mshVenta->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (blCashDrawerGen) {
         stModoGaveta = LeerRegistro(QStringLiteral("Mode"), 3, QStringLiteral("Ventas"));
         if (stModoGaveta.isEmpty()) stModoGaveta = QStringLiteral("COM1:9600,N,8,1");

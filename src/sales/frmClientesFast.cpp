@@ -48,9 +48,10 @@ frmClientesFast::frmClientesFast(QWidget* parent) : QDialog(parent)
     txtApellidos = texto("txtApellidos");
     txtDireccion = texto("txtDireccion");
     txtTelefono = texto("txtTelefono");
+    // The limit is only shown here; the client screen changes it.
     txtLimite = new QLineEdit(this);
     txtLimite->setObjectName(QStringLiteral("txtLimite"));
-    txtLimite->setReadOnly(true);
+    SoloLectura(txtLimite);
     lblTipoC = new QLabel(this);
     lblTipoC->setObjectName(QStringLiteral("lblTipoC"));
     lblEstado = new QLabel(this);
@@ -69,7 +70,7 @@ frmClientesFast::frmClientesFast(QWidget* parent) : QDialog(parent)
     auto cifra = [this, fi](const char* nombre, const char* etiqueta) {
         auto* e = new QLineEdit(fmeInfo);
         e->setObjectName(QString::fromLatin1(nombre));
-        e->setReadOnly(true);
+        SoloLectura(e);
         fi->addRow(QString::fromUtf8(etiqueta), e);
         return e;
     };
@@ -328,7 +329,7 @@ bool frmClientesFast::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (campo == txtNombres && e->type() == QEvent::FocusOut && enBusqueda() && llnIdCliente == 0) txtNombres->clear();
+    if (campo == txtNombres && SalioDelCampo(e, campo) && enBusqueda() && llnIdCliente == 0) txtNombres->clear();
     return QDialog::eventFilter(o, e);
 }
 

@@ -43,7 +43,8 @@ QDate CalcularFechaPago(const QDate& fechaVenta, int termino, int cantidad, int 
 frmCredito::frmCredito(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCredito"));
-    setWindowTitle(QStringLiteral("Pago Venta"));
+    // Named by its title, as the user sees it; the window's caption once named the sale's payment.
+    setWindowTitle(QStringLiteral("Crédito"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Crédito"), this), 0, 0, 1, 4);
@@ -127,6 +128,8 @@ void frmCredito::showEvent(QShowEvent* e)
         }
         ElegirOpcion(i);
     }
+    // Until a term is chosen the due date proposed is the start date, never the box's own.
+    if (opcion_ < 0) dtpFecha->setDate(FechaVenta.isValid() ? FechaVenta : QDate::currentDate());
     QDialog::showEvent(e);
 }
 

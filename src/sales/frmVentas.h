@@ -34,6 +34,8 @@ namespace zelbo {
 /// before the screen's children do.
 inline constexpr char kFiltroDePantalla[] = "filtroDePantalla";
 
+class EntradaBusqueda;
+
 namespace ventas {
 class TerminalVentas;
 }
@@ -362,8 +364,11 @@ private:
     void alProductoPorModo();
     void cambiarModoProducto();
     bool txtProducto_KeyPress(int tecla, const QString& caracter);
-    void codigoIngresado(QString t);
+    /// `conLista`: a code typed fast in description mode; one that is no code opens the list.
+    void codigoIngresado(QString t, bool conLista = false);
     void descripcionIngresada(const QString& caracter);
+    void mostrarModoProducto();
+    EntradaBusqueda* entradaProducto_ = nullptr;
     void separarColeccion(int idColeccion);
     void txtProductoF_Enter();
     void txtCantidadP_KeyPress(int tecla);

@@ -245,9 +245,7 @@ bool frmVentas::PagoConclusion()
     const int idPVenta = dcbEgreso->currentData().toInt();
     const int rutero = (QString::number(idPVenta) == r || venta_.blConsignado) ? lnIdRutero : 0;
     const int idDoc = dcbDocRg->currentData().toInt();
-    const QString descripcion = idDoc == 1 ? QStringLiteral("Ingreso por Venta ") + dcbDocRg->currentText()
-                                           : QStringLiteral("Ingreso por Venta, ") + dcbDocRg->currentText() + QStringLiteral(" No. ")
-                                                 + QString::number(txtDocRg->value());
+    const QString descripcion = MotivoIngresoVenta(idDoc, dcbDocRg->currentText(), txtDocRg->value());
     Dinero efectivo, diferencia;
     bool cancelo = true;
     if (blPagoConDocsVenta || blPagoCompleto) {

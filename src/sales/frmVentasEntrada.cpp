@@ -13,6 +13,7 @@
 #include "sales/frmLista2.h"
 #include "search/frmLista.h"
 #include "ui/Dialogos.h"
+#include "ui/EntradaBusqueda.h"
 #include "ui/EntradasDialogo.h"
 
 #include <QGridLayout>
@@ -83,6 +84,14 @@ void frmVentas::crearControlesEntrada()
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, QStringLiteral("Ventas"));
     lblProd->setText(modo == kCodigo ? kCodigo : kDescripcion);
     lblProdF->setText(lblProd->text());
+    entradaProducto_ = new EntradaBusqueda(txtProducto);
+    entradaProducto_->abrirLista = [this] {
+        if (enCaptura() && !modoCodigo()) descripcionIngresada(QString());
+    };
+    entradaProducto_->buscarCodigo = [this](const QString& t) {
+        if (enCaptura()) codigoIngresado(t, true);
+    };
+    mostrarModoProducto();
 
     txtCantidad = caja(this, "txtCantidad");
     txtCantidad->hide();
@@ -383,7 +392,20 @@ void frmVentas::cambiarModoProducto()
     lblProd->setText(modoCodigo() ? kDescripcion : kCodigo);
     lblProdF->setText(lblProd->text());
     GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, QStringLiteral("Ventas"));
+    entradaProducto_->olvidar();
     txtProducto->clear();
+    mostrarModoProducto();
+}
+
+// The box itself says what typing in it does, and how to change it.
+void frmVentas::mostrarModoProducto()
+{
+    const QString ayuda = modoCodigo() ? QStringLiteral("Código: Enter busca el código (F2: por descripción)")
+                                       : QStringLiteral("Descripción: escriba para buscar (F2: por código)");
+    for (QLineEdit* e : {txtProducto, txtProductoF}) {
+        e->setPlaceholderText(lblProd->text());
+        e->setToolTip(ayuda);
+    }
 }
 
 bool frmVentas::txtProducto_KeyPress(int tecla, const QString& caracter)
@@ -395,15 +417,19 @@ bool frmVentas::txtProducto_KeyPress(int tecla, const QString& caracter)
         codigoIngresado(txtProducto->text());
         return true;
     }
-    if (tecla == 27 || (tecla == 0 && (caracter.isEmpty() || !caracter.at(0).isPrint()))) return false;
-    descripcionIngresada(tecla == 13 ? QString() : caracter);
-    return true;
+    if (tecla == 27) return false;
+    return entradaProducto_->tecla(tecla == 13 ? Qt::Key_Return : 0, tecla == 13 ? QString() : caracter);
 }
 
-void frmVentas::codigoIngresado(QString t)
+void frmVentas::codigoIngresado(QString t, bool conLista)
 {
     leerCampos();
     const CodigoHallado h = BuscarCodigo(t, blPesoDeProductos && blUnidades);
+    if (conLista && h.tipo == CodigoHallado::Ninguno) {
+        // Not a code after all: a name typed fast, searched as one.
+        descripcionIngresada(QString());
+        return;
+    }
     const QString productos = QStringLiteral("Productos");
     switch (h.tipo) {
     case CodigoHallado::SinPrecio:

@@ -72,10 +72,16 @@ public:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         const QEvent::Type tipo = evento->type();
-        if (tipo == QEvent::KeyRelease) ultima_ = nullptr;
-        if (tipo != QEvent::KeyPress) return false;
+        if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) return false;
         auto* w = qobject_cast<QWidget*>(objeto);
         if (!w || w->window() != f_) return false;
+        // Only this key's own release ends it: a key whose command opened dialogs is still on
+        // its way up when the keys typed in them are released (F10, then Enter on "Nueva
+        // Venta", ran the conclusion a second time on the new sale).
+        if (tipo == QEvent::KeyRelease) {
+            if (static_cast<QKeyEvent*>(evento)->key() == tecla_) ultima_ = nullptr;
+            return false;
+        }
         auto* k = static_cast<QKeyEvent*>(evento);
         // A key a control leaves travels up to its parents until it is released: only its
         // first stop counts.
@@ -247,7 +253,8 @@ void frmVentas::Form_Load()
         stEcoGaveta = LeerRegistro(QStringLiteral("Echo"), 3, kSubclave);
         if (stEcoGaveta.isEmpty()) stEcoGaveta = QStringLiteral("[[");
     }
-    if (blDescuento) txtDesc->setReadOnly(false);
+    // Without the preference the sale discount takes nothing: the box says so by being off.
+    txtDesc->setEnabled(blDescuento);
     // One notice socket serves the whole process, so every sales window sends through it.
     if (blOrdenEnEspera || blCajaVentas || blDespacho) IniciarAvisosEstacion();
 

@@ -14,7 +14,13 @@
 #include "search/Agrupar.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QDateEdit>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,6 +51,28 @@ bool esDeFecha(int tipo) { return tipo == 26 || tipo == 42 || tipo == 43 || tipo
 
 // Price grid columns (caption; the price is the fourth).
 enum ColPrecio { cpIdPrecio, cpIdProducto, cpIdTipo, cpPrecio, cpTipoCliente, cpNombre, cpMin, cpPred, cpPago, cpCambio };
+
+} // namespace
+
+namespace {
+
+// A filter cell takes the focus with the caret after its text. The dialog gives its focus widget
+// the Tab reason as it opens, and a line edit selects its whole text for that: the search text
+// placed there would then be replaced by the next key typed ("Queso" became "ueso").
+class CeldaFiltro : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        if (e->reason() != Qt::MouseFocusReason && hasSelectedText()) {
+            deselect();
+            end(false);
+        }
+    }
+};
 
 } // namespace
 
@@ -122,6 +150,7 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     dgrLista_->horizontalHeader()->setSectionsClickable(true);
     dgrLista_->installEventFilter(this);
     dgrLista_->viewport()->installEventFilter(this);
+    dgrLista_->horizontalHeader()->installEventFilter(this);
     connect(dgrLista_, &QTableView::doubleClicked, this, [this] { Elegir(); });
     connect(dgrLista_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (!modelo_->abierta()) return;
@@ -220,7 +249,7 @@ void frmLista::crearFiltros()
     celdas_.clear();
     const int n = int(modelo_->columnas().size());
     for (int c = 0; c < n; ++c) {
-        auto* e = new QLineEdit(filaFiltro_);
+        auto* e = new CeldaFiltro(filaFiltro_);
         e->setObjectName(QStringLiteral("filtro%1").arg(c));
         e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) {
@@ -237,8 +266,11 @@ void frmLista::crearFiltros()
 
 void frmLista::situarFiltros()
 {
+    // Measured from where the header's sections are drawn, whatever frame the list's colours
+    // give the grid; the header's moves and the grid's restyles call this again.
+    if (!filaFiltro_) return;
     QHeaderView* h = dgrLista_->horizontalHeader();
-    const int x0 = dgrLista_->frameWidth();
+    const int x0 = h->viewport()->mapTo(this, QPoint(0, 0)).x() - filaFiltro_->x();
     for (int c = 0; c < int(celdas_.size()); ++c) {
         QLineEdit* e = celdas_[size_t(c)];
         if (h->isSectionHidden(c)) {
@@ -482,6 +514,7 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
     def_ = d;
     inParametro_ = d.parametro;
     if (d.especial) {
+        const QScopedValueRollback cambio(blCargando_, true);
         if (!cargarEnHilo(d, pref)) cargarExistencias(*modelo_, d.tipo, d.parametro, pref);
         // Once the stock list is loaded, what follows cannot keep it from the user.
         try {
@@ -566,11 +599,15 @@ void frmLista::recibirCarga()
     futuro.get();
     std::optional<ModeloLista::Contenido> leido = std::move(*resultado);
     if (leido && leido->columnas.size() == modelo_->columnas().size()) {
+        const QScopedValueRollback cambio(blCargando_, true);
         modelo_->tomar(std::move(*leido));
     } else {
         // No connection of its own, or the price names changed meanwhile: read here, and the
         // columns are set up again.
-        cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
+        {
+            const QScopedValueRollback cambio(blCargando_, true);
+            cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
+        }
         enlazar();
     }
     // As a search places itself once its rows are there.
@@ -595,6 +632,9 @@ void frmLista::ejecutarConsulta()
     QVariantList valores = def_.parametros;
     if (def_.posicionFecha >= 0 && def_.posicionFecha < valores.size()) valores[def_.posicionFecha] = dtpFecha_->date();
     QSqlQuery q = EjecutarSql(def_.sql, valores);
+    // The header still holds the previous list's hidden sections while the columns change:
+    // their resizes are no user's widths (the client list once came up with every column hidden).
+    const QScopedValueRollback cambio(blCargando_, true);
     modelo_->cargar(q);
 }
 
@@ -706,8 +746,12 @@ void frmLista::Elegir()
             filtroActivo_ = false;
             if (filaActual() < 0) ponerFilaActual(0);
             const QString t = tecleado.toUpper();
+            const bool consumidor = t == QLatin1String("CF") || t == QLatin1String("C/F");
+            // A filter that leaves one row names that row, whatever part of it was typed.
+            const bool unica = filas() == 1 && !filtro_->filtroDescartado();
+            if (unica) ponerFilaActual(0);
             const QString celda = textoColumnaActual(cc);
-            if (t == celda.trimmed().toUpper() && t != QLatin1String("CF") && t != QLatin1String("C/F")) lstTexto = celda;
+            if ((unica || t == celda.trimmed().toUpper()) && !consumidor) lstTexto = celda;
             else filtroActivo_ = true;
         }
     } else if (!filtroActivo_) {
@@ -784,6 +828,7 @@ void frmLista::Refrescar()
     chkRefresh_->setChecked(!chkRefresh_->isChecked());
     if (pref_.stCodigoCosto.isEmpty()) {
         if (def_.especial) {
+            const QScopedValueRollback cambio(blCargando_, true);
             cargarExistencias(*modelo_, def_.tipo, inParametro_, pref_);
         } else if (!def_.sql.isEmpty()) {
             ejecutarConsulta();
@@ -930,6 +975,103 @@ void frmLista::AdjuntarDocumentos()
     }
 }
 
+// ---- showing ----
+
+namespace {
+
+// While the list is open: keys addressed to the windows that were open before it go to the
+// list, and their mouse input is refused. The window system moves the keyboard focus to a new
+// window a moment after it shows, and the keys typed meanwhile (a scanner's code, the letters
+// after the first) still arrive for the old window: under a modal list Qt would drop them.
+class GuardiaDeEntrada : public QObject {
+public:
+    GuardiaDeEntrada(QDialog* lista, QList<QPointer<QWidget>> ventanas) : lista_(lista), ventanas_(std::move(ventanas))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~GuardiaDeEntrada() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::WindowActivate:
+        case QEvent::ActivationChange:
+            break;
+        default:
+            return false;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !deVentanaAnterior(w)) return false;
+        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::ActivationChange) {
+            // A click there may still activate that window; the list takes the keyboard back.
+            if (w->isWindow() && w->isActiveWindow() && lista_->isVisible())
+                QTimer::singleShot(0, lista_, [l = lista_] { l->activateWindow(); });
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
+                            k->text(), k->isAutoRepeat(), k->count());
+            QWidget* destino = lista_->focusWidget() ? lista_->focusWidget() : lista_.data();
+            if (destino && lista_->isVisible()) QCoreApplication::sendEvent(destino, &copia);
+        }
+        return true;
+    }
+
+private:
+    bool deVentanaAnterior(QWidget* w) const
+    {
+        const QWidget* ventana = w->window();
+        if (ventana == lista_) return false;
+        for (const QPointer<QWidget>& v : ventanas_)
+            if (v == ventana) return true;
+        return false;
+    }
+
+    QPointer<QDialog> lista_;
+    QList<QPointer<QWidget>> ventanas_;
+};
+
+} // namespace
+
+int frmLista::exec()
+{
+    if (enExec_) return QDialog::Rejected;
+    QWidget* abridor = QApplication::activeWindow();
+    if (abridor == this) abridor = nullptr;
+    QList<QPointer<QWidget>> anteriores;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) anteriores << w;
+
+    QPointer<frmLista> yo(this);
+    enExec_ = true;
+    setResult(QDialog::Rejected);
+    setWindowModality(Qt::NonModal);
+    winId();
+    // Kept above the window that opened it, as a modal list was.
+    windowHandle()->setTransientParent(abridor ? abridor->windowHandle() : nullptr);
+    QEventLoop bucle;
+    const auto fin = connect(this, &QDialog::finished, &bucle, &QEventLoop::quit);
+    {
+        GuardiaDeEntrada guardia(this, anteriores);
+        show();
+        if (isVisible()) bucle.exec(QEventLoop::DialogExec);
+    }
+    if (!yo) return QDialog::Rejected;
+    disconnect(fin);
+    enExec_ = false;
+    if (abridor) abridor->activateWindow();
+    return result();
+}
+
 // ---- keys and mouse ----
 
 bool frmLista::tecla(int key, Qt::KeyboardModifiers mods, const QString& texto)
@@ -1030,6 +1172,9 @@ bool frmLista::eventFilter(QObject* o, QEvent* e)
                 if (filtro_->rowCount() > 0) dgrLista_->setCurrentIndex(filtro_->index(std::max(0, filaActual()), c));
             }
         if (tecla(k->key(), k->modifiers(), k->text())) return true;
+    } else if ((o == dgrLista_ || o == dgrLista_->horizontalHeader())
+               && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::StyleChange)) {
+        situarFiltros();
     } else if (e->type() == QEvent::MouseButtonPress && o == dgrLista_->viewport()) {
         // A click in the list body leaves the filter row, so Enter or a double click then
         // chooses the row under the pointer.

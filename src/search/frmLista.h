@@ -128,6 +128,11 @@ public:
     /// Handles a key of the open dialog; true when it was used.
     bool tecla(int key, Qt::KeyboardModifiers mods, const QString& texto);
 
+    /// Shows the list until a row is chosen or it is closed. The windows open before it take
+    /// no input meanwhile, as under a modal list, except that the keys still addressed to them
+    /// (typed while the list was opening) come to the list, in their order.
+    int exec() override;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -187,6 +192,7 @@ private:
     std::shared_ptr<std::optional<zelbo::lista::ModeloLista::Contenido>> leido_;
     int numeroCarga_ = 0;
     bool filtroActivo_ = false;
+    bool enExec_ = false;
     bool arrastrando_ = false;
     bool arrastrada_ = false; ///< the user has placed the window; it stays there
     QPoint inicioArrastre_;

@@ -99,6 +99,17 @@ frmPrincipal::frmPrincipal(const QString& usuario, QWidget* parent) : QWidget(pa
     btnAdministracion = boton(this, "btnAdministracion", QStyle::SP_DirIcon);
     btnMin = boton(this, "btnMin", QStyle::SP_TitleBarMinButton);
     btnExit = boton(this, "btnExit", QStyle::SP_TitleBarCloseButton);
+    // The buttons show only their pictures: each names its menu when pointed at.
+    const std::array<std::pair<QPushButton*, const char*>, 6> nombres = {{{btnSistema, "Configuración (Alt+S)"},
+                                                                           {btnCatalogos, "Catálogos (Alt+C)"},
+                                                                           {btnOperacion, "Operación (Alt+O)"},
+                                                                           {btnAdministracion, "Administración (Alt+A)"},
+                                                                           {btnMin, "Minimizar"},
+                                                                           {btnExit, "Salir (Alt+F4)"}}};
+    for (const auto& [b, texto] : nombres) {
+        b->setToolTip(QString::fromUtf8(texto));
+        b->setAccessibleName(QString::fromUtf8(texto).section(QStringLiteral(" ("), 0, 0));
+    }
     btnMin->setFixedSize(22, 22);
     btnExit->setFixedSize(22, 22);
     btnExit->move(width() - 30, 8);

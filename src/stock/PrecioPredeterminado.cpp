@@ -13,8 +13,8 @@ namespace zelbo::stock {
 PreferenciasPrecio PreferenciasPrecio::actuales()
 {
     PreferenciasPrecio p;
-    p.formulaPrecio = stFormulaPrecio;
-    p.formulaGanancia = stFormulaGanancia;
+    p.formulaPrecio = FormulaPrecioVigente();
+    p.formulaGanancia = FormulaGananciaVigente();
     p.formatoPrecio = stFormatoPrecio.isEmpty() ? QStringLiteral("0.00") : stFormatoPrecio;
     p.noCentavos = blNoCentavos;
     p.impuestoVentas = cyImpuestoVentas;

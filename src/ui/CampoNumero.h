@@ -1,7 +1,9 @@
 #pragma once
-// Number boxes: a text box that takes only what its field can hold (no sign, at most so many
-// digits and decimals). A key it refuses is not dropped silently: the box says what it takes.
+// Number boxes: a text box that takes only what its field can hold (no letters, no sign, at most
+// so many digits and decimals). A key it refuses is not dropped silently: the box says what it
+// takes ("F-1001" would otherwise become document 1001).
 
+#include <QString>
 #include <QtGlobal>
 
 class QLineEdit;
@@ -9,8 +11,12 @@ class QLineEdit;
 namespace zelbo {
 
 /// Whole numbers from 0 with at most `digitos` digits, or amounts with at most `decimales`
-/// decimals when `decimales` is above 0.
-void CampoNumero(QLineEdit* campo, int digitos, int decimales = 0);
+/// decimals when `decimales` is above 0 ("." separates them). With a `nombre` (the box's name as
+/// the screen shows it) a refused key shows a message naming the box; without, a tip under it.
+void CampoNumero(QLineEdit* campo, int digitos, int decimales = 0, const QString& nombre = {});
+
+/// The message a refused key shows in a box named `nombre`.
+QString TextoCampoNumero(const QString& nombre, int decimales);
 
 /// The value of a box made by CampoNumero; an empty box is 0.
 qint64 EnteroDeCampo(const QLineEdit* campo);

@@ -1,11 +1,14 @@
 #include "ui/Pantalla.h"
 
+#include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -65,6 +68,105 @@ public:
         QCoreApplication::sendEvent(o, &nuevo);
         return true;
     }
+};
+
+// Dates typed into any date box as the user means them. After the digits that fill a section
+// the box already stands on the next one, so a separator typed there is taken as typed and goes
+// no further ("31/01/2027" became 31/12/2026); "-" and "." separate as "/" does. A month or year
+// typed after the day keeps that day, where the box would have cut it to the month's last
+// (29/02 typed while the year read 2026); a day the date cannot hold is refused with a message
+// where the typing ends, instead of being cut.
+class FiltroFechas final : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* fecha = qobject_cast<QDateTimeEdit*>(o);
+        if (!fecha || enCurso_) return false;
+        if (e->type() == QEvent::FocusIn) {
+            fecha->setProperty(kDia, QVariant());
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        QLineEdit* caja = fecha->findChild<QLineEdit*>();
+        const auto seccion = fecha->currentSection();
+        if (!caja || !(seccion & (QDateTimeEdit::DaySection | QDateTimeEdit::MonthSection | QDateTimeEdit::YearSection))) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            return !fechaCompleta(fecha);
+        if (t.size() != 1 || !(t.at(0).isDigit() || QStringLiteral("/-.").contains(t.at(0)))) {
+            fecha->setProperty(kDia, QVariant());
+            return false;
+        }
+        if (!t.at(0).isDigit()) {
+            // A separator where a section starts was already typed by filling the section.
+            const int p = caja->hasSelectedText() ? caja->selectionStart() : caja->cursorPosition();
+            if (p == 0 || !caja->text().at(p - 1).isDigit()) return true;
+            const QChar propio = separador(fecha);
+            if (propio.isNull() || t.at(0) == propio) return false;
+            QKeyEvent igual(QEvent::KeyPress, propio.unicode(), k->modifiers(), QString(propio));
+            enviar(fecha, &igual);
+            return true;
+        }
+        if (seccion == QDateTimeEdit::DaySection) {
+            fecha->setProperty(kDia, QVariant());
+            return false;
+        }
+        // The day typed before: a month or year typed after it keeps it where the date allows.
+        if (!fecha->property(kDia).isValid()) fecha->setProperty(kDia, fecha->date().day());
+        const int dia = fecha->property(kDia).toInt();
+        enviar(fecha, e);
+        const QDate d = fecha->date();
+        const QDate tecleada(d.year(), d.month(), dia);
+        if (d.day() != dia && tecleada.isValid()) {
+            const int cursor = caja->cursorPosition();
+            const auto actual = fecha->currentSection();
+            enviarFecha(fecha, tecleada);
+            fecha->setCurrentSection(actual);
+            caja->setCursorPosition(cursor);
+        }
+        return true;
+    }
+
+private:
+    static constexpr const char* kDia = "zelboDiaTecleado";
+
+    void enviar(QObject* o, QEvent* e)
+    {
+        enCurso_ = true;
+        QCoreApplication::sendEvent(o, e);
+        enCurso_ = false;
+    }
+    void enviarFecha(QDateTimeEdit* f, QDate d)
+    {
+        enCurso_ = true;
+        f->setDate(d);
+        enCurso_ = false;
+    }
+    static QChar separador(const QDateTimeEdit* f)
+    {
+        for (const QChar c : f->displayFormat())
+            if (!c.isLetterOrNumber() && !c.isSpace()) return c;
+        return {};
+    }
+    // A day the month or year typed cannot hold is refused where the typing ends.
+    static bool fechaCompleta(QDateTimeEdit* f)
+    {
+        const QVariant dia = f->property(kDia);
+        f->setProperty(kDia, QVariant());
+        const QDate d = f->date();
+        if (!dia.isValid() || dia.toInt() == d.day()) return true;
+        MostrarMensaje(QStringLiteral("La fecha %1/%2/%3 no existe.")
+                           .arg(dia.toInt(), 2, 10, QLatin1Char('0'))
+                           .arg(d.month(), 2, 10, QLatin1Char('0'))
+                           .arg(d.year()),
+                       Estilo::Exclamacion, QString());
+        f->setCurrentSection(QDateTimeEdit::DaySection);
+        f->setSelectedSection(QDateTimeEdit::DaySection);
+        return false;
+    }
+
+    bool enCurso_ = false;
 };
 
 class ComportamientoPantalla final : public QObject {
@@ -141,8 +243,41 @@ void AcentoGrave(QWidget* ventana)
     ventana->setProperty(kAcento, true);
 }
 
+bool SalioDelCampo(const QEvent* evento, const QWidget* campo)
+{
+    if (evento->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
+    // The focus has already moved when the box hears of it: a message window that takes it
+    // with its own button does so with no particular reason.
+    const QWidget* nuevo = QApplication::focusWidget();
+    return !nuevo || nuevo->window() == campo->window();
+}
+
+void SoloLectura(QLineEdit* caja)
+{
+    caja->setReadOnly(true);
+    caja->setFocusPolicy(Qt::NoFocus);
+    // Filled like the window, not like a box that takes typing.
+    QPalette p = caja->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    caja->setPalette(p);
+}
+
+void FechasTecleadas()
+{
+    static FiltroFechas* filtro = [] {
+        auto* f = new FiltroFechas;
+        f->setParent(qApp);
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    Q_UNUSED(filtro);
+}
+
 void PrepararPantalla(QWidget* ventana, const OpcionesPantalla& opciones)
 {
+    FechasTecleadas();
     if (opciones.sinMarco) ventana->setWindowFlag(Qt::FramelessWindowHint, true);
     if (opciones.acentoGrave) AcentoGrave(ventana);
     new ComportamientoPantalla(ventana, opciones);

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QEvent;
+class QLineEdit;
 class QMenu;
 class QTableView;
 class QWidget;
@@ -34,6 +36,18 @@ struct OpcionesPantalla {
 void PrepararPantalla(QWidget* ventana, const OpcionesPantalla& opciones = {});
 /// Turns typed apostrophes into grave accents in every text field of the window.
 void AcentoGrave(QWidget* ventana);
+/// Makes every date box of the program take a date typed with or without its separators
+/// (PrepararPantalla does it).
+void FechasTecleadas();
+
+/// True for a focus-out by which the user left `campo` for another control of its window; false
+/// for any other event, and when a message, a list or another window took the keyboard: a
+/// search box that forgets what was typed in it forgets it only on the first.
+bool SalioDelCampo(const QEvent* evento, const QWidget* campo);
+
+/// A box that shows a value the user cannot change: it looks like one, takes no focus and no
+/// typing.
+void SoloLectura(QLineEdit* caja);
 
 /// The shared "Ventanas" menu that a right click pops up.
 QMenu* MenuVentanas();

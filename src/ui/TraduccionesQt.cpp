@@ -23,4 +23,11 @@ bool InstalarTraduccionesQt()
     return true;
 }
 
+void InstalarFormatosQt()
+{
+    QLocale formatos(QLocale::Spanish, QLocale::LatinAmerica);
+    formatos.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(formatos);
+}
+
 } // namespace zelbo

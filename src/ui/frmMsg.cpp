@@ -1,5 +1,6 @@
 #include "ui/frmMsg.h"
 
+#include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "ui/EstiloDialogos.h"
 
@@ -90,7 +91,7 @@ void frmMsg::tipo(const QVariant& Mensaje, int Botones, const QString& Titulo)
     QString texto = TextoValor(Mensaje);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lblMensaje_->setText(texto);
-    lblTitulo_->setText(Titulo.isEmpty() ? QStringLiteral("Palvek") : Titulo);
+    lblTitulo_->setText(Titulo.isEmpty() ? kNombrePrograma : Titulo);
     setWindowTitle(lblTitulo_->text());
 
     const int izquierda = img ? 78 : 38;

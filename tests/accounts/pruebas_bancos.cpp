@@ -467,9 +467,11 @@ TEST_P(BancosPantallas, ChequeDeClienteDeLaVentaAlCobroYSuAnulacion)
         if (t->valor(r, QStringLiteral("IdMov")).toInt() == cobro) fila = r;
     ASSERT_GE(fila, 0);
     t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(fila, 1));
-    g.responder(Respuesta::Si);
+    g.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("¿Desea anular la Transacción?"));
+    ASSERT_GE(g.mensajes.size(), 2);
+    EXPECT_EQ(g.mensajes[g.mensajes.size() - 2].texto, QStringLiteral("¿Desea anular la Transacción?"));
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Transacción anulada: Movimientos de Cuentas."));
     EXPECT_EQ(ops::balanceCuenta(1), D("1000"));
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 5")), 1);
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM AbonosC")), 3);

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace zelbo;
@@ -141,6 +142,26 @@ TEST_P(PantallasCaja, CajaNuevaConFacturas)
     blImpresoraPOS = false;
 }
 
+// A name typed and left with Tab is looked up as with Enter, and kept; one left for another
+// window (a message over the screen) stays as typed.
+TEST_P(PantallasCaja, NombreTecleadoNoSePierdeAlSalir)
+{
+    RegistrarBuscarEnLista([](quint8, const QString&, int& id) {
+        id = 0;
+        return QString();
+    });
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Si);
+    frmCajas f;
+    f.show();
+    f.txtCaja->setFocus();
+    QTest::keyClicks(f.txtCaja, QStringLiteral("Caja Sur"));
+    QTest::keyClick(f.txtCaja, Qt::Key_Tab);
+    ASSERT_EQ(guion.mensajes.value(0).texto, QStringLiteral("No existe la Caja\rCaja Sur\r¿Desea crearla?"));
+    EXPECT_EQ(f.txtCaja->text(), QStringLiteral("Caja Sur"));
+    EXPECT_FALSE(f.txtCaja->hasFocus());
+}
+
 // The range rules: one range per register, and a range whose sales are under way stays.
 TEST_P(PantallasCaja, RangosDeLaCaja)
 {
@@ -236,11 +257,21 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
     EXPECT_EQ(f.cmbTipoMov->currentText(), QStringLiteral("1. Ingresar a Caja"));
     EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Ingreso"));
-    f.txtEfectivo->setText(QStringLiteral("100"));
-    EXPECT_EQ(f.txtMonto->text(), QStringLiteral("Q 100.00"));
     prueba::DialogosGuion guion;
+    // A letter in the amount is refused at once, naming the box; the digits typed stand.
+    for (int i = 0; i < 4; ++i) guion.responder(Respuesta::Aceptar);
+    f.txtEfectivo->clear();
+    QTest::keyClicks(f.txtEfectivo, QStringLiteral("1O00abc"));
+    EXPECT_EQ(f.txtEfectivo->text(), QStringLiteral("100"));
+    ASSERT_EQ(guion.mensajes.size(), 4);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("\"Efectivo\" admite solo números de hasta 2 decimales."));
+    EXPECT_EQ(f.txtMonto->text(), QStringLiteral("Q 100.00"));
+    // Stored, and said so.
+    guion.mensajes.clear();
+    guion.responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_F10);
-    EXPECT_TRUE(guion.mensajes.isEmpty());
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Movimiento guardado: Recibo No. 57 por Q 100.00."));
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
     EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("58"));
     EXPECT_EQ(f.lblBalance[2]->text(), QStringLiteral("Q 1,100.00"));
@@ -251,6 +282,7 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
     f.cmbTipoMov->setCurrentIndex(1);
     f.txtEfectivo->setText(QStringLiteral("10"));
+    guion.mensajes.clear();
     guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
     QTest::mouseClick(f.btnCliente, Qt::LeftButton);
     QTest::keyClick(&f, Qt::Key_F10);
@@ -272,8 +304,10 @@ TEST_P(PantallasCaja, EfectivoSinSigno)
         QTest::keyClicks(f.txtEfectivo, QStringLiteral("-100.5"));
         EXPECT_EQ(f.txtEfectivo->text(), QStringLiteral("100.5"));
         prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
         QTest::keyClick(&f, Qt::Key_F10);
-        EXPECT_TRUE(guion.mensajes.isEmpty());
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Movimiento guardado: Recibo No. 57 por Q 100.50."));
         EXPECT_EQ(balanceCaja(kCajaA), D("100.5"));
     }
     frmCorteCaja c;
@@ -296,6 +330,7 @@ TEST_P(PantallasCaja, FiltroDeDocumentos)
     const QAbstractItemModel* vista = f.dgrMovimientos->model();
     ASSERT_EQ(vista->rowCount(), 2);
     ASSERT_TRUE(f.filaFiltro->isVisible());
+    EXPECT_TRUE(f.dgrMovimientos->isColumnHidden(ModeloDocumentosCaja::IdDocPago));
     QLineEdit* numero = f.filaFiltro->celda(ModeloDocumentosCaja::Numero);
     QTest::keyClicks(numero, QStringLiteral("106"));
     ASSERT_EQ(vista->rowCount(), 1);
@@ -430,6 +465,14 @@ TEST_P(PantallasCaja, EstadoDeCuentaFormateado)
         const auto alineacion = Qt::Alignment(m->index(1, c).data(Qt::TextAlignmentRole).toInt());
         EXPECT_EQ(alineacion & Qt::AlignHorizontal_Mask, esperadas[c].alineacion);
     }
+    // Its tab, clicked, shows the statement whole: the screen opens wide enough for it.
+    EXPECT_EQ(f.lblDocumentos[2]->frameShape(), QFrame::Panel);
+    QTest::mouseClick(f.lblDocumentos[2], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.dgrRpt->isVisible());
+    EXPECT_EQ(f.lblDocumentos[2]->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(f.lblDocumentos[0]->frameShadow(), QFrame::Raised);
+    EXPECT_EQ(f.dgrRpt->horizontalScrollBar()->maximum(), 0);
 }
 
 // The closing from the screen: count 650, tick the cheque, "Cajas" to register B, the shortage
@@ -515,8 +558,9 @@ TEST_P(PantallasCaja, DiaCompleto)
                 m.rsDocumentos->setData(m.rsDocumentos->index(f, ModeloDocumentosCaja::Seleccion), Qt::Checked, Qt::CheckStateRole);
         EXPECT_EQ(m.txtMonto->text(), QStringLiteral("Q 101.00"));
         prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
         QTest::keyClick(&m, Qt::Key_F10);
-        EXPECT_TRUE(guion.mensajes.isEmpty());
+        EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("Movimiento guardado: Recibo No. 57 por Q 101.00."));
     }
     EXPECT_EQ(balanceCaja(kCajaA), D("202"));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VWCheques WHERE Origen = 2 AND IdPago = 3")), 10);
@@ -579,11 +623,18 @@ TEST_P(PantallasCaja, DiaCompleto)
         QTest::keyClick(anulacion->dgrMov, Qt::Key_Down);
     ASSERT_EQ(anulacion->valor(anulacion->dgrMov->currentIndex().row(), QStringLiteral("Número")).toString(), numero);
     {
+        // The closing took this sale's cash: the question says what the register will hold.
+        const QString saldo = FormatoNumero(balanceCaja(kCajaA), QStringLiteral("Q ###,##0.00"));
         prueba::DialogosGuion guion;
-        guion.responder(Respuesta::Si);
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
         QTest::keyClick(anulacion->dgrMov, Qt::Key_D, Qt::ControlModifier);
-        ASSERT_EQ(guion.mensajes.size(), 1);
-        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Desea anular la Venta?"));
+        ASSERT_EQ(guion.mensajes.size(), 2);
+        EXPECT_EQ(guion.mensajes[0].texto.toStdString(),
+                  QStringLiteral("La caja Caja 1 ya no tiene el dinero de esta venta: tiene %1 y quedará con -Q 10.10.\r"
+                                 "¿Desea anular la Venta?")
+                      .arg(saldo)
+                      .toStdString());
+        EXPECT_TRUE(guion.mensajes[1].texto.startsWith(QStringLiteral("Venta anulada: ")));
     }
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {ventaEfectivo}), 0);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), antes + 1);

@@ -301,8 +301,10 @@ TEST_P(NotasClientes, AnticipoEnCajaConLaNotaElegida)
     m.cmbTipoMov->setCurrentIndex(1);
     m.txtEfectivo->setText(QStringLiteral("10"));
     QTest::mouseClick(m.btnCliente, Qt::LeftButton);
+    guion.responder(Respuesta::Aceptar);
     QTest::keyClick(&m, Qt::Key_F10);
-    EXPECT_TRUE(guion.mensajes.isEmpty());
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Movimiento guardado: Recibo No. 57 por Q 10.00."));
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT NotasCredito.Id, NotasCredito.NDoc, NotasCredito.Razon, Movimientos.Tablas FROM NotasCredito "
                                              "JOIN Movimientos ON Movimientos.IdMov = NotasCredito.IdMov"));
     ASSERT_TRUE(q.next());

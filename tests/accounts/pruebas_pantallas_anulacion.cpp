@@ -161,7 +161,7 @@ TEST_P(PantallasAnulacion, VentasPreguntaAnulaAvisaYRecarga)
     EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Pregunta"));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 0")), 0);
 
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::mouseClick(f->btnAnular, Qt::LeftButton);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = (SELECT MAX(IdMov) FROM Movimientos)")).toString(),
               QStringLiteral("Anulación de la venta con Venta No. 15"));
@@ -263,7 +263,7 @@ TEST_P(PantallasAnulacion, MovimientosDeCaja)
     EXPECT_EQ(columna(t, QStringLiteral("Tipo")), (QStringList{"Egreso", "Egreso"}));
 
     t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(1, 1));
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("¿Desea anular la Transacción?"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = (SELECT MAX(IdMov) FROM Movimientos)")).toString(),
@@ -305,7 +305,7 @@ TEST_P(PantallasAnulacion, OrdenEnEsperaYCuadreMonetario)
     const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
     elegirTipo(t, QStringLiteral("Ordenes en Espera"));
     ASSERT_EQ(columna(t, QStringLiteral("Orden")), QStringList{"12"});
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado || HoraEntrega FROM ColaDeEntregas")).toString(), QStringLiteral("110:20"));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
@@ -314,7 +314,7 @@ TEST_P(PantallasAnulacion, OrdenEnEsperaYCuadreMonetario)
 
     elegirTipo(t, QStringLiteral("Cuadre Monetario Ruteros"));
     ASSERT_EQ(columna(t, QStringLiteral("IdMov")), QStringList{QString::number(monetario)});
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado || '|' || COALESCE(IdMov2, 0) FROM CuadreVendedores")).toString(), QStringLiteral("1|0"));
     EXPECT_EQ(balanceCaja(1), Dinero(1000));
@@ -342,7 +342,7 @@ TEST_P(PantallasAnulacion, DeExtremoAExtremoConCierreDeCaja)
     frmAnulacionVentas* f = abrirVentas();
     QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
     elegirFila(f, QStringLiteral("IdMov"), qlonglong(efectivo));
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(balanceCaja(1), Dinero(500));
     EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM DetalleMovCaja WHERE IdDetMovCaja = (SELECT MAX(IdDetMovCaja) FROM DetalleMovCaja)")),
@@ -360,17 +360,46 @@ TEST_P(PantallasAnulacion, DeExtremoAExtremoConCierreDeCaja)
     frmAnulacionTrans* t = abrirTrans();
     elegirTipo(t, QStringLiteral("Movimientos de Caja"));
     ASSERT_EQ(columna(t, QStringLiteral("Motivo")).value(0), QStringLiteral("Liquidación de Caja: Caja 1"));
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
     EXPECT_EQ(balanceCaja(1), Dinero(1060));
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 60")), 1);
 
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(f->filas(), 0);
     EXPECT_EQ(balanceCaja(1), Dinero(1000));
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 60")), 0);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), 23);
+}
+
+// A sale whose cash a closing already took out: the question says what the register holds and
+// will hold; No leaves everything; Yes annuls, says so, and the register holds what was said.
+TEST_P(PantallasAnulacion, VentaCuyoEfectivoSalioConElCorte)
+{
+    const int sala = venta(QStringLiteral("30"), 1, 48);
+    const int cierre = movimiento(QStringLiteral("Cierre de Caja 1"));
+    lineaCaja(movCaja(cierre, 1, 2, QStringLiteral("Liquidación de Caja: Caja 1")), 0, 1, 1048, 1);
+    ASSERT_EQ(balanceCaja(1), Dinero());
+    prueba::DialogosGuion guion;
+    frmAnulacionVentas* f = abrirVentas();
+    QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
+    elegirFila(f, QStringLiteral("IdMov"), qlonglong(sala));
+    const QString pregunta = QStringLiteral("La caja Caja 1 ya no tiene el dinero de esta venta: tiene Q 0.00 y quedará con -Q 48.00.\r"
+                                            "¿Desea anular la Venta?");
+    guion.responder(Respuesta::No);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto.toStdString(), pregunta.toStdString());
+    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::SiNo + Estilo::Exclamacion);
+    EXPECT_EQ(balanceCaja(1), Dinero());
+
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(guion.mensajes.size(), 3);
+    EXPECT_EQ(guion.mensajes[2].texto, QStringLiteral("Venta anulada: Venta No. 30."));
+    EXPECT_EQ(balanceCaja(1), Dinero(-48));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {sala}), 0);
 }
 
 ZELBO_INSTANCIAR_BD(PantallasAnulacion);

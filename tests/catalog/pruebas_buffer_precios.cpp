@@ -3,6 +3,7 @@
 
 #include "catalog/BufferPrecios.h"
 #include "core/Evaluador.h"
+#include "core/Preferencias.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,30 @@ TEST(BufferPrecios, ErroresDeFormula)
     EXPECT_EQ(fallos, 1);
     m.recalcularFila(j, Col::Porcentaje);
     EXPECT_EQ(fallos, 2);
+}
+
+// Formulas saved empty are their defaults, as the sale prices with them: a direct price gives its
+// margin, and no formula error is reported.
+TEST(BufferPrecios, FormulasVaciasSonLasPredeterminadas)
+{
+    stFormulaPrecio.clear();
+    stFormulaGanancia = QStringLiteral("  ");
+    BufferPrecios b(ReglasPrecio::actuales(), VarianteEditor::Producto);
+    int fallos = 0;
+    b.alFallarFormula = [&] { ++fallos; };
+    b.costo = d("5");
+    const int directo = b.agregar();
+    b.filas[size_t(directo)].TipoP = 1;
+    b.filas[size_t(directo)].Precio = d("10");
+    b.recalcularFila(directo, Col::Precio);
+    const int margen = b.agregar();
+    b.filas[size_t(margen)].TipoP = 2;
+    b.filas[size_t(margen)].Equiv = d("50");
+    b.recalcularFila(margen, Col::Porcentaje);
+    EXPECT_EQ(fallos, 0);
+    EXPECT_EQ(b.filas[size_t(directo)].Equiv, d("100"));
+    EXPECT_EQ(b.filas[size_t(margen)].Precio, d("7.5"));
+    stFormulaGanancia.clear();
 }
 
 // Bases are written before the rows based on them, also a discount of a discount the kind order

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 using namespace zelbo;
@@ -132,6 +133,7 @@ TEST_P(Lotes, NegativosSoloConTodos)
 TEST_P(Lotes, PantallaDesdeElMenu)
 {
     prueba::DialogosGuion guion;
+    EjecutarSql(QStringLiteral("UPDATE Productos SET UBase = 5.5 WHERE IdProducto = 20"));
     RegistrarSeriesLotes();
     ASSERT_TRUE(AbrirPantalla(QStringLiteral("frmControLotes"), Apertura::Frente));
     auto* w = qobject_cast<frmControLotes*>(CrearPantallaRegistrada(QStringLiteral("frmControLotes")));
@@ -163,6 +165,20 @@ TEST_P(Lotes, PantallaDesdeElMenu)
     for (int f = 0; f < lotes->model()->rowCount(); ++f) ids.push_back(lotes->model()->index(f, 0).data().toInt());
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<int>{7, 8}));
+
+    // One number form in the whole screen whatever the machine's locale, and the keys hidden.
+    QStringList existencias;
+    for (int f = 0; f < lotes->model()->rowCount(); ++f)
+        existencias << lotes->model()->index(f, ModeloLotes::ColExistencia).data().toString();
+    existencias.sort();
+    EXPECT_EQ(existencias, (QStringList{QStringLiteral("5.5"), QStringLiteral("9.5")}));
+    QTableView* productos = pantalla->dgrProductos();
+    auto* unidades = qobject_cast<QStyledItemDelegate*>(productos->itemDelegateForColumn(3));
+    ASSERT_TRUE(unidades);
+    EXPECT_EQ(unidades->displayText(productos->model()->index(0, 3).data(), QLocale(QLocale::Spanish, QLocale::Spain)),
+              QStringLiteral("5.5"));
+    EXPECT_TRUE(lotes->isColumnHidden(ModeloLotes::ColIdLote));
+    EXPECT_TRUE(productos->isColumnHidden(0));
 }
 
 // A sale of 2 from lot A posted by another station while the lots were being edited: the save

@@ -11,6 +11,7 @@
 #include "catalog/ModeloPrecios.h"
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
+#include "support/MensajesEnVentana.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
 
@@ -286,6 +287,26 @@ TEST_P(PantallaProductos, PreguntasDeBusqueda)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Imposible conversión a combo.\r\nEl Producto tiene derivados."));
     EXPECT_FALSE(f.chkCombo->isChecked());
     EXPECT_TRUE(f.cambiado());
+}
+
+// A code not on file, typed and confirmed for creation, stays in its box for the new product:
+// the question's window taking the keyboard is no leaving of the box.
+TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
+{
+    frmProductos f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtCodigo->setFocus();
+    {
+        MensajesEnVentana ventana(&guion);
+        ventana.responder("btnSi");
+        QTest::keyClicks(f.txtCodigo, QStringLiteral("Z9"));
+        QTest::keyClick(f.txtCodigo, Qt::Key_Return);
+        EXPECT_EQ(ventana.textos, QStringList{QStringLiteral("No existe el código Z9\r¿Desea crearlo?")});
+    }
+    EXPECT_TRUE(f.modoNuevo());
+    EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
 }
 
 // Stock limits: a minimum above its maximum is refused with the message after the grid is done

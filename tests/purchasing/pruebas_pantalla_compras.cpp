@@ -15,7 +15,10 @@
 #include "sales/frmCredito.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
+#include "search/Busqueda.h"
+#include "search/frmLista.h"
 #include "support/DialogosGuion.h"
+#include "support/Mecanografo.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
@@ -247,6 +250,39 @@ TEST_P(PantallaCompras, ComboYPresentaciones)
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El Producto esta deshabilitado"));
 }
 
+// Typed as a user and a scanner type: in name mode a code scanned with its Enter is added as a
+// code, a name typed at a person's pace opens the list with all of it.
+TEST_P(PantallaCompras, ProductoYProveedorTecleados)
+{
+    QStringList abiertas;
+    RegistrarBuscarEnLista([&abiertas](quint8 tipo, const QString& texto, int& id) {
+        abiertas << QStringLiteral("%1:%2").arg(tipo).arg(texto);
+        id = -1;
+        return QString();
+    });
+    frmCompras f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(f.lblProd->text(), QStringLiteral("Producto"));
+    EXPECT_EQ(f.txtProducto->placeholderText(), QStringLiteral("Producto"));
+    f.txtProducto->setFocus();
+    Mecanografo(QStringLiteral("7402\r"), 5).esperar();
+    ASSERT_EQ(celda(f, 0, col::IdProducto), QStringLiteral("2"));
+    EXPECT_TRUE(abiertas.isEmpty());
+
+    // A person's pace, with the real list: the letters typed after it opened go to it too.
+    lista::RegistrarBusquedas();
+    guion.siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    f.txtProducto->setFocus();
+    Mecanografo(QStringLiteral("Acei\r"), 130).esperar();
+    QStringList productos;
+    for (int r = 0; r < f.mshCompra->modelo()->rowCount(); ++r) productos << celda(f, r, col::IdProducto);
+    EXPECT_TRUE(productos.contains(QStringLiteral("1"))) << productos.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
 // The supplier catalogue: a new supplier from a typed name gets "----" and its log row, a
 // loaded one saved unchanged writes nothing, the default supplier cannot be deleted.
 TEST_P(PantallaCompras, CatalogoDeProveedores)
@@ -383,7 +419,14 @@ TEST_P(PantallaCompras, CompraDeExtremoAExtremo)
     escribir(f->txtProveedor, QStringLiteral("Dist"));
     EXPECT_EQ(f->llnIdProveedor, 2);
     EXPECT_EQ(f->txtProveedor->text(), QStringLiteral("Distribuidora Sur"));
-    f->txtDocRg->setText(QStringLiteral("900"));
+    // A number with letters: each refused letter is said, the digits stand.
+    guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    f->txtDocRg->clear();
+    QTest::keyClicks(f->txtDocRg, QStringLiteral("F-900"));
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("\"Número de documento\" admite solo números enteros."));
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("900"));
+    guion.mensajes.clear();
 
     // An unknown code: created in the product screen, then on the purchase.
     guion.responder(Respuesta::Si);
@@ -426,7 +469,8 @@ TEST_P(PantallaCompras, CompraDeExtremoAExtremo)
     QTest::keyClick(f->mshCompra, Qt::Key_Space, Qt::NoModifier);
     auto* fecha = qobject_cast<QDateEdit*>(f->mshCompra->editorAbierto());
     ASSERT_TRUE(fecha);
-    fecha->setDate(QDate(2027, 6, 30));
+    // Typed with its slashes, the date is taken as typed.
+    QTest::keyClicks(fecha, QStringLiteral("30/06/2027"));
     QTest::keyClick(fecha, Qt::Key_Return);
     asentar();
     EXPECT_EQ(celda(*f, 1, col::FechaV), QStringLiteral("30/06/2027"));
@@ -446,6 +490,9 @@ TEST_P(PantallaCompras, CompraDeExtremoAExtremo)
     elegirPago(2);
     guion.alAbrir([](QDialog& d) {
         auto& c = static_cast<frmCredito&>(d);
+        c.show();
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("Crédito"));
+        EXPECT_EQ(c.dtpFecha->date(), QDate::currentDate());
         c.dtpFecha->setDate(QDate(2026, 12, 31));
         QTest::keyClick(&c, Qt::Key_F10);
         return c.result();

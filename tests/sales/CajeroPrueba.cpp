@@ -35,6 +35,7 @@ void PruebaCajero::SetUp()
              "INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1), (2, 'Otra sala', 2, 1), "
              "(3, 'Ruta', 4, 1)",
              "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado, IdResolucion) VALUES (1, 1, 'Caja 1', 0, 1, NULL)",
+             "DELETE FROM DocumentosRg WHERE IdDocRg = 2",
              "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 100, 'Factura', 0, 0), "
              "(3, 7, 'Consigna', 8, 0), (4, 1, 'Cotización', 2, 0), (5, 10, 'Recibo', 5, 0)",
              "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Direccion, Nit, Tel, Estado, CreditoMax, NDias, Codigo) "

@@ -88,6 +88,13 @@ TEST_P(PantallaCaja, CargaLaPrimeraVentaEnEspera)
     EXPECT_EQ(f.dcbDocRg->currentData().toInt(), 1);
     EXPECT_EQ(f.txtNotasG->text(), QStringLiteral("Sin bolsa"));
     EXPECT_FALSE(f.txtDocRg->isVisible());
+    // "Precio U." and "Importe" show whole, the description giving way.
+    QCoreApplication::processEvents();
+    for (const int c : {0, 2, 4}) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(f.mshVenta->columnWidth(c), 90);
+        EXPECT_LE(f.mshVenta->columnViewportPosition(c) + f.mshVenta->columnWidth(c), f.mshVenta->viewport()->width());
+    }
 
     // Another client's single sale shows no waiting total; the final consumer never does.
     f.dltEnCola->setCurrentRow(2);

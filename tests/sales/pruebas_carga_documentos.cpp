@@ -61,6 +61,7 @@ public:
         precio(2, 2, 0, 1.5, 1, -1, 1);
         existencia(2, 10);
         for (const char* s : {
+                 "DELETE FROM DocumentosRg WHERE IdDocRg = 2",
                  "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES "
                  "(2, 10, 'Factura', 2, 0), (3, 5, 'Cotización', 12, 1), (6, 1, 'Nota', 8, 0), (7, 30, 'Factura Res', 7, 0)",
                  "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado) VALUES (2, 1, 'Ana', 'López', '123', 1)",

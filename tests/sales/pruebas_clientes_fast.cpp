@@ -97,6 +97,11 @@ TEST_P(ClientesFast, ClienteNuevoConSuBitacora)
     EXPECT_EQ(q.value(6).toInt(), 1);
     EXPECT_EQ(q.value(7).toInt(), 0);
     EXPECT_EQ(q.value(8).toString(), QStringLiteral("N7")); // the typed code is kept
+    // The limit is shown, never taken: the box says so and takes neither focus nor keys.
+    EXPECT_TRUE(f.txtLimite->isReadOnly());
+    EXPECT_EQ(f.txtLimite->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(f.txtLimite->palette().color(QPalette::Base), f.txtLimite->palette().color(QPalette::Window));
+    EXPECT_NE(f.txtNombres->palette().color(QPalette::Base), f.txtNombres->palette().color(QPalette::Window));
     QSqlQuery m = EjecutarSql(QStringLiteral("SELECT IdLLave, Tablas, Descripcion, IdUsuario FROM Movimientos"));
     ASSERT_TRUE(m.next());
     EXPECT_EQ(m.value(0).toInt(), f.llnIdCliente);

@@ -20,6 +20,7 @@
 #include "ui/AvisosRed.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/frmMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,6 +107,7 @@ public: // the cases' lambdas drive the fixture
         precio(2, 2, 0, 1.5, 1, -1, 1);
         existencia(2, 10);
         for (const char* s : {
+                 "DELETE FROM DocumentosRg WHERE IdDocRg = 2",
                  "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES "
                  "(2, 10, 'Factura', 2, 0), (3, 5, 'Cotización', 12, 1), (4, 1, 'Taller', 9, 0), (5, 3, 'Pedido', 10, 0)",
                  "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja 1', 0, 1)",
@@ -875,8 +877,8 @@ TEST_P(Conclusion, ListaDeDocumentosYRango)
         for (int i = 0; i < f->dcbDocRg->count(); ++i) r << f->dcbDocRg->itemText(i);
         return r;
     };
-    EXPECT_EQ(lista(), (QStringList{QStringLiteral("Venta"), QStringLiteral("Factura"), QStringLiteral("Cotización"),
-                                    QStringLiteral("Pedido")}));
+    // Document 1, the cash desk's unnumbered sale, is not offered where the sale is paid at once.
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("Factura"), QStringLiteral("Cotización"), QStringLiteral("Pedido")}));
     EXPECT_EQ(f->dcbDocRg->currentText(), QStringLiteral("Factura"));
     EXPECT_EQ(f->txtDocRg->value(), 10);
 
@@ -1016,6 +1018,103 @@ TEST_P(Conclusion, SeriesCapturadasSeGuardan)
     EXPECT_NE(CapturaFalsa::guardada, 0);
     EXPECT_EQ(terminal.llamadas.filter(QStringLiteral("PrepararDetalleDoc")).size(), 1);
     EXPECT_FALSE(terminal.enTransaccion);
+}
+
+// "Nueva Venta" chosen with Enter after a sale concluded with F10: the new sale starts empty and
+// nothing asks for its client (the F10 that concluded the sale once ran again on it).
+TEST_P(Conclusion, NuevaVentaTrasConcluirConTeclas)
+{
+    // A script of its own, without the fixture's unanswered menu; the old one goes first, as it
+    // takes the dialog seam with it.
+    guion.reset();
+    guion = std::make_unique<DialogosGuion>();
+    f->show();
+    capturar();
+    guion->alAbrir([](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
+        p.txtEfectivo->clear();
+        QTest::keyClicks(p.txtEfectivo, QStringLiteral("20"));
+        QTest::keyClick(p.txtEfectivo, Qt::Key_Return);
+        return d.result();
+    });
+    guion->alAbrir([](QDialog& d) {
+        auto& m = static_cast<frmMenu&>(d);
+        EXPECT_EQ(m.optOpcion(0)->text(), QStringLiteral("&Nueva Venta"));
+        QTest::keyClick(m.optOpcion(0), Qt::Key_Return);
+        return m.result();
+    });
+    auto* producto = f->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+    producto->setFocus();
+    QTest::keyClick(producto, Qt::Key_F10);
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas")), 1);
+    EXPECT_FALSE(f->venta().tieneLineas());
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+}
+
+// ---- a database as the program creates it ----
+
+namespace {
+
+// The initial data alone gives the documents: no fixture adds any.
+class ConclusionBaseNueva : public PruebaVentas {
+protected:
+    void SetUp() override
+    {
+        PruebaVentas::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        producto(2, QStringLiteral("Café"), 1.25);
+        precio(2, 2, 0, 1.5, 1, -1, 1);
+        existencia(2, 10);
+        sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja 1', 0, 1)"));
+        guion->siempre(QStringLiteral("frmMenu"), [](QDialog&) { return int(QDialog::Rejected); });
+        RegistrarPantallaVentas();
+        f.reset(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+        ASSERT_NE(f, nullptr);
+        f->instalarTerminal(&terminal);
+        f->show();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        PruebaVentas::TearDown();
+    }
+    TerminalGrabadora terminal;
+    std::unique_ptr<frmVentas> f;
+};
+ZELBO_INSTANCIAR_BD(ConclusionBaseNueva);
+
+} // namespace
+
+// A counter sale paid at once is numbered: it is not left under the cash desk's unnumbered
+// document, where every list would show it waiting there.
+TEST_P(ConclusionBaseNueva, VentaPagadaLlevaSuNumero)
+{
+    EXPECT_NE(f->dcbDocRg->currentData().toInt(), 1);
+    f->venta().lnIdClienteVenta = 1;
+    f->Producto(2, 2, 0, 0, false, Dinero(), QString());
+    guion->alAbrir([](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
+        p.txtEfectivo->setText(QStringLiteral("3"));
+        p.btnAceptar->click();
+        return d.result();
+    });
+    QTest::keyClick(f->findChild<QLineEdit*>(QStringLiteral("txtProducto")), Qt::Key_F10);
+    EXPECT_EQ(mensajes(), QStringList());
+    const QString venta = ValorSql(QStringLiteral("SELECT v.IdDocRg || '|' || v.NDoc || '|' || v.Estado || '|' || d.Documento "
+                                                  "FROM Ventas v JOIN DocumentosRg d ON d.IdDocRg = v.IdDocRg"))
+                              .toString();
+    EXPECT_EQ(venta, QStringLiteral("2|1|1|Factura"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toInt(), 2);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Motivo FROM MovCaja")).toString(), QStringLiteral("Ingreso por Venta, Factura No. 1"));
+}
+
+// The reason of a sale's cash receipt names its document once.
+TEST(MotivoIngresoVenta, NombraElDocumentoUnaVez)
+{
+    EXPECT_EQ(ventas::MotivoIngresoVenta(1, QStringLiteral("Venta"), 0), QStringLiteral("Ingreso por Venta"));
+    EXPECT_EQ(ventas::MotivoIngresoVenta(1, QStringLiteral("Contado"), 0), QStringLiteral("Ingreso por Venta Contado"));
+    EXPECT_EQ(ventas::MotivoIngresoVenta(2, QStringLiteral("Factura"), 12), QStringLiteral("Ingreso por Venta, Factura No. 12"));
 }
 
 } // namespace

@@ -26,6 +26,7 @@ protected:
     {
         blEquipoAutorizado = true;
         inCaja = 1;
+        sql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
         sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
         lnDocVenta = 2;
         guion->responder(Respuesta::Aceptar); // the register has no authorised range here
@@ -158,7 +159,8 @@ TEST_P(EntradaProducto, BusquedaPorDescripcion)
     campo->setText(QStringLiteral("ca"));
     lista.respuestas.append({-1, {}, QStringLiteral("ca")});
     QTest::keyClicks(campo, QStringLiteral("f"));
-    ASSERT_EQ(lista.aperturas.size(), 1);
+    // The list opens once the typing pauses, with every key typed.
+    QTRY_COMPARE(lista.aperturas.size(), 1);
     EXPECT_EQ(lista.aperturas[0].tipo, 28);
     EXPECT_EQ(lista.aperturas[0].texto, QStringLiteral("caf~1"));
     EXPECT_EQ(campo->text(), QStringLiteral("ca"));
@@ -190,7 +192,9 @@ TEST_P(EntradaProducto, BusquedaPorDescripcion)
         return QString();
     });
     guion->responder(Respuesta::Aceptar);
+    const auto antes = lista.aperturas.size();
     QTest::keyClicks(campo, QStringLiteral("x"));
+    QTRY_COMPARE(lista.aperturas.size(), antes + 1);
     EXPECT_EQ(lista.aperturas.last().tipo, 50);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El Producto no existe.")});
 }

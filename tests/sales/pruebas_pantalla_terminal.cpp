@@ -64,6 +64,7 @@ protected:
         blEquipoAutorizado = true;
         inCaja = 1;
         // The terminal's own sale document.
+        sql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
         sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
         lnDocVenta = 2;
         if (al > 0)
@@ -619,6 +620,7 @@ TEST_P(PantallaTerminal, CaptionsSegunElModo)
         {"cliente al pie, con peso", false, true, true, false, false, true, "Ventas", "Descuento (F5)"},
     };
     // The authorised station's own sale document.
+    sql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
     sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
     lnDocVenta = 2;
     for (const Caso& c : casos) {
@@ -698,8 +700,12 @@ TEST_P(PantallaTerminal, FormatoDeCantidades)
             QTest::keyClick(cantidad, Qt::Key_Backspace);
             QTest::keyClicks(cantidad, QString::fromLatin1(texto));
         };
+        // Whole units refuse the point with the sale's message; the digits typed stand.
+        if (!c.unidades) guion->responder(Respuesta::Aceptar);
+        const auto avisos = guion->mensajes.size();
         teclear("2.5");
         EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(guion->mensajes.size(), avisos + (c.unidades ? 0 : 1));
         producto->setFocus();
         EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.alSalir));
         teclear("0");
@@ -707,6 +713,7 @@ TEST_P(PantallaTerminal, FormatoDeCantidades)
         EXPECT_EQ(cantidad->text(), QString::fromLatin1(c.cero));
         auto* editor = control<QLineEdit>(f, "txtCantidad");
         editor->clear();
+        if (!c.unidades) guion->responder(Respuesta::Aceptar);
         QTest::keyClicks(editor, QStringLiteral("2.5"));
         EXPECT_EQ(editor->text(), QString::fromLatin1(c.tecleado));
         delete f;

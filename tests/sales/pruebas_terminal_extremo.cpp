@@ -94,6 +94,7 @@ TEST_P(TerminalExtremo, VentaDeTerminalHastaElReciboYSusFilas)
              "INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)",
              "INSERT INTO Resoluciones (IdResolucion, Resolucion, Fecha, Serie, Del, Al, Estado) "
              "VALUES (3, '2026-77', '2026-01-15', 'A', 1, 1000, 1)",
+             "DELETE FROM DocumentosRg WHERE IdDocRg = 2",
              "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 41, 'Factura', 2, 0)",
              "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado, IdResolucion, DocVenta) "
              "VALUES (1, 1, 'Caja 1', 0, 1, 3, 2)",

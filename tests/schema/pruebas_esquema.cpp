@@ -261,8 +261,8 @@ TEST_P(Esquema, InsercionesSinListaDeColumnasSiguenElOrdenDelModelo)
         {"Campos", {1, QStringLiteral("Correo"), 1, 1}, "SELECT Descrip FROM Campos WHERE IdCampo = 1", QStringLiteral("Correo")},
         {"DatosCampos", {1, 5, QStringLiteral("a@b.c")}, "SELECT Dato FROM DatosCampos WHERE IdIdentidad = 5", QStringLiteral("a@b.c")},
         // A register's invoice type starts at number 1 with automatic advance off.
-        {"DocumentosRg", {2, 1, QStringLiteral("Factura"), 7, 0},
-         "SELECT NDoc || '|' || Documento || '|' || TipoD || '|' || NAuto FROM DocumentosRg WHERE IdDocRg = 2",
+        {"DocumentosRg", {3, 1, QStringLiteral("Factura"), 7, 0},
+         "SELECT NDoc || '|' || Documento || '|' || TipoD || '|' || NAuto FROM DocumentosRg WHERE IdDocRg = 3",
          QStringLiteral("1|Factura|7|0")},
         {"PVentas", {1, QStringLiteral("Camión de Juan"), -7, 1}, "SELECT TipoPv FROM PVentas WHERE IdPVenta = 1", -7},
         {"Gastos", {1, QStringLiteral("Combustible"), 0}, "SELECT Gasto FROM Gastos WHERE IdGasto = 1", QStringLiteral("Combustible")},
@@ -371,7 +371,9 @@ TEST_P(Esquema, LaBaseNuevaTraeLasFilasIniciales)
         const char* esperado;
     } filas[] = {
         {"SELECT COUNT(*) FROM Lotes WHERE IdLote = 1", "1"},
-        {"SELECT Documento FROM DocumentosRg WHERE IdDocRg = 1", "Venta"},
+        // The cash desk's unnumbered sale, and the numbered one a counter sells with.
+        {"SELECT Documento || '|' || TipoD FROM DocumentosRg WHERE IdDocRg = 1", "Venta|0"},
+        {"SELECT Documento || '|' || TipoD || '|' || NDoc FROM DocumentosRg WHERE IdDocRg = 2", "Factura|2|1"},
         {"SELECT IdEmisor FROM DocPago WHERE IdDocPago = 0", "0"},
         {"SELECT COUNT(*) FROM Emisores WHERE IdEmisor = 0", "1"},
         {"SELECT COUNT(*) FROM DocPago WHERE IdDocPago = 1", "1"},

@@ -33,7 +33,6 @@ protected:
     void ventas()
     {
         puntoVenta(1, QStringLiteral("Sala"));
-        sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 1)"));
     }
 };
 ZELBO_INSTANCIAR_BD(ListaFormato);

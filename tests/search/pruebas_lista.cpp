@@ -1,14 +1,20 @@
 #include "ListaPrueba.h"
 
 #include "core/Conversion.h"
+#include "core/Evaluador.h"
 #include "ui/EntradasDialogo.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "schema/Esquema.h"
 #include "search/Busqueda.h"
+#include "support/Mecanografo.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -29,6 +35,49 @@ struct CasoTipo {
     const char* columnas;
 };
 
+const CasoTipo kCasosTipo[] = {
+    {1, "", "Proveedores", "Proveedor", "IdProveedor,Proveedor"},
+    {2, "", "Productos", "Producto", "IdProducto,Codigo,Producto,Línea,Marca"},
+    {4, "x~3", "Derivados", "Derivado", "IdDerivado,Codigo,Derivado"},
+    {7, "", "Línea", "Línea", "IdFamilia,Línea"},
+    {8, "", "Usuarios", "Nombre", "IdUsuario,Nombre"},
+    {10, "", "Servicios                F2: Consultar Precios", "Servicio", "IdServicio,Codigo,Servicio"},
+    {12, "", "Marca", "Marca", "IdMarca,Marca"},
+    {16, "", "Clientes", "Cliente", "IdCliente,Nit,Cliente"},
+    {20, "", "Cuentas", "Nombre", "IdCuenta,Nombre"},
+    {21, "4", "Notas de Crédito", "Número", "IdDoc,Número,Proveedor,Monto,Liquidado"},
+    {22, "", "Notas de Crédito", "Número", "IdDoc,Número,Cliente,Monto,Liquidado"},
+    {25, "~2", "Sala de Ventas", "Sala de Ventas", "IdPVenta,Sala de Ventas"},
+    {26, "", "Envios", "Número", "IdMovPV,IdVenta,IdCliente,IdPVenta,IdDocRg,Fecha,Documento,Número,Cliente,Observaciones,Usuario"},
+    {27, "~0", "Cajas", "Caja", "IdCaja,Caja"},
+    {27, "~2", "Cajas", "Caja", "IdCaja,Caja"},
+    {28, "~1", "Productos                F2: Consultar Precios", "Descripción", "IdProducto,IdDerivado,IdTipo,Código,Descripción,Línea,Marca,Existencia"},
+    {29, "", "Vendedores/Ruteros", "Vendedor", "IdVendedor,Vendedor"},
+    {30, "", "Notas de Débito", "Número", "IdDoc,Número,Cliente,Monto,Liquidado"},
+    {31, "", "Ruteros", "Vendedor", "IdVendedor,Vendedor"},
+    {34, "", "Tipo de Clientes", "Tipo", "IdTipoC,IdEstado,Tipo"},
+    {35, "~5", "Productos en Colección    F2: Consultar Precios", "Producto", "IdProser,IdDerivado,Código,Producto"},
+    {36, "", "Clientes", "Cliente", "IdCliente,Nit,Cliente"},
+    {37, "~2", "Clientes", "Cliente", "IdCliente,Cliente"},
+    {38, "", "Productos y Derivados", "Producto", "IdProducto,IdDerivado,Código,Producto"},
+    {39, "3", "Producto y sus Derivados", "Producto", "IdDerivado,Código,Producto"},
+    {40, "", "Bancos", "Emisor", "IdEmisor,Emisor"},
+    {41, "", "Comisiones", "Comisión", "IdComision,Comisión"},
+    {42, "Garantia", "Ordenes de Servicio", "Cliente", "IdOrdenServicio,Cliente,Documento,NDoc,Fecha"},
+    {43, "Traslados~2", "Traslados", "Número", "IdMovPV,IdPVentaOrigen,IdPVenta,Fecha,Origen,Destino,Documento,Número"},
+    {43, "Salidas~1", "Salidas", "Número", "IdMovPV,IdPVenta,Fecha,Documento,Número,Motivo,IdVenta"},
+    {43, "Ingresos~3", "Ingresos", "Número", "IdMovPV,IdPVenta,Fecha,Documento,Número,Motivo,IdCompra"},
+    {44, "Ventas~Venta", "Ventas", "Número", "IdVenta,Fecha,Cliente,Documento,Número,Monto,Estado"},
+    {44, "Factura~1", "Factura", "Número", "IdVenta,Fecha,Cliente,Documento,Número,Monto,Estado"},
+    {46, "4", "Notas de Débito", "Número", "IdDoc,Número,Proveedor,Monto,Liquidado"},
+    {47, "", "Gastos", "Gasto", "IdGasto,Gasto"},
+    {48, "~2", "Documentos", "Documento", "IdDocRg,Documento"},
+    {49, "", "Precios", "Descripción", "IdPrecioDescrip,Descripción"},
+    {51, "", "Datos Equipo Taller", "Descripción", "IdDato,Descripción"},
+    {52, "~5", "Descripción Equipo Taller", "Descripción", "IdDescrip,Descripción"},
+    {53, "", "Servicios                F2: Consultar Precios", "Servicio", "IdServicio,Codigo,Servicio"},
+};
+
 } // namespace
 
 // Every kind's query runs on both databases and yields its columns under their captions.
@@ -37,49 +86,7 @@ TEST_P(ListaTipos, CadaTipoConsultaTituloYColumnas)
     zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Datos"));
     zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Descripcion"));
     zelbo::stDescripFamilias = QStringLiteral("Línea");
-    const CasoTipo casos[] = {
-        {1, "", "Proveedores", "Proveedor", "IdProveedor,Proveedor"},
-        {2, "", "Productos", "Producto", "IdProducto,Codigo,Producto,Línea,Marca"},
-        {4, "x~3", "Derivados", "Derivado", "IdDerivado,Codigo,Derivado"},
-        {7, "", "Línea", "Línea", "IdFamilia,Línea"},
-        {8, "", "Usuarios", "Nombre", "IdUsuario,Nombre"},
-        {10, "", "Servicios                F2: Consultar Precios", "Servicio", "IdServicio,Codigo,Servicio"},
-        {12, "", "Marca", "Marca", "IdMarca,Marca"},
-        {16, "", "Clientes", "Cliente", "IdCliente,Nit,Cliente"},
-        {20, "", "Cuentas", "Nombre", "IdCuenta,Nombre"},
-        {21, "4", "Notas de Crédito", "Número", "IdDoc,Número,Proveedor,Monto,Liquidado"},
-        {22, "", "Notas de Crédito", "Número", "IdDoc,Número,Cliente,Monto,Liquidado"},
-        {25, "~2", "Sala de Ventas", "Sala de Ventas", "IdPVenta,Sala de Ventas"},
-        {26, "", "Envios", "Número", "IdMovPV,IdVenta,IdCliente,IdPVenta,IdDocRg,Fecha,Documento,Número,Cliente,Observaciones,Usuario"},
-        {27, "~0", "Cajas", "Caja", "IdCaja,Caja"},
-        {27, "~2", "Cajas", "Caja", "IdCaja,Caja"},
-        {28, "~1", "Productos                F2: Consultar Precios", "Descripción", "IdProducto,IdDerivado,IdTipo,Código,Descripción,Línea,Marca,Existencia"},
-        {29, "", "Vendedores/Ruteros", "Vendedor", "IdVendedor,Vendedor"},
-        {30, "", "Notas de Débito", "Número", "IdDoc,Número,Cliente,Monto,Liquidado"},
-        {31, "", "Ruteros", "Vendedor", "IdVendedor,Vendedor"},
-        {34, "", "Tipo de Clientes", "Tipo", "IdTipoC,IdEstado,Tipo"},
-        {35, "~5", "Productos en Colección    F2: Consultar Precios", "Producto", "IdProser,IdDerivado,Código,Producto"},
-        {36, "", "Clientes", "Cliente", "IdCliente,Nit,Cliente"},
-        {37, "~2", "Clientes", "Cliente", "IdCliente,Cliente"},
-        {38, "", "Productos y Derivados", "Producto", "IdProducto,IdDerivado,Código,Producto"},
-        {39, "3", "Producto y sus Derivados", "Producto", "IdDerivado,Código,Producto"},
-        {40, "", "Bancos", "Emisor", "IdEmisor,Emisor"},
-        {41, "", "Comisiones", "Comisión", "IdComision,Comisión"},
-        {42, "Garantia", "Ordenes de Servicio", "Cliente", "IdOrdenServicio,Cliente,Documento,NDoc,Fecha"},
-        {43, "Traslados~2", "Traslados", "Número", "IdMovPV,IdPVentaOrigen,IdPVenta,Fecha,Origen,Destino,Documento,Número"},
-        {43, "Salidas~1", "Salidas", "Número", "IdMovPV,IdPVenta,Fecha,Documento,Número,Motivo,IdVenta"},
-        {43, "Ingresos~3", "Ingresos", "Número", "IdMovPV,IdPVenta,Fecha,Documento,Número,Motivo,IdCompra"},
-        {44, "Ventas~Venta", "Ventas", "Número", "IdVenta,Fecha,Cliente,Documento,Número,Monto,Estado"},
-        {44, "Factura~1", "Factura", "Número", "IdVenta,Fecha,Cliente,Documento,Número,Monto,Estado"},
-        {46, "4", "Notas de Débito", "Número", "IdDoc,Número,Proveedor,Monto,Liquidado"},
-        {47, "", "Gastos", "Gasto", "IdGasto,Gasto"},
-        {48, "~2", "Documentos", "Documento", "IdDocRg,Documento"},
-        {49, "", "Precios", "Descripción", "IdPrecioDescrip,Descripción"},
-        {51, "", "Datos Equipo Taller", "Descripción", "IdDato,Descripción"},
-        {52, "~5", "Descripción Equipo Taller", "Descripción", "IdDescrip,Descripción"},
-        {53, "", "Servicios                F2: Consultar Precios", "Servicio", "IdServicio,Codigo,Servicio"},
-    };
-    for (const auto& c : casos) {
+    for (const auto& c : kCasosTipo) {
         SCOPED_TRACE(c.tipo);
         QString texto = QString::fromUtf8(c.texto);
         ASSERT_NO_THROW(f->Buscar(quint8(c.tipo), texto));
@@ -96,6 +103,76 @@ TEST_P(ListaTipos, CadaTipoConsultaTituloYColumnas)
     f->Buscar(25, texto);
     EXPECT_EQ(f->titulo()->text(), zelbo::lista::TituloServicios());
     EXPECT_EQ(f->columnaBusqueda(), QStringLiteral("Cliente"));
+}
+
+// Every kind over a few rows of its tables, on both databases: its columns, its rows, and the
+// filter row over them, as the user sees the list open.
+TEST_P(ListaTipos, CadaTipoMuestraSusFilas)
+{
+    zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Datos"));
+    zelbo::esquema::CrearEstructura(QStringLiteral("Tr_Descripcion"));
+    zelbo::stDescripFamilias = QStringLiteral("Línea");
+    zelbo::stFormulaPrecio = QString::fromLatin1(zelbo::kFormulaPrecioPredeterminada);
+    const QDate hoy = QDate::currentDate();
+    for (const char* t : {
+             "INSERT INTO Proveedores (IdProveedor, Proveedor) VALUES (4, 'Acme'), (5, 'Beta')",
+             "INSERT INTO Usuarios (IdUsuario, IdEmpleado, Nombre, Usuario, Estado) VALUES (2, 0, 'Cajero', 'cajero', 1)",
+             "INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Costo, Estado) VALUES (1, 2, 'S1', 'Lavado', 5, 1)",
+             "INSERT INTO Cuentas (IdCuenta, IdEmisor, Numero, Nombre, Balance, Estado, Moneda) VALUES (1, 0, '100', 'Banco', 0, 1, 0)",
+             "INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo) VALUES "
+             "(1, 0, 4, 10, 5, 0, 1, 1), (2, 0, 2, 11, 6, 0, 1, 2)",
+             "INSERT INTO NotasDebito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo) VALUES "
+             "(1, 0, 4, 20, 5, 0, 1, 1), (2, 0, 2, 21, 6, 0, 1, 2)",
+             "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja 1', 0, 1), (2, 2, 'Caja 2', 0, 1)",
+             "INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, IdPVenta, Estado) VALUES (2, 'Luis', 'Paz', 1, 1), (3, 'Ana', 'Ruiz', 9, 1)",
+             "INSERT INTO VendedoresClientes (IdVendedor, IdCliente) VALUES (2, 2)",
+             "INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) VALUES (5, 0, 3, 1, 0, 1, 0, 1)",
+             "INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (1, 'Banco Uno', 1)",
+             "INSERT INTO Comisiones (IdComision, Descrip) VALUES (1, 'General')",
+             "INSERT INTO Gastos (IdGasto, Gasto, Tipo) VALUES (1, 'Luz', 1)",
+             "INSERT INTO PreciosDescrip (IdPrecioDescrip, Descripcion) VALUES (1, 'Normal')",
+             "INSERT INTO Tr_Datos (IdDato, Descripcion, Clase, Tipo, IdPadre) VALUES (5, 'Marca', 1, 2, 0)",
+             "INSERT INTO Tr_Descripcion (IdDescrip, IdDato, Descripcion, Estado) VALUES (1, 5, 'Uno', 1)",
+             "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (8, 1, 'Envío', 4, 0), (9, 1, 'Factura', 2, 0), "
+             "(12, 1, 'Traslado', 3, 0)",
+         })
+        sql(QString::fromUtf8(t));
+    producto(3, QStringLiteral("P3"), QStringLiteral("Tornillo"), 2);
+    producto(5, QStringLiteral("C5"), QStringLiteral("Surtido"));
+    derivado(30, 3, QStringLiteral("P3C"), QStringLiteral("Tornillo caja"), 12);
+    puntoVenta(1, QStringLiteral("Sala"));
+    puntoVenta(2, QStringLiteral("Bodega"), 1);
+    puntoVenta(9, QStringLiteral("Ruta"), -3);
+    existencia(1, 3, 5);
+    precio(1, 3, 0, QStringLiteral("Normal"), 4, 1, -1);
+    cliente(2, QStringLiteral("Ana"), QStringLiteral("Pérez"), QStringLiteral("123"));
+    cliente(3, QStringLiteral("Luis"), QStringLiteral("Paz"), QStringLiteral("456"));
+    // A sale with its dispatch, a plain issue and receipt, a transfer, and a sale of document 9.
+    sql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) VALUES "
+                       "(100, 0, 1, ?, '10:00', '2', 'Venta'), (101, 0, 1, ?, '10:00', '2', 'Venta')"),
+        {hoy, hoy});
+    sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) VALUES "
+                       "(1, 100, 1, 2, 1, '0', ?, 10, 0, 1), (2, 101, 1, 2, 9, '7', ?, 20, 0, 1)"),
+        {hoy, hoy});
+    sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) VALUES "
+                       "(1, 100, 1, 8, 5, ?, 'Envío', 2, 1), (2, 102, 1, 12, 6, ?, 'Salida', 2, 1), (3, 103, 1, 12, 7, ?, 'Ingreso', 1, 1), "
+                       "(4, 104, 1, 12, 8, ?, 'Traslado', 2, 1), (5, 104, 2, 12, 8, ?, 'Traslado', 1, 1)"),
+        {hoy, hoy, hoy, hoy, hoy});
+    sql(QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdVenta, Fecha, Estado, EstadoInterno) "
+                       "VALUES (1, 2, 9, 3, 0, ?, 4, 1)"),
+        {hoy});
+
+    for (const auto& c : kCasosTipo) {
+        SCOPED_TRACE(std::to_string(c.tipo) + " " + c.texto);
+        QString texto = QString::fromUtf8(c.texto);
+        ASSERT_NO_THROW(f->Buscar(quint8(c.tipo), texto));
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(columnas().join(QLatin1Char(',')), QString::fromUtf8(c.columnas));
+        EXPECT_GT(f->filas(), 0);
+        EXPECT_NE(f->celdaFiltro(QString::fromUtf8(c.busqueda)), nullptr);
+        f->hide();
+    }
 }
 
 TEST_P(ListaTipos, TextosQueElTipoNoPuedeLeer)
@@ -443,3 +520,107 @@ TEST_P(ListaCreacion, CreaLaEntradaConSusValores)
     tecla(Qt::Key_Return);
     EXPECT_EQ(f->llnId, 41);
 }
+
+// ---- typing into an open list ----
+
+namespace {
+class ListaTecleo : public PruebaLista {
+protected:
+    /// Whatever happens, the list does not stay open.
+    void cerrarAlFinal()
+    {
+        QTimer::singleShot(5000, f.get(), [this] {
+            if (f->isVisible()) f->Cancelar();
+        });
+    }
+};
+ZELBO_INSTANCIAR_BD(ListaTecleo);
+} // namespace
+
+// The list opens with the first letter typed; the letters that follow, at a person's pace,
+// are added to it (the opening once selected it, and the second letter replaced the first).
+TEST_P(ListaTecleo, LasLetrasSiguientesSeSumanALaPrimera)
+{
+    marca(12, QStringLiteral("Zeta"));
+    marca(13, QStringLiteral("Eta"));
+    QString t = QStringLiteral("Z");
+    f->Buscar(12, t);
+    cerrarAlFinal();
+    Mecanografo teclas(QStringLiteral("eta\r"), 120);
+    EXPECT_EQ(f->exec(), QDialog::Accepted);
+    EXPECT_EQ(f->llnId, 12);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("Zeta"));
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+}
+
+// Keys still addressed to the window that opened the list, because the window system has not
+// moved the focus yet, reach the list's filter in their order, Enter included.
+TEST_P(ListaTecleo, LasTeclasDeLaVentanaAnteriorLleganALaLista)
+{
+    marca(12, QStringLiteral("Zeta"));
+    marca(13, QStringLiteral("Eta"));
+    QWidget anterior;
+    anterior.show();
+    anterior.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anterior));
+    QString t = QStringLiteral("Z");
+    f->Buscar(12, t);
+    cerrarAlFinal();
+    Mecanografo teclas(QStringLiteral("eta\r"), 10, [&anterior] { return anterior.windowHandle(); });
+    EXPECT_EQ(f->exec(), QDialog::Accepted);
+    EXPECT_EQ(f->llnId, 12);
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+}
+
+// With the filter leaving one row, Enter takes it whatever part of it was typed; with several
+// the typed text must be the row's; a filter that matched nothing takes nothing.
+TEST_P(ListaEleccion, UnaSolaFilaSeTomaConEnter)
+{
+    marcas();
+    const struct {
+        const char* tecleado;
+        int id;
+        bool pregunta;
+    } casos[] = {{"zet", 12, false}, {"VAR", 7, false}, {"ar", 0, true}, {"xyz", 0, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        guion->mensajes.clear();
+        if (c.pregunta) guion->responder(zelbo::Respuesta::No);
+        teclear(QStringLiteral("Marca"), QString::fromUtf8(c.tecleado));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(f->llnId, c.id);
+        EXPECT_EQ(guion->mensajes.size(), c.pregunta ? 1 : 0);
+    }
+}
+
+// Each filter cell stands over its column as soon as the list shows, and after a reload.
+TEST_P(ListaEleccion, FiltrosSobreSusColumnas)
+{
+    zelbo::stFormulaPrecio = QString::fromLatin1(zelbo::kFormulaPrecioPredeterminada);
+    producto(3, QStringLiteral("P3"), QStringLiteral("Tornillo"), 2);
+    puntoVenta(1, QStringLiteral("Sala"));
+    existencia(1, 3, 5);
+    precio(1, 3, 0, QStringLiteral("Normal"), 4, 1, -1);
+    // The priced stock list draws its grid in its own colours.
+    zelbo::blListaPreciosH = true;
+    for (int tipo : {2, 28, 12, 28}) {
+        SCOPED_TRACE(tipo);
+        QString t = tipo == 28 ? QStringLiteral("~1") : QString();
+        f->Buscar(quint8(tipo), t);
+        f->show();
+        // The stock list's rows come from another thread while the list shows.
+        QTRY_VERIFY(!f->cargando());
+        QCoreApplication::processEvents();
+        QHeaderView* h = f->lista()->horizontalHeader();
+        for (int c = 0; c < int(f->modelo()->columnas().size()); ++c) {
+            if (!f->estaVisibleColumna(c)) continue;
+            QLineEdit* celda = f->celdaFiltro(c);
+            const int x = h->viewport()->mapTo(f.get(), QPoint(h->sectionViewportPosition(c), 0)).x();
+            EXPECT_EQ(celda->mapTo(f.get(), QPoint(0, 0)).x(), x) << f->modelo()->columnas()[size_t(c)].campo.toStdString();
+            EXPECT_EQ(celda->width(), h->sectionSize(c));
+        }
+        tecla(Qt::Key_Escape);
+    }
+    zelbo::blListaPreciosH = false;
+}
+

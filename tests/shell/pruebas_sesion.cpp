@@ -257,6 +257,13 @@ TEST_P(ShellBD, PrimerInicioDelAdministradorPideSuClave)
                            Principal()->btnAdministracion})
         EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
     EXPECT_EQ(Principal()->btnSistema->y(), 270);
+    // The buttons show pictures only: each names its menu and key.
+    QStringList nombres;
+    for (QPushButton* b : {Principal()->btnSistema, Principal()->btnCatalogos, Principal()->btnOperacion,
+                           Principal()->btnAdministracion})
+        nombres << b->toolTip();
+    EXPECT_EQ(nombres, (QStringList{QStringLiteral("Configuración (Alt+S)"), QStringLiteral("Catálogos (Alt+C)"),
+                                    QStringLiteral("Operación (Alt+O)"), QStringLiteral("Administración (Alt+A)")}));
 
     // Cancelling the new password leaves everything as it was.
     delete Principal();

@@ -5,6 +5,7 @@
 #include "support/AvisosPrueba.h"
 #include "ui/Aplicacion.h"
 #include "ui/AvisosRed.h"
+#include "ui/TraduccionesQt.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     zelbo::Aplicacion app(argc, argv);
+    // The number and date forms the program sets at its start.
+    zelbo::InstalarFormatosQt();
     QTemporaryDir ajustes;
     zelbo::Registro::usarArchivo(ajustes.filePath(QStringLiteral("registro.ini")));
     // Station notices stay on this machine, on a port of this run's own, before any screen loads.

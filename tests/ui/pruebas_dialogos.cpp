@@ -117,7 +117,7 @@ TEST(MensajeTest, ClicsYMedidas)
     m.tipo(QStringLiteral("Hola"), 4, QString());
     QTest::mouseClick(hijo(m, "btnNo"), Qt::LeftButton);
     EXPECT_EQ(m.Resp, 7);
-    EXPECT_EQ(hijo<QLabel>(m, "lblTitulo")->text(), QStringLiteral("Palvek"));
+    EXPECT_EQ(hijo<QLabel>(m, "lblTitulo")->text(), QStringLiteral("Zelbo"));
 
     // Three buttons keep the designed width; two are as wide as the text and its margins.
     frmMsg corto;

@@ -10,6 +10,7 @@
 
 TEST(TraduccionesQt, ElDialogoDeArchivosHablaEspanol)
 {
+    const QLocale antes;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_TRUE(zelbo::InstalarTraduccionesQt()) << "qt6-translations-l10n is not installed";
     QFileDialog d;
@@ -21,5 +22,5 @@ TEST(TraduccionesQt, ElDialogoDeArchivosHablaEspanol)
     QPushButton* cancelar = botones->button(QDialogButtonBox::Cancel);
     ASSERT_NE(cancelar, nullptr);
     EXPECT_EQ(cancelar->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
-    QLocale::setDefault(QLocale::system());
+    QLocale::setDefault(antes);
 }

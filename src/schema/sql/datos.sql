@@ -7,7 +7,10 @@ VALUES (1, 1, 'Administrador', 'Administrador', NULL, '', 1, '') ON CONFLICT DO 
 -- The general lot: stock of products without lot control.
 INSERT INTO Lotes (IdLote, Lote, FechaV, Valor1) VALUES (1, 'General', '1900-01-01', NULL) ON CONFLICT DO NOTHING;
 
-INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (1, 1, 'Venta', 2, 1) ON CONFLICT DO NOTHING;
+-- Document 1 is the unnumbered sale a cash desk charges later (type 0: only the cash-desk lists
+-- offer it). A counter sale paid at once takes a number of its own: document 2.
+INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (1, 1, 'Venta', 0, 1) ON CONFLICT DO NOTHING;
+INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 1) ON CONFLICT DO NOTHING;
 
 -- Cash and bank lines without a document point to document 0, whose issuer 0 must exist.
 INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (0, '', 0) ON CONFLICT DO NOTHING;

@@ -1,0 +1,41 @@
+#pragma once
+// A box whose typing opens a search list (the product box in name mode). The keys go into the
+// box as they are typed and the list opens once the typing pauses, with everything typed, so
+// that no key is lost while the list opens. A code that arrives in one fast burst ended by
+// Enter, as a scanner types it, is handed over as a code instead.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QLineEdit;
+
+namespace zelbo {
+
+class EntradaBusqueda : public QObject {
+public:
+    /// The longest pause between two keys of one burst; a person's keys come further apart.
+    static constexpr int kPausaMs = 80;
+
+    explicit EntradaBusqueda(QLineEdit* caja);
+
+    /// The typing paused, or Enter came outside a burst: open the list with the box's text.
+    std::function<void()> abrirLista;
+    /// A burst ended with Enter: the box's text, to be looked up as a code.
+    std::function<void(const QString& codigo)> buscarCodigo;
+
+    /// For a key typed in the box while it opens the list: true when taken. A printable key
+    /// goes into the box and waits for the pause; Enter ends the typing. Other keys are left
+    /// to the box.
+    bool tecla(int key, const QString& texto);
+    /// Drops the typing that waits for its pause (the mode changed, the screen moved on).
+    void olvidar() { pausa_.stop(); }
+    bool esperando() const { return pausa_.isActive(); }
+
+private:
+    QLineEdit* caja_;
+    QTimer pausa_;
+};
+
+} // namespace zelbo

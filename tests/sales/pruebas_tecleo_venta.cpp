@@ -1,0 +1,157 @@
+// The sales screen typed into as a cashier and a scanner type: keys one by one at their pace,
+// to the window the keys go to, with the real search list where one opens.
+
+#include "EntradaPrueba.h"
+
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "search/Busqueda.h"
+#include "search/frmLista.h"
+#include "support/Mecanografo.h"
+
+#include <QLabel>
+#include <QTimer>
+
+using namespace prueba;
+using namespace zelbo;
+
+namespace {
+
+class TecleoVenta : public PantallaEntrada {
+protected:
+    void SetUp() override
+    {
+        PantallaEntrada::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        producto(5, QStringLiteral("Queso"), 3);
+        precio(5, 5, 0, 10, 1, -1, 1);
+        existencia(5, 20);
+        sql(QStringLiteral("UPDATE Productos SET Codigo = 'Q5', CodBar = '7501234567895' WHERE IdProducto = 5"));
+    }
+    static void teclear(const QString& texto, int pausa) { Mecanografo(texto + QLatin1Char('\r'), pausa).esperar(); }
+    void modoDescripcion()
+    {
+        GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Descripción"), 3, QStringLiteral("Ventas"));
+        abrir();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        control("txtProducto")->setFocus();
+    }
+};
+ZELBO_INSTANCIAR_BD(TecleoVenta);
+
+} // namespace
+
+// With "Unidades" off the quantity box holds whole units: the decimal point is refused with the
+// sale's message, never dropped in silence; with it on the box takes the fraction.
+TEST_P(TecleoVenta, PuntoDecimalEnCantidadEntera)
+{
+    for (bool unidades : {false, true}) {
+        SCOPED_TRACE(unidades);
+        blUnidades = unidades;
+        abrir();
+        // Typed into the active window, as a cashier types: the box formats what it holds only
+        // while it has no focus.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        QLineEdit* cantidad = control("txtCantidadP");
+        cantidad->clear();
+        cantidad->setFocus();
+        if (!unidades) guion->responder(Respuesta::Aceptar);
+        QTest::keyClicks(cantidad, QStringLiteral("1."));
+        EXPECT_EQ(mensajes(), unidades ? QStringList() : QStringList{QStringLiteral("Este producto no se puede vender en fracción")});
+        EXPECT_EQ(cantidad->text(), unidades ? QStringLiteral("1.") : QStringLiteral("1"));
+    }
+}
+
+// A bar code at a scanner's pace in description mode is looked up as a code: the product is
+// sold and no list opens. A burst that is no code opens the list with all of it.
+TEST_P(TecleoVenta, EscanerEnModoDescripcion)
+{
+    modoDescripcion();
+    teclear(QStringLiteral("7501234567895"), 5);
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
+    EXPECT_TRUE(lista.aperturas.isEmpty());
+    EXPECT_EQ(control("txtProducto")->text(), QString());
+
+    teclear(QStringLiteral("zzz9"), 5);
+    ASSERT_EQ(lista.aperturas.size(), 1);
+    EXPECT_EQ(lista.aperturas[0].texto, QStringLiteral("zzz9~1"));
+    EXPECT_EQ(lineas(), 1);
+}
+
+// A person's typing in description mode: the list opens on the first pause and every letter
+// typed, before and after it opened, reaches its filter in order; Enter takes the one product.
+TEST_P(TecleoVenta, PersonaEnModoDescripcionConLaListaReal)
+{
+    lista::RegistrarBusquedas();
+    guion->siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    modoDescripcion();
+    QTimer::singleShot(10000, [] {
+        if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
+    });
+    teclear(QStringLiteral("Queso"), 130);
+    QTRY_VERIFY(!frmLista::instancia().isVisible());
+    EXPECT_EQ(frmLista::instancia().llnId, 5);
+    EXPECT_EQ(mensajes(), QStringList());
+    cantidad(QStringLiteral("2"));
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
+    EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+}
+
+// The box says which mode it is in, and follows the switch.
+TEST_P(TecleoVenta, ElCampoMuestraSuModo)
+{
+    abrir();
+    QLineEdit* campo = control("txtProducto");
+    EXPECT_EQ(campo->placeholderText(), QStringLiteral("Código"));
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_F2);
+    EXPECT_EQ(campo->placeholderText(), QStringLiteral("Descripción"));
+    EXPECT_EQ(control<QLabel>("lblProd")->text(), QStringLiteral("Descripción"));
+}
+
+// After a product search, the client list opened from "Nit" and from "Cliente" shows its
+// columns, rows and filter row (on one database it once opened empty).
+TEST_P(TecleoVenta, ListaDeClientesTrasLaDeProductos)
+{
+    sql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado) VALUES "
+                       "(2, 1, 'Ana', 'Pérez', '123', 1), (3, 1, 'Luis', 'Paz', '456', 1)"));
+    lista::RegistrarBusquedas();
+    QStringList vistas;
+    guion->siempre(QStringLiteral("frmLista"), [&vistas](QDialog& d) {
+        auto& l = static_cast<frmLista&>(d);
+        l.show();
+        QCoreApplication::processEvents();
+        QStringList visibles;
+        for (int c = 0; c < int(l.modelo()->columnas().size()); ++c)
+            if (l.estaVisibleColumna(c)) visibles << l.modelo()->columnas()[size_t(c)].campo;
+        vistas << QStringLiteral("%1:%2:%3").arg(l.titulo()->text(), visibles.join(QLatin1Char(','))).arg(l.filas());
+        l.Cancelar();
+        return int(QDialog::Rejected);
+    });
+    modoDescripcion();
+    QTest::keyClicks(control("txtProducto"), QStringLiteral("Q"));
+    QTRY_COMPARE(vistas.size(), 1);
+    for (const char* campo : {"txtNit", "txtCliente"}) {
+        control(campo)->setFocus();
+        QTest::keyClicks(control(campo), QStringLiteral("a"));
+    }
+    ASSERT_EQ(vistas.size(), 3);
+    EXPECT_EQ(vistas[1], QStringLiteral("Clientes:Nit,Cliente:3"));
+    EXPECT_EQ(vistas[2], QStringLiteral("Clientes:Nit,Cliente:3"));
+}
+
+// The sale discount takes typing only with the discount preference on; off, the box is off.
+TEST_P(TecleoVenta, DescuentoSoloConSuPreferencia)
+{
+    for (bool descuento : {false, true}) {
+        SCOPED_TRACE(descuento);
+        blDescuento = descuento;
+        abrir();
+        EXPECT_EQ(control("txtDesc")->isEnabled(), descuento);
+    }
+    blDescuento = false;
+}
