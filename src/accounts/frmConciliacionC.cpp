@@ -26,7 +26,7 @@ namespace zelbo {
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Conciliación");
+const QString kTituloConciliacion = QStringLiteral("Conciliación");
 
 QStandardItem* celda(const QVariant& mostrar, const QVariant& valor = QVariant())
 {
@@ -315,15 +315,15 @@ bool frmConciliacionC::GuardarConciliacion()
 void frmConciliacionC::Aceptar()
 {
     if (totalMarcado().esCero()) {
-        MostrarMensaje(QStringLiteral("No hay ningún documento seleccionado"), Estilo::Exclamacion, kTitulo);
+        MostrarMensaje(QStringLiteral("No hay ningún documento seleccionado"), Estilo::Exclamacion, kTituloConciliacion);
         return;
     }
     if (GuardarConciliacion()) {
-        MostrarMensaje(QStringLiteral("Operación realizada con éxito"), Estilo::Informacion, kTitulo);
+        MostrarMensaje(QStringLiteral("Operación realizada con éxito"), Estilo::Informacion, kTituloConciliacion);
         MostrarBalances();
         CalcularSeleccion();
     } else {
-        MostrarMensaje(QStringLiteral("No fue posible realizar la operación"), Estilo::Informacion, kTitulo);
+        MostrarMensaje(QStringLiteral("No fue posible realizar la operación"), Estilo::Informacion, kTituloConciliacion);
     }
 }
 
