@@ -32,7 +32,7 @@ namespace zelbo {
 
 namespace {
 
-const QString kTituloCheques = QStringLiteral("Cuentas");
+const QString kTitulo = QStringLiteral("Cuentas");
 
 QLineEdit* campo(QWidget* padre, const char* nombre, const QString& tag = QString())
 {
@@ -208,7 +208,7 @@ bool frmCheques::ValidarCheque()
 {
     for (QLineEdit* e : {txtRef, txtPago}) e->setText(SinApostrofes(e->text()).trimmed());
     auto falta = [this](const QString& texto, QWidget* w) {
-        MostrarMensaje(texto, Estilo::Pregunta, kTituloCheques);
+        MostrarMensaje(texto, Estilo::Pregunta, kTitulo);
         w->setFocus();
         return false;
     };

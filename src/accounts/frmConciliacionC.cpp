@@ -26,7 +26,7 @@ namespace zelbo {
 
 namespace {
 
-const QString kTituloConciliacion = QStringLiteral("Conciliación");
+const QString kTitulo = QStringLiteral("Conciliación");
 
 QStandardItem* celda(const QVariant& mostrar, const QVariant& valor = QVariant())
 {
@@ -315,15 +315,15 @@ bool frmConciliacionC::GuardarConciliacion()
 void frmConciliacionC::Aceptar()
 {
     if (totalMarcado().esCero()) {
-        MostrarMensaje(QStringLiteral("No hay ningún documento seleccionado"), Estilo::Exclamacion, kTituloConciliacion);
+        MostrarMensaje(QStringLiteral("No hay ningún documento seleccionado"), Estilo::Exclamacion, kTitulo);
         return;
     }
     if (GuardarConciliacion()) {
-        MostrarMensaje(QStringLiteral("Operación realizada con éxito"), Estilo::Informacion, kTituloConciliacion);
+        MostrarMensaje(QStringLiteral("Operación realizada con éxito"), Estilo::Informacion, kTitulo);
         MostrarBalances();
         CalcularSeleccion();
     } else {
-        MostrarMensaje(QStringLiteral("No fue posible realizar la operación"), Estilo::Informacion, kTituloConciliacion);
+        MostrarMensaje(QStringLiteral("No fue posible realizar la operación"), Estilo::Informacion, kTitulo);
     }
 }
 

@@ -43,7 +43,7 @@ const char* const kDetalles[] = {"Efectivo", "Cheques", "T. Crédito", "Boletas 
 
 QString moneda(Dinero d) { return FormatoNumero(d, kMoneda); }
 
-QStandardItem* celdaCorte(const QVariant& v, bool editable = false)
+QStandardItem* celda(const QVariant& v, bool editable = false)
 {
     auto* i = new QStandardItem;
     i->setData(v, Qt::DisplayRole);
@@ -303,29 +303,29 @@ void frmCorteCaja::CargarCorte()
 
     monedas_->setRowCount(0);
     for (const Denominacion& d : figuras.arqueo)
-        monedas_->appendRow({celdaCorte(moneda(d.moneda)), celdaCorte(d.cantidad, true), celdaCorte(moneda(d.total))});
+        monedas_->appendRow({celda(moneda(d.moneda)), celda(d.cantidad, true), celda(moneda(d.total))});
     auto documentos = [](QStandardItemModel* m, const QList<DocumentoCorte>& l) {
         m->setRowCount(0);
         for (const DocumentoCorte& d : l)
-            m->appendRow({celdaCorte(d.pago), celdaCorte(d.idEmisor), celdaCorte(d.nDoc), celdaCorte(fecha(d.fechaV)), celdaCorte(moneda(d.monto))});
+            m->appendRow({celda(d.pago), celda(d.idEmisor), celda(d.nDoc), celda(fecha(d.fechaV)), celda(moneda(d.monto))});
     };
     documentos(cheques_, figuras.listaCheques);
     documentos(tarjetas_, figuras.listaTarjetas);
     depositos_->setRowCount(0);
     for (const DepositoCorte& d : figuras.listaDepositos)
         depositos_->appendRow(
-            {celdaCorte(fecha(d.fecha)), celdaCorte(d.cuenta), celdaCorte(d.boleta), celdaCorte(moneda(d.monto)), celdaCorte(d.cliente), celdaCorte(d.descripcion)});
+            {celda(fecha(d.fecha)), celda(d.cuenta), celda(d.boleta), celda(moneda(d.monto)), celda(d.cliente), celda(d.descripcion)});
     notas_->setRowCount(0);
     for (const NotaCorte& n : figuras.listaNotas)
-        notas_->appendRow({celdaCorte(QStringLiteral("Nota de Crédito")), celdaCorte(n.nDoc), celdaCorte(fecha(n.fecha)), celdaCorte(moneda(n.monto))});
+        notas_->appendRow({celda(QStringLiteral("Nota de Crédito")), celda(n.nDoc), celda(fecha(n.fecha)), celda(moneda(n.monto))});
     documentos_->setRowCount(0);
     for (const DocumentoCorte& d : figuras.documentos) {
-        auto* sel = celdaCorte(QVariant());
+        auto* sel = celda(QVariant());
         sel->setCheckable(true);
         sel->setCheckState(Qt::Unchecked);
-        documentos_->appendRow({celdaCorte(d.idEmisor), celdaCorte(d.pago), celdaCorte(d.nDoc), celdaCorte(moneda(d.monto)),
-                                celdaCorte(FormatoFecha(d.fechaV, QStringLiteral("dd-MMM-yy"))), sel,
-                                celdaCorte(d.idDocPago), celdaCorte(d.idPago)});
+        documentos_->appendRow({celda(d.idEmisor), celda(d.pago), celda(d.nDoc), celda(moneda(d.monto)),
+                                celda(FormatoFecha(d.fechaV, QStringLiteral("dd-MMM-yy"))), sel,
+                                celda(d.idDocPago), celda(d.idPago)});
     }
     kardex_->setRowCount(0);
     for (const FilaKardex& k : figuras.kardex)

@@ -20,7 +20,7 @@
 namespace zelbo {
 
 namespace {
-const QString kTituloCuentas = QStringLiteral("Cuentas");
+const QString kTitulo = QStringLiteral("Cuentas");
 
 } // namespace
 
@@ -131,7 +131,7 @@ void frmCuentas::Buscar()
     if (id == -1) return;
     if (id <= 0) {
         if (MostrarMensaje(QStringLiteral("No existe la cuenta\r\n") + texto + QStringLiteral("\r\n¿Desea crearla?"),
-                           Estilo::SiNo | Estilo::Pregunta, kTituloCuentas)
+                           Estilo::SiNo | Estilo::Pregunta, kTitulo)
             == Respuesta::Si) {
             llenando_ = true;
             txtCuenta->setText(texto);
@@ -175,7 +175,7 @@ bool frmCuentas::ValidarCuenta()
     if (txtDescripcion->text().isEmpty()) txtDescripcion->setText(QStringLiteral("----"));
     llenando_ = false;
     auto falta = [](const QString& texto, QWidget* w) {
-        MostrarMensaje(texto, Estilo::Exclamacion, kTituloCuentas);
+        MostrarMensaje(texto, Estilo::Exclamacion, kTitulo);
         w->setFocus();
         return false;
     };

@@ -38,8 +38,8 @@ using namespace caja;
 
 namespace {
 
-const QString kCaptionMovCaja = QStringLiteral("Movimientos de Caja");
-const QString kMonedaMovCaja = QStringLiteral("Q ###,##0.00");
+const QString kCaption = QStringLiteral("Movimientos de Caja");
+const QString kMoneda = QStringLiteral("Q ###,##0.00");
 const char* const kSelecciones[] = {"Documentos en Caja", "Documentos en Cobro", "Documentos Incobrables", "Ingreso"};
 
 /// Amounts of a movement are never below zero: the box takes no minus sign.
@@ -113,14 +113,14 @@ QHash<int, QString> gBancos, gPagos;
 frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmMovCaja"));
-    setWindowTitle(kCaptionMovCaja);
+    setWindowTitle(kCaption);
     auto* g = new QGridLayout(this);
     auto nuevo = [this](auto* w, const char* nombre, const char* tag = nullptr) {
         w->setObjectName(QLatin1String(nombre));
         if (tag) w->setProperty("Tag", QString::fromUtf8(tag));
         return w;
     };
-    auto* titulo = nuevo(new QLabel(kCaptionMovCaja, this), "lblTitulo");
+    auto* titulo = nuevo(new QLabel(kCaption, this), "lblTitulo");
     g->addWidget(titulo, 0, 0, 1, 4);
     btnMin = nuevo(new QPushButton(QStringLiteral("_"), this), "btnMin");
     btnExit = nuevo(new QPushButton(QStringLiteral("x"), this), "btnExit");
@@ -317,7 +317,7 @@ void frmMovCaja::CargarTiposDocumento()
     dcbDocRg->clear();
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 5 ORDER BY IdDocRg"));
     while (q.next()) dcbDocRg->addItem(q.value(1).toString(), q.value(0).toInt());
-    const int i = dcbDocRg->findData(LeerRegistro(QStringLiteral("DocumentoRg"), 3, kCaptionMovCaja).toInt());
+    const int i = dcbDocRg->findData(LeerRegistro(QStringLiteral("DocumentoRg"), 3, kCaption).toInt());
     dcbDocRg->setCurrentIndex(i >= 0 ? i : (dcbDocRg->count() ? 0 : -1));
     documentoCambiado();
 }
@@ -330,7 +330,7 @@ void frmMovCaja::documentoCambiado()
     }
     txtDocRg->setText(
         QString::number(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()}).toLongLong()));
-    const QString sub = kCaptionMovCaja + QLatin1Char('\\') + dcbDocRg->currentText();
+    const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
     quib_ = LeerRegistro(QStringLiteral("Quib"), 3, sub);
     if (!quib_.isEmpty() && !QFileInfo::exists(quib_)) quib_.clear();
     puerto_ = LeerRegistro(QStringLiteral("Port"), 3, sub);
@@ -344,15 +344,15 @@ void frmMovCaja::documentoCambiado()
 void frmMovCaja::cajaCambiada()
 {
     if (dcbCaja->currentIndex() < 0) {
-        for (QLabel* l : lblBalance) l->setText(FormatoNumero(Dinero(), kMonedaMovCaja));
+        for (QLabel* l : lblBalance) l->setText(FormatoNumero(Dinero(), kMoneda));
     } else {
         const int id = dcbCaja->currentData().toInt();
         EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = 0 WHERE IdCaja = ? AND Balance IS NULL"), {id});
         const Dinero balance = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = ?"), {id}));
         const Dinero documentos = DocumentosEnCaja(id);
-        lblBalance[0]->setText(FormatoNumero(balance - documentos, kMonedaMovCaja));
-        lblBalance[1]->setText(FormatoNumero(documentos, kMonedaMovCaja));
-        lblBalance[2]->setText(FormatoNumero(balance, kMonedaMovCaja));
+        lblBalance[0]->setText(FormatoNumero(balance - documentos, kMoneda));
+        lblBalance[1]->setText(FormatoNumero(documentos, kMoneda));
+        lblBalance[2]->setText(FormatoNumero(balance, kMoneda));
     }
     if (cmbSeleccion->count()) seleccionCambiada();
 }
@@ -467,7 +467,7 @@ caja::MovimientoCaja frmMovCaja::Movimiento() const
 void frmMovCaja::CalcularTotal()
 {
     const Dinero total = caja::CalcularTotal(Movimiento());
-    txtMonto->setText(FormatoNumero(total, kMonedaMovCaja));
+    txtMonto->setText(FormatoNumero(total, kMoneda));
     txtTotal->setText(total.aTexto(2));
     txtTLetras->setText(mdlPrincipal::MontoEnLetras(total.aDouble()));
 }
@@ -543,7 +543,7 @@ void frmMovCaja::imprimir()
     quib_ = archivo;
     chkQuib->setText(QFileInfo(quib_).fileName());
     chkQuib->setChecked(true);
-    const QString sub = kCaptionMovCaja + QLatin1Char('\\') + dcbDocRg->currentText();
+    const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
     GuardarRegistro(QStringLiteral("Quib"), quib_, 3, sub);
     GuardarRegistro(QStringLiteral("Port"), puerto_, 3, sub);
     GuardarRegistro(QStringLiteral("Printer"), impresora_, 3, sub);
@@ -615,7 +615,7 @@ void frmMovCaja::keyPressEvent(QKeyEvent* e)
 void frmMovCaja::closeEvent(QCloseEvent* e)
 {
     if (dcbDocRg->currentIndex() >= 0)
-        GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(dcbDocRg->currentData().toInt()), 3, kCaptionMovCaja);
+        GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(dcbDocRg->currentData().toInt()), 3, kCaption);
     QWidget::closeEvent(e);
 }
 

@@ -27,7 +27,7 @@ using namespace codigos;
 
 namespace {
 
-const QString kTituloMovCuentas = QStringLiteral("Cuentas");
+const QString kTitulo = QStringLiteral("Cuentas");
 const QString kIngreso = QStringLiteral("Ingreso");
 const QString kEgreso = QStringLiteral("Egreso");
 enum Columna { Documento = 0, Banco = 1, Numero = 2, Monto = 3 };
@@ -266,7 +266,7 @@ bool frmMovCuentas::ValidarMovimiento()
 {
     txtDescripcion->setText(txtDescripcion->text().trimmed().replace(QLatin1Char('\''), QStringLiteral("´")));
     auto falta = [](const QString& texto, QWidget* w) {
-        MostrarMensaje(texto, Estilo::Pregunta, kTituloMovCuentas);
+        MostrarMensaje(texto, Estilo::Pregunta, kTitulo);
         if (w) w->setFocus();
         return false;
     };
@@ -280,7 +280,7 @@ bool frmMovCuentas::ValidarMovimiento()
     const QModelIndex actual = dgrMovimientos->currentIndex();
     for (int f = 0; f < rsDetalle->rowCount(); ++f) {
         auto malo = [&](const QString& texto, int columna) {
-            MostrarMensaje(texto, Estilo::Pregunta, kTituloMovCuentas);
+            MostrarMensaje(texto, Estilo::Pregunta, kTitulo);
             EditarCelda(columna, f);
             return false;
         };
@@ -327,7 +327,7 @@ void frmMovCuentas::Aceptar()
 {
     if (!ValidarMovimiento()) return;
     if (!Guardar()) return;
-    MostrarMensaje(QStringLiteral("Operación realizada con éxito"), Estilo::Informacion, kTituloMovCuentas);
+    MostrarMensaje(QStringLiteral("Operación realizada con éxito"), Estilo::Informacion, kTitulo);
     LimpiarMovimiento();
     dcbCuenta->setFocus();
 }

@@ -20,7 +20,7 @@ const char* const kColumnasPrecios[14] = {"IdPrecio", "IdProducto", "IdTipo", "T
 
 namespace {
 
-QString textoOpcion(const QList<QPair<QString, QVariant>>& opciones, const QVariant& valor)
+QString texto(const QList<QPair<QString, QVariant>>& opciones, const QVariant& valor)
 {
     for (const auto& o : opciones)
         if (o.second == valor) return o.first;
@@ -85,13 +85,13 @@ QVariant ModeloPrecios::data(const QModelIndex& i, int rol) const
     case 0: return f.IdPrecio;
     case 1: return f.IdProSer;
     case 2: return f.IdTipo;
-    case Col::Tipo: return ver ? textoOpcion(opciones(i), f.TipoP) : QVariant(f.TipoP);
+    case Col::Tipo: return ver ? texto(opciones(i), f.TipoP) : QVariant(f.TipoP);
     case Col::Precio: return f.Precio.aTexto(ver ? 2 : 4);
     case Col::Porcentaje: return f.Equiv.aTexto(2);
     case Col::Nombre: return f.Descripcion;
-    case Col::TipoCliente: return ver ? textoOpcion(tiposCliente, f.IdTipoC) : QVariant(f.IdTipoC);
+    case Col::TipoCliente: return ver ? texto(tiposCliente, f.IdTipoC) : QVariant(f.IdTipoC);
     case Col::Min: return numero(f.CMin);
-    case Col::FPago: return ver ? textoOpcion(opciones(i), f.TipoPago) : QVariant(f.TipoPago);
+    case Col::FPago: return ver ? texto(opciones(i), f.TipoPago) : QVariant(f.TipoPago);
     case Col::PrecioBase: return ver ? QVariant(f.PrecioBase) : QVariant(f.IdPrecioBase);
     case 12: return f.IdPrecioBase;
     case 13: return columnaDerivado ? QVariant(f.IdDerivado) : QVariant();
@@ -267,7 +267,7 @@ QVariant ModeloLimites::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid() || i.row() >= int(l_.size()) || (rol != Qt::DisplayRole && rol != Qt::EditRole)) return {};
     const LimiteExistencia& l = l_[size_t(i.row())];
-    if (i.column() == 0) return rol == Qt::DisplayRole ? QVariant(textoOpcion(puntosVenta, l.IdPVenta)) : QVariant(l.IdPVenta);
+    if (i.column() == 0) return rol == Qt::DisplayRole ? QVariant(texto(puntosVenta, l.IdPVenta)) : QVariant(l.IdPVenta);
     return i.column() == 1 ? l.SMin : l.SMax;
 }
 

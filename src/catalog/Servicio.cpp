@@ -10,7 +10,7 @@ namespace zelbo::catalogo {
 
 namespace {
 
-int guardarServicio(DatosServicio& d, BufferPrecios& precios)
+int guardar(DatosServicio& d, BufferPrecios& precios)
 {
     Transaccion t;
     int clave = d.IdServicio;
@@ -98,7 +98,7 @@ int GuardarServicio(DatosServicio& d, BufferPrecios& precios)
 {
     const std::vector<FilaPrecio> antes = precios.filas;
     try {
-        const int clave = guardarServicio(d, precios);
+        const int clave = guardar(d, precios);
         d.IdServicio = clave;
         d.nuevo = false;
         return clave;

@@ -16,7 +16,7 @@ namespace zelbo {
 namespace {
 
 // A reading thread's failure is its own: the shared connection's operation is not marked.
-[[noreturn]] void lanzarLector(const QSqlError& e, const QString& sql)
+[[noreturn]] void lanzar(const QSqlError& e, const QString& sql)
 {
     if (EnHiloDeLectura()) throw ErrorBaseDatos(e, sql);
     LanzarErrorSql(e, sql);
@@ -24,7 +24,7 @@ namespace {
 
 [[noreturn]] void fallo(sqlite3* base, int codigo, const QString& sql)
 {
-    lanzarLector(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(base)), QSqlError::StatementError, QString::number(codigo)),
+    lanzar(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(base)), QSqlError::StatementError, QString::number(codigo)),
            sql);
 }
 
@@ -94,7 +94,7 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
     if (!base) {
         // The server sends the whole result as text; it is read where it lies.
         PGconn* servidor = conexionServidor();
-        if (!servidor) lanzarLector(QSqlError(QString(), QStringLiteral("Sin conexión"), QSqlError::ConnectionError), sql);
+        if (!servidor) lanzar(QSqlError(QString(), QStringLiteral("Sin conexión"), QSqlError::ConnectionError), sql);
         const QByteArray texto = numerarMarcadores(sql);
         std::vector<QByteArray> textos;
         std::vector<const char*> punteros;
@@ -115,7 +115,7 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
             const QString codigo = QString::fromUtf8(resultado_ ? PQresultErrorField(resultado_, PG_DIAG_SQLSTATE) : nullptr);
             PQclear(resultado_);
             resultado_ = nullptr;
-            lanzarLector(QSqlError(QString(), mensaje.trimmed(), QSqlError::StatementError, codigo), sql);
+            lanzar(QSqlError(QString(), mensaje.trimmed(), QSqlError::StatementError, codigo), sql);
         }
         filasResultado_ = PQntuples(resultado_);
         return;

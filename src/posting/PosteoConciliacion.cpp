@@ -53,7 +53,7 @@ QString marcas(int n)
     return r;
 }
 
-QVariantList clavesDocumentos(const QList<DocumentoConciliar>& docs, qsizetype desde, qsizetype n)
+QVariantList claves(const QList<DocumentoConciliar>& docs, qsizetype desde, qsizetype n)
 {
     QVariantList r;
     for (qsizetype i = desde; i < desde + n; ++i) r << docs.at(i).idDocPago;
@@ -68,7 +68,7 @@ void reclamar(const Conciliacion& c, const Transicion& t, const QList<DocumentoC
     for (qsizetype i = 0; i < docs.size(); i += kLote) {
         const qsizetype n = std::min<qsizetype>(kLote, docs.size() - i);
         QVariantList v{t.estadoNuevo, c.estado};
-        v += clavesDocumentos(docs, i, n);
+        v += claves(docs, i, n);
         v << c.idCuenta;
         const int cambiados = Ejecutar(
             QStringLiteral("UPDATE DocPago SET Estado = ? WHERE Estado = ? AND IdDocPago IN (") + marcas(int(n)) + QStringLiteral(")")

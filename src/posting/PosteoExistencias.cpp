@@ -26,7 +26,7 @@ using posteo::ejecutar;
 using posteo::preparada;
 using posteo::valor;
 
-int insertarExistencia(const QString& tabla, const QString& campo, const QVariantList& valores)
+int insertar(const QString& tabla, const QString& campo, const QVariantList& valores)
 {
     const int id = mdlPrincipal::InsertarRegistro(tabla, campo, 0, valores);
     if (id == 0)
@@ -52,7 +52,7 @@ void PosteoExistencias::Confirmar() { tx_.confirmar(); }
 
 int PosteoExistencias::AbrirMovimiento(const QVariant& tablas, const QString& descripcion, int idLlave)
 {
-    return insertarExistencia(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"),
+    return insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"),
                     QStringLiteral("IdMov"),
                     {idLlave, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
                      textoNulo(tablas), descripcion});
@@ -62,7 +62,7 @@ int PosteoExistencias::AbrirEncabezado(int idMov, int idPVenta, int tipoM, int i
                                        const QString& motivo, int estado)
 {
     const QVariant tipoPv = valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {idPVenta});
-    const int id = insertarExistencia(QStringLiteral("MovPVenta(IdMovPV,IdMov,IdPVenta,IdDocRg,NDoc,Fecha,Motivo,TipoM,Estado)"),
+    const int id = insertar(QStringLiteral("MovPVenta(IdMovPV,IdMov,IdPVenta,IdDocRg,NDoc,Fecha,Motivo,TipoM,Estado)"),
                             QStringLiteral("IdMovPV"), {idMov, idPVenta, idDocRg, nDoc, fecha, motivo, tipoM, estado});
     encabezados_.insert(id, Encabezado{idPVenta, tipoM, tipoPv.toInt() < 0, true});
     return id;
@@ -130,7 +130,7 @@ double PosteoExistencias::existenciaTotal(int idPVenta, int idProducto, int idDe
 int PosteoExistencias::nuevaLinea(int idMovPV, int idProducto, double cantidad, double saldo, int idDerivado,
                                   const QVariant& valor1)
 {
-    return insertarExistencia(QStringLiteral("DetalleMovPVenta(IdDetMovPV,IdMovPV,IdProducto,Cantidad,Saldo,IdDerivadoDet,Valor1)"),
+    return insertar(QStringLiteral("DetalleMovPVenta(IdDetMovPV,IdMovPV,IdProducto,Cantidad,Saldo,IdDerivadoDet,Valor1)"),
                     QStringLiteral("IdDetMovPV"), {idMovPV, idProducto, cantidad, saldo, idDerivado, textoNulo(valor1)});
 }
 
@@ -171,7 +171,7 @@ int PosteoExistencias::resolverLote(const LineaIngreso& l)
                        {l.idProducto, l.lote})
                      .toInt();
         if (idLote == 0)
-            return insertarExistencia(QStringLiteral("Lotes(IdLote,Lote,FechaV)"), QStringLiteral("IdLote"),
+            return insertar(QStringLiteral("Lotes(IdLote,Lote,FechaV)"), QStringLiteral("IdLote"),
                             {l.lote, l.fechaV.isValid() ? QVariant(l.fechaV) : QVariant(QMetaType::fromType<QDate>())});
     }
     // The general lot keeps its expiry date; a line without a date leaves the lot's as it is.

@@ -122,7 +122,7 @@ void cobrarAbonos(int idDocPago)
     }
 }
 
-QString monedaMovCaja(Dinero d) { return FormatoNumero(d, QStringLiteral("Q ###,##0.00")); }
+QString moneda(Dinero d) { return FormatoNumero(d, QStringLiteral("Q ###,##0.00")); }
 
 } // namespace
 
@@ -322,7 +322,7 @@ ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
     }
 
     const QString nombre = m.caja.trimmed();
-    res.idMov = RegistrarMovimiento(QStringLiteral("10"), TextoTipo(m.tipo).mid(3) + QLatin1Char(' ') + monedaMovCaja(total)
+    res.idMov = RegistrarMovimiento(QStringLiteral("10"), TextoTipo(m.tipo).mid(3) + QLatin1Char(' ') + moneda(total)
                                                             + QStringLiteral(" de Caja: ") + nombre + QStringLiteral(" por ")
                                                             + m.motivo);
 

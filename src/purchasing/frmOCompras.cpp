@@ -37,7 +37,7 @@ namespace zelbo::compras {
 
 namespace {
 
-const QString kSubclaveOCompras = QStringLiteral("Ordenes de Compras");
+const QString kSubclave = QStringLiteral("Ordenes de Compras");
 const QString kTagGrid = QStringLiteral("2,11,Cantidad,0;2,11,Descripción,1;2,11,PrecioU,2;2,115,SMPrecioU,2;2,11,Monto,3;2,115,SMMonto,3");
 
 } // namespace
@@ -45,7 +45,7 @@ const QString kTagGrid = QStringLiteral("2,11,Cantidad,0;2,11,Descripción,1;2,1
 frmOCompras::frmOCompras(QWidget* padre) : QWidget(padre)
 {
     setObjectName(QStringLiteral("frmOCompras"));
-    setWindowTitle(kSubclaveOCompras);
+    setWindowTitle(kSubclave);
     resize(800, 600);
 
     auto* lblTitulo = new QLabel(QStringLiteral("Ordenes de Compra"), this);
@@ -179,11 +179,11 @@ frmOCompras::frmOCompras(QWidget* padre) : QWidget(padre)
     PrepararPantalla(this, opciones);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
-    lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclaveOCompras) == QStringLiteral("Código") ? QStringLiteral("Código")
+    lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclave) == QStringLiteral("Código") ? QStringLiteral("Código")
                                                                                                       : QStringLiteral("Producto"));
     btnModificar->setVisible(Permitido(Mnu().Entrada(QStringLiteral("sbmCtPs"))));
     documento_ = std::make_unique<DocumentoPlantilla>(this, chkQuib);
-    documento_->Leer(kSubclaveOCompras);
+    documento_->Leer(kSubclave);
     txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
     CargarDestinos();
     LimpiarPantalla();
@@ -199,7 +199,7 @@ void frmOCompras::CargarDestinos()
     dcbOrigen->clear();
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPV > 0 AND Estado = 1 ORDER BY IdPVenta"));
     while (q.next()) dcbOrigen->addItem(q.value(1).toString(), q.value(0).toInt());
-    const int i = dcbOrigen->findData(int(Val(LeerRegistro(QStringLiteral("Ingreso"), 3, kSubclaveOCompras))));
+    const int i = dcbOrigen->findData(int(Val(LeerRegistro(QStringLiteral("Ingreso"), 3, kSubclave))));
     dcbOrigen->setCurrentIndex(i >= 0 ? i : 0);
     frmLista::instancia().byUltima = 0;
 }
@@ -353,8 +353,8 @@ void frmOCompras::MenuAcciones()
 void frmOCompras::closeEvent(QCloseEvent* e)
 {
     documento_->GuardarQuib();
-    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclaveOCompras);
-    GuardarRegistro(QStringLiteral("Ingreso"), dcbOrigen->currentData().toString(), 3, kSubclaveOCompras);
+    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Ingreso"), dcbOrigen->currentData().toString(), 3, kSubclave);
     QWidget::closeEvent(e);
 }
 

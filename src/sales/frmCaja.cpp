@@ -35,14 +35,14 @@ namespace zelbo {
 
 namespace {
 
-const QString kCajaCaja = QStringLiteral("Caja");
+const QString kCaja = QStringLiteral("Caja");
 
 } // namespace
 
 frmCaja::frmCaja(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCaja"));
-    setWindowTitle(kCajaCaja);
+    setWindowTitle(kCaja);
     setAttribute(Qt::WA_DeleteOnClose);
     construir();
     PrepararPantalla(this);
@@ -59,8 +59,8 @@ frmCaja::~frmCaja()
 void frmCaja::construir()
 {
     auto* g = new QGridLayout(this);
-    auto* titulo = caja::Rotulo(this, "lblCompany0", kCajaCaja);
-    caja::Rotulo(this, "lblCompany1", kCajaCaja)->hide();
+    auto* titulo = caja::Rotulo(this, "lblCompany0", kCaja);
+    caja::Rotulo(this, "lblCompany1", kCaja)->hide();
     lblName[0] = caja::Rotulo(this, "lblName0", QStringLiteral("Dorantu"));
     lblName[1] = caja::Rotulo(this, "lblName1", QStringLiteral("Dorantu"));
     lblName[1]->hide();
@@ -233,7 +233,7 @@ void frmCaja::cargar()
         }
     }
     LlenarDocumentos();
-    chkOrdenInverso->setChecked(Val(LeerRegistro(QStringLiteral("OrdenI"), 3, kCajaCaja)) != 0);
+    chkOrdenInverso->setChecked(Val(LeerRegistro(QStringLiteral("OrdenI"), 3, kCaja)) != 0);
     lblName[0]->setText(LeerRegistro(QStringLiteral("Name"), 1));
     QFont letra = lblName[0]->font();
     while (lblName[0]->fontMetrics().horizontalAdvance(lblName[0]->text()) > 380 && letra.pointSize() > 8) {
@@ -289,8 +289,8 @@ void frmCaja::activar()
 
 void frmCaja::closeEvent(QCloseEvent* e)
 {
-    GuardarRegistro(QStringLiteral("OrdenI"), chkOrdenInverso->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), 3, kCajaCaja);
-    GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(dcbDocRg->currentData().toInt()), 3, kCajaCaja);
+    GuardarRegistro(QStringLiteral("OrdenI"), chkOrdenInverso->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), 3, kCaja);
+    GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(dcbDocRg->currentData().toInt()), 3, kCaja);
     QWidget::closeEvent(e);
 }
 
@@ -428,7 +428,7 @@ void frmCaja::DocumentoPredeterminado()
     if (stDocPredCaja != QLatin1String("(Ninguno)") && !stDocPredCaja.isEmpty()) {
         i = dcbDocRg->findText(stDocPredCaja);
     } else {
-        i = dcbDocRg->findData(int(Val(LeerRegistro(QStringLiteral("DocumentoRg"), 3, kCajaCaja))));
+        i = dcbDocRg->findData(int(Val(LeerRegistro(QStringLiteral("DocumentoRg"), 3, kCaja))));
     }
     if (i < 0) i = dcbDocRg->findData(1);
     {
@@ -602,6 +602,6 @@ Dinero frmCaja::monto(QLineEdit* campo) const
     return Dinero::desdeTexto(t);
 }
 
-QString frmCaja::subclave() const { return kCajaCaja + QLatin1Char('\\') + dcbDocRg->currentText(); }
+QString frmCaja::subclave() const { return kCaja + QLatin1Char('\\') + dcbDocRg->currentText(); }
 
 } // namespace zelbo

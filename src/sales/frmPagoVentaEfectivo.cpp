@@ -20,7 +20,7 @@
 namespace zelbo {
 
 namespace {
-const QString kFormatoEfectivo = QStringLiteral("Q ###,###,##0.00");
+const QString kFormato = QStringLiteral("Q ###,###,##0.00");
 }
 
 frmPagoVentaEfectivo::frmPagoVentaEfectivo(int rutero, int pVenta, QWidget* parent)
@@ -113,7 +113,7 @@ Dinero frmPagoVentaEfectivo::Monto(QLineEdit* campo) const
     return Dinero::desdeTexto(campo->text().remove(ajeno));
 }
 
-void frmPagoVentaEfectivo::PonerMonto(QLineEdit* campo, Dinero v) { campo->setText(FormatoNumero(v, kFormatoEfectivo)); }
+void frmPagoVentaEfectivo::PonerMonto(QLineEdit* campo, Dinero v) { campo->setText(FormatoNumero(v, kFormato)); }
 
 void frmPagoVentaEfectivo::calcularVuelto()
 {

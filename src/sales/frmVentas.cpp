@@ -32,7 +32,7 @@ namespace {
 
 const QString kMoneda = QStringLiteral("Q ###,##0.00");
 
-QLineEdit* campoVentas(QWidget* padre, const char* nombre, bool soloLectura = true)
+QLineEdit* campo(QWidget* padre, const char* nombre, bool soloLectura = true)
 {
     auto* e = new QLineEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
@@ -40,7 +40,7 @@ QLineEdit* campoVentas(QWidget* padre, const char* nombre, bool soloLectura = tr
     return e;
 }
 
-QLabel* etiquetaVentas(QWidget* padre, const char* nombre, const QString& texto = QString())
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto = QString())
 {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QString::fromLatin1(nombre));
@@ -80,18 +80,18 @@ frmVentas::~frmVentas()
 void frmVentas::construir()
 {
     auto* g = new QGridLayout(this);
-    txtProducto = campoVentas(this, "txtProducto", false);
-    txtProductoF = campoVentas(this, "txtProductoF", false);
+    txtProducto = campo(this, "txtProducto", false);
+    txtProductoF = campo(this, "txtProductoF", false);
     txtProductoF->hide();
-    txtCantidadP = campoVentas(this, "txtCantidadP", false);
-    txtCantidadPF = campoVentas(this, "txtCantidadPF", false);
+    txtCantidadP = campo(this, "txtCantidadP", false);
+    txtCantidadPF = campo(this, "txtCantidadPF", false);
     txtCantidadPF->hide();
     dcbEgreso = new QComboBox(this);
     dcbEgreso->setObjectName(QStringLiteral("dcbEgreso"));
     dtpFecha = new QDateEdit(this);
     dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    txtNotasF = campoVentas(this, "txtNotasF", false);
+    txtNotasF = campo(this, "txtNotasF", false);
     g->addWidget(dcbEgreso, 0, 0);
     g->addWidget(dtpFecha, 0, 1);
     g->addWidget(txtCantidadP, 1, 0);
@@ -105,7 +105,7 @@ void frmVentas::construir()
     fmeDetalleVenta->installEventFilter(this);
     // Its children are placed by hand: wide enough for the visible columns.
     fmeDetalleVenta->setMinimumWidth(700);
-    imgDetalle1 = etiquetaVentas(fmeDetalleVenta, "imgDetalle1");
+    imgDetalle1 = etiqueta(fmeDetalleVenta, "imgDetalle1");
     mshVenta = new QTableView(fmeDetalleVenta);
     mshVenta->setObjectName(QStringLiteral("mshVenta"));
     mshVenta->setModel(modelo_);
@@ -127,22 +127,22 @@ void frmVentas::construir()
     mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
     mshDerivados->hide();
 
-    lblSubTotal = etiquetaVentas(this, "lblSubTotal", QStringLiteral("Sub Total"));
-    txtSubTotal1 = campoVentas(this, "txtSubTotal1");
+    lblSubTotal = etiqueta(this, "lblSubTotal", QStringLiteral("Sub Total"));
+    txtSubTotal1 = campo(this, "txtSubTotal1");
     txtSubTotal1->installEventFilter(this);
-    txtCosto = campoVentas(this, "txtCosto");
+    txtCosto = campo(this, "txtCosto");
     txtCosto->hide();
-    txtDesc = campoVentas(this, "txtDesc");
-    txtTotal = campoVentas(this, "txtTotal");
-    txtTotal1F = campoVentas(this, "txtTotal1F");
+    txtDesc = campo(this, "txtDesc");
+    txtTotal = campo(this, "txtTotal");
+    txtTotal1F = campo(this, "txtTotal1F");
     txtTotal1F->hide();
-    txtAhorro = campoVentas(this, "txtAhorro");
-    txtPuntos = campoVentas(this, "txtPuntos");
-    txtTotalPeso = campoVentas(this, "txtTotalPeso");
-    txtTLetras = campoVentas(this, "txtTLetras");
-    lblArticulos = etiquetaVentas(this, "lblArticulos");
-    lblPAcum = etiquetaVentas(this, "lblPAcum");
-    lblContVenta = etiquetaVentas(this, "lblContVenta");
+    txtAhorro = campo(this, "txtAhorro");
+    txtPuntos = campo(this, "txtPuntos");
+    txtTotalPeso = campo(this, "txtTotalPeso");
+    txtTLetras = campo(this, "txtTLetras");
+    lblArticulos = etiqueta(this, "lblArticulos");
+    lblPAcum = etiqueta(this, "lblPAcum");
+    lblContVenta = etiqueta(this, "lblContVenta");
     lblContVenta->hide();
     txtVenta = new QPlainTextEdit(this);
     txtVenta->setObjectName(QStringLiteral("txtVenta"));
@@ -152,18 +152,18 @@ void frmVentas::construir()
     g->addWidget(lblSubTotal, 4, 2);
     g->addWidget(txtSubTotal1, 4, 3);
     g->addWidget(txtCosto, 4, 3);
-    lblDescuento = etiquetaVentas(this, "lblDescuento", QStringLiteral("Descuento (F5)"));
+    lblDescuento = etiqueta(this, "lblDescuento", QStringLiteral("Descuento (F5)"));
     g->addWidget(lblDescuento, 5, 2);
     g->addWidget(txtDesc, 5, 3);
-    g->addWidget(etiquetaVentas(this, "lblTotal", QStringLiteral("Total")), 6, 2);
+    g->addWidget(etiqueta(this, "lblTotal", QStringLiteral("Total")), 6, 2);
     g->addWidget(txtTotal, 6, 3);
-    g->addWidget(etiquetaVentas(this, "lblAhorro", QStringLiteral("Ahorro")), 7, 2);
+    g->addWidget(etiqueta(this, "lblAhorro", QStringLiteral("Ahorro")), 7, 2);
     g->addWidget(txtAhorro, 7, 3);
-    g->addWidget(etiquetaVentas(this, "lblPuntos", QStringLiteral("Puntos")), 8, 2);
+    g->addWidget(etiqueta(this, "lblPuntos", QStringLiteral("Puntos")), 8, 2);
     g->addWidget(txtPuntos, 8, 3);
     g->addWidget(lblPAcum, 8, 1);
     g->addWidget(txtTLetras, 9, 0, 1, 4);
-    lblTotalPeso = etiquetaVentas(this, "lblTotalPeso", QStringLiteral("Peso"));
+    lblTotalPeso = etiqueta(this, "lblTotalPeso", QStringLiteral("Peso"));
     g->addWidget(lblTotalPeso, 10, 0);
     g->addWidget(txtTotalPeso, 10, 1, 1, 3);
 }

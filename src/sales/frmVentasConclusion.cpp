@@ -35,7 +35,7 @@ namespace zelbo {
 using namespace ventas;
 
 namespace {
-constexpr int kSerieVendidaConclusion = 101;
+constexpr int kSerieVendida = 101;
 }
 
 ventas::VentaPorGuardar frmVentas::documentoConclusion() const
@@ -301,7 +301,7 @@ bool frmVentas::CapturarSeries(int IdMovPVBD)
     frmSeries->colIdProducto = 5;
     frmSeries->colIdDerivado = 6;
     frmSeries->colIdTipo = 7;
-    frmSeries->Estado = IdMovPVBD != 0 ? -IdMovPVBD : kSerieVendidaConclusion;
+    frmSeries->Estado = IdMovPVBD != 0 ? -IdMovPVBD : kSerieVendida;
     frmSeries->IdMovPVBD = IdMovPVBD;
     frmSeries->IdPVenta = qint16(dcbEgreso->currentData().toInt());
     frmSeries->CargarProductos();

@@ -57,7 +57,7 @@ QLineEdit* caja(QWidget* padre, const char* nombre)
     return e;
 }
 
-QLabel* rotuloEntrada(QWidget* padre, const char* nombre, const QString& texto)
+QLabel* rotulo(QWidget* padre, const char* nombre, const QString& texto)
 {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QString::fromLatin1(nombre));
@@ -74,8 +74,8 @@ bool esEnter(const QKeyEvent* k)
 void frmVentas::crearControlesEntrada()
 {
     auto* g = qobject_cast<QGridLayout*>(layout());
-    lblProd = rotuloEntrada(this, "lblProd", kDescripcion);
-    lblProdF = rotuloEntrada(this, "lblProdF", QStringLiteral("Producto"));
+    lblProd = rotulo(this, "lblProd", kDescripcion);
+    lblProdF = rotulo(this, "lblProdF", QStringLiteral("Producto"));
     lblProdF->hide();
     btnBusqueda = new QPushButton(QStringLiteral("..."), this);
     btnBusqueda->setObjectName(QStringLiteral("btnBusqueda"));
@@ -91,10 +91,10 @@ void frmVentas::crearControlesEntrada()
     txtDesc->setReadOnly(false);
     stFormatoDesc = QStringLiteral("Q ###,###,##0.00");
 
-    lblNit = rotuloEntrada(this, "lblNit", QStringLiteral("Nit"));
+    lblNit = rotulo(this, "lblNit", QStringLiteral("Nit"));
     const QString nit = LeerRegistro(QStringLiteral("Select2"), 3, QStringLiteral("Ventas"));
     if (!nit.isEmpty()) lblNit->setText(nit);
-    lblNombre = rotuloEntrada(this, "lblNombre", QStringLiteral("Cliente"));
+    lblNombre = rotulo(this, "lblNombre", QStringLiteral("Cliente"));
     txtNit = caja(this, "txtNit");
     txtCliente = caja(this, "txtCliente");
     txtNombres = caja(this, "txtNombres");

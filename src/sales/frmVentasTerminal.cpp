@@ -52,7 +52,7 @@ using mdlPrincipal::ObtenerDato;
 
 namespace {
 
-const QString kSubclaveTerminal = QStringLiteral("Ventas");
+const QString kSubclave = QStringLiteral("Ventas");
 /// Section-2 setting holding the hash of the hidden supervisor mode's code; unset, the mode is off.
 const QString kClavePreview = QStringLiteral("ClavePreview");
 
@@ -102,7 +102,7 @@ QLabel* etiquetaNueva(QWidget* padre, const char* nombre, const QString& texto)
     return l;
 }
 
-QCheckBox* casillaTerminal(QWidget* padre, const char* nombre, const QString& texto)
+QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto)
 {
     auto* c = new QCheckBox(texto, padre);
     c->setObjectName(QString::fromLatin1(nombre));
@@ -117,7 +117,7 @@ QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
     return b;
 }
 
-QLineEdit* textoTerminal(QWidget* padre, const char* nombre)
+QLineEdit* texto(QWidget* padre, const char* nombre)
 {
     auto* e = new QLineEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
@@ -139,7 +139,7 @@ void frmVentas::crearControlesTerminal()
     // The client and product fields are the entry's; here they get their tags.
     txtNit->setProperty("Tag", QStringLiteral("1,3,Nit,0"));
     txtCliente->setProperty("Tag", QStringLiteral("1,3,Cliente,0"));
-    txtUsuario = textoTerminal(panel, "txtUsuario");
+    txtUsuario = texto(panel, "txtUsuario");
     txtUsuario->setProperty("Tag", QStringLiteral("1,3,Usuario,0"));
     txtUsuario->hide();
     // The document, seller and accept controls are the conclusion's; here they get their tags.
@@ -159,7 +159,7 @@ void frmVentas::crearControlesTerminal()
     for (QLabel* l : lblCompany) l->setText(QStringLiteral("Ventas"));
     dcbVendedor->setProperty("Tag", QStringLiteral("1,3,Vendedor,0"));
 
-    chkConservarCaja = casillaTerminal(panel, "chkConservar", QStringLiteral("Conservar Cliente"));
+    chkConservarCaja = casilla(panel, "chkConservar", QStringLiteral("Conservar Cliente"));
     connect(chkConservarCaja, &QCheckBox::toggled, this, [this](bool si) { chkConservar = si; });
     chkPedido->hide();
     // Click runs also when code changes the value, as the boxes' own event did.
@@ -197,7 +197,7 @@ void frmVentas::crearControlesTerminal()
     teclas->addWidget(lblF4);
 
     // The three notes: one line's, and the sale's in two views (terminal and desk).
-    txtNotas = textoTerminal(panel, "txtNotas");
+    txtNotas = texto(panel, "txtNotas");
     txtNotasG->setProperty("Tag", QStringLiteral("1,3,NotasVenta,0"));
     for (QLineEdit* n : {txtNotas, txtNotasG, txtNotasF}) {
         n->hide();
@@ -239,12 +239,12 @@ void frmVentas::Form_Load()
     txtCantidadP->setText(QStringLiteral("1"));
     txtCantidadPF->setText(QStringLiteral("1"));
     // Only a code whose hash a supervisor stored opens the hidden mode; none is built in.
-    blPreview = VerificarClave(LeerRegistro(QStringLiteral("Preview"), 3, kSubclaveTerminal), LeerRegistro(kClavePreview, 2));
+    blPreview = VerificarClave(LeerRegistro(QStringLiteral("Preview"), 3, kSubclave), LeerRegistro(kClavePreview, 2));
     pblNoEditarProd = false;
     if (blCashDrawerGen) {
-        stModoGaveta = LeerRegistro(QStringLiteral("Mode"), 3, kSubclaveTerminal);
+        stModoGaveta = LeerRegistro(QStringLiteral("Mode"), 3, kSubclave);
         if (stModoGaveta.isEmpty()) stModoGaveta = QStringLiteral("COM1:9600,N,8,1");
-        stEcoGaveta = LeerRegistro(QStringLiteral("Echo"), 3, kSubclaveTerminal);
+        stEcoGaveta = LeerRegistro(QStringLiteral("Echo"), 3, kSubclave);
         if (stEcoGaveta.isEmpty()) stEcoGaveta = QStringLiteral("[[");
     }
     if (blDescuento) txtDesc->setReadOnly(false);
@@ -288,7 +288,7 @@ void frmVentas::Form_Load()
 
     chkDespacho->hide();
     if (blDespacho && !blNumerosDeSerie) {
-        chkDespacho->setChecked(Val(LeerRegistro(QStringLiteral("Despacho"), 3, kSubclaveTerminal)) != 0);
+        chkDespacho->setChecked(Val(LeerRegistro(QStringLiteral("Despacho"), 3, kSubclave)) != 0);
         chkDespacho->show();
     }
     txtAhorro->setVisible(blDifAhorroDesc);
@@ -300,15 +300,15 @@ void frmVentas::Form_Load()
     // The raw printer is shared by every window that prints receipts; a printer that cannot be
     // opened leaves this window without raw receipts and the rest of the load still runs.
     if (blImpresoraGen) {
-        stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, kSubclaveTerminal + QLatin1Char('\\') + dcbDocRg->currentText());
+        stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, kSubclave + QLatin1Char('\\') + dcbDocRg->currentText());
         blImpresoraAbierta = AbrirImpresoraDirecta(stImpresora);
         if (!blImpresoraAbierta)
             MostrarMensaje(QStringLiteral("No se reconoce el nombre de la impresora."), Estilo::SoloAceptar, QString());
     }
 
-    const QString select = LeerRegistro(QStringLiteral("Select"), 3, kSubclaveTerminal);
+    const QString select = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(select == QStringLiteral("Código") ? select : QStringLiteral("Descripción"));
-    const QString select2 = LeerRegistro(QStringLiteral("Select2"), 3, kSubclaveTerminal);
+    const QString select2 = LeerRegistro(QStringLiteral("Select2"), 3, kSubclave);
     lblNit->setText(select2.isEmpty() ? QStringLiteral("Nit") : select2);
 
     // The company name shrinks to fit its place, down to a readable size.
@@ -643,14 +643,14 @@ void frmVentas::closeEvent(QCloseEvent* evento)
         CerrarImpresoraDirecta();
         blImpresoraAbierta = false;
     }
-    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclaveTerminal);
-    GuardarRegistro(QStringLiteral("Select2"), lblNit->text(), 3, kSubclaveTerminal);
-    GuardarRegistro(QStringLiteral("DocumentoRg"), dcbDocRg->currentData().toString(), 3, kSubclaveTerminal);
+    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Select2"), lblNit->text(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("DocumentoRg"), dcbDocRg->currentData().toString(), 3, kSubclave);
     if (!chkDespacho->isHidden())
         GuardarRegistro(QStringLiteral("Despacho"), chkDespacho->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                        3, kSubclaveTerminal);
+                        3, kSubclave);
     if (!dcbEgreso->isHidden() && !pblEsRutero)
-        GuardarRegistro(QStringLiteral("SalaVentas"), dcbEgreso->currentData().toString(), 3, kSubclaveTerminal);
+        GuardarRegistro(QStringLiteral("SalaVentas"), dcbEgreso->currentData().toString(), 3, kSubclave);
     blVentaRutero = false;
     if (blMultiVentas && !pblREIMPRESION) {
         // The windows left keep distinct numbers, 1 to n in their order.

@@ -35,7 +35,7 @@ using mdlPrincipal::ObtenerDato;
 
 namespace {
 
-const QString kPreguntaCancelar = QStringLiteral("¿Desea cancelar la Venta en curso?");
+const QString kPregunta = QStringLiteral("¿Desea cancelar la Venta en curso?");
 
 void enfocar(QWidget* w)
 {
@@ -115,7 +115,7 @@ void frmVentas::LimpiarVenta()
 bool frmVentas::confirmarNuevaVenta()
 {
     if (!btnAceptar->isEnabled()) return true;
-    return MostrarMensaje(kPreguntaCancelar, 324, QStringLiteral("NUEVA VENTA")) == Respuesta::Si;
+    return MostrarMensaje(kPregunta, 324, QStringLiteral("NUEVA VENTA")) == Respuesta::Si;
 }
 
 void frmVentas::configurarRutero(bool conSalas)

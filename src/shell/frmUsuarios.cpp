@@ -133,7 +133,7 @@ void EliminarUsuario(int idUsuario, const QString& nombre, const QString& usuari
 
 namespace {
 
-QPushButton* botonUsuarios(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda)
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda)
 {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
@@ -166,16 +166,16 @@ frmUsuarios::frmUsuarios(QWidget* parent) : QDialog(parent)
     chkHabil->setChecked(true);
     lstPermisos = new QListWidget(this);
     lstPermisos->setObjectName(QStringLiteral("lstPermisos"));
-    btnSelPer = botonUsuarios(this, "btnSelPer", QStringLiteral("Seleccionar Todo"), QStringLiteral("Selecciona todo"));
+    btnSelPer = boton(this, "btnSelPer", QStringLiteral("Seleccionar Todo"), QStringLiteral("Selecciona todo"));
     cmbTipoR = new QComboBox(this);
     cmbTipoR->setObjectName(QStringLiteral("cmbTipoR"));
     lstReportes = new QListWidget(this);
     lstReportes->setObjectName(QStringLiteral("lstReportes"));
-    btnSelRep = botonUsuarios(this, "btnSelRep", QStringLiteral("Seleccionar Todo"), QStringLiteral("Selecciona todo"));
-    btnAceptar = botonUsuarios(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnEliminar = botonUsuarios(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
-    btnCancelar = botonUsuarios(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnExit = botonUsuarios(this, "btnExit", QStringLiteral("x"), QString());
+    btnSelRep = boton(this, "btnSelRep", QStringLiteral("Seleccionar Todo"), QStringLiteral("Selecciona todo"));
+    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnEliminar = boton(this, "btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
+    btnCancelar = boton(this, "btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnExit = boton(this, "btnExit", QStringLiteral("x"), QString());
 
     g->addWidget(titulo, 0, 0, 1, 3);
     g->addWidget(btnExit, 0, 3);

@@ -25,9 +25,9 @@ namespace {
 const QString kNumeroUsado = QStringLiteral("El número de documento ya existe.");
 constexpr int kLargoDescripcion = 197; // the log's 199 with the two apostrophes of old
 
-QString celdaIngreso(const LineaGrid& l, int col) { return col < l.celdas.size() ? l.celdas[col] : QString(); }
-double numeroIngreso(const LineaGrid& l, int col) { return LeerNumero(celdaIngreso(l, col)); }
-bool esLinea(const LineaGrid& l) { return !celdaIngreso(l, colIng::Producto).isEmpty() && celdaIngreso(l, colIng::Marca) != QLatin1String("0"); }
+QString celda(const LineaGrid& l, int col) { return col < l.celdas.size() ? l.celdas[col] : QString(); }
+double numero(const LineaGrid& l, int col) { return LeerNumero(celda(l, col)); }
+bool esLinea(const LineaGrid& l) { return !celda(l, colIng::Producto).isEmpty() && celda(l, colIng::Marca) != QLatin1String("0"); }
 
 /// What a purchase line still waits for is read here, not from the screen: another station may
 /// have received it since it was loaded. The new state is written under the state read.
@@ -66,11 +66,11 @@ Aviso ValidarIngreso(DatosIngreso& d)
     if (mdlPrincipal::ExisteRegistro(QStringLiteral("MovPVenta"), QStringLiteral("IdDocRg = ? AND NDoc = ?"), {d.idDocRg, d.nDoc}))
         return {kNumeroUsado, 64, QStringLiteral("Ingresos"), {}};
     d.lineas.erase(std::remove_if(d.lineas.begin(), d.lineas.end(),
-                                  [](const LineaGrid& l) { return celdaIngreso(l, colIng::Producto).isEmpty(); }),
+                                  [](const LineaGrid& l) { return celda(l, colIng::Producto).isEmpty(); }),
                    d.lineas.end());
     for (const LineaGrid& l : d.lineas)
-        if (esLinea(l) && numeroIngreso(l, colIng::UBase) <= 0)
-            return {QStringLiteral("La línea de %1 no tiene unidades por presentación.").arg(celdaIngreso(l, colIng::Producto).trimmed()), 64,
+        if (esLinea(l) && numero(l, colIng::UBase) <= 0)
+            return {QStringLiteral("La línea de %1 no tiene unidades por presentación.").arg(celda(l, colIng::Producto).trimmed()), 64,
                     QStringLiteral("Ingresos"), {}};
     return {};
 }
@@ -94,20 +94,20 @@ ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio&
         if (!esLinea(l)) continue;
         existencias::LineaIngreso li;
         li.idMovPV = r.idMovPV;
-        li.idProducto = int(numeroIngreso(l, colIng::IdProducto));
-        li.cantidad = numeroIngreso(l, colIng::Cantidad);
-        li.unidades = numeroIngreso(l, colIng::UBase);
-        li.lote = celdaIngreso(l, colIng::Lote).trimmed();
-        li.idLote = int(numeroIngreso(l, colIng::IdLote));
+        li.idProducto = int(numero(l, colIng::IdProducto));
+        li.cantidad = numero(l, colIng::Cantidad);
+        li.unidades = numero(l, colIng::UBase);
+        li.lote = celda(l, colIng::Lote).trimmed();
+        li.idLote = int(numero(l, colIng::IdLote));
         if (li.idLote == 0 && li.lote.isEmpty()) li.idLote = 1;
-        li.fechaV = FechaDesdeTexto(celdaIngreso(l, colIng::FechaV));
-        li.ubicacion = celdaIngreso(l, colIng::Ubicacion);
-        li.valor1 = TextoValor(QVariant(Val(celdaIngreso(l, colIng::Nota))));
-        li.sinExistencia = numeroIngreso(l, colIng::Grupo) > 0;
+        li.fechaV = FechaDesdeTexto(celda(l, colIng::FechaV));
+        li.ubicacion = celda(l, colIng::Ubicacion);
+        li.valor1 = TextoValor(QVariant(Val(celda(l, colIng::Nota))));
+        li.sinExistencia = numero(l, colIng::Grupo) > 0;
         p.Ingresar(li);
 
-        const int idDetalleC = int(numeroIngreso(l, colIng::IdDetalleC));
-        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(idDetalleC, li.cantidad, celdaIngreso(l, colIng::Producto).trimmed());
+        const int idDetalleC = int(numero(l, colIng::IdDetalleC));
+        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(idDetalleC, li.cantidad, celda(l, colIng::Producto).trimmed());
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's
@@ -176,28 +176,28 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
 
     for (const LineaGrid& l : lineas) {
         if (!esLinea(l)) continue;
-        const int idProducto = int(numeroIngreso(l, colIng::IdProducto));
-        const int idDerivado = int(numeroIngreso(l, colIng::IdDerivado));
+        const int idProducto = int(numero(l, colIng::IdProducto));
+        const int idDerivado = int(numero(l, colIng::IdDerivado));
         const int colCosto = precioComoCosto ? colIng::Costo : colIng::ValorU;
         double factor = 1;
         if (idDerivado != 0) {
-            const double unidades = numeroIngreso(l, colIng::UBase);
+            const double unidades = numero(l, colIng::UBase);
             factor = unidades > 0 ? fichas.uBase.value(idProducto) / unidades : 0;
         }
         // A line without a unit cost (a combo's component) teaches nothing about the cost.
-        if (!celdaIngreso(l, colCosto).trimmed().isEmpty() && factor > 0) {
-            const Dinero costo = Dinero::desdeDouble(numeroIngreso(l, colCosto)) * factor;
+        if (!celda(l, colCosto).trimmed().isEmpty() && factor > 0) {
+            const Dinero costo = Dinero::desdeDouble(numero(l, colCosto)) * factor;
             posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
         }
         if (!actualizarPrecios) continue;
 
-        Dinero precio = Dinero::desdeDouble(numeroIngreso(l, precioComoCosto ? colIng::ValorU : colIng::Precio));
+        Dinero precio = Dinero::desdeDouble(numero(l, precioComoCosto ? colIng::ValorU : colIng::Precio));
         const auto ficha = fichas.precios.constFind({idProducto, idDerivado});
         if (ficha != fichas.precios.constEnd()) {
             bool escribir = true;
             if (ficha->tipoP == codigos::TiposPrecio::Ganancia) {
                 variables.precio = precio.aDouble();
-                variables.costo = numeroIngreso(l, colCosto);
+                variables.costo = numero(l, colCosto);
                 const double v = margen.valor();
                 // A formula without a result (a cost of 0) must not wipe the stored margin.
                 escribir = margen.error() == Evaluador::Correcto && std::isfinite(v);
@@ -206,10 +206,10 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
             if (escribir)
                 posteo::ejecutar(QStringLiteral("UPDATE Precios SET Precio = ? WHERE IdPrecio = ?"), {precio.aVariant(), ficha->idPrecio});
         }
-        if (!celdaIngreso(l, colIng::Nota).isEmpty())
+        if (!celda(l, colIng::Nota).isEmpty())
             posteo::ejecutar(QStringLiteral("UPDATE DetalleMovPVenta SET Valor1 = ? WHERE IdMovPV = ? AND IdProducto = ? "
                                             "AND (Valor1 IS NULL OR Valor1 <> ?)"),
-                             {TextoValor(QVariant(Val(celdaIngreso(l, colIng::Nota)))), idMovPV, idProducto, existencias::kLineaSinExistencia});
+                             {TextoValor(QVariant(Val(celda(l, colIng::Nota)))), idMovPV, idProducto, existencias::kLineaSinExistencia});
     }
 }
 
@@ -221,15 +221,15 @@ QVector<LineaGrid> AgregarFilasSerie(QVector<LineaGrid> lineas, const QVector<ex
         bool nueva = false;
         for (int r = 0; r < lineas.size(); ++r) {
             const LineaGrid& l = lineas[r];
-            if (int(numeroIngreso(l, colIng::IdProducto)) != s.IdProducto || int(numeroIngreso(l, colIng::IdDerivado)) != s.IdDerivado) continue;
-            if (celdaIngreso(l, colIng::Marca) != QLatin1String("0")) {
+            if (int(numero(l, colIng::IdProducto)) != s.IdProducto || int(numero(l, colIng::IdDerivado)) != s.IdDerivado) continue;
+            if (celda(l, colIng::Marca) != QLatin1String("0")) {
                 lugar = r;
                 nueva = true;
-            } else if (numeroIngreso(l, colIng::UBase) < 4) {
+            } else if (numero(l, colIng::UBase) < 4) {
                 lugar = r;
                 nueva = false;
                 break;
-            } else if (numeroIngreso(l, colIng::UBase) == 4) {
+            } else if (numero(l, colIng::UBase) == 4) {
                 lugar = r;
                 nueva = true;
             }
@@ -243,14 +243,14 @@ QVector<LineaGrid> AgregarFilasSerie(QVector<LineaGrid> lineas, const QVector<ex
             f.celdas.resize(colIng::Columnas);
             f.celdas[colIng::Producto] = texto;
             f.celdas[colIng::UBase] = QString::number(unidades);
-            f.celdas[colIng::IdProducto] = celdaIngreso(lineas[lugar], colIng::IdProducto);
-            f.celdas[colIng::IdDerivado] = celdaIngreso(lineas[lugar], colIng::IdDerivado);
+            f.celdas[colIng::IdProducto] = celda(lineas[lugar], colIng::IdProducto);
+            f.celdas[colIng::IdDerivado] = celda(lineas[lugar], colIng::IdDerivado);
             f.celdas[colIng::Marca] = QStringLiteral("0");
             lineas.insert(lugar + 1, f);
         } else {
             LineaGrid& f = lineas[lugar];
             f.celdas[colIng::Producto] += QStringLiteral("   ") + texto;
-            f.celdas[colIng::UBase] = QString::number(int(numeroIngreso(f, colIng::UBase)) + unidades);
+            f.celdas[colIng::UBase] = QString::number(int(numero(f, colIng::UBase)) + unidades);
         }
     }
     return lineas;

@@ -13,8 +13,8 @@
 namespace zelbo::produccion {
 
 namespace {
-QString celdaProduccion(const LineaGrid& l, int c) { return l.celdas.value(c); }
-double numeroProduccion(const LineaGrid& l, int c) { return Val(celdaProduccion(l, c)); }
+QString celda(const LineaGrid& l, int c) { return l.celdas.value(c); }
+double numero(const LineaGrid& l, int c) { return Val(celda(l, c)); }
 } // namespace
 
 QVector<ColumnaLinea> EsquemaProduccion(bool lotes)
@@ -45,7 +45,7 @@ traspasos::Revision RevisarProduccion(const QString& motivo, int idProductoFinal
 double CantidadGenerada(const QVector<LineaGrid>& lineas)
 {
     double total = 0;
-    for (const LineaGrid& l : lineas) total += numeroProduccion(l, col::Cantidad) * numeroProduccion(l, col::Unidades);
+    for (const LineaGrid& l : lineas) total += numero(l, col::Cantidad) * numero(l, col::Unidades);
     return std::round(total * 1000000.0) / 1000000.0;
 }
 
@@ -64,13 +64,13 @@ ResultadoProduccion GuardarProduccion(const DatosProduccion& d)
     r.idMov = p.AbrirMovimiento(QStringLiteral("4,4"), QStringLiteral("Traspaso a ") + d.destino + QStringLiteral(" por ") + d.motivo);
     r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, d.nDoc, d.fecha, d.motivo);
     for (const LineaGrid& l : d.lineas) {
-        if (celdaProduccion(l, col::Descripcion).isEmpty()) continue;
+        if (celda(l, col::Descripcion).isEmpty()) continue;
         LineaEgreso sale;
         sale.idMovPV = r.idMovPVOrigen;
-        sale.idProducto = int(numeroProduccion(l, col::IdProducto));
-        sale.cantidad = numeroProduccion(l, col::Cantidad);
-        sale.unidades = numeroProduccion(l, col::Unidades);
-        const int idLote = int(numeroProduccion(l, col::IdLote));
+        sale.idProducto = int(numero(l, col::IdProducto));
+        sale.cantidad = numero(l, col::Cantidad);
+        sale.unidades = numero(l, col::Unidades);
+        const int idLote = int(numero(l, col::IdLote));
         sale.idLote = idLote > 0 ? idLote : 1;
         p.EgresarDeLote(sale);
     }

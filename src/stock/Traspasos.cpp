@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kUnidadesPorFila = 4;
 
-QString celdaTraspaso(const LineaGrid& l, int c) { return l.celdas.value(c); }
-double numeroTraspaso(const LineaGrid& l, int c) { return Val(celdaTraspaso(l, c)); }
+QString celda(const LineaGrid& l, int c) { return l.celdas.value(c); }
+double numero(const LineaGrid& l, int c) { return Val(celda(l, c)); }
 
 } // namespace
 
@@ -53,7 +53,7 @@ Revision RevisarTraspaso(const QString& motivo, const QString& origen, const QSt
 
 void QuitarFilasVacias(QVector<LineaGrid>& lineas)
 {
-    lineas.removeIf([](const LineaGrid& l) { return celdaTraspaso(l, col::Descripcion).isEmpty(); });
+    lineas.removeIf([](const LineaGrid& l) { return celda(l, col::Descripcion).isEmpty(); });
 }
 
 int EstadoSerieDestino(int tipoPV)
@@ -85,13 +85,13 @@ ResultadoTraspaso GuardarTraspaso(const DatosTraspaso& d)
     r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, d.nDoc, d.fecha, d.motivo);
 
     for (const LineaGrid& l : d.lineas) {
-        if (celdaTraspaso(l, col::Descripcion).isEmpty() || celdaTraspaso(l, col::Marca) == QLatin1String("0")) continue;
-        const QString combo = celdaTraspaso(l, col::Combo);
+        if (celda(l, col::Descripcion).isEmpty() || celda(l, col::Marca) == QLatin1String("0")) continue;
+        const QString combo = celda(l, col::Combo);
         const bool componente = !combo.isEmpty() && Val(combo) >= 0;
-        const int idProducto = int(numeroTraspaso(l, col::IdProducto));
-        const int idLote = int(numeroTraspaso(l, col::IdLote));
-        const double cantidad = numeroTraspaso(l, col::Cantidad);
-        const double unidades = numeroTraspaso(l, col::Unidades);
+        const int idProducto = int(numero(l, col::IdProducto));
+        const int idLote = int(numero(l, col::IdLote));
+        const double cantidad = numero(l, col::Cantidad);
+        const double unidades = numero(l, col::Unidades);
 
         LineaEgreso sale;
         sale.idMovPV = r.idMovPVOrigen;
@@ -112,14 +112,14 @@ ResultadoTraspaso GuardarTraspaso(const DatosTraspaso& d)
             entra.cantidad = cantidad;
             entra.unidades = unidades;
             entra.idLote = sale.idLote;
-            entra.ubicacion = celdaTraspaso(l, col::Ubicacion);
+            entra.ubicacion = celda(l, col::Ubicacion);
             entra.sinExistencia = componente;
             p.Ingresar(entra);
         }
         if (d.idOrdenServicio > 0)
             posteo::Ejecutar(QStringLiteral("UPDATE ServiciosOrdenS SET Cantidad = ROUND(Cantidad - ?, 6) WHERE IdTipo = 1 "
                                             "AND IdServicio = ? AND IdDerivado = ? AND IdOrdenServicio = ?"),
-                             {cantidad, idProducto, int(numeroTraspaso(l, col::IdDerivado)), d.idOrdenServicio});
+                             {cantidad, idProducto, int(numero(l, col::IdDerivado)), d.idOrdenServicio});
     }
 
     CapturaSeries* s = blNumerosDeSerie && d.series && d.series->CargarProd ? d.series : nullptr;
@@ -151,9 +151,9 @@ void AgregarFilasSeries(QVector<LineaGrid>& lineas, const QVector<existencias::S
         bool nueva = true;
         for (int f = 0; f < lineas.size(); ++f) {
             const LineaGrid& l = lineas[f];
-            if (int(numeroTraspaso(l, col::IdProducto)) != s.IdProducto || int(numeroTraspaso(l, col::IdDerivado)) != s.IdDerivado) continue;
-            const int unidades = int(numeroTraspaso(l, col::Unidades));
-            if (celdaTraspaso(l, col::Marca) != QLatin1String("0")) {
+            if (int(numero(l, col::IdProducto)) != s.IdProducto || int(numero(l, col::IdDerivado)) != s.IdDerivado) continue;
+            const int unidades = int(numero(l, col::Unidades));
+            if (celda(l, col::Marca) != QLatin1String("0")) {
                 insercion = copia = f;
                 nueva = true;
             } else if (unidades < kUnidadesPorFila) {
@@ -173,15 +173,15 @@ void AgregarFilasSeries(QVector<LineaGrid>& lineas, const QVector<existencias::S
             fila.celdas[col::Descripcion] = texto;
             fila.celdas[col::Unidades] = QString::number(cuenta);
             if (copia >= 0) {
-                fila.celdas[col::IdProducto] = celdaTraspaso(lineas[copia], col::IdProducto);
-                fila.celdas[col::IdDerivado] = celdaTraspaso(lineas[copia], col::IdDerivado);
+                fila.celdas[col::IdProducto] = celda(lineas[copia], col::IdProducto);
+                fila.celdas[col::IdDerivado] = celda(lineas[copia], col::IdDerivado);
             }
             fila.celdas[col::Marca] = QStringLiteral("0");
             lineas.insert(insercion + 1, fila);
         } else {
             LineaGrid& fila = lineas[insercion];
             fila.celdas[col::Descripcion] += QStringLiteral("   ") + texto;
-            fila.celdas[col::Unidades] = QString::number(int(numeroTraspaso(fila, col::Unidades)) + cuenta);
+            fila.celdas[col::Unidades] = QString::number(int(numero(fila, col::Unidades)) + cuenta);
         }
     }
 }

@@ -38,16 +38,16 @@ namespace {
 
 const QString kCaption = QStringLiteral("Ingresos");
 
-template <class W> W* controlIngresos(W* w, const char* nombre, const char* tag = nullptr)
+template <class W> W* control(W* w, const char* nombre, const char* tag = nullptr)
 {
     w->setObjectName(QLatin1String(nombre));
     if (tag) FijarTag(w, QString::fromLatin1(tag));
     return w;
 }
 
-QPushButton* botonIngresos(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
 {
-    auto* b = controlIngresos(new QPushButton(texto, padre), nombre);
+    auto* b = control(new QPushButton(texto, padre), nombre);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(ayuda);
     return b;
@@ -66,51 +66,51 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
     contexto_.detalleCombo = blDetalleCombo;
     contexto_.pref = PreferenciasPrecio::actuales();
 
-    dcbDocRg = controlIngresos(new QComboBox(this), "dcbDocRg", "1,3,Documento,0");
-    txtDocRg = controlIngresos(new QLineEdit(this), "txtDocRg", "1,3,NDoc,0");
-    dcbOrigen = controlIngresos(new QComboBox(this), "dcbOrigen", "1,3,Origen,0");
-    dtpFecha = controlIngresos(new QDateEdit(this), "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
+    dcbDocRg = control(new QComboBox(this), "dcbDocRg", "1,3,Documento,0");
+    txtDocRg = control(new QLineEdit(this), "txtDocRg", "1,3,NDoc,0");
+    dcbOrigen = control(new QComboBox(this), "dcbOrigen", "1,3,Origen,0");
+    dtpFecha = control(new QDateEdit(this), "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
-    txtMotivo = controlIngresos(new QLineEdit(this), "txtMotivo", "1,3,Motivo,0");
+    txtMotivo = control(new QLineEdit(this), "txtMotivo", "1,3,Motivo,0");
     txtMotivo->setMaxLength(199);
-    lblProd = controlIngresos(new QLabel(this), "lblProd");
-    btnProd = botonIngresos(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
-    txtProducto = controlIngresos(new QLineEdit(this), "txtProducto");
-    lblDetalle = controlIngresos(new QLabel(this), "lblDetalle");
-    mshMovPVenta = controlIngresos(new GridLineas(EsquemaIngresos(blLotes, blPrecioIngreso, blPrecioComoCosto), colIng::Producto, this),
+    lblProd = control(new QLabel(this), "lblProd");
+    btnProd = boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
+    txtProducto = control(new QLineEdit(this), "txtProducto");
+    lblDetalle = control(new QLabel(this), "lblDetalle");
+    mshMovPVenta = control(new GridLineas(EsquemaIngresos(blLotes, blPrecioIngreso, blPrecioComoCosto), colIng::Producto, this),
                            "mshMovPVenta",
                            "2,11,Cantidad,0;2,11,Descripción,1;2,11,ValorU,2;2,115,SMValorU,2;2,11,Monto,3;2,115,SMMonto,3;"
                            "2,11,Lote,5;2,11,FechaV,6;2,11,Precio,18;2,115,SMPrecio,18;2,11,Notas,19;2,11,Código,20");
-    mshDerivados = controlIngresos(new ListaEmergente(this), "mshDerivados");
+    mshDerivados = control(new ListaEmergente(this), "mshDerivados");
     mshDerivados->resize(283, 84);
-    dcbLotes = controlIngresos(new QComboBox(this), "dcbLotes");
+    dcbLotes = control(new QComboBox(this), "dcbLotes");
     dcbLotes->setEditable(true);
     dcbLotes->setInsertPolicy(QComboBox::NoInsert);
     dcbLotes->resize(75, 21);
     dcbLotes->hide();
-    txtDescripcion = controlIngresos(new QLineEdit(this), "txtDescripcion");
+    txtDescripcion = control(new QLineEdit(this), "txtDescripcion");
     txtDescripcion->setReadOnly(true);
     txtDescripcion->hide();
-    txtTotal = controlIngresos(new QLineEdit(this), "txtTotal", "1,3,Total,0;1,35,SMTotal,0");
+    txtTotal = control(new QLineEdit(this), "txtTotal", "1,3,Total,0;1,35,SMTotal,0");
     txtTotal->setReadOnly(true);
-    txtTLetras = controlIngresos(new QLineEdit(this), "txtTLetras", "1,3,TotalenLetras,0");
-    txtUsuario = controlIngresos(new QLineEdit(this), "txtUsuario", "1,3,Usuario,0");
+    txtTLetras = control(new QLineEdit(this), "txtTLetras", "1,3,TotalenLetras,0");
+    txtUsuario = control(new QLineEdit(this), "txtUsuario", "1,3,Usuario,0");
     txtTLetras->hide();
     txtUsuario->hide();
-    chkCompra = controlIngresos(new QCheckBox(QStringLiteral("Pendiente ingreso de compra"), this), "chkCompra");
-    chkQuib = controlIngresos(new QCheckBox(this), "chkQuib");
+    chkCompra = control(new QCheckBox(QStringLiteral("Pendiente ingreso de compra"), this), "chkCompra");
+    chkQuib = control(new QCheckBox(this), "chkQuib");
     documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
-    btnAceptar = botonIngresos(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnNuevo = botonIngresos(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnCargar = botonIngresos(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Compra"));
-    lblCargar = controlIngresos(new QLabel(QStringLiteral("Cargar Compra / Archivo de Sinc."), this), "lblCargar");
-    btnPrint = botonIngresos(this, "btnPrint", QStringLiteral("Imprimir"));
-    btnMin = botonIngresos(this, "btnMin", QStringLiteral("_"));
-    btnExt = botonIngresos(this, "btnExt", QStringLiteral("x"));
+    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnCargar = boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Compra"));
+    lblCargar = control(new QLabel(QStringLiteral("Cargar Compra / Archivo de Sinc."), this), "lblCargar");
+    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    btnMin = boton(this, "btnMin", QStringLiteral("_"));
+    btnExt = boton(this, "btnExt", QStringLiteral("x"));
 
     for (int i = 0; i < 2; ++i) {
-        lblName[i] = controlIngresos(new QLabel(this), i ? "lblName1" : "lblName0");
-        lblCompany[i] = controlIngresos(new QLabel(kCaption, this), i ? "lblCompany1" : "lblCompany0");
+        lblName[i] = control(new QLabel(this), i ? "lblName1" : "lblName0");
+        lblCompany[i] = control(new QLabel(kCaption, this), i ? "lblCompany1" : "lblCompany0");
     }
     // The second of each pair is the shadow of the first.
     lblName[1]->hide();

@@ -30,7 +30,7 @@ namespace zelbo::stock {
 
 namespace {
 
-template <class W> W* controlKardex(W* w, const char* nombre)
+template <class W> W* control(W* w, const char* nombre)
 {
     w->setObjectName(QLatin1String(nombre));
     return w;
@@ -69,19 +69,19 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Kardex No. Serie"));
     resize(760, 520);
 
-    txtNSerie = controlKardex(new QLineEdit(this), "txtNSerie");
-    txtNSerieFin = controlKardex(new QLineEdit(this), "txtNSerieFin");
-    txtMask = controlKardex(new QLineEdit(this), "txtMask");
-    lblProducto = controlKardex(new QLabel(this), "lblProducto");
-    lblEstado = controlKardex(new QLabel(this), "lblEstado");
-    dgrRpt = controlKardex(new QTableView(this), "dgrRpt");
-    btnAceptar = controlKardex(new QPushButton(QStringLiteral("Aceptar"), this), "btnAceptar");
+    txtNSerie = control(new QLineEdit(this), "txtNSerie");
+    txtNSerieFin = control(new QLineEdit(this), "txtNSerieFin");
+    txtMask = control(new QLineEdit(this), "txtMask");
+    lblProducto = control(new QLabel(this), "lblProducto");
+    lblEstado = control(new QLabel(this), "lblEstado");
+    dgrRpt = control(new QTableView(this), "dgrRpt");
+    btnAceptar = control(new QPushButton(QStringLiteral("Aceptar"), this), "btnAceptar");
     btnAceptar->setToolTip(QStringLiteral("Aceptar (F10)"));
     btnAceptar->hide();
-    btnExportar = controlKardex(new QPushButton(QStringLiteral("Exportar"), this), "btnExportar");
+    btnExportar = control(new QPushButton(QStringLiteral("Exportar"), this), "btnExportar");
     btnExportar->setToolTip(QStringLiteral("Aceptar (F10)"));
-    btnMin = controlKardex(new QPushButton(QStringLiteral("_"), this), "btnMin");
-    btnExt = controlKardex(new QPushButton(QStringLiteral("x"), this), "btnExt");
+    btnMin = control(new QPushButton(QStringLiteral("_"), this), "btnMin");
+    btnExt = control(new QPushButton(QStringLiteral("x"), this), "btnExt");
     for (QPushButton* b : {btnAceptar, btnExportar, btnMin, btnExt}) b->setFocusPolicy(Qt::NoFocus);
 
     historial_ = new QStandardItemModel(this);
@@ -101,8 +101,8 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
 
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QGridLayout;
-    lblName[0] = controlKardex(new QLabel(this), "lblName0");
-    lblName[1] = controlKardex(new QLabel(this), "lblName1");
+    lblName[0] = control(new QLabel(this), "lblName0");
+    lblName[1] = control(new QLabel(this), "lblName1");
     lblName[1]->hide(); // the shadow
     PonerNombreEmpresa(lblName[0], lblName[1]);
     arriba->addWidget(new QLabel(QStringLiteral("Kardex por No. de Serie"), this), 0, 0, 1, 2);

@@ -43,27 +43,27 @@ using traspasos::TextoExistenciaLote;
 
 namespace {
 
-const QString kSubclaveProduccion = QStringLiteral("Producción");
+const QString kSubclave = QStringLiteral("Producción");
 const QString kProductos = QStringLiteral("Productos");
 enum Clase { EdicionCantidad = 1 };
 
-template <class W> W* controlProduccion(QWidget* padre, const char* nombre)
+template <class W> W* control(QWidget* padre, const char* nombre)
 {
     auto* w = new W(padre);
     w->setObjectName(QLatin1String(nombre));
     return w;
 }
 
-QPushButton* botonProduccion(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
 {
-    auto* b = controlProduccion<QPushButton>(padre, nombre);
+    auto* b = control<QPushButton>(padre, nombre);
     b->setText(texto);
     b->setToolTip(ayuda);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
-bool esEnterProduccion(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool esEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 } // namespace
 
@@ -72,42 +72,42 @@ frmProduccion::frmProduccion(QWidget* padre) : QWidget(padre)
     setObjectName(QStringLiteral("frmProduccion"));
     setWindowTitle(QStringLiteral("Producción"));
     resize(760, 540);
-    lblName = controlProduccion<QLabel>(this, "lblName");
-    auto* lblCompany = controlProduccion<QLabel>(this, "lblCompany");
+    lblName = control<QLabel>(this, "lblName");
+    auto* lblCompany = control<QLabel>(this, "lblCompany");
     lblCompany->setText(QStringLiteral("Producción"));
-    dcbDocRg = controlProduccion<QComboBox>(this, "dcbDocRg");
-    txtDocRg = controlProduccion<QLineEdit>(this, "txtDocRg");
-    dtpFecha = controlProduccion<QDateEdit>(this, "dtpFecha");
+    dcbDocRg = control<QComboBox>(this, "dcbDocRg");
+    txtDocRg = control<QLineEdit>(this, "txtDocRg");
+    dtpFecha = control<QDateEdit>(this, "dtpFecha");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dcbOrigen = controlProduccion<QComboBox>(this, "dcbOrigen");
-    dcbDestino = controlProduccion<QComboBox>(this, "dcbDestino");
-    txtMotivo = controlProduccion<QLineEdit>(this, "txtMotivo");
-    lblProd = controlProduccion<QLabel>(this, "lblProd");
-    txtProducto = controlProduccion<QLineEdit>(this, "txtProducto");
-    btnProd = botonProduccion(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
-    lblDetalle = controlProduccion<QLabel>(this, "lblDetalle");
+    dcbOrigen = control<QComboBox>(this, "dcbOrigen");
+    dcbDestino = control<QComboBox>(this, "dcbDestino");
+    txtMotivo = control<QLineEdit>(this, "txtMotivo");
+    lblProd = control<QLabel>(this, "lblProd");
+    txtProducto = control<QLineEdit>(this, "txtProducto");
+    btnProd = boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
+    lblDetalle = control<QLabel>(this, "lblDetalle");
     mshMovPVenta = new GridLineas(EsquemaProduccion(blLotes), col::Descripcion, this);
     mshMovPVenta->setObjectName(QStringLiteral("mshMovPVenta"));
     mshDerivados = new ListaEmergente(this);
     mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
     mshDerivados->resize(283, 84);
-    txtDescripcion = controlProduccion<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
     txtDescripcion->setReadOnly(true);
     txtDescripcion->hide();
-    txtProdFinal = controlProduccion<QLineEdit>(this, "txtProdFinal");
-    txtCantTotal = controlProduccion<QLineEdit>(this, "txtCantTotal");
-    txtTotal = controlProduccion<QLineEdit>(this, "txtTotal");
+    txtProdFinal = control<QLineEdit>(this, "txtProdFinal");
+    txtCantTotal = control<QLineEdit>(this, "txtCantTotal");
+    txtTotal = control<QLineEdit>(this, "txtTotal");
     txtTotal->hide();
-    txtTLetras = controlProduccion<QLineEdit>(this, "txtTLetras");
+    txtTLetras = control<QLineEdit>(this, "txtTLetras");
     txtTLetras->hide();
-    txtUsuario = controlProduccion<QLineEdit>(this, "txtUsuario");
+    txtUsuario = control<QLineEdit>(this, "txtUsuario");
     txtUsuario->hide();
-    chkQuib = controlProduccion<QCheckBox>(this, "chkQuib");
-    btnAceptar = botonProduccion(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnNuevo = botonProduccion(this, "btnNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo (Ctrl+N)"));
-    btnPrint = botonProduccion(this, "btnPrint", QStringLiteral("Imprimir"));
-    btnMin = botonProduccion(this, "btnMin", QStringLiteral("_"));
-    btnExt = botonProduccion(this, "btnExt", QStringLiteral("x"));
+    chkQuib = control<QCheckBox>(this, "chkQuib");
+    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo (Ctrl+N)"));
+    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    btnMin = boton(this, "btnMin", QStringLiteral("_"));
+    btnExt = boton(this, "btnExt", QStringLiteral("x"));
     dcbDocRg->setProperty("Tag", QStringLiteral("1,3,Documento,0"));
     txtDocRg->setProperty("Tag", QStringLiteral("1,3,NDoc,0"));
     dtpFecha->setProperty("Tag", QStringLiteral("1,3,Fecha,0;1,34,dd/mm/yy,0"));
@@ -206,10 +206,10 @@ frmProduccion::frmProduccion(QWidget* padre) : QWidget(padre)
 
     CargarDocumentos();
     CargarOrigenes();
-    const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclaveProduccion);
+    const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
     // The screen's own "Quib" (a value nothing writes) replaces the document's; the tick stays.
-    impresion.archivo = LeerRegistro(QStringLiteral("Quib"), 3, kSubclaveProduccion);
+    impresion.archivo = LeerRegistro(QStringLiteral("Quib"), 3, kSubclave);
     chkQuib->setText(impresion.archivo.isEmpty() ? QString() : QFileInfo(impresion.archivo).fileName());
     lblName->setText(LeerRegistro(QStringLiteral("Name"), 1));
     txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toString());
@@ -222,18 +222,18 @@ int frmProduccion::idOrigen() const { return dcbOrigen->currentData().toInt(); }
 void frmProduccion::CargarDocumentos()
 {
     LlenarLista(dcbDocRg, QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 3 ORDER BY IdDocRg"),
-                LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclaveProduccion));
+                LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave));
     dcbDocRg_Click();
 }
 
-void frmProduccion::CargarOrigenes() { LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclaveProduccion)); }
-void frmProduccion::CargarDestinos() { LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclaveProduccion)); }
+void frmProduccion::CargarOrigenes() { LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclave)); }
+void frmProduccion::CargarDestinos() { LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclave)); }
 
 void frmProduccion::dcbDocRg_Click()
 {
     txtDocRg->setText(QString::number(
         ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toLongLong()));
-    impresion = LeerImpresion(kSubclaveProduccion + QLatin1Char('\\') + dcbDocRg->currentText(), chkQuib);
+    impresion = LeerImpresion(kSubclave + QLatin1Char('\\') + dcbDocRg->currentText(), chkQuib);
 }
 
 void frmProduccion::LimpiarProduccion()
@@ -483,7 +483,7 @@ bool frmProduccion::teclaGrid(QKeyEvent* e)
         if (c == col::Descripcion && !celda.isEmpty()) borrarLinea();
         return true;
     }
-    const bool enter = esEnterProduccion(e);
+    const bool enter = esEnter(e);
     const QString texto = enter ? QStringLiteral("\r") : e->text();
     if (texto.isEmpty()) return false;
     const QChar ch = texto.at(0);
@@ -515,7 +515,7 @@ void frmProduccion::teclaProducto(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (!esEnterProduccion(e) || !btnAceptar->isEnabled()) return;
+    if (!esEnter(e) || !btnAceptar->isEnabled()) return;
     e->accept();
     const QString texto = txtProducto->text();
     if (lblProd->text() == QStringLiteral("Código")) {
@@ -586,13 +586,13 @@ bool frmProduccion::eventFilter(QObject* objeto, QEvent* evento)
             teclaProducto(k);
             return k->isAccepted();
         }
-        if (objeto == txtProdFinal && esEnterProduccion(k)) {
+        if (objeto == txtProdFinal && esEnter(k)) {
             if (!btnAceptar->isEnabled()) return true;
             if (blProductoFinal) focusNextChild();
             else buscarProductoFinal();
             return true;
         }
-        if (objeto == dcbDocRg && esEnterProduccion(k)) {
+        if (objeto == dcbDocRg && esEnter(k)) {
             if (dcbDocRg->currentData().toInt() == 1) txtProducto->setFocus();
             else txtDocRg->setFocus();
             return true;
@@ -642,15 +642,15 @@ bool frmProduccion::teclaForm(QKeyEvent* e)
 
 void frmProduccion::btnPrint_Click()
 {
-    ImprimirOElegir(this, impresion, chkQuib, kSubclaveProduccion + QLatin1Char('\\') + dcbDocRg->currentText(), elegirArchivo);
+    ImprimirOElegir(this, impresion, chkQuib, kSubclave + QLatin1Char('\\') + dcbDocRg->currentText(), elegirArchivo);
 }
 
 void frmProduccion::closeEvent(QCloseEvent* e)
 {
-    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclaveProduccion);
-    GuardarRegistro(QStringLiteral("DocumentoRg"), dcbDocRg->currentData().toString(), 3, kSubclaveProduccion);
-    GuardarRegistro(QStringLiteral("Origen"), dcbOrigen->currentData().toString(), 3, kSubclaveProduccion);
-    GuardarRegistro(QStringLiteral("Destino"), dcbDestino->currentData().toString(), 3, kSubclaveProduccion);
+    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("DocumentoRg"), dcbDocRg->currentData().toString(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Origen"), dcbOrigen->currentData().toString(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Destino"), dcbDestino->currentData().toString(), 3, kSubclave);
     QWidget::closeEvent(e);
 }
 

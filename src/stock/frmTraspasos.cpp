@@ -31,9 +31,9 @@ using namespace traspasos;
 
 namespace {
 
-const QString kSubclaveTraspasos = QStringLiteral("Traspasos");
+const QString kSubclave = QStringLiteral("Traspasos");
 
-QPushButton* botonTraspasos(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
 {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QLatin1String(nombre));
@@ -42,7 +42,7 @@ QPushButton* botonTraspasos(QWidget* padre, const char* nombre, const QString& t
     return b;
 }
 
-template <class W> W* controlTraspasos(QWidget* padre, const char* nombre)
+template <class W> W* control(QWidget* padre, const char* nombre)
 {
     auto* w = new W(padre);
     w->setObjectName(QLatin1String(nombre));
@@ -57,43 +57,43 @@ frmTraspasos::frmTraspasos(QWidget* padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Traspasos"));
     resize(800, 560);
 
-    lblName = controlTraspasos<QLabel>(this, "lblName");
-    lblCompany = controlTraspasos<QLabel>(this, "lblCompany");
+    lblName = control<QLabel>(this, "lblName");
+    lblCompany = control<QLabel>(this, "lblCompany");
     lblCompany->setText(QStringLiteral("Traspasos"));
-    dcbDocRg = controlTraspasos<QComboBox>(this, "dcbDocRg");
-    txtDocRg = controlTraspasos<QLineEdit>(this, "txtDocRg");
-    dtpFecha = controlTraspasos<QDateEdit>(this, "dtpFecha");
+    dcbDocRg = control<QComboBox>(this, "dcbDocRg");
+    txtDocRg = control<QLineEdit>(this, "txtDocRg");
+    dtpFecha = control<QDateEdit>(this, "dtpFecha");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dcbOrigen = controlTraspasos<QComboBox>(this, "dcbOrigen");
-    dcbDestino = controlTraspasos<QComboBox>(this, "dcbDestino");
-    txtMotivo = controlTraspasos<QLineEdit>(this, "txtMotivo");
-    lblProd = controlTraspasos<QLabel>(this, "lblProd");
-    txtProducto = controlTraspasos<QLineEdit>(this, "txtProducto");
-    btnProd = botonTraspasos(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
-    lblDetalle = controlTraspasos<QLabel>(this, "lblDetalle");
+    dcbOrigen = control<QComboBox>(this, "dcbOrigen");
+    dcbDestino = control<QComboBox>(this, "dcbDestino");
+    txtMotivo = control<QLineEdit>(this, "txtMotivo");
+    lblProd = control<QLabel>(this, "lblProd");
+    txtProducto = control<QLineEdit>(this, "txtProducto");
+    btnProd = boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
+    lblDetalle = control<QLabel>(this, "lblDetalle");
     mshMovPVenta = new GridLineas(EsquemaTraspaso(blLotes), col::Descripcion, this);
     mshMovPVenta->setObjectName(QStringLiteral("mshMovPVenta"));
     mshDerivados = new ListaEmergente(this);
     mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
     mshDerivados->resize(283, 84);
-    txtTotal = controlTraspasos<QLineEdit>(this, "txtTotal");
+    txtTotal = control<QLineEdit>(this, "txtTotal");
     txtTotal->setReadOnly(true);
-    txtTLetras = controlTraspasos<QLineEdit>(this, "txtTLetras");
+    txtTLetras = control<QLineEdit>(this, "txtTLetras");
     txtTLetras->hide();
-    txtUsuario = controlTraspasos<QLineEdit>(this, "txtUsuario");
+    txtUsuario = control<QLineEdit>(this, "txtUsuario");
     txtUsuario->hide();
-    txtDescripcion = controlTraspasos<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
     txtDescripcion->setReadOnly(true);
     txtDescripcion->hide();
-    btnCargar = botonTraspasos(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Traspaso (Ctrl+-)"));
-    lblCargar = controlTraspasos<QLabel>(this, "lblCargar");
+    btnCargar = boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Traspaso (Ctrl+-)"));
+    lblCargar = control<QLabel>(this, "lblCargar");
     lblCargar->setText(QStringLiteral("Cargar traspaso"));
-    btnPrint = botonTraspasos(this, "btnPrint", QStringLiteral("Imprimir"));
-    chkQuib = controlTraspasos<QCheckBox>(this, "chkQuib");
-    btnAceptar = botonTraspasos(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnNuevo = botonTraspasos(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnMin = botonTraspasos(this, "btnMin", QStringLiteral("_"));
-    btnExt = botonTraspasos(this, "btnExt", QStringLiteral("x"));
+    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    chkQuib = control<QCheckBox>(this, "chkQuib");
+    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnMin = boton(this, "btnMin", QStringLiteral("_"));
+    btnExt = boton(this, "btnExt", QStringLiteral("x"));
     // The document's fields, as a layout binds them.
     dcbDocRg->setProperty("Tag", QStringLiteral("1,3,Documento,0"));
     txtDocRg->setProperty("Tag", QStringLiteral("1,3,NDoc,0"));
@@ -175,7 +175,7 @@ frmTraspasos::frmTraspasos(QWidget* padre) : QWidget(padre)
     CargarDocumentos();
     CargarOrigenes();
     CargarDestinos();
-    const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclaveTraspasos);
+    const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
     lblName->setText(LeerRegistro(QStringLiteral("Name"), 1));
     txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toString());
@@ -200,19 +200,19 @@ void frmTraspasos::CargarDocumentos()
     const QString sql = blTaller && lnIdOrdenServicio == 0
         ? QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 OR TipoD = 9 ORDER BY IdDocRg")
         : QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 ORDER BY IdDocRg");
-    LlenarLista(dcbDocRg, sql, LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclaveTraspasos));
+    LlenarLista(dcbDocRg, sql, LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave));
     dcbDocRg_Click();
 }
 
 void frmTraspasos::CargarOrigenes()
 {
-    LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclaveTraspasos));
+    LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclave));
     motivoPorOmision();
 }
 
 void frmTraspasos::CargarDestinos()
 {
-    LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclaveTraspasos));
+    LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclave));
     motivoPorOmision();
 }
 
@@ -469,10 +469,10 @@ bool frmTraspasos::teclaForm(QKeyEvent* e)
 
 void frmTraspasos::closeEvent(QCloseEvent* e)
 {
-    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclaveTraspasos);
-    GuardarRegistro(QStringLiteral("DocumentoRg"), dcbDocRg->currentData().toString(), 3, kSubclaveTraspasos);
-    GuardarRegistro(QStringLiteral("Origen"), dcbOrigen->currentData().toString(), 3, kSubclaveTraspasos);
-    GuardarRegistro(QStringLiteral("Destino"), dcbDestino->currentData().toString(), 3, kSubclaveTraspasos);
+    GuardarRegistro(QStringLiteral("Select"), lblProd->text(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("DocumentoRg"), dcbDocRg->currentData().toString(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Origen"), dcbOrigen->currentData().toString(), 3, kSubclave);
+    GuardarRegistro(QStringLiteral("Destino"), dcbDestino->currentData().toString(), 3, kSubclave);
     QWidget::closeEvent(e);
 }
 

@@ -26,17 +26,17 @@ using namespace traspasos;
 
 namespace {
 
-enum ClaseTraspasos { EdicionCantidadTraspaso = 1 };
-const QString kProductosTraspaso = QStringLiteral("Productos");
+enum Clase { EdicionCantidad = 1 };
+const QString kProductos = QStringLiteral("Productos");
 
-QString textoCantidadTraspaso(double v)
+QString textoCantidad(double v)
 {
     QString s = QString::number(v, 'f', 6);
     while (s.contains('.') && (s.endsWith('0') || s.endsWith('.'))) s.chop(1);
     return s;
 }
 
-bool esEnterTraspaso(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool esEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 } // namespace
 
@@ -58,7 +58,7 @@ void frmTraspasos::teclaProducto(QKeyEvent* e)
         return;
     }
     if (!btnAceptar->isEnabled() || txtProducto->isReadOnly()) return;
-    const bool enter = esEnterTraspaso(e);
+    const bool enter = esEnter(e);
     if (lblProd->text() == QStringLiteral("Código")) {
         const QString texto = txtProducto->text();
         if (!enter || texto.trimmed().isEmpty()) return;
@@ -68,7 +68,7 @@ void frmTraspasos::teclaProducto(QKeyEvent* e)
                                   {texto, texto});
         if (q.next()) {
             if (q.value(1).toInt() == 0) {
-                MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductosTraspaso);
+                MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductos);
                 txtProducto->clear();
                 return;
             }
@@ -80,14 +80,14 @@ void frmTraspasos::teclaProducto(QKeyEvent* e)
                                   {texto, texto});
         if (d.next()) {
             if (d.value(2).toInt() == 0) {
-                MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductosTraspaso);
+                MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductos);
                 txtProducto->clear();
                 return;
             }
             elegido(d.value(0).toInt(), d.value(1).toInt());
             return;
         }
-        MostrarMensaje(QStringLiteral("El Código no existe"), Estilo::Informacion, kProductosTraspaso);
+        MostrarMensaje(QStringLiteral("El Código no existe"), Estilo::Informacion, kProductos);
         txtProducto->clear();
         return;
     }
@@ -104,17 +104,17 @@ void frmTraspasos::teclaProducto(QKeyEvent* e)
         // The list can offer services: they move no stock and make no line.
         const bool esProducto = ValorSql(QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = ?"), {id}).isValid();
         if (lnIdDerivado == 0 && !esProducto) {
-            MostrarMensaje(QStringLiteral("Producto no registrado"), Estilo::Informacion, kProductosTraspaso);
+            MostrarMensaje(QStringLiteral("Producto no registrado"), Estilo::Informacion, kProductos);
             txtProducto->clear();
             return;
         }
         const QVariant estado = lnIdDerivado != 0
             ? ValorSql(QStringLiteral("SELECT Estado FROM Derivados WHERE IdProducto = ? AND IdDerivado = ?"), {id, lnIdDerivado})
             : ValorSql(QStringLiteral("SELECT Estado FROM Productos WHERE IdProducto = ?"), {id});
-        if (estado.toInt() == 0) MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductosTraspaso);
+        if (estado.toInt() == 0) MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductos);
         else elegido(id, lnIdDerivado);
     } else if (id == 0) {
-        MostrarMensaje(QStringLiteral("Producto no registrado"), Estilo::Informacion, kProductosTraspaso);
+        MostrarMensaje(QStringLiteral("Producto no registrado"), Estilo::Informacion, kProductos);
     }
     txtProducto->clear();
 }
@@ -169,7 +169,7 @@ void frmTraspasos::Producto(int IdProducto, double Cantidad)
         MostrarMensaje(mdlPrincipal::ObtenerDato(QStringLiteral("Productos"), QStringLiteral("Producto"), QStringLiteral("IdProducto = ?"),
                                                  {IdProducto})
                            + QStringLiteral("\r\nSin existencia en: ") + origen(),
-                       Estilo::Informacion, kProductosTraspaso);
+                       Estilo::Informacion, kProductos);
         return;
     }
     // A product without base units counts its stock as units: nothing is divided by zero.
@@ -180,7 +180,7 @@ void frmTraspasos::Producto(int IdProducto, double Cantidad)
         for (const Fila& f : filas) disponible += std::trunc(enteras(f) + 0.0000005);
     else disponible = std::trunc(enteras(filas[0]) + 0.0000005);
     if (!blCargando && disponible + 0.0000005 < (resta > 0 ? resta : Cantidad)) {
-        MostrarMensaje(filas[0].producto + QStringLiteral("\r\nSin suficiente existencia en\r\n") + origen(), Estilo::Informacion, kProductosTraspaso);
+        MostrarMensaje(filas[0].producto + QStringLiteral("\r\nSin suficiente existencia en\r\n") + origen(), Estilo::Informacion, kProductos);
         return;
     }
     const double pedida = Cantidad == 0 ? 1 : double(RedondeoBancario(Cantidad));
@@ -190,7 +190,7 @@ void frmTraspasos::Producto(int IdProducto, double Cantidad)
         if (cantidad <= 0) continue;
         const int existente = BuscarLinea(IdProducto, f.idLote);
         if (existente >= 0) {
-            MostrarMensaje(QStringLiteral("Ya se agregó este producto."), Estilo::Informacion, kProductosTraspaso);
+            MostrarMensaje(QStringLiteral("Ya se agregó este producto."), Estilo::Informacion, kProductos);
             mshMovPVenta->setCurrentIndex(m()->index(existente, col::Cantidad));
             mshMovPVenta->setFocus();
             if (!blLotes) break;
@@ -211,14 +211,14 @@ void frmTraspasos::Producto(int IdProducto, double Cantidad)
         }
         const int fila = filaNueva();
         auto poner = [&](int c, const QString& t) { m()->ponerCelda(fila, c, t); };
-        poner(col::Cantidad, textoCantidadTraspaso(cantidad));
+        poner(col::Cantidad, textoCantidad(cantidad));
         resta -= cantidad;
         poner(col::Descripcion, f.producto);
         poner(col::IdProducto, QString::number(IdProducto));
         poner(col::Lote, f.idLote > 1 ? f.lote : QString());
         const QDate fv = LeerFecha(f.fechaV);
         poner(col::FechaV, fv.isValid() ? TextoFecha(fv) : QString());
-        poner(col::Unidades, textoCantidadTraspaso(f.uBase));
+        poner(col::Unidades, textoCantidad(f.uBase));
         poner(col::Ubicacion, f.ubicacion);
         poner(col::DescLarga, f.descripcion);
         poner(col::IdLote, QString::number(f.idLote));
@@ -245,13 +245,13 @@ void frmTraspasos::Derivado(int IdProducto, int IdDerivado, double Cantidad)
                                                             "AND IdProducto = ? AND IdDerivadoDet = 0"),
                                              {idOrigen(), IdProducto});
         if (existencia.isNull()) {
-            MostrarMensaje(QStringLiteral("Producto no registrado\ren el Punto de Venta"), Estilo::Informacion, kProductosTraspaso);
+            MostrarMensaje(QStringLiteral("Producto no registrado\ren el Punto de Venta"), Estilo::Informacion, kProductos);
             return;
         }
         // Measured in presentations, as the quantity editor measures it.
         const double tam = ValorSql(QStringLiteral("SELECT Cantidad FROM Derivados WHERE IdDerivado = ?"), {IdDerivado}).toDouble();
         if (tam <= 0 || existencia.toDouble() / tam + 0.0000005 < Cantidad) {
-            MostrarMensaje(QStringLiteral("No hay suficiente existencia."), Estilo::Informacion, kProductosTraspaso);
+            MostrarMensaje(QStringLiteral("No hay suficiente existencia."), Estilo::Informacion, kProductos);
             return;
         }
     }
@@ -259,21 +259,21 @@ void frmTraspasos::Derivado(int IdProducto, int IdDerivado, double Cantidad)
                                              "FROM VWDerivados WHERE IdDerivado = ? LIMIT 1"),
                               {IdDerivado});
     if (!q.next()) {
-        MostrarMensaje(QStringLiteral("Producto no registrado\ren el Punto de Venta"), Estilo::Informacion, kProductosTraspaso);
+        MostrarMensaje(QStringLiteral("Producto no registrado\ren el Punto de Venta"), Estilo::Informacion, kProductos);
         return;
     }
     if (q.value(5).toInt() == 0) {
-        MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductosTraspaso);
+        MostrarMensaje(QStringLiteral("El Producto esta deshabilitado"), Estilo::Informacion, kProductos);
         return;
     }
     const int fila = filaNueva();
     auto poner = [&](int c, const QString& t) { m()->ponerCelda(fila, c, t); };
-    poner(col::Cantidad, textoCantidadTraspaso(Cantidad));
+    poner(col::Cantidad, textoCantidad(Cantidad));
     poner(col::Descripcion, q.value(1).toString());
     poner(col::IdProducto, q.value(0).toString());
     poner(col::Lote, {});
     poner(col::FechaV, {});
-    poner(col::Unidades, textoCantidadTraspaso(q.value(3).toDouble()));
+    poner(col::Unidades, textoCantidad(q.value(3).toDouble()));
     poner(col::DescLarga, q.value(2).toString());
     poner(col::IdLote, QStringLiteral("1"));
     poner(col::IdDerivado, QString::number(IdDerivado));
@@ -368,14 +368,14 @@ bool frmTraspasos::teclaGrid(QKeyEvent* e)
     default:
         break;
     }
-    const bool enter = esEnterTraspaso(e);
+    const bool enter = esEnter(e);
     const QString texto = enter ? QStringLiteral("\r") : e->text();
     if (texto.isEmpty()) return false; // movement keys
     const QChar ch = texto.at(0);
     if (c == col::Cantidad && !celda.isEmpty() && (enter || (ch.isDigit() && ch != QLatin1Char('0')))) {
         inFila = f;
         blEditando = true;
-        mshMovPVenta->editarCelda(f, c, enter ? celda : texto, EdicionCantidadTraspaso);
+        mshMovPVenta->editarCelda(f, c, enter ? celda : texto, EdicionCantidad);
         return true;
     }
     if (c == col::Descripcion && !celda.isEmpty() && enter) {
@@ -400,7 +400,7 @@ void frmTraspasos::escribirEdicion(int fila, int c, const QString& texto, int cl
 {
     blEditando = false;
     inFila = fila;
-    if (clase != EdicionCantidadTraspaso) {
+    if (clase != EdicionCantidad) {
         m()->ponerCelda(fila, c, texto);
         return;
     }

@@ -9,7 +9,7 @@ namespace {
 struct Registradas {
     FuncionCrearProducto producto;
     FuncionCrearProveedor proveedor;
-    FuncionAbrirDocumentosProducto documentacion;
+    FuncionAbrirDocumentacion documentacion;
 };
 
 Registradas& registradas()
@@ -28,7 +28,7 @@ void noDisponible(const QString& que)
 
 void RegistrarCrearProducto(FuncionCrearProducto f) { registradas().producto = std::move(f); }
 void RegistrarCrearProveedor(FuncionCrearProveedor f) { registradas().proveedor = std::move(f); }
-void RegistrarAbrirDocumentacion(FuncionAbrirDocumentosProducto f) { registradas().documentacion = std::move(f); }
+void RegistrarAbrirDocumentacion(FuncionAbrirDocumentacion f) { registradas().documentacion = std::move(f); }
 
 int CrearProducto(const QString& texto, bool esCodigo)
 {

@@ -18,11 +18,11 @@ using FuncionCrearProducto = std::function<int(const QString& texto, bool esCodi
 /// Supplier screen creating the supplier `nombre`: its new key, 0 when it was not saved.
 using FuncionCrearProveedor = std::function<int(const QString& nombre)>;
 /// Documents attached to a product, for maintenance.
-using FuncionAbrirDocumentosProducto = std::function<void(int idProducto)>;
+using FuncionAbrirDocumentacion = std::function<void(int idProducto)>;
 
 void RegistrarCrearProducto(FuncionCrearProducto f);
 void RegistrarCrearProveedor(FuncionCrearProveedor f);
-void RegistrarAbrirDocumentacion(FuncionAbrirDocumentosProducto f);
+void RegistrarAbrirDocumentacion(FuncionAbrirDocumentacion f);
 
 int CrearProducto(const QString& texto, bool esCodigo);
 int CrearProveedor(const QString& nombre);

@@ -9,7 +9,7 @@ namespace zelbo {
 
 namespace {
 
-struct RegistradasDialogo {
+struct Registradas {
     FuncionBuscarEnLista lista;
     FuncionBuscarCliente cliente;
     FuncionAutorizarAcceso autorizar;
@@ -20,14 +20,14 @@ struct RegistradasDialogo {
     FuncionNotaCreditoProveedor notaCreditoProveedor;
 };
 
-RegistradasDialogo& registradasDialogo()
+Registradas& registradas()
 {
-    static RegistradasDialogo r;
+    static Registradas r;
     return r;
 }
 
 // A screen that no folder has registered yet: say so, and answer as a cancel would.
-void noDisponibleDialogo(const QString& que)
+void noDisponible(const QString& que)
 {
     MostrarMensaje(QStringLiteral("El diálogo de %1 no está disponible.").arg(que), Estilo::Exclamacion,
                    QStringLiteral("Palvek"));
@@ -38,7 +38,7 @@ bool dialogoDatos(const FuncionDialogoDatos& f, const QString& que, QVariantList
     // Opened as a data dialog, before the dialog is first touched.
     byLlamada = 0;
     if (!f) {
-        noDisponibleDialogo(que);
+        noDisponible(que);
         return false;
     }
     QVariantList copia = Datos;
@@ -50,24 +50,24 @@ bool dialogoDatos(const FuncionDialogoDatos& f, const QString& que, QVariantList
 
 } // namespace
 
-void RegistrarBuscarEnLista(FuncionBuscarEnLista f) { registradasDialogo().lista = std::move(f); }
-void RegistrarBuscarCliente(FuncionBuscarCliente f) { registradasDialogo().cliente = std::move(f); }
-void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f) { registradasDialogo().autorizar = std::move(f); }
-void RegistrarDialogoCheque(FuncionDialogoDatos f) { registradasDialogo().cheque = std::move(f); }
-void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f) { registradasDialogo().egreso = std::move(f); }
-void RegistrarImprimirCheque(FuncionImprimirCheque f) { registradasDialogo().imprimirCheque = std::move(f); }
-void RegistrarElegirNotaCredito(FuncionElegirNotaCredito f) { registradasDialogo().notaCredito = std::move(f); }
+void RegistrarBuscarEnLista(FuncionBuscarEnLista f) { registradas().lista = std::move(f); }
+void RegistrarBuscarCliente(FuncionBuscarCliente f) { registradas().cliente = std::move(f); }
+void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f) { registradas().autorizar = std::move(f); }
+void RegistrarDialogoCheque(FuncionDialogoDatos f) { registradas().cheque = std::move(f); }
+void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f) { registradas().egreso = std::move(f); }
+void RegistrarImprimirCheque(FuncionImprimirCheque f) { registradas().imprimirCheque = std::move(f); }
+void RegistrarElegirNotaCredito(FuncionElegirNotaCredito f) { registradas().notaCredito = std::move(f); }
 
 bool ElegirNotaCredito(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota)
 {
-    const auto& f = registradasDialogo().notaCredito;
+    const auto& f = registradas().notaCredito;
     if (!f) {
-        noDisponibleDialogo(QStringLiteral("notas de crédito"));
+        noDisponible(QStringLiteral("notas de crédito"));
         return false;
     }
     return f(tipo, monto, razon, nota);
 }
-void RegistrarNotaCreditoProveedor(FuncionNotaCreditoProveedor f) { registradasDialogo().notaCreditoProveedor = std::move(f); }
+void RegistrarNotaCreditoProveedor(FuncionNotaCreditoProveedor f) { registradas().notaCreditoProveedor = std::move(f); }
 
 QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids)
 {
@@ -75,8 +75,8 @@ QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids)
     stTexto = stTexto.trimmed();
     Id = -1;
     QString texto;
-    if (const auto& f = registradasDialogo().lista) texto = f(byTB, stTexto, Id);
-    else noDisponibleDialogo(QStringLiteral("búsqueda"));
+    if (const auto& f = registradas().lista) texto = f(byTB, stTexto, Id);
+    else noDisponible(QStringLiteral("búsqueda"));
     for (int i = 0; i < Ids.size(); ++i) Ids[i] = lnIdsExtra.value(i);
     return texto;
 }
@@ -89,9 +89,9 @@ QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto)
 
 int BuscarClienteVendedor(int linVendedor)
 {
-    const auto& f = registradasDialogo().cliente;
+    const auto& f = registradas().cliente;
     if (!f) {
-        noDisponibleDialogo(QStringLiteral("clientes"));
+        noDisponible(QStringLiteral("clientes"));
         return -1;
     }
     return f(static_cast<qint16>(linVendedor));
@@ -105,9 +105,9 @@ bool AutorizarAcceso(quint8 byTipo)
                                                   QStringLiteral("IdUsuario = ?"), {sgIdUsuario});
     // Only the very role passes without asking; no role ranks above another.
     if (!rol.isEmpty() && qRound(Val(rol)) == byTipo) return true;
-    const auto& f = registradasDialogo().autorizar;
+    const auto& f = registradas().autorizar;
     if (!f) {
-        noDisponibleDialogo(QStringLiteral("autorización"));
+        noDisponible(QStringLiteral("autorización"));
         return false;
     }
     return f(byTipo);
@@ -115,17 +115,17 @@ bool AutorizarAcceso(quint8 byTipo)
 
 bool DialogoCheque(QVariantList& Datos)
 {
-    return dialogoDatos(registradasDialogo().cheque, QStringLiteral("cheques"), Datos);
+    return dialogoDatos(registradas().cheque, QStringLiteral("cheques"), Datos);
 }
 
 bool DialogoEgresoCaja(QVariantList& Datos)
 {
-    return dialogoDatos(registradasDialogo().egreso, QStringLiteral("egresos de caja"), Datos);
+    return dialogoDatos(registradas().egreso, QStringLiteral("egresos de caja"), Datos);
 }
 
 bool ImprimirCheque(const QVariantList& Datos)
 {
-    const auto& f = registradasDialogo().imprimirCheque;
+    const auto& f = registradas().imprimirCheque;
     return f && f(Datos);
 }
 
@@ -133,7 +133,7 @@ bool DialogoNotaCreditoProveedor(int idProveedor, bool todas, const std::functio
                                  QVariantList& Datos)
 {
     byLlamada = 0;
-    const auto& f = registradasDialogo().notaCreditoProveedor;
+    const auto& f = registradas().notaCreditoProveedor;
     if (!f) {
         MostrarMensaje(QStringLiteral("Nota de Crédito no está disponible."), Estilo::Exclamacion, QStringLiteral("Palvek"));
         return false;
@@ -158,7 +158,7 @@ void RegistrarElegirEnvio(FuncionElegirEnvio f) { elegirEnvio() = std::move(f); 
 int ElegirEnvio()
 {
     if (!elegirEnvio()) {
-        noDisponibleDialogo(QStringLiteral("envíos"));
+        noDisponible(QStringLiteral("envíos"));
         return -1;
     }
     return elegirEnvio()();

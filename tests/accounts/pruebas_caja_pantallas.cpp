@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kCajaA = 1, kCajaB = 2, kRecibo = 20;
 
-Dinero DCaja(const char* t) { return Dinero::desdeTexto(QLatin1String(t)); }
+Dinero D(const char* t) { return Dinero::desdeTexto(QLatin1String(t)); }
 
 /// An item chosen with the mouse from a menu of the menu tree, open where the main window opens it.
 void elegirDelMenu(const char* menu, const char* item)
@@ -224,7 +224,7 @@ TEST_P(PantallasCaja, EgresoDeCajaPorElPuntoDeEntrada)
     EXPECT_EQ(datos[2].toLongLong(), 9);
     EXPECT_EQ(datos[3].toString(), QStringLiteral("Pago a proveedor"));
     EXPECT_EQ(datos[4], QVariant(QString::number(kRecibo)));
-    EXPECT_EQ(Dinero::desdeVariant(datos[5]), DCaja("15.5"));
+    EXPECT_EQ(Dinero::desdeVariant(datos[5]), D("15.5"));
 
     // Cancelled: the caller's values stay; the next use keeps the register chosen before.
     guion.alAbrir([](QDialog& d) {
@@ -286,7 +286,7 @@ TEST_P(PantallasCaja, EfectivoSinSigno)
         prueba::DialogosGuion guion;
         QTest::keyClick(&f, Qt::Key_F10);
         EXPECT_TRUE(guion.mensajes.isEmpty());
-        EXPECT_EQ(balanceCaja(kCajaA), DCaja("100.5"));
+        EXPECT_EQ(balanceCaja(kCajaA), D("100.5"));
     }
     frmCorteCaja c;
     c.show();
@@ -383,18 +383,18 @@ TEST_P(PantallasCaja, CalculadoraConF4)
 // offered, the statement opens with "Saldo Anterior"; a zero balance shows zero figures.
 TEST_P(PantallasCaja, FigurasDelCorte)
 {
-    enCaja(0, Dinero(600) + DCaja("0.1"));
-    enCaja(7, DCaja("300.2"));
+    enCaja(0, Dinero(600) + D("0.1"));
+    enCaja(7, D("300.2"));
     enCaja(8, 50, 8);
     enCaja(9, 25, 5);
     enCaja(10, 20);
     EjecutarSql(QStringLiteral("UPDATE DocPago SET Estado = 3 WHERE IdDocPago = 10"));
     const FigurasCorte f = caja::CargarCorte(kCajaA, QDate::currentDate());
-    EXPECT_EQ(f.balance, DCaja("995.3"));
-    EXPECT_EQ(f.efectivo, DCaja("600.1"));
-    EXPECT_EQ(f.cheques, DCaja("325.2"));
+    EXPECT_EQ(f.balance, D("995.3"));
+    EXPECT_EQ(f.efectivo, D("600.1"));
+    EXPECT_EQ(f.cheques, D("325.2"));
     EXPECT_EQ(f.tarjetas, Dinero(50));
-    EXPECT_EQ(f.totalCaja, DCaja("975.3"));
+    EXPECT_EQ(f.totalCaja, D("975.3"));
     EXPECT_EQ(f.listaCheques.size(), 1);
     QList<int> ofrecidos;
     for (const DocumentoCorte& d : f.documentos) ofrecidos << d.idDocPago;
@@ -402,9 +402,9 @@ TEST_P(PantallasCaja, FigurasDelCorte)
     ASSERT_EQ(f.kardex.size(), 6);
     EXPECT_EQ(f.kardex[0].motivo, QStringLiteral("Saldo Anterior"));
     EXPECT_EQ(f.kardex[0].saldo, Dinero());
-    EXPECT_EQ(f.kardex[5].saldo, DCaja("995.3"));
+    EXPECT_EQ(f.kardex[5].saldo, D("995.3"));
     ASSERT_EQ(f.arqueo.size(), 11);
-    EXPECT_EQ(f.arqueo[10].moneda, DCaja("0.01"));
+    EXPECT_EQ(f.arqueo[10].moneda, D("0.01"));
 
     const FigurasCorte cero = caja::CargarCorte(kCajaB + 5, QDate::currentDate());
     EXPECT_EQ(cero.efectivo, Dinero());
@@ -415,8 +415,8 @@ TEST_P(PantallasCaja, FigurasDelCorte)
 // the currency format on the right, long texts wide, the keys hidden.
 TEST_P(PantallasCaja, EstadoDeCuentaFormateado)
 {
-    enCaja(0, DCaja("1234.5"));
-    lineaCaja(movCaja(movimiento(QStringLiteral("Pago")), kCajaA, 2, QStringLiteral("Pago de luz")), 0, 1, DCaja("34.5"), 1);
+    enCaja(0, D("1234.5"));
+    lineaCaja(movCaja(movimiento(QStringLiteral("Pago")), kCajaA, 2, QStringLiteral("Pago de luz")), 0, 1, D("34.5"), 1);
     frmCorteCaja f;
     f.show();
     QAbstractItemModel* m = f.dgrRpt->model();
@@ -507,14 +507,14 @@ TEST_P(PantallasCaja, DiaCompleto)
     for (int i = 1; i <= 30; ++i) {
         const QString n = QString::number(i);
         const int idMov = ventaConExistencias(n, 1);
-        prueba::ops::venta(idMov, n, DCaja("10.1"));
+        prueba::ops::venta(idMov, n, D("10.1"));
         const int mc = movCaja(idMov, kCajaA, 1, QStringLiteral("Venta ") + n);
         const int pago = i % 3 == 0 ? 3 : i % 3 == 1 ? 1 : 8;
         if (pago != 1) documento(100 + i, 500 + i);
-        lineaCaja(mc, pago == 1 ? 0 : 100 + i, pago, DCaja("10.1"), 1);
+        lineaCaja(mc, pago == 1 ? 0 : 100 + i, pago, D("10.1"), 1);
         if (pago == 1) ventaEfectivo = idMov;
     }
-    ASSERT_EQ(balanceCaja(kCajaA), DCaja("303"));
+    ASSERT_EQ(balanceCaja(kCajaA), D("303"));
 
     {
         frmMovCaja m;
@@ -530,7 +530,7 @@ TEST_P(PantallasCaja, DiaCompleto)
         QTest::keyClick(&m, Qt::Key_F10);
         EXPECT_TRUE(guion.mensajes.isEmpty());
     }
-    EXPECT_EQ(balanceCaja(kCajaA), DCaja("202"));
+    EXPECT_EQ(balanceCaja(kCajaA), D("202"));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VWCheques WHERE Origen = 2 AND IdPago = 3")), 10);
 
     GuardarRegistro(QStringLiteral("Quib"), carpeta() + QStringLiteral("/liquidacion.qib"), 3, QStringLiteral("Corte de Caja\\Liquidación"));
@@ -599,12 +599,12 @@ TEST_P(PantallasCaja, DiaCompleto)
     }
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {ventaEfectivo}), 0);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble(), antes + 1);
-    EXPECT_EQ(balanceCaja(kCajaA), -DCaja("10.1"));
+    EXPECT_EQ(balanceCaja(kCajaA), -D("10.1"));
     const FigurasCorte despues = caja::CargarCorte(kCajaA, QDate::currentDate());
     ASSERT_FALSE(despues.kardex.isEmpty());
     EXPECT_EQ(despues.kardex.last().motivo, QStringLiteral("Anulación Venta ") + numero);
-    EXPECT_EQ(despues.kardex.last().egresos, DCaja("10.1"));
-    EXPECT_EQ(despues.balance, -DCaja("10.1"));
+    EXPECT_EQ(despues.kardex.last().egresos, D("10.1"));
+    EXPECT_EQ(despues.balance, -D("10.1"));
 }
 
 // The opening row takes the balance before the day's lowest line key and sorts just before
@@ -614,7 +614,7 @@ TEST(SaldoAnterior, AntesDeLaPrimeraLineaDelDia)
     EXPECT_TRUE(ConSaldoAnterior({}).isEmpty());
     const QDate hoy(2024, 3, 5);
     const QList<FilaKardex> filas{{hoy, QStringLiteral("Venta"), QStringLiteral("Efectivo"), Dinero(100), Dinero(), Dinero(400), 5, 12},
-                                  {hoy, QStringLiteral("Pago"), QStringLiteral("Efectivo"), Dinero(), DCaja("20.5"), DCaja("379.5"), 7, 10}};
+                                  {hoy, QStringLiteral("Pago"), QStringLiteral("Efectivo"), Dinero(), D("20.5"), D("379.5"), 7, 10}};
     const QList<FilaKardex> r = ConSaldoAnterior(filas);
     QStringList vistas;
     for (const FilaKardex& k : r)
@@ -670,7 +670,7 @@ TEST(ReciboCorte, LineasYCorte)
     d.saldo = QStringLiteral(" Q 1,000.00 ");
     d.arqueo = Denominaciones();
     d.arqueo[10].cantidad = 3;
-    d.arqueo[10].total = DCaja("0.03");
+    d.arqueo[10].total = D("0.03");
     const QStringList l = LineasReciboCorte(d);
     EXPECT_EQ(l[3].left(33).trimmed(), QStringLiteral("marzo 05, 2024  PM 1:07"));
     EXPECT_EQ(l[4], QStringLiteral("Saldo: Q 1,000.00"));

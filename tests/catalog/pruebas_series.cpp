@@ -94,7 +94,7 @@ TEST(EdicionSeries, ElRangoQuitaYDevuelveFilasVacias)
     EXPECT_EQ(filas[0].NSerie, QStringLiteral("A01"));
 }
 
-constexpr int kBodegaSeries = 1;
+constexpr int kBodega = 1;
 constexpr int kTienda = 2;
 constexpr int kTelefono = 10;
 
@@ -230,20 +230,20 @@ void PrintTo(const CasoAviso& c, std::ostream* os) { *os << c.nombre; }
 
 TEST_P(Series, MensajesDeLaValidacion)
 {
-    serie(1, kBodegaSeries, QStringLiteral("E001"), {}, 1);                        // in stock at the warehouse
-    serie(2, kBodegaSeries, QStringLiteral("V001"), {}, 101);                      // sold
-    serie(3, kBodegaSeries, QStringLiteral("AB@@0001"), QStringLiteral("AB@@0009"), 1); // placeholder range
+    serie(1, kBodega, QStringLiteral("E001"), {}, 1);                        // in stock at the warehouse
+    serie(2, kBodega, QStringLiteral("V001"), {}, 101);                      // sold
+    serie(3, kBodega, QStringLiteral("AB@@0001"), QStringLiteral("AB@@0009"), 1); // placeholder range
     serie(4, kTienda, QStringLiteral("H001"), {}, -77);                      // held by movement 77
     // H001 came in with movement 70, before the movement 77 that now holds it.
     movimiento(70, kTienda, {kTelefono});
     EjecutarSql(QStringLiteral("INSERT INTO MovPVNSerie VALUES ((SELECT MAX(IdDetMovPV) FROM DetalleMovPVenta), 4, 1)"));
     serie(5, kTienda, QStringLiteral("R0001"), QStringLiteral("R0100"), 1);  // range at the shop
-    serie(6, kBodegaSeries, QStringLiteral("X99"), {}, 1);                         // single at the warehouse
+    serie(6, kBodega, QStringLiteral("X99"), {}, 1);                         // single at the warehouse
     serie(7, kTienda, QStringLiteral("ZZ1x"), {}, 1);                        // a text that no tail arithmetic may choke on
-    const ContextoSeries entrada{1, kBodegaSeries, 0, false};
+    const ContextoSeries entrada{1, kBodega, 0, false};
     const ContextoSeries venta{101, kTienda, 0, false};
     const ContextoSeries ventaSinExist{101, kTienda, 0, true};
-    const ContextoSeries ventaBodega{101, kBodegaSeries, 0, false};
+    const ContextoSeries ventaBodega{101, kBodega, 0, false};
     const CasoAviso casos[] = {
         {"vacía", entrada, {fila(10, "  ")}, "Faltan números de serie a ingresar"},
         {"repetida", entrada, {fila(10, "N1"), fila(10, "N1")}, "Número de Serie repetido: \rN1"},
@@ -291,7 +291,7 @@ TEST_P(Series, MovimientoGuardadoExigeLasFilasAEliminar)
     QVector<FilaSerie> devolver{fila(10, {}), fila(10, {})};
     filas[1].Eliminado = -1;
     filas[0].Eliminado = filas[2].Eliminado = 0;
-    const ContextoSeries c{1, kBodegaSeries, 9, false};
+    const ContextoSeries c{1, kBodega, 9, false};
     Aviso a;
     EXPECT_FALSE(ValidarSeries(filas, devolver, c, a));
     EXPECT_EQ(a.texto, QStringLiteral("Los números de serie no coinciden \r con la cantidad del producto: \rTeléfono"));
@@ -301,10 +301,10 @@ TEST_P(Series, MovimientoGuardadoExigeLasFilasAEliminar)
 
 TEST_P(Series, VentaCortaElRangoGuardado)
 {
-    serie(7, kBodegaSeries, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
-    const int venta = movimiento(20, kBodegaSeries, {kTelefono});
+    serie(7, kBodega, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
+    const int venta = movimiento(20, kBodega, {kTelefono});
     QVector<FilaSerie> filas{fila(10, "A0040", "A0049")};
-    guardar(filas, ContextoSeries{101, kBodegaSeries, 0, false}, venta);
+    guardar(filas, ContextoSeries{101, kBodega, 0, false}, venta);
     EXPECT_EQ(guardadas(), (std::vector<Guardada>{{0, 1, "A0001..A0100", 0},
                                                   {7, 1, "A0001..A0039", 1},
                                                   {7, 1, "A0050..A0100", 1},
@@ -315,13 +315,13 @@ TEST_P(Series, VentaCortaElRangoGuardado)
 
 TEST_P(Series, CortesEnLosBordesYDosPiezasDelMismoRango)
 {
-    serie(7, kBodegaSeries, QStringLiteral("A0001"), QStringLiteral("A0010"), 1);
-    serie(8, kBodegaSeries, QStringLiteral("B01"), QStringLiteral("B03"), 1);
-    const int venta = movimiento(20, kBodegaSeries, {kTelefono});
+    serie(7, kBodega, QStringLiteral("A0001"), QStringLiteral("A0010"), 1);
+    serie(8, kBodega, QStringLiteral("B01"), QStringLiteral("B03"), 1);
+    const int venta = movimiento(20, kBodega, {kTelefono});
     // Two pieces of A: the second is re-pointed at the remainder the first left; B loses its
     // middle serial and keeps two single serials.
     QVector<FilaSerie> filas{fila(10, "A0001", "A0003"), fila(10, "A0009"), fila(10, "B02")};
-    guardar(filas, ContextoSeries{101, kBodegaSeries, 0, false}, venta);
+    guardar(filas, ContextoSeries{101, kBodega, 0, false}, venta);
     EXPECT_EQ(guardadas(), (std::vector<Guardada>{{0, 1, "A0001..A0010", 0},
                                                   {0, 1, "B01..B03", 0},
                                                   {7, 1, "A0004..A0010", 0},
@@ -336,11 +336,11 @@ TEST_P(Series, CortesEnLosBordesYDosPiezasDelMismoRango)
 
 TEST_P(Series, TraspasoGuardaLaMismaCapturaDosVeces)
 {
-    serie(7, kBodegaSeries, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
-    const int salida = movimiento(20, kBodegaSeries, {kTelefono});
+    serie(7, kBodega, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
+    const int salida = movimiento(20, kBodega, {kTelefono});
     const int entrada = movimiento(21, kTienda, {kTelefono});
     QVector<FilaSerie> filas{fila(10, "A0040", "A0049"), fila(10, "A0060")};
-    guardar(filas, ContextoSeries{104, kBodegaSeries, 0, false}, salida);
+    guardar(filas, ContextoSeries{104, kBodega, 0, false}, salida);
     {
         Transaccion t;
         int id = entrada;
@@ -360,21 +360,21 @@ TEST_P(Series, TraspasoGuardaLaMismaCapturaDosVeces)
 
 TEST_P(Series, MovimientoGuardadoOtraVez)
 {
-    const int compra = movimiento(5, kBodegaSeries, {kTelefono});
+    const int compra = movimiento(5, kBodega, {kTelefono});
     QVector<FilaSerie> filas{fila(10, "N1"), fila(10, "N2")};
-    guardar(filas, ContextoSeries{1, kBodegaSeries, 0, false}, compra);
-    const int salida = movimiento(20, kBodegaSeries, {kTelefono});
-    guardar(filas, ContextoSeries{104, kBodegaSeries, 0, false}, salida);
+    guardar(filas, ContextoSeries{1, kBodega, 0, false}, compra);
+    const int salida = movimiento(20, kBodega, {kTelefono});
+    guardar(filas, ContextoSeries{104, kBodega, 0, false}, salida);
 
     // The issue is edited: N2 leaves the movement, N3 joins it.
-    serie(50, kBodegaSeries, QStringLiteral("N3"), {}, 1);
+    serie(50, kBodega, QStringLiteral("N3"), {}, 1);
     QVector<FilaSerie> cargadas = SeriesDeMovimiento(salida);
     EXPECT_EQ(textos(cargadas), (std::vector<std::string>{"N1", "N2"}));
     QVector<FilaSerie> otra{fila(10, "N1"), fila(10, "N3")};
     {
         Transaccion t;
         int id = 0;
-        GuardarSeries(otra, false, ContextoSeries{104, kBodegaSeries, salida, false}, id);
+        GuardarSeries(otra, false, ContextoSeries{104, kBodega, salida, false}, id);
         EXPECT_EQ(id, salida);
         t.confirmar();
     }
@@ -385,9 +385,9 @@ TEST_P(Series, MovimientoGuardadoOtraVez)
 
 TEST_P(Series, FallasDelGuardadoLleganAlLlamador)
 {
-    serie(7, kBodegaSeries, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
-    const int venta = movimiento(20, kBodegaSeries, {kTelefono});
-    const ContextoSeries c{101, kBodegaSeries, 0, false};
+    serie(7, kBodega, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
+    const int venta = movimiento(20, kBodega, {kTelefono});
+    const ContextoSeries c{101, kBodega, 0, false};
 
     QVector<FilaSerie> sinLinea{fila(11, "C1")};
     {
@@ -400,7 +400,7 @@ TEST_P(Series, FallasDelGuardadoLleganAlLlamador)
     Aviso a;
     ASSERT_TRUE(ValidarSeries(antes, {}, c, a));
     QVector<FilaSerie> otra{fila(10, "A0045")};
-    guardar(otra, c, movimiento(21, kBodegaSeries, {kTelefono}));
+    guardar(otra, c, movimiento(21, kBodega, {kTelefono}));
     const auto despues = guardadas();
     {
         Transaccion t;
@@ -420,9 +420,9 @@ TEST_P(Series, DosEstacionesNoCortanElMismoRango)
 {
     // Both stations checked A0040..A0049 against the whole range. The other station replaces the
     // range and commits while this one is about to cut it: this save must fail and keep nothing.
-    serie(7, kBodegaSeries, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
-    const int venta = movimiento(20, kBodegaSeries, {kTelefono});
-    const ContextoSeries c{101, kBodegaSeries, 0, false};
+    serie(7, kBodega, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
+    const int venta = movimiento(20, kBodega, {kTelefono});
+    const ContextoSeries c{101, kBodega, 0, false};
     QVector<FilaSerie> filas{fila(10, "A0040", "A0049")};
     Aviso a;
     ASSERT_TRUE(ValidarSeries(filas, {}, c, a));

@@ -18,11 +18,11 @@ namespace ops = prueba::ops;
 
 namespace {
 
-constexpr int kCuentaBancos = 1;
+constexpr int kCuenta = 1;
 constexpr int kBanco = 2;
 
 Dinero D(const char* t) { return Dinero::desdeTexto(QString::fromLatin1(t)); }
-int contarBancos(const QString& tabla) { return ValorSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
+int contar(const QString& tabla) { return ValorSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
 int entero(const QString& sql, const QVariantList& v = {}) { return ValorSql(sql, v).toInt(); }
 
 struct Linea {
@@ -61,11 +61,11 @@ Dinero compensacion()
 }
 
 /// Counts of every table a bank posting writes, to show that a refused one left nothing.
-QList<int> huellaBancos()
+QList<int> huella()
 {
     QList<int> r;
     for (const char* t : {"Movimientos", "MovCuentas", "DetalleMovCuenta", "DocPago", "MovDocPago", "MovGastos"})
-        r << contarBancos(QString::fromLatin1(t));
+        r << contar(QString::fromLatin1(t));
     r << entero(QStringLiteral("SELECT SUM(Estado) FROM DocPago"));
     return r;
 }
@@ -78,12 +78,12 @@ protected:
         if (HasFatalFailure() || IsSkipped()) return;
         sgIdUsuario = 1;
         EjecutarSql(QStringLiteral("INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (2, 'Banco Uno', 1), (3, 'Banco Dos', 1)"));
-        ops::cuenta(kCuentaBancos, QStringLiteral("Cuenta A"), D("1000"));
+        ops::cuenta(kCuenta, QStringLiteral("Cuenta A"), D("1000"));
         ops::cuenta(2, QStringLiteral("Cuenta B"), D("0"));
     }
 
     /// A cheque of the business in circulation at the account; returns its document.
-    int cheque(qint64 numero, const char* monto, int cuenta = kCuentaBancos)
+    int cheque(qint64 numero, const char* monto, int cuenta = kCuenta)
     {
         ChequeEmitido c;
         c.idCuenta = cuenta;
@@ -95,7 +95,7 @@ protected:
         return lineas(idMov).at(0).idDocPago;
     }
     /// A client's cheque deposited in the account, in clearing; returns its document.
-    int recibido(qint64 numero, const char* monto, int cuenta = kCuentaBancos)
+    int recibido(qint64 numero, const char* monto, int cuenta = kCuenta)
     {
         MovimientoBanco m;
         m.idCuenta = cuenta;
@@ -108,7 +108,7 @@ protected:
     Conciliacion conciliacion(ClaseDocumento clase, int estado, int accion, const QList<int>& docs)
     {
         Conciliacion c;
-        c.idCuenta = kCuentaBancos;
+        c.idCuenta = kCuenta;
         c.clase = clase;
         c.estado = estado;
         c.accion = accion;
@@ -139,7 +139,7 @@ TEST_P(BancosPrueba, IngresoDeEfectivoYCheque)
         EjecutarSql(QStringLiteral("DELETE FROM DocPago WHERE IdDocPago > 1"));
         EjecutarSql(QStringLiteral("UPDATE Cuentas SET Balance = 1000 WHERE IdCuenta = 1"));
         MovimientoBanco m;
-        m.idCuenta = kCuentaBancos;
+        m.idCuenta = kCuenta;
         m.idPago = 4;
         m.nDoc = 77;
         m.fecha = QDate(2024, 3, 1);
@@ -149,7 +149,7 @@ TEST_P(BancosPrueba, IngresoDeEfectivoYCheque)
         m.lineas = c.chequePrimero ? QList<LineaDeposito>{chequeCliente, efectivo} : QList<LineaDeposito>{efectivo, chequeCliente};
         const int idMov = PostearMovimientoBanco(m);
         EXPECT_EQ(lineas(idMov), c.esperadas);
-        EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("1100"));
+        EXPECT_EQ(ops::balanceCuenta(kCuenta), D("1100"));
         QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdEmisor, NDoc, FechaV, Estado FROM DocPago WHERE IdDocPago = 2"));
         ASSERT_TRUE(d.next());
         EXPECT_EQ(d.value(0).toInt(), kBanco);
@@ -170,7 +170,7 @@ TEST_P(BancosPrueba, EgresoBajaElBalance)
 {
     EjecutarSql(QStringLiteral("UPDATE Cuentas SET Balance = 0.1 WHERE IdCuenta = 1"));
     MovimientoBanco m;
-    m.idCuenta = kCuentaBancos;
+    m.idCuenta = kCuenta;
     m.tipoM = 2;
     m.idPago = 5;
     m.nDoc = 9;
@@ -179,7 +179,7 @@ TEST_P(BancosPrueba, EgresoBajaElBalance)
     m.lineas = {{1, 0, 0, D("250.2")}};
     const int idMov = PostearMovimientoBanco(m);
     EXPECT_EQ(lineas(idMov), (std::vector<Linea>{{0, 1, "250.20", "-250.10", 4}}));
-    EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("-250.1"));
+    EXPECT_EQ(ops::balanceCuenta(kCuenta), D("-250.1"));
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM MovCuentas WHERE IdMov = ?"), {idMov}), 2);
 }
 
@@ -193,12 +193,12 @@ TEST_P(BancosPrueba, MovimientoRechazadoNoDejaNada)
         QString mensaje;
     };
     const Caso casos[] = {
-        {"cheque sin banco", kCuentaBancos, {3, 0, 5, D("10")}, QStringLiteral("¿Banco?")},
-        {"tarjeta sin número", kCuentaBancos, {8, kBanco, 0, D("10")}, QStringLiteral("¿Número?")},
-        {"monto cero", kCuentaBancos, {1, 0, 0, D("0")}, QStringLiteral("¿Monto?")},
+        {"cheque sin banco", kCuenta, {3, 0, 5, D("10")}, QStringLiteral("¿Banco?")},
+        {"tarjeta sin número", kCuenta, {8, kBanco, 0, D("10")}, QStringLiteral("¿Número?")},
+        {"monto cero", kCuenta, {1, 0, 0, D("0")}, QStringLiteral("¿Monto?")},
         {"cuenta inexistente", 99, {1, 0, 0, D("10")}, QString()},
     };
-    const QList<int> antes = huellaBancos();
+    const QList<int> antes = huella();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         MovimientoBanco m;
@@ -214,8 +214,8 @@ TEST_P(BancosPrueba, MovimientoRechazadoNoDejaNada)
                 EXPECT_EQ(e.descripcion, c.mensaje);
             }
         }
-        EXPECT_EQ(huellaBancos(), antes);
-        EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("1000"));
+        EXPECT_EQ(huella(), antes);
+        EXPECT_EQ(ops::balanceCuenta(kCuenta), D("1000"));
     }
 }
 
@@ -224,7 +224,7 @@ TEST_P(BancosPrueba, MovimientoRechazadoNoDejaNada)
 TEST_P(BancosPrueba, ChequeEnCirculacion)
 {
     ChequeEmitido c;
-    c.idCuenta = kCuentaBancos;
+    c.idCuenta = kCuenta;
     c.fecha = QDate(2024, 3, 1);
     c.nDoc = 1234;
     c.pagueseA = QStringLiteral("Distribuidora");
@@ -243,7 +243,7 @@ TEST_P(BancosPrueba, ChequeEnCirculacion)
     EXPECT_EQ(d.value(1).toLongLong(), 1234);
     EXPECT_EQ(d.value(2).toString(), QStringLiteral("Distribuidora"));
     EXPECT_EQ(d.value(3).toInt(), 1);
-    EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("1000"));
+    EXPECT_EQ(ops::balanceCuenta(kCuenta), D("1000"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {idMov}).toString(),
               QStringLiteral("Emisión de Cheque No.1234 por Q 1,500.00 de la cuenta:Cuenta A     1 por Factura 9"));
     EXPECT_EQ(entero(QStringLiteral("SELECT IdGasto FROM MovGastos WHERE IdMov = ?"), {idMov}), c.idGasto);
@@ -290,7 +290,7 @@ TEST_P(BancosPrueba, TablaDeTransiciones)
         EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {doc}), c.estadoNuevo);
         EXPECT_EQ(lineas(idMov), (std::vector<Linea>{{doc, 3, "100.00", Dinero::desdeTexto(QString::fromLatin1(c.balance)).aTexto(), c.estadoNuevo}}));
         EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM MovCuentas WHERE IdMov = ?"), {idMov}), c.tipoM);
-        EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D(c.balance));
+        EXPECT_EQ(ops::balanceCuenta(kCuenta), D(c.balance));
         EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM ") + abonos), c.tipoMAbono);
         const bool cobro = c.tipoMAbono == 1;
         EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Saldo FROM ") + cuentas)), cobro ? D("50") : D("80"));
@@ -313,7 +313,7 @@ TEST_P(BancosPrueba, CobroDeDosChequesEmitidos)
     EXPECT_EQ(c.descripcion, QStringLiteral("Cobro de  Documentos Emitidos No. 101,102"));
     const int idMov = PostearConciliacion(c);
     EXPECT_EQ(lineas(idMov), (std::vector<Linea>{{a, 3, "100.00", "400.00", 4}, {b, 3, "50.00", "350.00", 4}}));
-    EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("350"));
+    EXPECT_EQ(ops::balanceCuenta(kCuenta), D("350"));
     QSqlQuery h = EjecutarSql(QStringLiteral("SELECT TipoM, IdPago, NDoc, Estado, Descripcion FROM MovCuentas WHERE IdMov = ?"), {idMov});
     ASSERT_TRUE(h.next());
     EXPECT_EQ(QList<int>({h.value(0).toInt(), h.value(1).toInt(), h.value(2).toInt(), h.value(3).toInt()}), QList<int>({2, 5, 0, 1}));
@@ -340,7 +340,7 @@ TEST_P(BancosPrueba, CobroLiquidaDosCuentasPorCobrar)
     EXPECT_EQ(filas, QStringList({QStringLiteral("1 1 60.00 60.00"), QStringLiteral("2 1 20.00 20.00")}));
     // The cash payment of the same account is not the document's.
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM AbonosC WHERE IdMov = 8")), 3);
-    EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("1070.3"));
+    EXPECT_EQ(ops::balanceCuenta(kCuenta), D("1070.3"));
 }
 
 // The third of five documents is no longer in circulation: nothing of the batch stays.
@@ -350,15 +350,15 @@ TEST_P(BancosPrueba, UnDocumentoMovidoDeshaceElLote)
     for (int i = 0; i < 5; ++i) docs << cheque(200 + i, "10");
     const Conciliacion c = conciliacion(ClaseDocumento::Emitidos, 1, 3, docs);
     EjecutarSql(QStringLiteral("UPDATE DocPago SET Estado = 2 WHERE IdDocPago = ?"), {docs.at(2)});
-    const QList<int> antes = huellaBancos();
+    const QList<int> antes = huella();
     try {
         PostearConciliacion(c);
         ADD_FAILURE() << "posted";
     } catch (const ErrorBaseDatos& e) {
         EXPECT_EQ(e.descripcion, kDocumentoMovido);
     }
-    EXPECT_EQ(huellaBancos(), antes);
-    EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("1000"));
+    EXPECT_EQ(huella(), antes);
+    EXPECT_EQ(ops::balanceCuenta(kCuenta), D("1000"));
 
     // A document whose latest place is another account is refused the same way.
     const int otro = recibido(400, "25", 2);
@@ -373,7 +373,7 @@ TEST_P(BancosPrueba, DosEstacionesCobranUnDocumento)
 {
     const int doc = recibido(500, "80");
     const Conciliacion c = conciliacion(ClaseDocumento::Recibidos, 1, 1, {doc});
-    const QList<int> antes = huellaBancos();
+    const QList<int> antes = huella();
     const DatosConexion datos = datos_;
     std::promise<void> tomada;
     std::future<void> listo = tomada.get_future();
@@ -399,9 +399,9 @@ TEST_P(BancosPrueba, DosEstacionesCobranUnDocumento)
     otra.join();
     EXPECT_EQ(falla, "");
     EXPECT_FALSE(posteado);
-    QList<int> despues = huellaBancos();
+    QList<int> despues = huella();
     EXPECT_EQ(despues.mid(0, 6), antes.mid(0, 6));
-    EXPECT_EQ(ops::balanceCuenta(kCuentaBancos), D("1080"));
+    EXPECT_EQ(ops::balanceCuenta(kCuenta), D("1080"));
 }
 
 ZELBO_INSTANCIAR_BD(BancosPrueba);

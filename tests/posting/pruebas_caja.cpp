@@ -19,12 +19,12 @@ using namespace prueba::ops;
 
 namespace {
 
-constexpr int kCajaACaja = 1, kCajaBCaja = 2, kCuentaCaja = 1, kRecibo = 20;
+constexpr int kCajaA = 1, kCajaB = 2, kCuenta = 1, kRecibo = 20;
 
-Dinero DCaja(const char* t) { return Dinero::desdeTexto(QLatin1String(t)); }
+Dinero D(const char* t) { return Dinero::desdeTexto(QLatin1String(t)); }
 
 /// The lines a query gives, as "docpago,pago,monto,saldo,estado" joined by " | ".
-QString lineasCajaTexto(const QString& sql, const QVariantList& valores)
+QString lineas(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery q = EjecutarSql(sql, valores);
     QStringList r;
@@ -39,7 +39,7 @@ QString lineasCajaTexto(const QString& sql, const QVariantList& valores)
 
 QString lineasCaja(int idMov, int idCaja)
 {
-    return lineasCajaTexto(QStringLiteral("SELECT IdDocPago, DetalleMovCaja.IdPago, Monto, Saldo, EstadoDoc FROM DetalleMovCaja "
+    return lineas(QStringLiteral("SELECT IdDocPago, DetalleMovCaja.IdPago, Monto, Saldo, EstadoDoc FROM DetalleMovCaja "
                                  "JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
                                  "WHERE MovCaja.IdMov = ? AND MovCaja.IdCaja = ? ORDER BY IdDetMovCaja"),
                   {idMov, idCaja});
@@ -47,7 +47,7 @@ QString lineasCaja(int idMov, int idCaja)
 
 QString lineasCuenta(int idMov)
 {
-    return lineasCajaTexto(QStringLiteral("SELECT IdDocPago, DetalleMovCuenta.IdPago, Monto, Saldo, EstadoDoc FROM DetalleMovCuenta "
+    return lineas(QStringLiteral("SELECT IdDocPago, DetalleMovCuenta.IdPago, Monto, Saldo, EstadoDoc FROM DetalleMovCuenta "
                                  "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
                                  "WHERE MovCuentas.IdMov = ? ORDER BY IdDetMovCuenta"),
                   {idMov});
@@ -63,15 +63,15 @@ QString lugar(int idDocPago)
     return q.next() ? QStringLiteral("%1:%2,%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt()) : QString();
 }
 
-int contarCaja(const QString& tabla) { return entero(QStringLiteral("SELECT COUNT(*) FROM ") + tabla); }
+int contar(const QString& tabla) { return entero(QStringLiteral("SELECT COUNT(*) FROM ") + tabla); }
 
 /// Row counts and balances of everything a cash posting writes.
-QString huellaCaja()
+QString huella()
 {
     QStringList r;
     for (const char* t : {"Movimientos", "MovCaja", "DetalleMovCaja", "MovCuentas", "DetalleMovCuenta", "MovDocPago", "DocPago",
                           "MovGastos", "NotasCredito"})
-        r << QStringLiteral("%1=%2").arg(QLatin1String(t)).arg(contarCaja(QLatin1String(t)));
+        r << QStringLiteral("%1=%2").arg(QLatin1String(t)).arg(contar(QLatin1String(t)));
     for (const char* c : {"SELECT SUM(Balance) FROM Cajas", "SELECT SUM(Balance) FROM Cuentas", "SELECT SUM(Estado) FROM DocPago",
                           "SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20"})
         r << ValorSql(QLatin1String(c)).toString();
@@ -85,16 +85,16 @@ protected:
         PruebaEsquema::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         sgIdUsuario = 1;
-        prueba::ops::caja(kCajaACaja, QStringLiteral("Caja 1"), 0);
-        prueba::ops::caja(kCajaBCaja, QStringLiteral("Caja 2"), 200);
-        cuenta(kCuentaCaja, QStringLiteral("Banco"), 1000);
+        prueba::ops::caja(kCajaA, QStringLiteral("Caja 1"), 0);
+        prueba::ops::caja(kCajaB, QStringLiteral("Caja 2"), 200);
+        cuenta(kCuenta, QStringLiteral("Banco"), 1000);
         EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (?, 57, 'Recibo', 5, 0)"),
                     {kRecibo});
         EjecutarSql(QStringLiteral("INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (3, 'Banco Uno', 1)"));
     }
 
     /// Puts `monto` into register A, as a document of kind `idPago` when `idDocPago` is set.
-    void enCaja(int idDocPago, Dinero monto, int idPago = 3, int idCaja = kCajaACaja)
+    void enCaja(int idDocPago, Dinero monto, int idPago = 3, int idCaja = kCajaA)
     {
         const int mc = movCaja(movimiento(QStringLiteral("Venta")), idCaja, 1, QStringLiteral("Venta"));
         if (idDocPago != 0) documento(idDocPago, 100 + idDocPago);
@@ -105,7 +105,7 @@ protected:
     {
         MovimientoCaja m;
         m.tipo = tipo;
-        m.idCaja = kCajaACaja;
+        m.idCaja = kCajaA;
         m.caja = QStringLiteral("Caja 1");
         m.idDocRg = kRecibo;
         m.nDoc = 57;
@@ -117,7 +117,7 @@ protected:
     /// The register's documents in `estado`, those in `elegidos` ticked.
     QList<DocumentoMov> elegir(int estado, QList<int> elegidos)
     {
-        QList<DocumentoMov> l = ListarDocumentos(kCajaACaja, estado);
+        QList<DocumentoMov> l = ListarDocumentos(kCajaA, estado);
         for (DocumentoMov& d : l) d.seleccion = elegidos.contains(d.idDocPago);
         return l;
     }
@@ -136,8 +136,8 @@ TEST_P(Caja, IngresoYTraslado)
                        {r.idMov})
                   .toString(),
               QStringLiteral("Por Ingreso|1|57|20"));
-    EXPECT_EQ(lineasCaja(r.idMov, kCajaACaja), QStringLiteral("0,1,100.00,1100.00,1"));
-    EXPECT_EQ(balanceCaja(kCajaACaja), Dinero(1100));
+    EXPECT_EQ(lineasCaja(r.idMov, kCajaA), QStringLiteral("0,1,100.00,1100.00,1"));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {kRecibo}), 58);
 
     // Now 1000 in cash and a cheque of 50; 100 in cash and the cheque go to register B (200).
@@ -145,47 +145,47 @@ TEST_P(Caja, IngresoYTraslado)
     enCaja(7, 50);
     MovimientoCaja t = mov(TipoMov::Trasladar, 100);
     t.nDoc = 58;
-    t.idCajaDestino = kCajaBCaja;
+    t.idCajaDestino = kCajaB;
     t.documentos = elegir(1, {7});
     ASSERT_EQ(CalcularTotal(t), Dinero(150));
     const ResultadoMovimiento rt = GuardarMovimiento(t);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT TipoM || '|' || Motivo FROM MovCaja WHERE IdMov = ? AND IdCaja = 2"), {rt.idMov}).toString(),
               QStringLiteral("1|Traslado de Caja 1 por Traslado"));
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM MovCaja WHERE IdMov = ? AND IdCaja = 1"), {rt.idMov}), 2);
-    EXPECT_EQ(lineasCaja(rt.idMov, kCajaACaja), QStringLiteral("0,1,100.00,900.00,1 | 7,3,50.00,850.00,5"));
-    EXPECT_EQ(lineasCaja(rt.idMov, kCajaBCaja), QStringLiteral("0,1,100.00,300.00,1 | 7,3,50.00,350.00,1"));
-    EXPECT_EQ(balanceCaja(kCajaACaja), Dinero(850));
-    EXPECT_EQ(balanceCaja(kCajaBCaja), Dinero(350));
+    EXPECT_EQ(lineasCaja(rt.idMov, kCajaA), QStringLiteral("0,1,100.00,900.00,1 | 7,3,50.00,850.00,5"));
+    EXPECT_EQ(lineasCaja(rt.idMov, kCajaB), QStringLiteral("0,1,100.00,300.00,1 | 7,3,50.00,350.00,1"));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(850));
+    EXPECT_EQ(balanceCaja(kCajaB), Dinero(350));
     EXPECT_EQ(lugar(7), QStringLiteral("1:2,1"));
-    EXPECT_TRUE(ListarDocumentos(kCajaACaja, 1).isEmpty());
+    EXPECT_TRUE(ListarDocumentos(kCajaA, 1).isEmpty());
 }
 
 // Documents deposited: the account's balance waits for the reconciliation while its lines
 // count them; a write-off and its return; the listing and rejected flag of each state.
 TEST_P(Caja, DepositoIncobrablesYRetorno)
 {
-    enCaja(0, Dinero(900) + DCaja("0.1"));
-    enCaja(7, DCaja("50.2"));
+    enCaja(0, Dinero(900) + D("0.1"));
+    enCaja(7, D("50.2"));
     enCaja(8, 30, 8);
     enCaja(9, 20);
     EjecutarSql(QStringLiteral("UPDATE DocPago SET Estado = 3 WHERE IdDocPago = 9"));
-    QList<DocumentoMov> l = ListarDocumentos(kCajaACaja, 1);
+    QList<DocumentoMov> l = ListarDocumentos(kCajaA, 1);
     ASSERT_EQ(l.size(), 3);
     EXPECT_TRUE(l[2].rechazado);
-    EXPECT_EQ(DocumentosEnCaja(kCajaACaja), DCaja("100.2"));
+    EXPECT_EQ(DocumentosEnCaja(kCajaA), D("100.2"));
 
     MovimientoCaja m = mov(TipoMov::Depositar);
-    m.idCuenta = kCuentaCaja;
+    m.idCuenta = kCuenta;
     m.nDeposito = 4455;
     m.documentos = elegir(1, {7, 8});
     const ResultadoMovimiento r = GuardarMovimiento(m);
-    EXPECT_EQ(balanceCuenta(kCuentaCaja), Dinero(1000));
+    EXPECT_EQ(balanceCuenta(kCuenta), Dinero(1000));
     EXPECT_EQ(lineasCuenta(r.idMov), QStringLiteral("7,3,50.20,1050.20,1 | 8,8,30.00,1080.20,1"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdPago || '|' || NDoc || '|' || TipoM || '|' || Descripcion FROM MovCuentas WHERE IdMov = ?"),
                        {r.idMov})
                   .toString(),
               QStringLiteral("4|4455|1|Depósito de Caja 1 por Depósito"));
-    EXPECT_EQ(balanceCaja(kCajaACaja), DCaja("920.1"));
+    EXPECT_EQ(balanceCaja(kCajaA), D("920.1"));
     EXPECT_EQ(lugar(7), QStringLiteral("2:1,1"));
     EXPECT_EQ(lugar(8), QStringLiteral("2:1,1"));
 
@@ -193,14 +193,14 @@ TEST_P(Caja, DepositoIncobrablesYRetorno)
     w.nDoc = 58;
     w.documentos = elegir(1, {9});
     GuardarMovimiento(w);
-    EXPECT_EQ(balanceCaja(kCajaACaja), DCaja("900.1"));
+    EXPECT_EQ(balanceCaja(kCajaA), D("900.1"));
     EXPECT_EQ(lugar(9), QStringLiteral("1:1,5"));
     MovimientoCaja v = mov(TipoMov::RetornarCaja);
     v.nDoc = 59;
     v.documentos = elegir(5, {9});
     ASSERT_EQ(v.documentos.size(), 1);
     GuardarMovimiento(v);
-    EXPECT_EQ(balanceCaja(kCajaACaja), DCaja("920.1"));
+    EXPECT_EQ(balanceCaja(kCajaA), D("920.1"));
     EXPECT_EQ(lugar(9), QStringLiteral("1:1,1"));
 }
 
@@ -214,14 +214,14 @@ TEST_P(Caja, NumeroDelRecibo)
     const FallaMovimiento f = ValidarMovimiento(m);
     EXPECT_EQ(f.mensaje, QStringLiteral("El Número de documento ya existe"));
     EXPECT_EQ(f.estilo, 0);
-    const QString antes = huellaCaja();
+    const QString antes = huella();
     try {
         GuardarMovimiento(m);
         ADD_FAILURE() << "guardado";
     } catch (const ErrorBaseDatos& e) {
         EXPECT_EQ(e.descripcion, QStringLiteral("El Número de documento ya existe"));
     }
-    EXPECT_EQ(huellaCaja(), antes);
+    EXPECT_EQ(huella(), antes);
 }
 
 // Each check in its order, with the message, style and where the focus goes.
@@ -245,7 +245,7 @@ TEST_P(Caja, Revisiones)
         {"boleta 0",
          [](MovimientoCaja& m) {
              m.tipo = TipoMov::Depositar;
-             m.idCuenta = kCuentaCaja;
+             m.idCuenta = kCuenta;
          },
          QStringLiteral("Número de Boleta de Depósito"), QStringLiteral("txtDeposito")},
         {"depósito sin cuenta",
@@ -258,13 +258,13 @@ TEST_P(Caja, Revisiones)
         {"misma caja",
          [](MovimientoCaja& m) {
              m.tipo = TipoMov::Trasladar;
-             m.idCajaDestino = kCajaACaja;
+             m.idCajaDestino = kCajaA;
          },
          QStringLiteral("No pueden ser las cajas iguales"), QStringLiteral("dcbOCajas")},
         {"documento listado con número 0",
          [](MovimientoCaja& m) {
              m.tipo = TipoMov::EgresarCobro;
-             m.documentos = ListarDocumentos(kCajaACaja, 1);
+             m.documentos = ListarDocumentos(kCajaA, 1);
              m.documentos[0].nDoc = 0;
          },
          QStringLiteral("¿Número?"), QStringLiteral("dgrMovimientos"), 0, 1},
@@ -311,18 +311,18 @@ TEST_P(Caja, EfectivoNegativoNoSeGuarda)
     for (TipoMov tipo : {TipoMov::Depositar, TipoMov::Trasladar}) {
         SCOPED_TRACE(TextoTipo(tipo).toStdString());
         MovimientoCaja m = mov(tipo, -100);
-        m.idCuenta = kCuentaCaja;
+        m.idCuenta = kCuenta;
         m.nDeposito = 4;
-        m.idCajaDestino = kCajaBCaja;
+        m.idCajaDestino = kCajaB;
         m.documentos = elegir(1, {7});
-        const QString antes = huellaCaja();
+        const QString antes = huella();
         try {
             GuardarMovimiento(m);
             ADD_FAILURE() << "guardado";
         } catch (const ErrorBaseDatos& e) {
             EXPECT_EQ(e.descripcion, QStringLiteral("Detalle del movimiento"));
         }
-        EXPECT_EQ(huellaCaja(), antes);
+        EXPECT_EQ(huella(), antes);
     }
 }
 
@@ -356,7 +356,7 @@ TEST_P(Caja, CobroDeDocumentoQuePagoDosCuentas)
     EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM AbonosC WHERE Estado = 7 AND IdCuenta = 11")), Dinero(50));
     EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM AbonosC WHERE Estado = 7 AND IdCuenta = 12")), Dinero(30));
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM AbonosC WHERE Estado = 8")), 3);
-    EXPECT_EQ(balanceCaja(kCajaACaja), Dinero(90));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(90));
 
     MovimientoCaja anular = mov(TipoMov::Anular);
     anular.nDoc = 59;
@@ -364,7 +364,7 @@ TEST_P(Caja, CobroDeDocumentoQuePagoDosCuentas)
     GuardarMovimiento(anular);
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM AbonosC WHERE Estado = 8")), 0);
     EXPECT_EQ(lugar(8), QStringLiteral("1:1,0"));
-    EXPECT_EQ(balanceCaja(kCajaACaja), Dinero(80));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(80));
 }
 
 // A failure after the destination's header and cash line (a document another station already
@@ -374,22 +374,22 @@ TEST_P(Caja, FallaTrasElDestinoNoDejaNada)
     enCaja(0, 500);
     enCaja(7, 50);
     MovimientoCaja t = mov(TipoMov::Trasladar, 100);
-    t.idCajaDestino = kCajaBCaja;
+    t.idCajaDestino = kCajaB;
     t.documentos = elegir(1, {7});
     MovimientoCaja otra = mov(TipoMov::EgresarCobro);
     otra.nDoc = 60;
     otra.documentos = t.documentos;
     GuardarMovimiento(otra);
-    const QString antes = huellaCaja();
+    const QString antes = huella();
     EXPECT_THROW(GuardarMovimiento(t), ErrorBaseDatos);
-    EXPECT_EQ(huellaCaja(), antes);
+    EXPECT_EQ(huella(), antes);
 }
 
 // An advance writes the client's note under the movement with the total at the save.
 TEST_P(Caja, AnticipoDeCliente)
 {
-    MovimientoCaja m = mov(TipoMov::IngresarAnticipo, DCaja("25.5"));
-    m.documentos = {DocumentoMov{0, 3, 3, {}, QDate(2024, 2, 1), 991, DCaja("10")}};
+    MovimientoCaja m = mov(TipoMov::IngresarAnticipo, D("25.5"));
+    m.documentos = {DocumentoMov{0, 3, 3, {}, QDate(2024, 2, 1), 991, D("10")}};
     m.anticipo = AnticipoCliente{4, 12};
     const ResultadoMovimiento r = GuardarMovimiento(m);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdMov || '|' || Id || '|' || NDoc || '|' || ROUND(Monto, 2) || '|' || Estado || '|' || "
@@ -400,14 +400,14 @@ TEST_P(Caja, AnticipoDeCliente)
     const int nuevo = entero(QStringLiteral("SELECT MAX(IdDocPago) FROM DocPago"));
     EXPECT_GE(nuevo, 2);
     EXPECT_EQ(lugar(nuevo), QStringLiteral("1:1,1"));
-    EXPECT_EQ(balanceCaja(kCajaACaja), DCaja("35.5"));
+    EXPECT_EQ(balanceCaja(kCajaA), D("35.5"));
 }
 
 /// The closing of register A (balance 1000 holding a cheque of 300) as the screen loaded it.
 CorteCaja corte()
 {
     CorteCaja c;
-    c.idCaja = kCajaACaja;
+    c.idCaja = kCajaA;
     c.caja = QStringLiteral("Caja 1");
     c.balance = 1000;
     c.efectivoEsperado = 700;
@@ -415,9 +415,9 @@ CorteCaja corte()
     c.documentos = 300;
     c.seleccionados = {7};
     c.destino = DestinoCorte::Cajas;
-    c.idDestino = kCajaBCaja;
+    c.idDestino = kCajaB;
     c.faltante = true;
-    c.ultimoCorte = UltimoCorte(kCajaACaja);
+    c.ultimoCorte = UltimoCorte(kCajaA);
     return c;
 }
 
@@ -429,10 +429,10 @@ TEST_P(Caja, CorteConFaltanteHaciaOtraCaja)
     enCaja(0, 700);
     enCaja(7, 300);
     const int idMov = GuardarCorte(corte());
-    EXPECT_EQ(balanceCaja(kCajaACaja), Dinero(0));
-    EXPECT_EQ(balanceCaja(kCajaBCaja), Dinero(1150));
-    EXPECT_EQ(lineasCaja(idMov, kCajaACaja), QStringLiteral("0,1,650.00,350.00,1 | 7,3,300.00,50.00,5"));
-    EXPECT_EQ(lineasCaja(idMov, kCajaBCaja), QStringLiteral("0,1,650.00,850.00,1 | 7,3,300.00,1150.00,1"));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(0));
+    EXPECT_EQ(balanceCaja(kCajaB), Dinero(1150));
+    EXPECT_EQ(lineasCaja(idMov, kCajaA), QStringLiteral("0,1,650.00,350.00,1 | 7,3,300.00,50.00,5"));
+    EXPECT_EQ(lineasCaja(idMov, kCajaB), QStringLiteral("0,1,650.00,850.00,1 | 7,3,300.00,1150.00,1"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Motivo || '|' || TipoM || '|' || IdDocRg || '|' || NDoc FROM MovCaja WHERE IdMov = ? AND IdCaja = 1"),
                        {idMov})
                   .toString(),
@@ -441,9 +441,9 @@ TEST_P(Caja, CorteConFaltanteHaciaOtraCaja)
     const int faltante = entero(QStringLiteral("SELECT MAX(IdMov) FROM Movimientos"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {faltante}).toString(),
               QStringLiteral("Egreso por faltante en caja: Caja 1"));
-    EXPECT_EQ(lineasCaja(faltante, kCajaACaja), QStringLiteral("0,1,50.00,0.00,1"));
+    EXPECT_EQ(lineasCaja(faltante, kCajaA), QStringLiteral("0,1,50.00,0.00,1"));
 
-    const QString antes = huellaCaja();
+    const QString antes = huella();
     try {
         CorteCaja otraVez = corte();
         otraVez.ultimoCorte = 0; // what the screen saw before its first Aceptar
@@ -452,7 +452,7 @@ TEST_P(Caja, CorteConFaltanteHaciaOtraCaja)
     } catch (const ErrorBaseDatos& e) {
         EXPECT_EQ(e.descripcion, kCifrasCambiaron);
     }
-    EXPECT_EQ(huellaCaja(), antes);
+    EXPECT_EQ(huella(), antes);
 }
 
 // A document is closed from where it lies now: one that went on to register B is refused, and
@@ -461,19 +461,19 @@ TEST_P(Caja, CorteTomaElLugarMasRecienteDelDocumento)
 {
     enCaja(0, 700);
     enCaja(7, 300);
-    lineaCaja(movCaja(movimiento(QStringLiteral("Traslado")), kCajaBCaja, 1, QStringLiteral("Traslado")), 7, 3, 300, 1);
-    const QString antes = huellaCaja();
+    lineaCaja(movCaja(movimiento(QStringLiteral("Traslado")), kCajaB, 1, QStringLiteral("Traslado")), 7, 3, 300, 1);
+    const QString antes = huella();
     try {
         GuardarCorte(corte());
         ADD_FAILURE() << "cerró un documento que está en otra caja";
     } catch (const ErrorBaseDatos& e) {
         EXPECT_EQ(e.descripcion, kCifrasCambiaron);
     }
-    EXPECT_EQ(huellaCaja(), antes);
+    EXPECT_EQ(huella(), antes);
 
-    lineaCaja(movCaja(movimiento(QStringLiteral("Retorno")), kCajaACaja, 1, QStringLiteral("Retorno")), 7, 3, 300, 1);
+    lineaCaja(movCaja(movimiento(QStringLiteral("Retorno")), kCajaA, 1, QStringLiteral("Retorno")), 7, 3, 300, 1);
     const int idMov = GuardarCorte(corte());
-    EXPECT_EQ(lineasCaja(idMov, kCajaACaja), QStringLiteral("0,1,650.00,650.00,1 | 7,3,300.00,350.00,5"));
+    EXPECT_EQ(lineasCaja(idMov, kCajaA), QStringLiteral("0,1,650.00,650.00,1 | 7,3,300.00,350.00,5"));
     EXPECT_EQ(lugar(7), QStringLiteral("1:2,1"));
 }
 
@@ -481,37 +481,37 @@ TEST_P(Caja, CorteTomaElLugarMasRecienteDelDocumento)
 // with "Egresar" the documents leave for good; with no shortage agreed the rest stays.
 TEST_P(Caja, CorteHaciaCuentaYEgreso)
 {
-    enCaja(0, Dinero(700) + DCaja("0.1"));
-    enCaja(7, DCaja("300.2"));
+    enCaja(0, Dinero(700) + D("0.1"));
+    enCaja(7, D("300.2"));
     enCaja(8, 100, 8);
     CorteCaja c = corte();
-    c.balance = Dinero(1100) + DCaja("0.3");
-    c.efectivoEsperado = Dinero(700) + DCaja("0.1");
+    c.balance = Dinero(1100) + D("0.3");
+    c.efectivoEsperado = Dinero(700) + D("0.1");
     c.efectivo = 600;
-    c.documentos = DCaja("300.2");
+    c.documentos = D("300.2");
     c.destino = DestinoCorte::Cuentas;
-    c.idDestino = kCuentaCaja;
+    c.idDestino = kCuenta;
     c.nDeposito = 77;
     c.faltante = false;
     const int idMov = GuardarCorte(c);
-    EXPECT_EQ(balanceCuenta(kCuentaCaja), Dinero(1600));
+    EXPECT_EQ(balanceCuenta(kCuenta), Dinero(1600));
     EXPECT_EQ(lineasCuenta(idMov), QStringLiteral("0,1,600.00,1600.00,1 | 7,3,300.20,1900.20,1"));
-    EXPECT_EQ(balanceCaja(kCajaACaja), Dinero(200) + DCaja("0.1"));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(200) + D("0.1"));
     EXPECT_EQ(lugar(7), QStringLiteral("2:1,1"));
 
     CorteCaja e = corte();
-    e.balance = Dinero(200) + DCaja("0.1");
-    e.efectivoEsperado = DCaja("100.1");
+    e.balance = Dinero(200) + D("0.1");
+    e.efectivoEsperado = D("100.1");
     e.efectivo = 0;
     e.documentos = 100;
     e.seleccionados = {8};
     e.destino = DestinoCorte::Egresar;
     e.faltante = false;
-    e.ultimoCorte = UltimoCorte(kCajaACaja);
+    e.ultimoCorte = UltimoCorte(kCajaA);
     GuardarCorte(e);
     EXPECT_EQ(lugar(8), QStringLiteral("1:1,6"));
-    EXPECT_EQ(balanceCaja(kCajaACaja), DCaja("100.1"));
-    EXPECT_EQ(balanceCaja(kCajaBCaja), Dinero(200));
+    EXPECT_EQ(balanceCaja(kCajaA), D("100.1"));
+    EXPECT_EQ(balanceCaja(kCajaB), Dinero(200));
 }
 
 // The checks before a closing, in order.
@@ -530,12 +530,12 @@ TEST(RevisarCorte, Casos)
          QStringLiteral("Efectivo a egresar mayor al que esta en caja"), QString()},
         {"sin destino", [](CorteCaja& c) { c.destino = DestinoCorte::Ninguno; }, QStringLiteral("Seleccione destino de corte de caja."),
          QStringLiteral("cmbSeleccion")},
-        {"la misma caja", [](CorteCaja& c) { c.idDestino = kCajaACaja; },
+        {"la misma caja", [](CorteCaja& c) { c.idDestino = kCajaA; },
          QStringLiteral("No se pueden realizar\rTrasladados a la misma caja"), QStringLiteral("dcbOCajas")},
         {"cuenta con la clave de la caja pasa",
          [](CorteCaja& c) {
              c.destino = DestinoCorte::Cuentas;
-             c.idDestino = kCajaACaja;
+             c.idDestino = kCajaA;
              c.nDeposito = 5;
          },
          QString(), QString()},
@@ -548,13 +548,13 @@ TEST(RevisarCorte, Casos)
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
         CorteCaja c;
-        c.idCaja = kCajaACaja;
+        c.idCaja = kCajaA;
         c.balance = 1000;
         c.efectivoEsperado = 700;
         c.efectivo = 650;
         c.documentos = 300;
         c.destino = DestinoCorte::Cajas;
-        c.idDestino = kCajaBCaja;
+        c.idDestino = kCajaB;
         k.cambiar(c);
         const FallaCorte f = RevisarCorte(c);
         EXPECT_EQ(f.mensaje, k.mensaje);
@@ -572,9 +572,9 @@ TEST_P(Caja, CorteConEfectivoNegativo)
     enCaja(7, 300);
     CorteCaja c = corte();
     c.efectivo = -100;
-    const QString antes = huellaCaja();
+    const QString antes = huella();
     EXPECT_THROW(GuardarCorte(c), ErrorBaseDatos);
-    EXPECT_EQ(huellaCaja(), antes);
+    EXPECT_EQ(huella(), antes);
 }
 
 // Another station closes the register and holds the register's row until this closing waits
@@ -584,7 +584,7 @@ TEST_P(Caja, DosEstacionesCierranLaMismaCaja)
     enCaja(0, 700);
     enCaja(7, 300);
     const CorteCaja c = corte();
-    const int cabeceras = contarCaja(QStringLiteral("MovCaja"));
+    const int cabeceras = contar(QStringLiteral("MovCaja"));
     const DatosConexion datos = datos_;
     std::promise<void> reclamada;
     std::future<void> listo = reclamada.get_future();
@@ -610,9 +610,9 @@ TEST_P(Caja, DosEstacionesCierranLaMismaCaja)
     }
     otra.join();
     EXPECT_EQ(falla, "");
-    EXPECT_EQ(balanceCaja(kCajaACaja), Dinero(0));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero(0));
     EXPECT_EQ(lugar(7), QStringLiteral("1:1,1"));
-    EXPECT_EQ(contarCaja(QStringLiteral("MovCaja")), cabeceras + 1);
+    EXPECT_EQ(contar(QStringLiteral("MovCaja")), cabeceras + 1);
 }
 
 ZELBO_INSTANCIAR_BD(Caja);

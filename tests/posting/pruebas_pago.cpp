@@ -21,29 +21,29 @@ namespace {
 constexpr int kCaja = 1;
 constexpr int kRecibo = 5;  // cash receipts, next number 10
 constexpr int kCliente = 2;
-constexpr int kBancoPago = 3;
+constexpr int kBanco = 3;
 constexpr int kCuentaA = 1;
 constexpr int kCuentaB = 2;
 
-Dinero DPago(const char* t) { return Dinero::desdeTexto(QString::fromLatin1(t)); }
+Dinero D(const char* t) { return Dinero::desdeTexto(QString::fromLatin1(t)); }
 Dinero dinero(const QString& sql, const QVariantList& v = {}) { return Dinero::desdeVariant(ValorSql(sql, v)).redondeado(4); }
-int contarPago(const QString& tabla) { return ValorSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
+int contar(const QString& tabla) { return ValorSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
 
-struct LineaPago {
+struct Linea {
     int idDocPago;
     int idPago;
     QString monto;
     QString saldo;
-    bool operator==(const LineaPago&) const = default;
+    bool operator==(const Linea&) const = default;
 };
-void PrintTo(const LineaPago& l, std::ostream* os)
+void PrintTo(const Linea& l, std::ostream* os)
 {
     *os << "{" << l.idDocPago << ", " << l.idPago << ", " << l.monto.toStdString() << ", " << l.saldo.toStdString() << "}";
 }
 
-std::vector<LineaPago> lineasCajaPago()
+std::vector<Linea> lineasCaja()
 {
-    std::vector<LineaPago> r;
+    std::vector<Linea> r;
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDocPago, IdPago, Monto, Saldo FROM DetalleMovCaja ORDER BY IdDetMovCaja"));
     while (q.next())
         r.push_back({q.value(0).toInt(), q.value(1).toInt(), Dinero::desdeVariant(q.value(2)).aTexto(),
@@ -84,7 +84,7 @@ protected:
         p.venta = true;
         p.idCliente = kCliente;
         p.fechaVenta = QDate(2024, 3, 10);
-        p.totalAPagar = p.totalVenta = DPago(total);
+        p.totalAPagar = p.totalVenta = D(total);
         p.idMov = 40;
         p.idCaja = kCaja;
         p.idDocRg = kRecibo;
@@ -107,9 +107,9 @@ protected:
     }
     static LineaDocumentoPago cheque(const char* monto, qint64 n = 555)
     {
-        return {FormasPago::DocumentoPorCobrar, kBancoPago, n, QDate(2024, 3, 20), DPago(monto)};
+        return {FormasPago::DocumentoPorCobrar, kBanco, n, QDate(2024, 3, 20), D(monto)};
     }
-    static LineaDocumentoPago nota(const char* monto, qint64 n = 77) { return {FormasPago::NotaCredito, 0, n, QDate(2024, 3, 10), DPago(monto)}; }
+    static LineaDocumentoPago nota(const char* monto, qint64 n = 77) { return {FormasPago::NotaCredito, 0, n, QDate(2024, 3, 10), D(monto)}; }
 };
 
 // The worked example: a sale of 500 paid with a cheque of 200, a credit note of 50 and 300 cash.
@@ -117,16 +117,16 @@ TEST_P(PagoPrueba, EjemploCompletoDejaSusFilasYSaldos)
 {
     Pago p = venta("500");
     p.lineas = {cheque("200"), nota("50")};
-    p.efectivo = DPago("300");
+    p.efectivo = D("300");
     sumar(p);
     const ResultadoPago r = PostearPago(p);
 
-    EXPECT_EQ(r.vuelto, DPago("50"));
+    EXPECT_EQ(r.vuelto, D("50"));
     EXPECT_EQ(TextoVuelto(r.vuelto), QStringLiteral("VUELTO:  Q 50.00"));
     EXPECT_EQ(p.totalAPagar, Dinero());
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), DPago("1450"));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("1450"));
     const int cheq = p.lineas[0].idDocPago, nc = p.lineas[1].idDocPago;
-    EXPECT_EQ(lineasCajaPago(), (std::vector<LineaPago>{{cheq, 3, "200.00", "1200.00"}, {nc, 6, "50.00", "1200.00"}, {0, 1, "250.00", "1450.00"}}));
+    EXPECT_EQ(lineasCaja(), (std::vector<Linea>{{cheq, 3, "200.00", "1200.00"}, {nc, 6, "50.00", "1200.00"}, {0, 1, "250.00", "1450.00"}}));
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado FROM MovCaja"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(3).toLongLong(), 10);
@@ -138,11 +138,11 @@ TEST_P(PagoPrueba, EjemploCompletoDejaSusFilasYSaldos)
     // The cheque is owed until collected, due on its own date, paid by itself in collection.
     QSqlQuery c = EjecutarSql(QStringLiteral("SELECT IdCuenta, Monto, Saldo, FechaV FROM CuentasC"));
     ASSERT_TRUE(c.next());
-    EXPECT_EQ(Dinero::desdeVariant(c.value(2)), DPago("200"));
+    EXPECT_EQ(Dinero::desdeVariant(c.value(2)), D("200"));
     EXPECT_EQ(c.value(3).toDate(), QDate(2024, 3, 20));
     EXPECT_FALSE(c.next());
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM AbonosC WHERE TipoM = 3")).toInt(), cheq);
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Monto FROM MovNtCredito WHERE IdNtCredito = 1")), DPago("50"));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Monto FROM MovNtCredito WHERE IdNtCredito = 1")), D("50"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM NotasCredito WHERE IdDoc = 1")).toInt(), 2);
 }
 
@@ -153,11 +153,11 @@ TEST_P(PagoPrueba, NadaPagadoQuedaAlCredito)
     p.fechaPago = QDate(2024, 4, 9);
     sumar(p);
     PostearPago(p);
-    EXPECT_EQ(contarPago(QStringLiteral("MovCaja")), 0);
+    EXPECT_EQ(contar(QStringLiteral("MovCaja")), 0);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 10);
     QSqlQuery c = EjecutarSql(QStringLiteral("SELECT Monto, Saldo, FechaV, IdCliente FROM CuentasC"));
     ASSERT_TRUE(c.next());
-    EXPECT_EQ(Dinero::desdeVariant(c.value(1)), DPago("80"));
+    EXPECT_EQ(Dinero::desdeVariant(c.value(1)), D("80"));
     EXPECT_EQ(c.value(2).toDate(), QDate(2024, 4, 9));
 
     // Without a due date the receivable carries the empty date, never ''.
@@ -170,14 +170,14 @@ TEST_P(PagoPrueba, NadaPagadoQuedaAlCredito)
 TEST_P(PagoPrueba, SoloDepositosNoTocanLaCajaPeroUsanElNumero)
 {
     Pago p = venta("100");
-    p.depositos.append({kCuentaA, 901, QDate(2024, 3, 10), DPago("60")});
-    p.depositos.append({kCuentaB, 902, QDate(2024, 3, 11), DPago("40.1")});
+    p.depositos.append({kCuentaA, 901, QDate(2024, 3, 10), D("60")});
+    p.depositos.append({kCuentaB, 902, QDate(2024, 3, 11), D("40.1")});
     sumar(p);
     const ResultadoPago r = PostearPago(p);
-    EXPECT_EQ(contarPago(QStringLiteral("MovCaja")), 0);
-    EXPECT_EQ(contarPago(QStringLiteral("DetalleMovCaja")), 0);
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), DPago("999.9")); // the 0.10 excess paid out as change
-    EXPECT_EQ(r.vuelto, DPago("0.1"));
+    EXPECT_EQ(contar(QStringLiteral("MovCaja")), 0);
+    EXPECT_EQ(contar(QStringLiteral("DetalleMovCaja")), 0);
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("999.9")); // the 0.10 excess paid out as change
+    EXPECT_EQ(r.vuelto, D("0.1"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 11);
     // One bank movement, under the first deposit's account and number, with a line per deposit.
     QSqlQuery m = EjecutarSql(QStringLiteral("SELECT IdCuenta, NDoc, COUNT(*) OVER () FROM MovCuentas"));
@@ -195,28 +195,28 @@ TEST_P(PagoPrueba, ChequeYRestoSinPagarVanAUnaCuenta)
 {
     Pago p = venta("300");
     p.lineas = {cheque("100")};
-    p.efectivo = DPago("50");
+    p.efectivo = D("50");
     sumar(p);
     PostearPago(p);
-    EXPECT_EQ(p.totalAPagar, DPago("150"));
+    EXPECT_EQ(p.totalAPagar, D("150"));
     QSqlQuery c = EjecutarSql(QStringLiteral("SELECT Monto, Saldo, COUNT(*) OVER () FROM CuentasC"));
     ASSERT_TRUE(c.next());
-    EXPECT_EQ(Dinero::desdeVariant(c.value(0)), DPago("250"));
-    EXPECT_EQ(Dinero::desdeVariant(c.value(1)), DPago("250"));
+    EXPECT_EQ(Dinero::desdeVariant(c.value(0)), D("250"));
+    EXPECT_EQ(Dinero::desdeVariant(c.value(1)), D("250"));
     EXPECT_EQ(c.value(2).toInt(), 1);
 }
 
 TEST_P(PagoPrueba, SinVueltoElEfectivoQuedaAFavorDelCliente)
 {
     Pago p = venta("100");
-    p.efectivo = DPago("120");
+    p.efectivo = D("120");
     p.noVuelto = true;
     sumar(p);
     const ResultadoPago r = PostearPago(p);
     EXPECT_TRUE(p.abonarDif);
     EXPECT_EQ(r.vuelto, Dinero());
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), DPago("1120"));
-    EXPECT_EQ(lineasCajaPago(), (std::vector<LineaPago>{{0, 1, "120.00", "1120.00"}}));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("1120"));
+    EXPECT_EQ(lineasCaja(), (std::vector<Linea>{{0, 1, "120.00", "1120.00"}}));
 }
 
 TEST_P(PagoPrueba, SinDocsEnCobroLosDocumentosQuedanCobrados)
@@ -227,8 +227,8 @@ TEST_P(PagoPrueba, SinDocsEnCobroLosDocumentosQuedanCobrados)
     sumar(p);
     PostearPago(p);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {p.lineas[0].idDocPago}).toInt(), 4);
-    EXPECT_EQ(contarPago(QStringLiteral("CuentasC")), 0);
-    EXPECT_EQ(contarPago(QStringLiteral("AbonosC")), 0);
+    EXPECT_EQ(contar(QStringLiteral("CuentasC")), 0);
+    EXPECT_EQ(contar(QStringLiteral("AbonosC")), 0);
 }
 
 // A credit note that no longer pays stops the whole payment; nothing of it is kept.
@@ -251,10 +251,10 @@ TEST_P(PagoPrueba, NotaDeCreditoQueNoPagaRevierteTodo)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(RevisarNotaCredito(kCliente, c.nDoc, DPago(c.monto)), c.mensaje);
+        EXPECT_EQ(RevisarNotaCredito(kCliente, c.nDoc, D(c.monto)), c.mensaje);
         Pago p = venta("100");
         p.lineas = {nota(c.monto, c.nDoc)};
-        p.efectivo = DPago("100");
+        p.efectivo = D("100");
         sumar(p);
         try {
             PostearPago(p);
@@ -264,8 +264,8 @@ TEST_P(PagoPrueba, NotaDeCreditoQueNoPagaRevierteTodo)
             EXPECT_EQ(e.descripcion, c.mensaje);
         }
         EXPECT_FALSE(Transaccion::enCurso());
-        EXPECT_EQ(contarPago(QStringLiteral("MovCaja")), 0);
-        EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), DPago("1000"));
+        EXPECT_EQ(contar(QStringLiteral("MovCaja")), 0);
+        EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("1000"));
         EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 10);
     }
 }
@@ -273,7 +273,7 @@ TEST_P(PagoPrueba, NotaDeCreditoQueNoPagaRevierteTodo)
 // The note passed the dialog's check, then another station spent part of it before the posting.
 TEST_P(PagoPrueba, NotaGastadaPorOtraEstacionEntreChequeoYPosteo)
 {
-    ASSERT_EQ(RevisarNotaCredito(kCliente, 77, DPago("40")), QString());
+    ASSERT_EQ(RevisarNotaCredito(kCliente, 77, D("40")), QString());
     EjecutarSql(QStringLiteral("UPDATE NotasCredito SET Liquidado = 20 WHERE IdDoc = 1"));
     Pago p = venta("40");
     p.lineas = {nota("40")};
@@ -284,18 +284,18 @@ TEST_P(PagoPrueba, NotaGastadaPorOtraEstacionEntreChequeoYPosteo)
     } catch (const ErrorBaseDatos& e) {
         EXPECT_EQ(e.descripcion, QStringLiteral("El Monto sobrepasa lo disponible\rNota de Crédito No. 77"));
     }
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Liquidado FROM NotasCredito WHERE IdDoc = 1")), DPago("20"));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Liquidado FROM NotasCredito WHERE IdDoc = 1")), D("20"));
 }
 
 TEST_P(PagoPrueba, PagoEnEfectivoSolo)
 {
-    PagoEfectivo p{DPago("0.2"), DPago("0.2"), DPago("0.5"), kCaja, 40, QDate(2024, 3, 10), QStringLiteral("Pago por Venta")};
+    PagoEfectivo p{D("0.2"), D("0.2"), D("0.5"), kCaja, 40, QDate(2024, 3, 10), QStringLiteral("Pago por Venta")};
     EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = 0.1 WHERE IdCaja = 1"));
     const int clave = PostearPagoEfectivo(p);
     EXPECT_GT(clave, 0);
     EXPECT_EQ(p.totalAPagar, Dinero());
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Cajas WHERE Balance = 0.3")).toInt(), 1);
-    EXPECT_EQ(lineasCajaPago(), (std::vector<LineaPago>{{0, 1, "0.20", "0.30"}}));
+    EXPECT_EQ(lineasCaja(), (std::vector<Linea>{{0, 1, "0.20", "0.30"}}));
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDocRg, NDoc, Motivo, IdMovCaja FROM MovCaja"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -304,9 +304,9 @@ TEST_P(PagoPrueba, PagoEnEfectivoSolo)
 
     PagoEfectivo cero{Dinero(), Dinero(), Dinero(), kCaja, 41, QDate(2024, 3, 10), QString()};
     EXPECT_EQ(PostearPagoEfectivo(cero, 77), 77);
-    EXPECT_EQ(contarPago(QStringLiteral("MovCaja")), 1);
+    EXPECT_EQ(contar(QStringLiteral("MovCaja")), 1);
 
-    PagoEfectivo conClave{DPago("5"), DPago("5"), DPago("5"), kCaja, 42, QDate(2024, 3, 10), QString()};
+    PagoEfectivo conClave{D("5"), D("5"), D("5"), kCaja, 42, QDate(2024, 3, 10), QString()};
     EXPECT_EQ(PostearPagoEfectivo(conClave, 70), 70);
 }
 
@@ -377,7 +377,7 @@ TEST_P(PagoPrueba, DosEstacionesNoGuardanElMismoRecibo)
     });
     listo.wait();
     Pago p = venta("20");
-    p.efectivo = DPago("20");
+    p.efectivo = D("20");
     sumar(p);
     try {
         PostearPago(p);
@@ -389,8 +389,8 @@ TEST_P(PagoPrueba, DosEstacionesNoGuardanElMismoRecibo)
     EXPECT_EQ(p.nDoc, 11);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM MovCaja WHERE IdDocRg = 5")).toInt(), 2);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 12);
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), DPago("1050"));
-    EXPECT_EQ(lineasCajaPago(), (std::vector<LineaPago>{{0, 1, "20.00", "1050.00"}}));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("1050"));
+    EXPECT_EQ(lineasCaja(), (std::vector<Linea>{{0, 1, "20.00", "1050.00"}}));
 }
 
 ZELBO_INSTANCIAR_BD(PagoPrueba);

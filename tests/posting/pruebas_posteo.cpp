@@ -21,12 +21,12 @@ using namespace zelbo::existencias;
 
 namespace {
 
-constexpr int kBodegaPosteo = 1;
+constexpr int kBodega = 1;
 constexpr int kRutero = 2; // route seller 3's truck stock
-constexpr int kProductoPosteo = 10;
+constexpr int kProducto = 10;
 constexpr int kCaja12 = 50; // a box of 12 units of kProducto
 
-double existenciaPosteo(int pv, int producto, int lote, int derivado = 0)
+double existencia(int pv, int producto, int lote, int derivado = 0)
 {
     return ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "
                                    "AND IdLote = ? AND IdDerivadoDet = ?"),
@@ -34,7 +34,7 @@ double existenciaPosteo(int pv, int producto, int lote, int derivado = 0)
         .toDouble();
 }
 
-int contarPosteo(const QString& tabla) { return ValorSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
+int contar(const QString& tabla) { return ValorSql(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).toInt(); }
 
 struct LineaLeida {
     int lote;
@@ -49,7 +49,7 @@ void PrintTo(const LineaLeida& l, std::ostream* os)
     *os << "{lote " << l.lote << ", cantidad " << l.cantidad << ", saldo " << l.saldo << ", split " << l.split << "}";
 }
 
-std::vector<LineaLeida> lineasPosteo(int idMovPV)
+std::vector<LineaLeida> lineas(int idMovPV)
 {
     std::vector<LineaLeida> r;
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT MovPVLote.IdLote, DetalleMovPVenta.Cantidad, DetalleMovPVenta.Saldo, "
@@ -98,7 +98,7 @@ protected:
     {
         LineaIngreso l;
         l.idMovPV = idMovPV;
-        l.idProducto = kProductoPosteo;
+        l.idProducto = kProducto;
         l.cantidad = cantidad;
         l.unidades = unidades;
         l.idLote = idLote;
@@ -108,7 +108,7 @@ protected:
     {
         LineaEgreso l;
         l.idMovPV = idMovPV;
-        l.idProducto = kProductoPosteo;
+        l.idProducto = kProducto;
         l.cantidad = cantidad;
         l.idLote = idLote;
         return l;
@@ -118,9 +118,9 @@ protected:
 TEST_P(Posteo, IngresoEnPresentacionYPesoExacto)
 {
     lote(2, "Viejo", "2024-06-01");
-    existe(kBodegaPosteo, 2, 30);
+    existe(kBodega, 2, 30);
     PosteoExistencias p;
-    const int mpv = abrir(p, kBodegaPosteo, 1);
+    const int mpv = abrir(p, kBodega, 1);
     LineaIngreso caja = ingreso(mpv, 2, 0, 12);
     caja.lote = QStringLiteral("L-24");
     caja.fechaV = QDate(2025, 1, 31);
@@ -130,8 +130,8 @@ TEST_P(Posteo, IngresoEnPresentacionYPesoExacto)
     p.Confirmar();
 
     EXPECT_NE(nuevo, 1);
-    EXPECT_EQ(lineasPosteo(mpv), (std::vector<LineaLeida>{{nuevo, 24, 54, 24}, {1, 1.25, 55.25, 1.25}}));
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kBodegaPosteo, kProductoPosteo, nuevo), 24);
+    EXPECT_EQ(lineas(mpv), (std::vector<LineaLeida>{{nuevo, 24, 54, 24}, {1, 1.25, 55.25, 1.25}}));
+    EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, nuevo), 24);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Ubicacion FROM ExistenciaPVenta WHERE IdLote = ?"), {nuevo}).toString(),
               QStringLiteral("Estante 3"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Tablas FROM Movimientos")).toString(), QStringLiteral("4"));
@@ -141,13 +141,13 @@ TEST_P(Posteo, MismoLoteCreceOtroLoteEsOtraLinea)
 {
     lote(2, "B", "2025-01-01");
     PosteoExistencias p;
-    const int mpv = abrir(p, kBodegaPosteo, 1);
+    const int mpv = abrir(p, kBodega, 1);
     p.Ingresar(ingreso(mpv, 3, 1));
     p.Ingresar(ingreso(mpv, 4, 2));
     p.Ingresar(ingreso(mpv, 2, 1));
     p.Confirmar();
-    EXPECT_EQ(lineasPosteo(mpv), (std::vector<LineaLeida>{{1, 5, 5, 5}, {2, 4, 7, 4}}));
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kBodegaPosteo, kProductoPosteo, 1), 5);
+    EXPECT_EQ(lineas(mpv), (std::vector<LineaLeida>{{1, 5, 5, 5}, {2, 4, 7, 4}}));
+    EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, 1), 5);
 }
 
 TEST_P(Posteo, LotePorNombreSoloEntreLosDelProducto)
@@ -158,7 +158,7 @@ TEST_P(Posteo, LotePorNombreSoloEntreLosDelProducto)
     EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion) VALUES (1, 11, 2, 1, '')"));
 
     PosteoExistencias p;
-    const int mpv = abrir(p, kBodegaPosteo, 1);
+    const int mpv = abrir(p, kBodega, 1);
     LineaIngreso l = ingreso(mpv, 1, 0);
     l.lote = QStringLiteral("l-9"); // another product's lot of this name is not this product's
     l.fechaV = QDate(2024, 9, 9);
@@ -200,15 +200,15 @@ TEST_P(Posteo, EgresoRepartidoPorVencimiento)
         EjecutarSql(QStringLiteral("DELETE FROM Lotes WHERE IdLote > 1"));
         for (size_t i = 0; i < c.lotes.size(); ++i) {
             lote(int(i) + 2, QStringLiteral("L%1").arg(i), QDate(2025, 1, 1).addMonths(int(i)).toString(Qt::ISODate));
-            existe(kBodegaPosteo, int(i) + 2, c.lotes[i]);
+            existe(kBodega, int(i) + 2, c.lotes[i]);
         }
         PosteoExistencias p;
-        const int mpv = abrir(p, kBodegaPosteo, 2);
+        const int mpv = abrir(p, kBodega, 2);
         p.EgresarRepartido(egreso(mpv, c.vende));
         p.Confirmar();
-        for (size_t i = 0; i < c.quedan.size(); ++i) EXPECT_NEAR(existenciaPosteo(kBodegaPosteo, kProductoPosteo, int(i) + 2), c.quedan[i], 1e-9);
+        for (size_t i = 0; i < c.quedan.size(); ++i) EXPECT_NEAR(existencia(kBodega, kProducto, int(i) + 2), c.quedan[i], 1e-9);
         std::vector<std::pair<int, double>> partes;
-        for (const LineaLeida& l : lineasPosteo(mpv)) partes.emplace_back(l.lote, l.cantidad);
+        for (const LineaLeida& l : lineas(mpv)) partes.emplace_back(l.lote, l.cantidad);
         EXPECT_EQ(partes, c.partes);
     }
 }
@@ -216,26 +216,26 @@ TEST_P(Posteo, EgresoRepartidoPorVencimiento)
 TEST_P(Posteo, EgresoSinExistenciasCreaLaFilaEnElLoteGeneral)
 {
     PosteoExistencias p;
-    const int mpv = abrir(p, kBodegaPosteo, 2);
+    const int mpv = abrir(p, kBodega, 2);
     LineaEgreso l = egreso(mpv, 1);
     l.unidades = 12;
     p.EgresarRepartido(l);
     p.Confirmar();
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kBodegaPosteo, kProductoPosteo, 1), -12);
-    EXPECT_EQ(lineasPosteo(mpv), (std::vector<LineaLeida>{{1, 12, -12, 12}}));
+    EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, 1), -12);
+    EXPECT_EQ(lineas(mpv), (std::vector<LineaLeida>{{1, 12, -12, 12}}));
 }
 
 TEST_P(Posteo, AnularDevuelveCadaLoteYNoDosVeces)
 {
     lote(2, "A", "2024-05-01");
     lote(3, "B", "2024-08-01");
-    existe(kBodegaPosteo, 2, 5);
-    existe(kBodegaPosteo, 3, 10);
+    existe(kBodega, 2, 5);
+    existe(kBodega, 3, 10);
     int idMov = 0;
     {
         PosteoExistencias p;
         idMov = p.AbrirMovimiento(QStringLiteral("2,4"), QStringLiteral("Venta"));
-        const int mpv = p.AbrirEncabezado(idMov, kBodegaPosteo, 2, 1, 1, QDate(2024, 3, 1), QStringLiteral("Venta"));
+        const int mpv = p.AbrirEncabezado(idMov, kBodega, 2, 1, 1, QDate(2024, 3, 1), QStringLiteral("Venta"));
         p.EgresarRepartido(egreso(mpv, 8));
         p.Confirmar();
     }
@@ -244,15 +244,15 @@ TEST_P(Posteo, AnularDevuelveCadaLoteYNoDosVeces)
     p.Anular(idMov, anulacion);
     p.Confirmar();
 
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kBodegaPosteo, kProductoPosteo, 2), 5);
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kBodegaPosteo, kProductoPosteo, 3), 10);
+    EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, 2), 5);
+    EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, 3), 10);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMov = ?"), {idMov}).toInt(), 0);
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT TipoM, Estado, Motivo, IdMovPV FROM MovPVenta WHERE IdMov = ?"), {anulacion});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toInt(), 0);
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("Anulación Venta"));
-    EXPECT_EQ(lineasPosteo(q.value(3).toInt()), (std::vector<LineaLeida>{{2, 5, 12, 5}, {3, 3, 15, 3}}));
+    EXPECT_EQ(lineas(q.value(3).toInt()), (std::vector<LineaLeida>{{2, 5, 12, 5}, {3, 3, 15, 3}}));
     EXPECT_TRUE(ValorSql(QStringLiteral("SELECT Tablas FROM Movimientos WHERE IdMov = ?"), {anulacion}).isNull());
 
     PosteoExistencias otra;
@@ -280,16 +280,16 @@ TEST_P(Posteo, PuntoDelRuteroLlevaExistenciaPorPresentacion)
         l.idDerivado = kCaja12;
         p.EgresarRepartido(l);
         p.Confirmar();
-        EXPECT_EQ(lineasPosteo(mpv), (std::vector<LineaLeida>{{1, 12, 24, 12}}));
+        EXPECT_EQ(lineas(mpv), (std::vector<LineaLeida>{{1, 12, 24, 12}}));
     }
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kRutero, kProductoPosteo, 1, kCaja12), 24);
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kRutero, kProductoPosteo, 1, 0), 7);
+    EXPECT_DOUBLE_EQ(existencia(kRutero, kProducto, 1, kCaja12), 24);
+    EXPECT_DOUBLE_EQ(existencia(kRutero, kProducto, 1, 0), 7);
 
     PosteoExistencias p;
     p.Anular(idMov, p.AbrirMovimiento(QVariant(), QStringLiteral("Anulación")));
     p.Confirmar();
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kRutero, kProductoPosteo, 1, kCaja12), 36);
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kRutero, kProductoPosteo, 1, 0), 7);
+    EXPECT_DOUBLE_EQ(existencia(kRutero, kProducto, 1, kCaja12), 36);
+    EXPECT_DOUBLE_EQ(existencia(kRutero, kProducto, 1, 0), 7);
 }
 
 class CapturaDePrueba : public CapturaNSerie {
@@ -305,7 +305,7 @@ TEST_P(Posteo, TerminarGuardaSeriesYAvanzaElContador)
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (5, 8, 'Ingreso', 3, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (6, 8, 'Manual', 3, 0)"));
     PosteoExistencias p;
-    const int mpv = abrir(p, kBodegaPosteo, 1);
+    const int mpv = abrir(p, kBodega, 1);
     CapturaDePrueba apagada, captura;
     const bool antes = blNumerosDeSerie;
     blNumerosDeSerie = false;
@@ -327,7 +327,7 @@ TEST_P(Posteo, TerminarNoRetrocedeElContador)
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (5, 20, 'Ingreso', 3, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (6, 8, 'Manual', 3, 0)"));
     PosteoExistencias p;
-    const int mpv = abrir(p, kBodegaPosteo, 1);
+    const int mpv = abrir(p, kBodega, 1);
     p.Terminar(mpv, 5, 8);
     p.Terminar(mpv, 6, 11, nullptr, true);
     p.Confirmar();
@@ -337,10 +337,10 @@ TEST_P(Posteo, TerminarNoRetrocedeElContador)
 
 TEST_P(Posteo, UnaFallaAMitadNoDejaNada)
 {
-    existe(kBodegaPosteo, 1, 10);
+    existe(kBodega, 1, 10);
     {
         PosteoExistencias p;
-        const int mpv = abrir(p, kBodegaPosteo, 2);
+        const int mpv = abrir(p, kBodega, 2);
         p.EgresarRepartido(egreso(mpv, 4));
         EXPECT_THROW(p.EgresarRepartido(egreso(mpv + 100, 1)), ErrorBaseDatos); // no such header
     }
@@ -348,23 +348,23 @@ TEST_P(Posteo, UnaFallaAMitadNoDejaNada)
         // Inside the caller's transaction the posting joins it, and goes with its rollback.
         Transaccion t;
         PosteoExistencias p;
-        p.EgresarRepartido(egreso(abrir(p, kBodegaPosteo, 2), 4));
+        p.EgresarRepartido(egreso(abrir(p, kBodega, 2), 4));
         p.Confirmar();
     }
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kBodegaPosteo, kProductoPosteo, 1), 10);
-    EXPECT_EQ(contarPosteo(QStringLiteral("Movimientos")), 0);
-    EXPECT_EQ(contarPosteo(QStringLiteral("MovPVenta")), 0);
-    EXPECT_EQ(contarPosteo(QStringLiteral("DetalleMovPVenta")), 0);
-    EXPECT_EQ(contarPosteo(QStringLiteral("MovPVLote")), 0);
+    EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, 1), 10);
+    EXPECT_EQ(contar(QStringLiteral("Movimientos")), 0);
+    EXPECT_EQ(contar(QStringLiteral("MovPVenta")), 0);
+    EXPECT_EQ(contar(QStringLiteral("DetalleMovPVenta")), 0);
+    EXPECT_EQ(contar(QStringLiteral("MovPVLote")), 0);
 }
 
 // Lot 0 names no lot: an issue from it is refused, whoever calls, and leaves no row behind.
 TEST_P(Posteo, LoteCeroSeRechaza)
 {
-    existe(kBodegaPosteo, 1, 10);
+    existe(kBodega, 1, 10);
     {
         PosteoExistencias p;
-        const int mpv = abrir(p, kBodegaPosteo, 2);
+        const int mpv = abrir(p, kBodega, 2);
         try {
             p.EgresarDeLote(egreso(mpv, 3, 0));
             ADD_FAILURE() << "lote 0 aceptado";
@@ -372,8 +372,8 @@ TEST_P(Posteo, LoteCeroSeRechaza)
             EXPECT_EQ(e.descripcion, QStringLiteral("Una línea del producto Azúcar no tiene un lote válido."));
         }
     }
-    EXPECT_EQ(contarPosteo(QStringLiteral("Movimientos")), 0);
-    EXPECT_EQ(contarPosteo(QStringLiteral("ExistenciaPVenta WHERE IdLote = 0")), 0);
+    EXPECT_EQ(contar(QStringLiteral("Movimientos")), 0);
+    EXPECT_EQ(contar(QStringLiteral("ExistenciaPVenta WHERE IdLote = 0")), 0);
 }
 
 TEST_P(Posteo, DosEstacionesCreanLaMismaFilaFaltante)
@@ -396,7 +396,7 @@ TEST_P(Posteo, DosEstacionesCreanLaMismaFilaFaltante)
     listo.wait();
     try {
         PosteoExistencias p;
-        const int mpv = abrir(p, kBodegaPosteo, 1);
+        const int mpv = abrir(p, kBodega, 1);
         p.Ingresar(ingreso(mpv, 2, 1));
         p.Confirmar();
     } catch (const ErrorBaseDatos& e) {
@@ -404,7 +404,7 @@ TEST_P(Posteo, DosEstacionesCreanLaMismaFilaFaltante)
     }
     otra.join();
     EXPECT_EQ(falla, "");
-    EXPECT_DOUBLE_EQ(existenciaPosteo(kBodegaPosteo, kProductoPosteo, 1), 5);
+    EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, 1), 5);
 }
 
 ZELBO_INSTANCIAR_BD(Posteo);

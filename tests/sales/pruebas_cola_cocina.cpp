@@ -13,11 +13,11 @@ using namespace zelbo::ventas;
 
 namespace {
 
-struct AvisosGrabadosCocina : ServicioAvisosEstacion {
+struct AvisosGrabados : ServicioAvisosEstacion {
     QStringList enviados;
     void enviar(const QString& c) override { enviados << c; }
-    AvisosGrabadosCocina() { InstalarAvisosEstacion(this); }
-    ~AvisosGrabadosCocina() override { InstalarAvisosEstacion(nullptr); }
+    AvisosGrabados() { InstalarAvisosEstacion(this); }
+    ~AvisosGrabados() override { InstalarAvisosEstacion(nullptr); }
 };
 
 class ColaCocinaPrueba : public PruebaVentas {
@@ -95,7 +95,7 @@ TEST_P(ColaCocinaPrueba, NumeroDelDia)
 // a combo position keeps its own row.
 TEST_P(ColaCocinaPrueba, MismoArticuloSumaEnUnaFila)
 {
-    AvisosGrabadosCocina avisos;
+    AvisosGrabados avisos;
     const int orden = cola->NuevaOrdenCocina(1, QDate(2026, 12, 14), QTime(), QString());
     lineaDe(5);
     cola->AgregarAOrden(orden, 5, 0, 1, QStringLiteral("nota"), 0, 1);
@@ -111,7 +111,7 @@ TEST_P(ColaCocinaPrueba, MismoArticuloSumaEnUnaFila)
 // the order with it, and the next kitchen line opens a new order with the next number.
 TEST_P(ColaCocinaPrueba, QuitarHastaBorrarLaOrden)
 {
-    AvisosGrabadosCocina avisos;
+    AvisosGrabados avisos;
     const QDate hoy(2026, 12, 14);
     const int orden = cola->NuevaOrdenCocina(1, hoy, QTime(), QString());
     lineaDe(5);
@@ -137,14 +137,14 @@ TEST_P(ColaCocinaPrueba, BorrarYPreferenciaApagada)
     lineaDe(5);
     cola->AgregarAOrden(orden, 5, 0, 1, QString(), 0, 1);
     {
-        AvisosGrabadosCocina avisos;
+        AvisosGrabados avisos;
         cola->BorrarOrden(orden);
         EXPECT_EQ(avisos.enviados, QStringList{QStringLiteral("ORDEN")});
     }
     EXPECT_EQ(ordenes(), 0);
     EXPECT_TRUE(filas(orden).isEmpty());
     blOrdenEnEspera = false;
-    AvisosGrabadosCocina avisos;
+    AvisosGrabados avisos;
     EXPECT_EQ(cola->NuevaOrdenCocina(1, QDate(2026, 12, 14), QTime(), QString()), 0);
     cola->AgregarAOrden(1, 5, 0, 1, QString(), 0, 1);
     cola->BorrarOrden(1);
@@ -161,7 +161,7 @@ TEST_P(ColaCocinaPrueba, NotasComoValores)
     lineaDe(5);
     cola->AgregarAOrden(orden, 5, 0, 1, QString(), 0, 1);
     cola->AgregarAOrden(orden, 5, 0, 1, QString(), 3, 1);
-    AvisosGrabadosCocina avisos;
+    AvisosGrabados avisos;
     cola->GuardarNotasOrden(QStringLiteral(" para O'Brien'); DELETE FROM ColaDeEntregas; -- "));
     cola->GuardarNotaLinea(5, 0, QStringLiteral("bien cocido"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Observaciones FROM ColaDeEntregas")).toString(),

@@ -36,11 +36,11 @@ using namespace zelbo;
 
 namespace {
 
-struct AvisosGrabadosConclusion : ServicioAvisosEstacion {
+struct AvisosGrabados : ServicioAvisosEstacion {
     QStringList comandos;
     bool enTransaccion = false;
-    AvisosGrabadosConclusion() { InstalarAvisosEstacion(this); }
-    ~AvisosGrabadosConclusion() override { InstalarAvisosEstacion(nullptr); }
+    AvisosGrabados() { InstalarAvisosEstacion(this); }
+    ~AvisosGrabados() override { InstalarAvisosEstacion(nullptr); }
     void enviar(const QString& c) override
     {
         comandos << c;
@@ -169,7 +169,7 @@ public: // the cases' lambdas drive the fixture
     }
 
     TerminalConclusion terminal;
-    AvisosGrabadosConclusion avisos;
+    AvisosGrabados avisos;
     std::unique_ptr<frmVentas> f;
 };
 ZELBO_INSTANCIAR_BD(Conclusion);

@@ -22,7 +22,7 @@ using namespace zelbo::stock;
 
 namespace {
 
-constexpr int kBodegaIngreso = 1;
+constexpr int kBodega = 1;
 constexpr int kDocAuto = 20;   // numbers itself, counter at 15
 constexpr int kDocManual = 21; // counter at 7, typed numbers
 
@@ -43,10 +43,10 @@ std::vector<FilaDetalle> detalle(int idMovPV)
     return r;
 }
 
-double existenciaIngreso(int producto, int lote = 1)
+double existencia(int producto, int lote = 1)
 {
     return ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? AND IdLote = ?"),
-                    {kBodegaIngreso, producto, lote})
+                    {kBodega, producto, lote})
         .toDouble();
 }
 
@@ -84,7 +84,7 @@ protected:
     DatosIngreso datos(int idDocRg, qint64 nDoc)
     {
         DatosIngreso d;
-        d.idPVenta = kBodegaIngreso;
+        d.idPVenta = kBodega;
         d.pVenta = QStringLiteral("Bodega");
         d.idDocRg = idDocRg;
         d.nDoc = nDoc;
@@ -173,8 +173,8 @@ TEST_P(Ingresos, FilasDelPosteo)
     const int lote = ValorSql(QStringLiteral("SELECT IdLote FROM Lotes WHERE Lote = 'L-7'")).toInt();
     ASSERT_GT(lote, 1);
     EXPECT_EQ(LeerFecha(ValorSql(QStringLiteral("SELECT FechaV FROM Lotes WHERE IdLote = ?"), {lote})), QDate(2027, 1, 31));
-    EXPECT_DOUBLE_EQ(existenciaIngreso(10), 4 + 2.5 + 36);
-    EXPECT_DOUBLE_EQ(existenciaIngreso(10, lote), 1);
+    EXPECT_DOUBLE_EQ(existencia(10), 4 + 2.5 + 36);
+    EXPECT_DOUBLE_EQ(existencia(10, lote), 1);
     const std::vector<FilaDetalle> filas = detalle(r.idMovPV);
     ASSERT_EQ(filas.size(), 2u);
     EXPECT_EQ(filas[0].producto, 10);
@@ -194,9 +194,9 @@ TEST_P(Ingresos, ComboMueveSoloSuLinea)
     ExpandirCombo(m_, c_, 30, std::nullopt, 1, 0);
     ASSERT_EQ(m_.rowCount(), 3);
     const ResultadoIngreso r = guardar(datos(kDocAuto, 15));
-    EXPECT_DOUBLE_EQ(existenciaIngreso(30), 1);
-    EXPECT_DOUBLE_EQ(existenciaIngreso(10), 0);
-    EXPECT_DOUBLE_EQ(existenciaIngreso(11), 12);
+    EXPECT_DOUBLE_EQ(existencia(30), 1);
+    EXPECT_DOUBLE_EQ(existencia(10), 0);
+    EXPECT_DOUBLE_EQ(existencia(11), 12);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Cantidad FROM DetalleMovPVenta WHERE IdMovPV = ? AND IdProducto = 10"), {r.idMovPV})
                          .toDouble(),
                      2);
@@ -258,7 +258,7 @@ TEST_P(Ingresos, CompraPorPartes)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM DetalleCompra WHERE IdDetalleC = 100")).toString(), QStringLiteral("-4"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM DetalleCompra WHERE IdDetalleC = 101")).toString(), QStringLiteral("1"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 3);
-    EXPECT_DOUBLE_EQ(existenciaIngreso(10), 72);
+    EXPECT_DOUBLE_EQ(existencia(10), 72);
 
     p = LeerCompraPendiente(id);
     ASSERT_EQ(p.lineas.size(), 1);
@@ -271,7 +271,7 @@ TEST_P(Ingresos, CompraPorPartes)
     d.idCompra = id;
     guardar(d);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 1);
-    EXPECT_DOUBLE_EQ(existenciaIngreso(10), 120);
+    EXPECT_DOUBLE_EQ(existencia(10), 120);
 }
 
 // One purchase of 10 loaded on two screens: 6 received on one, then 10 on the other, which
@@ -299,7 +299,7 @@ TEST_P(Ingresos, CompraCargadaEnDosPantallas)
     } catch (const ErrorBaseDatos& e) {
         EXPECT_EQ(e.descripcion, QStringLiteral("La compra ya tiene ingresado lo que esta línea trae: de Azúcar solo queda pendiente 4."));
     }
-    EXPECT_DOUBLE_EQ(existenciaIngreso(10), 6);
+    EXPECT_DOUBLE_EQ(existencia(10), 6);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM DetalleCompra WHERE IdDetalleC = 100")).toString(), QStringLiteral("-4"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 3);
 }

@@ -73,7 +73,7 @@ TEST(MarcoDocumento, FilaDeTituloYControles)
     GuardarRegistro(QStringLiteral("Name"), QString(), 1);
 }
 
-struct CasoTeclaMarco {
+struct CasoTecla {
     const char* nombre;
     Qt::Key tecla;
     Qt::KeyboardModifiers modificadores;
@@ -86,7 +86,7 @@ struct CasoTeclaMarco {
 // the field.
 TEST(MarcoDocumento, MapaDeTeclas)
 {
-    const QList<CasoTeclaMarco> casos = {
+    const QList<CasoTecla> casos = {
         {"F10 con cualquier modificador", Qt::Key_F10, Qt::ShiftModifier, false, {"F10"}, {}},
         {"Alt+F4 antes que F4", Qt::Key_F4, Qt::AltModifier, false, {"Alt+F4"}, {}},
         {"F4 solo", Qt::Key_F4, Qt::NoModifier, false, {"F4"}, {}},
@@ -99,7 +99,7 @@ TEST(MarcoDocumento, MapaDeTeclas)
         {"Esc abre el menú", Qt::Key_Escape, Qt::NoModifier, false, {"Esc"}, {}},
         {"Esc es del editor abierto", Qt::Key_Escape, Qt::NoModifier, true, {}, {}},
     };
-    for (const CasoTeclaMarco& c : casos) {
+    for (const CasoTecla& c : casos) {
         SCOPED_TRACE(c.nombre);
         PantallaPrueba p;
         p.show();
