@@ -1,6 +1,7 @@
 #include "accounts/PantallasCuentas.h"
 #include "catalog/Catalogo.h"
 #include "catalog/RegistroSeries.h"
+#include "config/PantallasConfig.h"
 #include "core/Registro.h"
 #include "purchasing/frmCompras.h"
 #include "sales/PantallasVentas.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     zelbo::RegistrarPantallasCuentas();
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();
+    zelbo::config::RegistrarPantallasConfig();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();

@@ -4,7 +4,12 @@
 #include "accounts/PantallasCaja.h"
 #include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmAnulacionVentas.h"
+#include "accounts/frmClientes.h"
+#include "accounts/frmNotaCreditoC.h"
+#include "accounts/frmNotaDebitoC.h"
+#include "schema/Codigos.h"
 #include "shell/PantallasMenu.h"
+#include "ui/EntradasDialogo.h"
 
 namespace zelbo {
 
@@ -12,6 +17,10 @@ void RegistrarPantallasCuentas()
 {
     RegistrarPantalla(QStringLiteral("frmAnulacionVentas"), [] { return new frmAnulacionVentas; });
     RegistrarPantalla(QStringLiteral("frmAnulacionTrans"), [] { return new frmAnulacionTrans; });
+    RegistrarPantalla(QStringLiteral("frmClientes"), [] { return new frmClientes; });
+    RegistrarPantalla(QStringLiteral("frmNotaCreditoC"), [] { return new frmNotaCreditoC; });
+    RegistrarPantalla(QStringLiteral("frmNotaDebitoC"), [] { return new frmNotaDebitoC; });
+    RegistrarElegirNotaCredito(codigos::TiposNota::Cliente, ElegirNotaCreditoCliente);
     RegistrarPantallasCaja();
     RegistrarPantallasBancos();
 }

@@ -1,8 +1,8 @@
 #include "catalog/Series.h"
 
-#include "catalog/SentenciasSeries.h"
 #include "core/Conexion.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -10,6 +10,10 @@
 #include <numeric>
 
 namespace zelbo::series {
+
+using posteo::Ejecutar;
+using posteo::Preparada;
+using posteo::Valor;
 
 namespace {
 
@@ -88,7 +92,7 @@ void cortarPadre(QVector<FilaSerie>& filas, int i, int idPVenta, const ContextoS
 
     // Replaced first and only while live: of two stations cutting the same range, the second
     // finds it replaced (or waits for the first to finish) and its whole save rolls back.
-    if (ComandoPreparado(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = ? AND Estado <> 0"), {r.IdPadre}) != 1)
+    if (Ejecutar(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = ? AND Estado <> 0"), {r.IdPadre}) != 1)
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("El rango de números de serie ") + pInicio + QStringLiteral(" A ") + pFin
                                                        + QStringLiteral(" fue modificado en otra estación. Vuelva a intentarlo."));
     if (ps <= s - 1) {
@@ -109,24 +113,24 @@ void guardarFila(QVector<FilaSerie>& filas, int i, int idDetMovPV, int idPVenta,
     if (filas[i].IdPadre != 0) cortarPadre(filas, i, idPVenta, c);
     const FilaSerie& r = filas[i];
     // A live row wins over replaced ones with the same texts.
-    const QVariant hallado = ValorPreparado(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE IdProducto = ? AND IdDerivado = ? AND NSerie = ? "
-                                                     "AND COALESCE(NSerieFin, '') = ? ORDER BY CASE WHEN Estado <> 0 THEN 0 ELSE 1 END, IdNSerie LIMIT 1"),
-                                      {r.IdProducto, r.IdDerivado, texto(r.NSerie), texto(r.NSerieFin)});
+    const QVariant hallado = Valor(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE IdProducto = ? AND IdDerivado = ? AND NSerie = ? "
+                                                  "AND COALESCE(NSerieFin, '') = ? ORDER BY CASE WHEN Estado <> 0 THEN 0 ELSE 1 END, IdNSerie LIMIT 1"),
+                                   {r.IdProducto, r.IdDerivado, texto(r.NSerie), texto(r.NSerieFin)});
     int id = hallado.toInt();
     if (id != 0) {
         if (!viejos.removeOne(id))
-            ComandoPreparado(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ?"), {c.Estado, idPVenta, id});
+            Ejecutar(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ?"), {c.Estado, idPVenta, id});
     } else {
         id = insertarSerie(r, r.IdPadre, idPVenta, r.NSerie, r.NSerieFin, c.Estado);
     }
-    ComandoPreparado(QStringLiteral("INSERT INTO MovPVNSerie(IdDetMovPV,IdNSerie,Estado) VALUES (?,?,?)"), {idDetMovPV, id, c.Estado});
+    Ejecutar(QStringLiteral("INSERT INTO MovPVNSerie(IdDetMovPV,IdNSerie,Estado) VALUES (?,?,?)"), {idDetMovPV, id, c.Estado});
 }
 
 /// A serial taken out of a stored movement goes back to the state and point of its latest
 /// remaining link, or into stock at the movement's point when it has none.
 void devolverSeries(const QVector<int>& ids, int idMovPVBD)
 {
-    const int idPVenta = ValorPreparado(QStringLiteral("SELECT IdPVenta FROM MovPVenta WHERE IdMovPV = ?"), {idMovPVBD}).toInt();
+    const int idPVenta = Valor(QStringLiteral("SELECT IdPVenta FROM MovPVenta WHERE IdMovPV = ?"), {idMovPVBD}).toInt();
     for (int id : ids) {
         QSqlQuery& q = Preparada(QStringLiteral("SELECT MovPVNSerie.Estado, MovPVenta.IdPVenta FROM MovPVNSerie "
                                                  "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV "
@@ -138,7 +142,7 @@ void devolverSeries(const QVector<int>& ids, int idMovPVBD)
         const int estado = hay ? q.value(0).toInt() : codigos::EstadosNSerie::EnBodega;
         const int punto = hay ? q.value(1).toInt() : idPVenta;
         q.finish();
-        ComandoPreparado(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ? AND Estado <> 0"), {estado, punto, id});
+        Ejecutar(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ? AND Estado <> 0"), {estado, punto, id});
     }
 }
 
@@ -157,9 +161,9 @@ void GuardarSeries(QVector<FilaSerie>& filas, bool quitarEliminados, const Conte
                                   {c.IdMovPVBD});
         while (q.next()) viejos.append(q.value(0).toInt());
         q.finish();
-        ComandoPreparado(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV IN "
-                                       "(SELECT IdDetMovPV FROM DetalleMovPVenta WHERE IdMovPV = ?)"),
-                        {c.IdMovPVBD});
+        Ejecutar(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV IN "
+                                "(SELECT IdDetMovPV FROM DetalleMovPVenta WHERE IdMovPV = ?)"),
+                 {c.IdMovPVBD});
         if (idmovpv == 0) idmovpv = c.IdMovPVBD;
     }
 

@@ -2,12 +2,14 @@
 
 #include "catalog/EscrituraCatalogo.h"
 #include "core/Avisos.h"
+#include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include <algorithm>
@@ -152,6 +154,20 @@ void ModeloPrecios::recargar()
 {
     beginResetModel();
     endResetModel();
+}
+
+void ModeloPrecios::LeerTiposCliente()
+{
+    tiposCliente.clear();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdTipoC, Cliente FROM TipoClientes ORDER BY IdTipoC"));
+    while (q.next()) tiposCliente.append({q.value(1).toString(), q.value(0).toInt()});
+}
+
+void ModeloPrecios::LeerNombres()
+{
+    nombres.clear();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Descripcion FROM PreciosDescrip ORDER BY Descripcion"));
+    while (q.next()) nombres << q.value(0).toString();
 }
 
 void ModeloPrecios::bloquear(int columna, bool si)

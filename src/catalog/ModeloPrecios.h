@@ -38,6 +38,9 @@ public:
     QList<QPair<QString, QVariant>> tiposCliente;
     /// Price names offered; a chosen name brings its stored percentage.
     QStringList nombres;
+    /// Reads the client types and the price names afresh.
+    void LeerTiposCliente();
+    void LeerNombres();
     /// Whether "% Desc/Precio" is offered.
     bool preciosBase = false;
     /// The last column shows the row's presentation ("IdDerivado") instead of the change mark.

@@ -1,12 +1,16 @@
 #include "catalog/Series.h"
 
 #include "core/Avisos.h"
-#include "catalog/SentenciasSeries.h"
 #include "core/Conexion.h"
+#include "posting/PosteoSql.h"
 
 #include <QSqlQuery>
 
 namespace zelbo::series {
+
+using posteo::Ejecutar;
+using posteo::Preparada;
+using posteo::Valor;
 
 namespace {
 
@@ -142,11 +146,11 @@ bool soloDigitos(QStringView t)
 /// The state the serial had as of the movements before `idMovPVBD`: its latest earlier link.
 std::optional<int> estadoPrevio(int idNSerie, int idMovPVBD)
 {
-    const QVariant v = ValorPreparado(QStringLiteral("SELECT MovPVNSerie.Estado FROM MovPVNSerie JOIN DetalleMovPVenta "
-                                               "ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV "
-                                               "WHERE MovPVNSerie.IdNSerie = ? AND DetalleMovPVenta.IdMovPV < ? "
-                                               "ORDER BY DetalleMovPVenta.IdMovPV DESC, MovPVNSerie.Estado DESC LIMIT 1"),
-                                {idNSerie, idMovPVBD});
+    const QVariant v = Valor(QStringLiteral("SELECT MovPVNSerie.Estado FROM MovPVNSerie JOIN DetalleMovPVenta "
+                                            "ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV "
+                                            "WHERE MovPVNSerie.IdNSerie = ? AND DetalleMovPVenta.IdMovPV < ? "
+                                            "ORDER BY DetalleMovPVenta.IdMovPV DESC, MovPVNSerie.Estado DESC LIMIT 1"),
+                             {idNSerie, idMovPVBD});
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toInt();
 }

@@ -22,7 +22,7 @@
 
 namespace zelbo::catalogo {
 
-frmDerivados::frmDerivados(QWidget* padre) : QDialog(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Derivado)
+frmDerivados::frmDerivados(QWidget* padre) : DialogoPrecios(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Derivado)
 {
     setObjectName(QStringLiteral("frmDerivados"));
     setWindowTitle(QStringLiteral("Derivados"));
@@ -36,13 +36,6 @@ frmDerivados::frmDerivados(QWidget* padre) : QDialog(padre), precios_(ReglasPrec
         g->addWidget(l, fila, 0);
         g->addWidget(e, fila++, 1);
         return e;
-    };
-    auto boton = [this](const char* nombre, const QString& t, const QString& ayuda = QString()) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(ayuda);
-        b->setAutoDefault(false);
-        return b;
     };
     txtCodBar = texto("txtCodBar", QStringLiteral("Código de barras"));
     txtCodigo = texto("txtCodigo", QStringLiteral("Código"));
@@ -62,27 +55,28 @@ frmDerivados::frmDerivados(QWidget* padre) : QDialog(padre), precios_(ReglasPrec
     modelo_->preciosBase = blPreciosBase;
     PrepararGridPrecios(dgrPrecios, modelo_, true);
     g->addWidget(dgrPrecios, fila++, 0, 1, 2);
-    btnAceptar = boton("btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnCancelar = boton("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnEliminar = boton("btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
-    btnAdd = boton("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar Precio (Ctrl++)"));
-    btnSup = boton("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar Precio (Ctrl+-)"));
-    btnExit = boton("btnExit", QStringLiteral("X"));
+    btnAceptar = BotonDialogo("btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnCancelar = BotonDialogo("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnEliminar = BotonDialogo("btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
+    btnAdd = BotonDialogo("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar Precio (Ctrl++)"));
+    btnSup = BotonDialogo("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar Precio (Ctrl+-)"));
+    btnExit = BotonDialogo("btnExit", QStringLiteral("X"));
     auto* botones = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnSup, btnAceptar, btnCancelar, btnEliminar, btnExit}) botones->addWidget(w);
     g->addLayout(botones, fila, 0, 1, 2);
-    connect(btnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { LimpiarDerivado(); txtCodBar->setFocus(); });
-    connect(btnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { Agregar(); });
-    connect(btnSup, &QPushButton::clicked, this, [this] { Suprimir(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
     connect(modelo_, &ModeloPrecios::cambiado, this, [this] { cambiado_ = true; });
     for (QLineEdit* e : {txtCodBar, txtCodigo, txtDerivado, txtUnidades, txtPeso})
         connect(e, &QLineEdit::textChanged, this, [this] { if (mostrado_ && !llenando_) cambiado_ = true; });
     for (QCheckBox* c : {chkHabil, chkNSerie})
         connect(c, &QCheckBox::clicked, this, [this] { if (mostrado_) cambiado_ = true; });
     precios_.alFallarFormula = [] { MostrarMensaje(QStringLiteral("Error en fórmula."), Estilo::Exclamacion, QString()); };
+    const auto cancelar = [this] {
+        LimpiarDerivado();
+        txtCodBar->setFocus();
+    };
+    TeclasPrecios({[this] { if (btnAceptar->isEnabled()) Aceptar(); }, cancelar, [this] { if (btnEliminar->isEnabled()) Eliminar(); },
+                   [this] { Agregar(); }, [this] { Suprimir(); }, [this] { MenuAcciones(); }},
+                  {btnAceptar, btnCancelar, btnEliminar, btnAdd, btnSup, btnExit});
     OpcionesPantalla o;
     o.arrastrarEn800x600 = true;
     o.cualquierBoton = true;
@@ -94,11 +88,10 @@ frmDerivados::frmDerivados(QWidget* padre) : QDialog(padre), precios_(ReglasPrec
 
 frmDerivados::~frmDerivados() = default;
 
-void frmDerivados::showEvent(QShowEvent* e)
+void frmDerivados::Activar()
 {
     txtPeso->setVisible(blPesoDeProductos);
     dgrPrecios->setColumnHidden(Col::PrecioBase, !blPreciosBase);
-    QDialog::showEvent(e);
 }
 
 void frmDerivados::LimpiarDerivado()
@@ -115,9 +108,7 @@ void frmDerivados::LimpiarDerivado()
     precios_.limpiar();
     precios_.costo = Dinero();
     modelo_->recargar();
-    modelo_->tiposCliente.clear();
-    QSqlQuery tc = EjecutarSql(QStringLiteral("SELECT IdTipoC, Cliente FROM TipoClientes ORDER BY IdTipoC"));
-    while (tc.next()) modelo_->tiposCliente.append({tc.value(1).toString(), tc.value(0).toInt()});
+    modelo_->LeerTiposCliente();
     txtUnidades->setReadOnly(true);
     chkNSerie->setChecked(false);
     chkNSerie->setVisible(blNumerosDeSerie);
@@ -248,12 +239,7 @@ void frmDerivados::Aceptar()
             if (auto* w = findChild<QWidget*>(fallo->control)) w->setFocus();
             return;
         }
-        try {
-            GuardarDerivado(d, precios_);
-        } catch (const ErrorBaseDatos& e) {
-            MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
-            return;
-        }
+        if (!GuardarMostrandoError([&] { GuardarDerivado(d, precios_); })) return;
     }
     LimpiarDerivado();
     if (txtCodBar->text().isEmpty()) txtCodBar->setFocus();
@@ -278,12 +264,7 @@ void frmDerivados::Agregar()
 void frmDerivados::Suprimir()
 {
     if (!nuevo_ && !mostrado_) return;
-    if (precios_.filas.size() < 2) {
-        MostrarMensaje(QStringLiteral("El Derivado debe tener al menos 1 precio. "), Estilo::Exclamacion, QStringLiteral("Productos"));
-        return;
-    }
-    precios_.quitar(std::max(0, dgrPrecios->currentIndex().row()));
-    modelo_->recargar();
+    if (!QuitarFilaPrecio(precios_, modelo_, dgrPrecios, QStringLiteral("El Derivado debe tener al menos 1 precio. "))) return;
     cambiado_ = true;
 }
 
@@ -324,29 +305,6 @@ bool frmDerivados::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmDerivados::keyPressEvent(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods == Qt::ControlModifier;
-    if (e->key() == Qt::Key_F10) {
-        if (btnAceptar->isEnabled()) Aceptar();
-    } else if (ctrl && e->key() == Qt::Key_Z) {
-        btnCancelar->click();
-    } else if (ctrl && e->key() == Qt::Key_D) {
-        if (btnEliminar->isEnabled()) Eliminar();
-    } else if (ctrl && e->key() == Qt::Key_Plus) {
-        Agregar();
-    } else if (ctrl && e->key() == Qt::Key_Minus) {
-        Suprimir();
-    } else if (mods == Qt::AltModifier && e->key() == Qt::Key_F4) {
-        close();
-    } else if (e->key() == Qt::Key_Escape) {
-        MenuAcciones();
-    } else {
-        QDialog::keyPressEvent(e);
-    }
 }
 
 } // namespace zelbo::catalogo

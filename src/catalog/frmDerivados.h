@@ -4,8 +4,8 @@
 
 #include "catalog/BufferPrecios.h"
 #include "catalog/Derivado.h"
+#include "catalog/DialogoPrecios.h"
 
-#include <QDialog>
 #include <functional>
 
 class QCheckBox;
@@ -25,7 +25,7 @@ struct DatosPadre {
     double peso = 0;
 };
 
-class frmDerivados : public QDialog {
+class frmDerivados : public DialogoPrecios {
     Q_OBJECT
 public:
     explicit frmDerivados(QWidget* padre = nullptr);
@@ -46,10 +46,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
+    void Activar() override;
     void buscar(QLineEdit* caja);
     void buscarNombre();
     void nuevo(QLineEdit* foco, bool nombreProducto);

@@ -68,17 +68,10 @@ QList<QPair<QString, QVariant>> opcionesDe(const QString& sql, const QString& ce
 
 } // namespace
 
-frmPrecios::frmPrecios(QWidget* padre) : QDialog(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Derivado)
+frmPrecios::frmPrecios(QWidget* padre) : DialogoPrecios(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Derivado)
 {
     setObjectName(QStringLiteral("frmPrecios"));
     setWindowTitle(QStringLiteral("Precios"));
-    auto boton = [this](const char* nombre, const QString& t, const QString& ayuda = QString()) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(ayuda);
-        b->setAutoDefault(false);
-        return b;
-    };
     auto* g = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
         lblTitulo[i] = new QLabel(this);
@@ -112,7 +105,7 @@ frmPrecios::frmPrecios(QWidget* padre) : QDialog(padre), precios_(ReglasPrecio::
     auto* pestanas = new QHBoxLayout;
     const char* const titulos[] = {"Precios", "Existencia", "Compras"};
     for (int i = 0; i < 3; ++i) {
-        lblPrecios[i] = boton(QStringLiteral("lblPrecios_%1").arg(i).toLatin1().constData(), QString::fromUtf8(titulos[i]));
+        lblPrecios[i] = BotonDialogo(QStringLiteral("lblPrecios_%1").arg(i).toLatin1().constData(), QString::fromUtf8(titulos[i]));
         lblPrecios[i]->setFlat(true);
         connect(lblPrecios[i], &QPushButton::clicked, this, [this, i] { lblPrecios_Click(i); });
         pestanas->addWidget(lblPrecios[i]);
@@ -149,24 +142,19 @@ frmPrecios::frmPrecios(QWidget* padre) : QDialog(padre), precios_(ReglasPrecio::
     }
     for (QWidget* p : picPrecios) g->addWidget(p, 2);
 
-    btnAceptar = boton("btnAceptar", QStringLiteral("Guardar"), QStringLiteral("Guardar (F10)"));
-    btnCancelar = boton("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnExit = boton("btnExit", QStringLiteral("X"));
-    btnMin = boton("btnMin", QStringLiteral("_"));
-    btnSel = boton("btnSel", QStringLiteral("Todo"), QStringLiteral("Seleccionar Todo"));
-    btnAdd = boton("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar Precio (Ctrl++)"));
-    btnSup = boton("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar Precio (Ctrl+-)"));
+    btnAceptar = BotonDialogo("btnAceptar", QStringLiteral("Guardar"), QStringLiteral("Guardar (F10)"));
+    btnCancelar = BotonDialogo("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnExit = BotonDialogo("btnExit", QStringLiteral("X"));
+    btnMin = BotonDialogo("btnMin", QStringLiteral("_"));
+    btnSel = BotonDialogo("btnSel", QStringLiteral("Todo"), QStringLiteral("Seleccionar Todo"));
+    btnAdd = BotonDialogo("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar Precio (Ctrl++)"));
+    btnSup = BotonDialogo("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar Precio (Ctrl+-)"));
     auto* botones = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnSel, btnAdd, btnSup, btnAceptar, btnCancelar, btnMin, btnExit}) botones->addWidget(w);
     g->addLayout(botones);
 
-    connect(btnAceptar, &QPushButton::clicked, this, [this] { Guardar(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
     connect(btnMin, &QPushButton::clicked, this, [this] { showMinimized(); });
     connect(btnSel, &QPushButton::clicked, this, [this] { SeleccionarTodo(); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { Agregar(); });
-    connect(btnSup, &QPushButton::clicked, this, [this] { Suprimir(); });
     connect(dgrProductos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CargarPrecios(); });
     connect(modeloItems_, &ModeloItemsPrecio::editado, this, [this](int fila, int columna) {
         // The formulas read the current item's cost at every evaluation.
@@ -178,6 +166,10 @@ frmPrecios::frmPrecios(QWidget* padre) : QDialog(padre), precios_(ReglasPrecio::
     connect(zonaAgrupar_, &lista::ZonaAgrupar::cambio, this, [this](const QList<int>& columnas) { orden_->ordenarPor(columnas); });
     connect(dgrProductos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { orden_->ordenarPor({c}); });
     precios_.alFallarFormula = [] { MostrarMensaje(QStringLiteral("Error en fórmula."), Estilo::Exclamacion, QString()); };
+    TeclasPrecios({[this] { Guardar(); }, [this] { Cancelar(); }, {}, [this] { Agregar(); }, [this] { Suprimir(); },
+                   [this] { MenuAcciones(); }, true},
+                  {btnAceptar, btnCancelar, nullptr, btnAdd, btnSup, btnExit})
+        .al(Qt::Key_F3, Qt::ControlModifier, [this] { filaFiltro->setVisible(filaFiltro->isHidden()); });
     PrepararPantalla(this);
 }
 
@@ -201,18 +193,6 @@ void frmPrecios::inicializar()
     dgrExistencias->setColumnHidden(4, true);
     RecordarAnchosColumnas(dgrProductos, kSubclave);
     lblPrecios_Click(0);
-}
-
-void frmPrecios::showEvent(QShowEvent* e)
-{
-    Activar();
-    QDialog::showEvent(e);
-}
-
-bool frmPrecios::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) Activar();
-    return QDialog::event(e);
 }
 
 void frmPrecios::Activar()
@@ -291,20 +271,7 @@ void frmPrecios::CargarProductos()
     CargarProd = !items_.empty();
 }
 
-void frmPrecios::lblPrecios_Click(int Index)
-{
-    if (Index < 0 || Index > 2) return;
-    for (int i = 0; i < 3; ++i) {
-        picPrecios[i]->hide();
-        QFont f = lblPrecios[i]->font();
-        f.setBold(false);
-        lblPrecios[i]->setFont(f);
-    }
-    picPrecios[Index]->show();
-    QFont f = lblPrecios[Index]->font();
-    f.setBold(true);
-    lblPrecios[Index]->setFont(f);
-}
+void frmPrecios::lblPrecios_Click(int Index) { MostrarPagina(lblPrecios, picPrecios, 3, Index); }
 
 int frmPrecios::filaActual() const
 {
@@ -335,12 +302,8 @@ void frmPrecios::PrepararPrecios()
 {
     // The counter of new rows' keys lives as long as the screen.
     precios_.filas.clear();
-    modeloPrecios_->tiposCliente.clear();
-    QSqlQuery tc = EjecutarSql(QStringLiteral("SELECT IdTipoC, Cliente FROM TipoClientes ORDER BY IdTipoC"));
-    while (tc.next()) modeloPrecios_->tiposCliente.append({tc.value(1).toString(), tc.value(0).toInt()});
-    modeloPrecios_->nombres.clear();
-    QSqlQuery pd = EjecutarSql(QStringLiteral("SELECT Descripcion FROM PreciosDescrip ORDER BY Descripcion"));
-    while (pd.next()) modeloPrecios_->nombres << pd.value(0).toString();
+    modeloPrecios_->LeerTiposCliente();
+    modeloPrecios_->LeerNombres();
     modeloPrecios_->recargar();
 }
 
@@ -502,30 +465,6 @@ bool frmPrecios::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmPrecios::keyPressEvent(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods == Qt::ControlModifier;
-    const bool teclado = e->modifiers().testFlag(Qt::KeypadModifier);
-    if (e->key() == Qt::Key_F10) {
-        Guardar();
-    } else if (ctrl && e->key() == Qt::Key_Z) {
-        Cancelar();
-    } else if (ctrl && teclado && e->key() == Qt::Key_Plus) {
-        Agregar();
-    } else if (ctrl && teclado && e->key() == Qt::Key_Minus) {
-        Suprimir();
-    } else if (mods == Qt::AltModifier && e->key() == Qt::Key_F4) {
-        close();
-    } else if (e->key() == Qt::Key_Escape) {
-        MenuAcciones();
-    } else if (ctrl && e->key() == Qt::Key_F3) {
-        filaFiltro->setVisible(filaFiltro->isHidden());
-    } else {
-        QDialog::keyPressEvent(e);
-    }
 }
 
 } // namespace zelbo::catalogo

@@ -14,9 +14,9 @@
 // number; the first line of an item gives the cost shown beside the stored one.
 
 #include "catalog/BufferPrecios.h"
+#include "catalog/DialogoPrecios.h"
 #include "catalog/MantenimientoPrecios.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QLabel;
@@ -37,7 +37,7 @@ namespace zelbo::catalogo {
 class ModeloItemsPrecio;
 class ModeloPrecios;
 
-class frmPrecios : public QDialog {
+class frmPrecios : public DialogoPrecios {
     Q_OBJECT
 public:
     explicit frmPrecios(QWidget* padre = nullptr);
@@ -78,14 +78,11 @@ public:
     FilaFiltro* filaFiltro;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
 
 private:
     void inicializar();
-    void Activar();
+    void Activar() override;
     void PrepararPrecios();
     void Guardar();
     void Cancelar();

@@ -17,6 +17,7 @@
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "ui/Dialogos.h"
+#include "ui/Documentacion.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/Pantalla.h"
@@ -47,7 +48,7 @@ QString preguntaCrear(const QString& primera, const QString& texto)
 } // namespace
 
 frmProductos::frmProductos(QWidget* padre)
-    : QDialog(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Producto)
+    : DialogoPrecios(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Producto)
 {
     setObjectName(QStringLiteral("frmProductos"));
     setWindowTitle(QStringLiteral("Productos"));
@@ -68,13 +69,6 @@ frmProductos::frmProductos(QWidget* padre)
         auto* c = new QCheckBox(t, this);
         c->setObjectName(QString::fromLatin1(nombre));
         return c;
-    };
-    auto boton = [this](const char* nombre, const QString& t, const QString& ayuda = QString()) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(ayuda);
-        b->setAutoDefault(false);
-        return b;
     };
     txtCodBar = texto("txtCodBar");
     txtCodigo = texto("txtCodigo");
@@ -110,15 +104,15 @@ frmProductos::frmProductos(QWidget* padre)
     chkOrdenE = marca("chkOrdenE", QStringLiteral("Orden en Espera"));
     chkCombo = marca("chkCombo", QStringLiteral("Combo"));
     chkColeccion = marca("chkColeccion", QStringLiteral("Colección"));
-    btnCombo = boton("btnCombo", QStringLiteral("Combo"));
-    btnColeccion = boton("btnColeccion", QStringLiteral("Colección"));
+    btnCombo = BotonDialogo("btnCombo", QStringLiteral("Combo"));
+    btnColeccion = BotonDialogo("btnColeccion", QStringLiteral("Colección"));
     auto* marcas = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{chkHabil, chkNSerie, chkOrdenE, chkCombo, chkColeccion, btnCombo, btnColeccion})
         marcas->addWidget(w);
     g->addLayout(marcas, fila++, 0, 1, 4);
 
-    lblPrecios[0] = boton("lblPrecios_0", QStringLiteral("Precios"));
-    lblPrecios[1] = boton("lblPrecios_1", QStringLiteral("Max/Min"));
+    lblPrecios[0] = BotonDialogo("lblPrecios_0", QStringLiteral("Precios"));
+    lblPrecios[1] = BotonDialogo("lblPrecios_1", QStringLiteral("Max/Min"));
     for (int i = 0; i < 2; ++i) {
         lblPrecios[i]->setFlat(true);
         connect(lblPrecios[i], &QPushButton::clicked, this, [this, i] { lblPrecios_Click(i); });
@@ -141,31 +135,25 @@ frmProductos::frmProductos(QWidget* padre)
     for (QWidget* p : picPrecios) g->addWidget(p, fila, 0, 1, 4);
     ++fila;
 
-    btnAceptar = boton("btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnCancelar = boton("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnEliminar = boton("btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
-    btnAdd = boton("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar (Ctrl++)"));
-    btnSup = boton("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar (Ctrl+-)"));
-    btnDerivados = boton("btnDerivados", QStringLiteral("Derivados"));
-    btnDocumentacion = boton("btnDocumentacion", QStringLiteral("Documentación"));
-    btnExit = boton("btnExit", QStringLiteral("X"));
-    btnMin = boton("btnMin", QStringLiteral("_"));
+    btnAceptar = BotonDialogo("btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnCancelar = BotonDialogo("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnEliminar = BotonDialogo("btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
+    btnAdd = BotonDialogo("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar (Ctrl++)"));
+    btnSup = BotonDialogo("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar (Ctrl+-)"));
+    btnDerivados = BotonDialogo("btnDerivados", QStringLiteral("Derivados"));
+    btnDocumentacion = BotonDialogo("btnDocumentacion", QStringLiteral("Documentación"));
+    btnExit = BotonDialogo("btnExit", QStringLiteral("X"));
+    btnMin = BotonDialogo("btnMin", QStringLiteral("_"));
     auto* botones = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnSup, btnDerivados, btnDocumentacion, btnAceptar, btnCancelar,
                                                       btnEliminar, btnMin, btnExit})
         botones->addWidget(w);
     g->addLayout(botones, fila++, 0, 1, 4);
 
-    connect(btnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(btnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { Agregar(); });
-    connect(btnSup, &QPushButton::clicked, this, [this] { Suprimir(); });
     connect(btnDerivados, &QPushButton::clicked, this, [this] { Derivados(); });
     connect(btnDocumentacion, &QPushButton::clicked, this, [this] {
-        if (llnIdProducto > 0) AbrirDocumentacion(llnIdProducto);
+        if (llnIdProducto > 0) AbrirDocumentacion(llnIdProducto, false);
     });
-    connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
     connect(btnMin, &QPushButton::clicked, this, [this] { showMinimized(); });
     connect(chkCombo, &QCheckBox::toggled, this, [this] { cambioCombo(); });
     connect(chkColeccion, &QCheckBox::toggled, this, [this] { cambioColeccion(); });
@@ -196,14 +184,14 @@ frmProductos::frmProductos(QWidget* padre)
     precios_.alFallarFormula = [] { MostrarMensaje(QStringLiteral("Error en fórmula."), Estilo::Exclamacion, QString()); };
 
     // The company's name above the fields, shrunk until it fits.
-    auto* lblName = new QLabel(LeerRegistro(QStringLiteral("Name"), 1), this);
-    lblName->setObjectName(QStringLiteral("lblName"));
-    QFont letra = lblName->font();
-    while (lblName->fontMetrics().horizontalAdvance(lblName->text()) > 380 && letra.pointSize() > 4) {
-        letra.setPointSize(letra.pointSize() - 2);
-        lblName->setFont(letra);
-    }
+    auto* lblName = Control<QLabel>(this, "lblName");
+    PonerNombreEmpresa(lblName);
     g->addWidget(lblName, fila, 0, 1, 4);
+    TeclasPrecios({[this] { if (btnAceptar->isEnabled()) Aceptar(); }, [this] { Cancelar(); },
+                   [this] { if (btnEliminar->isEnabled()) Eliminar(); }, [this] { if (btnAdd->isEnabled()) Agregar(); },
+                   [this] { if (btnSup->isEnabled()) Suprimir(); }, [this] { MenuAcciones(); }},
+                  {btnAceptar, btnCancelar, btnEliminar, btnAdd, btnSup, btnExit})
+        .al(Qt::Key_F4, [] { Mnu().subHrCc_Click(); });
     PrepararPantalla(this);
     if (!PuedeVerCostos()) OcultarCostos(this);
     modeloPrecios_->preciosBase = blPreciosBase;
@@ -218,19 +206,6 @@ frmProductos::frmProductos(QWidget* padre)
 }
 
 frmProductos::~frmProductos() = default;
-
-void frmProductos::showEvent(QShowEvent* e)
-{
-    Activar();
-    QDialog::showEvent(e);
-}
-
-bool frmProductos::event(QEvent* e)
-{
-    // Back from any dialog it opened, the screen applies the preferences of the moment again.
-    if (e->type() == QEvent::WindowActivate) Activar();
-    return QDialog::event(e);
-}
 
 void frmProductos::Activar()
 {
@@ -282,12 +257,8 @@ void frmProductos::LimpiarProducto()
     modeloLimites_->puntosVenta.clear();
     QSqlQuery pv = EjecutarSql(QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE IdPVenta = 1 OR IdPVenta = 2 ORDER BY IdPVenta"));
     while (pv.next()) modeloLimites_->puntosVenta.append({pv.value(1).toString(), pv.value(0).toInt()});
-    modeloPrecios_->tiposCliente.clear();
-    QSqlQuery tc = EjecutarSql(QStringLiteral("SELECT IdTipoC, Cliente FROM TipoClientes ORDER BY IdTipoC"));
-    while (tc.next()) modeloPrecios_->tiposCliente.append({tc.value(1).toString(), tc.value(0).toInt()});
-    modeloPrecios_->nombres.clear();
-    QSqlQuery pd = EjecutarSql(QStringLiteral("SELECT Descripcion FROM PreciosDescrip ORDER BY Descripcion"));
-    while (pd.next()) modeloPrecios_->nombres << pd.value(0).toString();
+    modeloPrecios_->LeerTiposCliente();
+    modeloPrecios_->LeerNombres();
     combo_->llnIdCombo = 0;
     combo_->llnIdPrecio = 0;
     combo_->Inicio();
@@ -382,19 +353,7 @@ void frmProductos::MostrarProducto(const DatosProducto& d, int tipo)
     }
 }
 
-void frmProductos::lblPrecios_Click(int Index)
-{
-    for (int i = 0; i < 2; ++i) {
-        picPrecios[i]->hide();
-        QFont f = lblPrecios[i]->font();
-        f.setBold(false);
-        lblPrecios[i]->setFont(f);
-    }
-    picPrecios[Index]->show();
-    QFont f = lblPrecios[Index]->font();
-    f.setBold(true);
-    lblPrecios[Index]->setFont(f);
-}
+void frmProductos::lblPrecios_Click(int Index) { MostrarPagina(lblPrecios, picPrecios, 2, Index); }
 
 void frmProductos::EditarCelda(int columna, int fila, QTableView* grid)
 {
@@ -518,31 +477,6 @@ bool frmProductos::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void frmProductos::keyPressEvent(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods == Qt::ControlModifier;
-    if (e->key() == Qt::Key_F10) {
-        if (btnAceptar->isEnabled()) Aceptar();
-    } else if (ctrl && e->key() == Qt::Key_Z) {
-        Cancelar();
-    } else if (ctrl && e->key() == Qt::Key_D) {
-        if (btnEliminar->isEnabled()) Eliminar();
-    } else if (ctrl && e->key() == Qt::Key_Plus) {
-        if (btnAdd->isEnabled()) Agregar();
-    } else if (ctrl && e->key() == Qt::Key_Minus) {
-        if (btnSup->isEnabled()) Suprimir();
-    } else if (mods == Qt::AltModifier && e->key() == Qt::Key_F4) {
-        close();
-    } else if (e->key() == Qt::Key_Escape) {
-        MenuAcciones();
-    } else if (e->key() == Qt::Key_F4) {
-        Mnu().subHrCc_Click();
-    } else {
-        QDialog::keyPressEvent(e);
-    }
-}
-
 void frmProductos::MenuAcciones()
 {
     QVariantList t{QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
@@ -624,15 +558,10 @@ bool frmProductos::ValidarProducto()
 bool frmProductos::GuardarProducto()
 {
     DatosProducto d = datos();
-    try {
+    return GuardarMostrandoError([&] {
         llnIdProducto = catalogo::GuardarProducto(d, precios_, &combo_->composicion(), blPrecioComboDetalle, blUnidades || blDerivados);
         nuevo_ = false;
-        return true;
-    } catch (const ErrorBaseDatos& e) {
-        // Shown once the transaction is over; the screen keeps what the user typed.
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
-    }
-    return false;
+    });
 }
 
 void frmProductos::Aceptar()
@@ -706,14 +635,7 @@ void frmProductos::Suprimir()
         }
         return;
     }
-    if (precios_.filas.size() < 2) {
-        MostrarMensaje(QStringLiteral("El Producto debe tener un precio. "), Estilo::Exclamacion, QStringLiteral("Productos"));
-        return;
-    }
-    const int r = std::max(0, dgrPrecios->currentIndex().row());
-    precios_.quitar(r);
-    modeloPrecios_->recargar();
-    dgrPrecios->setCurrentIndex(modeloPrecios_->index(std::min(r, int(precios_.filas.size()) - 1), Col::Precio));
+    if (!QuitarFilaPrecio(precios_, modeloPrecios_, dgrPrecios, QStringLiteral("El Producto debe tener un precio. "))) return;
     cambiado_ = true;
 }
 

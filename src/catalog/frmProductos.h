@@ -4,9 +4,9 @@
 // the menu, or modally by the purchase and receipt screens to create one product.
 
 #include "catalog/BufferPrecios.h"
+#include "catalog/DialogoPrecios.h"
 #include "catalog/Producto.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QCheckBox;
@@ -22,7 +22,7 @@ class ModeloLimites;
 class ModeloPrecios;
 class frmDetalleCombo;
 
-class frmProductos : public QDialog {
+class frmProductos : public DialogoPrecios {
     Q_OBJECT
 public:
     explicit frmProductos(QWidget* padre = nullptr);
@@ -58,12 +58,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
 
 private:
-    void Activar();
+    void Activar() override;
     void MostrarProducto(const DatosProducto& d, int tipo);
     bool ValidarProducto();
     bool GuardarProducto();

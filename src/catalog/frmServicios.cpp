@@ -36,7 +36,7 @@ bool veCosto()
 
 } // namespace
 
-frmServicios::frmServicios(QWidget* padre) : QDialog(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Servicio)
+frmServicios::frmServicios(QWidget* padre) : DialogoPrecios(padre), precios_(ReglasPrecio::actuales(), VarianteEditor::Servicio)
 {
     setObjectName(QStringLiteral("frmServicios"));
     setWindowTitle(kTitulo);
@@ -51,13 +51,6 @@ frmServicios::frmServicios(QWidget* padre) : QDialog(padre), precios_(ReglasPrec
         g->addWidget(l, fila, 0);
         g->addWidget(e, fila++, 1, 1, 3);
         return e;
-    };
-    auto boton = [this](const char* nombre, const QString& t, const QString& ayuda = QString()) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setToolTip(ayuda);
-        b->setAutoDefault(false);
-        return b;
     };
     auto* titulo = new QLabel(kTitulo, this);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -79,22 +72,16 @@ frmServicios::frmServicios(QWidget* padre) : QDialog(padre), precios_(ReglasPrec
     PrepararGridPrecios(dgrPrecios, modeloPrecios_, true);
     g->addWidget(dgrPrecios, fila++, 0, 1, 4);
 
-    btnAceptar = boton("btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnEliminar = boton("btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
-    btnCancelar = boton("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnAdd = boton("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar Precio (Ctrl++)"));
-    btnSup = boton("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar Precio (Ctrl+-)"));
-    btnExit = boton("btnExit", QStringLiteral("X"));
+    btnAceptar = BotonDialogo("btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnEliminar = BotonDialogo("btnEliminar", QStringLiteral("Eliminar"), QStringLiteral("Eliminar (Ctrl+D)"));
+    btnCancelar = BotonDialogo("btnCancelar", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnAdd = BotonDialogo("btnAdd", QStringLiteral("+"), QStringLiteral("Agregar Precio (Ctrl++)"));
+    btnSup = BotonDialogo("btnSup", QStringLiteral("-"), QStringLiteral("Eliminar Precio (Ctrl+-)"));
+    btnExit = BotonDialogo("btnExit", QStringLiteral("X"));
     auto* botones = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnSup, btnAceptar, btnEliminar, btnCancelar, btnExit}) botones->addWidget(w);
     g->addLayout(botones, fila++, 0, 1, 4);
 
-    connect(btnAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
-    connect(btnEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { Agregar(); });
-    connect(btnSup, &QPushButton::clicked, this, [this] { Suprimir(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { close(); });
     // A change of the code alone is a change too: it is checked and saved like the others.
     for (QLineEdit* e : {txtCodigo, txtServicio, txtDescripcion, txtCosto})
         connect(e, &QLineEdit::textChanged, this, [this] { cambio(); });
@@ -102,6 +89,9 @@ frmServicios::frmServicios(QWidget* padre) : QDialog(padre), precios_(ReglasPrec
     connect(modeloPrecios_, &ModeloPrecios::cambiado, this, [this] { blCambios = true; });
     precios_.alFallarFormula = [] { MostrarMensaje(QStringLiteral("Error en fórmula."), Estilo::Exclamacion, QString()); };
 
+    TeclasPrecios({[this] { if (btnAceptar->isEnabled()) Aceptar(); }, [this] { Cancelar(); }, [this] { Eliminar(); },
+                   [this] { Agregar(); }, [this] { Suprimir(); }, [this] { MenuAcciones(); }, true},
+                  {btnAceptar, btnCancelar, btnEliminar, btnAdd, btnSup, btnExit});
     OpcionesPantalla o;
     o.arrastrarEn800x600 = true;
     o.cualquierBoton = true;
@@ -113,17 +103,7 @@ frmServicios::frmServicios(QWidget* padre) : QDialog(padre), precios_(ReglasPrec
 
 frmServicios::~frmServicios() = default;
 
-void frmServicios::showEvent(QShowEvent* e)
-{
-    dgrPrecios->setColumnHidden(Col::PrecioBase, !blPreciosBase);
-    QDialog::showEvent(e);
-}
-
-bool frmServicios::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate) dgrPrecios->setColumnHidden(Col::PrecioBase, !blPreciosBase);
-    return QDialog::event(e);
-}
+void frmServicios::Activar() { dgrPrecios->setColumnHidden(Col::PrecioBase, !blPreciosBase); }
 
 void frmServicios::cambio()
 {
@@ -145,9 +125,7 @@ void frmServicios::LimpiarServicio()
     // The counter of new rows' keys lives as long as the screen.
     precios_.filas.clear();
     precios_.costo = Dinero();
-    modeloPrecios_->tiposCliente.clear();
-    QSqlQuery tc = EjecutarSql(QStringLiteral("SELECT IdTipoC, Cliente FROM TipoClientes ORDER BY IdTipoC"));
-    while (tc.next()) modeloPrecios_->tiposCliente.append({tc.value(1).toString(), tc.value(0).toInt()});
+    modeloPrecios_->LeerTiposCliente();
     modeloPrecios_->recargar();
     llenando_ = false;
 }
@@ -206,14 +184,10 @@ bool frmServicios::ValidarServicio()
 bool frmServicios::GuardarServicio()
 {
     DatosServicio d = datos();
-    try {
+    return GuardarMostrandoError([&] {
         lnIdServicio = catalogo::GuardarServicio(d, precios_);
         blNuevo = false;
-        return true;
-    } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
-    }
-    return false;
+    });
 }
 
 void frmServicios::Aceptar()
@@ -343,30 +317,6 @@ bool frmServicios::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QDialog::eventFilter(o, e);
-}
-
-void frmServicios::keyPressEvent(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods == Qt::ControlModifier;
-    const bool teclado = e->modifiers().testFlag(Qt::KeypadModifier);
-    if (e->key() == Qt::Key_F10) {
-        if (btnAceptar->isEnabled()) Aceptar();
-    } else if (ctrl && e->key() == Qt::Key_Z) {
-        Cancelar();
-    } else if (ctrl && e->key() == Qt::Key_D) {
-        Eliminar();
-    } else if (ctrl && teclado && e->key() == Qt::Key_Plus) {
-        Agregar();
-    } else if (ctrl && teclado && e->key() == Qt::Key_Minus) {
-        Suprimir();
-    } else if (mods == Qt::AltModifier && e->key() == Qt::Key_F4) {
-        close();
-    } else if (e->key() == Qt::Key_Escape) {
-        MenuAcciones();
-    } else {
-        QDialog::keyPressEvent(e);
-    }
 }
 
 void frmServicios::MenuAcciones()

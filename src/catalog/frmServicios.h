@@ -3,9 +3,8 @@
 // prices, save or delete it. Shown modally from the menu.
 
 #include "catalog/BufferPrecios.h"
+#include "catalog/DialogoPrecios.h"
 #include "catalog/Servicio.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -16,7 +15,7 @@ namespace zelbo::catalogo {
 
 class ModeloPrecios;
 
-class frmServicios : public QDialog {
+class frmServicios : public DialogoPrecios {
     Q_OBJECT
 public:
     explicit frmServicios(QWidget* padre = nullptr);
@@ -41,11 +40,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
 
 private:
+    void Activar() override;
     void Aceptar();
     void Cancelar();
     void Eliminar();

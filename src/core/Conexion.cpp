@@ -332,7 +332,10 @@ QSqlQuery& SentenciaPreparada(const QString& sql)
     auto& mapa = estado().preparadas;
     auto it = mapa.find(sql);
     if (it == mapa.end()) {
-        if (mapa.size() >= 512) mapa.clear(); // texts built from program fragments: a small, bounded set
+        // Texts built from program fragments: a small, bounded set. A statement still being read
+        // stays, for its caller holds it.
+        if (mapa.size() >= 512)
+            for (auto i = mapa.begin(); i != mapa.end();) i = i.value()->isActive() ? std::next(i) : mapa.erase(i);
         auto q = std::make_shared<QSqlQuery>(cnConexion());
         q->setForwardOnly(soloAdelante());
         if (!q->prepare(sql)) lanzar(q->lastError(), sql);

@@ -159,6 +159,16 @@ void CargarPreferencias()
     }
 }
 
+bool AplicarPreferencia(const QString& nombre, const QString& valor)
+{
+    for (const Propiedad& p : kPropiedades)
+        if (nombre == QLatin1String(p.nombre)) {
+            aplicar(p, valor);
+            return true;
+        }
+    return false;
+}
+
 std::vector<ElementoMenuPreferencia> ElementosMenuPreferencias()
 {
     return {

@@ -92,6 +92,11 @@ void CargarPreferencias();
 /// Puts every preference setting back to its default.
 void PreferenciasPorOmision();
 
+/// Sets the global of one property from its stored text by the rules CargarPreferencias reads it
+/// with (the preferences screen applies what it saved through here). False for a name it does
+/// not load.
+bool AplicarPreferencia(const QString& Propiedad, const QString& Valor);
+
 /// One feature-controlled menu item: its caption and whether its feature is on.
 struct ElementoMenuPreferencia {
     QString item;     ///< object name in the menu tree ("sbmCaja")

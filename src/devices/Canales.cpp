@@ -315,4 +315,33 @@ std::unique_ptr<CanalDispositivo> CrearCanal(const QString& destino, const QStri
     return std::make_unique<CanalArchivo>(d);
 }
 
+int EstadoDispositivo::fijar(int resultado, const QString& error)
+{
+    resultado_ = resultado;
+    error_ = error;
+    return resultado;
+}
+
+int EstadoDispositivo::reclamar(CanalDispositivo* canal, int milisegundos)
+{
+    if (!canal) return fijar(ResultadoPOS::Cerrado);
+    QString error;
+    if (!canal->probar(milisegundos, &error)) return fijar(ResultadoPOS::Falla, error);
+    reclamado_ = true;
+    return fijar(ResultadoPOS::Exito);
+}
+
+int EstadoDispositivo::habilitar(bool habilitado, bool abierto)
+{
+    if (!reclamado_) return fijar(abierto ? ResultadoPOS::NoReclamado : ResultadoPOS::Cerrado);
+    habilitado_ = habilitado;
+    return fijar(ResultadoPOS::Exito);
+}
+
+int EstadoDispositivo::liberar(bool abierto)
+{
+    soltar();
+    return fijar(abierto ? ResultadoPOS::Exito : ResultadoPOS::Cerrado);
+}
+
 } // namespace zelbo

@@ -51,6 +51,31 @@ inline constexpr int Ocioso = 2;
 inline constexpr int Ocupado = 3;
 }
 
+/// What the receipt printer and the drawer keep alike of a device's life: claimed once its
+/// channel answers, enabled only while claimed, and the code and reason of the last call.
+class EstadoDispositivo {
+public:
+    /// Records the outcome of a call and returns its code.
+    int fijar(int resultado, const QString& error = QString());
+    /// Claims the device when `canal` (null while the device is not open) answers in time.
+    int reclamar(CanalDispositivo* canal, int milisegundos);
+    /// Refused until the device is claimed.
+    int habilitar(bool habilitado, bool abierto);
+    int liberar(bool abierto);
+    /// The device closed: neither claimed nor enabled.
+    void soltar() { reclamado_ = habilitado_ = false; }
+
+    bool reclamado() const { return reclamado_; }
+    bool habilitado() const { return habilitado_; }
+    int resultado() const { return resultado_; }
+    QString error() const { return error_; }
+
+private:
+    bool reclamado_ = false, habilitado_ = false;
+    int resultado_ = ResultadoPOS::Cerrado;
+    QString error_;
+};
+
 /// Name of the raw jobs sent to a print queue.
 inline const QString kNombreTrabajo = QStringLiteral("Zelbo2004");
 

@@ -19,57 +19,36 @@ public:
         Close();
         QString destino = LeerAjusteDispositivo(nombre, QStringLiteral("Gaveta")).trimmed();
         if (destino.isEmpty()) destino = LeerAjusteDispositivo(nombre, QStringLiteral("Recibo")).trimmed();
-        if (destino.isEmpty()) return fijar(ResultadoPOS::SinServicio, QStringLiteral("No hay gaveta configurada: ") + nombre);
+        if (destino.isEmpty())
+            return estado_.fijar(ResultadoPOS::SinServicio, QStringLiteral("No hay gaveta configurada: ") + nombre);
         canal_ = fabrica_(destino);
-        return fijar(ResultadoPOS::Exito);
+        return estado_.fijar(ResultadoPOS::Exito);
     }
-    int ClaimDevice(int ms) override
-    {
-        if (!canal_) return fijar(ResultadoPOS::Cerrado);
-        QString error;
-        if (!canal_->probar(ms, &error)) return fijar(ResultadoPOS::Falla, error);
-        reclamada_ = true;
-        return fijar(ResultadoPOS::Exito);
-    }
-    int SetDeviceEnabled(bool h) override
-    {
-        if (!reclamada_) return fijar(canal_ ? ResultadoPOS::NoReclamado : ResultadoPOS::Cerrado);
-        habilitada_ = h;
-        return fijar(ResultadoPOS::Exito);
-    }
-    int ReleaseDevice() override
-    {
-        habilitada_ = reclamada_ = false;
-        return fijar(canal_ ? ResultadoPOS::Exito : ResultadoPOS::Cerrado);
-    }
+    int ClaimDevice(int ms) override { return estado_.reclamar(canal_.get(), ms); }
+    int SetDeviceEnabled(bool h) override { return estado_.habilitar(h, canal_ != nullptr); }
+    int ReleaseDevice() override { return estado_.liberar(canal_ != nullptr); }
     int Close() override
     {
-        habilitada_ = reclamada_ = false;
+        estado_.soltar();
         canal_.reset();
-        return fijar(ResultadoPOS::Exito);
+        return estado_.fijar(ResultadoPOS::Exito);
     }
     int OpenDrawer() override
     {
-        if (!canal_) return fijar(ResultadoPOS::Cerrado, QStringLiteral("La gaveta no está abierta."));
-        if (!habilitada_) return fijar(ResultadoPOS::Deshabilitado, QStringLiteral("La gaveta no está habilitada."));
+        if (!canal_) return estado_.fijar(ResultadoPOS::Cerrado, QStringLiteral("La gaveta no está abierta."));
+        if (!estado_.habilitado())
+            return estado_.fijar(ResultadoPOS::Deshabilitado, QStringLiteral("La gaveta no está habilitada."));
         QString error;
-        return canal_->enviar(EscPos::PulsoGaveta(), &error) ? fijar(ResultadoPOS::Exito) : fijar(ResultadoPOS::Falla, error);
+        if (!canal_->enviar(EscPos::PulsoGaveta(), &error)) return estado_.fijar(ResultadoPOS::Falla, error);
+        return estado_.fijar(ResultadoPOS::Exito);
     }
-    int ResultCode() const override { return resultado_; }
-    QString UltimoError() const override { return error_; }
+    int ResultCode() const override { return estado_.resultado(); }
+    QString UltimoError() const override { return estado_.error(); }
 
 private:
-    int fijar(int r, const QString& error = QString())
-    {
-        resultado_ = r;
-        error_ = error;
-        return r;
-    }
     FabricaCanales fabrica_;
     std::unique_ptr<CanalDispositivo> canal_;
-    bool reclamada_ = false, habilitada_ = false;
-    int resultado_ = ResultadoPOS::Cerrado;
-    QString error_;
+    EstadoDispositivo estado_;
 };
 
 std::unique_ptr<GavetaPOS>& gaveta()

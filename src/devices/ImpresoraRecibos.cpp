@@ -36,28 +36,13 @@ public:
         abierta_ = true;
         return fijar(ResultadoPOS::Exito);
     }
-    int ClaimDevice(int ms) override
-    {
-        if (!abierta_) return fijar(ResultadoPOS::Cerrado);
-        QString error;
-        if (!recibo_->probar(ms, &error)) return fijar(ResultadoPOS::Falla, error);
-        reclamada_ = true;
-        return fijar(ResultadoPOS::Exito);
-    }
-    int SetDeviceEnabled(bool h) override
-    {
-        if (!reclamada_) return fijar(abierta_ ? ResultadoPOS::NoReclamado : ResultadoPOS::Cerrado);
-        habilitada_ = h;
-        return fijar(ResultadoPOS::Exito);
-    }
-    int ReleaseDevice() override
-    {
-        habilitada_ = reclamada_ = false;
-        return fijar(abierta_ ? ResultadoPOS::Exito : ResultadoPOS::Cerrado);
-    }
+    int ClaimDevice(int ms) override { return estado_.reclamar(abierta_ ? recibo_.get() : nullptr, ms); }
+    int SetDeviceEnabled(bool h) override { return estado_.habilitar(h, abierta_); }
+    int ReleaseDevice() override { return estado_.liberar(abierta_); }
     int Close() override
     {
-        habilitada_ = reclamada_ = abierta_ = false;
+        estado_.soltar();
+        abierta_ = false;
         recibo_.reset();
         diario_.reset();
         for (auto& t : transaccion_) t.reset();
@@ -101,22 +86,17 @@ public:
             if (t) t = EscPos::Inicio();
         return fijar(ResultadoPOS::Exito);
     }
-    int ResultCode() const override { return resultado_; }
+    int ResultCode() const override { return estado_.resultado(); }
     int State() const override { return abierta_ ? EstadoPOS::Ocioso : EstadoPOS::Cerrado; }
-    QString UltimoError() const override { return error_; }
+    QString UltimoError() const override { return estado_.error(); }
 
 private:
-    int fijar(int r, const QString& error = QString())
-    {
-        resultado_ = r;
-        error_ = error;
-        return r;
-    }
+    int fijar(int r, const QString& error = QString()) { return estado_.fijar(r, error); }
     int listo(int estacion)
     {
         if (!abierta_) return fijar(ResultadoPOS::Cerrado);
-        if (!reclamada_) return fijar(ResultadoPOS::NoReclamado);
-        if (!habilitada_) return fijar(ResultadoPOS::Deshabilitado);
+        if (!estado_.reclamado()) return fijar(ResultadoPOS::NoReclamado);
+        if (!estado_.habilitado()) return fijar(ResultadoPOS::Deshabilitado);
         if (estacion != Recibo && !(estacion == Diario && diario_)) return fijar(ResultadoPOS::Ilegal);
         return 0;
     }
@@ -140,9 +120,8 @@ private:
     FabricaCanales fabrica_;
     std::unique_ptr<CanalDispositivo> recibo_, diario_;
     std::optional<QByteArray> transaccion_[3];
-    bool abierta_ = false, reclamada_ = false, habilitada_ = false, logo_ = false, corte_ = true;
-    int resultado_ = ResultadoPOS::Cerrado;
-    QString error_;
+    bool abierta_ = false, logo_ = false, corte_ = true;
+    EstadoDispositivo estado_;
 };
 
 std::unique_ptr<ImpresoraPOS>& impresora()

@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/PosteoNotas.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 
@@ -150,17 +151,6 @@ void borrarAbonos(const QString& abonos, const QString& cuentas, const QString& 
     posteo::ejecutar(QStringLiteral("DELETE FROM ") + abonos + QStringLiteral(" WHERE IdMov = ?"), {idMov});
 }
 
-/// A deleted use of a credit note lowers what the note has applied again.
-void borrarUsosNotas(int idMov)
-{
-    posteo::ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) - "
-                                   "(SELECT SUM(Monto) FROM MovNtCredito WHERE MovNtCredito.IdNtCredito = NotasCredito.IdDoc "
-                                   "AND MovNtCredito.IdMov = ?), 4), Estado = CASE WHEN Estado = ? THEN ? ELSE Estado END "
-                                   "WHERE IdDoc IN (SELECT IdNtCredito FROM MovNtCredito WHERE IdMov = ?)"),
-                    {idMov, EstadosNota::Liquidada, EstadosNota::Abierta, idMov});
-    posteo::ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ?"), {idMov});
-}
-
 QVector<int> claves(const QString& sql, int idMov)
 {
     QVector<int> r;
@@ -197,7 +187,7 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         for (int id : claves(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE IdMov = ? ORDER BY IdMovCaja DESC"), idMov))
             AnularMovCaja(id, idAnulacion);
     } else if (t == QLatin1String("MovNtCredito")) {
-        borrarUsosNotas(idMov);
+        notas::DevolverUsosNotas(idMov);
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
     } else {

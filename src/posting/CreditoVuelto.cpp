@@ -1,6 +1,7 @@
 #include "posting/CreditoVuelto.h"
 
 #include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
 
 namespace zelbo {
 
@@ -13,7 +14,7 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia)
     if (!(diferencia < Dinero())) return 0;
     const Dinero credito = Dinero() - diferencia;
     int idDoc = Valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE Id = ? AND Tipo = ? ORDER BY IdDoc"),
-                      {idCliente, kTipoNotaSaldoCliente})
+                      {idCliente, codigos::TiposNota::SaldoCliente})
                     .toInt();
     if (idDoc != 0) {
         Ejecutar(QStringLiteral("UPDATE NotasCredito SET Monto = ROUND(Monto + ?, 4) WHERE IdDoc = ?"),
@@ -21,7 +22,7 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia)
     } else {
         idDoc = Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
                          QStringLiteral("IdDoc"),
-                         {0, idCliente, 0, credito.aVariant(), 0, 1, kTipoNotaSaldoCliente, QString(), QString()});
+                         {0, idCliente, 0, credito.aVariant(), 0, 1, codigos::TiposNota::SaldoCliente, QString(), QString()});
     }
     Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"),
              {idMov, idDoc, diferencia.aVariant()});

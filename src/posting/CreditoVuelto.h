@@ -6,9 +6,6 @@
 
 namespace zelbo {
 
-/// `NotasCredito.Tipo` of a client's running credit balance.
-inline constexpr int kTipoNotaSaldoCliente = -2;
-
 /// Credits the change of a payment to the client inside the caller's transaction.
 /// `diferencia` is the payment's difference, negative when there is change (total − paid);
 /// nothing is written when it is not negative. Returns the note's `IdDoc` (0: nothing written).

@@ -5,6 +5,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
+#include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
@@ -328,10 +329,8 @@ ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
 
     if (m.tipo == TipoMov::IngresarAnticipo && total > Dinero()) {
         if (!m.anticipo) Rechazar(QStringLiteral("Escoga el cliente para el anticipo."));
-        Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
-                 QStringLiteral("IdDoc"),
-                 {res.idMov, m.anticipo->idCliente, m.anticipo->nDoc, total.aVariant(), 0, codigos::EstadosNota::Abierta,
-                  codigos::TiposNota::Cliente, QStringLiteral("Anticipo"), QString()});
+        notas::GuardarNotaCredito(res.idMov, {codigos::TiposNota::Cliente, m.anticipo->idCliente, m.anticipo->nDoc, total,
+                                              QStringLiteral("Anticipo"), QString()});
     }
     if (m.tipo == TipoMov::EgresarNoRetornable && m.idGasto != 0)
         Insertar(QStringLiteral("MovGastos(IdMovGasto,IdMov,IdGasto,Monto)"), QStringLiteral("IdMovGasto"),

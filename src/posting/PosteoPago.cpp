@@ -4,6 +4,7 @@
 #include "core/Preferencias.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
+#include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
@@ -23,17 +24,7 @@ void aplicarNota(const Pago& p, const LineaDocumentoPago& l)
     if (!rechazo.isEmpty()) Rechazar(rechazo);
     const QVariant idDoc = Valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE Tipo = ? AND Id = ? AND NDoc = ?"),
                                  {codigos::TiposNota::Cliente, p.idCliente, l.nDoc});
-    // Conditional on what is left, so that a second station spending the same note meanwhile
-    // makes this one fail instead of overdrawing it.
-    if (Ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) + ?, 4), "
-                                "Estado = CASE WHEN ROUND(COALESCE(Liquidado, 0) + ?, 4) >= ROUND(Monto, 4) THEN ? ELSE Estado END "
-                                "WHERE IdDoc = ? AND Estado = ? AND ROUND(Monto - COALESCE(Liquidado, 0), 4) >= ?"),
-                 {l.monto.aVariant(), l.monto.aVariant(), codigos::EstadosNota::Liquidada, idDoc, codigos::EstadosNota::Abierta,
-                  l.monto.aVariant()})
-        != 1)
-        Rechazar(QStringLiteral("El Monto sobrepasa lo disponible\rNota de Crédito No. ") + QString::number(l.nDoc));
-    Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"),
-             {p.idMov, idDoc, l.monto.aVariant()});
+    notas::UsarNotaCredito(p.idMov, idDoc.toInt(), l.monto);
 }
 
 } // namespace
@@ -59,7 +50,7 @@ ResultadoPago PostearPago(Pago& p, int idMovCaja)
     r.idMovCaja = idMovCaja;
     PosteoCaja caja;
     Dinero depositos;
-    for (const LineaDeposito& d : p.depositos) depositos += d.monto;
+    for (const DepositoPago& d : p.depositos) depositos += d.monto;
     int ultimaCuenta = 0;
 
     if (!p.montoTotal.esCero()) {
@@ -111,10 +102,10 @@ ResultadoPago PostearPago(Pago& p, int idMovCaja)
 
         if (!p.depositos.isEmpty()) {
             PosteoBancos bancos;
-            const LineaDeposito& primero = p.depositos.first();
+            const DepositoPago& primero = p.depositos.first();
             const int idMovCuenta = bancos.AbrirMovimiento({p.idMov, primero.idCuenta, FormasPago::Efectivo, primero.nDoc,
                                                             primero.fechaV, p.descripcion, codigos::TiposMovimiento::Ingreso, 1});
-            for (const LineaDeposito& d : p.depositos) {
+            for (const DepositoPago& d : p.depositos) {
                 posteado += d.monto;
                 const Dinero saldo = bancos.MoverBalance(d.idCuenta, d.monto);
                 bancos.AgregarLinea(idMovCuenta, 0, FormasPago::Efectivo, d.monto, saldo, kEstadoLinea);

@@ -29,7 +29,8 @@ struct LineaDocumentoPago {
     int idDocPago = 0; ///< filled by the posting
 };
 
-struct LineaDeposito {
+/// Part of a payment deposited into a bank account.
+struct DepositoPago {
     int idCuenta = 0;
     qint64 nDoc = 0;
     QDate fechaV;
@@ -56,7 +57,7 @@ struct Pago {
     QDate fecha;
     QString descripcion;
     QVector<LineaDocumentoPago> lineas;
-    QVector<LineaDeposito> depositos;
+    QVector<DepositoPago> depositos;
 };
 
 struct ResultadoPago {

@@ -10,9 +10,33 @@ namespace zelbo::posteo {
 
 void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(kErrorRegla, mensaje); }
 
-int Ejecutar(const QString& sql, const QVariantList& valores) { return EjecutarComando(sql, valores); }
+QSqlQuery& Preparada(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = SentenciaPreparada(sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish(); // the kept statement holds nothing of the failed run
+        LanzarErrorSql(error, sql);
+    }
+    return q;
+}
 
-QVariant Valor(const QString& sql, const QVariantList& valores) { return ValorSql(sql, valores); }
+int Ejecutar(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = Preparada(sql, valores);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QVariant Valor(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = Preparada(sql, valores);
+    QVariant r = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return r;
+}
 
 Dinero ValorDinero(const QString& sql, const QVariantList& valores)
 {

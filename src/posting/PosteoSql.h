@@ -1,10 +1,13 @@
 #pragma once
-// Statement helpers the posting services share: every failure is thrown, so that the caller's
-// transaction rolls back the whole operation and the screen shows the error afterwards.
+// Statement helpers the posting services share. A failure marks the open operation failed and is
+// thrown, so that the caller's transaction rolls back the whole operation and the screen shows
+// the error afterwards. Statements run prepared and kept for the connection: their texts are the
+// program's own fragments, a small set, and PostgreSQL then parses and plans each once.
 
 #include "core/Conexion.h"
 #include "core/Dinero.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -17,10 +20,12 @@ inline const QString kErrorRegla = QStringLiteral("2000");
 /// Throws the refusal of a business rule with the text the user is to see.
 [[noreturn]] void Rechazar(const QString& mensaje);
 
-/// Runs a statement on a kept prepared query; returns the rows it changed.
-int Ejecutar(const QString& sql, const QVariantList& valores);
+/// Binds and runs a kept statement; read its rows before running the same text again.
+QSqlQuery& Preparada(const QString& sql, const QVariantList& valores = {});
+/// Runs a statement; returns the rows it changed.
+int Ejecutar(const QString& sql, const QVariantList& valores = {});
 /// First column of the first row, invalid when there is none.
-QVariant Valor(const QString& sql, const QVariantList& valores);
+QVariant Valor(const QString& sql, const QVariantList& valores = {});
 /// Money read back from a column, rounded to four decimals.
 Dinero ValorDinero(const QString& sql, const QVariantList& valores);
 /// Inserts under a new key (or `id` when not 0) and returns the key; a failure is thrown.

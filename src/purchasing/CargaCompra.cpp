@@ -1,8 +1,8 @@
 #include "purchasing/CargaCompra.h"
 
-#include "catalog/SentenciasSeries.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/PosteoSql.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -81,7 +81,7 @@ bool LeerCompraGuardada(int idCompra, CompraGuardada &c) {
   // The purchase-lines view is a union over every purchase; the lines of one
   // are read from their tables, with the same rules (a live purchase, a
   // presentation's size as its units).
-  QSqlQuery &q = series::Preparada(
+  QSqlQuery &q = posteo::Preparada(
       QStringLiteral(
           "SELECT d.IdProducto, d.IdDerivado, d.Cantidad, d.Monto, "
           "CASE WHEN d.IdDerivado = 0 THEN p.UBase ELSE der.Cantidad END, "
@@ -128,7 +128,7 @@ bool LeerCompraGuardada(int idCompra, CompraGuardada &c) {
   {
     // The cheques have payables of their own, each settled by its collection
     // entry: the credit part is the payable no such entry matches.
-    QSqlQuery &p = series::Preparada(
+    QSqlQuery &p = posteo::Preparada(
         QStringLiteral("SELECT FechaV FROM CuentasP WHERE IdMov = ? AND "
                        "Descrip IS NULL AND IdCuenta NOT IN "
                        "(SELECT IdCuenta FROM AbonosP WHERE IdMov = ? AND "
@@ -141,7 +141,7 @@ bool LeerCompraGuardada(int idCompra, CompraGuardada &c) {
     p.finish();
   }
   {
-    QSqlQuery &m = series::Preparada(
+    QSqlQuery &m = posteo::Preparada(
         QStringLiteral("SELECT Fecha, IdPVenta FROM MovPVenta WHERE IdMov = ? "
                        "ORDER BY IdMovPV"),
         {c.idMov});
@@ -153,7 +153,7 @@ bool LeerCompraGuardada(int idCompra, CompraGuardada &c) {
     m.finish();
   }
   {
-    QSqlQuery &m = series::Preparada(
+    QSqlQuery &m = posteo::Preparada(
         QStringLiteral(
             "SELECT MovCuentas.IdCuenta, MovCuentas.Fecha, DocPago.NDoc, "
             "DetalleMovCuenta.Monto, "
@@ -176,7 +176,7 @@ bool LeerCompraGuardada(int idCompra, CompraGuardada &c) {
     }
   }
   {
-    QSqlQuery &m = series::Preparada(
+    QSqlQuery &m = posteo::Preparada(
         QStringLiteral("SELECT MovCaja.IdCaja, MovCaja.Fecha, MovCaja.NDoc, "
                        "DetalleMovCaja.Monto, MovCaja.IdDocRg, "
                        "MovCaja.Motivo FROM MovCaja INNER JOIN DetalleMovCaja "
@@ -191,7 +191,7 @@ bool LeerCompraGuardada(int idCompra, CompraGuardada &c) {
                          m.value(4).toInt(), m.value(5).toString()});
   }
   {
-    QSqlQuery &m = series::Preparada(
+    QSqlQuery &m = posteo::Preparada(
         QStringLiteral(
             "SELECT MovNtCredito.IdNtCredito, NotasCredito.NDoc, "
             "MovNtCredito.Monto FROM MovNtCredito "

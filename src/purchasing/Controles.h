@@ -1,28 +1,11 @@
 #pragma once
-// Builders the purchasing screens make their named controls with.
+// The quantity editor the purchase and order lines share.
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QString>
 
 namespace zelbo::compras {
-
-/// A button that takes no focus, so that the keys stay with the field being typed in.
-inline QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-template <class W> W* control(QWidget* padre, const char* nombre)
-{
-    auto* w = new W(padre);
-    w->setObjectName(QLatin1String(nombre));
-    return w;
-}
 
 /// The quantity editor of a purchase or order line: no sign, three decimals with `unidades`,
 /// whole units without. The lowest value (0 or 1) is the caller's to refuse.

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 
 namespace zelbo::compras {
 
@@ -20,12 +21,17 @@ DocumentoPlantilla::DocumentoPlantilla(QWidget* pantalla, QCheckBox* chkQuib)
 
 DocumentoPlantilla::~DocumentoPlantilla() = default;
 
-void DocumentoPlantilla::Leer(const QString& subclave)
+void DocumentoPlantilla::Leer(const QString& subclave, bool copias)
 {
     subclave_ = subclave;
+    copias_ = copias;
     stQuib = LeerRegistro(QStringLiteral("Quib"), 3, subclave);
     stPort = LeerRegistro(QStringLiteral("Port"), 3, subclave);
     stPrinter = LeerRegistro(QStringLiteral("Printer"), 3, subclave);
+    if (copias) {
+        byCopias = std::clamp(LeerRegistro(QStringLiteral("Copias"), 3, subclave).toInt(), 0, 255);
+        byOrientacion = std::clamp(LeerRegistro(QStringLiteral("Orientacion"), 3, subclave).toInt(), 0, 255);
+    }
     const QString nombre = QFileInfo(stQuib).fileName();
     chkQuib_->setText(nombre);
     chkQuib_->setChecked(!nombre.isEmpty());
@@ -39,11 +45,12 @@ void DocumentoPlantilla::Imprimir(int Modo, const QString& nombreImagen)
         elegir();
         return;
     }
-    const bool landscape = impresora_->pageLayout().orientation() == QPageLayout::Landscape;
+    const bool landscape = copias_ ? byOrientacion == 2 : impresora_->pageLayout().orientation() == QPageLayout::Landscape;
+    const int copias = copias_ ? std::max(byCopias, 1) : impresora_->copyCount();
     QString papel;
     int r = 0;
     if (Modo == 1) {
-        r = ImprimirPlantilla(1, pantalla_, stQuib, landscape ? 2 : 1, impresora_->copyCount(), stPrinter, QString(), papel);
+        r = ImprimirPlantilla(1, pantalla_, stQuib, landscape ? 2 : 1, copias, stPrinter, QString(), papel);
     } else {
         QFileDialog d(pantalla_);
         d.setObjectName(QStringLiteral("dlgUno"));
@@ -89,6 +96,12 @@ void DocumentoPlantilla::elegir()
     GuardarRegistro(QStringLiteral("Quib"), stQuib, 3, subclave_);
     GuardarRegistro(QStringLiteral("Port"), stPort, 3, subclave_);
     GuardarRegistro(QStringLiteral("Printer"), stPrinter, 3, subclave_);
+    if (copias_) {
+        byCopias = std::clamp(impresora_->copyCount(), 0, 255);
+        byOrientacion = impresora_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        GuardarRegistro(QStringLiteral("Copias"), QString::number(byCopias), 3, subclave_);
+        GuardarRegistro(QStringLiteral("Orientacion"), QString::number(byOrientacion), 3, subclave_);
+    }
 }
 
 } // namespace zelbo::compras

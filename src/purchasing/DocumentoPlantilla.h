@@ -19,9 +19,14 @@ public:
     ~DocumentoPlantilla();
 
     QString stQuib, stPort, stPrinter;
+    /// "Copias" and "Orientacion" (1 portrait, 2 landscape), kept only when read with `copias`;
+    /// 0 while none is stored.
+    int byCopias = 0, byOrientacion = 0;
 
-    /// Reads "Quib", "Port" and "Printer" of section 3 under `subclave`.
-    void Leer(const QString& subclave);
+    /// Reads "Quib", "Port" and "Printer" of section 3 under `subclave`; with `copias` also
+    /// "Copias" and "Orientacion", which printing then uses and the choice of printer stores.
+    /// Without them printing takes the copies and orientation of the last printer choice.
+    void Leer(const QString& subclave, bool copias = false);
     /// Writes "Quib" back (the screen's unload).
     void GuardarQuib() const;
     /// Modo 1 prints, 2 exports a JPG picture offered as `nombreImagen`. Without a layout, or
@@ -34,6 +39,7 @@ private:
     QWidget* pantalla_;
     QCheckBox* chkQuib_;
     QString subclave_;
+    bool copias_ = false;
     /// The program's current printer: what the last printer dialog left, copies and
     /// orientation included; the system default until then.
     std::unique_ptr<QPrinter> impresora_;

@@ -1,13 +1,13 @@
 #include "purchasing/frmCompras.h"
 
 #include "core/Avisos.h"
-#include "purchasing/Controles.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "purchasing/Controles.h"
 #include "purchasing/DocumentoPlantilla.h"
 #include "purchasing/PosteoCompra.h"
 #include "search/frmLista.h"
@@ -62,67 +62,63 @@ QString TextoCantidad(double v)
 
 } // namespace
 
-frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
+frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompras"), kSubclave, padre)
 {
-    setObjectName(QStringLiteral("frmCompras"));
-    setWindowTitle(QStringLiteral("Compras"));
     resize(800, 600);
+    btnExt->setObjectName(QStringLiteral("btnExit")); // this screen's close button
 
-    txtProveedor = control<QLineEdit>(this, "txtProveedor");
-    chkConservar = control<QCheckBox>(this, "chkConservar");
+    txtProveedor = Control<QLineEdit>(this, "txtProveedor");
+    chkConservar = Control<QCheckBox>(this, "chkConservar");
     chkConservar->setText(QStringLiteral("Conservar datos de proveedor y fecha"));
-    dcbDocRg = control<QComboBox>(this, "dcbDocRg");
-    txtDocRg = control<QLineEdit>(this, "txtDocRg");
-    dtpFecha = control<QDateEdit>(this, "dtpFecha");
-    chkIngreso = control<QCheckBox>(this, "chkIngreso");
+    dcbDocRg = Control<QComboBox>(this, "dcbDocRg");
+    txtDocRg = Control<QLineEdit>(this, "txtDocRg");
+    dtpFecha = Control<QDateEdit>(this, "dtpFecha");
+    chkIngreso = Control<QCheckBox>(this, "chkIngreso");
     chkIngreso->setText(QStringLiteral("Ingresar a"));
-    dcbIngreso = control<QComboBox>(this, "dcbIngreso");
-    dtpFechaI = control<QDateEdit>(this, "dtpFechaI");
-    lblCargas = control<QLabel>(this, "lblCargas");
-    btnCargar = boton(this, "btnCargar", QStringLiteral("..."));
+    dcbIngreso = Control<QComboBox>(this, "dcbIngreso");
+    dtpFechaI = Control<QDateEdit>(this, "dtpFechaI");
+    lblCargas = Control<QLabel>(this, "lblCargas");
+    btnCargar = Boton(this, "btnCargar", QStringLiteral("..."));
     btnCargar->setToolTip(QStringLiteral("Cargar Orden de Compra"));
-    lblProd = control<QLabel>(this, "lblProd");
-    btnProd = boton(this, "btnProd", QStringLiteral("<>"));
+    lblProd = Control<QLabel>(this, "lblProd");
+    btnProd = Boton(this, "btnProd", QStringLiteral("<>"));
     btnProd->setToolTip(QStringLiteral("Cambiar forma de búsqueda"));
-    txtProducto = control<QLineEdit>(this, "txtProducto");
-    lblDetalle = control<QLabel>(this, "lblDetalle");
+    txtProducto = Control<QLineEdit>(this, "txtProducto");
+    lblDetalle = Control<QLabel>(this, "lblDetalle");
     mshCompra = new GridLineas(EsquemaCompra(), col::Descripcion, this);
     mshCompra->setObjectName(QStringLiteral("mshCompra"));
     mshDerivados = new ListaEmergente(this);
     mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
-    lstDocPago = control<QListWidget>(this, "lstDocPago");
-    btnAdd = boton(this, "btnAdd", QStringLiteral("+"));
+    lstDocPago = Control<QListWidget>(this, "lstDocPago");
+    btnAdd = Boton(this, "btnAdd", QStringLiteral("+"));
     btnAdd->setToolTip(QStringLiteral("Agregar Forma de Pago (Ctrl++)"));
-    btnSup = boton(this, "btnSup", QStringLiteral("-"));
+    btnSup = Boton(this, "btnSup", QStringLiteral("-"));
     btnSup->setToolTip(QStringLiteral("Eliminar Forma de Pago (Ctrl+-)"));
-    dtpFechaPago = control<QDateEdit>(this, "dtpFechaPago");
-    lblTC = control<QLabel>(this, "lblTC");
+    dtpFechaPago = Control<QDateEdit>(this, "dtpFechaPago");
+    lblTC = Control<QLabel>(this, "lblTC");
     lblTC->setText(QStringLiteral("Tipo Cambio"));
-    txtTC = control<QLineEdit>(this, "txtTC");
-    txtSubTotal = control<QLineEdit>(this, "txtSubTotal");
-    txtDesc = control<QLineEdit>(this, "txtDesc");
-    txtTotal = control<QLineEdit>(this, "txtTotal");
+    txtTC = Control<QLineEdit>(this, "txtTC");
+    txtSubTotal = Control<QLineEdit>(this, "txtSubTotal");
+    txtDesc = Control<QLineEdit>(this, "txtDesc");
+    txtTotal = Control<QLineEdit>(this, "txtTotal");
     txtSubTotal->setReadOnly(true);
     txtTotal->setReadOnly(true);
-    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
-    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnExit = boton(this, "btnExit", QStringLiteral("x"));
-    btnMin = boton(this, "btnMin", QStringLiteral("_"));
-    txtNotasG = control<QLineEdit>(this, "txtNotasG");
-    txtTLetras = control<QLineEdit>(this, "txtTLetras");
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
+    btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Cancelar (Ctrl+Z)"));
+    txtNotasG = Control<QLineEdit>(this, "txtNotasG");
+    txtTLetras = Control<QLineEdit>(this, "txtTLetras");
     txtTLetras->hide();
-    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion = Control<QLineEdit>(this, "txtDescripcion");
     txtDescripcion->setReadOnly(true);
     txtDescripcion->hide();
     for (QDateEdit* d : {dtpFecha, dtpFechaI, dtpFechaPago}) d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 
     auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
     auto* arriba = new QGridLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Proveedor"), this), 0, 0);
     arriba->addWidget(txtProveedor, 0, 1, 1, 3);
     arriba->addWidget(chkConservar, 0, 4, 1, 2);
-    arriba->addWidget(btnMin, 0, 6);
-    arriba->addWidget(btnExit, 0, 7);
     arriba->addWidget(dcbDocRg, 1, 0);
     arriba->addWidget(txtDocRg, 1, 1);
     arriba->addWidget(dtpFecha, 1, 2);
@@ -167,8 +163,6 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
     };
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
     connect(btnSup, &QPushButton::clicked, this, [this] { btnSup_Click(); });
     connect(lstDocPago, &QListWidget::itemDoubleClicked, this, [this] { EditarPago(); });
@@ -197,8 +191,9 @@ frmCompras::frmCompras(QWidget* padre) : QWidget(padre)
     connect(dcbDocRg, &QComboBox::activated, this, [this] { txtDocRg->setFocus(); });
 
     prepararCarga();
-    PrepararPantalla(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    llenarTeclas();
+    Preparar();
+    PonerNombreEmpresa();
 
     lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclave) == QStringLiteral("Código") ? QStringLiteral("Código")
                                                                                                       : QStringLiteral("Producto"));
@@ -372,9 +367,9 @@ bool frmCompras::eventFilter(QObject* objeto, QEvent* evento)
 {
     // An information view: nothing typed there is kept, and it goes with the focus.
     if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
+    if (MarcoDocumento::eventFilter(objeto, evento)) return true;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (teclaForm(k)) return true;
         if (objeto == txtProveedor && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             if (llnIdProveedor == 0 || blCompraCargada) buscarProveedor();
             else txtProducto->setFocus();
@@ -396,55 +391,26 @@ bool frmCompras::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmCompras::keyPressEvent(QKeyEvent* e)
+void frmCompras::llenarTeclas()
 {
-    if (!teclaForm(e)) QWidget::keyPressEvent(e);
-}
-
-bool frmCompras::teclaForm(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    const bool teclado = e->modifiers() & Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_F10:
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        return true;
-    case Qt::Key_Z:
-        if (mods == Qt::ControlModifier) {
-            btnNuevo_Click();
+    TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_F4, [] { Mnu().subHrCc_Click(); })
+        .al(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, [this] { btnAdd_Click(); })
+        .al(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, [this] { btnSup_Click(); })
+        .al(Qt::Key_Escape, [this] {
+            if (mshCompra->Editando()) return false; // the editor drops its edit
+            if (mshDerivados->isVisible()) {
+                mshDerivados->hide();
+                mshCompra->setFocus();
+            } else {
+                MenuAcciones();
+            }
             return true;
-        }
-        return false;
-    case Qt::Key_F4:
-        if (mods == Qt::AltModifier) close();
-        else Mnu().subHrCc_Click();
-        return true;
-    case Qt::Key_Plus:
-        if (mods == Qt::ControlModifier && teclado) {
-            btnAdd_Click();
-            return true;
-        }
-        return false;
-    case Qt::Key_Minus:
-        if (mods == Qt::ControlModifier && teclado) {
-            btnSup_Click();
-            return true;
-        }
-        return false;
-    case Qt::Key_Escape:
-        if (mshCompra->Editando()) return false; // the editor drops its edit
-        if (mshDerivados->isVisible()) {
-            mshDerivados->hide();
-            mshCompra->setFocus();
-        } else MenuAcciones();
-        return true;
-    case Qt::Key_F7:
-        txtNotasG->setVisible(txtNotasG->isHidden());
-        if (txtNotasG->isVisible()) txtNotasG->setFocus();
-        return true;
-    default:
-        return false;
-    }
+        })
+        .al(Qt::Key_F7, [this] {
+            txtNotasG->setVisible(txtNotasG->isHidden());
+            if (txtNotasG->isVisible()) txtNotasG->setFocus();
+        });
 }
 
 bool frmCompras::teclaGrid(QKeyEvent* e)

@@ -5,8 +5,8 @@
 
 #include "posting/CapturaSeries.h"
 #include "purchasing/Compra.h"
+#include "ui/MarcoDocumento.h"
 
-#include <QWidget>
 #include <memory>
 
 class QCheckBox;
@@ -25,7 +25,7 @@ namespace zelbo::compras {
 
 class DocumentoPlantilla;
 
-class frmCompras : public QWidget {
+class frmCompras : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmCompras(QWidget* padre = nullptr);
@@ -106,8 +106,6 @@ public:
     QLineEdit* txtTotal;
     QPushButton* btnAceptar;
     QPushButton* btnNuevo;
-    QPushButton* btnExit;
-    QPushButton* btnMin;
     QLineEdit* txtNotasG;
     QLineEdit* txtTLetras;
     QLineEdit* txtDescripcion; ///< the stock or long description of a line, over its cell
@@ -119,12 +117,11 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     enum Clase { Cantidad = 1, Precio, Monto, Descuento, Lote, FechaV, Ubicacion };
     ModeloLineas* m() const;
-    bool teclaForm(QKeyEvent* e);
+    void llenarTeclas();
     bool teclaGrid(QKeyEvent* e);
     void teclaProducto(QKeyEvent* e);
     void escribirEdicion(int fila, int col, const QString& texto, int clase);

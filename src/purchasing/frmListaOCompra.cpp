@@ -1,11 +1,11 @@
 #include "purchasing/frmListaOCompra.h"
 
 #include "core/Avisos.h"
-#include "purchasing/Controles.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "purchasing/OrdenCompra.h"
+#include "ui/MarcoDocumento.h"
 #include "ui/frmMenu.h"
 
 #include <QHBoxLayout>
@@ -50,7 +50,7 @@ frmListaOCompra::frmListaOCompra(QWidget* padre) : DialogoTeclas(padre)
         lblTitulo[i]->setObjectName(QStringLiteral("lblTitulo%1").arg(i));
     }
     lblTitulo[1]->setStyleSheet(QStringLiteral("color: darkblue"));
-    btnExit = boton(this, "btnExit", QStringLiteral("x"));
+    btnExit = Boton(this, "btnExit", QStringLiteral("x"));
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(lblTitulo[1], 1);
     arriba->addWidget(btnExit);
@@ -66,9 +66,9 @@ frmListaOCompra::frmListaOCompra(QWidget* padre) : DialogoTeclas(padre)
     dgrOrdenes->setModel(modelo_);
     raiz->addWidget(dgrOrdenes, 1);
     auto* abajo = new QHBoxLayout;
-    btnEliminar = boton(this, "btnEliminar", QStringLiteral("Eliminar (Ctrl+D)"));
-    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
-    btnCancelar = boton(this, "btnCancelar", QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnEliminar = Boton(this, "btnEliminar", QStringLiteral("Eliminar (Ctrl+D)"));
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
+    btnCancelar = Boton(this, "btnCancelar", QStringLiteral("Cancelar (Ctrl+Z)"));
     abajo->addWidget(btnEliminar);
     abajo->addStretch();
     abajo->addWidget(btnAceptar);

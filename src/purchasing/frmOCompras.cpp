@@ -2,7 +2,6 @@
 
 #include "catalog/frmPrecios.h"
 #include "core/Avisos.h"
-#include "purchasing/Controles.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
@@ -42,56 +41,49 @@ const QString kTagGrid = QStringLiteral("2,11,Cantidad,0;2,11,Descripción,1;2,1
 
 } // namespace
 
-frmOCompras::frmOCompras(QWidget* padre) : QWidget(padre)
+frmOCompras::frmOCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmOCompras"), kSubclave, padre)
 {
-    setObjectName(QStringLiteral("frmOCompras"));
-    setWindowTitle(kSubclave);
     resize(800, 600);
+    PonerTitulo(QStringLiteral("Ordenes de Compra"));
 
-    auto* lblTitulo = new QLabel(QStringLiteral("Ordenes de Compra"), this);
-    txtProveedor = control<QLineEdit>(this, "txtProveedor");
-    chkConservar = control<QCheckBox>(this, "chkConservar");
+    txtProveedor = Control<QLineEdit>(this, "txtProveedor");
+    chkConservar = Control<QCheckBox>(this, "chkConservar");
     chkConservar->setText(QStringLiteral("Conservar datos de proveedor y fecha"));
-    txtDocRg = control<QLineEdit>(this, "txtDocRg");
-    dtpFecha = control<QDateEdit>(this, "dtpFecha");
-    dtpFechaE = control<QDateEdit>(this, "dtpFechaE");
+    txtDocRg = Control<QLineEdit>(this, "txtDocRg");
+    dtpFecha = Control<QDateEdit>(this, "dtpFecha");
+    dtpFechaE = Control<QDateEdit>(this, "dtpFechaE");
     for (QDateEdit* d : {dtpFecha, dtpFechaE}) d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dcbOrigen = control<QComboBox>(this, "dcbOrigen");
-    lblProd = control<QLabel>(this, "lblProd");
-    txtProducto = control<QLineEdit>(this, "txtProducto");
-    btnProd = boton(this, "btnProd", QStringLiteral("<>"));
+    dcbOrigen = Control<QComboBox>(this, "dcbOrigen");
+    lblProd = Control<QLabel>(this, "lblProd");
+    txtProducto = Control<QLineEdit>(this, "txtProducto");
+    btnProd = Boton(this, "btnProd", QStringLiteral("<>"));
     btnProd->setToolTip(QStringLiteral("Cambiar forma de búsqueda"));
-    btnCargar = boton(this, "btnCargar", QStringLiteral("Cargar"));
-    btnModificar = boton(this, "btnModificar", QStringLiteral("Ver últimos Costos"));
+    btnCargar = Boton(this, "btnCargar", QStringLiteral("Cargar"));
+    btnModificar = Boton(this, "btnModificar", QStringLiteral("Ver últimos Costos"));
     btnModificar->setToolTip(QStringLiteral("Modifica los precios de los productos comprados"));
-    lblDetalle = control<QLabel>(this, "lblDetalle");
+    lblDetalle = Control<QLabel>(this, "lblDetalle");
     lblDetalle->setText(QStringLiteral("Cant.        Producto                                     Costo        Monto        Cliente          Conf."));
     mshCompra = new GridLineas(EsquemaOrden(), colOrden::Descripcion, this);
     mshCompra->setObjectName(QStringLiteral("mshCompra"));
     mshDerivados = new ListaEmergente(this);
     mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
     mshDerivados->resize(317, 84);
-    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion = Control<QLineEdit>(this, "txtDescripcion");
     txtDescripcion->hide();
-    txtSubTotal = control<QLineEdit>(this, "txtSubTotal");
+    txtSubTotal = Control<QLineEdit>(this, "txtSubTotal");
     txtSubTotal->setReadOnly(true);
-    txtDesc = control<QLineEdit>(this, "txtDesc");
-    txtTotal = control<QLineEdit>(this, "txtTotal");
+    txtDesc = Control<QLineEdit>(this, "txtDesc");
+    txtTotal = Control<QLineEdit>(this, "txtTotal");
     txtTotal->setReadOnly(true);
-    cmbPago = control<QComboBox>(this, "cmbPago");
+    cmbPago = Control<QComboBox>(this, "cmbPago");
     cmbPago->addItems({QStringLiteral("Contado"), QStringLiteral("Crédito")});
-    chkQuib = control<QCheckBox>(this, "chkQuib");
-    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
-    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"));
+    chkQuib = Control<QCheckBox>(this, "chkQuib");
+    btnPrint = Boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"));
     btnAceptar->setToolTip(QStringLiteral("Aceptar (F10)"));
-    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"));
+    btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Cancelar"));
     btnNuevo->setToolTip(QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnMin = boton(this, "btnMin", QStringLiteral("_"));
-    btnExt = boton(this, "btnExt", QStringLiteral("x"));
-    txtUsuario = control<QLineEdit>(this, "txtUsuario");
-    txtUsuario->hide();
-    txtTLetras = control<QLineEdit>(this, "txtTLetras");
-    txtTLetras->hide();
+    CamposOcultos(txtTLetras, txtUsuario);
 
     FijarTag(txtProveedor, QStringLiteral("1,3,Proveedor,0"));
     FijarTag(txtDocRg, QStringLiteral("1,3,NDoc"));
@@ -101,30 +93,26 @@ frmOCompras::frmOCompras(QWidget* padre) : QWidget(padre)
     FijarTag(cmbPago, QStringLiteral("1,3,Forma de Pago,0"));
     FijarTag(txtDesc, QStringLiteral("1,3,Descuento,0;1,35,SMDescuento,0"));
     FijarTag(txtTotal, QStringLiteral("1,3,Total,0;1,35,SMTotal,0"));
-    FijarTag(txtTLetras, QStringLiteral("1,3,TotalenLetras,0"));
-    FijarTag(txtUsuario, QStringLiteral("1,3,Usuario,0"));
     FijarTag(mshCompra, kTagGrid);
 
     auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
     auto* arriba = new QGridLayout;
-    arriba->addWidget(lblTitulo, 0, 0, 1, 4);
-    arriba->addWidget(btnMin, 0, 6);
-    arriba->addWidget(btnExt, 0, 7);
-    arriba->addWidget(new QLabel(QStringLiteral("Proveedor"), this), 1, 0);
-    arriba->addWidget(txtProveedor, 1, 1, 1, 3);
-    arriba->addWidget(chkConservar, 1, 4, 1, 3);
-    arriba->addWidget(new QLabel(QStringLiteral(" No."), this), 2, 0);
-    arriba->addWidget(txtDocRg, 2, 1);
-    arriba->addWidget(dtpFecha, 2, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Entrega"), this), 2, 3);
-    arriba->addWidget(dtpFechaE, 2, 4);
-    arriba->addWidget(new QLabel(QStringLiteral("Destino"), this), 2, 5);
-    arriba->addWidget(dcbOrigen, 2, 6, 1, 2);
-    arriba->addWidget(lblProd, 3, 0);
-    arriba->addWidget(btnProd, 3, 1);
-    arriba->addWidget(txtProducto, 3, 2, 1, 3);
-    arriba->addWidget(btnCargar, 3, 5);
-    arriba->addWidget(btnModificar, 3, 6, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Proveedor"), this), 0, 0);
+    arriba->addWidget(txtProveedor, 0, 1, 1, 3);
+    arriba->addWidget(chkConservar, 0, 4, 1, 3);
+    arriba->addWidget(new QLabel(QStringLiteral(" No."), this), 1, 0);
+    arriba->addWidget(txtDocRg, 1, 1);
+    arriba->addWidget(dtpFecha, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Entrega"), this), 1, 3);
+    arriba->addWidget(dtpFechaE, 1, 4);
+    arriba->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 5);
+    arriba->addWidget(dcbOrigen, 1, 6, 1, 2);
+    arriba->addWidget(lblProd, 2, 0);
+    arriba->addWidget(btnProd, 2, 1);
+    arriba->addWidget(txtProducto, 2, 2, 1, 3);
+    arriba->addWidget(btnCargar, 2, 5);
+    arriba->addWidget(btnModificar, 2, 6, 1, 2);
     raiz->addLayout(arriba);
     raiz->addWidget(lblDetalle);
     raiz->addWidget(mshCompra, 1);
@@ -155,8 +143,6 @@ frmOCompras::frmOCompras(QWidget* padre) : QWidget(padre)
     connect(btnCargar, &QPushButton::clicked, this, [this] { btnCargar_Click(); });
     connect(btnModificar, &QPushButton::clicked, this, [this] { btnModificar_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { ImprimirOrden(1); });
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(btnProd, &QPushButton::clicked, this, [this] {
         lblProd->setText(lblProd->text() == QStringLiteral("Código") ? QStringLiteral("Producto") : QStringLiteral("Código"));
         txtProducto->clear();
@@ -174,17 +160,17 @@ frmOCompras::frmOCompras(QWidget* padre) : QWidget(padre)
     });
     connect(txtDesc, &QLineEdit::textEdited, this, [this] { cambioDescuento(); });
 
+    llenarTeclas();
     OpcionesPantalla opciones;
     opciones.arrastrar = false;
-    PrepararPantalla(this, opciones);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    Preparar(opciones);
+    PonerNombreEmpresa();
 
     lblProd->setText(LeerRegistro(QStringLiteral("Select"), 3, kSubclave) == QStringLiteral("Código") ? QStringLiteral("Código")
                                                                                                       : QStringLiteral("Producto"));
     btnModificar->setVisible(Permitido(Mnu().Entrada(QStringLiteral("sbmCtPs"))));
     documento_ = std::make_unique<DocumentoPlantilla>(this, chkQuib);
     documento_->Leer(kSubclave);
-    txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
     CargarDestinos();
     LimpiarPantalla();
 }
@@ -378,9 +364,9 @@ bool frmOCompras::eventFilter(QObject* objeto, QEvent* evento)
         txtDescripcion->hide();
         blMenuActivo = true;
     }
+    if (MarcoDocumento::eventFilter(objeto, evento)) return true;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (teclaForm(k)) return true;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (objeto == txtProveedor && enter) {
             if (llnIdProveedor == 0) buscarProveedor();
@@ -405,41 +391,21 @@ bool frmOCompras::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmOCompras::keyPressEvent(QKeyEvent* e)
+void frmOCompras::llenarTeclas()
 {
-    if (!teclaForm(e)) QWidget::keyPressEvent(e);
-}
-
-bool frmOCompras::teclaForm(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    switch (e->key()) {
-    case Qt::Key_F10:
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        return true;
-    case Qt::Key_Z:
-        if (mods != Qt::ControlModifier) return false;
-        btnNuevo_Click();
-        return true;
-    case Qt::Key_F4:
-        if (mods == Qt::AltModifier) close();
-        else Mnu().subHrCc_Click();
-        return true;
-    case Qt::Key_F8:
-        btnModificar_Click();
-        return true;
-    case Qt::Key_Escape:
-        if (mshCompra->Editando() || !blMenuActivo) return false; // the box drops its edit
-        if (mshDerivados->isVisible()) {
-            mshDerivados->hide();
-            mshCompra->setFocus();
+    TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_F4, [] { Mnu().subHrCc_Click(); })
+        .al(Qt::Key_F8, [this] { btnModificar_Click(); })
+        .al(Qt::Key_Escape, [this] {
+            if (mshCompra->Editando() || !blMenuActivo) return false; // the box drops its edit
+            if (mshDerivados->isVisible()) {
+                mshDerivados->hide();
+                mshCompra->setFocus();
+            } else {
+                MenuAcciones();
+            }
             return true;
-        }
-        MenuAcciones();
-        return true;
-    default:
-        return false;
-    }
+        });
 }
 
 void RegistrarPantallaOrdenes()

@@ -5,8 +5,8 @@
 
 #include "core/Dinero.h"
 #include "ui/GridLineas.h"
+#include "ui/MarcoDocumento.h"
 
-#include <QWidget>
 #include <memory>
 
 class QCheckBox;
@@ -24,7 +24,7 @@ namespace zelbo::compras {
 
 class DocumentoPlantilla;
 
-class frmOCompras : public QWidget {
+class frmOCompras : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmOCompras(QWidget* padre = nullptr);
@@ -84,20 +84,17 @@ public:
     QPushButton* btnPrint;
     QPushButton* btnAceptar;
     QPushButton* btnNuevo;
-    QPushButton* btnMin;
-    QPushButton* btnExt;
     QLineEdit* txtUsuario;
     QLineEdit* txtTLetras;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     enum Clase { Cantidad = 1, Precio, Monto };
     ModeloLineas* m() const;
-    bool teclaForm(QKeyEvent* e);
+    void llenarTeclas();
     bool teclaGrid(QKeyEvent* e);
     void teclaProducto();
     void buscarProveedor();

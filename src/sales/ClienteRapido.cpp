@@ -4,23 +4,22 @@
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
+#include "posting/Unicidad.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
 
 namespace zelbo {
 
-namespace {
-QString limpio(const QString& t) { return QString(t).replace(QLatin1Char('\''), QStringLiteral("´")).trimmed(); }
-}
+QString TextoLimpio(const QString& texto) { return QString(texto).replace(QLatin1Char('\''), QStringLiteral("´")).trimmed(); }
 
 void LimpiarDatosCliente(DatosClienteRapido& d)
 {
-    d.nit = limpio(d.nit).toUpper();
-    d.nombres = limpio(d.nombres);
-    d.apellidos = limpio(d.apellidos);
-    d.telefono = limpio(d.telefono);
-    d.direccion = limpio(d.direccion);
+    d.nit = TextoLimpio(d.nit).toUpper();
+    d.nombres = TextoLimpio(d.nombres);
+    d.apellidos = TextoLimpio(d.apellidos);
+    d.telefono = TextoLimpio(d.telefono);
+    d.direccion = TextoLimpio(d.direccion);
     d.codigo = d.codigo.trimmed();
     if (d.telefono.isEmpty()) d.telefono = QStringLiteral("----");
     if (d.direccion.isEmpty()) d.direccion = QStringLiteral("Ciudad");
@@ -44,35 +43,46 @@ QVector<CampoCliente> LeerCamposCliente(int idCliente)
     return r;
 }
 
-namespace {
-void guardarCampos(int idCliente, QVector<CampoCliente>& campos)
+void EscribirCodigoCliente(const QString& codigo, int idCliente, const std::function<void()>& escribir)
+{
+    auto revisar = [&] { return CodigoClienteUsado(codigo, idCliente) ? kCodigoClienteExiste : QString(); };
+    if (const QString r = revisar(); !r.isEmpty()) posteo::Rechazar(r);
+    posteo::EscribirUnico(escribir, revisar);
+}
+
+void GuardarCamposCliente(int idCliente, QVector<CampoCliente>& campos)
 {
     for (CampoCliente& c : campos) {
         if (c.idCampo == 0)
             c.idCampo = posteo::Insertar(QStringLiteral("Campos(IdCampo,Descrip,Identidad,Tipo)"), QStringLiteral("IdCampo"), {c.descrip, 1, 1});
         else if (c.cambio)
             posteo::Ejecutar(QStringLiteral("UPDATE Campos SET Descrip = ? WHERE IdCampo = ?"), {c.descrip, c.idCampo});
-        if (posteo::Ejecutar(QStringLiteral("UPDATE DatosCampos SET Dato = ? WHERE IdCampo = ? AND IdIdentidad = ?"), {c.dato, c.idCampo, idCliente}) == 0
+        // An emptied value stays as an empty text, never NULL.
+        const QString dato = c.dato.isNull() ? QStringLiteral("") : c.dato;
+        if (posteo::Ejecutar(QStringLiteral("UPDATE DatosCampos SET Dato = ? WHERE IdCampo = ? AND IdIdentidad = ?"), {dato, c.idCampo, idCliente}) == 0
             && !c.dato.isEmpty())
             posteo::Ejecutar(QStringLiteral("INSERT INTO DatosCampos (IdCampo, IdIdentidad, Dato) VALUES (?, ?, ?)"), {c.idCampo, idCliente, c.dato});
     }
 }
-} // namespace
 
 void GuardarClienteRapido(DatosClienteRapido& d, bool accion, QVector<CampoCliente>* campos)
 {
     Transaccion tx;
     QString palabras;
     if (accion && d.nuevo) {
-        d.idCliente = posteo::Insertar(QStringLiteral("Clientes(IdCliente,IdTipoC,Nombres,Apellidos,Direccion,Nit,Tel,CreditoMax,Estado,NDias,Codigo)"),
-                                       QStringLiteral("IdCliente"),
-                                       {1, d.nombres, d.apellidos, d.direccion, d.nit, d.telefono, 0, 1, 0, d.codigo});
+        EscribirCodigoCliente(d.codigo, 0, [&d] {
+            d.idCliente = posteo::Insertar(QStringLiteral("Clientes(IdCliente,IdTipoC,Nombres,Apellidos,Direccion,Nit,Tel,CreditoMax,Estado,NDias,Codigo)"),
+                                           QStringLiteral("IdCliente"),
+                                           {1, d.nombres, d.apellidos, d.direccion, d.nit, d.telefono, 0, 1, 0, d.codigo});
+        });
         palabras = QStringLiteral("Creación de cliente");
     } else if (accion) {
-        posteo::Ejecutar(QStringLiteral("UPDATE Clientes SET Nombres = ?, Apellidos = ?, Tel = ?, Direccion = ?, Nit = ?, Codigo = ? "
-                                        "WHERE IdCliente = ?"),
-                         {d.nombres, d.apellidos, d.telefono, d.direccion, d.nit, d.codigo, d.idCliente});
-        if (campos) guardarCampos(d.idCliente, *campos);
+        EscribirCodigoCliente(d.codigo, d.idCliente, [&d] {
+            posteo::Ejecutar(QStringLiteral("UPDATE Clientes SET Nombres = ?, Apellidos = ?, Tel = ?, Direccion = ?, Nit = ?, Codigo = ? "
+                                            "WHERE IdCliente = ?"),
+                             {d.nombres, d.apellidos, d.telefono, d.direccion, d.nit, d.codigo, d.idCliente});
+        });
+        if (campos) GuardarCamposCliente(d.idCliente, *campos);
         palabras = QStringLiteral("Actualización de cliente");
     }
     posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Clientes),

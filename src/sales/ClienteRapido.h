@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace zelbo {
 
@@ -16,6 +17,8 @@ struct DatosClienteRapido {
     QString nit, codigo, nombres, apellidos, direccion, telefono;
 };
 
+/// A typed text as the client and note screens store it: trimmed, apostrophes as "´".
+QString TextoLimpio(const QString& texto);
 /// Cleans the fields as they are stored: apostrophes become "´", texts are trimmed, the tax
 /// number is upper-cased; an empty telephone, address and tax number take "----", "Ciudad"
 /// and "C/F".
@@ -33,6 +36,16 @@ QVector<CampoCliente> LeerCamposCliente(int idCliente);
 
 /// True when another client already has the code.
 bool CodigoClienteUsado(const QString& codigo, int idCliente);
+/// The refusal of a code that another client holds.
+inline const QString kCodigoClienteExiste = QStringLiteral("El Código de Cliente ya existe. ");
+/// Runs `escribir`, the insert or update of client `idCliente` (0 a new one) that stores
+/// `codigo`, inside the caller's transaction: refused with kCodigoClienteExiste when another
+/// client holds the code, also when another station stored it a moment ago. Throws.
+void EscribirCodigoCliente(const QString& codigo, int idCliente, const std::function<void()>& escribir);
+/// Writes the custom fields of a client: new definitions get their keys, edited names are
+/// stored (shared by every client), values are updated or, when not empty, inserted; an emptied
+/// value stays as an empty text. Inside the caller's transaction; throws.
+void GuardarCamposCliente(int idCliente, QVector<CampoCliente>& campos);
 /// Inserts the new client (type 1, limit 0, enabled, 0 credit days, with its code) or updates
 /// the loaded one and, when given, its custom fields, then the log row; `accion` false stores
 /// only the log row. Throws on failure.

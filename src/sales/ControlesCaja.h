@@ -1,31 +1,18 @@
 #pragma once
-// Makers of the named controls that the cash desk and the reprint screen build alike: the
-// object name is what tests and layout documents find a control by, the "Tag" what a layout
-// fills it from.
+// What the cash desk and the reprint screen build alike: their named controls (the document
+// frame's makers: the object name is what tests and layout documents find a control by, the
+// "Tag" what a layout fills it from), the sale grid and the custom-field grid.
+
+#include "ui/MarcoDocumento.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QTableWidget>
-#include <QWidget>
 #include <memory>
 
 namespace zelbo::caja {
 
-template <class T>
-T* Control(QWidget* padre, const char* nombre, const char* tag = nullptr)
-{
-    T* w = new T(padre);
-    w->setObjectName(QLatin1String(nombre));
-    if (tag) w->setProperty("Tag", QString::fromUtf8(tag));
-    return w;
-}
-
-inline QLabel* Rotulo(QWidget* padre, const char* nombre, const QString& texto, const char* tag = nullptr)
-{
-    QLabel* l = Control<QLabel>(padre, nombre, tag);
-    l->setText(texto);
-    return l;
-}
+using zelbo::Control;
+using zelbo::Rotulo;
 
 /// A flex grid without captions: row 0 is the first line.
 inline QTableWidget* Rejilla(QWidget* padre, const char* nombre, int columnas, const char* tag = nullptr)

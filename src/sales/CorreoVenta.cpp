@@ -8,6 +8,7 @@
 #include "sales/Venta.h"
 #include "ui/Correo.h"
 #include "ui/Documentacion.h"
+#include "ui/ServiciosVentana.h"
 
 #include <QSqlQuery>
 
@@ -55,14 +56,14 @@ void CorreoVenta::AdjuntarDocumentos(int fila)
     const int producto = int(l.valor(Col::IdProSer));
     if (producto == 0) return;
     QStringList archivos;
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Archivo FROM Documentacion WHERE IdProducto = ?"), {producto});
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Archivo FROM Documentacion WHERE IdProducto = ? ORDER BY IdDoc"), {producto});
     while (q.next()) archivos << q.value(0).toString();
     if (archivos.isEmpty()) {
         MostrarMensaje(QStringLiteral("No hay ningún documento \r\npara este producto."), Estilo::Exclamacion, QString());
         return;
     }
     if (archivos.size() == 1) {
-        AbrirArchivoAsociado(archivos.first());
+        AbrirDocumento(archivos.first());
         l.adjuntos = archivos.first() + QLatin1Char(';');
         return;
     }

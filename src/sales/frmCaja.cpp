@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace zelbo {
 
@@ -39,14 +40,12 @@ const QString kCaja = QStringLiteral("Caja");
 
 } // namespace
 
-frmCaja::frmCaja(QWidget* parent) : QWidget(parent)
+frmCaja::frmCaja(QWidget* parent) : MarcoDocumento(QStringLiteral("frmCaja"), kCaja, parent)
 {
-    setObjectName(QStringLiteral("frmCaja"));
-    setWindowTitle(kCaja);
     setAttribute(Qt::WA_DeleteOnClose);
     construir();
-    PrepararPantalla(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    llenarTeclas();
+    Preparar();
     cargar();
 }
 
@@ -58,15 +57,11 @@ frmCaja::~frmCaja()
 
 void frmCaja::construir()
 {
-    auto* g = new QGridLayout(this);
-    auto* titulo = caja::Rotulo(this, "lblCompany0", kCaja);
-    caja::Rotulo(this, "lblCompany1", kCaja)->hide();
-    lblName[0] = caja::Rotulo(this, "lblName0", QStringLiteral("Dorantu"));
-    lblName[1] = caja::Rotulo(this, "lblName1", QStringLiteral("Dorantu"));
-    lblName[1]->hide();
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
+    auto* g = new QGridLayout;
+    raiz->addLayout(g);
     caja::Rotulo(this, "lblPalvek", QStringLiteral("Zelbo 7"))->hide();
-    g->addWidget(titulo, 0, 0);
-    g->addWidget(lblName[0], 0, 1, 1, 3);
 
     dltEnCola = caja::Control<QListWidget>(this, "dltEnCola");
     btnAdd = caja::Control<QPushButton>(this, "btnAdd");
@@ -168,16 +163,10 @@ void frmCaja::construir()
     btnPrint = caja::Control<QPushButton>(this, "btnPrint");
     btnPrint->setText(QStringLiteral("Imprimir"));
     chkQuib = caja::Control<QCheckBox>(this, "chkQuib");
-    btnMin = caja::Control<QPushButton>(this, "btnMin");
-    btnMin->setText(QStringLiteral("_"));
-    btnExt = caja::Control<QPushButton>(this, "btnExt");
-    btnExt->setText(QStringLiteral("X"));
     g->addWidget(btnAceptar, 16, 1);
     g->addWidget(btnNuevo, 16, 2);
     g->addWidget(btnPrint, 16, 3);
     g->addWidget(chkQuib, 17, 3);
-    g->addWidget(btnMin, 0, 4);
-    g->addWidget(btnExt, 0, 5);
 
     connect(btnAdd, &QPushButton::clicked, this, &frmCaja::CargarCola);
     connect(chkOrdenInverso, &QCheckBox::toggled, this, [this] {
@@ -186,8 +175,6 @@ void frmCaja::construir()
     connect(btnNuevo, &QPushButton::clicked, this, &frmCaja::btnNuevo_Click);
     connect(btnAceptar, &QPushButton::clicked, this, &frmCaja::CobrarVenta);
     connect(btnPrint, &QPushButton::clicked, this, &frmCaja::btnPrint_Click);
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(dltEnCola, &QListWidget::itemClicked, this, [this] { CargarVenta(); });
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] {
         if (!cargando_) CambiarDocumento();
@@ -234,14 +221,7 @@ void frmCaja::cargar()
     }
     LlenarDocumentos();
     chkOrdenInverso->setChecked(Val(LeerRegistro(QStringLiteral("OrdenI"), 3, kCaja)) != 0);
-    lblName[0]->setText(LeerRegistro(QStringLiteral("Name"), 1));
-    QFont letra = lblName[0]->font();
-    while (lblName[0]->fontMetrics().horizontalAdvance(lblName[0]->text()) > 380 && letra.pointSize() > 8) {
-        letra.setPointSize(letra.pointSize() - 2);
-        lblName[0]->setFont(letra);
-    }
-    lblName[1]->setText(lblName[0]->text());
-    lblName[1]->setFont(letra);
+    PonerNombreEmpresa();
     txtUsuario->setText(
         mdlPrincipal::ObtenerDato(QStringLiteral("Usuarios"), QStringLiteral("Nombre"), QStringLiteral("IdUsuario = ?"), {sgIdUsuario}));
     // The custom fields come before the first sale is loaded, so that it shows them too.
@@ -489,57 +469,40 @@ void frmCaja::cerrarNota(QLineEdit* caja)
     mshVenta->setFocus();
 }
 
-bool frmCaja::tecla(int key, Qt::KeyboardModifiers mods)
+void frmCaja::llenarTeclas()
 {
-    const bool ctrl = mods == Qt::ControlModifier;
-    const bool alt = mods == Qt::AltModifier;
-    if (key == Qt::Key_F10) {
-        if (!btnAceptar->isEnabled()) return true;
-        blPagoConDocs = ctrl;
+    // Ctrl+F10 charges the sale with documents.
+    const auto cobrar = [this](bool conDocumentos) {
+        blPagoConDocs = conDocumentos;
         CobrarVenta();
-        return true;
-    }
-    if (key == Qt::Key_F5) {
-        CargarCola();
-        return true;
-    }
-    if (ctrl && key == Qt::Key_N) {
-        btnNuevo_Click();
-        return true;
-    }
-    if (alt && key == Qt::Key_F4) {
-        close();
-        return true;
-    }
-    if (key == Qt::Key_Escape && blMenuEsc) {
-        MenuAcciones();
-        return true;
-    }
-    if (key == Qt::Key_F4) {
-        Mnu().subHrCc_Click();
-        return true;
-    }
-    if (key == Qt::Key_F7) {
-        blMenuEsc = false;
-        txtNotasG->show();
-        txtNotasG->setFocus();
-        txtNotasG->end(false);
-        return true;
-    }
-    if (ctrl && key == Qt::Key_P) {
-        chkQuib->setVisible(chkQuib->isHidden());
-        btnPrint->setVisible(btnPrint->isHidden());
-        return true;
-    }
-    return false;
+    };
+    teclas.al(Qt::Key_F10, Qt::ControlModifier, [this, cobrar] { if (btnAceptar->isEnabled()) cobrar(true); });
+    TeclasDocumento(btnAceptar, [cobrar] { cobrar(false); }, Qt::Key_N, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_F5, [this] { CargarCola(); })
+        .al(Qt::Key_Escape, [this] {
+            if (!blMenuEsc) return false;
+            MenuAcciones();
+            return true;
+        })
+        .al(Qt::Key_F4, [] { Mnu().subHrCc_Click(); })
+        .al(Qt::Key_F7, [this] {
+            blMenuEsc = false;
+            txtNotasG->show();
+            txtNotasG->setFocus();
+            txtNotasG->end(false);
+        })
+        .al(Qt::Key_P, Qt::ControlModifier, [this] {
+            chkQuib->setVisible(chkQuib->isHidden());
+            btnPrint->setVisible(btnPrint->isHidden());
+        });
 }
 
 bool frmCaja::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut && o == txtDescripcion) txtDescripcion->hide();
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    if (MarcoDocumento::eventFilter(o, e)) return true;
+    if (e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (tecla(k->key(), k->modifiers())) return true;
     const bool fin = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape;
     if ((o == txtNotas || o == txtNotasG) && fin) {
         cerrarNota(static_cast<QLineEdit*>(o));
@@ -572,12 +535,6 @@ bool frmCaja::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
-}
-
-void frmCaja::keyPressEvent(QKeyEvent* e)
-{
-    if (tecla(e->key(), e->modifiers())) return;
-    QWidget::keyPressEvent(e);
 }
 
 bool frmCaja::PrepararDetalleDoc()

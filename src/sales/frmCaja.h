@@ -7,9 +7,9 @@
 #include "sales/CobroCaja.h"
 #include "sales/DocumentoVenta.h"
 #include "sales/ReciboTexto.h"
+#include "ui/MarcoDocumento.h"
 
 #include <QDate>
-#include <QWidget>
 #include <memory>
 
 class QCheckBox;
@@ -23,7 +23,7 @@ class QTableWidget;
 
 namespace zelbo {
 
-class frmCaja : public QWidget {
+class frmCaja : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmCaja(QWidget* parent = nullptr);
@@ -47,8 +47,6 @@ public:
     void btnAdd_Click() { CargarCola(); }
     void btnNuevo_Click();
     void btnPrint_Click();
-    /// The key table; true when the key was used.
-    bool tecla(int key, Qt::KeyboardModifiers mods);
 
     /// IdVenta of the queue's chosen entry (0: none).
     int VentaElegida() const;
@@ -120,18 +118,15 @@ public:
     QPushButton* btnNuevo;
     QPushButton* btnPrint;
     QCheckBox* chkQuib;
-    QPushButton* btnMin;
-    QPushButton* btnExt;
-    QLabel* lblName[2];
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void construir();
+    void llenarTeclas();
     void cargar();
     void activar();
     void ponerLinea(int fila, const caja::LineaGuardada& l);

@@ -4,7 +4,9 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoSql.h"
 #include "sales/ClienteRapido.h"
+#include "sales/ModeloCamposCliente.h"
 #include "ui/Credito.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace zelbo {
@@ -25,8 +26,6 @@ namespace {
 const QSet<int> kAbajo{Qt::Key_Down};
 const QSet<int> kAbajoEnter{Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter};
 constexpr qint16 kEnter = 13;
-const QString kNuevoCampo = QStringLiteral("NUEVO CAMPO");
-constexpr int kAnterior = Qt::UserRole + 1; // the name before the edit, to refuse an empty one
 const QString kSelect = QStringLiteral("SELECT IdCliente, Cliente, Nombres, Apellidos, Tel, Direccion, Nit, Codigo, CreditoMax FROM VWClientes ");
 }
 
@@ -84,15 +83,14 @@ frmClientesFast::frmClientesFast(QWidget* parent) : QDialog(parent)
     txtFecha = cifra("txtFecha", "Cliente desde");
     txtFechaU = cifra("txtFechaU", "Última compra");
     txtCompras = cifra("txtCompras", "Compras");
-    lrsCampos = new QStandardItemModel(0, 4, this);
-    lrsCampos->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor"), QStringLiteral("IdCampo"), QStringLiteral("Cambio")});
+    lrsCampos = new ModeloCamposCliente(this);
     dgrCampos = new QTableView(fmeInfo);
     dgrCampos->setObjectName(QStringLiteral("dgrCampos"));
     dgrCampos->setModel(lrsCampos);
     dgrCampos->setColumnHidden(2, true);
     dgrCampos->setColumnHidden(3, true);
     fi->addRow(dgrCampos);
-    connect(lrsCampos, &QStandardItemModel::itemChanged, this, &frmClientesFast::campoEditado);
+    connect(lrsCampos, &ModeloCamposCliente::editado, this, [this] { blCambio = true; });
     f->addRow(fmeInfo);
     fmeInfo->hide();
     connect(txtLimite, &QLineEdit::textChanged, txtCredito, &QLineEdit::setText);
@@ -272,58 +270,26 @@ bool frmClientesFast::Aceptar()
         }
         llnIdTipoC = 1;
         QVector<CampoCliente> campos;
-        for (int r = 0; r < lrsCampos->rowCount(); ++r)
-            if (lrsCampos->item(r, 2)->text().toInt() != 0 || lrsCampos->item(r, 0)->text() != kNuevoCampo)
-                campos.append({lrsCampos->item(r, 2)->text().toInt(), lrsCampos->item(r, 0)->text(), lrsCampos->item(r, 1)->text(),
-                           lrsCampos->item(r, 3)->text() == QLatin1String("1")});
+        // A field added here and never named is left out.
+        for (const CampoCliente& c : lrsCampos->Campos())
+            if (c.idCampo != 0 || c.descrip != ModeloCamposCliente::kNuevoCampo) campos.append(c);
         GuardarClienteRapido(d, blNuevo || blEditar, blEditar && !blNuevo && blInfo ? &campos : nullptr);
     } catch (const ErrorBaseDatos& e) {
-        // Shown only once the failed transaction is rolled back.
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Clientes"));
+        // Shown only once the failed transaction is rolled back; a code another station took
+        // a moment ago gives the same message as one taken before.
+        if (e.numero == posteo::kErrorRegla) MostrarMensaje(e.descripcion, Estilo::Exclamacion, QString());
+        else MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Clientes"));
         return false;
     }
     llnIdCliente = d.idCliente;
     return true;
 }
 
-void frmClientesFast::AgregarCampo()
-{
-    const QSignalBlocker b(lrsCampos);
-    QList<QStandardItem*> fila{new QStandardItem(kNuevoCampo), new QStandardItem, new QStandardItem(QStringLiteral("0")),
-                               new QStandardItem(QStringLiteral("0"))};
-    fila[0]->setData(kNuevoCampo, kAnterior);
-    lrsCampos->appendRow(fila);
-}
-
-void frmClientesFast::campoEditado(QStandardItem* item)
-{
-    const QSignalBlocker b(lrsCampos);
-    if (item->column() == 0) {
-        const QString nombre = item->text().trimmed().toUpper();
-        if (nombre.isEmpty() || nombre == kNuevoCampo) {
-            item->setText(item->data(kAnterior).toString());
-            MostrarMensaje(QStringLiteral("Debe ingresar un nombre para el campo"), Estilo::Exclamacion, QStringLiteral("Clientes"));
-            return;
-        }
-        item->setText(nombre);
-        item->setData(nombre, kAnterior);
-        lrsCampos->item(item->row(), 3)->setText(QStringLiteral("1"));
-    }
-    blCambio = true;
-}
+void frmClientesFast::AgregarCampo() { lrsCampos->AgregarCampo(); }
 
 void frmClientesFast::CargarInfo()
 {
-    {
-        const QSignalBlocker b(lrsCampos);
-        lrsCampos->removeRows(0, lrsCampos->rowCount());
-        for (const CampoCliente& c : LeerCamposCliente(llnIdCliente)) {
-            QList<QStandardItem*> fila{new QStandardItem(c.descrip), new QStandardItem(c.dato), new QStandardItem(QString::number(c.idCampo)),
-                                       new QStandardItem(QStringLiteral("0"))};
-            fila[0]->setData(c.descrip, kAnterior);
-            lrsCampos->appendRow(fila);
-        }
-    }
+    lrsCampos->Cargar(LeerCamposCliente(llnIdCliente));
     const QString formato = QStringLiteral("Q ###,##0.00");
     const InfoCliente i = LeerInfoCliente(llnIdCliente);
     const Dinero limite = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT CreditoMax FROM Clientes WHERE IdCliente = ?"), {llnIdCliente}));

@@ -9,11 +9,11 @@
 
 class QLabel;
 class QLineEdit;
-class QStandardItem;
-class QStandardItemModel;
 class QTableView;
 
 namespace zelbo {
+
+class ModeloCamposCliente;
 
 class frmClientesFast : public QDialog {
     Q_OBJECT
@@ -57,7 +57,7 @@ public:
     QLineEdit* txtFechaU;
     QLineEdit* txtCompras;
     QTableView* dgrCampos;
-    QStandardItemModel* lrsCampos; ///< Campo, Valor, IdCampo, Cambio
+    ModeloCamposCliente* lrsCampos;
     /// Adds a field of the user's (its name still to be typed).
     void AgregarCampo();
 
@@ -78,7 +78,6 @@ private:
     bool consumidorFinal(bool soloSiVisible);
     void aceptarConEnter();
     void siguiente(QLineEdit* desde);
-    void campoEditado(QStandardItem* item);
 
     bool blNuevo = false;
     bool blEditar = false;

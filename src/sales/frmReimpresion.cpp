@@ -28,13 +28,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QVBoxLayout>
 
 namespace zelbo {
 
 using caja::Celda;
-using caja::Control;
 using caja::Rejilla;
-using caja::Rotulo;
 
 namespace {
 const QString kTitulo = QStringLiteral("Reimpresión");
@@ -42,18 +41,17 @@ const QString kTitulo = QStringLiteral("Reimpresión");
 const QString kEstadosImpresos = QStringLiteral(" AND Ventas.Estado NOT IN (0, 3, 4)");
 } // namespace
 
-frmReimpresion::frmReimpresion(QWidget* parent) : QWidget(parent)
+frmReimpresion::frmReimpresion(QWidget* parent) : MarcoDocumento(QStringLiteral("frmReimpresion"), kTitulo, parent)
 {
-    setObjectName(QStringLiteral("frmReimpresion"));
-    setWindowTitle(kTitulo);
     setAttribute(Qt::WA_DeleteOnClose);
     construir();
-    PrepararPantalla(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    teclas.al(Qt::Key_F5, [this] { ListarVentasFecha(); })
+        .al(Qt::Key_F4, Qt::AltModifier, [this] { close(); })
+        .al(Qt::Key_Escape, [this] { MenuAcciones(); });
+    Preparar();
 
     for (int c = 0; c < 14; ++c) mshVenta->setColumnWidth(c, c == 0 ? 90 : c == 1 ? 370 : c == 2 ? 100 : c == 4 ? 120 : 0);
-    lblName[0]->setText(LeerRegistro(QStringLiteral("Name"), 1));
-    lblName[1]->setText(lblName[0]->text());
+    PonerNombreEmpresa();
     txtUsuario->setText(
         mdlPrincipal::ObtenerDato(QStringLiteral("Usuarios"), QStringLiteral("Nombre"), QStringLiteral("IdUsuario = ?"), {sgIdUsuario}));
     // The custom fields first, so that the first sale listed shows them too.
@@ -77,19 +75,14 @@ frmReimpresion::~frmReimpresion()
 
 void frmReimpresion::construir()
 {
-    auto* g = new QGridLayout(this);
-    g->addWidget(Rotulo(this, "lblTitulo", kTitulo), 0, 0);
-    lblName[0] = Rotulo(this, "lblName0", QString());
-    lblName[1] = Rotulo(this, "lblName1", QString());
-    lblName[1]->hide();
-    g->addWidget(lblName[0], 0, 1, 1, 2);
-    dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
+    auto* g = new QGridLayout;
+    raiz->addLayout(g);
+    ControlesDocumento(dcbDocRg, txtDocRg, dtpFecha);
     lblDocRg = Rotulo(this, "lblDocRg", QStringLiteral("Factura No."));
-    txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
     txtDocRg2 = Control<QLineEdit>(this, "txtDocRg2", "1,3,NDoc,0");
     txtDocRg2->hide();
-    dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
-    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dltEnCola = Control<QListWidget>(this, "dltEnCola");
     g->addWidget(dcbDocRg, 1, 0);
     g->addWidget(lblDocRg, 1, 1);
@@ -137,16 +130,10 @@ void frmReimpresion::construir()
     chkQuib->setChecked(true);
     btnPrint = Control<QPushButton>(this, "btnPrint");
     btnPrint->setText(QStringLiteral("Imprimir"));
-    btnMin = Control<QPushButton>(this, "btnMin");
-    btnExt = Control<QPushButton>(this, "btnExt");
     g->addWidget(chkQuib, 13, 1);
     g->addWidget(btnPrint, 13, 2);
-    g->addWidget(btnMin, 0, 3);
-    g->addWidget(btnExt, 0, 4);
 
     connect(btnPrint, &QPushButton::clicked, this, &frmReimpresion::btnPrint_Click);
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, &frmReimpresion::DocumentoElegido);
     connect(txtDocRg, &QLineEdit::editingFinished, this, &frmReimpresion::BuscarNumero);
     connect(dtpFecha, &QDateEdit::dateChanged, this, [this] {
@@ -436,29 +423,12 @@ void frmReimpresion::imprimirRecibo()
     recibo.ImprimirPie(monto(txtSubTotal1), monto(txtDesc), efectivoGuardado(), Dinero());
 }
 
-bool frmReimpresion::tecla(int key, Qt::KeyboardModifiers mods)
-{
-    if (key == Qt::Key_F5) {
-        ListarVentasFecha();
-        return true;
-    }
-    if (mods == Qt::AltModifier && key == Qt::Key_F4) {
-        close();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        MenuAcciones();
-        return true;
-    }
-    return false;
-}
-
 bool frmReimpresion::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut && o == txtDescripcion) txtDescripcion->hide();
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    if (MarcoDocumento::eventFilter(o, e)) return true;
+    if (e->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if (tecla(k->key(), k->modifiers())) return true;
     if (o == dcbDocRg && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
         txtDocRg->setFocus();
         return true;
@@ -472,12 +442,6 @@ bool frmReimpresion::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     return QWidget::eventFilter(o, e);
-}
-
-void frmReimpresion::keyPressEvent(QKeyEvent* e)
-{
-    if (tecla(e->key(), e->modifiers())) return;
-    QWidget::keyPressEvent(e);
 }
 
 } // namespace zelbo

@@ -6,8 +6,8 @@
 #include "core/Dinero.h"
 #include "sales/DocumentoVenta.h"
 #include "sales/ReciboTexto.h"
+#include "ui/MarcoDocumento.h"
 
-#include <QWidget>
 #include <memory>
 
 class QCheckBox;
@@ -21,7 +21,7 @@ class QTableWidget;
 
 namespace zelbo {
 
-class frmReimpresion : public QWidget {
+class frmReimpresion : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmReimpresion(QWidget* parent = nullptr);
@@ -78,20 +78,15 @@ public:
     QLineEdit* txtDescripcion;
     QCheckBox* chkQuib;
     QPushButton* btnPrint;
-    QPushButton* btnMin;
-    QPushButton* btnExt;
-    QLabel* lblName[2];
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void construir();
     void imprimirRecibo();
-    bool tecla(int key, Qt::KeyboardModifiers mods);
     Dinero monto(QLineEdit* campo) const;
     Dinero efectivoGuardado() const;
 

@@ -101,6 +101,38 @@ void crearTablasYDatos()
     Dialecto::ejecutarGuion(sentencias(leerRecurso(QStringLiteral("datos.sql"))));
 }
 
+/// Client codes and client note numbers stored twice by two stations at once: refused by the
+/// database itself. Rows that already share a value on an older database stay as they are
+/// (the first of each keeps the value indexed; the others are left out of the index), so the
+/// upgrade never fails on them.
+void crearIndicesUnicos()
+{
+    struct Indice {
+        const char* nombre;
+        const char* tabla;
+        const char* clave;
+        const char* columna;
+        const char* condicion; ///< %1 stands for the table's alias
+    };
+    static const Indice indices[] = {
+        {"ux_Clientes_Codigo", "Clientes", "IdCliente", "Codigo", "%1Codigo IS NOT NULL AND %1Codigo <> ''"},
+        {"ux_NotasCredito_NDocCliente", "NotasCredito", "IdDoc", "NDoc", "%1Tipo = 2 AND %1Estado <> 0"},
+        {"ux_NotasDebito_NDocCliente", "NotasDebito", "IdDoc", "NDoc", "%1Tipo = 2"},
+    };
+    for (const Indice& i : indices) {
+        const QString tabla = QLatin1String(i.tabla), clave = QLatin1String(i.clave), columna = QLatin1String(i.columna),
+                      condicion = QLatin1String(i.condicion);
+        QStringList fuera;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT a.%1 FROM %2 a WHERE %3 AND EXISTS (SELECT 1 FROM %2 b WHERE %4 "
+                                                 "AND b.%5 = a.%5 AND b.%1 < a.%1)")
+                                      .arg(clave, tabla, condicion.arg(QStringLiteral("a.")), condicion.arg(QStringLiteral("b.")), columna));
+        while (q.next()) fuera << QString::number(q.value(0).toLongLong());
+        QString donde = condicion.arg(QString());
+        if (!fuera.isEmpty()) donde += QStringLiteral(" AND %1 NOT IN (%2)").arg(clave, fuera.join(QLatin1Char(',')));
+        EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %4").arg(QLatin1String(i.nombre), tabla, columna, donde));
+    }
+}
+
 void guardarVersion(int version)
 {
     EjecutarSql(QStringLiteral("DELETE FROM VersionEsquema"));
@@ -111,6 +143,28 @@ void crearVistasOFallar()
 {
     if (!CrearVistas())
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No se pudieron crear las vistas de la base de datos."));
+}
+
+/// The creation statement of a table as the script has it, so that an upgraded table and a new
+/// one are the same.
+QString sentenciaCrear(const QString& tabla)
+{
+    const QString inicio = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + tabla + QLatin1Char(' ');
+    for (const QString& s : sentencias(leerRecurso(QStringLiteral("tablas.sql"))))
+        if (s.startsWith(inicio, Qt::CaseInsensitive)) return s;
+    throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("Falta la tabla ") + tabla + QStringLiteral(" en el esquema"));
+}
+
+/// SQLite cannot add a key column to a table in place: the rows move to a new table, which
+/// numbers them as it receives them.
+void darClaveDocumentacion()
+{
+    EjecutarSql(QStringLiteral("ALTER TABLE Documentacion RENAME TO DocumentacionAnterior"));
+    EjecutarSql(sentenciaCrear(QStringLiteral("Documentacion")));
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) "
+                               "SELECT IdProducto, Documento, Archivo FROM DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("DROP TABLE DocumentacionAnterior"));
+    EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Documentacion_IdProducto ON Documentacion (IdProducto)"));
 }
 
 /// Orders that share a number keep it on the first; the others move to new numbers after the
@@ -157,6 +211,13 @@ void actualizarA(int version)
         numerarOrdenesRepetidas();
         EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_OrdenesCompra_NDoc ON OrdenesCompra (NDoc) WHERE NDoc > 0"));
         break;
+    case 6:
+        // Documents of a product are changed and deleted one by one: they need a key of their own.
+        if (!Dialecto::existeColumna(QStringLiteral("Documentacion"), QStringLiteral("IdDoc"))) darClaveDocumentacion();
+        break;
+    case 7:
+        crearIndicesUnicos();
+        break;
     default:
         break;
     }
@@ -188,6 +249,7 @@ void CrearBaseDatos()
     }
     Transaccion t;
     crearTablasYDatos();
+    crearIndicesUnicos();
     crearVistasOFallar();
     guardarVersion(kVersionActual);
     t.confirmar();

@@ -4,16 +4,17 @@
 #include "core/ConexionLectura.h"
 #include "core/Conversion.h"
 #include "ui/Dialogos.h"
+#include "ui/Documentacion.h"
 #include "ui/EntradasDialogo.h"
 #include "core/Globales.h"
 #include "ui/Pantalla.h"
+#include "ui/ServiciosVentana.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "search/Agrupar.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,7 +32,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QPointer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace zelbo;
@@ -189,7 +189,13 @@ frmLista::frmLista(QWidget* padre) : QDialog(padre)
     resize(767, 310);
 
     autorizarAcceso = [](int rol) { return AutorizarAcceso(quint8(rol)); };
-    abrirDocumento = [](const QString& archivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(archivo)); };
+    abrirDocumento = [](const QString& archivo) { AbrirDocumento(archivo); };
+    // Set here rather than by the documents screen: the shared list is made anew each session.
+    elegirDocumentos = [](int idProducto) -> std::optional<int> {
+        const ResultadoDocumentacion r = AbrirDocumentacion(idProducto, true);
+        if (r.Cancelo) return std::nullopt;
+        return int(r.archivos.size());
+    };
 }
 
 frmLista::~frmLista()
@@ -933,7 +939,7 @@ void frmLista::AdjuntarDocumentos()
     if (modelo_->columnas().empty() || filaActual() < 0) return;
     if (modelo_->columnas().front().campo.toUpper() != QLatin1String("IDPRODUCTO") || filaEsServicio(filaActual())) return;
     const int id = int(Val(textoCelda(filaActual(), 0)));
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Archivo FROM Documentacion WHERE IdProducto = ?"), {id});
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Archivo FROM Documentacion WHERE IdProducto = ? ORDER BY IdDoc"), {id});
     QStringList archivos;
     while (q.next()) archivos << q.value(0).toString();
     if (archivos.isEmpty()) {

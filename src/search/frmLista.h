@@ -113,7 +113,8 @@ public:
     /// Supervisor authorisation for taking a price (the dialog entry point by default).
     std::function<bool(int)> autorizarAcceso;
     /// The documents attached to a product: opens one file; shows the window to pick among
-    /// several and returns how many were picked, or nothing when it was closed.
+    /// several and returns how many were picked, or nothing when it was closed (the program's
+    /// opener and the documents screen's entry point by default).
     std::function<void(const QString& archivo)> abrirDocumento;
     std::function<std::optional<int>(int idProducto)> elegirDocumentos;
 

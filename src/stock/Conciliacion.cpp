@@ -5,6 +5,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
 #include "posting/Sentencias.h"
 
@@ -141,14 +142,6 @@ existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double c
     return li;
 }
 
-void GuardarNota(int idMov, const NotaDevolucion& n)
-{
-    posteo::Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
-                     QStringLiteral("IdDoc"),
-                     {idMov, n.id, n.nDoc, n.monto.aVariant(), 0, 1, n.tipo, n.razon,
-                      n.detalle.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(n.detalle)});
-}
-
 /// A client's return of a loaded sale takes back no more of a product, in base units, than the
 /// sale took out less what earlier returns of it took back. The sale's row is claimed first:
 /// two stations returning the same sale wait for each other.
@@ -239,7 +232,7 @@ Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* ser
         }
     }
     p.Terminar(idMovPV, m.idDocRg, m.nDoc, series);
-    if (nota) GuardarNota(r.idMov, *nota);
+    if (nota) notas::GuardarNotaCredito(r.idMov, *nota);
     if (reembolso) GuardarReembolso(r.idMov, *reembolso);
     p.Confirmar();
     r.idMovPV = idMovPV;

@@ -6,6 +6,7 @@
 
 #include "core/Dinero.h"
 #include "posting/CapturaSeries.h"
+#include "posting/PosteoNotas.h"
 #include "stock/ArchivoTraspaso.h"
 #include "ui/GridLineas.h"
 
@@ -56,15 +57,9 @@ struct Movimiento {
     int idVenta = 0; ///< a client's return: the sale it was loaded from (0 = typed)
 };
 
-/// The credit note a return leaves: 1 a supplier's, 2 a client's.
-struct NotaDevolucion {
-    int tipo = 2;
-    int id = 0;
-    qint64 nDoc = 0;
-    Dinero monto;
-    QString razon;
-    QString detalle; ///< the returned lines, as DetalleNota writes them (a client's note)
-};
+/// The credit note of a return: a client's (with the returned lines as its detail, as
+/// DetalleNota writes them) or a supplier's.
+using NotaDevolucion = notas::NotaCredito;
 
 /// The lines a client's credit note keeps: for every grid row its quantity, description and
 /// line total joined by "~", each row ending in ";".

@@ -3,8 +3,8 @@
 #include "core/Conexion.h"
 #include "core/Evaluador.h"
 #include "core/Preferencias.h"
-#include "core/mdlPrincipal.h"
 #include "schema/Codigos.h"
+#include "search/Precios.h"
 
 #include <QSqlQuery>
 
@@ -40,12 +40,6 @@ bool VariablesPrecio::responder(const QString& nombre, double& valor) const
     return true;
 }
 
-Dinero SinCentavos(Dinero precio)
-{
-    const Dinero cortado = Dinero::desdeDiezmilesimas(precio.diezmilesimas() / 100 * 100);
-    return mdlPrincipal::RedondearCincoCentavos(cortado);
-}
-
 ResultadoPrecio PrecioPredeterminado(int IdProSer, int IdDerivado, int IdTipo, VariablesPrecio& variables,
                                      PrecioEnFormula modo, const PreferenciasPrecio& pref)
 {
@@ -68,8 +62,7 @@ ResultadoPrecio PrecioPredeterminado(int IdProSer, int IdDerivado, int IdTipo, V
         ev.alPedirVariable([&variables](const QString& nombre, double& v) { return variables.responder(nombre, v); });
         ev.ponerExpresion(pref.formulaPrecio);
         // The evaluator's value is used as it comes: 0 when the formula gives none.
-        precio = Dinero::desdeDouble(ev.valor());
-        if (pref.noCentavos) precio = SinCentavos(precio);
+        precio = pref.noCentavos ? lista::SinCentavos(ev.valor()) : Dinero::desdeDouble(ev.valor());
         break;
     }
     case codigos::TiposPrecio::Descuento:

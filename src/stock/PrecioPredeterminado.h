@@ -60,7 +60,4 @@ struct ResultadoPrecio {
 ResultadoPrecio PrecioPredeterminado(int IdProSer, int IdDerivado, int IdTipo, VariablesPrecio& variables,
                                      PrecioEnFormula modo, const PreferenciasPrecio& pref);
 
-/// A computed price under NoCentavos: cut toward zero to two decimals, then up to five cents.
-Dinero SinCentavos(Dinero precio);
-
 } // namespace zelbo::stock

@@ -9,12 +9,73 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QSqlQuery>
 
 namespace zelbo::traspasos {
+
+PantallaMovimiento::PantallaMovimiento(const QString& nombre, const QString& titulo, QVector<ColumnaLinea> esquema,
+                                       int colDescripcion, const char* tagLineas, QWidget* padre)
+    : MarcoDocumento(nombre, titulo, padre)
+{
+    // The document's fields, as a layout binds them.
+    ControlesDocumento(dcbDocRg, txtDocRg, dtpFecha);
+    dcbOrigen = Control<QComboBox>(this, "dcbOrigen", "1,3,Origen,0");
+    dcbDestino = Control<QComboBox>(this, "dcbDestino", "1,3,Destino,0");
+    txtMotivo = Control<QLineEdit>(this, "txtMotivo", "1,3,Motivo,0");
+    lblProd = Control<QLabel>(this, "lblProd");
+    txtProducto = Control<QLineEdit>(this, "txtProducto");
+    btnProd = Boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
+    lblDetalle = Control<QLabel>(this, "lblDetalle");
+    mshMovPVenta = Nombrar(new GridLineas(std::move(esquema), colDescripcion, this), "mshMovPVenta", tagLineas);
+    mshDerivados = Control<ListaEmergente>(this, "mshDerivados");
+    mshDerivados->resize(283, 84);
+    txtTotal = Control<QLineEdit>(this, "txtTotal", "1,3,Total,0;1,35,SMTotal,0");
+    CamposOcultos(txtTLetras, txtUsuario);
+    txtDescripcion = Control<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion->setReadOnly(true);
+    txtDescripcion->hide();
+}
+
+QGridLayout* PantallaMovimiento::Encabezado()
+{
+    auto* g = new QGridLayout;
+    g->addWidget(dcbDocRg, 0, 0);
+    g->addWidget(txtDocRg, 0, 1);
+    g->addWidget(dtpFecha, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Origen"), this), 1, 0);
+    g->addWidget(dcbOrigen, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 2);
+    g->addWidget(dcbDestino, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Descripción"), this), 2, 0);
+    g->addWidget(txtMotivo, 2, 1, 1, 3);
+    return g;
+}
+
+bool PantallaMovimiento::Escape(bool& editando, const std::function<void()>& menu)
+{
+    if (mshMovPVenta->Editando()) return false;
+    if (mshDerivados->isVisible()) {
+        mshDerivados->hide();
+        editando = false;
+        mshMovPVenta->setFocus();
+    } else {
+        menu();
+    }
+    return true;
+}
+
+bool PantallaMovimiento::EnterEnDocumento(QObject* objeto, const QKeyEvent* k)
+{
+    if (objeto != dcbDocRg || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)) return false;
+    if (dcbDocRg->currentData().toInt() == 1) txtProducto->setFocus();
+    else txtDocRg->setFocus();
+    return true;
+}
 
 void LlenarLista(QComboBox* c, const QString& sql, const QString& recordado)
 {

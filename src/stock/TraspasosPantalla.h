@@ -1,18 +1,58 @@
 #pragma once
-// What the transfer and production screens share: their point-of-sale lists, the stock and
-// presentation pop-ups of the line grid, and the layout document's print settings.
+// What the transfer and production screens share: the document's controls, their point-of-sale
+// lists, the stock and presentation pop-ups of the line grid, and the layout document's print
+// settings.
 
 #include "ui/GridLineas.h"
+#include "ui/MarcoDocumento.h"
 
 #include <QString>
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 
 namespace zelbo::traspasos {
+
+/// The document screen a stock movement between two points is entered on: document, number and
+/// date, origin and destination, motive, the product entry, the line grid with its presentation
+/// pop-up, and the hidden fields a layout prints.
+class PantallaMovimiento : public MarcoDocumento {
+    Q_OBJECT
+public:
+    QComboBox* dcbDocRg;
+    QLineEdit* txtDocRg;
+    QDateEdit* dtpFecha;
+    QComboBox* dcbOrigen;
+    QComboBox* dcbDestino;
+    QLineEdit* txtMotivo;
+    QLabel* lblProd;
+    QLineEdit* txtProducto;
+    QPushButton* btnProd;
+    QLabel* lblDetalle;
+    GridLineas* mshMovPVenta;
+    ListaEmergente* mshDerivados;
+    QLineEdit* txtTotal;
+    QLineEdit* txtTLetras;
+    QLineEdit* txtUsuario;
+    QLineEdit* txtDescripcion; ///< a line's stock or long description, over its cell
+
+protected:
+    /// `tagLineas` names the grid's columns for the layouts.
+    PantallaMovimiento(const QString& nombre, const QString& titulo, QVector<ColumnaLinea> esquema, int colDescripcion,
+                       const char* tagLineas, QWidget* padre);
+    /// The rows of document, origin and destination, and motive; the screen adds its own from row 3.
+    QGridLayout* Encabezado();
+    /// Enter on the document list goes on to the product entry for document 1, else to the number.
+    bool EnterEnDocumento(QObject* objeto, const QKeyEvent* k);
+    /// Esc: left to an open cell editor; closes the presentation pop-up back to the grid, the
+    /// line's edit given up (`editando` cleared); else opens the action menu.
+    bool Escape(bool& editando, const std::function<void()>& menu);
+};
 
 /// Fills a list from (key, text) rows and restores the remembered key, or the first row.
 void LlenarLista(QComboBox* c, const QString& sql, const QString& recordado);

@@ -39,21 +39,6 @@ const QString kCabeceraUbicacion = QStringLiteral("Cantidad") + QString(35, ' ')
     + QStringLiteral("Valor/U") + QString(6, ' ') + QStringLiteral("Total") + QString(8, ' ') + QStringLiteral("Ubicación")
     + QString(4, ' ') + QStringLiteral("Fecha V.");
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-template <class W> W* control(QWidget* padre, const char* nombre)
-{
-    auto* w = new W(padre);
-    w->setObjectName(QLatin1String(nombre));
-    return w;
-}
-
 bool ItemHabilitado(const char* nombre)
 {
     const QAction* a = Mnu().Entrada(QLatin1String(nombre));
@@ -64,90 +49,61 @@ bool EsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key()
 
 } // namespace
 
-frmConciliacion::frmConciliacion(QWidget* padre) : QWidget(padre)
+frmConciliacion::frmConciliacion(QWidget* padre) : MarcoDocumento(QStringLiteral("frmConciliacion"), kSubclave, padre)
 {
-    setObjectName(QStringLiteral("frmConciliacion"));
-    setWindowTitle(kSubclave);
     resize(800, 600);
-
-    lblCompany = control<QLabel>(this, "lblCompany");
-    lblCompany->setText(QStringLiteral("Conciliación/Devolución"));
-    cmbMov = control<QComboBox>(this, "cmbMov");
-    cmbTipoM = control<QComboBox>(this, "cmbTipoM");
-    cmbTipoM->addItems({QStringLiteral("Egreso"), QStringLiteral("Ingreso")});
-    cmbTipoM->setEnabled(false); // it follows the kind
-    lblPVentaO = control<QLabel>(this, "lblPVentaO");
-    dcbOrigen = control<QComboBox>(this, "dcbOrigen");
-    dcbDocRg = control<QComboBox>(this, "dcbDocRg");
-    txtDocRg = control<QLineEdit>(this, "txtDocRg");
-    dtpFecha = control<QDateEdit>(this, "dtpFecha");
-    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    txtMotivo = control<QLineEdit>(this, "txtMotivo");
-    lblProd = control<QLabel>(this, "lblProd");
-    btnProd = boton(this, "btnProd", QStringLiteral("<>"));
-    btnProd->setToolTip(QStringLiteral("Cambiar forma de búsqueda"));
-    txtProducto = control<QLineEdit>(this, "txtProducto");
-    lblDetalle = control<QLabel>(this, "lblDetalle");
-    mshMovPVenta = new GridLineas(EsquemaConciliacion(blLotes), cDescripcion, this);
-    mshMovPVenta->setObjectName(QStringLiteral("mshMovPVenta"));
-    mshDerivados = new ListaEmergente(this);
-    mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
-    mshDerivados->resize(267, 84);
-    txtTotal = control<QLineEdit>(this, "txtTotal");
-    txtTotal->hide();
-    txtTotal1 = control<QLineEdit>(this, "txtTotal1");
-    txtTotal1->setReadOnly(true);
-    txtTLetras = control<QLineEdit>(this, "txtTLetras");
-    txtTLetras->hide();
-    txtUsuario = control<QLineEdit>(this, "txtUsuario");
-    txtUsuario->hide();
-    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
-    txtDescripcion->setReadOnly(true);
-    txtDescripcion->hide();
-    chkQuib = control<QCheckBox>(this, "chkQuib");
-    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
-    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
-    btnCargar = boton(this, "btnCargar", QStringLiteral("..."));
-    btnCargar->setToolTip(QStringLiteral("Cargar Traspaso (Ctrl+-)"));
-    lblCargar = control<QLabel>(this, "lblCargar");
-    lblCargar->setText(QStringLiteral("Cargar"));
-    btnExt = boton(this, "btnExt", QStringLiteral("x"));
-    btnMin = boton(this, "btnMin", QStringLiteral("_"));
+    PonerTitulo(QStringLiteral("Conciliación/Devolución"));
 
     // Fields a laid-out document reads.
-    cmbMov->setProperty("Tag", QStringLiteral("1,3,TipoMov,0"));
-    cmbTipoM->setProperty("Tag", QStringLiteral("1,3,TipoMov,0"));
-    dcbOrigen->setProperty("Tag", QStringLiteral("1,3,Origen,0"));
-    dcbDocRg->setProperty("Tag", QStringLiteral("1,3,Documento,0"));
-    txtDocRg->setProperty("Tag", QStringLiteral("1,3,NDoc,0"));
-    dtpFecha->setProperty("Tag", QStringLiteral("1,3,Fecha,0;1,34,dd/mm/yy,0"));
-    txtMotivo->setProperty("Tag", QStringLiteral("1,3,Motivo,0"));
-    txtUsuario->setProperty("Tag", QStringLiteral("1,3,Usuario,0"));
-    txtTotal->setProperty("Tag", QStringLiteral("1,3,Total,0;1,35,SMTotal,0"));
-    txtTLetras->setProperty("Tag", QStringLiteral("1,3,TotalenLetras,0"));
-    mshMovPVenta->setProperty("Tag", QStringLiteral("2,11,Cantidad,0;2,11,Descripción,1;2,11,ValorU,2;2,115,SMValorU,2;"
-                                                    "2,11,Total,3;2,115,SMTotal,3;2,11,Lote,5;2,11,FechaV,6;2,11,Código,15"));
+    cmbMov = Control<QComboBox>(this, "cmbMov", "1,3,TipoMov,0");
+    cmbTipoM = Control<QComboBox>(this, "cmbTipoM", "1,3,TipoMov,0");
+    cmbTipoM->addItems({QStringLiteral("Egreso"), QStringLiteral("Ingreso")});
+    cmbTipoM->setEnabled(false); // it follows the kind
+    lblPVentaO = Control<QLabel>(this, "lblPVentaO");
+    dcbOrigen = Control<QComboBox>(this, "dcbOrigen", "1,3,Origen,0");
+    ControlesDocumento(dcbDocRg, txtDocRg, dtpFecha);
+    txtMotivo = Control<QLineEdit>(this, "txtMotivo", "1,3,Motivo,0");
+    lblProd = Control<QLabel>(this, "lblProd");
+    btnProd = Boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
+    txtProducto = Control<QLineEdit>(this, "txtProducto");
+    lblDetalle = Control<QLabel>(this, "lblDetalle");
+    mshMovPVenta = Nombrar(new GridLineas(EsquemaConciliacion(blLotes), cDescripcion, this), "mshMovPVenta",
+                           "2,11,Cantidad,0;2,11,Descripción,1;2,11,ValorU,2;2,115,SMValorU,2;"
+                           "2,11,Total,3;2,115,SMTotal,3;2,11,Lote,5;2,11,FechaV,6;2,11,Código,15");
+    mshDerivados = Control<ListaEmergente>(this, "mshDerivados");
+    mshDerivados->resize(267, 84);
+    txtTotal = Control<QLineEdit>(this, "txtTotal", "1,3,Total,0;1,35,SMTotal,0");
+    txtTotal->hide();
+    txtTotal1 = Control<QLineEdit>(this, "txtTotal1");
+    txtTotal1->setReadOnly(true);
+    CamposOcultos(txtTLetras, txtUsuario);
+    txtDescripcion = Control<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion->setReadOnly(true);
+    txtDescripcion->hide();
+    chkQuib = Control<QCheckBox>(this, "chkQuib");
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));
+    btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnPrint = Boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    btnCargar = Boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Traspaso (Ctrl+-)"));
+    lblCargar = Rotulo(this, "lblCargar", QStringLiteral("Cargar"));
 
     auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
     auto* arriba = new QGridLayout;
-    arriba->addWidget(lblCompany, 0, 0, 1, 4);
-    arriba->addWidget(btnMin, 0, 6);
-    arriba->addWidget(btnExt, 0, 7);
-    arriba->addWidget(cmbMov, 1, 0);
-    arriba->addWidget(cmbTipoM, 1, 1);
-    arriba->addWidget(lblPVentaO, 1, 2);
-    arriba->addWidget(dcbOrigen, 1, 3);
-    arriba->addWidget(dcbDocRg, 1, 4);
-    arriba->addWidget(txtDocRg, 1, 5);
-    arriba->addWidget(dtpFecha, 1, 6, 1, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Motivo"), this), 2, 0);
-    arriba->addWidget(txtMotivo, 2, 1, 1, 7);
-    arriba->addWidget(lblCargar, 3, 0);
-    arriba->addWidget(btnCargar, 3, 1);
-    arriba->addWidget(lblProd, 3, 2);
-    arriba->addWidget(btnProd, 3, 3);
-    arriba->addWidget(txtProducto, 3, 4, 1, 4);
+    arriba->addWidget(cmbMov, 0, 0);
+    arriba->addWidget(cmbTipoM, 0, 1);
+    arriba->addWidget(lblPVentaO, 0, 2);
+    arriba->addWidget(dcbOrigen, 0, 3);
+    arriba->addWidget(dcbDocRg, 0, 4);
+    arriba->addWidget(txtDocRg, 0, 5);
+    arriba->addWidget(dtpFecha, 0, 6, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Motivo"), this), 1, 0);
+    arriba->addWidget(txtMotivo, 1, 1, 1, 7);
+    arriba->addWidget(lblCargar, 2, 0);
+    arriba->addWidget(btnCargar, 2, 1);
+    arriba->addWidget(lblProd, 2, 2);
+    arriba->addWidget(btnProd, 2, 3);
+    arriba->addWidget(txtProducto, 2, 4, 1, 4);
     raiz->addLayout(arriba);
     raiz->addWidget(lblDetalle);
     raiz->addWidget(mshMovPVenta, 1);
@@ -191,8 +147,6 @@ frmConciliacion::frmConciliacion(QWidget* padre) : QWidget(padre)
     connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
     connect(btnCargar, &QPushButton::clicked, this, [this] { btnCargar_Click(); });
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(btnProd, &QPushButton::clicked, this, [this] {
         lblProd->setText(lblProd->text() == QStringLiteral("Código") ? QStringLiteral("Producto") : QStringLiteral("Código"));
         txtProducto->clear();
@@ -205,8 +159,9 @@ frmConciliacion::frmConciliacion(QWidget* padre) : QWidget(padre)
         lineas_->pVenta = dcbOrigen->currentText();
     });
 
-    PrepararPantalla(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    llenarTeclas();
+    Preparar();
+    PonerNombreEmpresa();
 
     CargarPuntosVenta();
     rol_ = int(Val(mdlPrincipal::ObtenerDato(QStringLiteral("Usuarios"), QStringLiteral("IdEmpleado"), QStringLiteral("IdUsuario = ?"),
@@ -516,9 +471,9 @@ void frmConciliacion::escribirEdicion(int fila, int col, const QString& texto, i
 bool frmConciliacion::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
+    if (MarcoDocumento::eventFilter(objeto, evento)) return true;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (teclaForm(k)) return true;
         if (objeto == txtProducto) return teclaProducto(k);
         if (EsEnter(k)) {
             if (objeto == dcbOrigen) {
@@ -539,37 +494,21 @@ bool frmConciliacion::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmConciliacion::keyPressEvent(QKeyEvent* e)
+void frmConciliacion::llenarTeclas()
 {
-    if (!teclaForm(e)) QWidget::keyPressEvent(e);
-}
-
-bool frmConciliacion::teclaForm(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    switch (e->key()) {
-    case Qt::Key_F10:
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        return true;
-    case Qt::Key_Z:
-        if (mods != Qt::ControlModifier) return false;
-        btnNuevo_Click();
-        return true;
-    case Qt::Key_B:
-        if (mods != Qt::ControlModifier) return false;
-        btnProd->click();
-        return true;
-    case Qt::Key_Escape:
-        if (mshMovPVenta->Editando() || mshDerivados->isVisible()) return false;
-        MenuAcciones();
-        return true;
-    case Qt::Key_F8:
-        if (mods != (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) || clase() != Clase::Ajuste) return false;
-        btnCargar->setVisible(btnCargar->isHidden());
-        lblCargar->hide();
-        return true;
-    default: return false;
-    }
+    TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_B, Qt::ControlModifier, [this] { btnProd->click(); })
+        .al(Qt::Key_Escape, [this] {
+            if (mshMovPVenta->Editando() || mshDerivados->isVisible()) return false;
+            MenuAcciones();
+            return true;
+        })
+        .al(Qt::Key_F8, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, [this] {
+            if (clase() != Clase::Ajuste) return false;
+            btnCargar->setVisible(btnCargar->isHidden());
+            lblCargar->hide();
+            return true;
+        });
 }
 
 bool frmConciliacion::teclaProducto(QKeyEvent* e)

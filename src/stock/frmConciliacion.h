@@ -6,8 +6,8 @@
 #include "posting/CapturaSeries.h"
 #include "stock/Conciliacion.h"
 #include "stock/LineasConciliacion.h"
+#include "ui/MarcoDocumento.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -21,7 +21,7 @@ class QSpinBox;
 
 namespace zelbo::conciliacion {
 
-class frmConciliacion : public QWidget {
+class frmConciliacion : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmConciliacion(QWidget* padre = nullptr);
@@ -51,7 +51,6 @@ public:
 
     LineasConciliacion* lineas() const { return lineas_.get(); }
 
-    QLabel* lblCompany;
     QComboBox* cmbMov;
     QComboBox* cmbTipoM;
     QLabel* lblPVentaO;
@@ -77,8 +76,6 @@ public:
     QPushButton* btnProd;
     QPushButton* btnCargar;
     QLabel* lblCargar;
-    QPushButton* btnExt;
-    QPushButton* btnMin;
 
     /// Quantity editor bounds of the kind (the cell editor reads them).
     LimitesCantidad limites;
@@ -90,7 +87,6 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -102,7 +98,7 @@ private:
     void cambioDocumento();
     void bloquear(bool b);
     void bloquearAceptado();
-    bool teclaForm(QKeyEvent* e);
+    void llenarTeclas();
     bool teclaGrid(QKeyEvent* e);
     bool teclaProducto(QKeyEvent* e);
     void escribirEdicion(int fila, int col, const QString& texto, int clase);

@@ -14,7 +14,6 @@
 #include "shell/PantallasMenu.h"
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
-#include "stock/PantallasIngresos.h"
 #include "ui/Dialogos.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
@@ -38,27 +37,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("Ingresos");
 
-template <class W> W* control(W* w, const char* nombre, const char* tag = nullptr)
-{
-    w->setObjectName(QLatin1String(nombre));
-    if (tag) FijarTag(w, QString::fromLatin1(tag));
-    return w;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
-{
-    auto* b = control(new QPushButton(texto, padre), nombre);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolTip(ayuda);
-    return b;
-}
-
 } // namespace
 
-frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
+frmIngresos::frmIngresos(QWidget* padre) : MarcoDocumento(QStringLiteral("frmIngresos"), kCaption, padre)
 {
-    setObjectName(QStringLiteral("frmIngresos"));
-    setWindowTitle(kCaption);
     resize(800, 600);
 
     contexto_.precioComoCosto = blPrecioComoCosto;
@@ -66,74 +48,58 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
     contexto_.detalleCombo = blDetalleCombo;
     contexto_.pref = PreferenciasPrecio::actuales();
 
-    dcbDocRg = control(new QComboBox(this), "dcbDocRg", "1,3,Documento,0");
-    txtDocRg = control(new QLineEdit(this), "txtDocRg", "1,3,NDoc,0");
-    dcbOrigen = control(new QComboBox(this), "dcbOrigen", "1,3,Origen,0");
-    dtpFecha = control(new QDateEdit(this), "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
+    dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
+    txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    dcbOrigen = Control<QComboBox>(this, "dcbOrigen", "1,3,Origen,0");
+    dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
-    txtMotivo = control(new QLineEdit(this), "txtMotivo", "1,3,Motivo,0");
+    txtMotivo = Control<QLineEdit>(this, "txtMotivo", "1,3,Motivo,0");
     txtMotivo->setMaxLength(199);
-    lblProd = control(new QLabel(this), "lblProd");
-    btnProd = boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
-    txtProducto = control(new QLineEdit(this), "txtProducto");
-    lblDetalle = control(new QLabel(this), "lblDetalle");
-    mshMovPVenta = control(new GridLineas(EsquemaIngresos(blLotes, blPrecioIngreso, blPrecioComoCosto), colIng::Producto, this),
+    lblProd = Control<QLabel>(this, "lblProd");
+    btnProd = Boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
+    txtProducto = Control<QLineEdit>(this, "txtProducto");
+    lblDetalle = Control<QLabel>(this, "lblDetalle");
+    mshMovPVenta = Nombrar(new GridLineas(EsquemaIngresos(blLotes, blPrecioIngreso, blPrecioComoCosto), colIng::Producto, this),
                            "mshMovPVenta",
                            "2,11,Cantidad,0;2,11,Descripción,1;2,11,ValorU,2;2,115,SMValorU,2;2,11,Monto,3;2,115,SMMonto,3;"
                            "2,11,Lote,5;2,11,FechaV,6;2,11,Precio,18;2,115,SMPrecio,18;2,11,Notas,19;2,11,Código,20");
-    mshDerivados = control(new ListaEmergente(this), "mshDerivados");
+    mshDerivados = Control<ListaEmergente>(this, "mshDerivados");
     mshDerivados->resize(283, 84);
-    dcbLotes = control(new QComboBox(this), "dcbLotes");
+    dcbLotes = Control<QComboBox>(this, "dcbLotes");
     dcbLotes->setEditable(true);
     dcbLotes->setInsertPolicy(QComboBox::NoInsert);
     dcbLotes->resize(75, 21);
     dcbLotes->hide();
-    txtDescripcion = control(new QLineEdit(this), "txtDescripcion");
+    txtDescripcion = Control<QLineEdit>(this, "txtDescripcion");
     txtDescripcion->setReadOnly(true);
     txtDescripcion->hide();
-    txtTotal = control(new QLineEdit(this), "txtTotal", "1,3,Total,0;1,35,SMTotal,0");
+    txtTotal = Control<QLineEdit>(this, "txtTotal", "1,3,Total,0;1,35,SMTotal,0");
     txtTotal->setReadOnly(true);
-    txtTLetras = control(new QLineEdit(this), "txtTLetras", "1,3,TotalenLetras,0");
-    txtUsuario = control(new QLineEdit(this), "txtUsuario", "1,3,Usuario,0");
-    txtTLetras->hide();
-    txtUsuario->hide();
-    chkCompra = control(new QCheckBox(QStringLiteral("Pendiente ingreso de compra"), this), "chkCompra");
-    chkQuib = control(new QCheckBox(this), "chkQuib");
+    CamposOcultos(txtTLetras, txtUsuario);
+    chkCompra = Nombrar(new QCheckBox(QStringLiteral("Pendiente ingreso de compra"), this), "chkCompra");
+    chkQuib = Control<QCheckBox>(this, "chkQuib");
     documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
-    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnCargar = boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Compra"));
-    lblCargar = control(new QLabel(QStringLiteral("Cargar Compra / Archivo de Sinc."), this), "lblCargar");
-    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
-    btnMin = boton(this, "btnMin", QStringLiteral("_"));
-    btnExt = boton(this, "btnExt", QStringLiteral("x"));
-
-    for (int i = 0; i < 2; ++i) {
-        lblName[i] = control(new QLabel(this), i ? "lblName1" : "lblName0");
-        lblCompany[i] = control(new QLabel(kCaption, this), i ? "lblCompany1" : "lblCompany0");
-    }
-    // The second of each pair is the shadow of the first.
-    lblName[1]->hide();
-    lblCompany[1]->hide();
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    btnCargar = Boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Compra"));
+    lblCargar = Rotulo(this, "lblCargar", QStringLiteral("Cargar Compra / Archivo de Sinc."));
+    btnPrint = Boton(this, "btnPrint", QStringLiteral("Imprimir"));
 
     auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
     auto* arriba = new QGridLayout;
-    arriba->addWidget(lblCompany[0], 0, 0);
-    arriba->addWidget(lblName[0], 0, 1, 1, 5);
-    arriba->addWidget(btnMin, 0, 6);
-    arriba->addWidget(btnExt, 0, 7);
-    arriba->addWidget(dcbDocRg, 1, 0);
-    arriba->addWidget(txtDocRg, 1, 1);
-    arriba->addWidget(dtpFecha, 1, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 3);
-    arriba->addWidget(dcbOrigen, 1, 4, 1, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Motivo"), this), 2, 0);
-    arriba->addWidget(txtMotivo, 2, 1, 1, 5);
-    arriba->addWidget(lblCargar, 3, 0, 1, 2);
-    arriba->addWidget(btnCargar, 3, 2);
-    arriba->addWidget(lblProd, 3, 3);
-    arriba->addWidget(btnProd, 3, 4);
-    arriba->addWidget(txtProducto, 3, 5, 1, 3);
+    arriba->addWidget(dcbDocRg, 0, 0);
+    arriba->addWidget(txtDocRg, 0, 1);
+    arriba->addWidget(dtpFecha, 0, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Destino"), this), 0, 3);
+    arriba->addWidget(dcbOrigen, 0, 4, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Motivo"), this), 1, 0);
+    arriba->addWidget(txtMotivo, 1, 1, 1, 5);
+    arriba->addWidget(lblCargar, 2, 0, 1, 2);
+    arriba->addWidget(btnCargar, 2, 2);
+    arriba->addWidget(lblProd, 2, 3);
+    arriba->addWidget(btnProd, 2, 4);
+    arriba->addWidget(txtProducto, 2, 5, 1, 3);
     raiz->addLayout(arriba);
     raiz->addWidget(lblDetalle);
     raiz->addWidget(mshMovPVenta, 1);
@@ -166,23 +132,20 @@ frmIngresos::frmIngresos(QWidget* padre) : QWidget(padre)
     connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
     connect(btnCargar, &QPushButton::clicked, this, [this] { btnCargar_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { ImprimirIngreso(); });
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(btnProd, &QPushButton::clicked, this, [this] {
         alternarBusqueda();
         txtProducto->setFocus();
     });
     connect(dcbDocRg, &QComboBox::activated, this, [this] { dcbDocRg_Click(); });
 
-    PrepararPantalla(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    llenarTeclas();
+    Preparar();
 
     CargarDocumentos();
     CargarDestinos();
-    PonerNombreEmpresa(lblName[0], lblName[1]);
+    PonerNombreEmpresa();
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kCaption);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
-    txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
     LimpiarIngreso();
     m()->limpiar(1);
 }

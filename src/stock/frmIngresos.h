@@ -5,8 +5,8 @@
 
 #include "posting/CapturaSeries.h"
 #include "stock/LineasIngreso.h"
+#include "ui/MarcoDocumento.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +24,7 @@ class DocumentoPlantilla;
 
 namespace zelbo::stock {
 
-class frmIngresos : public QWidget {
+class frmIngresos : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmIngresos(QWidget* padre = nullptr);
@@ -91,14 +91,9 @@ public:
     QPushButton* btnCargar;
     QLabel* lblCargar;
     QPushButton* btnPrint;
-    QPushButton* btnMin;
-    QPushButton* btnExt;
-    QLabel* lblName[2];
-    QLabel* lblCompany[2];
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -106,7 +101,7 @@ private:
     ModeloLineas* m() const;
     /// Shows the adder's refusal, or makes the new line the current one.
     bool lineaAgregada(std::optional<int> fila, const QString& error);
-    bool teclaForm(QKeyEvent* e);
+    void llenarTeclas();
     bool teclaGrid(QKeyEvent* e);
     void teclaProducto(QKeyEvent* e);
     void buscarCodigo(const QString& texto);

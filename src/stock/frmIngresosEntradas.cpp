@@ -123,9 +123,9 @@ bool frmIngresos::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == dcbLotes && evento->type() == QEvent::FocusOut && filaLote_ >= 0 &&
         static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
         cerrarLotes(true, false);
+    if (MarcoDocumento::eventFilter(objeto, evento)) return true;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (teclaForm(k)) return true;
         if (objeto == txtProducto) {
             teclaProducto(k);
             return k->isAccepted();
@@ -152,38 +152,16 @@ bool frmIngresos::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmIngresos::keyPressEvent(QKeyEvent* e)
+void frmIngresos::llenarTeclas()
 {
-    if (!teclaForm(e)) QWidget::keyPressEvent(e);
-}
-
-bool frmIngresos::teclaForm(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    switch (e->key()) {
-    case Qt::Key_F10:
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        return true;
-    case Qt::Key_B:
-        if (mods != Qt::ControlModifier) return false;
-        btnProd->click();
-        return true;
-    case Qt::Key_Z:
-        if (mods != Qt::ControlModifier) return false;
-        btnNuevo_Click();
-        return true;
-    case Qt::Key_F4:
-        if (mods != Qt::AltModifier) return false;
-        close();
-        return true;
-    case Qt::Key_Escape:
-        // Esc belongs to an open editor or pop-up.
-        if (mshMovPVenta->Editando() || mshDerivados->isVisible() || txtDescripcion->isVisible() || filaLote_ >= 0) return false;
-        MenuAcciones();
-        return true;
-    default:
-        return false;
-    }
+    TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_B, Qt::ControlModifier, [this] { btnProd->click(); })
+        .al(Qt::Key_Escape, [this] {
+            // Esc belongs to an open editor or pop-up.
+            if (mshMovPVenta->Editando() || mshDerivados->isVisible() || txtDescripcion->isVisible() || filaLote_ >= 0) return false;
+            MenuAcciones();
+            return true;
+        });
 }
 
 void frmIngresos::alternarBusqueda()

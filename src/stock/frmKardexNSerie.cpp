@@ -5,7 +5,6 @@
 #include "core/Conversion.h"
 #include "search/Agrupar.h"
 #include "stock/KardexNSerie.h"
-#include "stock/PantallasIngresos.h"
 #include "ui/Dialogos.h"
 #include "ui/ExportarGrid.h"
 #include "ui/Pantalla.h"
@@ -27,16 +26,6 @@
 #include <QVBoxLayout>
 
 namespace zelbo::stock {
-
-namespace {
-
-template <class W> W* control(W* w, const char* nombre)
-{
-    w->setObjectName(QLatin1String(nombre));
-    return w;
-}
-
-} // namespace
 
 // Dates stay dates in the model, so that they sort and filter as dates; each column shows in the
 // format and alignment its field gives it.
@@ -63,26 +52,21 @@ protected:
     }
 };
 
-frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
+frmKardexNSerie::frmKardexNSerie(QWidget* padre)
+    : MarcoDocumento(QStringLiteral("frmKardexNSerie"), QStringLiteral("Kardex No. Serie"), padre)
 {
-    setObjectName(QStringLiteral("frmKardexNSerie"));
-    setWindowTitle(QStringLiteral("Kardex No. Serie"));
     resize(760, 520);
+    PonerTitulo(QStringLiteral("Kardex por No. de Serie"));
 
-    txtNSerie = control(new QLineEdit(this), "txtNSerie");
-    txtNSerieFin = control(new QLineEdit(this), "txtNSerieFin");
-    txtMask = control(new QLineEdit(this), "txtMask");
-    lblProducto = control(new QLabel(this), "lblProducto");
-    lblEstado = control(new QLabel(this), "lblEstado");
-    dgrRpt = control(new QTableView(this), "dgrRpt");
-    btnAceptar = control(new QPushButton(QStringLiteral("Aceptar"), this), "btnAceptar");
-    btnAceptar->setToolTip(QStringLiteral("Aceptar (F10)"));
+    txtNSerie = Control<QLineEdit>(this, "txtNSerie");
+    txtNSerieFin = Control<QLineEdit>(this, "txtNSerieFin");
+    txtMask = Control<QLineEdit>(this, "txtMask");
+    lblProducto = Control<QLabel>(this, "lblProducto");
+    lblEstado = Control<QLabel>(this, "lblEstado");
+    dgrRpt = Control<QTableView>(this, "dgrRpt");
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
     btnAceptar->hide();
-    btnExportar = control(new QPushButton(QStringLiteral("Exportar"), this), "btnExportar");
-    btnExportar->setToolTip(QStringLiteral("Aceptar (F10)"));
-    btnMin = control(new QPushButton(QStringLiteral("_"), this), "btnMin");
-    btnExt = control(new QPushButton(QStringLiteral("x"), this), "btnExt");
-    for (QPushButton* b : {btnAceptar, btnExportar, btnMin, btnExt}) b->setFocusPolicy(Qt::NoFocus);
+    btnExportar = Boton(this, "btnExportar", QStringLiteral("Exportar"), QStringLiteral("Aceptar (F10)"));
 
     historial_ = new QStandardItemModel(this);
     orden_ = new lista::OrdenLista(this);
@@ -100,25 +84,19 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
     filtro_->hide();
 
     auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
+    PonerNombreEmpresa();
     auto* arriba = new QGridLayout;
-    lblName[0] = control(new QLabel(this), "lblName0");
-    lblName[1] = control(new QLabel(this), "lblName1");
-    lblName[1]->hide(); // the shadow
-    PonerNombreEmpresa(lblName[0], lblName[1]);
-    arriba->addWidget(new QLabel(QStringLiteral("Kardex por No. de Serie"), this), 0, 0, 1, 2);
-    arriba->addWidget(lblName[0], 0, 2, 1, 2);
-    arriba->addWidget(btnMin, 0, 5);
-    arriba->addWidget(btnExt, 0, 6);
-    arriba->addWidget(new QLabel(QStringLiteral("Número de Serie"), this), 1, 0);
-    arriba->addWidget(txtNSerie, 1, 1);
-    arriba->addWidget(new QLabel(QStringLiteral("AL"), this), 1, 2);
-    arriba->addWidget(txtNSerieFin, 1, 3);
-    arriba->addWidget(new QLabel(QStringLiteral("Máscara"), this), 1, 4);
-    arriba->addWidget(txtMask, 1, 5, 1, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Producto:"), this), 2, 0);
-    arriba->addWidget(lblProducto, 2, 1, 1, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Estado:"), this), 2, 3);
-    arriba->addWidget(lblEstado, 2, 4, 1, 3);
+    arriba->addWidget(new QLabel(QStringLiteral("Número de Serie"), this), 0, 0);
+    arriba->addWidget(txtNSerie, 0, 1);
+    arriba->addWidget(new QLabel(QStringLiteral("AL"), this), 0, 2);
+    arriba->addWidget(txtNSerieFin, 0, 3);
+    arriba->addWidget(new QLabel(QStringLiteral("Máscara"), this), 0, 4);
+    arriba->addWidget(txtMask, 0, 5, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Producto:"), this), 1, 0);
+    arriba->addWidget(lblProducto, 1, 1, 1, 2);
+    arriba->addWidget(new QLabel(QStringLiteral("Estado:"), this), 1, 3);
+    arriba->addWidget(lblEstado, 1, 4, 1, 3);
     raiz->addLayout(arriba);
     raiz->addWidget(zona_);
     raiz->addWidget(filtro_);
@@ -143,8 +121,6 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnExportar, &QPushButton::clicked, this, [this] { btnExportar_Click(); });
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
     connect(dgrRpt->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (!cargado_) return;
         orden_->ordenarPor({c});
@@ -154,9 +130,10 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre) : QWidget(padre)
         if (cargado_) orden_->ordenarPor(columnas);
     });
 
-    OpcionesPantalla o;
-    PrepararPantalla(this, o);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    teclas.al(Qt::Key_F10, [this] { btnAceptar_Click(); })
+        .al(Qt::Key_Escape, [this] { MenuAcciones(); })
+        .al(Qt::Key_F4, Qt::AltModifier, [this] { close(); });
+    Preparar();
 }
 
 void frmKardexNSerie::btnAceptar_Click()
@@ -241,9 +218,9 @@ void frmKardexNSerie::MenuAcciones()
 
 bool frmKardexNSerie::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (MarcoDocumento::eventFilter(objeto, evento)) return true;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (teclaForm(k)) return true;
         if ((objeto == txtNSerie || objeto == txtNSerieFin || objeto == txtMask) &&
             (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             btnAceptar_Click();
@@ -251,29 +228,6 @@ bool frmKardexNSerie::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
-}
-
-void frmKardexNSerie::keyPressEvent(QKeyEvent* e)
-{
-    if (!teclaForm(e)) QWidget::keyPressEvent(e);
-}
-
-bool frmKardexNSerie::teclaForm(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F10:
-        btnAceptar_Click();
-        return true;
-    case Qt::Key_Escape:
-        MenuAcciones();
-        return true;
-    case Qt::Key_F4:
-        if (!(e->modifiers() & Qt::AltModifier)) return false;
-        close();
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace zelbo::stock

@@ -2,7 +2,8 @@
 // The serial-number history: the product and state of a serial (or range) and the documents
 // it moved through, sorted, grouped, filtered and exported as the user likes. Writes nothing.
 
-#include <QWidget>
+#include "ui/MarcoDocumento.h"
+
 #include <functional>
 
 class QLabel;
@@ -23,7 +24,7 @@ namespace zelbo::stock {
 
 class DelegadoHistorial;
 
-class frmKardexNSerie : public QWidget {
+class frmKardexNSerie : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmKardexNSerie(QWidget* padre = nullptr);
@@ -39,22 +40,17 @@ public:
     QLineEdit* txtNSerieFin;
     QLineEdit* txtMask;
     QLabel* lblProducto;
-    QLabel* lblName[2];
     QLabel* lblEstado;
     QTableView* dgrRpt;
     QPushButton* btnAceptar;
     QPushButton* btnExportar;
-    QPushButton* btnMin;
-    QPushButton* btnExt;
 
     QStandardItemModel* historial() const { return historial_; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    bool teclaForm(QKeyEvent* e);
     void formatearColumnas();
 
     QStandardItemModel* historial_;

@@ -47,98 +47,28 @@ const QString kSubclave = QStringLiteral("Producción");
 const QString kProductos = QStringLiteral("Productos");
 enum Clase { EdicionCantidad = 1 };
 
-template <class W> W* control(QWidget* padre, const char* nombre)
-{
-    auto* w = new W(padre);
-    w->setObjectName(QLatin1String(nombre));
-    return w;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
-{
-    auto* b = control<QPushButton>(padre, nombre);
-    b->setText(texto);
-    b->setToolTip(ayuda);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 bool esEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
 } // namespace
 
-frmProduccion::frmProduccion(QWidget* padre) : QWidget(padre)
+frmProduccion::frmProduccion(QWidget* padre)
+    : PantallaMovimiento(QStringLiteral("frmProduccion"), kSubclave, EsquemaProduccion(blLotes), col::Descripcion,
+                         "2,11,Cantidad,0;2,11,Descripción,1;2,11,PrecioU,2;2,115,SMPrecioU,2;2,11,Monto,3;"
+                         "2,115,SMMonto,3;2,11,Lote,5;2,11,FechaV,6",
+                         padre)
 {
-    setObjectName(QStringLiteral("frmProduccion"));
-    setWindowTitle(QStringLiteral("Producción"));
     resize(760, 540);
-    lblName = control<QLabel>(this, "lblName");
-    auto* lblCompany = control<QLabel>(this, "lblCompany");
-    lblCompany->setText(QStringLiteral("Producción"));
-    dcbDocRg = control<QComboBox>(this, "dcbDocRg");
-    txtDocRg = control<QLineEdit>(this, "txtDocRg");
-    dtpFecha = control<QDateEdit>(this, "dtpFecha");
-    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dcbOrigen = control<QComboBox>(this, "dcbOrigen");
-    dcbDestino = control<QComboBox>(this, "dcbDestino");
-    txtMotivo = control<QLineEdit>(this, "txtMotivo");
-    lblProd = control<QLabel>(this, "lblProd");
-    txtProducto = control<QLineEdit>(this, "txtProducto");
-    btnProd = boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
-    lblDetalle = control<QLabel>(this, "lblDetalle");
-    mshMovPVenta = new GridLineas(EsquemaProduccion(blLotes), col::Descripcion, this);
-    mshMovPVenta->setObjectName(QStringLiteral("mshMovPVenta"));
-    mshDerivados = new ListaEmergente(this);
-    mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
-    mshDerivados->resize(283, 84);
-    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
-    txtDescripcion->setReadOnly(true);
-    txtDescripcion->hide();
-    txtProdFinal = control<QLineEdit>(this, "txtProdFinal");
-    txtCantTotal = control<QLineEdit>(this, "txtCantTotal");
-    txtTotal = control<QLineEdit>(this, "txtTotal");
     txtTotal->hide();
-    txtTLetras = control<QLineEdit>(this, "txtTLetras");
-    txtTLetras->hide();
-    txtUsuario = control<QLineEdit>(this, "txtUsuario");
-    txtUsuario->hide();
-    chkQuib = control<QCheckBox>(this, "chkQuib");
-    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo (Ctrl+N)"));
-    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
-    btnMin = boton(this, "btnMin", QStringLiteral("_"));
-    btnExt = boton(this, "btnExt", QStringLiteral("x"));
-    dcbDocRg->setProperty("Tag", QStringLiteral("1,3,Documento,0"));
-    txtDocRg->setProperty("Tag", QStringLiteral("1,3,NDoc,0"));
-    dtpFecha->setProperty("Tag", QStringLiteral("1,3,Fecha,0;1,34,dd/mm/yy,0"));
-    dcbOrigen->setProperty("Tag", QStringLiteral("1,3,Origen,0"));
-    dcbDestino->setProperty("Tag", QStringLiteral("1,3,Destino,0"));
-    txtMotivo->setProperty("Tag", QStringLiteral("1,3,Motivo,0"));
-    txtProdFinal->setProperty("Tag", QStringLiteral("1,3,ProductoG,0"));
-    txtCantTotal->setProperty("Tag", QStringLiteral("1,3,CantidadG,0"));
-    txtTotal->setProperty("Tag", QStringLiteral("1,3,Total,0;1,35,SMTotal,0"));
-    txtTLetras->setProperty("Tag", QStringLiteral("1,3,TotalenLetras,0"));
-    txtUsuario->setProperty("Tag", QStringLiteral("1,3,Usuario,0"));
-    mshMovPVenta->setProperty("Tag", QStringLiteral("2,11,Cantidad,0;2,11,Descripción,1;2,11,PrecioU,2;2,115,SMPrecioU,2;2,11,Monto,3;"
-                                                    "2,115,SMMonto,3;2,11,Lote,5;2,11,FechaV,6"));
+    txtProdFinal = Control<QLineEdit>(this, "txtProdFinal", "1,3,ProductoG,0");
+    txtCantTotal = Control<QLineEdit>(this, "txtCantTotal", "1,3,CantidadG,0");
+    chkQuib = Control<QCheckBox>(this, "chkQuib");
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo (Ctrl+N)"));
+    btnPrint = Boton(this, "btnPrint", QStringLiteral("Imprimir"));
 
     auto* raiz = new QVBoxLayout(this);
-    auto* titulo = new QHBoxLayout;
-    titulo->addWidget(lblCompany);
-    titulo->addWidget(lblName, 1);
-    titulo->addWidget(btnMin);
-    titulo->addWidget(btnExt);
-    raiz->addLayout(titulo);
-    auto* arriba = new QGridLayout;
-    arriba->addWidget(dcbDocRg, 0, 0);
-    arriba->addWidget(txtDocRg, 0, 1);
-    arriba->addWidget(dtpFecha, 0, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Origen"), this), 1, 0);
-    arriba->addWidget(dcbOrigen, 1, 1);
-    arriba->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 2);
-    arriba->addWidget(dcbDestino, 1, 3);
-    arriba->addWidget(new QLabel(QStringLiteral("Descripción"), this), 2, 0);
-    arriba->addWidget(txtMotivo, 2, 1, 1, 3);
+    raiz->addLayout(FilaTitulo());
+    QGridLayout* arriba = Encabezado();
     arriba->addWidget(lblProd, 3, 0);
     arriba->addWidget(btnProd, 3, 1);
     arriba->addWidget(txtProducto, 3, 2, 1, 2);
@@ -185,8 +115,6 @@ frmProduccion::frmProduccion(QWidget* padre) : QWidget(padre)
         txtProducto->clear();
         txtProducto->setFocus();
     });
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
     connect(dcbOrigen, &QComboBox::currentIndexChanged, this, [] { frmLista::instancia().byUltima = 0; });
     connect(dcbDestino, &QComboBox::currentIndexChanged, this, [this] {
@@ -200,8 +128,8 @@ frmProduccion::frmProduccion(QWidget* padre) : QWidget(padre)
         blProductoFinal = false;
     });
 
-    PrepararPantalla(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    llenarTeclas();
+    Preparar();
     elegirArchivo = [this] { return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)")); };
 
     CargarDocumentos();
@@ -211,8 +139,7 @@ frmProduccion::frmProduccion(QWidget* padre) : QWidget(padre)
     // The screen's own "Quib" (a value nothing writes) replaces the document's; the tick stays.
     impresion.archivo = LeerRegistro(QStringLiteral("Quib"), 3, kSubclave);
     chkQuib->setText(impresion.archivo.isEmpty() ? QString() : QFileInfo(impresion.archivo).fileName());
-    lblName->setText(LeerRegistro(QStringLiteral("Name"), 1));
-    txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toString());
+    PonerNombreEmpresa();
     LimpiarProduccion();
 }
 
@@ -579,9 +506,9 @@ void frmProduccion::buscarProductoFinal()
 bool frmProduccion::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
+    if (MarcoDocumento::eventFilter(objeto, evento)) return true;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (teclaForm(k)) return true;
         if (objeto == txtProducto) {
             teclaProducto(k);
             return k->isAccepted();
@@ -592,52 +519,16 @@ bool frmProduccion::eventFilter(QObject* objeto, QEvent* evento)
             else buscarProductoFinal();
             return true;
         }
-        if (objeto == dcbDocRg && esEnter(k)) {
-            if (dcbDocRg->currentData().toInt() == 1) txtProducto->setFocus();
-            else txtDocRg->setFocus();
-            return true;
-        }
+        if (EnterEnDocumento(objeto, k)) return true;
     }
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmProduccion::keyPressEvent(QKeyEvent* e)
+void frmProduccion::llenarTeclas()
 {
-    if (!teclaForm(e)) QWidget::keyPressEvent(e);
-}
-
-bool frmProduccion::teclaForm(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    switch (e->key()) {
-    case Qt::Key_F10:
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        return true;
-    case Qt::Key_B:
-        if (mods != Qt::ControlModifier) return false;
-        btnProd->click();
-        return true;
-    case Qt::Key_N:
-        if (mods != Qt::ControlModifier) return false;
-        btnNuevo_Click();
-        return true;
-    case Qt::Key_F4:
-        if (mods != Qt::AltModifier) return false;
-        close();
-        return true;
-    case Qt::Key_Escape:
-        if (mshMovPVenta->Editando()) return false;
-        if (mshDerivados->isVisible()) {
-            mshDerivados->hide();
-            blEditando = false;
-            mshMovPVenta->setFocus();
-            return true;
-        }
-        MenuAcciones();
-        return true;
-    default:
-        return false;
-    }
+    TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_N, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_B, Qt::ControlModifier, [this] { btnProd->click(); })
+        .al(Qt::Key_Escape, [this] { return Escape(blEditando, [this] { MenuAcciones(); }); });
 }
 
 void frmProduccion::btnPrint_Click()

@@ -6,7 +6,6 @@
 #include "stock/Produccion.h"
 #include "stock/TraspasosPantalla.h"
 
-#include <QWidget>
 #include <functional>
 
 class QCheckBox;
@@ -18,7 +17,7 @@ class QPushButton;
 
 namespace zelbo {
 
-class frmProduccion : public QWidget {
+class frmProduccion : public traspasos::PantallaMovimiento {
     Q_OBJECT
 public:
     explicit frmProduccion(QWidget* padre = nullptr);
@@ -49,40 +48,20 @@ public:
     /// The layout file chosen for a document type; tests replace the file dialog.
     std::function<QString()> elegirArchivo;
 
-    QComboBox* dcbDocRg;
-    QLineEdit* txtDocRg;
-    QDateEdit* dtpFecha;
-    QComboBox* dcbOrigen;
-    QComboBox* dcbDestino;
-    QLineEdit* txtMotivo;
-    QLabel* lblProd;
-    QLineEdit* txtProducto;
-    QPushButton* btnProd;
-    QLabel* lblDetalle;
-    GridLineas* mshMovPVenta;
-    ListaEmergente* mshDerivados;
-    QLineEdit* txtDescripcion;
     QLineEdit* txtProdFinal;
     QLineEdit* txtCantTotal;
-    QLineEdit* txtTotal;
-    QLineEdit* txtTLetras;
-    QLineEdit* txtUsuario;
     QCheckBox* chkQuib;
     QPushButton* btnAceptar;
     QPushButton* btnNuevo;
     QPushButton* btnPrint;
-    QPushButton* btnMin;
-    QPushButton* btnExt;
-    QLabel* lblName;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     ModeloLineas* m() const;
-    bool teclaForm(QKeyEvent* e);
+    void llenarTeclas();
     bool teclaGrid(QKeyEvent* e);
     void teclaProducto(QKeyEvent* e);
     void buscarProductoFinal();

@@ -33,97 +33,26 @@ namespace {
 
 const QString kSubclave = QStringLiteral("Traspasos");
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setToolTip(ayuda);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-template <class W> W* control(QWidget* padre, const char* nombre)
-{
-    auto* w = new W(padre);
-    w->setObjectName(QLatin1String(nombre));
-    return w;
-}
-
 } // namespace
 
-frmTraspasos::frmTraspasos(QWidget* padre) : QWidget(padre)
+frmTraspasos::frmTraspasos(QWidget* padre)
+    : PantallaMovimiento(QStringLiteral("frmTraspasos"), kSubclave, EsquemaTraspaso(blLotes), col::Descripcion,
+                         "2,11,Cantidad,0;2,11,Descripción,1;2,11,PrecioU,2;2,115,SMPrecioU,2;2,11,Monto,3;"
+                         "2,115,SMMonto,3;2,11,Lote,5;2,11,FechaV,6;2,11,Código,15",
+                         padre)
 {
-    setObjectName(QStringLiteral("frmTraspasos"));
-    setWindowTitle(QStringLiteral("Traspasos"));
     resize(800, 560);
-
-    lblName = control<QLabel>(this, "lblName");
-    lblCompany = control<QLabel>(this, "lblCompany");
-    lblCompany->setText(QStringLiteral("Traspasos"));
-    dcbDocRg = control<QComboBox>(this, "dcbDocRg");
-    txtDocRg = control<QLineEdit>(this, "txtDocRg");
-    dtpFecha = control<QDateEdit>(this, "dtpFecha");
-    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dcbOrigen = control<QComboBox>(this, "dcbOrigen");
-    dcbDestino = control<QComboBox>(this, "dcbDestino");
-    txtMotivo = control<QLineEdit>(this, "txtMotivo");
-    lblProd = control<QLabel>(this, "lblProd");
-    txtProducto = control<QLineEdit>(this, "txtProducto");
-    btnProd = boton(this, "btnProd", QStringLiteral("<>"), QStringLiteral("Cambiar forma de búsqueda"));
-    lblDetalle = control<QLabel>(this, "lblDetalle");
-    mshMovPVenta = new GridLineas(EsquemaTraspaso(blLotes), col::Descripcion, this);
-    mshMovPVenta->setObjectName(QStringLiteral("mshMovPVenta"));
-    mshDerivados = new ListaEmergente(this);
-    mshDerivados->setObjectName(QStringLiteral("mshDerivados"));
-    mshDerivados->resize(283, 84);
-    txtTotal = control<QLineEdit>(this, "txtTotal");
     txtTotal->setReadOnly(true);
-    txtTLetras = control<QLineEdit>(this, "txtTLetras");
-    txtTLetras->hide();
-    txtUsuario = control<QLineEdit>(this, "txtUsuario");
-    txtUsuario->hide();
-    txtDescripcion = control<QLineEdit>(this, "txtDescripcion");
-    txtDescripcion->setReadOnly(true);
-    txtDescripcion->hide();
-    btnCargar = boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Traspaso (Ctrl+-)"));
-    lblCargar = control<QLabel>(this, "lblCargar");
-    lblCargar->setText(QStringLiteral("Cargar traspaso"));
-    btnPrint = boton(this, "btnPrint", QStringLiteral("Imprimir"));
-    chkQuib = control<QCheckBox>(this, "chkQuib");
-    btnAceptar = boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
-    btnNuevo = boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
-    btnMin = boton(this, "btnMin", QStringLiteral("_"));
-    btnExt = boton(this, "btnExt", QStringLiteral("x"));
-    // The document's fields, as a layout binds them.
-    dcbDocRg->setProperty("Tag", QStringLiteral("1,3,Documento,0"));
-    txtDocRg->setProperty("Tag", QStringLiteral("1,3,NDoc,0"));
-    dtpFecha->setProperty("Tag", QStringLiteral("1,3,Fecha,0;1,34,dd/mm/yy,0"));
-    dcbOrigen->setProperty("Tag", QStringLiteral("1,3,Origen,0"));
-    dcbDestino->setProperty("Tag", QStringLiteral("1,3,Destino,0"));
-    txtMotivo->setProperty("Tag", QStringLiteral("1,3,Motivo,0"));
-    txtTotal->setProperty("Tag", QStringLiteral("1,3,Total,0;1,35,SMTotal,0"));
-    txtTLetras->setProperty("Tag", QStringLiteral("1,3,TotalenLetras,0"));
-    txtUsuario->setProperty("Tag", QStringLiteral("1,3,Usuario,0"));
-    mshMovPVenta->setProperty("Tag", QStringLiteral("2,11,Cantidad,0;2,11,Descripción,1;2,11,PrecioU,2;2,115,SMPrecioU,2;2,11,Monto,3;"
-                                                    "2,115,SMMonto,3;2,11,Lote,5;2,11,FechaV,6;2,11,Código,15"));
+    btnCargar = Boton(this, "btnCargar", QStringLiteral("..."), QStringLiteral("Cargar Traspaso (Ctrl+-)"));
+    lblCargar = Rotulo(this, "lblCargar", QStringLiteral("Cargar traspaso"));
+    btnPrint = Boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    chkQuib = Control<QCheckBox>(this, "chkQuib");
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
 
     auto* raiz = new QVBoxLayout(this);
-    auto* titulo = new QHBoxLayout;
-    titulo->addWidget(lblCompany);
-    titulo->addWidget(lblName, 1);
-    titulo->addWidget(btnMin);
-    titulo->addWidget(btnExt);
-    raiz->addLayout(titulo);
-    auto* arriba = new QGridLayout;
-    arriba->addWidget(dcbDocRg, 0, 0);
-    arriba->addWidget(txtDocRg, 0, 1);
-    arriba->addWidget(dtpFecha, 0, 2);
-    arriba->addWidget(new QLabel(QStringLiteral("Origen"), this), 1, 0);
-    arriba->addWidget(dcbOrigen, 1, 1);
-    arriba->addWidget(new QLabel(QStringLiteral("Destino"), this), 1, 2);
-    arriba->addWidget(dcbDestino, 1, 3);
-    arriba->addWidget(new QLabel(QStringLiteral("Descripción"), this), 2, 0);
-    arriba->addWidget(txtMotivo, 2, 1, 1, 3);
+    raiz->addLayout(FilaTitulo());
+    QGridLayout* arriba = Encabezado();
     arriba->addWidget(lblCargar, 3, 0);
     arriba->addWidget(btnCargar, 3, 1);
     arriba->addWidget(lblProd, 3, 2);
@@ -156,8 +85,6 @@ frmTraspasos::frmTraspasos(QWidget* padre) : QWidget(padre)
     connect(btnProd, &QPushButton::clicked, this, [this] { btnProd_Click(); });
     connect(btnCargar, &QPushButton::clicked, this, [this] { btnCargar_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
-    connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
-    connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
     // A new origin lists its own stock: the search list reads again, the motive follows.
     connect(dcbOrigen, &QComboBox::currentIndexChanged, this, [this] {
@@ -169,16 +96,15 @@ frmTraspasos::frmTraspasos(QWidget* padre) : QWidget(padre)
         motivoPorOmision();
     });
 
-    PrepararPantalla(this);
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    llenarTeclas();
+    Preparar();
 
     CargarDocumentos();
     CargarOrigenes();
     CargarDestinos();
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
-    lblName->setText(LeerRegistro(QStringLiteral("Name"), 1));
-    txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toString());
+    PonerNombreEmpresa();
     blVerCosto = ValorSql(QStringLiteral("SELECT IdEmpleado FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toInt() == 1;
     elegirArchivo = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)"));
@@ -408,63 +334,24 @@ void frmTraspasos::ExpandirCombo()
 bool frmTraspasos::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
+    if (MarcoDocumento::eventFilter(objeto, evento)) return true;
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (teclaForm(k)) return true;
         if (objeto == txtProducto) {
             teclaProducto(k);
             return k->isAccepted();
         }
-        if (objeto == dcbDocRg && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-            if (dcbDocRg->currentData().toInt() == 1) txtProducto->setFocus();
-            else txtDocRg->setFocus();
-            return true;
-        }
+        if (EnterEnDocumento(objeto, k)) return true;
     }
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmTraspasos::keyPressEvent(QKeyEvent* e)
+void frmTraspasos::llenarTeclas()
 {
-    if (!teclaForm(e)) QWidget::keyPressEvent(e);
-}
-
-bool frmTraspasos::teclaForm(QKeyEvent* e)
-{
-    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    switch (e->key()) {
-    case Qt::Key_F10:
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        return true;
-    case Qt::Key_B:
-        if (mods != Qt::ControlModifier) return false;
-        btnProd_Click();
-        return true;
-    case Qt::Key_Z:
-        if (mods != Qt::ControlModifier) return false;
-        btnNuevo_Click();
-        return true;
-    case Qt::Key_F4:
-        if (mods != Qt::AltModifier) return false;
-        close();
-        return true;
-    case Qt::Key_Minus:
-        if (mods != Qt::ControlModifier || !(e->modifiers() & Qt::KeypadModifier)) return false;
-        btnCargar_Click();
-        return true;
-    case Qt::Key_Escape:
-        if (mshMovPVenta->Editando()) return false; // the editor drops its edit
-        if (mshDerivados->isVisible()) {
-            mshDerivados->hide();
-            blEditando = false;
-            mshMovPVenta->setFocus();
-            return true;
-        }
-        MenuAcciones();
-        return true;
-    default:
-        return false;
-    }
+    TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_B, Qt::ControlModifier, [this] { btnProd_Click(); })
+        .al(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, [this] { btnCargar_Click(); })
+        .al(Qt::Key_Escape, [this] { return Escape(blEditando, [this] { MenuAcciones(); }); });
 }
 
 void frmTraspasos::closeEvent(QCloseEvent* e)

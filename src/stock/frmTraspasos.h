@@ -7,7 +7,6 @@
 #include "stock/Traspasos.h"
 #include "stock/TraspasosPantalla.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -20,7 +19,7 @@ class QPushButton;
 
 namespace zelbo {
 
-class frmTraspasos : public QWidget {
+class frmTraspasos : public traspasos::PantallaMovimiento {
     Q_OBJECT
 public:
     explicit frmTraspasos(QWidget* padre = nullptr);
@@ -72,44 +71,23 @@ public:
     /// The layout file chosen for a document type; tests replace the file dialog.
     std::function<QString()> elegirArchivo;
 
-    QComboBox* dcbDocRg;
-    QLineEdit* txtDocRg;
-    QDateEdit* dtpFecha;
-    QComboBox* dcbOrigen;
-    QComboBox* dcbDestino;
-    QLineEdit* txtMotivo;
-    QLabel* lblProd;
-    QLineEdit* txtProducto;
-    QPushButton* btnProd;
-    QLabel* lblDetalle;
-    GridLineas* mshMovPVenta;
-    ListaEmergente* mshDerivados;
-    QLineEdit* txtTotal;
-    QLineEdit* txtTLetras;
-    QLineEdit* txtUsuario;
-    QLineEdit* txtDescripcion;
     QPushButton* btnCargar;
     QLabel* lblCargar;
     QPushButton* btnPrint;
     QCheckBox* chkQuib;
     QPushButton* btnAceptar;
     QPushButton* btnNuevo;
-    QPushButton* btnMin;
-    QPushButton* btnExt;
-    QLabel* lblName;
-    QLabel* lblCompany;
 
     /// The screen's own serial capture (created by the accept flow).
     existencias::CapturaSeries* capturaSeries() const { return fNSerie.get(); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     ModeloLineas* m() const;
-    bool teclaForm(QKeyEvent* e);
+    void llenarTeclas();
     bool teclaGrid(QKeyEvent* e);
     void teclaProducto(QKeyEvent* e);
     void elegido(int idProducto, int idDerivado);

@@ -1,7 +1,6 @@
 #include "ui/Documentacion.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "core/Avisos.h"
 
 namespace zelbo {
 
@@ -9,13 +8,6 @@ namespace {
 FuncionAbrirDocumentacion& documentacion()
 {
     static FuncionAbrirDocumentacion f;
-    return f;
-}
-FuncionAbrirArchivo& abrirArchivo()
-{
-    static FuncionAbrirArchivo f = [](const QString& ruta) {
-        if (!ruta.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
-    };
     return f;
 }
 } // namespace
@@ -26,15 +18,12 @@ bool HayDocumentacion() { return bool(documentacion()); }
 
 ResultadoDocumentacion AbrirDocumentacion(int llnIdProducto, bool pblTipo)
 {
-    if (!documentacion()) return ResultadoDocumentacion{true, {}};
+    if (!documentacion()) {
+        MostrarMensaje(QStringLiteral("La pantalla de documentación no está disponible."), Estilo::Exclamacion,
+                       QStringLiteral("Palvek"));
+        return ResultadoDocumentacion{true, {}};
+    }
     return documentacion()(llnIdProducto, pblTipo);
 }
-
-void RegistrarAbrirArchivo(FuncionAbrirArchivo f)
-{
-    if (f) abrirArchivo() = std::move(f);
-}
-
-void AbrirArchivoAsociado(const QString& ruta) { abrirArchivo()(ruta); }
 
 } // namespace zelbo

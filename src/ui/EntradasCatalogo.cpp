@@ -9,7 +9,6 @@ namespace {
 struct Registradas {
     FuncionCrearProducto producto;
     FuncionCrearProveedor proveedor;
-    FuncionAbrirDocumentacion documentacion;
 };
 
 Registradas& registradas()
@@ -28,7 +27,6 @@ void noDisponible(const QString& que)
 
 void RegistrarCrearProducto(FuncionCrearProducto f) { registradas().producto = std::move(f); }
 void RegistrarCrearProveedor(FuncionCrearProveedor f) { registradas().proveedor = std::move(f); }
-void RegistrarAbrirDocumentacion(FuncionAbrirDocumentacion f) { registradas().documentacion = std::move(f); }
 
 int CrearProducto(const QString& texto, bool esCodigo)
 {
@@ -42,12 +40,6 @@ int CrearProveedor(const QString& nombre)
     if (const auto& f = registradas().proveedor) return f(nombre);
     noDisponible(QStringLiteral("proveedores"));
     return 0;
-}
-
-void AbrirDocumentacion(int idProducto)
-{
-    if (const auto& f = registradas().documentacion) f(idProducto);
-    else noDisponible(QStringLiteral("documentación"));
 }
 
 } // namespace zelbo

@@ -1,8 +1,8 @@
 #pragma once
 // Screens of later folders that the catalogue and the purchase screens open: the product screen
-// creating a product for a typed code or name, the supplier screen creating a supplier, and the
-// documents attached to a product. Each folder registers its screen at start-up; until it does,
-// the entry point tells the user so and answers as a cancel would.
+// creating a product for a typed code or name, and the supplier screen creating a supplier. Each
+// folder registers its screen at start-up; until it does, the entry point tells the user so and
+// answers as a cancel would. (A product's documents open through ui/Documentacion.h.)
 
 #include <QString>
 #include <functional>
@@ -17,15 +17,11 @@ inline constexpr int kProductoCancelado = -1;
 using FuncionCrearProducto = std::function<int(const QString& texto, bool esCodigo)>;
 /// Supplier screen creating the supplier `nombre`: its new key, 0 when it was not saved.
 using FuncionCrearProveedor = std::function<int(const QString& nombre)>;
-/// Documents attached to a product, for maintenance.
-using FuncionAbrirDocumentacion = std::function<void(int idProducto)>;
 
 void RegistrarCrearProducto(FuncionCrearProducto f);
 void RegistrarCrearProveedor(FuncionCrearProveedor f);
-void RegistrarAbrirDocumentacion(FuncionAbrirDocumentacion f);
 
 int CrearProducto(const QString& texto, bool esCodigo);
 int CrearProveedor(const QString& nombre);
-void AbrirDocumentacion(int idProducto);
 
 } // namespace zelbo

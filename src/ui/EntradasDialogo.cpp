@@ -5,6 +5,8 @@
 #include "core/Globales.h"
 #include "core/mdlPrincipal.h"
 
+#include <QHash>
+
 namespace zelbo {
 
 namespace {
@@ -16,7 +18,7 @@ struct Registradas {
     FuncionDialogoDatos cheque;
     FuncionDialogoDatos egreso;
     FuncionImprimirCheque imprimirCheque;
-    FuncionElegirNotaCredito notaCredito;
+    QHash<int, FuncionElegirNotaCredito> notaCredito; ///< by kind of note
     FuncionNotaCreditoProveedor notaCreditoProveedor;
 };
 
@@ -56,11 +58,15 @@ void RegistrarAutorizarAcceso(FuncionAutorizarAcceso f) { registradas().autoriza
 void RegistrarDialogoCheque(FuncionDialogoDatos f) { registradas().cheque = std::move(f); }
 void RegistrarDialogoEgresoCaja(FuncionDialogoDatos f) { registradas().egreso = std::move(f); }
 void RegistrarImprimirCheque(FuncionImprimirCheque f) { registradas().imprimirCheque = std::move(f); }
-void RegistrarElegirNotaCredito(FuncionElegirNotaCredito f) { registradas().notaCredito = std::move(f); }
+void RegistrarElegirNotaCredito(int tipo, FuncionElegirNotaCredito f)
+{
+    if (f) registradas().notaCredito.insert(tipo, std::move(f));
+    else registradas().notaCredito.remove(tipo);
+}
 
 bool ElegirNotaCredito(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota)
 {
-    const auto& f = registradas().notaCredito;
+    const FuncionElegirNotaCredito f = registradas().notaCredito.value(tipo);
     if (!f) {
         noDisponible(QStringLiteral("notas de crédito"));
         return false;

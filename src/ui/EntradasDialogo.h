@@ -50,7 +50,9 @@ struct NotaCreditoElegida {
 /// Credit-note chooser: tipo 2 a client's note, 1 a supplier's; `monto` and `razon` are shown
 /// fixed. True when the user accepted.
 using FuncionElegirNotaCredito = std::function<bool(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota)>;
-void RegistrarElegirNotaCredito(FuncionElegirNotaCredito f);
+/// Registers the chooser of one kind of note (2 clients', 1 suppliers'); each kind keeps its own,
+/// so registering one never replaces another. An empty function removes the kind's chooser.
+void RegistrarElegirNotaCredito(int tipo, FuncionElegirNotaCredito f);
 bool ElegirNotaCredito(int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& nota);
 /// Supplier credit-note chooser for a purchase payment. Datos: 0 the note's key (`IdDoc`),
 /// 1 its number, 2 the amount; when element 0 is set the dialog starts on that note and

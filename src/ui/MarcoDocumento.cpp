@@ -1,8 +1,13 @@
 #include "ui/MarcoDocumento.h"
 
+#include "core/Conexion.h"
+#include "core/Globales.h"
 #include "core/Registro.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 namespace zelbo {
 
@@ -28,6 +33,7 @@ void PonerNombreEmpresa(QLabel* nombre, QLabel* sombra)
         letra.setPointSize(letra.pointSize() - 2);
         nombre->setFont(letra);
     }
+    if (!sombra) return;
     sombra->setText(nombre->text());
     sombra->setFont(letra);
 }
@@ -85,6 +91,34 @@ void MarcoDocumento::Preparar(const OpcionesPantalla& opciones)
 {
     PrepararPantalla(this, opciones);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+MapaTeclas& MarcoDocumento::TeclasDocumento(QPushButton* btnAceptar, std::function<void()> aceptar, Qt::Key teclaNuevo,
+                                            std::function<void()> nuevo)
+{
+    return teclas
+        .al(Qt::Key_F10, [btnAceptar, aceptar = std::move(aceptar)] {
+            if (btnAceptar->isEnabled()) aceptar();
+        })
+        .al(teclaNuevo, Qt::ControlModifier, std::move(nuevo))
+        .al(Qt::Key_F4, Qt::AltModifier, [this] { close(); });
+}
+
+void MarcoDocumento::ControlesDocumento(QComboBox*& dcbDocRg, QLineEdit*& txtDocRg, QDateEdit*& dtpFecha)
+{
+    dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
+    txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
+    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+void MarcoDocumento::CamposOcultos(QLineEdit*& txtTLetras, QLineEdit*& txtUsuario)
+{
+    txtTLetras = Control<QLineEdit>(this, "txtTLetras", "1,3,TotalenLetras,0");
+    txtUsuario = Control<QLineEdit>(this, "txtUsuario", "1,3,Usuario,0");
+    txtTLetras->hide();
+    txtUsuario->hide();
+    txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
 }
 
 bool MarcoDocumento::eventFilter(QObject* objeto, QEvent* evento)

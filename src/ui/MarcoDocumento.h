@@ -9,20 +9,24 @@
 //     {
 //         auto* raiz = new QVBoxLayout(this);
 //         raiz->addLayout(FilaTitulo());
-//         txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+//         ControlesDocumento(dcbDocRg, txtDocRg, dtpFecha);   // named and tagged for the layouts
+//         txtMotivo = Control<QLineEdit>(this, "txtMotivo", "1,3,Motivo,0");
+//         CamposOcultos(txtTLetras, txtUsuario);
 //         btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
 //         ... the rest of its controls and layout ...
-//         teclas.al(Qt::Key_F10, [this] { if (btnAceptar->isEnabled()) btnAceptar_Click(); });
-//         teclas.al(Qt::Key_Z, Qt::ControlModifier, [this] { btnNuevo_Click(); });
-//         teclas.al(Qt::Key_F4, Qt::AltModifier, [this] { close(); });
-//         teclas.al(Qt::Key_Escape, [this] { return !grid->Editando() && (MenuAcciones(), true); });
+//         TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
+//             .al(Qt::Key_Escape, [this] {
+//                 if (mshLineas->Editando()) return false;  // the open cell editor keeps its Esc
+//                 MenuAcciones();
+//                 return true;
+//             });
 //         Preparar();            // the shared screen behaviour; every control's keys pass the map first
 //         PonerNombreEmpresa();  // the company name of the settings
 //     }
 //
 // A screen whose controls have keys of their own overrides eventFilter and begins it with
 // `if (MarcoDocumento::eventFilter(objeto, evento)) return true;`. An action that returns false
-// leaves the key to the control (an open cell editor keeps its Esc).
+// leaves the key to the focused control.
 
 #include "ui/Pantalla.h"
 
@@ -36,7 +40,10 @@
 #include <utility>
 #include <vector>
 
+class QComboBox;
+class QDateEdit;
 class QHBoxLayout;
+class QLineEdit;
 
 namespace zelbo {
 
@@ -61,9 +68,9 @@ QLabel* Rotulo(QWidget* padre, const char* nombre, const QString& texto, const c
 /// A named button that takes no focus, so that the keys stay with the field being typed in.
 QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {});
 
-/// The company name of the settings (section 1, "Name") in `nombre` and its shadow, the letter
-/// made smaller by 2 points while the name is wider than the title line's 380 pixels.
-void PonerNombreEmpresa(QLabel* nombre, QLabel* sombra);
+/// The company name of the settings (section 1, "Name") in `nombre` and its shadow (if any), the
+/// letter made smaller by 2 points while the name is wider than the title line's 380 pixels.
+void PonerNombreEmpresa(QLabel* nombre, QLabel* sombra = nullptr);
 
 /// A screen's keys and what each runs. An entry without modifiers takes the key whatever the
 /// modifiers; one with modifiers takes it with exactly those of Ctrl, Alt and Shift, and, when
@@ -128,6 +135,16 @@ protected:
     /// The shared screen behaviour (PrepararPantalla), and the screen filtering every control's
     /// events, so that the key map sees their keys first.
     void Preparar(const OpcionesPantalla& opciones = {});
+    /// The keys every document screen has: F10 runs `aceptar` while `btnAceptar` is enabled (and
+    /// is taken either way), Ctrl with `teclaNuevo` runs `nuevo`, Alt+F4 closes. Returns the map
+    /// for the screen's own keys.
+    MapaTeclas& TeclasDocumento(QPushButton* btnAceptar, std::function<void()> aceptar, Qt::Key teclaNuevo,
+                                std::function<void()> nuevo);
+    /// The document list, its number and its date, named and tagged as document screens have them.
+    void ControlesDocumento(QComboBox*& dcbDocRg, QLineEdit*& txtDocRg, QDateEdit*& dtpFecha);
+    /// The hidden fields a layout prints the total in words and the user from, the logged-in
+    /// user's name in the second.
+    void CamposOcultos(QLineEdit*& txtTLetras, QLineEdit*& txtUsuario);
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,5 +1,6 @@
 #include "ui/ServiciosVentana.h"
 
+#include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "core/Registro.h"
 
@@ -80,11 +81,51 @@ void ModoKiosco(bool Activo, QWidget* Principal)
     else Principal->showNormal();
 }
 
+namespace {
+// Names that a desktop would run instead of opening.
+bool extensionEjecutable(const QString& nombre)
+{
+    static const QStringList kExtensiones = {
+        QStringLiteral("exe"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("com"), QStringLiteral("sh"),
+        QStringLiteral("bash"), QStringLiteral("csh"), QStringLiteral("ksh"), QStringLiteral("zsh"), QStringLiteral("py"),
+        QStringLiteral("pyw"), QStringLiteral("pl"), QStringLiteral("rb"), QStringLiteral("php"), QStringLiteral("js"),
+        QStringLiteral("jse"), QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("wsf"), QStringLiteral("wsh"),
+        QStringLiteral("ps1"), QStringLiteral("psm1"), QStringLiteral("hta"), QStringLiteral("msi"), QStringLiteral("msp"),
+        QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("cpl"), QStringLiteral("msc"), QStringLiteral("lnk"),
+        QStringLiteral("url"), QStringLiteral("reg"), QStringLiteral("inf"), QStringLiteral("desktop"),
+        QStringLiteral("jar"), QStringLiteral("jnlp"), QStringLiteral("run"), QStringLiteral("bin"),
+        QStringLiteral("appimage"), QStringLiteral("command"), QStringLiteral("app"), QStringLiteral("apk"),
+        QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("elf"), QStringLiteral("out")};
+    const int punto = nombre.lastIndexOf(QLatin1Char('.'));
+    return punto >= 0 && kExtensiones.contains(nombre.mid(punto + 1).trimmed(), Qt::CaseInsensitive);
+}
+} // namespace
+
+bool EsEjecutable(const QString& Ruta)
+{
+    const QFileInfo f(Ruta);
+    if (extensionEjecutable(f.fileName())) return true;
+    const QString destino = f.canonicalFilePath();
+    if (!destino.isEmpty() && extensionEjecutable(QFileInfo(destino).fileName())) return true;
+    return f.isFile() && f.isExecutable();
+}
+
 bool AbrirDocumento(const QString& Ruta)
 {
+    if (Ruta.trimmed().isEmpty()) return false;
+    const QFileInfo f(Ruta);
+    if (!f.isFile()) {
+        MostrarMensaje(QStringLiteral("No se encuentra el archivo \r\n") + Ruta, Estilo::Exclamacion, QStringLiteral("Aviso"));
+        return false;
+    }
+    if (EsEjecutable(Ruta)) {
+        MostrarMensaje(QStringLiteral("No se puede abrir el archivo \r\n") + f.fileName()
+                           + QStringLiteral("\r\nporque es un programa."),
+                       Estilo::Exclamacion, QStringLiteral("Aviso"));
+        return false;
+    }
     // The path is only ever a file to open, never part of a command.
-    if (Ruta.isEmpty() || !QFileInfo::exists(Ruta)) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Ruta).absoluteFilePath()));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(f.absoluteFilePath()));
 }
 
 QRect RectanguloAjustado(const QSize& caja, const QSize& imagen)

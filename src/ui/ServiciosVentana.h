@@ -36,9 +36,14 @@ void VentanaSiempreVisible(const QString& Estado, QWidget* Formulario);
 /// Kiosk mode on: the window fills the screen and stays on top; off: it returns to normal.
 /// Nothing outside the program changes.
 void ModoKiosco(bool Activo, QWidget* Principal);
-/// Opens the file with the program the desktop associates with it. False when the desktop
-/// refused or the file does not exist.
+/// The program's one opener of stored paths: opens an existing file with the program the desktop
+/// associates with it. A missing file, and a program or script (see EsEjecutable), are refused
+/// with a message: any user can store a path that every station would then run. False when
+/// refused or when the desktop refused.
 bool AbrirDocumento(const QString& Ruta);
+/// True for a file that would run rather than open: one marked executable, or one whose name
+/// (or that of the file a link leads to) ends in an extension of programs and scripts.
+bool EsEjecutable(const QString& Ruta);
 /// Where a picture of the given size is drawn in a box: scaled to fit, proportions kept, centred.
 QRect RectanguloAjustado(const QSize& caja, const QSize& imagen);
 /// Draws the picture into the box, scaled to fit and centred.

@@ -259,7 +259,9 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("58"));
     EXPECT_EQ(f.lblBalance[2]->text(), QStringLiteral("Q 1,100.00"));
 
-    // An advance needs its client; unregistered, the chooser says it is not available.
+    // An advance needs its client; unregistered, the chooser says it is not available. (Another
+    // test of this program may have registered the screens' chooser.)
+    RegistrarElegirNotaCredito(2, {});
     f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
     f.cmbTipoMov->setCurrentIndex(1);
     f.txtEfectivo->setText(QStringLiteral("10"));

@@ -9,6 +9,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "support/EsquemaPrueba.h"
+#include "support/FilasPrueba.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -67,26 +68,7 @@ protected:
     }
 
     /// Rows of a query as "a|b|c" texts (numbers without trailing zeros).
-    static QStringList filas(const QString& sql, const QVariantList& valores = {})
-    {
-        QSqlQuery q = zelbo::EjecutarSql(sql, valores);
-        QStringList r;
-        while (q.next()) {
-            QStringList c;
-            for (int i = 0; i < q.record().count(); ++i) {
-                const QVariant v = q.value(i);
-                if (v.isNull()) c << QStringLiteral("NULL");
-                else if (v.typeId() == QMetaType::QString) {
-                    bool ok = false;
-                    const double n = v.toString().toDouble(&ok);
-                    c << (ok ? QString::number(n, 'g', 12) : v.toString());
-                } else if (v.canConvert<double>() && v.typeId() != QMetaType::QDate) c << QString::number(v.toDouble(), 'g', 12);
-                else c << v.toString();
-            }
-            r << c.join(QLatin1Char('|'));
-        }
-        return r;
-    }
+    static QStringList filas(const QString& sql, const QVariantList& valores = {}) { return FilasTexto(sql, valores); }
 };
 
 } // namespace prueba

@@ -462,4 +462,27 @@ TEST_P(DatosBD, ConsultaDentroDeOtraNoLaCorta)
     EXPECT_EQ(leidas, 5);
 }
 
+// Kept statements make room for new texts, but never by dropping one still being read: its
+// caller holds it.
+TEST_P(DatosBD, SentenciaGuardadaEnLecturaSobreviveAlLlenarse)
+{
+    for (int i = 0; i < 3; ++i) insertar(0, QStringLiteral("fila"));
+    QSqlQuery& lista = SentenciaPreparada(QStringLiteral("SELECT IdMov FROM Movimientos ORDER BY IdMov"));
+    ASSERT_TRUE(lista.exec());
+    QList<int> leidas;
+    while (lista.next()) {
+        const int id = lista.value(0).toInt();
+        for (int k = 0; k < 300; ++k) {
+            const int n = int(leidas.size()) * 300 + k;
+            QSqlQuery& q = SentenciaPreparada(QStringLiteral("SELECT IdMov + %1 FROM Movimientos WHERE IdMov = ?").arg(n));
+            q.addBindValue(id);
+            ASSERT_TRUE(q.exec());
+            q.finish();
+        }
+        leidas << id;
+    }
+    lista.finish();
+    EXPECT_EQ(leidas, (QList<int>{1, 2, 3}));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "sales/PantallasVentas.h"
+#include "sales/ModeloCamposCliente.h"
 #include "sales/frmClientesFast.h"
 #include "search/Busqueda.h"
 #include "support/DialogosGuion.h"

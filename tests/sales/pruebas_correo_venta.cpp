@@ -4,6 +4,7 @@
 #include "core/Registro.h"
 #include "sales/CorreoVenta.h"
 #include "sales/DocumentoVenta.h"
+#include "support/ArchivosPrueba.h"
 #include "support/ServidorSmtpPrueba.h"
 #include "ui/Documentacion.h"
 
@@ -31,7 +32,6 @@ protected:
         sql(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Nombre, Usuario) VALUES (50, 'Marta Caja', 'marta')"));
         sgIdUsuario = 50;
         v->lineas.clear();
-        RegistrarAbrirArchivo([this](const QString& r) { abiertos << r; });
     }
     void TearDown() override
     {
@@ -49,7 +49,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QStringList abiertos;
+    ArchivosAbiertos abiertos;
 };
 
 // The picture first, then each line's documents in grid order; what follows the last ";" is no path.
@@ -150,10 +150,11 @@ TEST_P(Correo, AdjuntarDocumentosDeLaLinea)
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No hay ningún documento \r\npara este producto.")});
     EXPECT_TRUE(l.adjuntos.isEmpty());
 
-    sql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) VALUES (3, 'Manual', '/d/manual.pdf')"));
+    const QString manual = archivo("manual.pdf", "%PDF");
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) VALUES (3, 'Manual', ?)"), {manual});
     c.AdjuntarDocumentos(1);
-    EXPECT_EQ(l.adjuntos, QStringLiteral("/d/manual.pdf;"));
-    EXPECT_EQ(abiertos, QStringList{QStringLiteral("/d/manual.pdf")});
+    EXPECT_EQ(l.adjuntos, manual + QLatin1Char(';'));
+    EXPECT_EQ(abiertos.rutas, QStringList{manual});
 
     sql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) VALUES (3, 'Ficha', '/d/ficha.pdf')"));
     RegistrarAbrirDocumentacion([](int producto, bool tipo) {

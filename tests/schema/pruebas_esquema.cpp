@@ -6,6 +6,7 @@
 #include "support/EsquemaPrueba.h"
 
 #include <QDate>
+#include <array>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gmock/gmock.h>
@@ -74,7 +75,7 @@ const char* const kTablas[] = {
     "Fecha FechaE Estado EstadoInterno",
     "ServiciosOrdenS: IdOrdenServicio IdServicio Cantidad IdEstado Observaciones",
     "EstadosOrdenS: [IdEstado] Descrip",
-    "Documentacion: IdProducto Documento Archivo",
+    "Documentacion: [IdDoc] IdProducto Documento Archivo",
     "Proveedores: [IdProveedor] Codigo Proveedor Direccion Tel Contacto Estado Valor1",
     "Clientes: [IdCliente] IdTipoC Nombres Apellidos Direccion Nit Tel Estado Valor1 CreditoMax NDias Empresa Codigo",
     "Campos: [IdCampo] Descrip Identidad Tipo",
@@ -405,6 +406,71 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
         esquema::CrearBaseDatos();
         EXPECT_EQ(valor(sql, {indice}).toInt(), 1);
         EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    }
+}
+
+// A database of the version before the documents' key: the rows keep their product, name and
+// path and are numbered; the next row takes the next number and the table looks as a new one.
+TEST_P(Esquema, LosDocumentosGananSuClave)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE Documentacion"));
+    EjecutarSql(QStringLiteral("CREATE TABLE Documentacion (IdProducto INTEGER, Documento VARCHAR(200), Archivo VARCHAR(1000))"));
+    EjecutarSql(QStringLiteral("CREATE INDEX ix_Documentacion_IdProducto ON Documentacion (IdProducto)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion VALUES (7, 'Manual', '/d/m.pdf'), (7, 'Ficha', '/d/f.pdf'), "
+                               "(9, 'Garantía', '/d/g''s.pdf')"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 5"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"Documentacion: [IdDoc] IdProducto Documento Archivo"});
+    EjecutarSql(QStringLiteral("INSERT INTO Documentacion (IdProducto, Documento, Archivo) VALUES (9, 'Foto', '/d/x.jpg')"));
+    QStringList filas;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDoc, IdProducto, Documento, Archivo FROM Documentacion ORDER BY IdDoc"));
+    while (q.next())
+        filas << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                    q.value(3).toString());
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("1 7 Manual /d/m.pdf"), QStringLiteral("2 7 Ficha /d/f.pdf"),
+                                  QStringLiteral("3 9 Garantía /d/g's.pdf"), QStringLiteral("4 9 Foto /d/x.jpg")}));
+}
+
+// A database of an earlier version that already holds a client code or a client note number
+// twice is upgraded all the same: the rows stay, and from then on the database refuses a value
+// stored twice (codes compared without regard to case; annulled credit notes and empty codes
+// are free to repeat).
+TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesUnicosConRepetidos)
+{
+    for (const char* i : {"ux_Clientes_Codigo", "ux_NotasCredito_NDocCliente", "ux_NotasDebito_NDocCliente"})
+        EjecutarSql(QStringLiteral("DROP INDEX ") + QLatin1String(i));
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (2, 1, 'A', 'X1'), (3, 1, 'B', 'x1'), "
+                               "(4, 1, 'C', ''), (5, 1, 'D', '')"));
+    EjecutarSql(QStringLiteral("INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (1, 2, 7, 1, 1, 2), (2, 3, 7, 1, 1, 2), "
+                               "(3, 3, 8, 1, 0, 2), (4, 7, 7, 1, 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (1, 2, 7, 1, 1, 2), (2, 3, 7, 1, 0, 2)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 4"));
+    ASSERT_NO_THROW(esquema::CrearBaseDatos());
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE Codigo = 'X1'")).toInt(), 2);
+    const struct {
+        const char* caso;
+        const char* sql;
+        bool admitida;
+    } casos[] = {
+        {"código repetido", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (6, 1, 'E', 'X1')", false},
+        {"código vacío", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (7, 1, 'F', '')", true},
+        {"nota de crédito repetida", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (5, 2, 7, 1, 2, 2)", false},
+        {"junto a una anulada", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (6, 2, 8, 1, 1, 2)", true},
+        {"de un proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (7, 8, 7, 1, 1, 1)", true},
+        {"nota de débito repetida, anulada", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 2, 7, 1, 0, 2)", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool admitida = true;
+        try {
+            EjecutarSql(QString::fromUtf8(c.sql));
+        } catch (const ErrorBaseDatos& e) {
+            admitida = false;
+            EXPECT_TRUE(e.esClaveDuplicada()) << e.what();
+        }
+        EXPECT_EQ(admitida, c.admitida);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/Evaluador.h"
 #include "core/mdlPrincipal.h"
+#include "search/Precios.h"
 #include "stock/ArchivoTraspaso.h"
 #include "stock/PrecioPredeterminado.h"
 #include "support/EsquemaPrueba.h"
@@ -188,7 +189,8 @@ TEST(PrecioPredeterminado, SinCentavos)
 {
     for (auto [de, a] : {std::pair{"100.10", "100.10"}, {"100.16", "100.20"}, {"100.12", "100.15"}, {"12.349", "12.35"}}) {
         SCOPED_TRACE(de);
-        EXPECT_EQ(SinCentavos(Dinero::desdeTexto(QString::fromLatin1(de))), Dinero::desdeTexto(QString::fromLatin1(a)));
+        EXPECT_EQ(lista::SinCentavos(Dinero::desdeTexto(QString::fromLatin1(de)).aDouble()),
+                  Dinero::desdeTexto(QString::fromLatin1(a)));
     }
 }
 

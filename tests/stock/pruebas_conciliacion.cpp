@@ -177,6 +177,15 @@ TEST_P(Conciliacion, DevolucionDeClienteConNotaOEfectivo)
     const Resultado conNota = GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 15), nullptr, &nota);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Id || '/' || NDoc || '/' || Tipo FROM NotasCredito WHERE IdMov = ?"), {conNota.idMov})
                   .toString(), "77/15/2");
+    // A note number already stored refuses the whole return: no stock moves either.
+    const int encabezados = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt();
+    try {
+        GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 17), nullptr, &nota);
+        ADD_FAILURE() << "la nota repetida se guardó";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("La nota de crédito No. 15\r\nya existe. "));
+    }
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt(), encabezados);
 
     ReembolsoEfectivo r{3, 1, 44, QDate(2024, 3, 1), QStringLiteral("Egreso por devolución de mercadería"),
                         Dinero::desdeTexto("0.1") + Dinero::desdeTexto("0.2")};

@@ -69,7 +69,7 @@ protected:
         DescargarMnu();
         RegistrarBuscarEnLista({});
         RegistrarDialogoEgresoCaja({});
-        RegistrarElegirNotaCredito({});
+        RegistrarElegirNotaCredito(2, {});
         existencias::RegistrarCapturaSeries({});
         blLotes = false;
         blNumerosDeSerie = false;
@@ -490,7 +490,7 @@ TEST_P(PantallaConciliacion, VentaDevueltaEnEfectivoYConNota)
     QTest::keyClicks(f->txtMotivo, "Cambio");
     f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(0, cDescripcion));
     QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
-    RegistrarElegirNotaCredito([](int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& n) {
+    RegistrarElegirNotaCredito(2, [](int tipo, const QString& monto, const QString& razon, NotaCreditoElegida& n) {
         EXPECT_EQ(tipo, 2);
         EXPECT_EQ(monto, "25.00");
         EXPECT_EQ(razon, "Devolución de Mercadería");

@@ -158,6 +158,18 @@ inline int ventaConExistencias(const QString& nDoc, double cantidad)
     return idMov;
 }
 
+/// A credit note stored directly (`NotasCredito`): number, owner, amount, applied, state, kind
+/// (2 a client's), movement; returns its key.
+inline int notaCredito(qint64 nDoc, int id, const char* monto, const char* liquidado = "0", int estado = 1, int tipo = 2, int idMov = 0)
+{
+    const int idDoc = siguiente(QStringLiteral("NotasCredito"), QStringLiteral("IdDoc"));
+    zelbo::EjecutarSql(QStringLiteral("INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo, Razon) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'x')"),
+                       {idDoc, idMov, id, nDoc, zelbo::Dinero::desdeTexto(QLatin1String(monto)).aVariant(),
+                        zelbo::Dinero::desdeTexto(QLatin1String(liquidado)).aVariant(), estado, tipo});
+    return idDoc;
+}
+
 inline zelbo::Dinero dinero(const QString& sql, const QVariantList& valores = {})
 {
     return zelbo::Dinero::desdeVariant(zelbo::ValorSql(sql, valores));

@@ -12,8 +12,8 @@ using namespace zelbo;
 
 namespace {
 
-// A document screen as the landed ones fill their key maps: a key whatever the modifiers, the
-// same key with and without Alt, a keypad-only key, and one that gives way while a cell edits.
+// A document screen as the landed ones fill their key maps: the keys every document screen has,
+// the same key with and without Alt, a keypad-only key, and one that gives way while a cell edits.
 class PantallaPrueba : public MarcoDocumento {
 public:
     PantallaPrueba() : MarcoDocumento(QStringLiteral("frmPrueba"), QStringLiteral("Prueba"))
@@ -24,11 +24,10 @@ public:
         raiz->addWidget(txtDocRg);
         btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
         raiz->addWidget(btnAceptar);
-        teclas.al(Qt::Key_F10, [this] { hechas << QStringLiteral("F10"); })
-            .al(Qt::Key_F4, Qt::AltModifier, [this] { hechas << QStringLiteral("Alt+F4"); })
-            .al(Qt::Key_F4, [this] { hechas << QStringLiteral("F4"); })
-            .al(Qt::Key_Z, Qt::ControlModifier, [this] { hechas << QStringLiteral("Ctrl+Z"); })
-            .al(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, [this] { hechas << QStringLiteral("Ctrl+KP-"); })
+        const auto anotar = [this](const char* tecla) { return [this, tecla] { hechas << QString::fromLatin1(tecla); }; };
+        TeclasDocumento(btnAceptar, anotar("F10"), Qt::Key_Z, anotar("Ctrl+Z"))
+            .al(Qt::Key_F4, anotar("F4"))
+            .al(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, anotar("Ctrl+KP-"))
             .al(Qt::Key_Escape, [this] {
                 if (editando) return false;
                 hechas << QStringLiteral("Esc");
@@ -41,6 +40,17 @@ public:
     QPushButton* btnAceptar;
     QStringList hechas;
     bool editando = false;
+};
+
+struct CasoTecla {
+    const char* nombre;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    bool editando;
+    QStringList hechas;
+    QString escrito; ///< what reached the focused field
+    bool cerrada = false;
+    bool aceptarHabilitado = true;
 };
 
 // The title row: screen name, company name fitted to the line with its shadow, minimise and
@@ -73,22 +83,14 @@ TEST(MarcoDocumento, FilaDeTituloYControles)
     GuardarRegistro(QStringLiteral("Name"), QString(), 1);
 }
 
-struct CasoTecla {
-    const char* nombre;
-    Qt::Key tecla;
-    Qt::KeyboardModifiers modificadores;
-    bool editando;
-    QStringList hechas;
-    QString escrito; ///< what reached the focused field
-};
-
 // Keys typed in a field pass the map first; what no entry takes, or an entry declines, reaches
 // the field.
 TEST(MarcoDocumento, MapaDeTeclas)
 {
     const QList<CasoTecla> casos = {
         {"F10 con cualquier modificador", Qt::Key_F10, Qt::ShiftModifier, false, {"F10"}, {}},
-        {"Alt+F4 antes que F4", Qt::Key_F4, Qt::AltModifier, false, {"Alt+F4"}, {}},
+        {"F10 con Aceptar deshabilitado", Qt::Key_F10, Qt::NoModifier, false, {}, {}, false, false},
+        {"Alt+F4 cierra antes que F4", Qt::Key_F4, Qt::AltModifier, false, {}, {}, true},
         {"F4 solo", Qt::Key_F4, Qt::NoModifier, false, {"F4"}, {}},
         {"Ctrl+F4 cae en F4", Qt::Key_F4, Qt::ControlModifier, false, {"F4"}, {}},
         {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, false, {"Ctrl+Z"}, {}},
@@ -104,10 +106,12 @@ TEST(MarcoDocumento, MapaDeTeclas)
         PantallaPrueba p;
         p.show();
         p.editando = c.editando;
+        p.btnAceptar->setEnabled(c.aceptarHabilitado);
         p.txtDocRg->setFocus();
         QTest::keyClick(p.txtDocRg, c.tecla, c.modificadores);
         EXPECT_EQ(p.hechas, c.hechas);
         EXPECT_EQ(p.txtDocRg->text(), c.escrito);
+        EXPECT_EQ(p.isHidden(), c.cerrada);
     }
     // A key sent to the screen itself, with no field involved, goes through the same map.
     PantallaPrueba p;

@@ -1,24 +1,18 @@
 #include "core/Registro.h"
+#include "support/ArchivosPrueba.h"
+#include "support/DialogosGuion.h"
 #include "ui/ServiciosVentana.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace zelbo;
-
-// Stands in for the desktop's file handler, so no program is started.
-class ManejadorArchivos : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> abiertos;
-public slots:
-    void abrir(const QUrl& url) { abiertos << url; }
-};
 
 namespace {
 
@@ -109,19 +103,64 @@ TEST(ServiciosVentanaTest, ImagenesYRegiones)
     EXPECT_TRUE(m.mask().isEmpty());
 }
 
+// A stored path reaches every station: programs and scripts are refused with a message, by
+// their name, by the name a link leads to, or by their executable mark; documents open.
+TEST(ServiciosVentanaTest, ProgramasNoSeAbren)
+{
+    QTemporaryDir dir;
+    auto crear = [&](const char* nombre, bool ejecutable = false) {
+        const QString r = dir.filePath(QString::fromLatin1(nombre));
+        QFile f(r);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        if (ejecutable) f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return r;
+    };
+    const QString instalar = crear("instalar.EXE");
+    QFile::link(instalar, dir.filePath(QStringLiteral("manual.pdf")));
+    const struct {
+        QString ruta;
+        bool abre;
+    } casos[] = {
+        {crear("lista de precios.pdf"), true},
+        {crear("foto.JPG"), true},
+        {instalar, false},
+        {crear("respaldo.bat"), false},
+        {crear("limpiar.sh"), false},
+        {crear("lanzador.desktop"), false},
+        {crear("macro.vbs"), false},
+        {crear("programa", true), false},
+        {crear("informe.txt", true), false},
+        {dir.filePath(QStringLiteral("manual.pdf")), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        prueba::ArchivosAbiertos manejador;
+        prueba::DialogosGuion guion;
+        if (!c.abre) guion.responder(Respuesta::Aceptar);
+        EXPECT_EQ(AbrirDocumento(c.ruta), c.abre);
+        EXPECT_EQ(manejador.rutas, c.abre ? QStringList{c.ruta} : QStringList());
+        if (c.abre) continue;
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No se puede abrir el archivo \r\n") + QFileInfo(c.ruta).fileName()
+                                               + QStringLiteral("\r\nporque es un programa."));
+        EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Exclamacion);
+    }
+}
+
 TEST(ServiciosVentanaTest, DocumentosYSalida)
 {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("mis documentos/nota \"x\" & del.txt"));
     QDir().mkpath(QFileInfo(ruta).path());
     QFile(ruta).open(QIODevice::WriteOnly);
-    ManejadorArchivos manejador;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &manejador, "abrir");
-    EXPECT_TRUE(AbrirDocumento(ruta));
-    EXPECT_FALSE(AbrirDocumento(dir.filePath(QStringLiteral("no existe.txt"))));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(manejador.abiertos.size(), 1);
-    EXPECT_EQ(manejador.abiertos[0].toLocalFile(), ruta);
+    {
+        prueba::ArchivosAbiertos manejador;
+        EXPECT_TRUE(AbrirDocumento(ruta));
+        EXPECT_FALSE(AbrirDocumento(dir.filePath(QStringLiteral("no existe.txt"))));
+        EXPECT_EQ(manejador.rutas, QStringList{ruta});
+    }
+
 
     // Off until the settings name a command; then a program with its arguments.
     QString programa;
@@ -140,4 +179,3 @@ TEST(ServiciosVentanaTest, DocumentosYSalida)
 
 } // namespace
 
-#include "pruebas_ventanas.moc"

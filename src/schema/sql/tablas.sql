@@ -676,6 +676,7 @@ CREATE TABLE IF NOT EXISTS EstadosOrdenS (
 );
 
 CREATE TABLE IF NOT EXISTS Documentacion (
+    {IDENTIDAD IdDoc},
     IdProducto INTEGER,
     Documento {TEXTO 200},
     Archivo {TEXTO 1000}

@@ -1,0 +1,46 @@
+#include "config/ControlesConfig.h"
+
+#include "ui/Dialogos.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+
+namespace zelbo::config {
+
+QPushButton* BotonDialogo(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda)
+{
+    QPushButton* b = Boton(padre, nombre, texto, ayuda);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void PrepararDialogo(QDialog* d, const char* nombre, const QString& titulo)
+{
+    d->setObjectName(QLatin1String(nombre));
+    d->setWindowTitle(titulo);
+    d->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+}
+
+QHBoxLayout* FilaTituloDialogo(QWidget* d, const QString& titulo, QLabel*& lblTitulo, QPushButton*& btnExit)
+{
+    auto* fila = new QHBoxLayout;
+    lblTitulo = Rotulo(d, "lblTitulo", titulo);
+    btnExit = BotonDialogo(d, "btnExit", QStringLiteral("x"));
+    fila->addWidget(lblTitulo, 1);
+    fila->addWidget(btnExit);
+    return fila;
+}
+
+QString ElegirArchivoExistente(QWidget* padre, const QString& titulo, const QString& filtro)
+{
+    QFileDialog d(padre, titulo, QString(), filtro);
+    d.setObjectName(QStringLiteral("dlgUno"));
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    if (MostrarModal(d) != QDialog::Accepted) return QString();
+    return d.selectedFiles().value(0);
+}
+
+} // namespace zelbo::config

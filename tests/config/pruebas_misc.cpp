@@ -1,0 +1,239 @@
+// "Datos Varios": the cycle of catalogues with and without the workshop, a price name renamed
+// from the menu with its prices, duplicates by catalogue, the log sentences, and entries that are
+// still in use.
+
+#include "ConfigPrueba.h"
+
+#include "config/CatalogosMisc.h"
+#include "config/frmMisc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace prueba;
+using namespace zelbo;
+using namespace zelbo::config;
+
+namespace {
+
+class Misc : public PruebaConfig {
+protected:
+    void SetUp() override
+    {
+        PruebaConfig::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        RegistrarBuscarEnLista([this](quint8 tipo, const QString& texto, int& id) {
+            busquedas << QStringLiteral("%1|%2").arg(tipo).arg(texto);
+            id = respuesta.first;
+            return respuesta.second;
+        });
+    }
+    /// Shows catalogue n by pressing F2 as often as needed.
+    static void irA(frmMisc& f, int n)
+    {
+        for (int i = 0; i < 9 && f.catalogo() != n; ++i) QTest::keyClick(&f, Qt::Key_F2);
+        ASSERT_EQ(f.catalogo(), n);
+    }
+    /// Types a part of a description and Enter: the search list answers with `id` and `texto`.
+    void cargar(frmMisc& f, const QString& tecleado, int id, const QString& texto)
+    {
+        respuesta = {id, texto};
+        f.txtDescripcion->clear();
+        QTest::keyClicks(f.txtDescripcion, tecleado);
+        QTest::keyClick(f.txtDescripcion, Qt::Key_Return);
+    }
+    /// Replaces the description as a paste would.
+    static void describir(frmMisc& f, const QString& texto)
+    {
+        f.txtDescripcion->selectAll();
+        f.txtDescripcion->insert(texto);
+    }
+    static QStringList bitacora()
+    {
+        return filas(QStringLiteral("SELECT IdLLave, Tablas, Descripcion FROM Movimientos ORDER BY IdMov"));
+    }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const MensajeMostrado& m : guion.mensajes) r << m.texto;
+        return r;
+    }
+
+    QStringList busquedas;
+    QPair<int, QString> respuesta{-1, QString()};
+};
+
+// F2 and the arrow keys step through seven catalogues, or nine with the workshop; each shows
+// its own fields. While an entry is loaded the catalogue stays.
+TEST_P(Misc, CicloDeCatalogos)
+{
+    stDescripFamilias = QStringLiteral("Clase");
+    for (bool taller : {false, true}) {
+        SCOPED_TRACE(taller ? "con taller" : "sin taller");
+        blTaller = taller;
+        frmMisc f;
+        QStringList titulos{f.lblTitulo->text()};
+        for (int i = 0; i < (taller ? 9 : 7); ++i) {
+            QTest::keyClick(f.txtDescripcion, Qt::Key_Right);
+            titulos << f.lblTitulo->text();
+        }
+        QStringList esperados{QStringLiteral("Bancos"), QStringLiteral("Clase"), QStringLiteral("Marca"), QStringLiteral("Tipo Clientes"),
+                              QStringLiteral("Documentos"), QStringLiteral("Precios"), QStringLiteral("Gastos")};
+        if (taller) esperados << QStringLiteral("Datos Taller") << QStringLiteral("Descrip. Equipo");
+        esperados << QStringLiteral("Bancos");
+        EXPECT_EQ(titulos, esperados);
+        QTest::keyClick(f.txtDescripcion, Qt::Key_Left);
+        EXPECT_EQ(f.lblTitulo->text(), taller ? QStringLiteral("Descrip. Equipo") : QStringLiteral("Gastos"));
+    }
+    blTaller = false;
+    frmMisc f;
+    irA(f, 4);
+    EXPECT_FALSE(f.chkCodigo->isHidden());
+    EXPECT_FALSE(f.txtDocRg->isHidden());
+    EXPECT_TRUE(f.cmbMisc->isHidden());
+    irA(f, 5);
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Ventas"));
+    EXPECT_EQ(f.chkAuto->text(), QStringLiteral("Auto"));
+    irA(f, 6);
+    EXPECT_EQ(f.txtDescripcion->maxLength(), 19);
+    EXPECT_FALSE(f.txtValor->isHidden());
+    irA(f, 7);
+    EXPECT_EQ(f.cmbMisc->currentIndex(), -1);
+    EXPECT_TRUE(f.txtValor->isHidden());
+
+    sql(QStringLiteral("INSERT INTO Gastos (IdGasto, Gasto, Tipo) VALUES (1, 'Luz', 0)"));
+    cargar(f, QStringLiteral("lu"), 1, QStringLiteral("Luz"));
+    EXPECT_EQ(busquedas, QStringList{QStringLiteral("47|lu")});
+    EXPECT_TRUE(f.blCargado);
+    QTest::keyClick(&f, Qt::Key_F2);
+    QTest::keyClick(f.txtDescripcion, Qt::Key_Right);
+    EXPECT_EQ(f.catalogo(), 7);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(f.blCargado);
+    EXPECT_TRUE(f.txtDescripcion->text().isEmpty());
+}
+
+// "Datos Varios" from the open menu, "Precios", "Mayoreo" renamed "Mayor" at 10: every kind-2
+// price of that name follows, other kinds and names stay, and the update is logged.
+TEST_P(Misc, ElNombreDePrecioArrastraSusPrecios)
+{
+    sql(QStringLiteral("INSERT INTO PreciosDescrip (IdPrecioDescrip, Descripcion, Valor) VALUES (1, 'Mayoreo', '5'), (2, 'Detalle', '0')"));
+    sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, Estado) "
+                       "VALUES (1, 1, 1, 0, 1, 'Mayoreo', 5, 2, 1, 0, 1), (2, 1, 2, 0, 1, 'Mayoreo', 5, 2, 1, 0, 1), "
+                       "(3, 1, 3, 0, 1, 'Mayoreo', 7, 1, 1, 0, 1), (4, 1, 1, 0, 1, 'Detalle', 3, 2, 1, 0, 1)"));
+    frmMnu& m = menu();
+    EXPECT_EQ(m.Entrada(QStringLiteral("sbmMisc"))->text(), QStringLiteral("Datos Varios"));
+    guion.alAbrir([this](QDialog& d) {
+        auto& f = static_cast<frmMisc&>(d);
+        irA(f, 6);
+        cargar(f, QStringLiteral("May"), 1, QStringLiteral("Mayoreo"));
+        EXPECT_DOUBLE_EQ(f.txtValor->value(), 5);
+        describir(f, QStringLiteral("Mayor"));
+        f.txtValor->setValue(10);
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_FALSE(f.blCargado);
+        return int(QDialog::Rejected);
+    });
+    elegirDelMenu("mnuCatalogos", "sbmMisc");
+    EXPECT_EQ(busquedas, QStringList{QStringLiteral("49|May")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPrecio, Descripcion, Precio FROM Precios ORDER BY IdPrecio")),
+              (QStringList{QStringLiteral("1|Mayor|10"), QStringLiteral("2|Mayor|10"), QStringLiteral("3|Mayoreo|7"),
+                           QStringLiteral("4|Detalle|3")}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Descripcion, Valor FROM PreciosDescrip WHERE IdPrecioDescrip = 1")),
+              QStringList{QStringLiteral("Mayor|10")});
+    EXPECT_EQ(bitacora(), QStringList{QStringLiteral("1|0|Actualización de Precio Mayor")});
+}
+
+// A duplicate is looked for among the other entries of the catalogue: document types of the
+// kind chosen only, expenses of every kind. What is saved is logged under the title less its
+// last letter; an apostrophe is stored as "´"; an unchanged entry writes nothing.
+TEST_P(Misc, DuplicadosYOraciones)
+{
+    sql(QStringLiteral("INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (1, 'Banco Uno', 1), (2, 'Banco Dos', 1)"));
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (6, 10, 'Entrada', 5, 0), "
+                       "(7, 20, 'Salida', 5, 0)"));
+    sql(QStringLiteral("INSERT INTO Gastos (IdGasto, Gasto, Tipo) VALUES (1, 'Luz', 0), (2, 'Agua', 1)"));
+    sql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (3, 'Lácteos', 1)"));
+    stDescripFamilias = QStringLiteral("Familia");
+    frmMisc f;
+    auto guardar = [&](const QString& descripcion) {
+        describir(f, descripcion);
+        QTest::keyClick(&f, Qt::Key_F10);
+    };
+    cargar(f, QStringLiteral("ban"), 2, QStringLiteral("Banco Dos"));
+    guion.responder(Respuesta::Aceptar);
+    guardar(QStringLiteral("banco uno"));
+    EXPECT_TRUE(f.blCargado);
+    guion.responder(Respuesta::Aceptar);
+    guardar(QStringLiteral("   "));
+    guardar(QStringLiteral("Banco D'Oro"));
+
+    irA(f, 5);
+    f.cmbMisc->setCurrentIndex(f.cmbMisc->findText(QStringLiteral("Caja")));
+    cargar(f, QStringLiteral("sal"), 7, QStringLiteral("Salida"));
+    EXPECT_EQ(busquedas.last(), QStringLiteral("48|sal~5"));
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("20"));
+    guion.responder(Respuesta::Aceptar);
+    guardar(QStringLiteral("Entrada"));
+    guardar(QStringLiteral("Venta"));
+
+    irA(f, 7);
+    cargar(f, QStringLiteral("ag"), 2, QStringLiteral("Agua"));
+    guion.responder(Respuesta::Aceptar);
+    guardar(QStringLiteral("luz"));
+    guardar(QStringLiteral("Agua potable"));
+
+    irA(f, 2);
+    cargar(f, QStringLiteral("lac"), 3, QStringLiteral("Lácteos"));
+    QTest::keyClick(&f, Qt::Key_F10); // nothing changed
+    cargar(f, QStringLiteral("lac"), 3, QStringLiteral("Lácteos"));
+    guardar(QStringLiteral("Lácteos y quesos"));
+
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("Ya existe la Descripción \rbanco uno"), QStringLiteral("Falta la descripción"),
+                                     QStringLiteral("Ya existe la Descripción \rEntrada"), QStringLiteral("Ya existe la Descripción \rluz")}));
+    EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Dato requerido"));
+    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Informacion);
+    EXPECT_EQ(filas(QStringLiteral("SELECT Emisor FROM Emisores WHERE IdEmisor = 2")), QStringList{QStringLiteral("Banco D´Oro")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Documento, TipoD, NDoc FROM DocumentosRg WHERE IdDocRg = 7")), QStringList{QStringLiteral("Venta|5|20")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Gasto, Tipo FROM Gastos WHERE IdGasto = 2")), QStringList{QStringLiteral("Agua potable|1")});
+    EXPECT_EQ(bitacora(), (QStringList{QStringLiteral("2|0|Actualización de Banco Banco D´Oro"),
+                                       QStringLiteral("7|0|Actualización de Documento Venta"),
+                                       QStringLiteral("2|0|Actualización de Gasto Agua potable"),
+                                       QStringLiteral("3|0|Actualización de Famili Lácteos y quesos")}));
+}
+
+// An entry other rows still name is not deleted, whatever the database's keys allow; one that
+// nothing names is, with its log row.
+TEST_P(Misc, EntradaEnUsoNoSeElimina)
+{
+    sql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Bebidas', 1), (2, 'Lácteos', 1)"));
+    sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado) "
+                       "VALUES (1, 1, 1, 1, 1, 'A1', 'Agua', 0, 1, 1)"));
+    frmMisc f;
+    irA(f, 2);
+    cargar(f, QStringLiteral("beb"), 1, QStringLiteral("Bebidas"));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(f.blCargado);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    cargar(f, QStringLiteral("lac"), 2, QStringLiteral("Lácteos"));
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(f.blCargado);
+
+    ASSERT_EQ(guion.mensajes.size(), 3);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Desea eliminar el Registro\r Bebidas?"));
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("No se puede eliminar el registro."));
+    EXPECT_EQ(guion.mensajes[1].estilo, Estilo::Critico);
+    EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Familia FROM Familias ORDER BY IdFamilia")), QStringList{QStringLiteral("Bebidas")});
+    EXPECT_EQ(bitacora(), QStringList{QStringLiteral("0|25|Eliminación del registro Lácteos")});
+}
+
+ZELBO_INSTANCIAR_BD(Misc);
+
+} // namespace
