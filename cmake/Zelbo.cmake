@@ -1,5 +1,3 @@
-set(ZELBO_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
-
 # Source folders in building order: a folder may use only the folders before it.
 set(ZELBO_CARPETAS core ui devices schema posting search shell sales catalog purchasing stock
     accounts route workshop reports config sync)
@@ -20,35 +18,6 @@ function(zelbo_raiz_includes name out)
     endif()
   endforeach()
   set(${out} ${_raiz} PARENT_SCOPE)
-endfunction()
-
-# Precompiled headers: the Qt and standard headers nearly every file includes, compiled once for
-# each level of the tree and reused by every target of that level (the data layer, which has no
-# screens; the screens; the tests). Outside headers only, so the include check is untouched.
-set(ZELBO_PCH_DATOS
-    <algorithm> <cmath> <functional> <memory> <optional> <stdexcept> <utility> <vector>
-    <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap> <QObject>
-    <QPointer> <QRegularExpression> <QSet> <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord>
-    <QString> <QStringList> <QTime> <QVariant> <QVariantList> <QVector>)
-set(ZELBO_PCH_PANTALLAS ${ZELBO_PCH_DATOS}
-    <QAction> <QApplication> <QCheckBox> <QCloseEvent> <QComboBox> <QDateEdit> <QDialog>
-    <QGridLayout> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QPushButton>
-    <QStandardItemModel> <QTableView> <QTableWidget> <QVBoxLayout> <QWidget>)
-set(ZELBO_PCH_PRUEBAS ${ZELBO_PCH_PANTALLAS} <gmock/gmock.h> <gtest/gtest.h> <QTemporaryDir> <QTest>)
-
-# Gives objetivo the precompiled headers of its level: the donor target compiles them, the others
-# take its file.
-function(zelbo_encabezados objetivo donante lista)
-  if(lista STREQUAL "ZELBO_PCH_PRUEBAS")
-    # Qt Test defines these as each target's own folders, and a precompiled header is refused
-    # where a macro it tested differs; no test locates files through them.
-    target_compile_options(${objetivo} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-  endif()
-  if(objetivo STREQUAL donante)
-    target_precompile_headers(${objetivo} PRIVATE ${${lista}})
-  else()
-    target_precompile_headers(${objetivo} REUSE_FROM ${donante})
-  endif()
 endfunction()
 
 # The zelbo_ libraries of the folders before name.
@@ -89,15 +58,10 @@ function(zelbo_library name)
   # Only the own root: those of the earlier folders, which come with their libraries, are subsets.
   target_include_directories(zelbo_${name} PUBLIC ${_raiz})
   target_link_libraries(zelbo_${name} PUBLIC ${_anteriores} ${Z_DEPENDS})
-  if(name STREQUAL "core")
-    zelbo_encabezados(zelbo_core zelbo_core ZELBO_PCH_DATOS)
-  else()
-    zelbo_encabezados(zelbo_${name} zelbo_ui ZELBO_PCH_PANTALLAS)
-  endif()
 endfunction()
 
-# One test program per folder under tests/; each gtest suite becomes a ctest test per database
-# (cmake/PruebasPorSuite.cmake). It sees the folder's library and those before it.
+# One test program per folder under tests/; every gtest case becomes a ctest test. It sees the
+# folder's library and those before it.
 function(zelbo_tests name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
@@ -106,31 +70,14 @@ function(zelbo_tests name)
   add_executable(pruebas_${name} ${_src})
   target_link_libraries(pruebas_${name} PRIVATE zelbo_${name} zelbo_test_support
                         GTest::gtest GTest::gmock Qt6::Test)
-  zelbo_encabezados(pruebas_${name} zelbo_test_support ZELBO_PCH_PRUEBAS)
-  # The tests are known once the program is built: ctest lists them before it runs them.
-  set(_lista ${CMAKE_CURRENT_BINARY_DIR}/pruebas_${name}_suites.cmake)
-  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/pruebas_${name}_include.cmake CONTENT
-"set(PROGRAMA [==[$<TARGET_FILE:pruebas_${name}>]==])
-set(CARPETA [==[${CMAKE_CURRENT_BINARY_DIR}]==])
-set(SALIDA [==[${_lista}]==])
-set(PROPIEDADES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 900)
-if(EXISTS \"\${PROGRAMA}\")
-  if(NOT EXISTS \"\${SALIDA}\" OR NOT \"\${SALIDA}\" IS_NEWER_THAN \"\${PROGRAMA}\"
-     OR NOT \"\${SALIDA}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"
-     OR NOT \"\${SALIDA}\" IS_NEWER_THAN [==[${ZELBO_CMAKE_DIR}/PruebasPorSuite.cmake]==])
-    include([==[${ZELBO_CMAKE_DIR}/PruebasPorSuite.cmake]==])
-  endif()
-  include(\"\${SALIDA}\")
-else()
-  add_test(pruebas_${name}_NOT_BUILT pruebas_${name}_NOT_BUILT)
-endif()
-")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/pruebas_${name}_include.cmake)
+  gtest_discover_tests(pruebas_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # Links a program (the app, a benchmark) to every source folder's library.
 function(zelbo_enlazar_todo objetivo)
-  zelbo_encabezados(${objetivo} zelbo_ui ZELBO_PCH_PANTALLAS)
   foreach(_c IN LISTS ZELBO_CARPETAS)
     if(TARGET zelbo_${_c})
       target_link_libraries(${objetivo} PRIVATE zelbo_${_c})
