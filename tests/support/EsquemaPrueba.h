@@ -8,7 +8,7 @@ namespace prueba {
 
 class PruebaEsquema : public PruebaBD {
 protected:
-    void SetUp() override { abrirBase(true); }
+    void SetUp() override;
 };
 
 } // namespace prueba

@@ -2,7 +2,6 @@
 // temporary file, so no test touches a real display or the machine's settings.
 
 #include "core/Registro.h"
-#include "support/BaseDatosPrueba.h"
 #include "support/AvisosPrueba.h"
 #include "ui/AvisosRed.h"
 
@@ -20,7 +19,6 @@ int main(int argc, char** argv)
     prueba::AjustarAvisosLocales();
     ::testing::InitGoogleMock(&argc, argv);
     const int r = RUN_ALL_TESTS();
-    prueba::CerrarServidorPruebas();
     zelbo::CerrarAvisosEstacion();
     return r;
 }
