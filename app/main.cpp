@@ -4,6 +4,8 @@
 #include "config/PantallasConfig.h"
 #include "core/Registro.h"
 #include "purchasing/frmCompras.h"
+#include "reports/PantallasReportes.h"
+#include "route/PantallasRuta.h"
 #include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
 #include "shell/Arranque.h"
@@ -11,6 +13,7 @@
 #include "stock/PantallasIngresos.h"
 #include "stock/PantallasConciliacion.h"
 #include "stock/PantallasTraspasos.h"
+#include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
@@ -29,7 +32,7 @@ int main(int argc, char* argv[])
     });
     if (ayudaPedida && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    zelbo::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelbo"));
     QApplication::setOrganizationName(QStringLiteral("Palvek"));
     zelbo::InstalarTraduccionesQt();
@@ -64,7 +67,9 @@ int main(int argc, char* argv[])
     zelbo::RegistrarPantallasCuentas();
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();
+    zelbo::reportes::RegistrarPantallasReportes();
     zelbo::config::RegistrarPantallasConfig();
+    zelbo::ruta::RegistrarPantallasRuta();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace zelbo::bench {
@@ -99,15 +100,35 @@ inline bool abrirBodega(Motor motor, Base& b, int productos)
     return true;
 }
 
+/// One opened database per engine for all the benchmarks of a run, filled by `abrir` the first
+/// time its engine is asked for (the other engine's is closed first); nullptr when it cannot be
+/// opened (PostgreSQL without ZELBO_TEST_PG).
+inline Base* basePorMotor(Motor motor, bool (*abrir)(Motor, Base&))
+{
+    static std::unique_ptr<Base> bases[2];
+    static bool listas[2] = {false, false};
+    const int i = motor == Motor::SQLite ? 0 : 1;
+    if (!bases[i]) {
+        for (auto& otra : bases)
+            if (otra) {
+                cerrarBase(*otra);
+                otra.reset();
+            }
+        bases[i] = std::make_unique<Base>();
+        listas[i] = abrir(motor, *bases[i]);
+    }
+    return listas[i] ? bases[i].get() : nullptr;
+}
+
 /// Console output plus, per database, the time of benchmark `medido` over that of `plano`
 /// (both registered as "<name>/SQLite" and "<name>/PostgreSQL") against the target ratio.
 class InformeRazon : public benchmark::ConsoleReporter {
 public:
     /// `medido` and `plano` are benchmark names; "%1" in them stands for the database, which
     /// otherwise follows the name after a "/".
-    InformeRazon(const char* medido, const char* plano, const char* texto) { agregar(medido, plano, texto, 3); }
+    InformeRazon(const char* medido, const char* plano, const char* texto, double meta = 3) { agregar(medido, plano, texto, meta); }
     /// A further ratio to report, with its own target.
-    InformeRazon& agregar(const char* medido, const char* plano, const char* texto, int meta)
+    InformeRazon& agregar(const char* medido, const char* plano, const char* texto, double meta)
     {
         razones_.push_back({conMotor(medido), conMotor(plano), texto, meta});
         return *this;
@@ -126,7 +147,7 @@ public:
                 const double medido = tiempos_.value(r.medido.arg(QLatin1String(motor)));
                 const double plano = tiempos_.value(r.plano.arg(QLatin1String(motor)));
                 if (medido > 0 && plano > 0)
-                    std::printf("%s: %s = %.2fx (target <= %dx)\n", motor, r.texto, medido / plano, r.meta);
+                    std::printf("%s: %s = %.2fx (target <= %gx)\n", motor, r.texto, medido / plano, r.meta);
             }
     }
 
@@ -140,7 +161,7 @@ private:
     struct Razon {
         QString medido, plano;
         const char* texto;
-        int meta;
+        double meta;
     };
     std::vector<Razon> razones_;
     QMap<QString, double> tiempos_;

@@ -58,23 +58,7 @@ bool abrir(Motor motor, Base& b)
     return true;
 }
 
-/// One opened database per engine, for all the benchmarks of the run.
-Base* base(Motor motor)
-{
-    static std::unique_ptr<Base> bases[2];
-    static bool listas[2] = {false, false};
-    const int i = motor == Motor::SQLite ? 0 : 1;
-    if (!bases[i]) {
-        for (auto& otra : bases)
-            if (otra) {
-                bench::cerrarBase(*otra);
-                otra.reset();
-            }
-        bases[i] = std::make_unique<Base>();
-        listas[i] = abrir(motor, *bases[i]);
-    }
-    return listas[i] ? bases[i].get() : nullptr;
-}
+Base* base(Motor motor) { return bench::basePorMotor(motor, abrir); }
 
 void Abrir(benchmark::State& s, Motor motor)
 {

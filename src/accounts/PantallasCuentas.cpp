@@ -7,6 +7,7 @@
 #include "accounts/frmClientes.h"
 #include "accounts/frmNotaCreditoC.h"
 #include "accounts/frmNotaDebitoC.h"
+#include "accounts/frmPagoNtCredito.h"
 #include "schema/Codigos.h"
 #include "shell/PantallasMenu.h"
 #include "ui/EntradasDialogo.h"
@@ -21,6 +22,7 @@ void RegistrarPantallasCuentas()
     RegistrarPantalla(QStringLiteral("frmNotaCreditoC"), [] { return new frmNotaCreditoC; });
     RegistrarPantalla(QStringLiteral("frmNotaDebitoC"), [] { return new frmNotaDebitoC; });
     RegistrarElegirNotaCredito(codigos::TiposNota::Cliente, ElegirNotaCreditoCliente);
+    RegistrarNotaCreditoProveedor(ElegirNotaProveedor);
     RegistrarPantallasCaja();
     RegistrarPantallasBancos();
 }

@@ -272,16 +272,7 @@ void frmCajas::btnEliminar_Click()
 
 void frmCajas::MenuAcciones()
 {
-    QVariantList t{QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
-    if (btnEliminar->isEnabled()) t << QStringLiteral("Eliminar");
-    t << QStringLiteral("Salir");
-    const int o = ElegirOpcion(this, t);
-    if (o < 0) return;
-    const QString elegido = t.value(o).toString();
-    if (elegido == QLatin1String("Aceptar")) btnAceptar->click();
-    else if (elegido == QLatin1String("Cancelar")) btnCancelar->click();
-    else if (elegido == QLatin1String("Eliminar")) btnEliminar->click();
-    else btnExit->click();
+    MenuCatalogo(this, btnAceptar, btnCancelar, btnEliminar, btnExit, btnEliminar->isEnabled());
 }
 
 bool frmCajas::eventFilter(QObject* o, QEvent* e)

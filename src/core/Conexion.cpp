@@ -497,6 +497,11 @@ QString fechaTexto(const QString& fecha)
     return QStringLiteral("to_char(%1, 'DD/MM/YYYY')").arg(fecha);
 }
 
+void bloquearTabla(const QString& tabla)
+{
+    if (!sqlite()) EjecutarSql(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla));
+}
+
 QString hoy() { return sqlite() ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE"); }
 
 QString ahora()

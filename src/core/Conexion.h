@@ -164,6 +164,10 @@ QStringList tablas();
 /// for which `condicion` holds, it runs `cuerpo` (one statement; both may use NEW.column).
 QStringList disparadorInsercion(const QString& nombre, const QString& tabla, const QString& condicion,
                                 const QString& cuerpo);
+/// Inside an open transaction, holds off every other station's writes to `tabla` until it ends,
+/// so that a read-then-insert claim is made once. SQLite's transactions already hold the write
+/// lock from their start.
+void bloquearTabla(const QString& tabla);
 /// Runs statements in order with as few round trips as the database allows (no bound values).
 void ejecutarGuion(const QStringList& sentencias);
 /// Statements that make case-insensitive text available (PostgreSQL: citext when missing).

@@ -62,8 +62,9 @@ struct PatronNumero {
     bool porcentaje = false;
 };
 
-PatronNumero analizar(const QString& patron)
+PatronNumero analizar(const QString& dado)
 {
+    const QString patron = dado.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0 ? QString::fromLatin1(kFormatoMoneda) : dado;
     PatronNumero p;
     qsizetype ini = -1, fin = -1;
     for (qsizetype i = 0; i < patron.size(); ++i) {

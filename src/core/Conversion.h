@@ -23,8 +23,12 @@ qint64 Truncar(double v);
 /// that 1.005 rounds to 1.01 as a person expects.
 double Redondear(double v, int decimales);
 
+/// The program's one currency format, which the pattern "Currency" names.
+inline constexpr const char* kFormatoMoneda = "Q ###,##0.00";
+
 /// Number formatted by a pattern of the kind the preferences store: "0.00", "#,##0.00",
-/// "Q ###,##0.00", "##0.00%", "0", "#,##0.####". Point for decimals, comma for thousands.
+/// "Q ###,##0.00", "##0.00%", "0", "#,##0.####", or "Currency" (any letter case) for the
+/// currency format. Point for decimals, comma for thousands.
 QString FormatoNumero(double v, const QString& patron);
 QString FormatoNumero(const Dinero& v, const QString& patron);
 

@@ -8,12 +8,26 @@ namespace zelbo {
 
 namespace {
 qint64 potencia10(int n) { qint64 p = 1; while (n-- > 0) p *= 10; return p; }
+
+// Ten-thousandths given as a floating-point number, rounded, or ErrorMonto. 2^63 is the first
+// double past the range; everything below it converts exactly enough to round.
+qint64 redondearEscalado(long double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 9223372036854775808.0L) throw ErrorMonto();
+    return std::llround(v);
+}
 }
 
 Dinero Dinero::desdeDouble(double v)
 {
-    if (!std::isfinite(v)) return {};
-    return desdeDiezmilesimas(std::llround(v * double(kEscala)));
+    return desdeDiezmilesimas(redondearEscalado((long double)v * (long double)kEscala));
+}
+
+Dinero Dinero::desdeEntero(qint64 unidades)
+{
+    qint64 r = 0;
+    if (__builtin_mul_overflow(unidades, kEscala, &r)) throw ErrorMonto();
+    return desdeDiezmilesimas(r);
 }
 
 Dinero Dinero::desdeTexto(const QString& texto, bool* ok)
@@ -30,15 +44,23 @@ Dinero Dinero::desdeTexto(const QString& texto, bool* ok)
         for (QChar c : s) if (!c.isDigit()) return false;
         return true;
     };
-    if ((entera.isEmpty() && fraccion.isEmpty()) || !soloDigitos(entera) || !soloDigitos(fraccion)
-        || entera.size() > 15) {
+    if ((entera.isEmpty() && fraccion.isEmpty()) || !soloDigitos(entera) || !soloDigitos(fraccion)) {
         if (ok) *ok = false;
         return {};
     }
-    qint64 v = entera.isEmpty() ? 0 : entera.toLongLong() * kEscala;
+    // Leading zeros carry no magnitude; what remains must fit the range.
+    qsizetype inicio = 0;
+    while (inicio < entera.size() && entera.at(inicio) == QLatin1Char('0')) ++inicio;
+    qint64 v = 0;
     const QString cuatro = fraccion.left(4).leftJustified(4, QLatin1Char('0'));
-    v += cuatro.toLongLong();
-    if (fraccion.size() > 4 && fraccion.at(4).digitValue() >= 5) v += 1;
+    const bool fuera = entera.size() - inicio > 15
+        || __builtin_mul_overflow(entera.mid(inicio).toLongLong(), kEscala, &v)
+        || __builtin_add_overflow(v, cuatro.toLongLong() + (fraccion.size() > 4 && fraccion.at(4).digitValue() >= 5 ? 1 : 0), &v);
+    if (fuera) {
+        if (!ok) throw ErrorMonto();
+        *ok = false;
+        return {};
+    }
     if (ok) *ok = true;
     return desdeDiezmilesimas(neg ? -v : v);
 }
@@ -47,12 +69,15 @@ Dinero Dinero::desdeVariant(const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) return {};
     switch (v.typeId()) {
+    case QMetaType::ULongLong:
+        // Past the signed range it would read back as a negative count.
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) throw ErrorMonto();
+        return desdeEntero(v.toLongLong());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
-        return desdeDiezmilesimas(v.toLongLong() * kEscala);
+        return desdeEntero(v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         return desdeDouble(v.toDouble());
@@ -75,7 +100,8 @@ Dinero Dinero::redondeado(int decimales) const
     decimales = qBound(0, decimales, 4);
     const qint64 paso = potencia10(4 - decimales);
     const qint64 a = diezmilesimas_ < 0 ? -diezmilesimas_ : diezmilesimas_;
-    const qint64 r = (a + paso / 2) / paso * paso;
+    qint64 r = a / paso * paso;
+    if (a % paso * 2 >= paso && __builtin_add_overflow(r, paso, &r)) throw ErrorMonto();
     return desdeDiezmilesimas(diezmilesimas_ < 0 ? -r : r);
 }
 
@@ -88,7 +114,8 @@ Dinero Dinero::redondeadoBancario(int decimales) const
     qint64 q = a / paso;
     const qint64 resto = a % paso;
     if (resto * 2 > paso || (resto * 2 == paso && (q % 2) == 1)) ++q;
-    const qint64 r = q * paso;
+    qint64 r = 0;
+    if (__builtin_mul_overflow(q, paso, &r)) throw ErrorMonto();
     return desdeDiezmilesimas(diezmilesimas_ < 0 ? -r : r);
 }
 
@@ -109,14 +136,13 @@ QString Dinero::aTexto(int decimales) const
 Dinero Dinero::operator*(double factor) const
 {
     // long double keeps the product of a 15-digit amount and a rate exact enough to round.
-    const long double p = (long double)diezmilesimas_ * (long double)factor;
-    return desdeDiezmilesimas(std::llround((double)p));
+    return desdeDiezmilesimas(redondearEscalado((long double)diezmilesimas_ * (long double)factor));
 }
 
 Dinero Dinero::operator/(double divisor) const
 {
     if (divisor == 0.0) return {};
-    return desdeDiezmilesimas(std::llround(double(diezmilesimas_) / divisor));
+    return desdeDiezmilesimas(redondearEscalado((long double)diezmilesimas_ / (long double)divisor));
 }
 
 } // namespace zelbo

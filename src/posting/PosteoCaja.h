@@ -11,6 +11,9 @@
 
 namespace zelbo {
 
+/// Refusal of a cash document number another movement of the type already holds.
+inline const QString kNumeroCajaUsado = QStringLiteral("El Número de documento ya existe");
+
 struct EncabezadoCaja {
     int idMov = 0;
     int idCaja = 0;

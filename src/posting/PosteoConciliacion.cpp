@@ -1,6 +1,7 @@
 #include "posting/PosteoConciliacion.h"
 
 #include "core/Conversion.h"
+#include "posting/DocumentosCobro.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoMovBanco.h"
 #include "posting/PosteoSql.h"
@@ -16,8 +17,6 @@ using namespace codigos;
 
 namespace {
 
-// Documents claimed per statement: well below the bound values either database accepts.
-constexpr int kLote = 400;
 // Lines per insert: SQLite's driver binds a long row list slowly, PostgreSQL wants few round trips.
 constexpr int kLoteLineas = 32;
 
@@ -45,42 +44,6 @@ const QList<FilaTransicion>& tabla()
     return t;
 }
 
-QString marcas(int n)
-{
-    QString r;
-    r.reserve(n * 2);
-    for (int i = 0; i < n; ++i) r += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return r;
-}
-
-QVariantList claves(const QList<DocumentoConciliar>& docs, qsizetype desde, qsizetype n)
-{
-    QVariantList r;
-    for (qsizetype i = desde; i < desde + n; ++i) r << docs.at(i).idDocPago;
-    return r;
-}
-
-/// Claims the documents: each must still be in the listed state with its latest place this account.
-void reclamar(const Conciliacion& c, const Transicion& t, const QList<DocumentoConciliar>& docs)
-{
-    const QString emisor = c.clase == ClaseDocumento::Emitidos ? QStringLiteral(" AND IdEmisor = 0")
-                                                                : QStringLiteral(" AND IdEmisor <> 0");
-    for (qsizetype i = 0; i < docs.size(); i += kLote) {
-        const qsizetype n = std::min<qsizetype>(kLote, docs.size() - i);
-        QVariantList v{t.estadoNuevo, c.estado};
-        v += claves(docs, i, n);
-        v << c.idCuenta;
-        const int cambiados = Ejecutar(
-            QStringLiteral("UPDATE DocPago SET Estado = ? WHERE Estado = ? AND IdDocPago IN (") + marcas(int(n)) + QStringLiteral(")")
-                + emisor
-                + QStringLiteral(" AND EXISTS (SELECT 1 FROM MovDocPago m WHERE m.IdDocPago = DocPago.IdDocPago AND m.Origen = 2"
-                                 " AND m.IdOrigen = ? AND m.IdMovDocPago = (SELECT MAX(x.IdMovDocPago) FROM MovDocPago x"
-                                 " WHERE x.IdDocPago = DocPago.IdDocPago))"),
-            v);
-        if (cambiados != n) Rechazar(kDocumentoMovido);
-    }
-}
-
 void escribirLineas(int idMovCuenta, const Transicion& t, const QList<DocumentoConciliar>& docs, Dinero saldo)
 {
     for (qsizetype i = 0; i < docs.size(); i += kLoteLineas) {
@@ -97,31 +60,17 @@ void escribirLineas(int idMovCuenta, const Transicion& t, const QList<DocumentoC
     }
 }
 
-/// The payments the documents made: their state, and on a collection the receivables or
-/// payables paid down, each payment keeping the balance its account was left with. The batch is
-/// found through the movement's own lines, so that no list of keys is read again for every row.
+/// The payments the documents made, found through the movement's own lines so that no list of
+/// keys is read again for every row.
 void tocarAbonos(const Conciliacion& c, const Transicion& t, int idMovCuenta)
 {
-    const bool clientes = c.clase == ClaseDocumento::Recibidos;
-    const QString abonos = clientes ? QStringLiteral("AbonosC") : QStringLiteral("AbonosP");
-    const QString cuentas = clientes ? QStringLiteral("CuentasC") : QStringLiteral("CuentasP");
-    const QString delLote = QStringLiteral(" IN (SELECT IdDocPago FROM DetalleMovCuenta WHERE IdMovCuenta = ?)");
-    if (t.tipoMAbonos >= 0)
-        Ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado") + delLote, {t.tipoMAbonos, idMovCuenta});
-    if (!t.liquidar) return;
-    const QString lineas = QStringLiteral(" JOIN DetalleMovCuenta d ON d.IdDocPago = %1.Estado AND d.IdMovCuenta = ?");
-    Ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) - (SELECT SUM(a.Abono) FROM ")
-                 + abonos + QStringLiteral(" a") + lineas.arg(QStringLiteral("a")) + QStringLiteral(" WHERE a.IdCuenta = ") + cuentas
-                 + QStringLiteral(".IdCuenta), 4) WHERE IdCuenta IN (SELECT a.IdCuenta FROM ") + abonos + QStringLiteral(" a")
-                 + lineas.arg(QStringLiteral("a")) + QStringLiteral(")"),
-             {idMovCuenta, idMovCuenta});
-    // Several payments on one account: each keeps the balance after itself, in key order.
-    Ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = 1, Saldo = ROUND((SELECT c.Saldo FROM ") + cuentas
-                 + QStringLiteral(" c WHERE c.IdCuenta = ") + abonos + QStringLiteral(".IdCuenta) + COALESCE((SELECT SUM(b.Abono) FROM ")
-                 + abonos + QStringLiteral(" b") + lineas.arg(QStringLiteral("b")) + QStringLiteral(" WHERE b.IdCuenta = ") + abonos
-                 + QStringLiteral(".IdCuenta AND (b.Estado > ") + abonos + QStringLiteral(".Estado OR (b.Estado = ") + abonos
-                 + QStringLiteral(".Estado AND b.IdMov > ") + abonos + QStringLiteral(".IdMov))), 0), 4) WHERE Estado") + delLote,
-             {idMovCuenta, idMovCuenta});
+    const cobro::Parte parte = c.clase == ClaseDocumento::Recibidos ? cobro::Parte::Clientes : cobro::Parte::Proveedores;
+    const QString delLote = QStringLiteral("IN (SELECT IdDocPago FROM DetalleMovCuenta WHERE IdMovCuenta = ?)");
+    if (t.liquidar) cobro::LiquidarAbonos(parte, delLote, {idMovCuenta});
+    if (t.tipoMAbonos < 0) return;
+    const int enCobro = parte == cobro::Parte::Clientes ? EstadosAbonoCliente::EnCobro : EstadosAbonoProveedor::EnCobro;
+    if (t.tipoMAbonos == enCobro) cobro::ReabrirAbonos(parte, delLote, {idMovCuenta});
+    else cobro::CambiarAbonos(parte, t.tipoMAbonos, delLote, {idMovCuenta});
 }
 
 } // namespace
@@ -176,7 +125,10 @@ int PostearConciliacion(const Conciliacion& c)
     PosteoBancos banco;
     const QString cuenta = TextoCuenta(c.idCuenta, 7).trimmed();
     if (cuenta.isEmpty()) Rechazar(QStringLiteral("No existe la cuenta bancaria %1.").arg(c.idCuenta));
-    reclamar(c, *t, docs);
+    QList<int> ids;
+    for (const DocumentoConciliar& d : docs) ids << d.idDocPago;
+    cobro::ReclamarDocumentos(ids, {c.estado}, t->estadoNuevo, {OrigenesDocPago::Cuenta, c.idCuenta},
+                              c.clase == ClaseDocumento::Emitidos ? QStringLiteral(" AND IdEmisor = 0") : QStringLiteral(" AND IdEmisor <> 0"));
 
     // Moved before the lines so that the row is ours; the lines run from the balance before it.
     Dinero saldo;
@@ -185,12 +137,13 @@ int PostearConciliacion(const Conciliacion& c)
     else
         saldo = ValorDinero(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = ?"), {c.idCuenta});
 
-    const int idMov = RegistrarMovimiento(QStringLiteral("10"), QStringLiteral("Conciliación de documentos de la Cuenta: ") + cuenta
-                                                                    + QStringLiteral(" por ") + FormatoNumero(total, QStringLiteral("0.00")));
+    const int idMov = c.idMov != 0 ? c.idMov
+                                   : RegistrarMovimiento(QStringLiteral("10"), QStringLiteral("Conciliación de documentos de la Cuenta: ") + cuenta
+                                                                                   + QStringLiteral(" por ") + FormatoNumero(total, QStringLiteral("0.00")));
     EncabezadoBanco e;
     e.idMov = idMov;
     e.idCuenta = c.idCuenta;
-    e.idPago = FormasPago::Deposito;
+    e.idPago = c.idPago;
     e.nDoc = 0;
     e.fecha = c.fecha;
     e.descripcion = c.descripcion;

@@ -5,6 +5,7 @@
 // balance and settles the client or supplier payments the documents made.
 
 #include "core/Dinero.h"
+#include "posting/DocumentosCobro.h"
 
 #include <QDate>
 #include <QList>
@@ -52,11 +53,11 @@ struct Conciliacion {
     QDate fecha;
     QString descripcion;
     QList<DocumentoConciliar> documentos;
+    int idMov = 0;   ///< the operation's log row when the caller wrote it; 0 = a row of its own
+    int idPago = 5;  ///< `IdPago` of the bank movement's header
 };
 
-/// Text of the refusal when a document is no longer where the list found it.
-inline const QString kDocumentoMovido =
-    QStringLiteral("Un documento seleccionado cambió de estado o de lugar en otra estación.");
+using cobro::kDocumentoMovido;
 
 /// Posts the action for every document; returns the operation's `IdMov`. A document that is no
 /// longer in the listed state at this account rolls back the whole batch. Throws ErrorBaseDatos.

@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/DocumentosCobro.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
@@ -19,7 +20,7 @@ const QString kSinDocumentoCaja = QStringLiteral("No hay un documento de Caja: c
 
 namespace {
 
-const QString kDocumentoUsado = QStringLiteral("El Número de documento ya existe");
+const QString& kDocumentoUsado = kNumeroCajaUsado;
 
 struct Regla {
     TipoMov tipo;
@@ -69,28 +70,23 @@ namespace {
 const QString& kUltimoLugar = kUltimoLugarDocumento;
 
 /// States a document must still have, at this register, for the kind to move it.
-QString estadosPrevios(TipoMov t)
+QList<int> estadosPrevios(TipoMov t)
 {
     switch (SeleccionDeTipo(t)) {
-    case Seleccion::EnCaja: return QStringLiteral("1, 3");
-    case Seleccion::EnCobro: return QStringLiteral("2");
-    case Seleccion::Incobrables: return QStringLiteral("5");
+    case Seleccion::EnCaja: return {1, 3};
+    case Seleccion::EnCobro: return {2};
+    case Seleccion::Incobrables: return {5};
     case Seleccion::Ingreso: break;
     }
-    return QString();
+    return {};
 }
 
 /// Takes the document out of its current state, still lying in this register. A document
 /// another station moved meanwhile refuses the whole movement.
 void reclamarDocumento(TipoMov t, int idDocPago, int idCaja, int estadoNuevo)
 {
-    const int filas = Ejecutar(
-        QStringLiteral("UPDATE DocPago SET Estado = ? WHERE IdDocPago = ? AND Estado IN (") + estadosPrevios(t)
-            + QStringLiteral(") AND EXISTS (SELECT 1 FROM MovDocPago WHERE MovDocPago.IdDocPago = DocPago.IdDocPago "
-                             "AND MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? AND ")
-            + kUltimoLugar + QLatin1Char(')'),
-        {estadoNuevo, idDocPago, idCaja});
-    if (filas != 1) Rechazar(QStringLiteral("Un documento elegido ya no está en la caja. Cargue la lista de nuevo."));
+    cobro::ReclamarDocumentos({idDocPago}, estadosPrevios(t), estadoNuevo, {codigos::OrigenesDocPago::Caja, idCaja}, QString(),
+                              QStringLiteral("Un documento elegido ya no está en la caja. Cargue la lista de nuevo."));
 }
 
 int nuevoDocumento(const DocumentoMov& d)
@@ -99,28 +95,6 @@ int nuevoDocumento(const DocumentoMov& d)
     const int desde = std::max(2, ValorSql(QStringLiteral("SELECT COALESCE(MAX(IdDocPago), 0) + 1 FROM DocPago")).toInt());
     return Insertar(QStringLiteral("DocPago(IdDocPago,IdEmisor,NDoc,FechaV,Info,Estado)"), QStringLiteral("IdDocPago"),
                     {d.idEmisor, d.nDoc, d.fechaV, d.info, codigos::EstadosDocPago::EnCobro}, desde);
-}
-
-/// The client payments made with a collected document: each account's balance goes down by
-/// its own payment, which takes that balance and counts as paid.
-void cobrarAbonos(int idDocPago)
-{
-    QList<QPair<int, int>> filas;
-    QList<Dinero> abonos;
-    {
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, IdCuenta, Abono FROM AbonosC WHERE Estado = ?"), {idDocPago});
-        while (q.next()) {
-            filas.append({q.value(0).toInt(), q.value(1).toInt()});
-            abonos.append(Dinero::desdeVariant(q.value(2)).redondeado(4));
-        }
-    }
-    for (int i = 0; i < filas.size(); ++i) {
-        Ejecutar(QStringLiteral("UPDATE CuentasC SET Saldo = ROUND(Saldo - ?, 4) WHERE IdCuenta = ?"),
-                 {abonos[i].aVariant(), filas[i].second});
-        const Dinero saldo = ValorDinero(QStringLiteral("SELECT Saldo FROM CuentasC WHERE IdCuenta = ?"), {filas[i].second});
-        Ejecutar(QStringLiteral("UPDATE AbonosC SET TipoM = 1, Saldo = ? WHERE IdMov = ? AND IdCuenta = ?"),
-                 {saldo.aVariant(), filas[i].first, filas[i].second});
-    }
 }
 
 QString moneda(Dinero d) { return FormatoNumero(d, QStringLiteral("Q ###,##0.00")); }
@@ -389,9 +363,9 @@ ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
         } else if (m.tipo == TipoMov::Trasladar) {
             caja.AgregarLinea(idDestino, idDocPago, d.idPago, monto, caja.MoverBalance(m.idCajaDestino, monto), 1);
         } else if (m.tipo == TipoMov::RetornarEfectivo) {
-            cobrarAbonos(idDocPago);
+            cobro::LiquidarAbonos(cobro::Parte::Clientes, QStringLiteral("= ?"), {idDocPago});
         } else if (m.tipo == TipoMov::Anular) {
-            Ejecutar(QStringLiteral("UPDATE AbonosC SET TipoM = 0 WHERE Estado = ?"), {idDocPago});
+            cobro::CambiarAbonos(cobro::Parte::Clientes, codigos::EstadosAbonoCliente::Anulado, QStringLiteral("= ?"), {idDocPago});
         }
     }
 

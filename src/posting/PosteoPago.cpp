@@ -152,11 +152,12 @@ int PostearPagoEfectivo(PagoEfectivo& p, int idMovCaja)
 {
     if (p.total.esCero()) return idMovCaja;
     PosteoCaja caja;
-    caja.MoverBalance(p.idCaja, p.total);
+    // The register moves by the cash line it gets, so no balance change is left without a line.
+    const Dinero posteado = p.totalAPagar > p.efectivo ? p.efectivo : p.totalAPagar;
+    caja.MoverBalance(p.idCaja, posteado);
     const int clave = caja.AbrirMovimiento({p.idMov, p.idCaja, 1, 0, p.fecha, p.descripcion, codigos::TiposMovimiento::Ingreso, 1},
                                            idMovCaja);
-    const Dinero posteado = p.totalAPagar > p.efectivo ? p.efectivo : p.totalAPagar;
-    if (posteado > Dinero())
+    if (!posteado.esCero())
         caja.AgregarLinea(clave, 0, FormasPago::Efectivo, posteado, caja.Balance(p.idCaja), kEstadoLinea);
     p.totalAPagar -= posteado;
     caja.Confirmar();

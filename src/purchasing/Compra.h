@@ -2,6 +2,7 @@
 // The purchase being entered, without widgets: the columns of its line grid, its totals, its
 // payments and the checks before it is saved.
 
+#include "posting/PagosSalientes.h"
 #include "core/Dinero.h"
 #include "ui/GridLineas.h"
 
@@ -64,31 +65,10 @@ void DescuentoLinea(LineaGrid& linea, double porcentaje);
 
 enum TiposPagoCompra { PagoEfectivo = 0, PagoCheque = 1, PagoCredito = 2, PagoNotaCredito = 3 };
 
-struct Efectivo {
-    int Id = 0, IdCaja = 0;
-    QDate Fecha;
-    qint64 Ndoc = 0;
-    int IdDocRg = 0;
-    Dinero Monto;
-    QString Descrip;
-};
-struct Cheque {
-    int Id = 0, IdCuenta = 0;
-    QDate Fecha;
-    qint64 Ndoc = 0;
-    QString Paguesea, Descrip;
-    Dinero Monto;
-    int Moneda = 0; ///< 1: a dollar account
-};
-struct NotaCredito {
-    int Id = 0, IdNtCredito = 0;
-    qint64 Ndoc = 0;
-    Dinero Monto;
-};
-struct ItemPago {
-    QString texto;
-    int id = 0; ///< 0 for the credit entry
-};
+using pagos::Cheque;
+using pagos::Efectivo;
+using pagos::ItemPago;
+using pagos::NotaCredito;
 
 /// The payments of one purchase, in memory until the posting.
 class PagosCompra {

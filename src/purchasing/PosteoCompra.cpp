@@ -4,8 +4,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "posting/Numeracion.h"
-#include "posting/PosteoBancos.h"
-#include "posting/PosteoCaja.h"
+#include "posting/PagosSalientes.h"
 #include "posting/PosteoSql.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
@@ -43,7 +42,6 @@ QString TextoTablas(const DatosCompra& d)
 
 void PagarCheques(const DatosCompra& d, int idMov, Dinero& resto, ResultadoCompra& r)
 {
-    PosteoBancos bancos;
     for (const ItemPago& item : d.pagos->lstDocPago) {
         for (const Cheque& c : d.pagos->rsCheques) {
             if (c.Id != item.id || item.id == 0) continue;
@@ -51,53 +49,24 @@ void PagarCheques(const DatosCompra& d, int idMov, Dinero& resto, ResultadoCompr
                                            QStringLiteral("IdCuenta"),
                                            {idMov, d.idProveedor, d.fecha, c.Monto.aVariant(), 2, c.Fecha, c.Monto.aVariant()});
             resto -= PagosCompra::ValorLocal(c, d.tc);
-            // The purchase leaves the account's balance alone until the cheque is collected.
-            const Dinero balance = ValorDinero(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = ?"), {c.IdCuenta});
-            EncabezadoBanco e;
-            e.idMov = idMov;
-            e.idCuenta = c.IdCuenta;
-            e.idPago = codigos::FormasPago::Cheque;
-            e.nDoc = 0;
-            e.fecha = c.Fecha;
-            e.descripcion = c.Descrip.trimmed();
-            e.tipoM = 3;
-            e.estado = 1;
-            const int idMovCuenta = bancos.AbrirMovimiento(e);
-            const int idDocPago = Insertar(QStringLiteral("DocPago(IdDocPago,IdEmisor,NDoc,FechaV,Info,Estado)"),
-                                           QStringLiteral("IdDocPago"), {0, c.Ndoc, c.Fecha, c.Paguesea.trimmed(), 1});
-            bancos.AgregarLinea(idMovCuenta, idDocPago, codigos::FormasPago::Cheque, c.Monto, balance, 1);
+            const int idDocPago = pagos::EmitirCheque(idMov, c);
             Ejecutar(QStringLiteral("INSERT INTO AbonosP(IdMov,IdCuenta,IdDocRg,NDoc,Fecha,Abono,Saldo,TipoM,Estado) "
                                     "VALUES(?,?,1,0,?,?,?,4,?)"),
                      {idMov, idCuentaP, d.fecha, c.Monto.aVariant(), c.Monto.aVariant(), idDocPago});
-            r.cheques.append(QVariantList{c.IdCuenta, c.Fecha, c.Ndoc, c.Paguesea, c.Descrip, c.Monto.aVariant()});
+            r.cheques.append(pagos::DatosImpresion(c));
         }
     }
-    bancos.Confirmar();
 }
 
 void PagarEfectivo(const DatosCompra& d, int idMov, Dinero& resto)
 {
-    PosteoCaja caja;
     for (const ItemPago& item : d.pagos->lstDocPago) {
         for (const Efectivo& e : d.pagos->rsEfectivo) {
             if (e.Id != item.id || item.id == 0) continue;
             resto -= e.Monto;
-            const Dinero saldo = caja.MoverBalance(e.IdCaja, -e.Monto);
-            EncabezadoCaja enc;
-            enc.idMov = idMov;
-            enc.idCaja = e.IdCaja;
-            enc.idDocRg = e.IdDocRg;
-            // The number the dialog proposed is taken here, under the claim on the type's counter.
-            enc.nDoc = e.IdDocRg == 1 ? e.Ndoc : caja.NumerarRecibo(e.IdDocRg, e.Ndoc);
-            enc.fecha = e.Fecha;
-            enc.motivo = e.Descrip.trimmed();
-            enc.tipoM = 2;
-            enc.estado = 1;
-            const int idMovCaja = caja.AbrirMovimiento(enc);
-            caja.AgregarLinea(idMovCaja, 0, codigos::FormasPago::Efectivo, e.Monto, saldo, 1);
+            pagos::EgresarEfectivo(idMov, e, true);
         }
     }
-    caja.Confirmar();
 }
 
 void PagarNotas(const DatosCompra& d, int idMov, Dinero& resto)
@@ -105,19 +74,8 @@ void PagarNotas(const DatosCompra& d, int idMov, Dinero& resto)
     for (const ItemPago& item : d.pagos->lstDocPago) {
         for (const NotaCredito& n : d.pagos->rsNotasCredito) {
             if (n.Id != item.id || item.id == 0) continue;
-            // Read again here: another station may have used the note since it was chosen.
-            const Dinero queda = ValorDinero(QStringLiteral("SELECT ROUND(COALESCE(Monto, 0) - COALESCE(Liquidado, 0), 4) "
-                                                            "FROM NotasCredito WHERE IdDoc = ?"),
-                                             {n.IdNtCredito});
-            if (n.Monto > queda)
-                Rechazar(QStringLiteral("La nota de crédito No. %1 solo tiene disponible %2.").arg(n.Ndoc).arg(TextoMonto(queda)));
             resto -= n.Monto;
-            Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"),
-                     {idMov, n.IdNtCredito, n.Monto.aVariant()});
-            const int estado = (queda - n.Monto) > Dinero() ? 1 : 2;
-            Ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) + ?, 4), Estado = ? "
-                                    "WHERE IdDoc = ?"),
-                     {n.Monto.aVariant(), estado, n.IdNtCredito});
+            pagos::UsarNota(idMov, n);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "sales/DivisionVenta.h"
 
 #include "core/Conexion.h"
+#include "core/Preferencias.h"
 
 #include <algorithm>
 
@@ -35,15 +36,30 @@ std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGua
                                           const std::vector<std::vector<LineaVenta>>& partes)
 {
     std::vector<ResultadoVenta> r;
+    std::vector<Venta> ventas(partes.size());
+    Dinero subtotal;
+    for (size_t i = 0; i < partes.size(); ++i) {
+        ventas[i].lineas = partes[i];
+        ventas[i].lnIdClienteVenta = d.idCliente;
+        CalcularTotales(ventas[i]);
+        subtotal += ventas[i].totales.subtotal;
+    }
+    // The sale's discount is spread over the parts by their amounts, in cents, the remainder on
+    // the last part, so that the parts add up to the sale's total. A discount already inside
+    // the lines' prices has nothing left to spread.
+    const Dinero descuento = blDescDistribuido ? Dinero() : d.descuento;
+    Dinero repartido;
     Transaccion tx;
     for (size_t i = 0; i < partes.size(); ++i) {
-        Venta parte;
-        parte.lineas = partes[i];
-        parte.lnIdClienteVenta = d.idCliente;
-        CalcularTotales(parte);
+        const Venta& parte = ventas[i];
+        Dinero suyo;
+        if (i + 1 == partes.size()) suyo = descuento - repartido;
+        else if (!subtotal.esCero())
+            suyo = (descuento * (parte.totales.subtotal.aDouble() / subtotal.aDouble())).redondeado(2);
+        repartido += suyo;
         VentaPorGuardar p = d;
-        p.monto = parte.totales.total;
-        p.descuento = Dinero();
+        p.monto = parte.totales.subtotal - suyo;
+        p.descuento = suyo;
         p.puntos = parte.totales.puntos;
         // A reopened sale is annulled once, by the first part.
         if (i > 0) p.cargadas.clear();

@@ -14,8 +14,8 @@ namespace zelbo::ventas {
 /// overflows its own document is divided again. Parts without an item are dropped.
 std::vector<std::vector<LineaVenta>> DividirPorFilas(const std::vector<LineaVenta>& lineas, int filas);
 
-/// Stores each part as a sale of its own (its total and points, no sale discount) in one
-/// transaction; a failure stores none and names the part. Returns what each part stored.
+/// Stores each part as a sale of its own (its total, points and share of the sale's discount)
+/// in one transaction; a failure stores none and names the part. Returns what each part stored.
 std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGuardar& d,
                                           const std::vector<std::vector<LineaVenta>>& partes);
 

@@ -327,7 +327,9 @@ bool LineasVenta::Producto(int lnIdP, double inCant, int IdPrecio, int tipo, boo
     const bool combo = tipo == 3;
     if (tipo == 0) tipo = 1;
     if (inCant == 0) inCant = v_.cantidadP;
-    if (inCant == 0) {
+    // A negative line would lower the sale with no stock coming back: the screens keep such
+    // quantities out, and so does the procedure.
+    if (inCant <= 0) {
         mensaje(QStringLiteral("¿Cantidad?"), Estilo::Exclamacion, QStringLiteral("Ventas"));
         return false;
     }
@@ -421,7 +423,7 @@ bool LineasVenta::Derivado(int lnIdP, int lnIdD, double inCant, int IdPrecio, Di
                            QString* aviso)
 {
     if (inCant == 0) inCant = v_.cantidadP;
-    if (inCant == 0) {
+    if (inCant <= 0) {
         mensaje(QStringLiteral("¿Cantidad?"), Estilo::Exclamacion, QStringLiteral("Ventas"));
         return false;
     }

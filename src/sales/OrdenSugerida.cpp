@@ -12,6 +12,8 @@ namespace zelbo::ventas {
 int AgregarAOrdenSugerida(const LineaSugerida& l, const QDate& hoy, int idUsuario)
 {
     Transaccion t;
+    // The day's order is claimed: a second station waits here and then finds the first one's.
+    Dialecto::bloquearTabla(QStringLiteral("OrdenesCompra"));
     // Only the suggested order of the day: a real order dated today is the buyer's, not ours.
     int orden = ValorSql(QStringLiteral("SELECT IdOrden FROM OrdenesCompra WHERE Fecha = ? AND Estado = -1 ORDER BY IdOrden"),
                          {hoy})

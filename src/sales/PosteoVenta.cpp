@@ -12,6 +12,8 @@
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace zelbo::ventas {
@@ -29,6 +31,9 @@ constexpr int kSerieVendida = 101;
 
 QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
 
+/// A terminal that numbers its own invoices under its register's resolution.
+bool terminalAutorizada() { return blEquipoAutorizado && inCaja != 0 && !blCajaVentas; }
+
 /// The rule by which a grid line is stored: an item, free or the head of its group.
 bool seGuarda(const LineaVenta& l) { return l.idProSer.numero() > 0 && (l.grupoCombo.numero() <= 0 || l.coleccion.numero() != 0); }
 
@@ -45,6 +50,27 @@ void insertarLinea(int idVenta, const LineaVenta& l, const QVariant& cantidad, c
     Insertar(kTablaDetalle, QStringLiteral("IdDetalleV"),
              {idVenta, int(l.idTipo.numero()), int(l.idProSer.numero()), int(l.idDerivado.numero()), cantidad,
               l.monto.monto().aVariant(), l.descuento.monto().aVariant(), l.costo.monto().aVariant(), l.notas, idPrecio});
+}
+
+/// True when the point's stock of one of the items (product, presentation as the stock issue
+/// keys it) is below zero, leaving aside what the sale's combos took of it, as the checks before
+/// the save do. One read for the whole sale.
+bool existenciaAgotada(int idPVenta, const QSet<QPair<int, int>>& items, const QHash<QPair<int, int>, double>& enCombos)
+{
+    if (items.isEmpty()) return false;
+    QStringList marcas;
+    QVariantList valores{idPVenta};
+    for (const auto& [producto, derivado] : items) {
+        marcas << QStringLiteral("(IdProducto = ? AND IdDerivadoDet = ?)");
+        valores << producto << derivado;
+    }
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, IdDerivadoDet, ROUND(SUM(Existencia), 6) FROM ExistenciaPVenta "
+                                             "WHERE IdPVenta = ? AND (")
+                                  + marcas.join(QStringLiteral(" OR ")) + QStringLiteral(") GROUP BY IdProducto, IdDerivadoDet"),
+                              valores);
+    while (q.next())
+        if (q.value(2).toDouble() + enCombos.value({q.value(0).toInt(), q.value(1).toInt()}) < -0.0000005) return true;
+    return false;
 }
 
 /// A header deleted with its lines: the schema keeps no cascade, and lines left behind would
@@ -106,7 +132,7 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
     r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
                                           DescripcionVenta(d, r.nDoc));
     r.idVenta = insertarEncabezado(d, r.idMov, r.nDoc, r.estado);
-    if (blEquipoAutorizado && inCaja != 0 && !blCajaVentas)
+    if (terminalAutorizada())
         Insertar(QStringLiteral("VentasRes(IdVenta,IdResolucion)"), QStringLiteral("IdVenta"), {d.idResolucion}, r.idVenta);
     if (blOrdenEnEspera && d.idOrdenCocina != 0)
         Ejecutar(QStringLiteral("UPDATE ColaDeEntregas SET IdVenta = ? WHERE IdOrdenCocina = ?"), {r.idVenta, d.idOrdenCocina});
@@ -132,6 +158,9 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
                                                    + QString::number(r.nDoc);
         guardarPago(r.idMov, texto);
     }
+    // Checked last, on the number the sale took: it must lie inside the range the terminal's
+    // register is authorised for, or nothing is kept.
+    if (terminalAutorizada() && d.idResolucion != 0 && d.alResolucion > 0 && r.nDoc > d.alResolucion) throw RangoExcedido{};
     p.Confirmar();
     return r;
 }
@@ -140,6 +169,8 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
                                 const std::vector<LineaVenta>& lineas, ResultadoVenta& r)
 {
     const bool rutero = Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idPVenta}).toInt() < 0;
+    QSet<QPair<int, int>> controlados;
+    QHash<QPair<int, int>, double> enCombos;
     for (const LineaVenta& l : lineas) {
         if (!seGuarda(l)) continue;
         // The price's name, by which commissions are reported; a name without its row stores none.
@@ -179,12 +210,24 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
                 {idP, idP});
             while (c.next())
                 componentes.push_back({c.value(0).toInt(), c.value(1).toInt(), c.value(2).toDouble(), c.value(3).toDouble()});
-            for (const Componente& k : componentes)
+            for (const Componente& k : componentes) {
                 DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado);
+                enCombos[{k.id, rutero ? k.derivado : 0}] += q * k.cantidad * k.uBase;
+            }
         } else {
             DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, idP, u, q, idD);
+            // A reopened sale's line kept as it was holds the stock it took before.
+            const bool comoCargada = d.documentoCargado && !l.cantidadCargada.vacia() && l.cantidadCargada.numero() == q;
+            if (tipo == 1 && !comoCargada) controlados.insert({idP, rutero ? idD : 0});
         }
         if (blSinExistencia) throw SinExistencia{};
+    }
+    // The check before the payment read the stock without holding it. Read again after the
+    // issues, inside the transaction (a row another station's sale changed waits for its
+    // commit), the point must not have gone short.
+    if (!blVentaSinExist && !d.consignado && existenciaAgotada(d.idPVenta, controlados, enCombos)) {
+        blSinExistencia = true;
+        throw SinExistencia{};
     }
 }
 

@@ -46,6 +46,8 @@ struct VentaPorGuardar {
     int idVendedor = 0;         ///< `dcbVendedor`
     int idRutero = 0;           ///< `lnIdRutero`
     int idResolucion = 0;       ///< `inIdResolucion`
+    qint64 alResolucion = 0;    ///< `lnAlResolucion`: the range's last number (0: none read)
+    bool consignado = false;    ///< `blConsignado`: the route seller's consigned goods, never short
     int idOrdenCocina = 0;      ///< `lnIdOrdenCocina`
     int idOrdenServicio = 0;    ///< `plnIdOrdenServicio`
     bool canjePuntos = false;   ///< `blCanjePuntos`
@@ -61,6 +63,8 @@ struct VentaPorGuardar {
 /// The stock of a line ran out during the save (`blSinExistencia`): the caller rolls back and
 /// marks the short lines.
 struct SinExistencia {};
+/// The number the sale would take lies past the end of its register's authorised range.
+struct RangoExcedido {};
 
 /// What was stored.
 struct ResultadoVenta {
@@ -84,7 +88,9 @@ public:
     /// The serial capture of the screen (may be null).
     existencias::CapturaSeries* captura = nullptr;
 
-    /// Writes the sale; throws SinExistencia or ErrorBaseDatos after rolling back.
+    /// Writes the sale; throws SinExistencia, RangoExcedido or ErrorBaseDatos after rolling back.
+    /// Unless sales without stock are allowed, the point's stock of each line is read again
+    /// after its issue, inside the transaction: another station may have sold it meanwhile.
     ResultadoVenta Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas);
     /// Writes a quotation (new, or in place of `d.idCotizacion` when `reemplazar`); the number
     /// is `d.nDoc`, or the next free one from it for a new quotation. Throws ErrorBaseDatos.

@@ -44,8 +44,8 @@ public:
     /// Receipt head, client block and lines, for a receipt printed whole at the conclusion.
     virtual void ImprimirEncabezado() {}
     virtual void ImprimirDetalle() {}
-    /// Receipt foot: subtotal, discount, cash received and the payment's difference.
-    virtual void ImprimirPie(Dinero subTotal, Dinero descuento, Dinero efectivo, Dinero diferencia) {}
+    /// Receipt foot: subtotal, discount, cash received and the change (paid less total).
+    virtual void ImprimirPie(Dinero subTotal, Dinero descuento, Dinero efectivo, Dinero vuelto) {}
     /// Prints the saved sale (1): receipt or laid-out document.
     virtual void ImprimirDocumento(int byTipo) {}
     /// Detail rows the document's layout allows (0 without a layout).

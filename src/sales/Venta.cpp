@@ -173,12 +173,13 @@ void Venta::CalcularLinea()
         // back the discount of its quantity as it stands now.
         if (cyDescuento >= l.descuento.monto()) cyDescuento -= l.descuento.monto();
         const Dinero unidad = Dinero::desdeDouble(Val(original)) - l.precio.monto();
-        const Dinero nuevo = unidad * l.cantidad.numero();
+        const Dinero nuevo = EnFormato(unidad * l.cantidad.numero(), QStringLiteral("0.00"));
         cyDescuento += nuevo;
         l.descuento.poner(nuevo, QStringLiteral("0.00"));
     }
+    // Stored as shown: a line amount is in cents, so totals, payments and the register agree.
     if (!blEquipoAutorizado || l.coleccion.numero() > 0)
-        l.monto.poner(l.precio.monto() * l.cantidad.numero(), QStringLiteral("0.00"));
+        l.monto.poner(EnFormato(l.precio.monto() * l.cantidad.numero(), QStringLiteral("0.00")), QStringLiteral("0.00"));
     blLineaCalculada = true;
 }
 

@@ -10,6 +10,7 @@
 #include "sales/ControlesCaja.h"
 #include "sales/DetalleDocumento.h"
 #include "shell/frmMnu.h"
+#include "ui/Aplicacion.h"
 #include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
@@ -282,7 +283,7 @@ int frmCaja::VentaElegida() const
 
 void frmCaja::CargarCola()
 {
-    rsCola = caja::LeerCola(inCaja, chkOrdenInverso->isChecked());
+    if (!AtenderErrores([this] { rsCola = caja::LeerCola(inCaja, chkOrdenInverso->isChecked()); })) return;
     const QSignalBlocker b(dltEnCola);
     dltEnCola->clear();
     for (const caja::FilaCola& f : rsCola) {
@@ -305,6 +306,12 @@ void frmCaja::ponerLinea(int fila, const caja::LineaGuardada& l)
 }
 
 void frmCaja::CargarVenta()
+{
+    // A sale not wholly loaded cannot be charged: its figures on the screen may be another's.
+    if (!AtenderErrores([this] { cargarVenta(); })) btnAceptar->setEnabled(false);
+}
+
+void frmCaja::cargarVenta()
 {
     const int idVenta = VentaElegida();
     if (idVenta == 0) return;

@@ -128,10 +128,11 @@ private:
     void construir();
     void llenarTeclas();
     void cargar();
+    void cargarVenta();
     void activar();
     void ponerLinea(int fila, const caja::LineaGuardada& l);
     void cerrarNota(QLineEdit* caja);
-    void pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vuelto);
+    void pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vuelto, std::function<void()>& trasConfirmar);
     void terminarCobro(const caja::ResultadoCobro& r, Dinero vuelto);
     void imprimirRecibo();
     void datosRecibo();

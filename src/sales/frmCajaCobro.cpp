@@ -70,8 +70,9 @@ void frmCaja::CobrarVenta()
                                                      QStringLiteral("IdVenta = ?"), {idVenta})));
     bool cancelo = false;
     std::function<void(int)> guardar;
+    std::function<void()> trasConfirmar;
     Dinero vuelto;
-    pagar(cancelo, guardar, vuelto);
+    pagar(cancelo, guardar, vuelto, trasConfirmar);
     if (cancelo) return;
 
     caja::Cobro c;
@@ -80,7 +81,9 @@ void frmCaja::CobrarVenta()
     c.documento = dcbDocRg->currentText();
     c.nDoc = txtDocRg->text().trimmed().toLongLong();
     c.autorizado = blEquipoAutorizado && inCaja != 0;
-    c.tomarContador = numeroDelContador_ || c.autorizado;
+    // A waiting sale that already carries its number keeps it, on an authorised register too:
+    // a new one would leave a gap in the range.
+    c.tomarContador = numeroDelContador_;
     c.fecha = dtpFecha->date();
     c.cliente = txtCliente->text();
     c.total = monto(txtTotal);
@@ -98,11 +101,12 @@ void frmCaja::CobrarVenta()
         MostrarMensaje(e.descripcion, regla ? Estilo::Exclamacion : Estilo::Critico, regla ? kVenta : QStringLiteral("Error"));
         return;
     }
+    if (trasConfirmar) trasConfirmar();
     terminarCobro(r, vuelto);
     blPagoConDocs = false;
 }
 
-void frmCaja::pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vuelto)
+void frmCaja::pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vuelto, std::function<void()>& trasConfirmar)
 {
     const Dinero total = monto(txtTotal);
     const int idDoc = dcbDocRg->currentData().toInt();
@@ -145,6 +149,7 @@ void frmCaja::pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vu
             p->Guardar();
             if (p->AbonarDif) AcreditarVuelto(cliente, idMov, p->Monto(p->txtDif));
         };
+        trasConfirmar = [p] { p->ImprimirGuardado(); };
         return;
     }
     auto e = std::make_shared<frmPagoVentaEfectivo>(0, 0, this);

@@ -5,6 +5,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
+#include "ui/Aplicacion.h"
 #include "ui/Pantalla.h"
 
 #include <QComboBox>
@@ -128,7 +129,7 @@ void frmCodigoV::EliminarNota()
     if (id <= 0 || dcbNotas->currentText() != dcbNotas->itemText(i)) return;
     if (MostrarMensaje(QStringLiteral("¿Eliminar el registro\r\n") + dcbNotas->itemText(i) + QLatin1Char('?'), 292, QString()) != Respuesta::Si)
         return;
-    EjecutarSql(QStringLiteral("DELETE FROM Misc WHERE IdMisc = ?"), {id});
+    if (!AtenderErrores([id] { EjecutarSql(QStringLiteral("DELETE FROM Misc WHERE IdMisc = ?"), {id}); })) return;
     cargarNotas();
 }
 

@@ -117,8 +117,11 @@ void frmCotizaciones::Eliminar()
     if (MostrarMensaje(QStringLiteral("¿Desea eliminar esta cotización?"), Estilo::SiNo + Estilo::Pregunta, QString()) != Respuesta::Si) return;
     try {
         Transaccion tx;
-        EjecutarSql(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {id});
-        EjecutarSql(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ?"), {id, codigos::EstadosVenta::Cotizacion});
+        // Only while it is still a quotation: another station may have made a sale of it since
+        // the list was read, and a sale's lines must stay with it.
+        if (EjecutarComando(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ?"), {id, codigos::EstadosVenta::Cotizacion})
+            == 1)
+            EjecutarSql(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {id});
         tx.confirmar();
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QString());

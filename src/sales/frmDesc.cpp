@@ -61,11 +61,16 @@ void frmDesc::setFormato(const QString& edicion)
     setValor(valor());
 }
 
-Dinero frmDesc::valor() const
+namespace {
+/// The field's number without its currency sign, grouping or percent sign.
+QString textoMonto(const QLineEdit* campo)
 {
     static const QRegularExpression ajeno(QStringLiteral("[^0-9.\\-]"));
-    return Dinero::desdeTexto(txtDesc->text().remove(ajeno));
+    return campo->text().remove(ajeno);
 }
+} // namespace
+
+Dinero frmDesc::valor() const { return Dinero::desdeTexto(textoMonto(txtDesc)); }
 
 void frmDesc::setValor(Dinero v)
 {
@@ -129,6 +134,15 @@ void frmDesc::keyPressEvent(QKeyEvent* e)
                 MostrarMensaje(err.textoDosLineas(), Estilo::Critico, QStringLiteral("Acceso"));
             }
         } else {
+            // An amount money cannot hold is refused here, not taken as another one.
+            bool valido = true;
+            const QString texto = textoMonto(txtDesc);
+            Dinero::desdeTexto(texto, &valido);
+            if (!valido && !texto.isEmpty()) {
+                MostrarMensaje(QStringLiteral("Monto no válido"), Estilo::Exclamacion, windowTitle());
+                txtDesc->setFocus();
+                return;
+            }
             Cancelo = false;
             hide();
             done(QDialog::Accepted);

@@ -6,6 +6,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "sales/CajasPago.h"
+#include "sales/CampoMonto.h"
 #include "sales/ChequeoPago.h"
 #include "sales/ModelosPago.h"
 #include "core/Preferencias.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -252,8 +252,11 @@ void frmPagoVenta::Imprimir()
 {
     if (!stArchivo.isEmpty() && chkQuib->isChecked()) {
         if (blImpresionInmediata && !pblCargarPago) {
+            // Nothing is printed for a payment that may yet roll back, nor with a number the
+            // posting may change: the caller prints it after its commit.
             Aceptar();
-            if (Cancelo) return;
+            blImprimirAlGuardar = !Cancelo;
+            return;
         }
         ImprimirPlantilla(1, this, stArchivo, byOrientacion, byCopias, stImpresora, QString(), stPapel);
         return;
@@ -283,13 +286,16 @@ void frmPagoVenta::Imprimir()
     GuardarRegistro(QStringLiteral("Orientacion"), QString::number(byOrientacion), 3, sub);
 }
 
-Dinero frmPagoVenta::Monto(QLineEdit* c) const
+void frmPagoVenta::ImprimirGuardado()
 {
-    static const QRegularExpression ajeno(QStringLiteral("[^0-9.\\-]"));
-    return Dinero::desdeTexto(c->text().remove(ajeno));
+    if (!blImprimirAlGuardar) return;
+    blImprimirAlGuardar = false;
+    ImprimirPlantilla(1, this, stArchivo, byOrientacion, byCopias, stImpresora, QString(), stPapel);
 }
 
-void frmPagoVenta::PonerMonto(QLineEdit* c, Dinero v) { c->setText(FormatoNumero(v, kFormato)); }
+Dinero frmPagoVenta::Monto(QLineEdit* c) const { return ventas::LeerMonto(c); }
+
+void frmPagoVenta::PonerMonto(QLineEdit* c, Dinero v) { ventas::PonerMonto(c, v, kFormato); }
 
 bool frmPagoVenta::documentosVisibles() const { return tabDocumentos->currentIndex() == 0; }
 

@@ -57,7 +57,13 @@ public:
     /// Stored-payment view: the receipt of the chosen type numbered as `txtDocRg`.
     void BuscarRecibo();
     /// Prints the receipt through its layout, or first asks for the layout and the printer.
+    /// With immediate printing, a payment being taken is accepted and its receipt waits for
+    /// `ImprimirGuardado`: it carries the number the posting stores.
     void Imprimir();
+    /// After the caller's commit: prints the receipt that the print button asked for.
+    void ImprimirGuardado();
+    /// The print button accepted the payment; its receipt is printed once it is stored.
+    bool blImprimirAlGuardar = false;
 
     Dinero Monto(QLineEdit* campo) const;
     void PonerMonto(QLineEdit* campo, Dinero v);

@@ -5,6 +5,7 @@
 #include "core/Registro.h"
 #include "posting/PosteoPago.h"
 #include "sales/CajasPago.h"
+#include "sales/CampoMonto.h"
 #include "ui/Pantalla.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace zelbo {
 
@@ -107,18 +107,20 @@ void frmPagoVentaEfectivo::cargarCajas()
 
 int frmPagoVentaEfectivo::IdCaja() const { return dcbCaja->currentIndex() < 0 ? 0 : dcbCaja->currentData().toInt(); }
 
-Dinero frmPagoVentaEfectivo::Monto(QLineEdit* campo) const
-{
-    static const QRegularExpression ajeno(QStringLiteral("[^0-9.\\-]"));
-    return Dinero::desdeTexto(campo->text().remove(ajeno));
-}
+Dinero frmPagoVentaEfectivo::Monto(QLineEdit* campo) const { return ventas::LeerMonto(campo); }
 
-void frmPagoVentaEfectivo::PonerMonto(QLineEdit* campo, Dinero v) { campo->setText(FormatoNumero(v, kFormato)); }
+void frmPagoVentaEfectivo::PonerMonto(QLineEdit* campo, Dinero v) { ventas::PonerMonto(campo, v, kFormato); }
 
 void frmPagoVentaEfectivo::calcularVuelto()
 {
-    const Dinero efectivo = Monto(txtEfectivo);
-    PonerMonto(txtDif, efectivo > TotalAPagar ? efectivo - TotalAPagar : Dinero());
+    Dinero vuelto;
+    try {
+        const Dinero efectivo = Monto(txtEfectivo);
+        if (efectivo > TotalAPagar) vuelto = efectivo - TotalAPagar;
+    } catch (const ErrorMonto&) {
+        // Refused when accepted; meanwhile no change is shown for it.
+    }
+    PonerMonto(txtDif, vuelto);
 }
 
 void frmPagoVentaEfectivo::btnAceptar_Click()
@@ -127,7 +129,14 @@ void frmPagoVentaEfectivo::btnAceptar_Click()
         MostrarMensaje(QStringLiteral("Seleccione una Caja para ingreso"), Estilo::Informacion, kSubclavePago);
         return;
     }
-    if (Monto(txtEfectivo) < TotalAPagar) {
+    Dinero efectivo;
+    try {
+        efectivo = Monto(txtEfectivo);
+    } catch (const ErrorMonto&) {
+        MostrarMensaje(QStringLiteral("Monto no válido"), Estilo::Exclamacion, kSubclavePago);
+        return;
+    }
+    if (efectivo < TotalAPagar) {
         MostrarMensaje(QStringLiteral("¡Pago Incompleto!"), Estilo::Exclamacion, kSubclavePago);
         return;
     }

@@ -1,6 +1,7 @@
 #include "sales/frmReimpresion.h"
 
 #include "core/Avisos.h"
+#include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
@@ -13,6 +14,7 @@
 #include "sales/ControlesCaja.h"
 #include "sales/DetalleDocumento.h"
 #include "schema/Codigos.h"
+#include "ui/Aplicacion.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/TextoLayout.h"
@@ -408,10 +410,16 @@ void frmReimpresion::imprimirRecibo()
     recibo.stArchivoFormato = ajustes.stArchivoFormato;
     recibo.chkQuib = chkQuib->isChecked();
     recibo.LeerFormatoTicket();
-    posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
-                                QStringLiteral("Reimpresión de la Venta con ") + dcbDocRg->currentText() + QStringLiteral(" No.") +
-                                    stSerie + txtDocRg->text() + QStringLiteral(" por ") + txtTotal->text() +
-                                    QStringLiteral(". Razón: ") + txtRazon->text());
+    // A reprint that could not be logged is not printed; the failure is told once.
+    const bool anotada = AtenderErrores([this] {
+        Transaccion tx;
+        posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
+                                    QStringLiteral("Reimpresión de la Venta con ") + dcbDocRg->currentText() + QStringLiteral(" No.") +
+                                        stSerie + txtDocRg->text() + QStringLiteral(" por ") + txtTotal->text() +
+                                        QStringLiteral(". Razón: ") + txtRazon->text());
+        tx.confirmar();
+    });
+    if (!anotada) return;
     ventas::DatosRecibo& d = recibo.datos;
     caja::LeerPantallaRecibo(*this, d);
     d.stResolucion = stResolucion;

@@ -144,7 +144,8 @@ public:
     bool Consignar();
     /// Fills the grid with what the route seller's truck holds (`lnIdRutero` = N > 0).
     void CargarConsignado(int& lnIdRutero);
-    void AnularVentaInconclusa();
+    /// False when the annulment was refused (its message shown): nothing of it was kept.
+    bool AnularVentaInconclusa();
     // Procedures of the receipt and the document output that the keys and menus call.
     void ImprimirDocumento(int opcion);
     void EnviarEmail();
@@ -168,7 +169,6 @@ public:
     bool blVentaRutero = false;
     bool blVentaCargada = false;
     bool blModoEliminar = false;
-    bool blPagoConDocs = false;
     bool blColumnaIdPrecio = false;
     bool blCargandoDocumento = false;
     int lnIdVentaCargada = -1;
@@ -185,6 +185,7 @@ public:
     void CargarDocumentos(int inCompleta);
     void SeleccionarDocumento();
     void dcbDocRg_Click(int Area);
+    /// Ctrl+F10: this conclusion takes its payment through the full dialog.
     bool blPagoCompleto = false;
     bool blPagoEfectivo = false;
     bool blHayVuelto = false;
@@ -195,7 +196,6 @@ public:
     int lnIdMovPV = 0;
     int inIdResolucion = 0;
     qint64 lnAlResolucion = 0;
-    QString stSerieResolucion;
     double dbNDocCotizacion = 0;
     QString stQuib, stPort, stPrinter, stPaper;
     int byCopias = 0, byOrientacion = 0;
@@ -258,6 +258,11 @@ private:
     bool terminalPOS() const;
     std::unique_ptr<existencias::CapturaSeries> frmSeries;
     void crearControlesCarga();
+    /// The work of F8 / `btnCotizacion` and of Enter in `txtDocRg`, run under their handlers.
+    void cargarDesdeBoton();
+    void cargarPorNumero();
+    /// The price editor's value applied to line `r` (throws ErrorMonto for an amount out of range).
+    void aplicarPrecio(int r, const QString& texto);
     bool cargarLinea(int idTipo, int idProSer, int idDerivado, double cantidad, Dinero precio, const QString& notas,
                      bool servicios);
     void cargarEncabezado(const ventas::EncabezadoCargado& e, bool& seguir);

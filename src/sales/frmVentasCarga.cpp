@@ -11,6 +11,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "sales/frmCotizaciones.h"
+#include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 
@@ -77,6 +78,15 @@ void frmVentas::crearControlesCarga()
 }
 
 void frmVentas::btnCotizacion_Click()
+{
+    // A document not wholly loaded is not left on the screen to be concluded.
+    if (!AtenderErrores([this] { cargarDesdeBoton(); })) {
+        venta_.blCargandoDoc = false;
+        NuevaVenta();
+    }
+}
+
+void frmVentas::cargarDesdeBoton()
 {
     venta_.blCargandoDoc = true;
     const QString documento = dcbDocRg->currentText();
@@ -147,6 +157,14 @@ void frmVentas::btnCotizacion_Click()
 void frmVentas::txtDocRg_KeyPress(int tecla)
 {
     if (tecla != 13) return;
+    if (!AtenderErrores([this] { cargarPorNumero(); })) {
+        venta_.blCargandoDoc = false;
+        NuevaVenta();
+    }
+}
+
+void frmVentas::cargarPorNumero()
+{
     txtDocRg->interpretText();
     const int idDoc = dcbDocRg->currentData().toInt();
     const qint64 n = txtDocRg->value();

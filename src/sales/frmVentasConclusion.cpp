@@ -10,8 +10,10 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "devices/ImpresoraRecibos.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoPago.h"
+#include "sales/CobroCaja.h"
 #include "sales/DivisionVenta.h"
 #include "sales/frmCodigoV.h"
 #include "sales/frmPagoVenta.h"
@@ -36,6 +38,7 @@ using namespace ventas;
 
 namespace {
 constexpr int kSerieVendida = 101;
+const QString kAgotada = QStringLiteral("Existencia de productos agotada\r\npor otro punto de venta.");
 }
 
 ventas::VentaPorGuardar frmVentas::documentoConclusion() const
@@ -57,6 +60,8 @@ ventas::VentaPorGuardar frmVentas::documentoConclusion() const
     d.idVendedor = dcbVendedor->currentIndex() < 0 ? 0 : dcbVendedor->currentData().toInt();
     d.idRutero = lnIdRutero;
     d.idResolucion = inIdResolucion;
+    d.alResolucion = lnAlResolucion;
+    d.consignado = venta_.blConsignado;
     d.idOrdenCocina = venta_.lnIdOrdenCocina;
     d.idOrdenServicio = plnIdOrdenServicio;
     d.canjePuntos = venta_.blCanjePuntos;
@@ -196,8 +201,10 @@ bool frmVentas::ValidarVenta()
             }
             venta_.blSinStock = false;
             venta_.inFila = fila;
+            // A presentation is checked in the base units the room's stock is counted in.
             if (l.idDerivado.numero() != 0)
-                ValidarExistenciaDerivado(int(l.idProSer.numero()), int(l.idDerivado.numero()), l.cantidad.numero());
+                ValidarExistenciaDerivado(int(l.idProSer.numero()), int(l.idDerivado.numero()),
+                                          l.cantidad.numero() * l.uBase.numero());
             else
                 ValidarExistencia(int(l.idProSer.numero()), l.cantidad.numero(), int(l.idTipo.numero()), l.cantidadCargada.numero());
             if (venta_.blSinStock) {
@@ -206,7 +213,7 @@ bool frmVentas::ValidarVenta()
             }
         }
         if (blSinExistencia) {
-            MostrarMensaje(QStringLiteral("Existencia de productos agotada\r\npor otro punto de venta."), Estilo::Exclamacion, QString());
+            MostrarMensaje(kAgotada, Estilo::Exclamacion, QString());
             resultado = false;
         }
     }
@@ -247,7 +254,8 @@ bool frmVentas::PagoConclusion()
         auto p = std::make_unique<frmPagoVenta>(rutero, idPVenta, this);
         p->VENTA = true;
         p->PonerMonto(p->txtVenta, total);
-        p->lnIdCliente = pblEsRutero ? -dcbVendedor->currentData().toInt() : venta_.lnIdClienteVenta;
+        // The sale's own client: a route seller's sale is his own client row (-N).
+        p->lnIdCliente = venta_.lnIdClienteVenta;
         p->FechaVenta = dtpFecha->date();
         p->dtpFecha->setDate(dtpFecha->date());
         p->TotalAPagar = total;
@@ -391,7 +399,15 @@ bool frmVentas::PosteoConclusion(int)
     } catch (const SinExistencia&) {
         soltarPago();
         blErrorGuardar = true;
-        ValidarVenta();
+        // The checks mark the short lines; when only the lines together are short, none is.
+        if (ValidarVenta())
+            MostrarMensaje(kAgotada, Estilo::Exclamacion, QString());
+        return false;
+    } catch (const RangoExcedido&) {
+        soltarPago();
+        MostrarMensaje(caja::kRangoExcedido, Estilo::Critico, QStringLiteral("Error"));
+        // The range is used up: the terminal takes no further sale on it.
+        pblErrorRes = true;
         return false;
     } catch (const ErrorBaseDatos& e) {
         soltarPago();
@@ -404,15 +420,18 @@ bool frmVentas::PosteoConclusion(int)
     txtDocRg->setValue(int(r.nDoc));
     if (posteo.captura && posteo.captura->CargarProd) frmSeries.reset();
 
-    // Committed: now the drawer, the receipt and the change.
-    Dinero diferencia;
+    // Committed: now the payment's receipt, the drawer, the receipt and the change.
+    Dinero vuelto;
     Dinero efectivo;
     if (auto* e = qobject_cast<frmPagoVentaEfectivo*>(dialogo)) {
         efectivo = e->Monto(e->txtEfectivo);
-        diferencia = e->Monto(e->txtDif);
+        vuelto = e->Monto(e->txtDif);
     } else if (auto* p = qobject_cast<frmPagoVenta*>(dialogo)) {
+        p->ImprimirGuardado();
         efectivo = p->Monto(p->txtEfectivo);
-        diferencia = p->Monto(p->txtDif);
+        // Its difference is the total less what was paid; the receipt shows paid less total.
+        const Dinero diferencia = p->Monto(p->txtDif);
+        if (diferencia < Dinero()) vuelto = -diferencia;
     }
     ServiciosTerminal* t = venta_.terminal();
     bool gavetaAbierta = false;
@@ -432,15 +451,19 @@ bool frmVentas::PosteoConclusion(int)
                 if (!blClienteAlPie) t->ImprimirCliente();
                 t->ImprimirDetalle();
             }
-            t->ImprimirPie(venta_.totales.subtotal, venta_.cyDescuento, efectivo, diferencia);
+            t->ImprimirPie(venta_.totales.subtotal, venta_.cyDescuento, efectivo, vuelto);
         }
     }
     soltarPago();
     QString rotulo;
-    if (blPagoEfectivo && blImpresoraGen)
+    if (blPagoEfectivo && blImpresoraGen) {
+        // The raw receipt printer opens its drawer on the bell character; a printer the load
+        // could not open was reported then.
+        if (blImpresoraAbierta) ImprimirDirecto(QString(QChar(7)));
         rotulo = QStringLiteral("Vuelto:  ");
-    else if (!blEquipoAutorizado && blPagoEfectivo && (blCashDrawerPOS || blCashDrawerGen))
+    } else if (!blEquipoAutorizado && blPagoEfectivo && (blCashDrawerPOS || blCashDrawerGen)) {
         rotulo = QStringLiteral("VUELTO:  ");
+    }
     if (!rotulo.isEmpty()) {
         if (!gavetaAbierta) t->AbrirGaveta();
         if (!txtVuelto->isVisible() && blHayVuelto)

@@ -182,6 +182,13 @@ void frmVentas::txtCantidad_LostFocus()
     }
     venta_.inFila = r;
     LineaVenta& l = venta_.linea(r);
+    // A quantity whose amount money cannot hold leaves the line as it was.
+    try {
+        (void)(l.precio.monto() * q);
+    } catch (const ErrorMonto&) {
+        MostrarMensaje(QStringLiteral("Monto no válido"), Estilo::Exclamacion, QStringLiteral("Ventas"));
+        return fin();
+    }
     l.cantidad.poner(q);
     if (Val(l.precioElegido) == 0 || l.valor(Col::CMin) > q) {
         int derivado = idDerivado;
@@ -291,49 +298,15 @@ void frmVentas::txtPrecio_LostFocus()
     const QString texto = txtPrecio->text().trimmed();
     if (blEditandoCelda && r >= 1 && r < venta_.filas() && !texto.isEmpty() && Val(texto) >= 0) {
         blEditandoCelda = false;
-        LineaVenta& l = venta_.linea(r);
-        const Dinero L = l.precio.monto();
-        Dinero B = L + l.descuento.monto();
-        if (B.esCero()) B = L;
-        const Dinero V = leerMonto(texto);
-        const bool porcentaje = stFormatoPrecioBox == kPorcentaje;
-        const bool directo = stCaptionPrecio == QLatin1String("(Precio Directo)");
-        Dinero A, N;
-        if (porcentaje) {
-            A = L * (V.aDouble() / 100.0);
-            N = L - A;
-        } else if (!directo) {
-            N = L - V;
-        } else {
-            N = V;
+        // An amount money cannot hold, typed or reached with the quantity, leaves the line as it was.
+        const LineaVenta antes = venta_.linea(r);
+        try {
+            aplicarPrecio(r, texto);
+        } catch (const ErrorMonto&) {
+            venta_.linea(r) = antes;
+            CalcularTotales();
+            MostrarMensaje(QStringLiteral("Monto no válido"), Estilo::Exclamacion, QStringLiteral("Ventas"));
         }
-        const double cant = l.valor(Col::Cant);
-        const Dinero limite = B - B * (cyVarianteMaxPrecio.aDouble() / 100.0);
-        if (N >= limite || cyVarianteMaxPrecio.esCero()) {
-            l.precio.poner(EnFormato(blNoCentavos ? mdlPrincipal::RedondearCincoCentavos(N) : N, stFormatoPrecio),
-                           stFormatoPrecio);
-            l.descuento.poner(EnFormato(B - N, stFormatoPrecio), stFormatoPrecio);
-            l.monto.poner(EnFormato(l.precio.monto() * cant, QStringLiteral("0.00")), QStringLiteral("0.00"));
-        } else {
-            const QString pregunta = (directo ? QStringLiteral("Precio fuera de rango permitido.")
-                                              : QStringLiteral("Descuento fuera de rango permitido."))
-                + QStringLiteral("\r\n¿Solicitar Clave?");
-            if (MostrarMensaje(pregunta, Estilo::Pregunta + Estilo::SiNo, QString()) == Respuesta::Si) {
-                const Dinero actual = l.precio.monto();
-                A = DialogoDescuento(actual, V, directo, false);
-                if (A != actual) {
-                    Dinero nuevo = directo ? A : actual - A;
-                    if (!directo && blNoCentavos) nuevo = mdlPrincipal::RedondearCincoCentavos(nuevo);
-                    l.precio.poner(EnFormato(nuevo, stFormatoPrecio), stFormatoPrecio);
-                    l.monto.poner(EnFormato(l.precio.monto() * cant, QStringLiteral("0.00")), QStringLiteral("0.00"));
-                }
-            }
-        }
-        if (A > Dinero() && A != l.precio.monto()) l.precioSinDescuento = QStringLiteral("-1");
-        // A price that leaves less than five percent over cost is shown in red, as a warning.
-        l.roja = !(l.precio.monto() > l.costo.monto() * 1.05);
-        l.precioElegido = QStringLiteral("1");
-        CalcularTotales();
     }
     blTeclasActivas = true;
     if (inModoPrecio != 1 && blPreciosDiscresion) {
@@ -345,6 +318,53 @@ void frmVentas::txtPrecio_LostFocus()
     } else if (mshVenta->isVisible() && blCamposHabilitados) {
         mshVenta->setFocus();
     }
+}
+
+void frmVentas::aplicarPrecio(int r, const QString& texto)
+{
+    LineaVenta& l = venta_.linea(r);
+    const Dinero L = l.precio.monto();
+    Dinero B = L + l.descuento.monto();
+    if (B.esCero()) B = L;
+    const Dinero V = leerMonto(texto);
+    const bool porcentaje = stFormatoPrecioBox == kPorcentaje;
+    const bool directo = stCaptionPrecio == QLatin1String("(Precio Directo)");
+    Dinero A, N;
+    if (porcentaje) {
+        A = L * (V.aDouble() / 100.0);
+        N = L - A;
+    } else if (!directo) {
+        N = L - V;
+    } else {
+        N = V;
+    }
+    const double cant = l.valor(Col::Cant);
+    const Dinero limite = B - B * (cyVarianteMaxPrecio.aDouble() / 100.0);
+    if (N >= limite || cyVarianteMaxPrecio.esCero()) {
+        l.precio.poner(EnFormato(blNoCentavos ? mdlPrincipal::RedondearCincoCentavos(N) : N, stFormatoPrecio),
+                       stFormatoPrecio);
+        l.descuento.poner(EnFormato(B - N, stFormatoPrecio), stFormatoPrecio);
+        l.monto.poner(EnFormato(l.precio.monto() * cant, QStringLiteral("0.00")), QStringLiteral("0.00"));
+    } else {
+        const QString pregunta = (directo ? QStringLiteral("Precio fuera de rango permitido.")
+                                          : QStringLiteral("Descuento fuera de rango permitido."))
+            + QStringLiteral("\r\n¿Solicitar Clave?");
+        if (MostrarMensaje(pregunta, Estilo::Pregunta + Estilo::SiNo, QString()) == Respuesta::Si) {
+            const Dinero actual = l.precio.monto();
+            A = DialogoDescuento(actual, V, directo, false);
+            if (A != actual) {
+                Dinero nuevo = directo ? A : actual - A;
+                if (!directo && blNoCentavos) nuevo = mdlPrincipal::RedondearCincoCentavos(nuevo);
+                l.precio.poner(EnFormato(nuevo, stFormatoPrecio), stFormatoPrecio);
+                l.monto.poner(EnFormato(l.precio.monto() * cant, QStringLiteral("0.00")), QStringLiteral("0.00"));
+            }
+        }
+    }
+    if (A > Dinero() && A != l.precio.monto()) l.precioSinDescuento = QStringLiteral("-1");
+    // A price that leaves less than five percent over cost is shown in red, as a warning.
+    l.roja = !(l.precio.monto() > l.costo.monto() * 1.05);
+    l.precioElegido = QStringLiteral("1");
+    CalcularTotales();
 }
 
 Dinero frmVentas::DialogoDescuento(Dinero Monto, Dinero Valor, bool PrecioDirecto, bool CeroAlCancelar)
@@ -385,8 +405,10 @@ void frmVentas::txtDesc_Validate()
         D = venta_.totales.total * (P / 100.0);
     }
     stFormatoDesc = kMonedaDesc;
+    // The discount field shows cents; the total it lowers must not keep what it hides.
     if (D <= Dinero()) D = Dinero();
     else if (blNoCentavos) D = mdlPrincipal::RedondearCincoCentavos(D);
+    else D = EnFormato(D, QStringLiteral("0.00"));
     venta_.cyDescuento = D;
     if (D > Dinero() && blDescDistribuido) distribuirDescuento(false);
     CalcularTotales();
@@ -397,7 +419,7 @@ void frmVentas::txtDesc_Otorgado()
     if (!(enCaptura() && venta_.totales.total > Dinero() && blDescuento)) return;
     const QString antes = stFormatoPrecioBox;
     stFormatoPrecioBox = monedaPrecio();
-    const Dinero D = DialogoDescuento(venta_.totales.subtotal, Dinero(), false, true);
+    const Dinero D = EnFormato(DialogoDescuento(venta_.totales.subtotal, Dinero(), false, true), QStringLiteral("0.00"));
     stFormatoPrecioBox = antes;
     venta_.cyDescuento = D;
     if (D <= Dinero()) return;

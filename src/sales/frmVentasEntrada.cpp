@@ -439,7 +439,8 @@ void frmVentas::codigoIngresado(QString t)
         }
         inTipoItemSel = 1;
         txtCantidadP->setReadOnly(false);
-        if (blEquipoAutorizado) txtCantidadP->setText(txtCantidadPF->text());
+        // A priced label's quantity is the label's, on a terminal as at a desk.
+        if (blEquipoAutorizado && h.cantidad <= 0) txtCantidadP->setText(txtCantidadPF->text());
         txtCantidadP_KeyPress(13);
         if (!blEquipoAutorizado) txtCantidadP->setText(QStringLiteral("1"));
         break;

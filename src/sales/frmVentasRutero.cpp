@@ -83,13 +83,13 @@ void frmVentas::CargarConsignado(int& IdRutero)
     if (i >= 0) dcbEgreso->setCurrentIndex(i);
 }
 
-void frmVentas::AnularVentaInconclusa()
+bool frmVentas::AnularVentaInconclusa()
 {
     leerCampos();
     VentaInconclusa v;
     v.idDocRg = dcbDocRg->currentData().toInt();
     v.documento = dcbDocRg->currentText();
-    v.serie = stSerieResolucion;
+    v.serie = stSerie;
     v.nDoc = txtDocRg->value();
     v.total = venta_.totales.total;
     v.descuento = venta_.cyDescuento;
@@ -103,7 +103,7 @@ void frmVentas::AnularVentaInconclusa()
         plnIdMov = AnularInconclusa(v);
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
-        return;
+        return false;
     }
     // Committed: now the kitchen boards, the receipt and the journal.
     if (venta_.lnIdClienteVenta == 0) venta_.lnIdClienteVenta = 1;
@@ -116,6 +116,7 @@ void frmVentas::AnularVentaInconclusa()
                                      + saltos + saltos + QStringLiteral("\r\n\r\n"));
     if (blImpresoraPOS && OPOSPOSPrinter1().CapJrnPresent())
         OPOSPOSPrinter1().TransactionPrint(ImpresoraPOS::Diario, ImpresoraPOS::TransaccionImprimir);
+    return true;
 }
 
 } // namespace zelbo

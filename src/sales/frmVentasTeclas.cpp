@@ -315,11 +315,13 @@ void frmVentas::quitarTexto(int r)
 {
     if (venta_.filas() < 3) {
         venta_.linea(r) = LineaVenta();
-    } else {
-        venta_.lineas.erase(venta_.lineas.begin() + (r - 1));
-        venta_.cyDescuento = Dinero();
+        mostrar();
+        return;
     }
-    mostrar();
+    venta_.lineas.erase(venta_.lineas.begin() + (r - 1));
+    // The discount goes, so the total must rise again with it.
+    venta_.cyDescuento = Dinero();
+    CalcularTotales();
 }
 
 void frmVentas::reemplazarColeccion(int r)
@@ -346,6 +348,12 @@ void frmVentas::reemplazarColeccion(int r)
         x.precioElegido = elegido;
         x.costoCodigo = codigo;
     };
+    // The new lines added their quantities to the collection's total while the old line's
+    // stayed in it: the total is counted again from the lines, and they are priced by it.
+    auto recontar = [&] {
+        recontarColeccion(coleccion);
+        CalcularTotales();
+    };
     auto agregar = [&](int id, int derivado, double cantidad) {
         // The emptied current cell takes the new line.
         mshVenta->setCurrentIndex(modelo_->index(r - 1, Col::Cant));
@@ -365,6 +373,7 @@ void frmVentas::reemplazarColeccion(int r)
         const double cantidad = Val(dato("Cantidad", id, lnIdDerivadoSel));
         quitarViejo();
         agregar(id, lnIdDerivadoSel, cantidad);
+        recontar();
         return;
     }
     frmLista2 dialogo(coleccion, qint16(RedondeoBancario(l.valor(Col::Cant))), this);
@@ -384,6 +393,7 @@ void frmVentas::reemplazarColeccion(int r)
         if (!venta_.texto(r, Col::Cant).isEmpty()) venta_.agregarFila(r);
         agregar(lnIdProductoSel, lnIdDerivadoSel, Val(partes) * cantidad);
     }
+    recontar();
 }
 
 void frmVentas::OrdenCompraSugerida()

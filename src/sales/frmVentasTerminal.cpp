@@ -450,7 +450,7 @@ void frmVentas::Form_KeyDown(int& KeyCode, int Shift)
     case Qt::Key_F10:
         if (!blTeclasActivas) return;
         if (btnAceptar->isEnabled()) {
-            blPagoConDocs = ctrl;
+            blPagoCompleto = ctrl;
             if (btnAceptar->isVisible() || blEquipoAutorizado) btnAceptar_Click(1);
         } else if (ctrl && lnidventa > 0) {
             // The payment stored with the sale on the screen; no sale saved, nothing to show.

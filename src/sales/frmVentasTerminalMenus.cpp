@@ -366,6 +366,8 @@ bool frmVentas::MenuTerminal()
                 if (canje) venta_.blCanjePuntos = true;
                 if (!pblErrorRes && blImpresionInmediata) ImprimirEncabezado();
             }
+            // A next number past the range starts no sale.
+            if (pblErrorRes) return false;
             btnAceptar->setEnabled(true);
             if (blClienteAlPie) {
                 venta_.lnIdClienteVenta = 1;
@@ -384,7 +386,9 @@ bool frmVentas::MenuTerminal()
                 && MostrarMensaje(QStringLiteral("¿Desea anular la Venta e iniciar \r\nuna Nueva?"), 292,
                                   QStringLiteral("Ventas")) == Respuesta::Si
                 && AutorizarAcceso(1)) {
-                AnularVentaInconclusa();
+                // The sale goes either way; a refused annulment must not leave its kitchen
+                // order waiting in the queue for a sale nobody will conclude.
+                if (!AnularVentaInconclusa()) ColaCocina(venta_).BorrarOrden(venta_.lnIdOrdenCocina);
                 NuevaVenta();
                 txtVenta->clear();
                 btnAceptar->setEnabled(false);

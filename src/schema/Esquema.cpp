@@ -118,14 +118,19 @@ void crearIndicesUnicos()
         {"ux_Clientes_Codigo", "Clientes", "IdCliente", "Codigo", "%1Codigo IS NOT NULL AND %1Codigo <> ''"},
         {"ux_NotasCredito_NDocCliente", "NotasCredito", "IdDoc", "NDoc", "%1Tipo = 2 AND %1Estado <> 0"},
         {"ux_NotasDebito_NDocCliente", "NotasDebito", "IdDoc", "NDoc", "%1Tipo = 2"},
+        {"ux_NotasCredito_NDocProveedor", "NotasCredito", "IdDoc", "Id, NDoc", "%1Tipo = 1"},
+        {"ux_NotasDebito_NDocProveedor", "NotasDebito", "IdDoc", "Id, NDoc", "%1Tipo = 1"},
     };
     for (const Indice& i : indices) {
         const QString tabla = QLatin1String(i.tabla), clave = QLatin1String(i.clave), columna = QLatin1String(i.columna),
                       condicion = QLatin1String(i.condicion);
-        QStringList fuera;
+        QStringList fuera, iguales;
+        for (const QString& c : columna.split(QLatin1Char(',')))
+            iguales << QStringLiteral("b.%1 = a.%1").arg(c.trimmed());
         QSqlQuery q = EjecutarSql(QStringLiteral("SELECT a.%1 FROM %2 a WHERE %3 AND EXISTS (SELECT 1 FROM %2 b WHERE %4 "
-                                                 "AND b.%5 = a.%5 AND b.%1 < a.%1)")
-                                      .arg(clave, tabla, condicion.arg(QStringLiteral("a.")), condicion.arg(QStringLiteral("b.")), columna));
+                                                 "AND %5 AND b.%1 < a.%1)")
+                                      .arg(clave, tabla, condicion.arg(QStringLiteral("a.")), condicion.arg(QStringLiteral("b.")),
+                                           iguales.join(QStringLiteral(" AND "))));
         while (q.next()) fuera << QString::number(q.value(0).toLongLong());
         QString donde = condicion.arg(QString());
         if (!fuera.isEmpty()) donde += QStringLiteral(" AND %1 NOT IN (%2)").arg(clave, fuera.join(QLatin1Char(',')));
@@ -183,6 +188,23 @@ void numerarOrdenesRepetidas()
                     {id});
 }
 
+/// Gives a payments table its own row key: one payment may hold two rows for one account (a
+/// discount and a payment, cash and a cheque). The rows move to the new table in key order.
+void darClaveAbonos(const QString& tabla)
+{
+    const QString columnas = QStringLiteral("IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado");
+    const QString anterior = tabla + QStringLiteral("Anterior");
+    EjecutarSql(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3").arg(anterior, columnas, tabla));
+    EjecutarSql(QStringLiteral("DROP TABLE ") + tabla);
+    const QString sobre = QStringLiteral(" ON ") + tabla + QStringLiteral(" (");
+    for (const QString& s : sentencias(leerRecurso(QStringLiteral("tablas.sql"))))
+        if (s.startsWith(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + tabla + QLatin1Char(' '), Qt::CaseInsensitive)
+            || (s.startsWith(QStringLiteral("CREATE INDEX"), Qt::CaseInsensitive) && s.contains(sobre, Qt::CaseInsensitive)))
+            EjecutarSql(s);
+    EjecutarSql(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY IdMov, IdCuenta").arg(tabla, columnas, anterior));
+    EjecutarSql(QStringLiteral("DROP TABLE ") + anterior);
+}
+
 // Upgrade steps: step N brings a schema of version N-1 to version N.
 void actualizarA(int version)
 {
@@ -216,6 +238,14 @@ void actualizarA(int version)
         if (!Dialecto::existeColumna(QStringLiteral("Documentacion"), QStringLiteral("IdDoc"))) darClaveDocumentacion();
         break;
     case 7:
+        crearIndicesUnicos();
+        break;
+    case 8:
+        // The views read the payments tables: they go first and come back after every upgrade.
+        BorrarVistas();
+        for (const QString& t : {QStringLiteral("AbonosC"), QStringLiteral("AbonosP")})
+            if (!Dialecto::existeColumna(t, QStringLiteral("IdAbono"))) darClaveAbonos(t);
+        // Supplier note numbers, unique per supplier and kind from here on.
         crearIndicesUnicos();
         break;
     default:

@@ -104,10 +104,4 @@ bool CrearVistas()
     return true;
 }
 
-void CrearVistaReportes(const QString& consulta)
-{
-    borrarVista(QStringLiteral("VWReportes"));
-    EjecutarSql(QStringLiteral("CREATE VIEW VWReportes AS ") + consulta);
-}
-
 } // namespace zelbo::esquema

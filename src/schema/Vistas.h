@@ -25,8 +25,4 @@ void BorrarVistas();
 /// text); the views of lower ids stay. Returns false when a view could not be created.
 bool CrearVistas();
 
-/// The report view made on demand: drops `VWReportes` when it exists and creates it over
-/// `consulta`, a query assembled by the program from its own fragments.
-void CrearVistaReportes(const QString& consulta);
-
 } // namespace zelbo::esquema

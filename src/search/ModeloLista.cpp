@@ -66,6 +66,21 @@ TipoCampo TipoDeMetaTipo(int metaTipo)
     }
 }
 
+FormatoColumna FormatoPorTipo(TipoCampo tipo, int largo, const QVariant& primerValor, const AnchosPorTipo& anchos)
+{
+    switch (tipo) {
+    case TipoCampo::Entero: return {anchos.entero, {}, Qt::AlignRight | Qt::AlignVCenter};
+    case TipoCampo::Numero: return {anchos.numero, anchos.formatoNumero, Qt::AlignRight | Qt::AlignVCenter};
+    case TipoCampo::Fecha: {
+        const bool hora = !primerValor.isNull() && LeerFecha(primerValor) == FechaVacia();
+        return {hora ? 60 : 70, hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/MMM/yyyy"), Qt::AlignCenter};
+    }
+    case TipoCampo::Texto: return {largo > 0 && largo < 50 ? 100 : 225, {}, Qt::AlignLeft | Qt::AlignVCenter};
+    case TipoCampo::Otro: break;
+    }
+    return {};
+}
+
 ModeloLista::ModeloLista(QObject* padre) : QAbstractTableModel(padre) {}
 
 void ModeloLista::vaciar()
@@ -176,6 +191,13 @@ void ModeloLista::tomar(Contenido c)
     endResetModel();
 }
 
+void ModeloLista::convertirColumna(int col, const std::function<QVariant(const QVariant&)>& f)
+{
+    const size_t n = columnas_.size();
+    if (col < 0 || size_t(col) >= n) return;
+    for (size_t i = size_t(col); i < filas_.size(); i += n) filas_[i] = f(filas_[i]);
+}
+
 int ModeloLista::indiceColumna(const QString& campo) const
 {
     for (size_t i = 0; i < columnas_.size(); ++i)
@@ -198,6 +220,10 @@ QString ModeloLista::texto(int fila, int col) const
 QString ModeloLista::textoValor(const QVariant& v, const Columna& c) const
 {
     if (v.isNull() || !v.isValid()) return {};
+    if (!c.valores.empty()) {
+        for (const auto& [codigo, texto] : c.valores)
+            if (codigo == v.toLongLong()) return texto;
+    }
     switch (c.tipo) {
     case TipoCampo::Entero: {
         // Counts of goods sold by weight keep their fraction (0.75 lb is not 0).
@@ -264,6 +290,29 @@ QVariant ModeloLista::data(const QModelIndex& i, int rol) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags ModeloLista::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    if (i.isValid() && columnas_[size_t(i.column())].editable) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloLista::setData(const QModelIndex& i, const QVariant& valor, int rol)
+{
+    if (!i.isValid() || rol != Qt::EditRole || !columnas_[size_t(i.column())].editable) return false;
+    ponerValor(i.row(), i.column(), valor);
+    return true;
+}
+
+void ModeloLista::ponerValor(int fila, int col, const QVariant& v)
+{
+    if (fila < 0 || fila >= filas() || col < 0 || col >= int(columnas_.size())) return;
+    const bool vacio = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    crudo(fila, col) = vacio ? QVariant() : v;
+    const QModelIndex i = index(fila, col);
+    Q_EMIT dataChanged(i, i);
 }
 
 QVariant ModeloLista::headerData(int seccion, Qt::Orientation o, int rol) const

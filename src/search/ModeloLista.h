@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QSqlQuery;
@@ -24,6 +25,18 @@ struct Columna {
     int ancho = 0;              ///< pixels; 0 leaves the grid's own width
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
     QString formato;            ///< number or date pattern of the displayed text
+    bool editable = false;      ///< the user edits its cells in place
+    /// Codes the column holds and the texts shown for them (a value list); empty for none.
+    std::vector<std::pair<qint64, QString>> valores;
+
+    static Columna de(const QString& campo, TipoCampo tipo, int largo = 0)
+    {
+        Columna c;
+        c.campo = campo;
+        c.tipo = tipo;
+        c.largo = largo;
+        return c;
+    }
 };
 
 class ModeloLista : public QAbstractTableModel {
@@ -49,6 +62,12 @@ public:
     /// Replaces the rows in one reset; their columns must be the ones defined here.
     void tomar(Contenido c);
     void vaciar();
+    /// Sets a cell as an edit does (its column's editable flag aside) and tells the views.
+    void ponerValor(int fila, int col, const QVariant& v);
+
+    /// Replaces every value of column `col` by what `f` makes of it (a caller that knows the
+    /// column's kind better than the driver did). The caller resets the view afterwards.
+    void convertirColumna(int col, const std::function<QVariant(const QVariant&)>& f);
 
     const std::vector<Columna>& columnas() const { return columnas_; }
     Columna& columna(int i) { return columnas_[size_t(i)]; }
@@ -68,6 +87,9 @@ public:
     int columnCount(const QModelIndex& padre = {}) const override;
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    /// Edits of editable columns; an empty text stores NULL.
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
 
     /// Text of a value as the column shows it.
     QString textoValor(const QVariant& v, const Columna& c) const;
@@ -76,6 +98,7 @@ public:
 
 private:
     const QVariant& crudo(int fila, int col) const { return filas_[size_t(fila) * columnas_.size() + size_t(col)]; }
+    QVariant& crudo(int fila, int col) { return filas_[size_t(fila) * columnas_.size() + size_t(col)]; }
     void inferirTipos(const std::vector<bool>& porValores);
 
     std::vector<Columna> columnas_;
@@ -85,6 +108,25 @@ private:
     bool coloresLista_ = false;
     bool porEstado_ = false;
 };
+
+/// How a column shows: width in pixels (0 leaves the grid's own), the display format of a
+/// number or date, the alignment (none leaves it).
+struct FormatoColumna {
+    int ancho = 0;
+    QString formato;
+    Qt::Alignment alineacion;
+};
+/// What the grids that share the rule of FormatoPorTipo set apart.
+struct AnchosPorTipo {
+    int entero = 60;
+    int numero = 100;
+    QString formatoNumero = QStringLiteral("Currency");
+};
+/// The one rule by a field's kind: whole and decimal numbers right-aligned, dates centred as
+/// "dd/MMM/yyyy" or, when `primerValor` falls on 1 January 1900 (a time of day alone), as
+/// "hh:mm:ss"; texts left-aligned, 100 wide below 50 characters of defined size (`largo`, 0 for
+/// an unbounded or unknown text) and 225 otherwise.
+FormatoColumna FormatoPorTipo(TipoCampo tipo, int largo, const QVariant& primerValor, const AnchosPorTipo& anchos = {});
 
 /// Type of a field as the filter sees it, from a database value type.
 TipoCampo TipoDeMetaTipo(int metaTipo);

@@ -57,12 +57,12 @@ Dinero SinCentavos(double precio)
     return mdlPrincipal::RedondearCincoCentavos(cortado);
 }
 
-namespace {
-
-QString mensajeSinFormula()
+QString MensajeSinFormula()
 {
     return QStringLiteral("No se ha definido la formula") + QLatin1Char('\r') + QStringLiteral("para calcular precio.");
 }
+
+namespace {
 
 void formulaInvalida()
 {
@@ -73,7 +73,7 @@ void formulaInvalida()
 bool formulaUtilizable(FormulaPrecio& formula, ModeloLista& modelo)
 {
     if (formula.vacia()) {
-        MostrarMensaje(mensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
+        MostrarMensaje(MensajeSinFormula(), Estilo::Informacion, QStringLiteral("Palvek"));
         modelo.definir({});
         modelo.terminarCarga();
         return false;
@@ -348,27 +348,18 @@ std::vector<Existencia> leerExistencias(int idPVenta, bool soloHabilitados, bool
     return r;
 }
 
-Columna col(const QString& campo, TipoCampo tipo, int largo = 0)
-{
-    Columna c;
-    c.campo = campo;
-    c.tipo = tipo;
-    c.largo = largo;
-    return c;
-}
-
 // The item and stock columns both kinds of stock list begin with.
 std::vector<Columna> columnasExistencia(const PreferenciasLista& pref, const QString& nombre)
 {
-    std::vector<Columna> cols = {col(QStringLiteral("IdProducto"), TipoCampo::Entero),
-                                 col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
-                                 col(QStringLiteral("IdTipo"), TipoCampo::Entero),
-                                 col(QStringLiteral("Código"), TipoCampo::Texto, 50),
-                                 col(nombre, TipoCampo::Texto, 100),
-                                 col(pref.stDescripFamilias, TipoCampo::Texto, 50),
-                                 col(pref.stDescripMarcas, TipoCampo::Texto, 50),
-                                 col(QStringLiteral("Existencia"), TipoCampo::Entero)};
-    if (pref.blUnidades) cols.push_back(col(QStringLiteral("Fracción"), TipoCampo::Entero));
+    std::vector<Columna> cols = {Columna::de(QStringLiteral("IdProducto"), TipoCampo::Entero),
+                                 Columna::de(QStringLiteral("IdDerivado"), TipoCampo::Entero),
+                                 Columna::de(QStringLiteral("IdTipo"), TipoCampo::Entero),
+                                 Columna::de(QStringLiteral("Código"), TipoCampo::Texto, 50),
+                                 Columna::de(nombre, TipoCampo::Texto, 100),
+                                 Columna::de(pref.stDescripFamilias, TipoCampo::Texto, 50),
+                                 Columna::de(pref.stDescripMarcas, TipoCampo::Texto, 50),
+                                 Columna::de(QStringLiteral("Existencia"), TipoCampo::Entero)};
+    if (pref.blUnidades) cols.push_back(Columna::de(QStringLiteral("Fracción"), TipoCampo::Entero));
     return cols;
 }
 
@@ -430,8 +421,8 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     for (int i = int(nombres.size()) - 1; i >= 0; --i) columnaDeNombre.insert(nombres.at(i).toUpper(), i);
 
     std::vector<Columna> cols = columnasExistencia(pref, QStringLiteral("Producto"));
-    for (const QString& n : nombres) cols.push_back(col(n, TipoCampo::Numero));
-    cols.push_back(col(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
+    for (const QString& n : nombres) cols.push_back(Columna::de(n, TipoCampo::Numero));
+    cols.push_back(Columna::de(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
     const int columnas = int(cols.size());
     if (soloColumnas) {
         modelo.definir(std::move(cols));
@@ -526,10 +517,10 @@ bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pr
 {
     FormulaPrecio formula(pref);
     if (!formulaUtilizable(formula, modelo)) return false;
-    modelo.definir({col(QStringLiteral("IdProducto"), TipoCampo::Entero), col(QStringLiteral("IdDerivado"), TipoCampo::Entero),
-                    col(QStringLiteral("Codigo"), TipoCampo::Texto, 50), col(QStringLiteral("Producto"), TipoCampo::Texto, 100),
-                    col(QStringLiteral("Precio"), TipoCampo::Numero), col(QStringLiteral("Costo"), TipoCampo::Texto, 10),
-                    col(QStringLiteral("Existencia"), TipoCampo::Entero), col(QStringLiteral("Descripcion"), TipoCampo::Texto, 200)});
+    modelo.definir({Columna::de(QStringLiteral("IdProducto"), TipoCampo::Entero), Columna::de(QStringLiteral("IdDerivado"), TipoCampo::Entero),
+                    Columna::de(QStringLiteral("Codigo"), TipoCampo::Texto, 50), Columna::de(QStringLiteral("Producto"), TipoCampo::Texto, 100),
+                    Columna::de(QStringLiteral("Precio"), TipoCampo::Numero), Columna::de(QStringLiteral("Costo"), TipoCampo::Texto, 10),
+                    Columna::de(QStringLiteral("Existencia"), TipoCampo::Entero), Columna::de(QStringLiteral("Descripcion"), TipoCampo::Texto, 200)});
     if (soloColumnas) {
         modelo.terminarCarga();
         return true;

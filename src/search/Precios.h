@@ -30,6 +30,10 @@ private:
     double costo_ = 0, ganancia_ = 0, precio_ = 0;
 };
 
+/// "No se ha definido la formula" CR "para calcular precio.": a list priced by a formula that
+/// the preferences leave empty.
+QString MensajeSinFormula();
+
 /// A computed price with the cents rule of `NoCentavos`: cut to two decimals and raised to the
 /// next five cents.
 Dinero SinCentavos(double precio);

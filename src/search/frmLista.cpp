@@ -669,36 +669,13 @@ void frmLista::FormatearColumnas()
             col.visible = false;
             col.redimensionable = false;
         }
-        switch (col.tipo) {
-        case TipoCampo::Entero:
-            col.ancho = 50;
-            col.alineacion = Qt::AlignRight | Qt::AlignVCenter;
-            break;
-        case TipoCampo::Numero:
-            col.ancho = 50;
-            col.alineacion = Qt::AlignRight | Qt::AlignVCenter;
-            col.formato = QStringLiteral("Q###,##") + pref_.stFormatoPrecio;
-            break;
-        case TipoCampo::Fecha: {
-            // A first row on 1 January 1900 holds only a time of day.
-            const QDate d = modelo_->filas() > 0 ? LeerFecha(modelo_->valor(0, c)) : QDate();
-            const bool hora = d == FechaVacia();
-            col.ancho = hora ? 60 : 70;
-            col.alineacion = Qt::AlignCenter;
-            col.formato = hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/MMM/yyyy");
-            break;
-        }
-        case TipoCampo::Texto:
-        {
-            // The size the data model gives the field; an unbounded or computed text is long.
-            const int largo = col.largo > 0 ? col.largo : LargoDefinido(col.campo);
-            col.ancho = largo > 0 && largo < 50 ? 100 : 225;
-        }
-            col.alineacion = Qt::AlignLeft | Qt::AlignVCenter;
-            break;
-        case TipoCampo::Otro:
-            break;
-        }
+        // The size the data model gives a text field; an unbounded or computed text is long.
+        const int largo = col.tipo != TipoCampo::Texto ? 0 : col.largo > 0 ? col.largo : LargoDefinido(col.campo);
+        const FormatoColumna f = FormatoPorTipo(col.tipo, largo, modelo_->filas() > 0 ? modelo_->valor(0, c) : QVariant(),
+                                                {50, 50, QStringLiteral("Q###,##") + pref_.stFormatoPrecio});
+        if (f.ancho > 0) col.ancho = f.ancho;
+        if (col.tipo == TipoCampo::Numero || col.tipo == TipoCampo::Fecha) col.formato = f.formato;
+        if (f.alineacion) col.alineacion = f.alineacion;
         dgrLista_->setColumnHidden(c, !col.visible);
         if (col.ancho > 0) dgrLista_->setColumnWidth(c, col.ancho);
         dgrLista_->horizontalHeader()->setSectionResizeMode(c, col.redimensionable ? QHeaderView::Interactive : QHeaderView::Fixed);

@@ -117,14 +117,10 @@ QVector<CampoHistorial> CamposHistorialNSerie()
 FormatoColumna FormatoColumnaHistorial(const CampoHistorial& campo, const QVariant& celdaActual)
 {
     switch (campo.tipo) {
-    case TipoCampo::Entero: return {60, {}, Qt::AlignRight | Qt::AlignVCenter};
-    case TipoCampo::Decimal: return {100, QStringLiteral("Currency"), Qt::AlignRight | Qt::AlignVCenter};
-    case TipoCampo::Fecha: {
-        const QDate d = celdaActual.typeId() == QMetaType::QDateTime ? celdaActual.toDateTime().date() : celdaActual.toDate();
-        const bool hora = d == QDate(1900, 1, 1);
-        return {hora ? 60 : 70, hora ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd/MMM/yyyy"), Qt::AlignCenter};
-    }
-    case TipoCampo::Texto: return {campo.largo >= 50 ? 225 : 100, {}, Qt::AlignLeft | Qt::AlignVCenter};
+    case TipoCampo::Entero: return lista::FormatoPorTipo(lista::TipoCampo::Entero, 0, celdaActual);
+    case TipoCampo::Decimal: return lista::FormatoPorTipo(lista::TipoCampo::Numero, 0, celdaActual);
+    case TipoCampo::Fecha: return lista::FormatoPorTipo(lista::TipoCampo::Fecha, 0, celdaActual);
+    case TipoCampo::Texto: return lista::FormatoPorTipo(lista::TipoCampo::Texto, campo.largo, celdaActual);
     case TipoCampo::Otro: break;
     }
     return {};

@@ -3,6 +3,8 @@
 // in SQL, by the numeric tail here, so that a serial inside a stored range is found), the state
 // labels and the history query.
 
+#include "search/ModeloLista.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -45,13 +47,8 @@ struct CampoHistorial {
 /// The fields of the history's columns, in the order of ConsultaHistorialNSerie.
 QVector<CampoHistorial> CamposHistorialNSerie();
 
-/// How a column of the history shows: width in pixels (0 leaves it as it is), the display format
-/// of a date or amount, the alignment (none leaves it).
-struct FormatoColumna {
-    int ancho = 0;
-    QString formato;
-    Qt::Alignment alineacion;
-};
+/// How a column of the history shows: the result grids' rule by the field's kind.
+using FormatoColumna = lista::FormatoColumna;
 /// By the field's kind; a date column whose current cell is 1 January 1900 holds a time.
 FormatoColumna FormatoColumnaHistorial(const CampoHistorial& campo, const QVariant& celdaActual);
 

@@ -10,8 +10,6 @@
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -107,17 +105,7 @@ frmKardexNSerie::frmKardexNSerie(QWidget* padre)
     abajo->addWidget(btnExportar);
     raiz->addLayout(abajo);
 
-    elegirArchivo = [this] {
-        QFileDialog d(this, QString(), QStringLiteral("Kardex_NumerosSerie"),
-                      QStringLiteral("Archivos Excel (*.xlsx);;Archivos Word (*.odt)"));
-        d.setOption(QFileDialog::DontUseNativeDialog, true);
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-        QString ruta = d.selectedFiles().first();
-        if (QFileInfo(ruta).suffix().isEmpty())
-            ruta += d.selectedNameFilter().contains(QLatin1String("odt")) ? QStringLiteral(".odt") : QStringLiteral(".xlsx");
-        return ruta;
-    };
+    elegirArchivo = [this] { return ElegirArchivoExportar(this, QStringLiteral("Kardex_NumerosSerie")); };
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnExportar, &QPushButton::clicked, this, [this] { btnExportar_Click(); });

@@ -1,11 +1,20 @@
 #include "ui/ExportarGrid.h"
 
+#include "core/Globales.h"
+#include "ui/Dialogos.h"
+
 #include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStyledItemDelegate>
@@ -26,6 +35,8 @@ namespace {
 struct Tabla {
     QStringList titulos;
     QVector<QStringList> filas;
+    QVector<int> anchos;                  ///< the grid's column widths (printing only)
+    QVector<Qt::Alignment> alineaciones;  ///< the first row's alignment (printing only)
 };
 
 Tabla leer(const QAbstractItemModel& m, const QVector<int>& columnas, const QVector<int>& filas,
@@ -137,10 +148,13 @@ QString ExportarModelo(const QAbstractItemModel& modelo, const QString& ruta, co
                     titulo);
 }
 
-QString ExportarGrid(const QTableView& grid, const QString& ruta, const QString& titulo)
+namespace {
+
+// The visible columns in the order shown and the rows the grid shows, as the grid shows them.
+Tabla tablaVisible(const QTableView& grid)
 {
     const QAbstractItemModel* m = grid.model();
-    if (!m) return escribir({}, ruta, titulo);
+    if (!m) return {};
     QVector<int> columnas, filas;
     const QHeaderView* h = grid.horizontalHeader();
     for (int v = 0; v < h->count(); ++v) {
@@ -155,7 +169,123 @@ QString ExportarGrid(const QTableView& grid, const QString& ruta, const QString&
         const QVariant v = i.data(Qt::DisplayRole);
         return d ? d->displayText(v, QLocale::c()) : v.toString();
     };
-    return escribir(leer(*m, columnas, filas, texto), ruta, titulo);
+    Tabla t = leer(*m, columnas, filas, texto);
+    for (int c : columnas) {
+        t.anchos << std::max(1, grid.columnWidth(c));
+        const QVariant a = filas.isEmpty() ? QVariant() : m->index(filas.first(), c).data(Qt::TextAlignmentRole);
+        t.alineaciones << (a.isValid() ? Qt::Alignment(a.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    return t;
+}
+
+} // namespace
+
+QString ExportarGrid(const QTableView& grid, const QString& ruta, const QString& titulo)
+{
+    return escribir(tablaVisible(grid), ruta, titulo);
+}
+
+QString ElegirArchivoExportar(QWidget* padre, const QString& nombrePropuesto)
+{
+    static const QString excel = QStringLiteral("Archivos Excel (*.xlsx)");
+    static const QString word = QStringLiteral("Archivos Word (*.odt)");
+    QString nombre = nombrePropuesto;
+    nombre.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString carpeta = stRutaDatos.isEmpty() ? QDir::homePath() : stRutaDatos;
+    QFileDialog d(padre, QString(), carpeta);
+    d.setObjectName(QStringLiteral("dlgExportar"));
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilters({excel, word});
+    d.selectFile(QDir(carpeta).filePath(nombre));
+    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    QString ruta = d.selectedFiles().first();
+    const QString sufijo = QFileInfo(ruta).suffix().toLower();
+    // A name may hold points of its own ("Plan 1.5"): only the two written formats count as a suffix.
+    if (sufijo != QLatin1String("xlsx") && sufijo != QLatin1String("odt"))
+        ruta += d.selectedNameFilter() == word ? QStringLiteral(".odt") : QStringLiteral(".xlsx");
+    return ruta;
+}
+
+int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QPainter& pintor, const QRectF& area,
+                const std::function<void()>& nuevaPagina)
+{
+    const Tabla t = tablaVisible(grid);
+    const QFont cuerpo = pintor.font();
+    QFont titulos = cuerpo;
+    titulos.setBold(true);
+    const QFontMetricsF medida(cuerpo, pintor.device());
+    const QFontMetricsF medidaEncabezado(opciones.fuenteEncabezado, pintor.device());
+    const qreal linea = medida.height() * 1.2;
+    const qreal altoEncabezado = opciones.encabezado.isEmpty() ? 0 : medidaEncabezado.height() * 1.6;
+    const qreal altoPie = opciones.pie.isEmpty() ? 0 : medida.height() * 1.6;
+    const int porPagina = std::max(1, int((area.height() - altoEncabezado - altoPie - linea) / linea));
+    const int paginas = std::max(1, int((t.filas.size() + porPagina - 1) / porPagina));
+
+    // The grid's proportions, stretched or narrowed to the page's width.
+    qreal total = 0;
+    for (int a : t.anchos) total += a;
+    QVector<qreal> x{area.left()};
+    for (int a : t.anchos) x << x.last() + (total > 0 ? a * area.width() / total : 0);
+    const qreal margen = medida.averageCharWidth() / 2;
+    auto celda = [&](int c, qreal y, const QString& s, Qt::Alignment alineacion) {
+        const QRectF r(x[c] + margen, y, x[c + 1] - x[c] - 2 * margen, linea);
+        const QString visible = QFontMetricsF(pintor.font(), pintor.device()).elidedText(s, Qt::ElideRight, r.width());
+        pintor.drawText(r, int((alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), visible);
+    };
+
+    for (int p = 0; p < paginas; ++p) {
+        if (p > 0 && nuevaPagina) nuevaPagina();
+        qreal y = area.top();
+        if (!opciones.encabezado.isEmpty()) {
+            pintor.setFont(opciones.fuenteEncabezado);
+            pintor.drawText(QRectF(area.left(), y, area.width(), altoEncabezado), int(Qt::AlignLeft | Qt::AlignTop),
+                            medidaEncabezado.elidedText(opciones.encabezado, Qt::ElideRight, area.width()));
+            y += altoEncabezado;
+        }
+        pintor.setFont(titulos);
+        for (int c = 0; c < t.titulos.size(); ++c) celda(c, y, t.titulos[c], t.alineaciones.value(c));
+        y += linea;
+        pintor.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        pintor.setFont(cuerpo);
+        const int desde = p * porPagina;
+        const int hasta = std::min<int>(int(t.filas.size()), desde + porPagina);
+        for (int f = desde; f < hasta; ++f, y += linea)
+            for (int c = 0; c < t.filas[f].size(); ++c) celda(c, y, t.filas[f][c], t.alineaciones.value(c));
+        if (!opciones.pie.isEmpty())
+            pintor.drawText(QRectF(area.left(), area.bottom() - altoPie, area.width(), altoPie), int(Qt::AlignHCenter | Qt::AlignBottom),
+                            opciones.pie.arg(p + 1).arg(paginas));
+    }
+    return paginas;
+}
+
+int ImprimirGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QPrinter& impresora)
+{
+    impresora.setPageMargins(opciones.margenes, QPageLayout::Millimeter);
+    QPainter pintor;
+    if (!pintor.begin(&impresora)) return 0;
+    const QRectF area(QPointF(0, 0), impresora.pageRect(QPrinter::DevicePixel).size());
+    const int paginas = DibujarGrid(grid, opciones, pintor, area, [&impresora] { impresora.newPage(); });
+    pintor.end();
+    return paginas;
+}
+
+bool VistaPreviaGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QWidget* padre)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setPageMargins(opciones.margenes, QPageLayout::Millimeter);
+    if (opciones.configurarPagina) {
+        QPageSetupDialog configurar(&impresora, padre);
+        configurar.setObjectName(QStringLiteral("dlgConfigurarPagina"));
+        if (MostrarModal(configurar) != QDialog::Accepted) return false;
+    }
+    QPrintPreviewDialog vista(&impresora, padre);
+    vista.setObjectName(QStringLiteral("dlgVistaPrevia"));
+    if (!opciones.titulo.isEmpty()) vista.setWindowTitle(opciones.titulo);
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
+                     [&grid, &opciones](QPrinter* p) { ImprimirGrid(grid, opciones, *p); });
+    MostrarModal(vista);
+    return true;
 }
 
 } // namespace zelbo

@@ -220,6 +220,8 @@ void RestaurarAnchosColumnas(QTableView* grid, const QString& subclave)
     }
 }
 
+void GuardarAnchoColumna(QTableView* grid, const QString& subclave, int columna) { guardarAncho(grid, subclave, columna); }
+
 void RecordarAnchosColumnas(QTableView* grid, const QString& subclave)
 {
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionResized, grid,
@@ -275,10 +277,22 @@ void FiltroGrid::setDescartarSinFilas(bool si)
     aplicar();
 }
 
+void FiltroGrid::setComodines(bool si)
+{
+    comodines_ = si;
+    aplicar();
+}
+
 void FiltroGrid::setTipoColumna(int columna, Tipo tipo)
 {
     while (tipos_.size() <= columna) tipos_ << Tipo::Automatico;
     tipos_[columna] = tipo;
+    aplicar();
+}
+
+void FiltroGrid::setTiposColumnas(const QList<Tipo>& tipos)
+{
+    tipos_ = tipos;
     aplicar();
 }
 
@@ -299,8 +313,21 @@ void FiltroGrid::aplicar()
 {
     // The cells that filter, found once rather than for every row.
     activos_.clear();
-    for (int c = 0; c < filtros_.size(); ++c)
-        if (!filtros_[c].trimmed().isEmpty()) activos_.push_back(c);
+    patrones_.clear();
+    static const QRegularExpression comodin(QStringLiteral("[*%]"));
+    for (int c = 0; c < filtros_.size(); ++c) {
+        const QString& t = filtros_[c];
+        if (t.trimmed().isEmpty()) continue;
+        // Wildcards alone ask for nothing.
+        if (comodines_ && QString(t).remove(comodin).trimmed().isEmpty()) continue;
+        activos_.push_back(c);
+        if (!comodines_ || !t.contains(comodin)) continue;
+        QString patron;
+        for (const QString& trozo : t.split(comodin)) patron += QRegularExpression::escape(trozo) + QStringLiteral(".*");
+        patron.chop(2);
+        patrones_.insert(c, QRegularExpression((enCualquierParte_ ? QString() : QStringLiteral("\\A")) + patron,
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
+    }
     descartado_ = false;
     tiposVistos_.clear();
     // Rebuilt at once and told to the view once: a filter whose matches are scattered would
@@ -349,7 +376,7 @@ bool numeroEstricto(const QString& t, double& v)
 qint64 cuatroDecimales(double v) { return qRound64(v * 10000.0); }
 } // namespace
 
-bool FiltroGrid::cumple(const QString& celda, Tipo tipo, const QVariant& valor) const
+bool FiltroGrid::cumple(int columna, const QString& celda, Tipo tipo, const QVariant& valor) const
 {
     switch (tipo) {
     case Tipo::Numero: {
@@ -384,6 +411,7 @@ bool FiltroGrid::cumple(const QString& celda, Tipo tipo, const QVariant& valor) 
     }
     case Tipo::Texto: {
         const QString v = TextoValor(valor);
+        if (const auto p = patrones_.constFind(columna); p != patrones_.constEnd()) return p->match(v).hasMatch();
         return enCualquierParte_ ? v.contains(celda, Qt::CaseInsensitive) : v.startsWith(celda, Qt::CaseInsensitive);
     }
     default: return true;
@@ -396,7 +424,7 @@ bool FiltroGrid::filterAcceptsRow(int fila, const QModelIndex& padre) const
     for (const int c : activos_) {
         if (c >= sourceModel()->columnCount(padre)) continue;
         const QVariant valor = sourceModel()->index(fila, c, padre).data(Qt::EditRole);
-        if (!cumple(filtros_[c], tipoDe(c, valor), valor)) return false;
+        if (!cumple(c, filtros_[c], tipoDe(c, valor), valor)) return false;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ void GuardarAnchosColumnas(QTableView* grid, const QString& subclave);
 void RestaurarAnchosColumnas(QTableView* grid, const QString& subclave);
 /// Stores a column's width each time the user resizes it.
 void RecordarAnchosColumnas(QTableView* grid, const QString& subclave);
+/// Stores one column's width as a resize does: its width, or "0" while it is hidden.
+void GuardarAnchoColumna(QTableView* grid, const QString& subclave, int columna);
 
 /// Costs are for the user "Administrador" and for supervisors.
 bool PuedeVerCostos();
@@ -73,8 +76,13 @@ public:
     void setTextoEnCualquierParte(bool si);
     /// A filter that leaves no row is dropped and every row shows again.
     void setDescartarSinFilas(bool si);
+    /// Text cells take "*" and "%" for any run of characters; a cell of nothing else adds no
+    /// condition.
+    void setComodines(bool si);
     /// Automatico takes the type from the column's values (numbers, dates, texts).
     void setTipoColumna(int columna, Tipo tipo);
+    /// Every column's type at once (one pass over the rows instead of one per column).
+    void setTiposColumnas(const QList<Tipo>& tipos);
 
     void setFiltro(int columna, const QString& texto);
     QString filtro(int columna) const { return filtros_.value(columna); }
@@ -87,17 +95,19 @@ protected:
 
 private:
     Tipo tipoDe(int columna, const QVariant& valor) const;
-    bool cumple(const QString& celda, Tipo tipo, const QVariant& valor) const;
+    bool cumple(int columna, const QString& celda, Tipo tipo, const QVariant& valor) const;
     void aplicar();
 
     QList<QString> filtros_;
     QList<int> activos_;
     QList<Tipo> tipos_;
     mutable QHash<int, Tipo> tiposVistos_; ///< automatic types found in the data
+    QHash<int, QRegularExpression> patrones_; ///< text cells holding wildcards, made once per change
     bool extendido_ = false;
     bool enCualquierParte_ = false;
     bool descartarSinFilas_ = false;
     bool descartado_ = false;
+    bool comodines_ = false;
 };
 
 } // namespace zelbo

@@ -174,4 +174,17 @@ int ElegirOpcion(QWidget* Owner, const QVariantList& Textos, const QString& preg
     return menu.Cancelo ? -1 : menu.Opcion;
 }
 
+void MenuCatalogo(QWidget* Owner, QAbstractButton* aceptar, QAbstractButton* cancelar, QAbstractButton* eliminar, QAbstractButton* salir,
+                  bool conEliminar)
+{
+    QList<QAbstractButton*> botones{aceptar, cancelar};
+    if (conEliminar) botones << eliminar;
+    botones << salir;
+    QVariantList textos{QStringLiteral("Aceptar"), QStringLiteral("Cancelar")};
+    if (conEliminar) textos << QStringLiteral("Eliminar");
+    textos << QStringLiteral("Salir");
+    const int o = ElegirOpcion(Owner, textos);
+    if (o >= 0 && o < botones.size()) botones[o]->click();
+}
+
 } // namespace zelbo

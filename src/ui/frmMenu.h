@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QButtonGroup;
@@ -53,5 +54,10 @@ private:
 /// Shows the chooser with the given texts (as `Llenar` reads them) and returns the chosen
 /// option number, or -1 when the user cancelled.
 int ElegirOpcion(QWidget* Owner, const QVariantList& Textos, const QString& pregunta = QString());
+
+/// The option menu of the catalogue screens: "Aceptar", "Cancelar", "Eliminar" while the
+/// deletion is offered, "Salir"; the chosen option clicks its button. Nothing when cancelled.
+void MenuCatalogo(QWidget* Owner, QAbstractButton* aceptar, QAbstractButton* cancelar, QAbstractButton* eliminar,
+                  QAbstractButton* salir, bool conEliminar);
 
 } // namespace zelbo

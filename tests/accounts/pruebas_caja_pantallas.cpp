@@ -20,6 +20,7 @@
 #include "devices/ImpresoraRecibos.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/MenuPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
@@ -49,21 +50,6 @@ namespace {
 constexpr int kCajaA = 1, kCajaB = 2, kRecibo = 20;
 
 Dinero D(const char* t) { return Dinero::desdeTexto(QLatin1String(t)); }
-
-/// An item chosen with the mouse from a menu of the menu tree, open where the main window opens it.
-void elegirDelMenu(const char* menu, const char* item)
-{
-    QMenu* m = Mnu().Menu(QString::fromLatin1(menu));
-    ASSERT_NE(m, nullptr);
-    m->popup(QPoint(0, 0));
-    ASSERT_TRUE(m->isVisible());
-    QAction* a = Mnu().Entrada(QString::fromLatin1(item));
-    ASSERT_TRUE(a && a->isVisible());
-    const QPoint punto = m->actionGeometry(a).center();
-    ASSERT_NE(m->windowHandle(), nullptr);
-    QTest::mouseMove(m->windowHandle(), punto);
-    QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, punto);
-}
 
 class PantallasCaja : public prueba::PruebaEsquema {
 protected:
@@ -580,7 +566,7 @@ TEST_P(PantallasCaja, DiaCompleto)
     const double antes = ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble();
     const QString numero = ValorSql(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {ventaEfectivo}).toString();
     RegistrarPantallasCuentas();
-    elegirDelMenu("mnuAdministracion", "sbmAnVn");
+    prueba::ElegirDelMenu("mnuAdministracion", "sbmAnVn");
     frmAnulacionVentas* anulacion = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* a = qobject_cast<frmAnulacionVentas*>(w); a && a->isVisible()) anulacion = a;

@@ -3,7 +3,9 @@
 #include "core/Registro.h"
 
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace zelbo;
 using namespace mdlPrincipal;
@@ -71,6 +73,46 @@ TEST(Dinero, AritmeticaExactaYRedondeos)
     EXPECT_FALSE(ok);
 }
 
+// What money cannot hold is an error, never a wrapped or zero amount: conversions from doubles,
+// texts and database integers, and arithmetic that would leave the range.
+TEST(Dinero, FueraDeRangoEsError)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Dinero maximo = Dinero::desdeDiezmilesimas(Dinero::kMaximo);
+    const struct {
+        const char* nombre;
+        std::function<Dinero()> convertir;
+    } errores[] = {
+        {"double 1e15", [] { return Dinero::desdeDouble(1e15); }},
+        {"double -1e15", [] { return Dinero::desdeDouble(-1e15); }},
+        {"NaN", [nan] { return Dinero::desdeDouble(nan); }},
+        {"infinito", [inf] { return Dinero::desdeDouble(inf); }},
+        {"texto de 15 cifras", [] { return Dinero::desdeTexto(QStringLiteral("999999999999999")); }},
+        {"texto negativo de 15 cifras", [] { return Dinero::desdeTexto(QStringLiteral("-999999999999999.9999")); }},
+        {"variant entero", [] { return Dinero::desdeVariant(QVariant(qint64(1) << 50)); }},
+        {"variant entero sin signo", [] { return Dinero::desdeVariant(QVariant(quint64(1) << 63)); }},
+        {"variant texto de la columna", [] { return Dinero::desdeVariant(QVariant(QStringLiteral("999999999999999.9999"))); }},
+        {"suma", [maximo] { return maximo + Dinero::desdeDiezmilesimas(1); }},
+        {"resta", [maximo] { return -maximo - Dinero::desdeDiezmilesimas(1); }},
+        {"acumulada", [maximo] { Dinero d = maximo; d += Dinero(1); return d; }},
+        {"por cantidad", [] { return Dinero::desdeDouble(5e14) * 2.0; }},
+        {"por entero", [] { return Dinero::desdeDouble(5e14) * 2; }},
+        {"por NaN", [nan] { return Dinero(3) * nan; }},
+        {"entre cantidad", [] { return Dinero::desdeDouble(5e14) / 0.5; }},
+        {"redondeo a enteros", [maximo] { return maximo.redondeado(0); }},
+    };
+    for (const auto& c : errores) EXPECT_THROW(c.convertir(), ErrorMonto) << c.nombre;
+
+    // The edges that fit are kept exactly; a refused text with `ok` clears it instead.
+    EXPECT_EQ(Dinero::desdeTexto(QStringLiteral("922337203685477.5807")), maximo);
+    EXPECT_EQ(Dinero::desdeTexto(QStringLiteral("0000000000000000012.5")).aTexto(2), QStringLiteral("12.50"));
+    EXPECT_EQ(Dinero::desdeDouble(-9e14).aTexto(0), QStringLiteral("-900000000000000"));
+    bool ok = true;
+    EXPECT_TRUE(Dinero::desdeTexto(QStringLiteral("999999999999999"), &ok).esCero());
+    EXPECT_FALSE(ok);
+}
+
 TEST(Conversion, ValYRedondeos)
 {
     EXPECT_DOUBLE_EQ(Val(QString()), 0.0);
@@ -94,6 +136,7 @@ TEST(Conversion, FormatosDeNumero)
         {-5, "Q 0.00", "-Q 5.00"},          {0.5, "#,##0", "1"},
         {2.5, "0", "3"},                    {1.2, "0.####", "1.2"},
         {0, "#,##0.00", "0.00"},            {999.999, "0.00", "1000.00"},
+        {-1234.5, "Currency", "-Q 1,234.50"}, {0, "currency", "Q 0.00"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatoNumero(c.v, QString::fromLatin1(c.patron)), QString::fromUtf8(c.esperado)) << c.v << " " << c.patron;

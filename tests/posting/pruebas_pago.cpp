@@ -308,6 +308,13 @@ TEST_P(PagoPrueba, PagoEnEfectivoSolo)
 
     PagoEfectivo conClave{D("5"), D("5"), D("5"), kCaja, 42, QDate(2024, 3, 10), QString()};
     EXPECT_EQ(PostearPagoEfectivo(conClave, 70), 70);
+
+    // A negative total moves the register only by the cash line it writes.
+    EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = 10 WHERE IdCaja = 1"));
+    PagoEfectivo negativo{D("-2.5"), D("-2.5"), D("-2.5"), kCaja, 43, QDate(2024, 3, 10), QString()};
+    const int n = PostearPagoEfectivo(negativo);
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("7.5"));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM DetalleMovCaja WHERE IdMovCaja = ?"), {n}), D("-2.5"));
 }
 
 // Numbering modes: a proposed number in use, and when the counter moves.

@@ -247,12 +247,17 @@ TEST_P(PosteoCompraPrueba, NumeroYFallo)
 }
 
 // The cash out-document's number is taken in the posting: 5, proposed by the dialog, was used
-// meanwhile by another register movement, so the purchase stores 6 and the counter moves on.
+// meanwhile by another register movement and is refused; 6 is stored and the counter moves on.
 TEST_P(PosteoCompraPrueba, ReciboDeEgresoNumeradoAlGuardar)
 {
     EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
                                "VALUES (90, 0, 1, 20, 5, '2026-03-01', 'Otro', 2, 1)"));
+    // A number another cash movement holds is refused, as the cash screens refuse it; nothing is kept.
     pagos.AgregarPago(PagoEfectivo, {1, QDate(2026, 3, 2), 5, QStringLiteral("10"), 20, QStringLiteral("Egreso")}, 1);
+    EXPECT_THROW(GuardarCompra(datos({linea(2, QStringLiteral("A  Aceite"), 5, 1, 1)}, false)), ErrorBaseDatos);
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Compras")), QStringLiteral("0"));
+    pagos = PagosCompra();
+    pagos.AgregarPago(PagoEfectivo, {1, QDate(2026, 3, 2), 6, QStringLiteral("10"), 20, QStringLiteral("Egreso")}, 1);
     const ResultadoCompra r = GuardarCompra(datos({linea(2, QStringLiteral("A  Aceite"), 5, 1, 1)}, false));
     EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMov = ?"), {r.idMov}), QStringLiteral("6"));
     EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20")), QStringLiteral("7"));

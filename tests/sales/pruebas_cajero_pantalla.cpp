@@ -280,6 +280,45 @@ TEST_P(PantallaCaja, RangoAutorizado)
     EXPECT_TRUE(QTest::qWaitFor([&] { return frm.isNull(); }, 2000));
 }
 
+// An authorised register charges a waiting sale that already carries its number under that
+// number: taking the counter's instead would leave a gap in the register's range.
+TEST_P(PantallaCaja, RegistroAutorizadoConservaElNumeroDeLaVenta)
+{
+    blEquipoAutorizado = true;
+    inCaja = 1;
+    sql(QStringLiteral("INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('R-1', ?, 'A', 1, 1000, 1)"),
+        {QDate(2024, 1, 5)});
+    const int idRes = valor(QStringLiteral("SELECT MAX(IdResolucion) FROM Resoluciones")).toInt();
+    sql(QStringLiteral("UPDATE Cajas SET IdResolucion = ? WHERE IdCaja = 1"), {idRes});
+    const int id = venta({.lineas = {{1, 1, "10"}}, .idDocRg = 2, .nDoc = 57});
+    frmCaja& f = abrir();
+    ASSERT_EQ(f.txtDocRg->text(), QStringLiteral("57"));
+    efectivo("10");
+    sinMenu();
+    guion->siempre(QStringLiteral("dlgUno"), [](QDialog&) { return int(QDialog::Rejected); }); // no layout chosen for the print
+    QTest::keyClick(f.dltEnCola, Qt::Key_F10);
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(valor(QStringLiteral("SELECT NDoc || '|' || Estado FROM Ventas WHERE IdVenta = ?"), {id}).toString(), QStringLiteral("57|1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toInt(), 100);
+    EXPECT_EQ(valor(QStringLiteral("SELECT IdResolucion FROM VentasRes WHERE IdVenta = ?"), {id}).toInt(), idRes);
+}
+
+// A waiting sale that cannot be read whole is reported, and what the screen shows of it is
+// never charged.
+TEST_P(PantallaCaja, VentaQueNoSePuedeLeer)
+{
+    const int id = venta({.lineas = {{1, 1, "10"}}});
+    sql(esSqlite() ? QStringLiteral("DROP TABLE DetalleVenta") : QStringLiteral("DROP TABLE DetalleVenta CASCADE"));
+    guion->responder(Respuesta::Aceptar);
+    frmCaja& f = abrir();
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].titulo, QStringLiteral("Error"));
+    QTest::keyClick(f.dltEnCola, Qt::Key_F10);
+    EXPECT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {id}).toInt(), 3);
+    EXPECT_TRUE(f.isVisible());
+}
+
 // "ACAJA" from another station on this machine reloads the queue; during a charge it does not.
 TEST_P(PantallaCaja, AvisoDeOtraEstacionRecargaLaCola)
 {

@@ -591,7 +591,7 @@ TEST_P(Carga, VentaInconclusaAnulada)
     f->venta().lnIdClienteVenta = 0;
     f->Producto(2, 2, 0, 0, false, Dinero(), QString());
     f->txtDocRg->setValue(120);
-    f->stSerieResolucion = QStringLiteral("A");
+    f->stSerie = QStringLiteral("A"); // the series the screen's load reads with the register's range
     f->inIdResolucion = 4;
     terminal.llamadas.clear();
     f->AnularVentaInconclusa();
@@ -711,6 +711,54 @@ TEST_P(Carga, VentaDivididaPorFilasDelDocumento)
         EXPECT_EQ(avisos.comandos, QStringList{QStringLiteral("ACAJA")});
     }
     blCajaVentas = false;
+}
+
+// A split sale keeps its discount: it is spread over the parts by their amounts, in cents, the
+// last part taking what is left, so the stored parts add up to the sale's total.
+TEST_P(Carga, VentaDivididaConservaSuDescuento)
+{
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 100 WHERE IdProducto = 2"));
+    terminal.filasDocumento = 5;
+    blCajaVentas = true;
+    abrir();
+    InstalarAvisosEstacion(&avisos);
+    elegir(6);
+    f->venta().lnIdClienteVenta = 2;
+    f->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->setText(QStringLiteral("Ana López"));
+    for (int i = 0; i < 12; ++i) f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    f->venta().cyDescuento = Dinero(5);
+    f->CalcularTotales();
+    ASSERT_EQ(f->venta().totales.total, Dinero(13));
+    f->btnAceptar->click();
+    blCajaVentas = false;
+    EXPECT_EQ(mensajes(), QStringList());
+    QStringList partes;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Monto, Descuento FROM Ventas ORDER BY IdVenta"));
+    while (q.next())
+        partes << Dinero::desdeVariant(q.value(0)).aTexto(4) + QLatin1Char('|') + Dinero::desdeVariant(q.value(1)).aTexto(4);
+    EXPECT_EQ(partes, (QStringList{QStringLiteral("4.3300|1.6700"), QStringLiteral("4.3300|1.6700"), QStringLiteral("1.0800|0.4200"),
+                                   QStringLiteral("3.2600|1.2400")}));
+}
+
+// A stored sale that cannot be read whole is not left half loaded: the error is shown and the
+// screen is cleared for a new sale.
+TEST_P(Carga, VentaQueNoSePuedeLeer)
+{
+    venta(50, 2, "15", 1);
+    detalle(50, 2, 1, 2, 0, 2, 3, 0, QVariant());
+    abrir();
+    elegir(2);
+    sql(esSqlite() ? QStringLiteral("DROP TABLE DetalleVenta") : QStringLiteral("DROP TABLE DetalleVenta CASCADE"));
+    guion->responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    f->txtDocRg->setValue(15);
+    QTest::keyClick(f->txtDocRg, Qt::Key_Return);
+    ASSERT_EQ(guion->mensajes.size(), 2);
+    EXPECT_EQ(guion->mensajes[0].texto, QStringLiteral("El Documento ya existe.\r¿Desea cargarlo?"));
+    EXPECT_EQ(guion->mensajes[1].titulo, QStringLiteral("Error"));
+    EXPECT_FALSE(f->blDocumentoCargado);
+    EXPECT_EQ(f->lnidventa, 0);
+    EXPECT_FALSE(f->venta().tieneLineas());
+    EXPECT_FALSE(f->venta().blCargandoDoc);
 }
 
 // The parts of a grid by the rows its document holds, its caption row included.

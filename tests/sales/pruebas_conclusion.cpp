@@ -7,6 +7,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "devices/ImpresoraRecibos.h"
 #include "posting/CapturaSeries.h"
 #include "posting/CreditoVuelto.h"
 #include "sales/PosteoVenta.h"
@@ -18,9 +19,11 @@
 #include "ui/AvisosEstacion.h"
 #include "ui/AvisosRed.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ImpresionPlantilla.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -28,6 +31,7 @@
 #include <QRegularExpression>
 #include <QUdpSocket>
 #include <QSpinBox>
+#include <QTest>
 #include <future>
 #include <thread>
 
@@ -320,6 +324,217 @@ TEST_P(Conclusion, LasFallasNoDejanNada)
         EXPECT_EQ(f->venta().lineas.size(), 1u);
     }
     EXPECT_TRUE(f->venta().lineas.front().roja);
+}
+
+// Line amounts are kept in the cents they are shown in: 0.75 × 9.99 is 7.49 on the line, in the
+// totals, in the stored sale and in the register, and either payment dialog takes its own
+// proposal of the sale's exact total without a shortfall or a receivable.
+TEST_P(Conclusion, MontosEnCentavosHastaLaCaja)
+{
+    producto(6, QStringLiteral("Queso"), 5);
+    precio(6, 6, 0, 9.99, 1, -1, 1);
+    existencia(6, 10);
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 7, 'Recibo', 5, 1)"));
+    for (const bool completo : {false, true}) {
+        SCOPED_TRACE(completo ? "pago completo" : "solo efectivo");
+        for (const char* t : {"Ventas", "DetalleVenta", "MovCaja", "DetalleMovCaja", "CuentasC", "Movimientos"})
+            sql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        sql(QStringLiteral("UPDATE Cajas SET Balance = 0"));
+        abrir();
+        f->venta().lnIdClienteVenta = 2;
+        f->Producto(6, 0.75, 0, 0, false, Dinero(), QString());
+        ASSERT_EQ(f->venta().texto(1, ventas::Col::Monto), QStringLiteral("7.49"));
+        EXPECT_EQ(f->venta().totales.total.aTextoSql(), QStringLiteral("7.4900"));
+        f->blPagoCompleto = completo;
+        // The proposal is accepted as it stands.
+        guion->alAbrir([completo](QDialog& d) {
+            if (completo) {
+                auto& p = dynamic_cast<frmPagoVenta&>(d);
+                p.txtDocRg->setText(QStringLiteral("7"));
+                p.Aceptar();
+            } else {
+                dynamic_cast<frmPagoVentaEfectivo&>(d).btnAceptar->click();
+            }
+            return d.result();
+        });
+        f->btnAceptar_Click(1);
+        EXPECT_EQ(mensajes(), QStringList());
+        EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Monto FROM Ventas"))).aTextoSql(), QStringLiteral("7.4900"));
+        EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Monto FROM DetalleVenta"))).aTextoSql(), QStringLiteral("7.4900"));
+        EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Balance FROM Cajas"))).aTextoSql(), QStringLiteral("7.4900"));
+        EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT SUM(Monto) FROM DetalleMovCaja"))).aTextoSql(),
+                  QStringLiteral("7.4900"));
+        EXPECT_EQ(contar("CuentasC"), 0);
+        EXPECT_EQ(f->txtVuelto->text(), QStringLiteral("0.00"));
+    }
+}
+
+// A line of two 12-packs is checked against the room's stock in units: with four units left
+// (the rest sold elsewhere) the sale is refused before any payment is asked.
+TEST_P(Conclusion, PresentacionContraLaExistenciaEnUnidades)
+{
+    derivado(20, 2, QStringLiteral("Docena"), 12);
+    precio(20, 2, 20, 15, 1, -1, 1);
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 30 WHERE IdProducto = 2"));
+    f->venta().lnIdClienteVenta = 2;
+    f->Derivado(2, 20, 2, 0, Dinero(), QString());
+    ASSERT_TRUE(f->venta().tieneLineas());
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 4 WHERE IdProducto = 2"));
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Existencia de productos agotada\r\npor otro punto de venta.")});
+    EXPECT_EQ(guion->modales, QStringList());
+    EXPECT_TRUE(f->venta().linea(1).roja);
+    EXPECT_EQ(contar("Ventas"), 0);
+}
+
+// Another station sells the last units while this one takes the payment: inside its
+// transaction the save finds the room short, keeps nothing and marks the line as the checks
+// before it would. With sales without stock allowed the sale is stored as before.
+TEST_P(Conclusion, ExistenciaVendidaDuranteElPago)
+{
+    for (const bool sinExistencia : {false, true}) {
+        SCOPED_TRACE(sinExistencia ? "venta sin existencia" : "con existencia");
+        sql(QStringLiteral("DELETE FROM Ventas"));
+        sql(QStringLiteral("DELETE FROM Movimientos"));
+        sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 10 WHERE IdProducto = 2"));
+        blVentaSinExist = sinExistencia;
+        abrir();
+        capturar();
+        pagarEfectivo("3", [] { sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdProducto = 2")); });
+        if (!sinExistencia) guion->responder(Respuesta::Aceptar);
+        f->btnAceptar_Click(1);
+        blVentaSinExist = false;
+        const double existencia = ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 2")).toDouble();
+        if (sinExistencia) {
+            EXPECT_EQ(mensajes(), QStringList());
+            EXPECT_EQ(contar("Ventas"), 1);
+            EXPECT_DOUBLE_EQ(existencia, -1);
+        } else {
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Existencia de productos agotada\r\npor otro punto de venta.")});
+            EXPECT_EQ(contar("Ventas"), 0);
+            EXPECT_EQ(contar("MovCaja"), 0);
+            EXPECT_DOUBLE_EQ(existencia, 1);
+            EXPECT_TRUE(f->venta().linea(1).roja);
+            EXPECT_TRUE(f->btnAceptar->isEnabled());
+        }
+    }
+}
+
+// Ctrl+F10 on an open sale takes the full payment dialog, with payment by documents off; plain
+// F10 then takes the cash-only one again.
+TEST_P(Conclusion, CtrlF10AbreElPagoCompleto)
+{
+    blPagoConDocsVenta = false;
+    capturar();
+    f->show();
+    guion->alAbrir([](QDialog& d) {
+        dynamic_cast<frmPagoVenta&>(d).Cancelar();
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(f.get(), Qt::Key_F10, Qt::ControlModifier);
+    pagarEfectivo(nullptr);
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(guion->modales, (QStringList{QStringLiteral("frmPagoVenta"), QStringLiteral("frmPagoVentaEfectivo")}));
+    EXPECT_FALSE(f->blPagoCompleto);
+}
+
+// A route seller's sale is his own client's (-N): the full dialog pays it for that client, so
+// what is left on account is the seller's receivable and his own credit notes pay.
+TEST_P(Conclusion, RuteroPagaComoSuPropioCliente)
+{
+    f->pblEsRutero = true;
+    f->lnIdRutero = 5;
+    f->venta().lnIdClienteVenta = -5;
+    f->dcbVendedor->setCurrentIndex(f->dcbVendedor->findData(0));
+    f->Producto(2, 2, 0, 0, false, Dinero(), QString());
+    f->blPagoCompleto = true;
+    int cliente = 0;
+    guion->alAbrir([&cliente](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        cliente = p.lnIdCliente;
+        p.Cancelar();
+        return int(QDialog::Rejected);
+    });
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(cliente, -5);
+}
+
+// With immediate printing the print button of the full dialog accepts the payment, and its
+// receipt is printed once the sale is committed, with the number the posting stored (another
+// station took the proposed one meanwhile).
+TEST_P(Conclusion, ReciboDelPagoTrasConfirmar)
+{
+    blImpresionInmediata = true;
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 7, 'Recibo', 5, 1)"));
+    const QString plantilla = carpeta() + QStringLiteral("/recibo.qib");
+    QFile(plantilla).open(QIODevice::WriteOnly);
+    GuardarRegistro(QStringLiteral("Quib"), plantilla, 3, QStringLiteral("Pago Venta\\Recibo"));
+    QStringList impresos;
+    RegistrarImprimirPlantilla([&impresos](int, QWidget* p, QString&, int, int, QString&, const QString&, QString&) {
+        auto* pago = qobject_cast<frmPagoVenta*>(p);
+        impresos << QStringLiteral("%1|%2|%3")
+                        .arg(pago ? pago->txtDocRg->text() : QString())
+                        .arg(Transaccion::enCurso() ? QStringLiteral("en transacción") : QStringLiteral("confirmado"))
+                        .arg(contar("Ventas"));
+        return 0;
+    });
+    capturar();
+    f->blPagoCompleto = true;
+    guion->alAbrir([](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        sql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Estado) VALUES (90, 1, 1, 9, 7, 1)"));
+        p.btnPrint->click();
+        return d.result();
+    });
+    f->btnAceptar_Click(1);
+    RegistrarImprimirPlantilla(nullptr);
+    blImpresionInmediata = false;
+    EXPECT_EQ(impresos, QStringList{QStringLiteral("8|confirmado|1")});
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMovCaja <> 90")), 8);
+}
+
+// At a terminal the receipt's foot prints the change as paid less total after the full dialog,
+// as after the cash-only one.
+TEST_P(Conclusion, VueltoDelReciboTrasElPagoCompleto)
+{
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 7, 'Recibo', 5, 1)"));
+    blEquipoAutorizado = true;
+    blImpresoraPOS = true;
+    inCaja = 1;
+    capturar();
+    f->blPagoCompleto = true;
+    guion->alAbrir([](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        p.PonerMonto(p.txtEfectivo, Dinero(20));
+        p.Total();
+        p.txtDocRg->setText(QStringLiteral("7"));
+        p.Aceptar();
+        return d.result();
+    });
+    f->btnAceptar_Click(1);
+    blEquipoAutorizado = blImpresoraPOS = false;
+    inCaja = 0;
+    EXPECT_EQ(terminal.llamadas.filter(QStringLiteral("ImprimirPie")), QStringList{QStringLiteral("ImprimirPie(3.00,0.00,20.00,17.00)")});
+    EXPECT_EQ(f->txtVuelto->text(), QStringLiteral("17.00"));
+}
+
+// Cash paid at a station whose receipt printer is a raw one: once the sale is stored the
+// printer gets the bell that opens its drawer, and the change is shown.
+TEST_P(Conclusion, GavetaPorLaImpresoraCruda)
+{
+    const QString crudo = carpeta() + QStringLiteral("/crudo.bin");
+    blImpresoraGen = true;
+    f->blImpresoraAbierta = AbrirImpresoraDirecta(crudo);
+    ASSERT_TRUE(f->blImpresoraAbierta);
+    capturar();
+    pagarEfectivo("20");
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Vuelto:  Q 17.00")});
+    QFile bytes(crudo);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes.readAll(), QByteArray("\x07"));
 }
 
 // A cash desk's sale of document 1 waits unnumbered (state 3, number 0, no counter), takes no

@@ -149,6 +149,28 @@ TEST_P(DialogosPlazo, CotizacionesPorNumeroYEliminar)
     sgIdUsuario = 0;
 }
 
+// A quotation that another station made a sale of after the list was read keeps its lines
+// when it is deleted here: only a header still quoted goes, and only then its lines.
+TEST_P(DialogosPlazo, EliminarSoloLoQueSigueCotizado)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Sala', 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdUsuario, Fecha, Hora) VALUES (1, 1, '2024-03-01', '10:00')"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (7, 1, 'Cotización', 2, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Estado) VALUES "
+                               "(2, 1, 1, 1, 7, '10', '2024-03-01', 20, 4)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto) VALUES "
+                               "(1, 2, 1, 1, 0, 1, 20)"));
+    prueba::DialogosGuion guion;
+    frmCotizaciones f(QStringLiteral("Cotización"));
+    f.show();
+    ASSERT_EQ(f.IdVentaActual(), 2);
+    EjecutarSql(QStringLiteral("UPDATE Ventas SET Estado = 1 WHERE IdVenta = 2"));
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE IdVenta = 2")).toInt(), 1);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE IdVenta = 2")).toInt(), 1);
+}
+
 ZELBO_INSTANCIAR_BD(DialogosPlazo);
 
 } // namespace

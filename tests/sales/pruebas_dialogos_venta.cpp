@@ -145,6 +145,26 @@ TEST_P(DialogosVenta, CodigoDeVendedorYNotas)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Misc")).toInt(), 0);
 }
 
+// Shift+Delete on a note the database refuses to delete shows the error and keeps the dialog
+// and its list as they were.
+TEST_P(DialogosVenta, NotaQueNoSePuedeBorrar)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Misc (IdMisc, Misc, Descripcion, Valor1) VALUES (1, '', 'Sin cebolla', '2')"));
+    prueba::DialogosGuion guion;
+    frmCodigoV f;
+    f.show();
+    f.dcbNotas->show();
+    f.dcbNotas->setCurrentIndex(0);
+    ASSERT_EQ(f.dcbNotas->currentText(), QStringLiteral("Sin cebolla"));
+    EjecutarSql(esSqlite() ? QStringLiteral("DROP TABLE Misc") : QStringLiteral("DROP TABLE Misc CASCADE"));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(f.dcbNotas, Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Error"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.dcbNotas->count(), 1);
+}
+
 ZELBO_INSTANCIAR_BD(DialogosVenta);
 
 } // namespace

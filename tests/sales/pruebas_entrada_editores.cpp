@@ -151,6 +151,40 @@ TEST_P(EntradaEditores, PrecioDirecto)
     }
 }
 
+// A direct price money cannot hold, or one whose line amount it cannot hold, is refused with
+// the bad-amount message and the line keeps its price: never a wrapped, negative amount.
+TEST_P(EntradaEditores, PrecioFueraDeRango)
+{
+    blPreciosDiscresion = true;
+    producto(8, QStringLiteral("Lámpara"), 10);
+    precio(80, 8, 0, 100, 1, -1, 1);
+    existencia(8, 10);
+    abrir();
+    escribir("txtProducto", QStringLiteral("P8"));
+    struct Caso {
+        const char* cantidad;
+        const char* precio;
+        const char* total;
+    };
+    for (const Caso& c : {Caso{"1", "999999999999999", "Q 100.00"}, Caso{"2", "500000000000000", "Q 200.00"}}) {
+        SCOPED_TRACE(c.precio);
+        nuevaCantidad(1, QString::fromLatin1(c.cantidad));
+        guion->responder(Respuesta::Aceptar);
+        nuevoPrecio(1, QString::fromLatin1(c.precio));
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Monto no válido")});
+        EXPECT_EQ(grid(1, 2), QStringLiteral("100.00"));
+        EXPECT_EQ(control("txtTotal")->text(), QString::fromLatin1(c.total));
+    }
+    // A price that fits for one unit, and a second unit whose amount does not: the quantity stays.
+    nuevaCantidad(1, QStringLiteral("1"));
+    nuevoPrecio(1, QStringLiteral("500000000000000"));
+    ASSERT_EQ(mensajes(), QStringList());
+    guion->responder(Respuesta::Aceptar);
+    nuevaCantidad(1, QStringLiteral("2"));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Monto no válido")});
+    EXPECT_EQ(grid(1, 0), QStringLiteral("1"));
+}
+
 // The sale discount: 5 % of the total, spread over the lines with DescDistribuido and undone by
 // Delete; F5 asks the supervisor's dialog for a granted amount.
 TEST_P(EntradaEditores, DescuentoDeLaVenta)

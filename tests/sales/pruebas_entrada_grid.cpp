@@ -7,11 +7,15 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "sales/OrdenSugerida.h"
+#include "support/OtraEstacion.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <future>
+#include <thread>
 
 using namespace prueba;
 using namespace zelbo;
@@ -25,6 +29,21 @@ protected:
         auto* g = control<QTableView>("mshVenta");
         g->setCurrentIndex(g->model()->index(fila - 1, col));
         QTest::keyClick(g, k, m);
+    }
+    /// Collection 40 of flavours 41 and 42 (3.00 each, 2.00 from 3 of the collection), each
+    /// taken into it by the given quantity.
+    void coleccion(double cantidad41, double cantidad42)
+    {
+        producto(40, QStringLiteral("Surtido"), 0, 1, 4);
+        for (int id : {41, 42}) {
+            producto(id, QStringLiteral("Sabor %1").arg(id), 1);
+            existencia(id, 50);
+            precio(id, id, 0, 3, 1, -1, 1);
+            precio(id + 100, id, 0, 2, 1, 0, 1, 3); // from 3 of the collection
+        }
+        sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
+                           "VALUES (40, 1, 41, 1, 0, ?, 0, 41), (40, 1, 42, 1, 0, ?, 0, 42)"),
+            {cantidad41, cantidad42});
     }
     QStringList descripciones()
     {
@@ -68,16 +87,7 @@ TEST_P(EntradaGrid, QuitarCabezaDeComboYUltimaLinea)
 TEST_P(EntradaGrid, QuitarMiembroDeColeccionRepreciaElResto)
 {
     blColCombo = true;
-    producto(40, QStringLiteral("Surtido"), 0, 1, 4);
-    for (int id : {41, 42}) {
-        producto(id, QStringLiteral("Sabor %1").arg(id), 1);
-        existencia(id, 50);
-        precio(id, id, 0, 3, 1, -1, 1);
-        precio(id + 100, id, 0, 2, 1, 0, 1, 3); // from 3 of the collection
-        sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
-                           "VALUES (40, 1, ?, 1, 0, 1, 0, ?)"),
-            {id, id});
-    }
+    coleccion(1, 1);
     abrir();
     control("txtProducto")->setText(QStringLiteral("P41"));
     cantidad(QStringLiteral("2"));
@@ -361,6 +371,80 @@ TEST_P(EntradaGrid, ReemplazarArticuloDeColeccion)
     EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
     EXPECT_EQ(grid(1, 2), QStringLiteral("2.50"));
     EXPECT_EQ(lista.aperturas.last().tipo, 35);
+}
+
+// Replacing an item of a collection takes the old quantity out of the collection's total: one
+// unit replaced by two leaves a total of 2, priced for 2, not at the price from 3.
+TEST_P(EntradaGrid, ReemplazoRecuentaLaColeccion)
+{
+    blColCombo = true;
+    coleccion(1, 2);
+    abrir();
+    escribir("txtProducto", QStringLiteral("P41"));
+    ASSERT_EQ(grid(1, 25), QStringLiteral("40"));
+    lista.respuestas.append({42, {0}, QStringLiteral("Sabor 42")});
+    tecla(1, 1, Qt::Key_Minus);
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+    ASSERT_EQ(f->venta().rsColecciones.size(), 1u);
+    EXPECT_EQ(f->venta().rsColecciones.front().second, 2);
+    EXPECT_EQ(grid(1, 2), QStringLiteral("3.00"));
+    EXPECT_EQ(control("txtTotal")->text(), QStringLiteral("Q 6.00"));
+}
+
+// Delete on a text line takes the sale's discount away, and the total rises with it.
+TEST_P(EntradaGrid, QuitarTextoDevuelveElTotal)
+{
+    abrir();
+    escribir("txtProducto", QStringLiteral("P2"));
+    escribir("txtProducto", QStringLiteral("P2"));
+    ASSERT_EQ(lineas(), 2);
+    // A continuation row of a wrapped description, as the document's fitting leaves it.
+    ventas::LineaVenta texto;
+    texto.descripcion = QStringLiteral("  del Café");
+    f->venta().lineas.push_back(texto);
+    f->venta().cyDescuento = Dinero(1);
+    f->CalcularTotales();
+    ASSERT_EQ(control("txtTotal")->text(), QStringLiteral("Q 2.00"));
+    tecla(3, 1, Qt::Key_Delete);
+    EXPECT_EQ(descripciones(), (QStringList{QStringLiteral("Café"), QStringLiteral("Café")}));
+    EXPECT_EQ(control("txtDesc")->text(), QStringLiteral("Q 0.00"));
+    EXPECT_EQ(control("txtTotal")->text(), QStringLiteral("Q 3.00"));
+}
+
+// Two stations asking at once for the day's suggested order make one: the second waits for the
+// first one's order and adds its line there.
+TEST_P(EntradaGrid, OrdenSugeridaDeDosEstaciones)
+{
+    const QDate hoy = QDate::currentDate();
+    const DatosConexion datos = datos_;
+    std::promise<void> creada;
+    std::future<void> listo = creada.get_future();
+    std::string falla;
+    std::thread otra([&] {
+        OtraEstacion e(datos);
+        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
+                  && e.ejecutar(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, Fecha, Estado) VALUES (9, 0, '%1', -1)")
+                                    .arg(hoy.toString(Qt::ISODate)));
+        creada.set_value();
+        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+        if (!ok) falla = e.error;
+    });
+    listo.wait();
+    int orden = 0;
+    try {
+        ventas::LineaSugerida l;
+        l.idProducto = 2;
+        l.cantidad = 1;
+        orden = ventas::AgregarAOrdenSugerida(l, hoy, 1);
+    } catch (const ErrorBaseDatos& e) {
+        ADD_FAILURE() << e.what();
+    }
+    otra.join();
+    EXPECT_EQ(falla, "");
+    EXPECT_EQ(orden, 9);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM OrdenesCompra WHERE Estado = -1")).toInt(), 1);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdOrden FROM DetalleOrdenCompra")).toInt(), 9);
 }
 
 // Lowering a combo's head lowers the components that went with it; a component of another

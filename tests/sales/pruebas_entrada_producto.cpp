@@ -20,6 +20,22 @@ namespace {
 
 class EntradaProducto : public PantallaEntrada {
 protected:
+    /// A terminal station on document 2 whose sale has been started: the terminal's product and
+    /// quantity boxes take the entry.
+    void abrirTerminal()
+    {
+        blEquipoAutorizado = true;
+        inCaja = 1;
+        sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
+        lnDocVenta = 2;
+        guion->responder(Respuesta::Aceptar); // the register has no authorised range here
+        abrir();
+        f->findChild<QPushButton*>(QStringLiteral("btnAceptar"))->setEnabled(true);
+        control("txtProducto")->hide();
+        control("txtCantidadP")->hide();
+        control("txtProductoF")->show();
+        control("txtCantidadPF")->show();
+    }
     static void servicio(int id, const QString& codigo, int estado = 1)
     {
         sql(QStringLiteral("INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Descripcion, Costo, Estado) "
@@ -240,18 +256,7 @@ TEST_P(EntradaProducto, ColeccionPorCodigoYPorReparto)
 // the terminal quantity back at 1.
 TEST_P(EntradaProducto, CantidadPrimeroEnLaTerminal)
 {
-    blEquipoAutorizado = true;
-    inCaja = 1;
-    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
-    lnDocVenta = 2;
-    guion->responder(Respuesta::Aceptar); // the register has no authorised range here
-    abrir();
-    // "Iniciar Venta" opens the terminal's sale.
-    f->findChild<QPushButton*>(QStringLiteral("btnAceptar"))->setEnabled(true);
-    control("txtProducto")->hide();
-    control("txtCantidadP")->hide();
-    control("txtProductoF")->show();
-    control("txtCantidadPF")->show();
+    abrirTerminal();
     auto* cantidad = control("txtCantidadPF");
     cantidad->setText(QStringLiteral("4"));
     QTest::keyClick(cantidad, Qt::Key_Return);
@@ -260,6 +265,29 @@ TEST_P(EntradaProducto, CantidadPrimeroEnLaTerminal)
     EXPECT_EQ(grid(1, 0), QStringLiteral("4"));
     EXPECT_EQ(cantidad->text(), QStringLiteral("1"));
     EXPECT_EQ(control("txtProductoF")->text(), QString());
+}
+
+// A priced label sells the quantity its amount buys (2.50 at 10.00 a unit is 0.25), at a desk
+// as on the terminal, whose own quantity box does not replace it.
+TEST_P(EntradaProducto, EtiquetaConPrecioEnLaTerminal)
+{
+    producto(5, QStringLiteral("Queso"), 5, 100);
+    sql(QStringLiteral("UPDATE Productos SET Codigo = '123456', CodBar = '123456######' WHERE IdProducto = 5"));
+    precio(5, 5, 0, 10.0, 1, -1, 1);
+    existencia(5, 1000);
+    blPesoDeProductos = true;
+    blUnidades = true;
+    abrir();
+    escribir("txtProducto", QStringLiteral("123456702500"));
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(grid(1, 0), QStringLiteral("0.25"));
+    EXPECT_EQ(grid(1, 4), QStringLiteral("2.50"));
+
+    abrirTerminal();
+    escribir("txtProductoF", QStringLiteral("123456702500"));
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(grid(1, 0), QStringLiteral("0.25"));
+    EXPECT_EQ(grid(1, 4), QStringLiteral("2.50"));
 }
 
 // A combo loads its head and components in one group; a refused component asks, and No takes

@@ -105,6 +105,10 @@ TEST_P(LineasVentaBD, FraccionesYExistencia)
     EXPECT_EQ(rechazo([&] { return agregar(7, 1); }), QStringLiteral("Producto sin existencia en\rSala"));
     v->cantidadP = 0;
     EXPECT_EQ(rechazo([&] { return agregar(1, 0); }), QStringLiteral("¿Cantidad?"));
+    // A negative quantity would store a negative line that moves no stock.
+    const int antes = v->filas();
+    EXPECT_EQ(rechazo([&] { return agregar(1, -3); }), QStringLiteral("¿Cantidad?"));
+    EXPECT_EQ(v->filas(), antes);
     const int filas = v->filas();
     blVentaSinExist = true;
     EXPECT_TRUE(agregar(7, 1));
@@ -269,6 +273,30 @@ TEST_P(LineasVentaBD, Colecciones)
     ASSERT_TRUE(agregar(3, 2, -1));
     EXPECT_EQ(celda(3, Col::Coleccion), QStringLiteral("50"));
     EXPECT_EQ(v->rsColecciones[0].second, 4);
+}
+
+// Line amounts are kept in the cents they are shown in: fractional quantities, also of a
+// collection member repriced by the collection's combined quantity; the totals add them.
+TEST_P(LineasVentaBD, MontosEnCentavos)
+{
+    blColCombo = true;
+    producto(9, QStringLiteral("Queso"), 5);
+    precio(90, 9, 0, 9.99, 1, -1, 1);
+    existencia(9, 10);
+    producto(50, QStringLiteral("Colección"), 0, 1, 4);
+    producto(2, QStringLiteral("Pieza"), 1);
+    existencia(2, 100);
+    precio(20, 2, 0, 1.5, 1, -1, 1);
+    precio(21, 2, 0, 1.33, 1, 0, 1, 3);
+    sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad) VALUES (50, 0, 2, 1, 0, 1)"));
+    ASSERT_TRUE(agregar(9, 0.75));
+    EXPECT_EQ(v->linea(1).monto.monto().aTextoSql(), QStringLiteral("7.4900"));
+    ASSERT_TRUE(agregar(2, 3.25));
+    ASSERT_EQ(celda(2, Col::Coleccion), QStringLiteral("50"));
+    ASSERT_EQ(celda(2, Col::Precio), QStringLiteral("1.33"));
+    EXPECT_EQ(v->linea(2).monto.monto().aTextoSql(), QStringLiteral("4.3200"));
+    EXPECT_EQ(v->totales.subtotal.aTextoSql(), QStringLiteral("11.8100"));
+    EXPECT_EQ(v->totales.total.aTextoSql(), QStringLiteral("11.8100"));
 }
 
 // A combo's component is indented, costs nothing and carries the combo's group.

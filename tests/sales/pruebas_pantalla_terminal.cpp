@@ -9,6 +9,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "sales/ColaCocina.h"
+#include "sales/frmPagoVentaEfectivo.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
@@ -105,6 +106,71 @@ protected:
 ZELBO_INSTANCIAR_BD(PantallaTerminal);
 
 } // namespace
+
+// The number a terminal sale takes is checked against its register's range inside the save:
+// another station took the last number meanwhile, so this sale rolls back with the range's
+// message, and "Iniciar Venta" starts no sale on the used-up range.
+TEST_P(PantallaTerminal, NumeroFueraDelRangoAlGuardar)
+{
+    terminal(10);
+    sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 10 WHERE IdDocRg = 2"));
+    producto(2, QStringLiteral("Café"), 1.25);
+    precio(2, 2, 0, 1.5, 1, -1, 1);
+    existencia(2, 10);
+    frmVentas* f = abrir();
+    EXPECT_FALSE(f->pblErrorRes); // 10 is the range's last number
+    auto* aceptar = control<QPushButton>(f, "btnAceptar");
+    aceptar->setEnabled(true);
+    f->venta().lnIdClienteVenta = 1;
+    f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)"));
+    guion->alAbrir([](QDialog& d) {
+        dynamic_cast<frmPagoVentaEfectivo&>(d).btnAceptar->click();
+        return d.result();
+    });
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar_Click(1);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].texto, QStringLiteral("El número de Factura excede\r\nel rango autorizado. "));
+    EXPECT_EQ(guion->mensajes[0].estilo, 16);
+    EXPECT_EQ(guion->mensajes[0].titulo, QStringLiteral("Error"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 1);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt(), 0);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toInt(), 10);
+    EXPECT_TRUE(f->pblErrorRes);
+
+    f->NuevaVenta();
+    f->findChild<QPlainTextEdit*>(QStringLiteral("txtVenta"))->clear();
+    elegir(0);
+    EXPECT_FALSE(f->MenuTerminal());
+    EXPECT_FALSE(aceptar->isEnabled());
+}
+
+// A terminal sale given up whose annulment is refused (its number, with the series the load
+// read, already has a sale) still leaves the screen for a new sale, and its kitchen order
+// leaves the queue with it.
+TEST_P(PantallaTerminal, AnulacionRechazadaQuitaLaOrdenDeCocina)
+{
+    terminal(1000);
+    blImpresionInmediata = true;
+    blOrdenEnEspera = true;
+    frmVentas* f = abrir();
+    sql(QStringLiteral("INSERT INTO ColaDeEntregas (IdOrdenCocina, IdVenta, IdPVenta, Orden) VALUES (3, 0, 1, 1)"));
+    sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '1', 1)"));
+    f->venta().lnIdOrdenCocina = 3;
+    f->venta().lnIdClienteVenta = 1;
+    control<QPushButton>(f, "btnAceptar")->setEnabled(true);
+    f->findChild<QPlainTextEdit*>(QStringLiteral("txtVenta"))->setPlainText(QStringLiteral("PAN"));
+    elegir(1);
+    guion->responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    EXPECT_FALSE(f->MenuTerminal());
+    ASSERT_EQ(guion->mensajes.size(), 2);
+    EXPECT_EQ(guion->mensajes[1].titulo, QStringLiteral("Error"));
+    EXPECT_EQ(guion->mensajes[1].texto, QStringLiteral("El número A1 de Factura ya tiene una venta.\r\nNo se puede anular."));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM ColaDeEntregas")).toInt(), 0);
+    EXPECT_EQ(f->venta().lnIdOrdenCocina, 0);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 1);
+}
 
 // The search captions come back as the station left them, within the two the screen knows.
 TEST_P(PantallaTerminal, CargaLeeLasBusquedas)

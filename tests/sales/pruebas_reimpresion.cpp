@@ -182,6 +182,24 @@ TEST_P(Reimpresion, RazonYRegistroDelRecibo)
     EXPECT_FALSE(credito.contains(QStringLiteral("Efectivo:"))) << credito.toStdString();
 }
 
+// A reprint whose log row cannot be written is not printed: the error is shown and the screen
+// stays open for another try.
+TEST_P(Reimpresion, RegistroQueFallaNoImprime)
+{
+    blEquipoAutorizado = true;
+    inCaja = 1;
+    const QString salida = impresoraDeRecibos();
+    frmReimpresion& f = abrir();
+    QTest::keyClicks(f.txtRazon, QStringLiteral("Cliente la perdio"));
+    sql(esSqlite() ? QStringLiteral("DROP TABLE Movimientos") : QStringLiteral("DROP TABLE Movimientos CASCADE"));
+    guion->responder(Respuesta::Aceptar);
+    QTest::mouseClick(f.btnPrint, Qt::LeftButton);
+    ASSERT_EQ(guion->mensajes.size(), 1);
+    EXPECT_EQ(guion->mensajes[0].titulo, QStringLiteral("Error"));
+    EXPECT_TRUE(leer(salida).isEmpty());
+    EXPECT_TRUE(f.isVisible());
+}
+
 // Without a receipt printer the layout document is printed: the reason is still asked, nothing
 // is logged.
 TEST_P(Reimpresion, DocumentoSinRegistro)

@@ -3,6 +3,8 @@
 #include "core/mdlPrincipal.h"
 #include "schema/Codigos.h"
 #include "schema/Esquema.h"
+#include "schema/Vistas.h"
+#include "core/Dinero.h"
 #include "support/EsquemaPrueba.h"
 
 #include <QDate>
@@ -55,9 +57,9 @@ const char* const kTablas[] = {
     "ExistenciaTemp: IdLlave Tipo IdProducto IdLote Contador",
     "IngresoMovil: IdProducto IdDerivado Cantidad",
     "CuentasC: [IdCuenta] IdMov IdCliente Fecha Saldo TipoM FechaV Monto Descrip",
-    "AbonosC: [IdMov] [IdCuenta] IdDocRg NDoc Fecha Abono Saldo TipoM Estado",
+    "AbonosC: IdMov IdCuenta IdDocRg NDoc Fecha Abono Saldo TipoM Estado [IdAbono]",
     "CuentasP: [IdCuenta] IdMov IdProveedor Fecha Saldo TipoM FechaV Monto Descrip",
-    "AbonosP: [IdMov] [IdCuenta] IdDocRg NDoc Fecha Abono Saldo TipoM Estado",
+    "AbonosP: IdMov IdCuenta IdDocRg NDoc Fecha Abono Saldo TipoM Estado [IdAbono]",
     "NotasCredito: [IdDoc] IdMov Id NDoc Monto Liquidado Estado Tipo Razon Valor1",
     "NotasDebito: [IdDoc] IdMov Id NDoc Monto Liquidado Estado Tipo Razon",
     "MovNtCredito: [IdMovNC] IdMov IdNtCredito Monto",
@@ -174,6 +176,28 @@ protected:
 
     QVariant valor(const QString& sql, const QVariantList& v = {}) { return ValorSql(sql, v); }
 };
+
+/// An insert a unique index is to admit or refuse as a duplicate.
+struct Insercion {
+    const char* caso;
+    const char* sql;
+    bool admitida;
+};
+
+template <size_t N> void comprobarInserciones(const Insercion (&casos)[N])
+{
+    for (const Insercion& c : casos) {
+        SCOPED_TRACE(c.caso);
+        bool admitida = true;
+        try {
+            EjecutarSql(QString::fromUtf8(c.sql));
+        } catch (const ErrorBaseDatos& e) {
+            admitida = false;
+            EXPECT_TRUE(e.esClaveDuplicada()) << e.what();
+        }
+        EXPECT_EQ(admitida, c.admitida);
+    }
+}
 
 TEST_P(Esquema, TablasColumnasYClavesComoElModelo)
 {
@@ -449,11 +473,7 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesUnicosConRepetidos)
     ASSERT_NO_THROW(esquema::CrearBaseDatos());
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE Codigo = 'X1'")).toInt(), 2);
-    const struct {
-        const char* caso;
-        const char* sql;
-        bool admitida;
-    } casos[] = {
+    const Insercion casos[] = {
         {"código repetido", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (6, 1, 'E', 'X1')", false},
         {"código vacío", "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Codigo) VALUES (7, 1, 'F', '')", true},
         {"nota de crédito repetida", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (5, 2, 7, 1, 2, 2)", false},
@@ -461,17 +481,7 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesUnicosConRepetidos)
         {"de un proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (7, 8, 7, 1, 1, 1)", true},
         {"nota de débito repetida, anulada", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 2, 7, 1, 0, 2)", false},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        bool admitida = true;
-        try {
-            EjecutarSql(QString::fromUtf8(c.sql));
-        } catch (const ErrorBaseDatos& e) {
-            admitida = false;
-            EXPECT_TRUE(e.esClaveDuplicada()) << e.what();
-        }
-        EXPECT_EQ(admitida, c.admitida);
-    }
+    comprobarInserciones(casos);
 }
 
 // Orders of version 4 that share a number: the upgrade keeps it on the first, moves the other
@@ -547,6 +557,48 @@ TEST_P(Esquema, ReportesTomaLosTitulosComoColumnas)
 }
 
 ZELBO_INSTANCIAR_BD(Esquema);
+
+// Payments of version 7, keyed by movement and account: the views that read them are dropped
+// and rebuilt around the upgrade, the rows keep their values and are numbered in key order,
+// and one movement may then hold two rows for one account. Supplier note numbers repeated
+// before stay; from then on one supplier cannot take a number twice, another supplier can.
+TEST_P(Esquema, LaVersion7NumeraLosAbonosYUneLosNumerosDeProveedor)
+{
+    for (const char* t : {"AbonosC", "AbonosP"}) {
+        const QString tabla = QLatin1String(t);
+        esquema::BorrarVistas();
+        EjecutarSql(QStringLiteral("DROP TABLE ") + tabla);
+        EjecutarSql(QStringLiteral("CREATE TABLE %1 (IdMov INTEGER NOT NULL, IdCuenta INTEGER NOT NULL, IdDocRg INTEGER, NDoc BIGINT, "
+                                   "Fecha DATE, Abono NUMERIC(19,4), Saldo NUMERIC(19,4), TipoM SMALLINT, Estado INTEGER, "
+                                   "PRIMARY KEY (IdMov, IdCuenta))").arg(tabla));
+        EjecutarSql(QStringLiteral("INSERT INTO %1 VALUES (9, 2, 1, 5, '2026-03-01', 10.25, 0, 1, 1), (4, 7, 1, 0, '2026-02-01', 3, 1, 4, 8)")
+                        .arg(tabla));
+    }
+    for (const char* i : {"ux_NotasCredito_NDocProveedor", "ux_NotasDebito_NDocProveedor"})
+        EjecutarSql(QStringLiteral("DROP INDEX ") + QLatin1String(i));
+    EjecutarSql(QStringLiteral("INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (1, 3, 7, 1, 1, 1), (2, 3, 7, 1, 1, 1)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 7"));
+    ASSERT_NO_THROW(esquema::CrearBaseDatos());
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"AbonosC: IdMov IdCuenta IdDocRg NDoc Fecha Abono Saldo TipoM Estado [IdAbono]",
+                               "AbonosP: IdMov IdCuenta IdDocRg NDoc Fecha Abono Saldo TipoM Estado [IdAbono]"});
+    for (const char* t : {"AbonosC", "AbonosP"}) {
+        const QString tabla = QLatin1String(t);
+        SCOPED_TRACE(t);
+        EjecutarSql(QStringLiteral("INSERT INTO %1 (IdMov, IdCuenta, Abono, TipoM, Estado) VALUES (9, 2, 1, 3, 1)").arg(tabla));
+        EXPECT_EQ(lista(QStringLiteral("SELECT IdAbono || ':' || IdMov || '/' || IdCuenta FROM %1 ORDER BY IdAbono").arg(tabla), {}),
+                  (QStringList{QStringLiteral("1:4/7"), QStringLiteral("2:9/2"), QStringLiteral("3:9/2")}));
+        EXPECT_EQ(Dinero::desdeVariant(valor(QStringLiteral("SELECT Abono FROM %1 WHERE IdAbono = 2").arg(tabla))), Dinero::desdeTexto(QStringLiteral("10.25")));
+    }
+    EXPECT_TRUE(valor(QStringLiteral("SELECT COUNT(*) FROM VWAbonosP")).isValid());
+    const Insercion casos[] = {
+        {"crédito, mismo proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 3, 8, 1, 1, 1), (4, 3, 8, 1, 0, 1)", false},
+        {"crédito, otro proveedor", "INSERT INTO NotasCredito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (5, 4, 7, 1, 1, 1)", true},
+        {"débito, mismo proveedor", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (1, 3, 7, 1, 1, 1), (2, 3, 7, 1, 1, 1)", false},
+        {"débito, cliente con el número", "INSERT INTO NotasDebito (IdDoc, Id, NDoc, Monto, Estado, Tipo) VALUES (3, 3, 9, 1, 1, 1), (4, 3, 9, 1, 1, 2)", true},
+    };
+    comprobarInserciones(casos);
+}
 
 // A database that holds tables of the program but no recorded version: nothing is replaced,
 // what is missing is added.

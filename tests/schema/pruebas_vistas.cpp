@@ -120,13 +120,9 @@ TEST_P(Vistas, RecrearBorraSoloLasVWYConservaLasFilas)
 {
     guion(QStringLiteral("CREATE VIEW MiLista AS SELECT IdProducto FROM Productos; "
                          "CREATE VIEW vwVieja AS SELECT IdProducto FROM Productos"));
-    esquema::CrearVistaReportes(QStringLiteral("SELECT IdProducto, Producto FROM Productos"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT Producto FROM VWReportes ORDER BY IdProducto")), (QStringList{"Azúcar", "Café"}));
-
     ASSERT_TRUE(esquema::CrearVistas());
     EXPECT_TRUE(Dialecto::existeVista(QStringLiteral("MiLista")));
     EXPECT_FALSE(Dialecto::existeVista(QStringLiteral("vwVieja")));
-    EXPECT_FALSE(Dialecto::existeVista(QStringLiteral("VWReportes")));
     for (const auto& v : esquema::CatalogoVistas()) EXPECT_TRUE(Dialecto::existeVista(v.nombre)) << v.nombre.toStdString();
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Productos")).toInt(), 2);
 }
@@ -330,7 +326,7 @@ TEST_P(Vistas, LineasDeVentaDeProductosPresentacionesYServicios)
     venta(2, credito, 2, 2, 1, QStringLiteral("16"), {QStringLiteral("4, 2, 1, 11, 0, 1, 10, 0, 8, NULL, 6")});
     guion(QStringLiteral(R"(
         INSERT INTO CuentasC VALUES (1, %1, 2, '2024-03-01', 60, 1, '1900-01-01', 100, '');
-        INSERT INTO AbonosC VALUES (%2, 1, 1, 1, '2024-03-05', 40, 60, 1, 1);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%2, 1, 1, 1, '2024-03-05', 40, 60, 1, 1);
         INSERT INTO VentasVendedor VALUES (1, 3, NULL);
         INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('R-1', '2024-01-01', 'A', 1, 100, 1)
     )").arg(credito).arg(abono));
@@ -441,9 +437,9 @@ TEST_P(Vistas, CuentasPorCobrarYComoSePagaron)
         INSERT INTO DocPago VALUES (6, 1, 666, '2024-04-01', '', 2);
         INSERT INTO CuentasC VALUES (1, %1, 2, '2024-03-01', 40, 1, '1900-01-01', 100, 'Venta 10');
         INSERT INTO CuentasC VALUES (2, %2, 2, '2024-03-01', 0, 1, '1900-01-01', 100, 'Venta 11');
-        INSERT INTO AbonosC VALUES (%3, 1, 1, 1, '2024-03-02', 30, 70, 3, 5);
-        INSERT INTO AbonosC VALUES (%4, 1, 1, 2, '2024-03-03', 20, 50, 3, 6);
-        INSERT INTO AbonosC VALUES (%5, 1, 1, 3, '2024-03-04', 10, 40, 1, 1);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%3, 1, 1, 1, '2024-03-02', 30, 70, 3, 5);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%4, 1, 1, 2, '2024-03-03', 20, 50, 3, 6);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%5, 1, 1, 3, '2024-03-04', 10, 40, 1, 1);
         INSERT INTO MovCaja VALUES (1, %5, 1, 1, 3, '2024-03-04', 'Abono', 1, 1);
         INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 3, 3, 1);
         INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 3, 6, 1);
@@ -480,7 +476,7 @@ TEST_P(Vistas, CuentasPorPagarDeComprasYNotasDeDebito)
         INSERT INTO CuentasP VALUES (1, %1, 1, '2024-03-01', 30, 2, '1900-01-01', 50, NULL);
         INSERT INTO NotasDebito VALUES (4, %2, 1, 77, 30, 0, 1, 1, 'Flete');
         INSERT INTO CuentasP VALUES (2, %2, 1, '2024-03-06', 30, 2, '1900-01-01', 30, NULL);
-        INSERT INTO AbonosP VALUES (%3, 1, 1, 9, '2024-03-07', 20, 30, 1, 1);
+        INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%3, 1, 1, 9, '2024-03-07', 20, 30, 1, 1);
         INSERT INTO MovCaja VALUES (1, %3, 1, 1, 9, '2024-03-07', 'Pago', 2, 1);
         INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 10, 10, 1);
         INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 0, 1, 10, 0, 1);

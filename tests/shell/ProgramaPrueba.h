@@ -15,6 +15,7 @@
 #include "support/AvisosPrueba.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/DialogosGuion.h"
+#include "support/MenuPrueba.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -104,16 +105,7 @@ inline void ElegirDelMenu(QPushButton* boton, const char* menu, const char* item
 {
     ASSERT_NE(boton, nullptr);
     QTest::mouseClick(boton, Qt::LeftButton);
-    QMenu* m = zelbo::Mnu().Menu(QString::fromLatin1(menu));
-    ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(m->isVisible());
-    QAction* a = zelbo::Mnu().Entrada(QString::fromLatin1(item));
-    ASSERT_TRUE(a && a->isVisible());
-    const QPoint punto = m->actionGeometry(a).center();
-    // Through the menu's window, as the windowing system delivers a click.
-    ASSERT_NE(m->windowHandle(), nullptr);
-    QTest::mouseMove(m->windowHandle(), punto);
-    QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, punto);
+    ElegirDelMenuAbierto(menu, item);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,5 +1,8 @@
 #include "support/OtraEstacion.h"
 
+#include <future>
+#include <thread>
+
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,6 +55,26 @@ bool OtraEstacion::esperarBloqueo()
     }
     error = "nadie esperó el bloqueo de la otra estación";
     return false;
+}
+
+std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion)
+{
+    std::promise<void> tomada;
+    std::future<void> listo = tomada.get_future();
+    std::string falla;
+    std::thread otra([&] {
+        OtraEstacion e(datos);
+        bool ok = e.error.empty()
+                  && e.ejecutar(datos.motor == zelbo::Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        for (const QString& s : sentencias) ok = ok && e.ejecutar(s);
+        tomada.set_value();
+        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+        if (!ok) falla = e.error;
+    });
+    listo.wait();
+    accion();
+    otra.join();
+    return falla;
 }
 
 } // namespace prueba

@@ -6,6 +6,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <string>
 
 namespace prueba {
@@ -29,5 +31,10 @@ private:
     QString nombre_;
     zelbo::Motor motor_;
 };
+
+/// A race another station wins: it opens a transaction and runs `sentencias` (taking their rows),
+/// then `accion` runs on this thread while the other station waits until `accion` waits for its
+/// locks and commits. Returns the other station's failure, empty when it had none.
+std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion);
 
 } // namespace prueba

@@ -3,16 +3,16 @@
 
 #include "core/Registro.h"
 #include "support/AvisosPrueba.h"
+#include "ui/Aplicacion.h"
 #include "ui/AvisosRed.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    zelbo::Aplicacion app(argc, argv);
     QTemporaryDir ajustes;
     zelbo::Registro::usarArchivo(ajustes.filePath(QStringLiteral("registro.ini")));
     // Station notices stay on this machine, on a port of this run's own, before any screen loads.

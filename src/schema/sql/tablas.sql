@@ -437,8 +437,9 @@ CREATE TABLE IF NOT EXISTS AbonosC (
     Saldo NUMERIC(19,4),
     TipoM SMALLINT,
     Estado INTEGER,
-    PRIMARY KEY (IdMov, IdCuenta)
+    {IDENTIDAD IdAbono}
 );
+CREATE INDEX IF NOT EXISTS ix_AbonosC_IdMov ON AbonosC (IdMov, IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosC_IdCuenta ON AbonosC (IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosC_Estado ON AbonosC (Estado);
 
@@ -466,8 +467,9 @@ CREATE TABLE IF NOT EXISTS AbonosP (
     Saldo NUMERIC(19,4),
     TipoM SMALLINT,
     Estado INTEGER,
-    PRIMARY KEY (IdMov, IdCuenta)
+    {IDENTIDAD IdAbono}
 );
+CREATE INDEX IF NOT EXISTS ix_AbonosP_IdMov ON AbonosP (IdMov, IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosP_IdCuenta ON AbonosP (IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosP_Estado ON AbonosP (Estado);
 

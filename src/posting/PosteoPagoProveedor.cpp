@@ -1,0 +1,210 @@
+#include "posting/PosteoPagoProveedor.h"
+
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "posting/PosteoConciliacion.h"
+#include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace zelbo::pagos {
+
+using namespace posteo;
+using namespace codigos;
+
+namespace {
+
+/// An amount as plain number text: no separators, no trailing zeros.
+QString TextoPlano(Dinero d)
+{
+    QString t = d.aTexto(4);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
+
+bool califica(const PagoProveedor& p, const CuentaPagar& c) { return p.todo || c.seleccion; }
+
+// Payables claimed per statement: well below the bound values either database accepts.
+constexpr int kLotePagar = 400;
+
+/// Takes every qualifying payable's row and compares what the screen showed with what is stored.
+void reclamarCuentas(const PagoProveedor& p)
+{
+    QVector<const CuentaPagar*> cuentas;
+    for (const CuentaPagar& c : p.cuentas)
+        if (califica(p, c)) cuentas << &c;
+    for (qsizetype i = 0; i < cuentas.size(); i += kLotePagar) {
+        const qsizetype n = std::min<qsizetype>(kLotePagar, cuentas.size() - i);
+        QString marcas;
+        QVariantList claves;
+        QHash<int, const CuentaPagar*> porClave;
+        for (qsizetype k = i; k < i + n; ++k) {
+            marcas += k == i ? QStringLiteral("?") : QStringLiteral(",?");
+            claves << cuentas[k]->idCuenta;
+            porClave.insert(cuentas[k]->idCuenta, cuentas[k]);
+        }
+        // Taking the rows first makes a second station's payment wait for this one's end.
+        if (Ejecutar(QStringLiteral("UPDATE CuentasP SET Saldo = Saldo WHERE TipoM = ? AND IdCuenta IN (") + marcas + QLatin1Char(')'),
+                     QVariantList{TiposCuenta::PorPagar} + claves)
+            != porClave.size())
+            Rechazar(kCuentasCambiadas);
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT c.IdCuenta, c.Saldo, (SELECT ROUND(SUM(a.Abono), 4) FROM AbonosP a WHERE a.IdCuenta = c.IdCuenta "
+                                                 "AND a.TipoM = ?) FROM CuentasP c WHERE c.IdCuenta IN (")
+                                      + marcas + QLatin1Char(')'),
+                                  QVariantList{EstadosAbonoProveedor::EnCobro} + claves);
+        while (q.next()) {
+            const CuentaPagar* c = porClave.value(q.value(0).toInt());
+            if (!c || Dinero::desdeVariant(q.value(1)).redondeado(4) != c->saldo
+                || Dinero::desdeVariant(q.value(2)).redondeado(4) != c->enCobro)
+                Rechazar(kCuentasCambiadas);
+        }
+    }
+}
+
+void insertarAbono(int idMov, int idCuenta, int idDocRg, qint64 nDoc, const QDate& fecha, Dinero abono, Dinero saldo, int tipoM,
+                   int estado)
+{
+    Ejecutar(QStringLiteral("INSERT INTO AbonosP(IdMov,IdCuenta,IdDocRg,NDoc,Fecha,Abono,Saldo,TipoM,Estado) VALUES(?,?,?,?,?,?,?,?,?)"),
+             {idMov, idCuenta, idDocRg, nDoc, fecha, abono.aVariant(), saldo.aVariant(), tipoM, estado});
+}
+
+void bajarCuenta(int idCuenta, Dinero monto)
+{
+    Ejecutar(QStringLiteral("UPDATE CuentasP SET Saldo = ROUND(Saldo - ?, 4) WHERE IdCuenta = ?"), {monto.aVariant(), idCuenta});
+}
+
+/// The discount reaches only what is not in collection, so that settling a cheque later never
+/// takes a payable below zero.
+void repartirDescuento(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov)
+{
+    Dinero queda = p.descuento;
+    for (CuentaPagar& c : cuentas) {
+        if (queda <= Dinero()) break;
+        if (!califica(p, c)) continue;
+        const Dinero libre = c.saldo - c.enCobro;
+        const Dinero aplicado = std::min(queda, libre);
+        if (aplicado <= Dinero()) continue;
+        c.saldo -= aplicado;
+        queda -= aplicado;
+        bajarCuenta(c.idCuenta, aplicado);
+        insertarAbono(idMov, c.idCuenta, 1, 0, p.fecha, aplicado, c.saldo, EstadosAbonoProveedor::Descuento, AbonoEstado::PagoDirecto);
+    }
+    if (queda > Dinero()) Rechazar(QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados"));
+}
+
+/// Spreads `monto` (dollars when `moneda` is 1: each payable converts what is left at its own
+/// rate) and returns the description naming the payables it reached.
+QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov, Dinero monto, int estado, int moneda)
+{
+    QString descripcion = QStringLiteral("Pago de ") + TextoPlano(p.abono) + QStringLiteral(" al proveedor ") + p.proveedor;
+    for (CuentaPagar& c : cuentas) {
+        if (monto <= Dinero()) break;
+        if (!califica(p, c)) continue;
+        const Dinero disponible = c.saldo - c.enCobro;
+        const Dinero local = moneda != 0 ? (monto * c.tc).redondeado(2) : monto;
+        const Dinero aplicado = std::min(local, disponible);
+        if (aplicado <= Dinero()) continue;
+        if (moneda != 0) monto = aplicado == local ? Dinero() : (monto - aplicado / c.tc).redondeado(4);
+        else monto -= aplicado;
+        const bool enCobro = estado != AbonoEstado::PagoDirecto;
+        insertarAbono(idMov, c.idCuenta, p.idDocRg, p.nDoc, p.fecha, aplicado, c.saldo - aplicado,
+                      enCobro ? EstadosAbonoProveedor::EnCobro : EstadosAbonoProveedor::Cancelado, estado);
+        if (!enCobro) bajarCuenta(c.idCuenta, aplicado);
+        c.saldo -= aplicado;
+        descripcion += QStringLiteral(", ") + c.documento + QStringLiteral(" No.") + QString::number(c.nDoc);
+    }
+    return descripcion;
+}
+
+int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& texto, int accion)
+{
+    Transaccion t;
+    const int idMov = RegistrarMovimiento(QStringLiteral("10"), texto);
+    // One bank movement per account, in the order the accounts first appear.
+    QList<int> cuentas;
+    for (const DocumentoProveedor& d : docs)
+        if (!cuentas.contains(d.idCuenta)) cuentas << d.idCuenta;
+    for (int idCuenta : cuentas) {
+        Conciliacion c;
+        c.idCuenta = idCuenta;
+        c.clase = ClaseDocumento::Emitidos;
+        c.estado = EstadosDocPago::EnCobro;
+        c.accion = accion;
+        c.fecha = fecha;
+        c.descripcion = texto;
+        c.idMov = idMov;
+        c.idPago = FormasPago::Cheque;
+        for (const DocumentoProveedor& d : docs)
+            if (d.idCuenta == idCuenta) c.documentos << DocumentoConciliar{d.idDocPago, d.idPago, d.monto};
+        PostearConciliacion(c);
+    }
+    t.confirmar();
+    return idMov;
+}
+
+} // namespace
+
+ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& p)
+{
+    for (const Cheque& c : p.cheques)
+        if (c.Monto <= Dinero()) Rechazar(QStringLiteral("Monto de Cheque"));
+    for (const Efectivo& e : p.efectivo)
+        if (e.Monto <= Dinero()) Rechazar(QStringLiteral("¿Monto?"));
+    for (const NotaCredito& n : p.notas)
+        if (n.Monto <= Dinero()) Rechazar(QStringLiteral("Monto a Liquidar"));
+    if (p.descuento < Dinero()) Rechazar(QStringLiteral("Descuento mayor a total."));
+
+    Transaccion t;
+    reclamarCuentas(p);
+    ResultadoPagoProveedor r;
+    QString tablas = QStringLiteral("6");
+    if (p.conCheques) tablas += QStringLiteral(",12");
+    if (p.conEfectivo) tablas += QStringLiteral(",9");
+    r.idMov = RegistrarMovimiento(tablas, QStringLiteral("Abono a Proveedor ") + p.proveedor);
+
+    QVector<Cheque> cheques = p.cheques;
+    Dinero totalCheques;
+    for (const ItemPago& item : p.lista) {
+        if (item.id == 0) continue;
+        for (Cheque& c : cheques)
+            if (c.Id == item.id) c.IdDocPago = EmitirCheque(r.idMov, c);
+        for (const Efectivo& e : p.efectivo)
+            if (e.Id == item.id) EgresarEfectivo(r.idMov, e);
+        for (const NotaCredito& n : p.notas)
+            if (n.Id == item.id) UsarNota(r.idMov, n);
+    }
+    for (const Cheque& c : cheques) totalCheques += c.Monto;
+
+    QVector<CuentaPagar> cuentas = p.cuentas;
+    if (p.descuento > Dinero()) repartirDescuento(p, cuentas, r.idMov);
+    if (!totalCheques.esCero()) {
+        for (const Cheque& c : cheques)
+            if (c.IdDocPago != 0) r.descripcion = distribuir(p, cuentas, r.idMov, c.Monto, c.IdDocPago, c.Moneda);
+        if (p.abono - totalCheques > Dinero())
+            r.descripcion = distribuir(p, cuentas, r.idMov, p.abono - totalCheques, AbonoEstado::PagoDirecto, 0);
+    } else {
+        r.descripcion = distribuir(p, cuentas, r.idMov, p.abono, AbonoEstado::PagoDirecto, 0);
+    }
+    Ejecutar(QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {r.descripcion, r.idMov});
+    t.confirmar();
+    for (const ItemPago& item : p.lista)
+        for (const Cheque& c : cheques)
+            if (item.id != 0 && c.Id == item.id) r.cheques << DatosImpresion(c);
+    return r;
+}
+
+int AnularDocumentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& proveedor)
+{
+    return documentosProveedor(docs, fecha, QStringLiteral("Anulación de documentos a proveedor ") + proveedor, 1);
+}
+
+int CobrarDocumentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& proveedor)
+{
+    return documentosProveedor(docs, fecha, QStringLiteral("Cancelación de pago a proveedor ") + proveedor, 3);
+}
+
+} // namespace zelbo::pagos
