@@ -1,14 +1,16 @@
 #include "core/Avisos.h"
 
 #include <QDebug>
-#include <QDialog>
+
+#include <stdexcept>
 
 namespace zelbo {
 
 namespace {
 
 // Without a user interface (a tool run, a test that installed nothing) the first button
-// stands as the answer, and the text still reaches the log.
+// stands as the answer, and the text still reaches the log. A modal screen has no answer to
+// stand in for it, so it stops the operation instead of going on with a made-up one.
 class DialogosSinPantalla final : public ServicioDialogos {
 public:
     int mensaje(const QString& texto, int estilo, const QString& titulo) override
@@ -25,7 +27,11 @@ public:
     void progresoMostrar(const QString&) override {}
     void progresoValor(int) override {}
     void progresoCerrar() override {}
-    int modal(QDialog& dialogo) override { return dialogo.exec(); }
+    int modal(QDialog&) override
+    {
+        throw std::logic_error("A modal screen needs the dialog service of the user interface "
+                               "(InstalarDialogosReales) or a scripted one");
+    }
 };
 
 ServicioDialogos*& actual()

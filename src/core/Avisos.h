@@ -57,7 +57,9 @@ public:
 };
 
 /// Installs the service every dialog call goes through; nullptr returns to the default,
-/// which answers every message with its first button and shows no progress.
+/// which answers every message with its first button, shows no progress and throws
+/// std::logic_error for a modal screen. The program installs the real one with
+/// InstalarDialogosReales (ui/Dialogos.h).
 void InstalarDialogos(ServicioDialogos* servicio);
 ServicioDialogos& Dialogos();
 

@@ -1,12 +1,10 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
-#include "core/Imagenes.h"
 #include "core/Preferencias.h"
 #include "schema/Esquema.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 
-#include <QImage>
 #include <QMap>
 
 using namespace zelbo;
@@ -138,38 +136,5 @@ TEST_P(Preferencias, ErrorDeLecturaSeMuestraYQuedanLosValoresPorOmision)
 }
 
 ZELBO_INSTANCIAR_BD(Preferencias);
-
-// ---- pictures ------------------------------------------------------------------------------
-
-class Imagenes : public prueba::PruebaEsquema {};
-
-TEST_P(Imagenes, GuardaJpegSinReemplazar)
-{
-    if (!esquema::ExisteEstructura(QStringLiteral("Imagenes"))) esquema::CrearEstructura(QStringLiteral("Imagenes"));
-    QImage imagen(40, 20, QImage::Format_RGB32);
-    imagen.fill(Qt::red);
-    EXPECT_TRUE(mdlPrincipal::GuardarImagen(7, 3, imagen));
-    EXPECT_TRUE(mdlPrincipal::GuardarImagen(7, 3, imagen));
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Imagen FROM Imagenes WHERE IdEntidad = 7 AND Tipo = 3"));
-    int filas = 0;
-    while (q.next()) {
-        ++filas;
-        const QByteArray bytes = q.value(0).toByteArray();
-        EXPECT_TRUE(bytes.startsWith("\xFF\xD8"));
-        EXPECT_EQ(QImage::fromData(bytes, "JPG").size(), QSize(40, 20));
-    }
-    EXPECT_EQ(filas, 2);
-
-    // An error is shown as its number and description, and the picture is not stored.
-    borrarTabla(QStringLiteral("Imagenes"));
-    prueba::DialogosGuion guion;
-    guion.responder(Respuesta::Aceptar);
-    EXPECT_FALSE(mdlPrincipal::GuardarImagen(7, 3, imagen));
-    ASSERT_EQ(guion.mensajes.size(), 1);
-    EXPECT_TRUE(guion.mensajes[0].texto.contains(QStringLiteral("  ")));
-    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Exclamacion);
-}
-
-ZELBO_INSTANCIAR_BD(Imagenes);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace zelbo;
 
@@ -334,6 +335,18 @@ TEST(GuionTest, DialogoInesperadoFallaConSuTextoSinEsperar)
 } // namespace
 
 namespace {
+
+// With no service installed (a tool, a server-side job) a message takes its first button and
+// a modal screen is refused rather than run, so nothing waits for a user who is not there.
+TEST(DialogosRealesTest, SinServicioNoAbrePantalla)
+{
+    InstalarDialogos(nullptr);
+    EXPECT_EQ(MostrarMensaje(QStringLiteral("¿Imprimir?"), Estilo::SiNo, QStringLiteral("Ventas")), Respuesta::Si);
+    QDialog dialogo;
+    EXPECT_THROW(MostrarModal(dialogo), std::logic_error);
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
 // The program's own service: real windows, answered here by keys sent once they are up.
 TEST(DialogosRealesTest, MensajeYProgresoEnVentanasReales)
