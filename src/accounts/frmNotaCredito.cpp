@@ -152,44 +152,11 @@ notas::NotaCredito frmNotaCredito::Nota() const
             txtRazon->text(), QString()};
 }
 
-void frmNotaCredito::Guardar()
-{
-    const QString d = (lblNuevo ? QStringLiteral("Creación de Nota de Crédito ") : QStringLiteral("Actualización de Nota de Crédito "))
-                      + QStringLiteral(" No. ") + QString::number(EnteroDeCampo(txtNum));
-    Transaccion t;
-    int idMov = llnIdMov;
-    if (idMov == 0) idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas), d);
-    int idDoc = lnIdDoc;
-    if (lblNuevo) idDoc = notas::GuardarNotaCredito(idMov, Nota());
-    else notas::CambiarNotaCredito(lnIdDoc, Nota());
-    t.confirmar();
-    llnIdMov = idMov;
-    lnIdDoc = idDoc;
-}
+void frmNotaCredito::Guardar() { GuardarCredito(lnIdDoc, Nota()); }
 
 void frmNotaCredito::btnAceptar_Click()
 {
-    if (!lblSave) {
-        if (SegundoPlano)
-            MostrarMensaje(txtProveedor->text().trimmed().isEmpty() || !lblNuevo ? QStringLiteral("¿Proveedor?")
-                                                                                  : QStringLiteral("¿Número de Nota de Crédito?"),
-                           Estilo::Informacion, QStringLiteral("Nota de Crédito"));
-        txtProveedor->setFocus();
-        return;
-    }
-    try {
-        if (!ValidarNota()) return;
-        if (SegundoPlano) {
-            hide();
-            accept();
-            return;
-        }
-        Guardar();
-    } catch (const ErrorBaseDatos& e) {
-        MostrarError(e);
-        return;
-    }
-    Guardada(QStringLiteral("Nota de Crédito ingresada con éxito."), QStringLiteral("Nota de Crédito"));
+    AceptarCredito(QStringLiteral("¿Proveedor?"), txtProveedor, [this] { return ValidarNota(); }, [this] { Guardar(); });
 }
 
 void frmNotaCredito::btnEliminar_Click()

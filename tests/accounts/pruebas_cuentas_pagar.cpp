@@ -8,6 +8,7 @@
 #include "accounts/frmECaja.h"
 #include "accounts/frmNotaDebito.h"
 #include "accounts/frmPagoNtCredito.h"
+#include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "sales/frmDesc.h"
@@ -430,6 +431,45 @@ TEST_P(CuentasPagarPrueba, CuentaCambiadaEnOtraEstacion)
     EXPECT_EQ(g.mensajes.last().titulo, QStringLiteral("Error"));
     EXPECT_EQ(ops::balanceCaja(1), D("1000"));
     EXPECT_EQ(f->txtSaldo->text(), QStringLiteral("Q 500.00"));
+}
+
+// Due date, purchase notes and rate changed in the grid: a value that is no date is put back
+// unasked; No puts the old value back and writes nothing; Yes writes it with its '7' row, and a
+// new rate shows the dollar balance again.
+TEST_P(CuentasPagarPrueba, EdicionesEnLaCuadricula)
+{
+    compra(1, "800", QDate(2099, 1, 1), 8);
+    blDolares = true;
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    auto editar = [this](int col, const QString& t) { f->rsCuentas->setData(f->rsCuentas->index(0, col), t); };
+    auto fechaV = [] { return LeerFecha(ValorSql(QStringLiteral("SELECT FechaV FROM CuentasP WHERE IdCuenta = 1"))); };
+
+    editar(frmCuentasP::cFechaV, QStringLiteral("xx"));
+    EXPECT_TRUE(g.mensajes.isEmpty());
+    EXPECT_EQ(celda(0, frmCuentasP::cFechaV), QStringLiteral("01/01/2099"));
+
+    g.responder(Respuesta::No);
+    editar(frmCuentasP::cFechaV, QStringLiteral("15/03/2026"));
+    ASSERT_EQ(g.mensajes.size(), 1);
+    EXPECT_EQ(g.mensajes[0].texto, QStringLiteral("¿Desea cambiar la fecha de pago\rpara esta cuenta?"));
+    EXPECT_EQ(celda(0, frmCuentasP::cFechaV), QStringLiteral("01/01/2099"));
+    EXPECT_EQ(fechaV(), QDate(2099, 1, 1));
+
+    g.responder(Respuesta::Si);
+    editar(frmCuentasP::cFechaV, QStringLiteral("15/03/2026"));
+    EXPECT_EQ(fechaV(), QDate(2026, 3, 15));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE Tablas = '7'")).toString(),
+              QStringLiteral("Modificacion fecha de pago Factura No. 101 del 01/01/2099 al 15/03/2026"));
+
+    g.responder(Respuesta::Si).responder(Respuesta::Si);
+    editar(frmCuentasP::cNotas, QString());
+    editar(frmCuentasP::cTC, QStringLiteral("10"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM Compras WHERE IdCompra = 1")).toString(), QString());
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT TC FROM Compras WHERE IdCompra = 1")).toDouble(), 10.0);
+    EXPECT_EQ(celda(0, frmCuentasP::cSaldoD), QStringLiteral("Q 80.00"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '7'")), 3);
 }
 
 template <class T> T* visible()
