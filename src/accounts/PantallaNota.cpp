@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "posting/PosteoSql.h"
 #include "purchasing/DocumentoPlantilla.h"
+#include "schema/Codigos.h"
 #include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
@@ -208,6 +209,48 @@ void PantallaNota::Guardada(const QString& mensaje, const QString& titulo)
     MostrarMensaje(mensaje, Estilo::Informacion, titulo);
     Inicio();
     txtNum->setFocus();
+}
+
+void PantallaNota::GuardarCredito(int& idDoc, const notas::NotaCredito& n)
+{
+    const QString d = (lblNuevo ? QStringLiteral("Creación de Nota de Crédito ") : QStringLiteral("Actualización de Nota de Crédito "))
+                      + QStringLiteral(" No. ") + QString::number(n.nDoc);
+    Transaccion t;
+    int idMov = llnIdMov;
+    if (idMov == 0) idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas), d);
+    int id = idDoc;
+    if (lblNuevo) id = notas::GuardarNotaCredito(idMov, n);
+    else notas::CambiarNotaCredito(idDoc, n);
+    t.confirmar();
+    llnIdMov = idMov;
+    idDoc = id;
+}
+
+void PantallaNota::AceptarCredito(const QString& quien, QWidget* campo, const std::function<bool()>& validar,
+                                  const std::function<void()>& guardar)
+{
+    if (!lblSave) {
+        if (SegundoPlano)
+            MostrarMensaje(campo->property("text").toString().trimmed().isEmpty() || !lblNuevo
+                               ? quien
+                               : QStringLiteral("¿Número de Nota de Crédito?"),
+                           Estilo::Informacion, QStringLiteral("Nota de Crédito"));
+        campo->setFocus();
+        return;
+    }
+    try {
+        if (!validar()) return;
+        if (SegundoPlano) {
+            hide();
+            accept();
+            return;
+        }
+        guardar();
+    } catch (const ErrorBaseDatos& e) {
+        MostrarError(e);
+        return;
+    }
+    Guardada(QStringLiteral("Nota de Crédito ingresada con éxito."), QStringLiteral("Nota de Crédito"));
 }
 
 void PantallaNota::btnCancelar_Click()

@@ -6,6 +6,7 @@
 
 #include "accounts/NotasClientes.h"
 #include "core/Conexion.h"
+#include "posting/PosteoNotas.h"
 #include "ui/MarcoDocumento.h"
 
 #include <QDialog>
@@ -95,6 +96,14 @@ protected:
                       const std::function<QString(const ErrorBaseDatos&)>& titulo);
     /// After an interactive save: the success message, and a new note.
     void Guardada(const QString& mensaje, const QString& titulo);
+    /// Stores credit note `n`: a new one (its key into `idDoc`) or the stored `idDoc` changed,
+    /// under a '27' row of its own only while `llnIdMov` is 0. Throws ErrorBaseDatos.
+    void GuardarCredito(int& idDoc, const notas::NotaCredito& n);
+    /// Aceptar of a credit note: with nothing to save, in background use, asks for `quien`
+    /// ("¿Cliente?") or the number, and the focus goes to `campo`; else the checks, then hidden in
+    /// background use or saved with `guardar` and announced.
+    void AceptarCredito(const QString& quien, QWidget* campo, const std::function<bool()>& validar,
+                        const std::function<void()>& guardar);
 
     /// Enter in the screen's own fields; true when it took the key.
     virtual bool Enter(QObject* campo) = 0;

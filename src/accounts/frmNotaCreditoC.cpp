@@ -163,44 +163,11 @@ bool frmNotaCreditoC::ValidarNota()
     return Validar(d, notas::ValidarNotaCredito);
 }
 
-void frmNotaCreditoC::Guardar()
-{
-    const QString d = (lblNuevo ? QStringLiteral("Creación de Nota de Crédito ") : QStringLiteral("Actualización de Nota de Crédito "))
-                      + QStringLiteral(" No. ") + QString::number(EnteroDeCampo(txtNum));
-    Transaccion t;
-    int idMov = llnIdMov;
-    if (idMov == 0) idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas), d);
-    int idDoc = llnIdNotaCredito;
-    if (lblNuevo) idDoc = notas::GuardarNotaCredito(idMov, Nota());
-    else notas::CambiarNotaCredito(llnIdNotaCredito, Nota());
-    t.confirmar();
-    llnIdMov = idMov;
-    llnIdNotaCredito = idDoc;
-}
+void frmNotaCreditoC::Guardar() { GuardarCredito(llnIdNotaCredito, Nota()); }
 
 void frmNotaCreditoC::btnAceptar_Click()
 {
-    if (!lblSave) {
-        if (SegundoPlano)
-            MostrarMensaje(txtCliente->text().trimmed().isEmpty() || !lblNuevo ? QStringLiteral("¿Cliente?")
-                                                                                : QStringLiteral("¿Número de Nota de Crédito?"),
-                           Estilo::Informacion, QStringLiteral("Nota de Crédito"));
-        txtCliente->setFocus();
-        return;
-    }
-    try {
-        if (!ValidarNota()) return;
-        if (SegundoPlano) {
-            hide();
-            accept();
-            return;
-        }
-        Guardar();
-    } catch (const ErrorBaseDatos& e) {
-        MostrarError(e);
-        return;
-    }
-    Guardada(QStringLiteral("Nota de Crédito ingresada con éxito."), QStringLiteral("Nota de Crédito"));
+    AceptarCredito(QStringLiteral("¿Cliente?"), txtCliente, [this] { return ValidarNota(); }, [this] { Guardar(); });
 }
 
 void frmNotaCreditoC::btnEliminar_Click()

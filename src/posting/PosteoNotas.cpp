@@ -81,13 +81,26 @@ void CambiarNotaCredito(int idDoc, const NotaCredito& n)
     int cambiadas = 0;
     posteo::EscribirUnico(
         [&] {
+            if (n.tipo == TiposNota::Proveedor) {
+                // A supplier note's state follows its amounts: spent once nothing is left of it,
+                // open again when its amount rises above what was applied.
+                cambiadas = posteo::ejecutar(
+                    QStringLiteral("UPDATE NotasCredito SET Monto = ?, Razon = ?, NDoc = ?, "
+                                   "Estado = CASE WHEN ROUND(COALESCE(Liquidado, 0), 4) >= ? THEN %1 ELSE %2 END "
+                                   "WHERE IdDoc = ? AND Estado IN (%2, %1) AND ROUND(COALESCE(Liquidado, 0), 4) <= ?")
+                        .arg(EstadosNota::Liquidada)
+                        .arg(EstadosNota::Abierta),
+                    {n.monto.aVariant(), n.razon, n.nDoc, n.monto.aVariant(), idDoc, n.monto.aVariant()});
+                return;
+            }
             cambiadas = posteo::ejecutar(QStringLiteral("UPDATE NotasCredito SET Monto = ?, Razon = ?, NDoc = ? WHERE IdDoc = ? AND Estado = ? "
                                                         "AND ROUND(COALESCE(Liquidado, 0), 4) <= ?"),
                                          {n.monto.aVariant(), n.razon, n.nDoc, idDoc, EstadosNota::Abierta, n.monto.aVariant()});
         },
         revisar);
     if (cambiadas != 1) {
-        if (posteo::valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE IdDoc = ? AND Estado = ?"), {idDoc, EstadosNota::Abierta})
+        if (posteo::valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE IdDoc = ? AND (Estado = ? OR (Estado = ? AND Tipo = ?))"),
+                          {idDoc, EstadosNota::Abierta, EstadosNota::Liquidada, TiposNota::Proveedor})
                 .isValid())
             Rechazar(QStringLiteral("Monto menor a Liquidado"));
         Rechazar(QStringLiteral("La nota de crédito No. ") + QString::number(n.nDoc) + QStringLiteral(" ya no está abierta."));

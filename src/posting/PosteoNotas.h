@@ -61,7 +61,8 @@ QString RevisarNumeroDebito(int tipo, int id, qint64 nDoc, int idDoc = 0);
 /// Stores a new credit note (open, nothing applied) under `idMov`; returns its `IdDoc`.
 int GuardarNotaCredito(int idMov, const NotaCredito& n);
 /// Changes the amount, reason and number of the stored note `idDoc`. Refused when the note is no
-/// longer open or has applied more than the new amount ("Monto menor a Liquidado").
+/// longer open or has applied more than the new amount ("Monto menor a Liquidado"). A supplier's
+/// note may also be spent; its state then follows the amounts (spent when nothing is left).
 void CambiarNotaCredito(int idDoc, const NotaCredito& n);
 /// Deletes the note `idDoc`, which must be open with nothing applied, logging '12' with
 /// `descripcion`; what the note's own movement took from other notes (the credit balance a note

@@ -93,6 +93,7 @@ protected:
     {
         RegistrarBuscarEnLista({});
         RegistrarElegirNotaCredito(codigos::TiposNota::Cliente, {});
+        RegistrarElegirNotaCredito(codigos::TiposNota::Proveedor, {});
         RegistrarImprimirPlantilla({});
         OlvidarPantallas();
         DescargarMnu();
@@ -272,7 +273,8 @@ TEST_P(NotasClientes, ElegidaEnSegundoPlanoYGuardadaPorElLlamador)
     NotaCreditoElegida otra;
     EXPECT_FALSE(ElegirNotaCredito(2, QStringLiteral("5.00"), QStringLiteral("Anticipo"), otra));
     EXPECT_EQ(otra.id, 0);
-    // No chooser of supplier notes is registered here: the kinds stay apart.
+    // Without the chooser of supplier notes the kinds stay apart: the client's never answers for it.
+    RegistrarElegirNotaCredito(codigos::TiposNota::Proveedor, {});
     guion.responder(Respuesta::Aceptar);
     EXPECT_FALSE(ElegirNotaCredito(1, QStringLiteral("5.00"), QStringLiteral("x"), otra));
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El diálogo de notas de crédito no está disponible."));

@@ -1,0 +1,595 @@
+// The payables screen driven as a user drives it: the supplier looked up with Enter, payables
+// marked, methods added through the add menu and their dialogs, F10; and the cheques in
+// collection settled or annulled on "Detalle".
+
+#include "accounts/PantallasCuentas.h"
+#include "accounts/frmCheques.h"
+#include "accounts/frmCuentasP.h"
+#include "accounts/frmECaja.h"
+#include "accounts/frmNotaDebito.h"
+#include "accounts/frmPagoNtCredito.h"
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "sales/frmDesc.h"
+#include "shell/PantallasMenu.h"
+#include "shell/frmMnu.h"
+#include "support/DialogosGuion.h"
+#include "support/MenuPrueba.h"
+#include "support/EsquemaPrueba.h"
+#include "support/OperacionesPrueba.h"
+#include "ui/EntradasDialogo.h"
+#include "ui/frmMenu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <deque>
+
+using namespace zelbo;
+namespace ops = prueba::ops;
+
+namespace {
+
+Dinero D(const char* t) { return Dinero::desdeTexto(QString::fromLatin1(t)); }
+Dinero saldoCuenta(int id) { return ops::dinero(QStringLiteral("SELECT Saldo FROM CuentasP WHERE IdCuenta = ?"), {id}); }
+
+enum Opcion { kEfectivo = 0, kCheque = 1, kDescuento = 2, kNota = 3 };
+
+class CuentasPagarPrueba : public prueba::PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        sgIdUsuario = 1;
+        blDolares = false;
+        EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Ferretería Sur', 1), "
+                                   "(2, 'Papelera Norte', 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES "
+                                   "(2, 1, 'Factura', 1, 1), (3, 1, 'Recibo', 0, 1)"));
+        ops::caja(1, QStringLiteral("Caja 1"), D("1000"));
+        ops::cuenta(1, QStringLiteral("Banco A"), D("2000"));
+        RegistrarBuscarEnLista([this](quint8 tipo, const QString& texto, int& id) {
+            ++busquedas;
+            EXPECT_EQ(tipo, 1);
+            id = texto.startsWith(QStringLiteral("Ferre")) ? 1 : texto.startsWith(QStringLiteral("Pape")) ? 2 : 0;
+            return id == 1 ? QStringLiteral("Ferretería Sur") : id == 2 ? QStringLiteral("Papelera Norte") : texto;
+        });
+        RegistrarDialogoEgresoCaja([this](QVariantList& d) { return responder(d); });
+        RegistrarDialogoCheque([this](QVariantList& d) { return responder(d); });
+        RegistrarImprimirCheque([this](const QVariantList& d) {
+            // The success message comes after the commit: a cheque printed before it would
+            // leave paper for a payment that may roll back.
+            EXPECT_FALSE(Transaccion::enCurso());
+            EXPECT_TRUE(guion && !guion->mensajes.isEmpty()
+                        && guion->mensajes.last().texto == QStringLiteral("Abono ingresado con éxito."));
+            impresos << d;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        if (!fDelMenu) delete f;
+        OlvidarPantallas();
+        DescargarMnu();
+        DescargarDialogoEgresoCaja();
+        RegistrarElegirNotaCredito(1, {});
+        RegistrarElegirNotaCredito(2, {});
+        RegistrarNotaCreditoProveedor({});
+        RegistrarBuscarEnLista({});
+        RegistrarDialogoEgresoCaja({});
+        RegistrarDialogoCheque({});
+        RegistrarImprimirCheque({});
+        blDolares = false;
+        PruebaEsquema::TearDown();
+    }
+
+    /// A purchase's open payable of supplier `prov`.
+    void compra(int id, const char* saldo, QDate fechaV = QDate(2099, 1, 1), double tc = 1, int prov = 1)
+    {
+        const int mov = ops::movimiento(QStringLiteral("Compra"));
+        EjecutarSql(QStringLiteral("INSERT INTO Compras (IdCompra, IdMov, IdProveedor, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado, TC, "
+                                   "Valor1) VALUES (?, ?, ?, 2, ?, ?, ?, 0, 1, ?, 'nota')"),
+                    {id, mov, prov, 100 + id, QDate(2026, 1, id), D(saldo).aVariant(), tc});
+        EjecutarSql(QStringLiteral("INSERT INTO CuentasP (IdCuenta, IdMov, IdProveedor, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
+                                   "VALUES (?, ?, ?, ?, ?, 2, ?, ?, 'Compra')"),
+                    {id, mov, prov, QDate(2026, 1, id), D(saldo).aVariant(), fechaV, D(saldo).aVariant()});
+    }
+
+    frmCuentasP* abrir(const char* proveedor = "Ferre")
+    {
+        if (!f) f = new frmCuentasP;
+        f->show();
+        f->txtProveedor->setText(QString::fromLatin1(proveedor));
+        f->txtProveedor->setFocus();
+        QTest::keyClick(f->txtProveedor, Qt::Key_Return);
+        return f;
+    }
+    void marcar(int fila) { f->MarcarCuenta(fila, true); }
+
+    /// The next cash or cheque dialog: sees what was proposed, answers with `datos` (or cancels).
+    void dialogo(QVariantList datos, bool acepta = true) { respuestas.push_back({std::move(datos), acepta}); }
+    bool responder(QVariantList& d)
+    {
+        EXPECT_FALSE(respuestas.empty());
+        if (respuestas.empty()) return false;
+        auto [datos, acepta] = respuestas.front();
+        respuestas.pop_front();
+        propuestas << Dinero::desdeVariant(d.value(5));
+        referencias << d.value(4).toString();
+        if (!acepta) return false;
+        for (int i = 0; i < datos.size(); ++i)
+            if (datos[i].isValid()) d[i] = datos[i];
+        return true;
+    }
+    /// Chooses option `o` in the add menu, opened with Ctrl and the keypad's plus; `dialogo`
+    /// answers the method's own dialog when it is a screen.
+    void agregar(int o, std::function<int(QDialog&)> dialogo = {})
+    {
+        guion->alAbrir([o](QDialog& d) {
+            QTest::mouseClick(static_cast<frmMenu&>(d).optOpcion(o), Qt::LeftButton);
+            return d.result();
+        });
+        if (dialogo) guion->alAbrir(std::move(dialogo));
+        QTest::keyClick(f->lstDocPago, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    }
+    void efectivo(const char* monto) { dialogo({1, QDate(2026, 3, 1), 0, QVariant(), 1, D(monto).aVariant()}), agregar(kEfectivo); }
+    void cheque(const char* monto, qint64 numero = 77)
+    {
+        dialogo({1, QDate(2026, 3, 1), numero, QVariant(), QVariant(), D(monto).aVariant()});
+        agregar(kCheque);
+    }
+    void descuento(const char* monto)
+    {
+        agregar(kDescuento, [monto](QDialog& d) {
+            auto& desc = static_cast<frmDesc&>(d);
+            desc.txtDesc->setText(QString::fromLatin1(monto));
+            QTest::keyClick(desc.txtDesc, Qt::Key_Return);
+            return d.result();
+        });
+    }
+    void f10() { QTest::keyClick(f->txtAbono, Qt::Key_F10); }
+    QStringList entradas() const
+    {
+        QStringList r;
+        for (int i = 0; i < f->lstDocPago->count(); ++i) r << f->lstDocPago->item(i)->text();
+        return r;
+    }
+    QString celda(int fila, int col) const { return f->rsCuentas->item(fila, col)->text(); }
+
+    prueba::DialogosGuion* guion = nullptr;
+    frmCuentasP* f = nullptr;
+    bool fDelMenu = false; ///< the menu owns the screen
+    int busquedas = 0;
+    std::deque<std::pair<QVariantList, bool>> respuestas;
+    QList<Dinero> propuestas;
+    QStringList referencias;
+    QList<QVariantList> impresos;
+};
+
+// A name that matches nothing says so with the text typed; the supplier's payables come in with
+// empty 1900 due dates, payments in force (collection and discounts, not annulled ones) in
+// "Abonos", overdue ones in red; Enter with a supplier loaded looks up nothing.
+TEST_P(CuentasPagarPrueba, BusquedaYCarga)
+{
+    compra(1, "600", QDate(1900, 1, 1));
+    compra(2, "700", QDate(2020, 5, 1));
+    ops::abono(QStringLiteral("AbonosP"), 0, 1, D("50"), D("600"), 0);
+    ops::abono(QStringLiteral("AbonosP"), 0, 1, D("30"), D("600"), 3);
+    ops::abono(QStringLiteral("AbonosP"), 0, 1, D("20"), D("600"), 4, 999);
+    prueba::DialogosGuion g;
+    guion = &g;
+    g.responder(1);
+    abrir("zz");
+    ASSERT_EQ(g.mensajes.size(), 1);
+    EXPECT_EQ(g.mensajes[0].texto, QStringLiteral("No existe el proveedor\rzz"));
+    EXPECT_EQ(f->txtProveedor->property("Tag").toString(), QStringLiteral("0"));
+
+    f->txtProveedor->setText(QStringLiteral("Ferre"));
+    QTest::keyClick(f->txtProveedor, Qt::Key_Return);
+    ASSERT_EQ(f->rsCuentas->rowCount(), 2);
+    EXPECT_EQ(celda(0, frmCuentasP::cFechaV), QString());
+    EXPECT_EQ(celda(1, frmCuentasP::cFechaV), QStringLiteral("01/05/2020"));
+    EXPECT_EQ(celda(0, frmCuentasP::cAbonos), QStringLiteral("Q 50.00"));
+    EXPECT_EQ(celda(0, frmCuentasP::cDocumento), QStringLiteral("Factura"));
+    EXPECT_EQ(celda(0, frmCuentasP::cNotas), QStringLiteral("nota"));
+    EXPECT_EQ(f->rsCuentas->item(1, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_NE(f->rsCuentas->item(0, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(f->txtSaldo->text(), QStringLiteral("Q 1,300.00"));
+    EXPECT_EQ(f->txtEnCobro->text(), QStringLiteral("Q 20.00"));
+    EXPECT_TRUE(f->txtProveedor->isReadOnly());
+    EXPECT_TRUE(f->dgrCuentas->isColumnHidden(frmCuentasP::cTC));
+    const int antes = busquedas;
+    QTest::keyClick(f->txtProveedor, Qt::Key_Return);
+    EXPECT_EQ(busquedas, antes);
+    EXPECT_EQ(f->rsCuentas->rowCount(), 2);
+}
+
+// A supplier with nothing open is told so and the field emptied; with dollars on, "TC" and
+// "Saldo $" show the balance at the purchase's rate.
+TEST_P(CuentasPagarPrueba, SinSaldoYDolares)
+{
+    compra(1, "800", QDate(2099, 1, 1), 8);
+    prueba::DialogosGuion g;
+    guion = &g;
+    g.responder(1);
+    abrir("Pape");
+    ASSERT_EQ(g.mensajes.size(), 1);
+    EXPECT_EQ(g.mensajes[0].texto, QStringLiteral("El proveedor no tiene saldo pendiente. "));
+    EXPECT_EQ(g.mensajes[0].titulo, QStringLiteral("Proveedores Sin Saldo"));
+    EXPECT_EQ(f->txtProveedor->text(), QString());
+    QTest::keyClick(f->txtProveedor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(f->txtProveedor->isReadOnly());
+
+    blDolares = true;
+    f->Limpiar();
+    abrir("Ferre");
+    EXPECT_FALSE(f->dgrCuentas->isColumnHidden(frmCuentasP::cSaldoD));
+    EXPECT_EQ(celda(0, frmCuentasP::cSaldoD), QStringLiteral("Q 100.00"));
+}
+
+// Proposals: cash takes off what is listed, a cheque proposes the whole net balance of what is
+// marked; "Abonar Todo" proposes the balance less payment, discount and collection. A second
+// discount is refused; removing it lets one be added again.
+TEST_P(CuentasPagarPrueba, PropuestasYDescuento)
+{
+    compra(1, "100");
+    compra(2, "50");
+    ops::abono(QStringLiteral("AbonosP"), 0, 2, D("20"), D("50"), 4, 999);
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    marcar(1);
+    efectivo("30");
+    efectivo("1");
+    cheque("5");
+    EXPECT_EQ(propuestas, (QList<Dinero>{D("130"), D("100"), D("130")}));
+    EXPECT_EQ(referencias.last(), QStringLiteral("Abono a Factura No.101, Factura No.102"));
+    EXPECT_EQ(entradas(), (QStringList{"Efectivo Q 30.00", "Efectivo Q 1.00", "Cheque No.77   Q 5.00"}));
+    EXPECT_EQ(f->Abono(), D("36"));
+    EXPECT_EQ(f->cyTotalCheques, D("5"));
+
+    descuento("10");
+    EXPECT_EQ(f->cyDescuento, D("10"));
+    g.responder(1);
+    agregar(kDescuento);
+    ASSERT_FALSE(g.mensajes.isEmpty());
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Ya existe descuento\rmodifique o elimine el actual. "));
+    f->lstDocPago->setCurrentRow(3);
+    QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(f->cyDescuento.esCero());
+    f->lstDocPago->setCurrentRow(2);
+    QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(f->Abono(), D("31"));
+    EXPECT_TRUE(f->cyTotalCheques.esCero());
+
+    f->optTodo->setChecked(true);
+    descuento("50");
+    efectivo("0");
+    // 150 − 31 − 50 − 20 in collection.
+    EXPECT_EQ(propuestas.last(), D("49"));
+}
+
+// Every refusal of the payment checks, in order, each leaving the database untouched.
+TEST_P(CuentasPagarPrueba, ValidarAbono)
+{
+    compra(1, "600");
+    compra(2, "700");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    const int movimientos = ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos{
+        {"sin abono", [] {}, QStringLiteral("Abono")},
+        {"mayor al saldo", [this] { f->txtAbono->setText(QStringLiteral("1300.01")); }, QStringLiteral("Abono mayor a Saldo.")},
+        {"sin forma", [this] { f->txtAbono->setText(QStringLiteral("100")); }, QStringLiteral("Especifique la forma de pago")},
+        {"sin marca", [this] { efectivo("100"); }, QStringLiteral("Selecciones una cuenta antes de abonar")},
+        {"mayor a lo marcado", [this] { marcar(0), efectivo("550"); }, QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados")},
+        {"cheque repetido",
+         [this] {
+             f->lstDocPago->setCurrentRow(1);
+             QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+             marcar(1);
+             cheque("10", 5);
+             cheque("10", 5);
+         },
+         QStringLiteral("Pagos con numero de cheque repetido")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        g.responder(1);
+        f10();
+        ASSERT_FALSE(g.mensajes.isEmpty());
+        EXPECT_EQ(g.mensajes.last().texto, c.mensaje);
+    }
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+
+    // A receipt number already used by a supplier payment.
+    f->lstDocPago->setCurrentRow(2);
+    QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    f->dcbDocRg->setCurrentIndex(f->dcbDocRg->findData(3));
+    f->txtDoc->setText(QStringLiteral("9"));
+    ops::abono(QStringLiteral("AbonosP"), 0, 2, D("1"), D("700"), 0);
+    EjecutarSql(QStringLiteral("UPDATE AbonosP SET IdDocRg = 3, NDoc = 9"));
+    g.responder(1);
+    f10();
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("El número de Recibo\r ya existe"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+}
+
+// 600 and 700 marked, a discount of 100 and 1000 cash: the discount goes to the first, the cash
+// pays the rest of it and 500 of the second; the screen reloads the supplier with what is left.
+TEST_P(CuentasPagarPrueba, PagoEnEfectivoConDescuento)
+{
+    compra(1, "600");
+    compra(2, "700");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    marcar(1);
+    descuento("100");
+    efectivo("1000");
+    g.responder(1);
+    f10();
+    ASSERT_EQ(g.mensajes.size(), 1);
+    EXPECT_EQ(g.mensajes[0].texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(saldoCuenta(1), Dinero());
+    EXPECT_EQ(saldoCuenta(2), D("200"));
+    EXPECT_EQ(ops::balanceCaja(1), Dinero());
+    ASSERT_EQ(f->rsCuentas->rowCount(), 1);
+    EXPECT_EQ(f->txtSaldo->text(), QStringLiteral("Q 200.00"));
+    EXPECT_EQ(f->txtProveedor->text(), QStringLiteral("Ferretería Sur"));
+    EXPECT_EQ(f->txtProveedor->property("Tag").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(f->lstDocPago->count() == 0 && f->cyDescuento.esCero() && f->Abono().esCero());
+
+    // The history of the payable left shows the payment with its discount apart.
+    f->dgrCuentas->setCurrentIndex(f->rsCuentas->index(0, 1));
+    ASSERT_EQ(f->rsAbonos->rowCount(), 1);
+    EXPECT_EQ(f->rsAbonos->item(0, 3)->text(), QStringLiteral("Q 500.00"));
+    EXPECT_EQ(f->rsAbonos->item(0, 4)->text(), QStringLiteral("Q 0.00"));
+}
+
+// A cheque of 500 over 300 and 200 leaves both in collection and is printed after the commit;
+// "Detalle" lists it once; settling it lowers the account and the payables; a second cheque is
+// annulled instead and nothing moves.
+TEST_P(CuentasPagarPrueba, ChequeEnCobroCobradoYAnulado)
+{
+    compra(1, "300");
+    compra(2, "200");
+    compra(3, "100");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    marcar(1);
+    cheque("500", 81);
+    g.responder(1);
+    f10();
+    ASSERT_EQ(impresos.size(), 1);
+    EXPECT_EQ(saldoCuenta(1), D("300"));
+    EXPECT_EQ(f->txtEnCobro->text(), QStringLiteral("Q 500.00"));
+    ASSERT_EQ(f->rsDocumentos->rowCount(), 1);
+
+    marcar(2);
+    cheque("100", 82);
+    g.responder(1);
+    f10();
+    ASSERT_EQ(f->rsDocumentos->rowCount(), 2);
+
+    f->MostrarPagina(1);
+    g.responder(1);
+    f10();
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("No hay ningún documento seleccionado."));
+    f->MarcarDocumento(0, true);
+    g.responder(Respuesta::Si);
+    f10();
+    EXPECT_EQ(ops::balanceCuenta(1), D("1500"));
+    EXPECT_EQ(saldoCuenta(1), Dinero());
+    EXPECT_EQ(saldoCuenta(2), Dinero());
+    ASSERT_EQ(f->rsDocumentos->rowCount(), 1);
+
+    f->MarcarDocumento(0, true);
+    g.responder(Respuesta::Si);
+    QTest::mouseClick(f->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(ops::balanceCuenta(1), D("1500"));
+    EXPECT_EQ(saldoCuenta(3), D("100"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM AbonosP WHERE IdCuenta = 3 AND TipoM <> 0")), 0);
+    EXPECT_EQ(f->rsDocumentos->rowCount(), 0);
+}
+
+// A payable paid from another station after the screen loaded it: the payment is refused, nothing
+// is kept and the screen shows the payable as it stands.
+TEST_P(CuentasPagarPrueba, CuentaCambiadaEnOtraEstacion)
+{
+    compra(1, "600");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    efectivo("100");
+    EjecutarSql(QStringLiteral("UPDATE CuentasP SET Saldo = 500 WHERE IdCuenta = 1"));
+    g.responder(1);
+    f10();
+    ASSERT_FALSE(g.mensajes.isEmpty());
+    EXPECT_EQ(g.mensajes.last().titulo, QStringLiteral("Error"));
+    EXPECT_EQ(ops::balanceCaja(1), D("1000"));
+    EXPECT_EQ(f->txtSaldo->text(), QStringLiteral("Q 500.00"));
+}
+
+// Due date, purchase notes and rate changed in the grid: a value that is no date is put back
+// unasked; No puts the old value back and writes nothing; Yes writes it with its '7' row, and a
+// new rate shows the dollar balance again.
+TEST_P(CuentasPagarPrueba, EdicionesEnLaCuadricula)
+{
+    compra(1, "800", QDate(2099, 1, 1), 8);
+    blDolares = true;
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    auto editar = [this](int col, const QString& t) { f->rsCuentas->setData(f->rsCuentas->index(0, col), t); };
+    auto fechaV = [] { return LeerFecha(ValorSql(QStringLiteral("SELECT FechaV FROM CuentasP WHERE IdCuenta = 1"))); };
+
+    editar(frmCuentasP::cFechaV, QStringLiteral("xx"));
+    EXPECT_TRUE(g.mensajes.isEmpty());
+    EXPECT_EQ(celda(0, frmCuentasP::cFechaV), QStringLiteral("01/01/2099"));
+
+    g.responder(Respuesta::No);
+    editar(frmCuentasP::cFechaV, QStringLiteral("15/03/2026"));
+    ASSERT_EQ(g.mensajes.size(), 1);
+    EXPECT_EQ(g.mensajes[0].texto, QStringLiteral("¿Desea cambiar la fecha de pago\rpara esta cuenta?"));
+    EXPECT_EQ(celda(0, frmCuentasP::cFechaV), QStringLiteral("01/01/2099"));
+    EXPECT_EQ(fechaV(), QDate(2099, 1, 1));
+
+    g.responder(Respuesta::Si);
+    editar(frmCuentasP::cFechaV, QStringLiteral("15/03/2026"));
+    EXPECT_EQ(fechaV(), QDate(2026, 3, 15));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE Tablas = '7'")).toString(),
+              QStringLiteral("Modificacion fecha de pago Factura No. 101 del 01/01/2099 al 15/03/2026"));
+
+    g.responder(Respuesta::Si).responder(Respuesta::Si);
+    editar(frmCuentasP::cNotas, QString());
+    editar(frmCuentasP::cTC, QStringLiteral("10"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM Compras WHERE IdCompra = 1")).toString(), QString());
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT TC FROM Compras WHERE IdCompra = 1")).toDouble(), 10.0);
+    EXPECT_EQ(celda(0, frmCuentasP::cSaldoD), QStringLiteral("Q 80.00"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '7'")), 3);
+}
+
+template <class T> T* visible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+void escribir(QLineEdit* e, const QString& t)
+{
+    e->selectAll();
+    QTest::keyClicks(e, t);
+}
+
+// The user's road: "Cuentas por Pagar" from the menu, a supplier, two payables, cash, a cheque,
+// a discount and a credit note through their own dialogs, F10; the cheque printed after the
+// commit; "Detalle" settles it; then a debit note from its menu item, which the payables screen
+// lists and pays.
+TEST_P(CuentasPagarPrueba, DeExtremoAExtremo)
+{
+    compra(1, "600");
+    compra(2, "700");
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Vale', 5, 1)"));
+    ops::notaCredito(40, 1, "80", "0", 1, 1);
+    RegistrarPantallasCuentas();
+    RegistrarImprimirCheque([this](const QVariantList& d) {
+        EXPECT_FALSE(Transaccion::enCurso());
+        impresos << d;
+        return true;
+    });
+    prueba::DialogosGuion g;
+    guion = &g;
+    prueba::ElegirDelMenu("mnuCfPv", "sbmPvCp");
+    f = visible<frmCuentasP>();
+    fDelMenu = true;
+    ASSERT_NE(f, nullptr);
+    f->txtProveedor->setText(QStringLiteral("Ferre"));
+    QTest::keyClick(f->txtProveedor, Qt::Key_Return);
+    ASSERT_EQ(f->rsCuentas->rowCount(), 2);
+    marcar(0);
+    marcar(1);
+
+    agregar(kEfectivo, [](QDialog& d) {
+        auto& c = static_cast<frmECaja&>(d);
+        c.dcbDocRg->setCurrentIndex(c.dcbDocRg->findData(5));
+        escribir(c.txtDocRg, QStringLiteral("31"));
+        escribir(c.txtMonto, QStringLiteral("300"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    agregar(kCheque, [](QDialog& d) {
+        auto& c = static_cast<frmCheques&>(d);
+        escribir(c.txtNDoc, QStringLiteral("901"));
+        escribir(c.txtMonto, QStringLiteral("500"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    descuento("20");
+    agregar(kNota, [](QDialog& d) {
+        auto& n = static_cast<frmPagoNtCredito&>(d);
+        escribir(n.txtMonto, QStringLiteral("80"));
+        QTest::keyClick(n.txtMonto, Qt::Key_F10);
+        return d.result();
+    });
+    EXPECT_EQ(entradas(), (QStringList{"Efectivo Q 300.00", "Cheque No.901   Q 500.00", "Descuento Q 20.00", "Nota de Crédito No.40   Q 80.00"}));
+    g.responder(1);
+    f10();
+    ASSERT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    ASSERT_EQ(impresos.size(), 1);
+    // The discount first, then the cheque's 500 left in collection, then cash and note at once.
+    EXPECT_EQ(saldoCuenta(1), D("500"));
+    EXPECT_EQ(saldoCuenta(2), D("400"));
+    EXPECT_EQ(ops::balanceCaja(1), D("700"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Liquidado FROM NotasCredito WHERE NDoc = 40")), D("80"));
+
+    f->MostrarPagina(1);
+    ASSERT_EQ(f->rsDocumentos->rowCount(), 1);
+    f->MarcarDocumento(0, true);
+    g.responder(Respuesta::Si);
+    QTest::keyClick(f->dgrMovimientos, Qt::Key_F10);
+    EXPECT_EQ(ops::balanceCuenta(1), D("1500"));
+    EXPECT_EQ(saldoCuenta(1), Dinero());
+    EXPECT_EQ(f->txtSaldo->text(), QStringLiteral("Q 400.00"));
+
+    // A debit note from its own menu item opens a payable the payables screen then pays.
+    prueba::ElegirDelMenu("mnuCfPv", "sbmPvND");
+    auto* nd = visible<frmNotaDebito>();
+    ASSERT_NE(nd, nullptr);
+    nd->txtProveedor->setText(QStringLiteral("Ferre"));
+    QTest::keyClick(nd->txtProveedor, Qt::Key_Return);
+    escribir(nd->txtNum, QStringLiteral("12"));
+    QTest::keyClick(nd->txtNum, Qt::Key_Return);
+    escribir(nd->txtMonto, QStringLiteral("40"));
+    escribir(nd->txtRazon, QStringLiteral("Flete"));
+    g.responder(1);
+    QTest::keyClick(nd, Qt::Key_F10);
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Nota de Débito ingresada con éxito."));
+    nd->close();
+
+    QTest::keyClick(f->txtAbono, Qt::Key_Z, Qt::ControlModifier);
+    f->MostrarPagina(0);
+    f->txtProveedor->setText(QStringLiteral("Ferre"));
+    QTest::keyClick(f->txtProveedor, Qt::Key_Return);
+    ASSERT_EQ(f->rsCuentas->rowCount(), 2);
+    EXPECT_EQ(celda(1, frmCuentasP::cDocumento), QStringLiteral("Nota de Débito"));
+    marcar(1);
+    agregar(kEfectivo, [](QDialog& d) {
+        auto& c = static_cast<frmECaja&>(d);
+        c.dcbDocRg->setCurrentIndex(c.dcbDocRg->findData(5));
+        escribir(c.txtDocRg, QStringLiteral("32"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    g.responder(1);
+    f10();
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT c.Saldo FROM CuentasP c JOIN NotasDebito n ON n.IdMov = c.IdMov")), Dinero());
+}
+
+} // namespace
+
+ZELBO_INSTANCIAR_BD(CuentasPagarPrueba);
