@@ -5,6 +5,7 @@
 #include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmAnulacionVentas.h"
 #include "accounts/frmClientes.h"
+#include "accounts/frmCuentasC.h"
 #include "accounts/frmNotaCreditoC.h"
 #include "accounts/frmNotaDebitoC.h"
 #include "accounts/frmPagoNtCredito.h"
@@ -19,6 +20,7 @@ void RegistrarPantallasCuentas()
     RegistrarPantalla(QStringLiteral("frmAnulacionVentas"), [] { return new frmAnulacionVentas; });
     RegistrarPantalla(QStringLiteral("frmAnulacionTrans"), [] { return new frmAnulacionTrans; });
     RegistrarPantalla(QStringLiteral("frmClientes"), [] { return new frmClientes; });
+    RegistrarPantalla(QStringLiteral("frmCuentasC"), [] { return new frmCuentasC; });
     RegistrarPantalla(QStringLiteral("frmNotaCreditoC"), [] { return new frmNotaCreditoC; });
     RegistrarPantalla(QStringLiteral("frmNotaDebitoC"), [] { return new frmNotaDebitoC; });
     RegistrarElegirNotaCredito(codigos::TiposNota::Cliente, ElegirNotaCreditoCliente);
