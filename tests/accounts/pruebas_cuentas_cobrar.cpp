@@ -460,6 +460,58 @@ TEST_P(CuentasCobrar, AntiguedadDeSaldos)
     EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aCargo), QStringLiteral("Q 0.00"));
 }
 
+// Payment documents still in collection: listed with bank and payment-kind names, their total
+// in "Total En Cobro"; the filter row compares amounts and numbers by value and drops a filter
+// that leaves no row.
+TEST_P(CuentasCobrar, DocumentosEnCobroYFiltro)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (3, 'Banco Sur', 1)"));
+    prueba::ops::caja(1, QStringLiteral("Caja"), Dinero());
+    const int c = Cuenta(2, "5", "100", "100", Hace(3), Hace(1));
+    const struct {
+        int doc;
+        qint64 numero;
+        const char* monto;
+    } cheques[] = {{20, 555, "30"}, {21, 556, "40"}};
+    for (const auto& ch : cheques) {
+        EjecutarSql(QStringLiteral("INSERT INTO DocPago (IdDocPago, IdEmisor, NDoc, FechaV, Info, Estado) VALUES (?, 3, ?, ?, '', 3)"),
+                    {ch.doc, ch.numero, QDate(2024, 1, 2)});
+        const int mov = Abono(c, ch.monto, "0", 3, 0, QDate::currentDate(), ch.doc);
+        const int linea = prueba::ops::lineaCaja(prueba::ops::movCaja(mov, 1, 1, QStringLiteral("Cheque")), ch.doc, 3, D(ch.monto), 3);
+        EjecutarSql(QStringLiteral("INSERT INTO MovDocPago (IdDocPago, IdDetMov, Origen, IdOrigen, Estado) VALUES (?, ?, 1, 1, 3)"), {ch.doc, linea});
+    }
+    prueba::DialogosGuion guion;
+    frmCuentasC f;
+    f.txtNit->setText(QStringLiteral("123"));
+    enter(f.txtNit);
+    EXPECT_EQ(f.txtEnCobro->text(), QStringLiteral("Q 70.00"));
+    const QAbstractItemModel* g = f.dgrMovimientos->model();
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(f.rsDocumentos->item(0, frmCuentasC::dBanco)->text(), QStringLiteral("Banco Sur"));
+    EXPECT_EQ(f.rsDocumentos->item(0, frmCuentasC::dPago)->text(), QStringLiteral("Cheque"));
+    EXPECT_EQ(Columna(g, frmCuentasC::dNumero), (QStringList{"555", "556"}));
+    EXPECT_EQ(Columna(g, frmCuentasC::dIdCaja), (QStringList{"1", "1"}));
+
+    const struct {
+        int columna;
+        const char* texto;
+        QStringList numeros;
+    } filtros[] = {
+        {frmCuentasC::dMonto, ">=35", {"556"}},
+        {frmCuentasC::dMonto, ">=", {"555", "556"}},
+        {frmCuentasC::dNumero, "555", {"555"}},
+        {frmCuentasC::dNumero, "abc", {"555", "556"}},
+        {frmCuentasC::dNumero, "999", {"555", "556"}},
+        {frmCuentasC::dFecha, "02/01/2024", {"555", "556"}},
+    };
+    for (const auto& fl : filtros) {
+        SCOPED_TRACE(fl.texto);
+        f.filaFiltroMovimientos->limpiar();
+        QTest::keyClicks(f.filaFiltroMovimientos->celda(fl.columna), QString::fromLatin1(fl.texto));
+        EXPECT_EQ(Columna(g, frmCuentasC::dNumero), fl.numeros);
+    }
+}
+
 TEST(TextoMonto, CeroConSuEspacio)
 {
     EXPECT_EQ(cobros::TextoMonto(Dinero()), QStringLiteral("Q 0.00"));
