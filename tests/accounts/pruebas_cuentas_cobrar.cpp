@@ -10,6 +10,7 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "sales/frmPagoVenta.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
@@ -578,12 +579,20 @@ TEST_P(CuentasCobrar, Acciones)
     frmCuentasC f;
     f.btnNotaDebito_Click();
     EXPECT_TRUE(guion.modales.isEmpty());
+    // Ctrl+F10 opens the payment dialog on its stored-payment look-up.
+    bool cargarPago = false;
+    guion.alAbrir([&](QDialog& d) {
+        cargarPago = dynamic_cast<frmPagoVenta&>(d).pblCargarPago;
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(&f, Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_TRUE(cargarPago);
 
     f.txtNit->setText(QStringLiteral("123"));
     enter(f.txtNit);
     guion.alAbrir([](QDialog&) { return -1; });
     f.btnNotaDebito_Click();
-    EXPECT_EQ(guion.modales, QStringList{QStringLiteral("frmMenu")});
+    EXPECT_EQ(guion.modales.last(), QStringLiteral("frmMenu"));
 
     guion.alAbrir([](QDialog& d) {
         auto& m = dynamic_cast<frmMenu&>(d);
