@@ -5,6 +5,7 @@
 #include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmAnulacionVentas.h"
 #include "accounts/frmClientes.h"
+#include "accounts/frmCuentasC.h"
 #include "accounts/frmCuentasP.h"
 #include "accounts/frmNotaCredito.h"
 #include "accounts/frmNotaCreditoC.h"
@@ -25,6 +26,7 @@ void RegistrarPantallasCuentas()
     RegistrarPantalla(QStringLiteral("frmCuentasP"), [] { return new frmCuentasP; });
     RegistrarPantalla(QStringLiteral("frmNotaCredito"), [] { return new frmNotaCredito; });
     RegistrarPantalla(QStringLiteral("frmNotaDebito"), [] { return new frmNotaDebito; });
+    RegistrarPantalla(QStringLiteral("frmCuentasC"), [] { return new frmCuentasC; });
     RegistrarPantalla(QStringLiteral("frmNotaCreditoC"), [] { return new frmNotaCreditoC; });
     RegistrarPantalla(QStringLiteral("frmNotaDebitoC"), [] { return new frmNotaDebitoC; });
     RegistrarElegirNotaCredito(codigos::TiposNota::Cliente, ElegirNotaCreditoCliente);

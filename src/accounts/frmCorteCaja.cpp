@@ -9,6 +9,7 @@
 #include "core/Registro.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
+#include "ui/Pestanas.h"
 #include "ui/frmMenu.h"
 
 #include <QBoxLayout>
@@ -423,26 +424,14 @@ void frmCorteCaja::Seleccionar(int fila, bool si) { documentos_->item(fila, 5)->
 
 void frmCorteCaja::MostrarPanel(int i)
 {
-    for (int k = 0; k < 3; ++k) {
-        picDocumentos[k]->setVisible(k == i);
-        QFont f = lblDocumentos[k]->font();
-        f.setBold(k == i);
-        lblDocumentos[k]->setFont(f);
-        lblDocumentos[k]->setFrameShadow(k == i ? QFrame::Sunken : QFrame::Raised);
-    }
+    MostrarPestana(lblDocumentos, picDocumentos, 3, i);
     panel_ = i;
     CargarImpresion(i);
 }
 
 void frmCorteCaja::MostrarDetalle(int i)
 {
-    for (int k = 0; k < 5; ++k) {
-        picDetalle[k]->setVisible(k == i);
-        QFont f = lblDetalle[k]->font();
-        f.setBold(k == i);
-        lblDetalle[k]->setFont(f);
-        lblDetalle[k]->setFrameShadow(k == i ? QFrame::Sunken : QFrame::Raised);
-    }
+    MostrarPestana(lblDetalle, picDetalle, 5, i);
 }
 
 void frmCorteCaja::CargarImpresion(int panel)
