@@ -339,48 +339,26 @@ void RegistrarReportesProductos()
         .tipos = tiposCatalogo,
         .costos = {q("Costo")},
     });
-    RegistrarReporte({
-        .titulo = "Listado de Precios Pred.",
-        .categorias = {kProductos},
-        .filas = listaPred,
-        .fechas = Fechas::Reiniciar,
-        .tipos = kTiposPrecio,
-        .costos = {q("Costo")},
-        .formulaPrecio = true,
-    });
-    RegistrarReporte({
-        .titulo = "Listado General de Precios",
-        .categorias = {kProductos},
-        .filas = listaGeneral,
-        .fechas = Fechas::Reiniciar,
-        .tipos = kTiposPrecio,
-        .costos = {q("Costo")},
-        .formulaPrecio = true,
-    });
-    RegistrarReporte({
-        .titulo = "Existencias y Precios Globales",
-        .categorias = {kProductos},
-        .filas = existenciasYPrecios,
-        .totales = PlanTotales::dosSumas(5, q("InversiónCosto"), 6, q("InversiónVenta")),
-        .fechas = Fechas::Reiniciar,
-        .tipos = kTiposPrecio,
-        .costos = {q("Costo"), q("Inversion")},
-        .formulaPrecio = true,
-    });
-    RegistrarReporte({
-        .titulo = "Listado de Precios por Descripción",
-        .categorias = {kProductos},
-        .filas = [](ContextoReporte&, TablaReporte& t) { tablaPrecios(t, false); },
-        .tipos = kTiposPrecio,
-        .formulaPrecio = true,
-    });
-    RegistrarReporte({
-        .titulo = "Listado de Precios por Tipo de Cliente",
-        .categorias = {kProductos},
-        .filas = [](ContextoReporte&, TablaReporte& t) { tablaPrecios(t, true); },
-        .tipos = kTiposPrecio,
-        .formulaPrecio = true,
-    });
+    // The price lists: worked out by the formula, so they need one.
+    const auto precios = [](const char* titulo, std::function<void(ContextoReporte&, TablaReporte&)> filas, bool reiniciar,
+                            PlanTotales totales = {}) {
+        RegistrarReporte({
+            .titulo = titulo,
+            .categorias = {kProductos},
+            .filas = std::move(filas),
+            .totales = std::move(totales),
+            .fechas = reiniciar ? Fechas::Reiniciar : Fechas::Fechado,
+            .tipos = kTiposPrecio,
+            .costos = {q("Costo"), q("Inversion")},
+            .formulaPrecio = true,
+        });
+    };
+    precios("Listado de Precios Pred.", listaPred, true);
+    precios("Listado General de Precios", listaGeneral, true);
+    precios("Existencias y Precios Globales", existenciasYPrecios, true,
+            PlanTotales::dosSumas(5, q("InversiónCosto"), 6, q("InversiónVenta")));
+    precios("Listado de Precios por Descripción", [](ContextoReporte&, TablaReporte& t) { tablaPrecios(t, false); }, false);
+    precios("Listado de Precios por Tipo de Cliente", [](ContextoReporte&, TablaReporte& t) { tablaPrecios(t, true); }, false);
     RegistrarReporte({
         .titulo = "Números de Serie",
         .categorias = {kProductos},

@@ -238,24 +238,21 @@ void RegistrarReportesVentas()
         .costos = {q("Costo Unitario"), q("Costo Total")},
     });
     RegistrarReporte({.titulo = "Ventas", .categorias = cat, .sentencia = reporteVentas, .tipos = kTipos});
-    RegistrarReporte({
-        .titulo = "Ventas por Resolución y Serie",
-        .categorias = cat,
-        .sentencia = Fechado(q("SELECT Fecha AS \"Fecha\", Resolucion AS \"Resolución\", Serie AS \"Serie\", Del AS \"Del\", Al AS \"Al\", "
-                               "VentaTotal AS \"Total\", Facturas AS \"Facturas\" FROM VWVentasXSerie WHERE Fecha BETWEEN ? AND ? AND Estado = 1 "
-                               "ORDER BY Fecha, Serie, Resolucion")),
-        .totales = PlanTotales::suma(5, q("Venta total")),
-        .tipos = kTipos,
-    });
-    RegistrarReporte({
-        .titulo = "Ventas por Resolución y Serie (Anuladas)",
-        .categorias = cat,
-        .sentencia = Fechado(q("SELECT Fecha AS \"Fecha\", Resolucion AS \"Resolución\", Serie AS \"Serie\", Del AS \"Del\", Al AS \"Al\", "
-                               "VentaTotal AS \"Total\", Facturas AS \"Facturas\" FROM VWVentasXSerie WHERE Fecha BETWEEN ? AND ? AND Estado = 0 "
-                               "ORDER BY Fecha, Serie, Resolucion")),
-        .totales = PlanTotales::suma(5, q("Venta total")),
-        .tipos = kTipos,
-    });
+    // Issued and annulled sales per invoice numbering range.
+    for (const auto& [titulo, estado] : {std::pair{"Ventas por Resolución y Serie", 1}, std::pair{"Ventas por Resolución y Serie (Anuladas)", 0}}) {
+        RegistrarReporte({
+            .titulo = titulo,
+            .categorias = cat,
+            .sentencia = [estado](ContextoReporte& c) -> Sentencia {
+                return {q("SELECT Fecha AS \"Fecha\", Resolucion AS \"Resolución\", Serie AS \"Serie\", Del AS \"Del\", Al AS \"Al\", "
+                          "VentaTotal AS \"Total\", Facturas AS \"Facturas\" FROM VWVentasXSerie WHERE Fecha BETWEEN ? AND ? AND Estado = ? "
+                          "ORDER BY Fecha, Serie, Resolucion"),
+                        {c.FechaDel, c.FechaAl, estado}};
+            },
+            .totales = PlanTotales::suma(5, q("Venta total")),
+            .tipos = kTipos,
+        });
+    }
     RegistrarReporte({
         .titulo = "Bitácora de Resoluciones",
         .categorias = cat,
