@@ -5,6 +5,7 @@
 #include "core/Registro.h"
 #include "purchasing/frmCompras.h"
 #include "reports/PantallasReportes.h"
+#include "reports/Reportes.h"
 #include "route/PantallasRuta.h"
 #include "sales/PantallasVentas.h"
 #include "search/Busqueda.h"
@@ -69,6 +70,7 @@ int main(int argc, char* argv[])
     zelbo::stock::RegistrarPantallasIngresos();
     zelbo::conciliacion::RegistrarPantallasConciliacion();
     zelbo::reportes::RegistrarPantallasReportes();
+    zelbo::reportes::RegistrarReportes();
     zelbo::config::RegistrarPantallasConfig();
     zelbo::ruta::RegistrarPantallasRuta();
     zelbo::InstalarRenderizadorPlantilla();

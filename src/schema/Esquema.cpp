@@ -248,6 +248,11 @@ void actualizarA(int version)
         // Supplier note numbers, unique per supplier and kind from here on.
         crearIndicesUnicos();
         break;
+    case 9:
+        // The reports read a month of sales by date and state, and a product's stock lines in order.
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Ventas_FechaEstado ON Ventas (Fecha, Estado)"));
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DetalleMovPVenta_ProductoLinea ON DetalleMovPVenta (IdProducto, IdDetMovPV)"));
+        break;
     default:
         break;
     }

@@ -219,6 +219,7 @@ CREATE INDEX IF NOT EXISTS ix_Ventas_IdMov ON Ventas (IdMov);
 CREATE INDEX IF NOT EXISTS ix_Ventas_Fecha ON Ventas (Fecha);
 CREATE INDEX IF NOT EXISTS ix_Ventas_IdCliente ON Ventas (IdCliente);
 CREATE INDEX IF NOT EXISTS ix_Ventas_Documento ON Ventas (IdDocRg, NDoc);
+CREATE INDEX IF NOT EXISTS ix_Ventas_FechaEstado ON Ventas (Fecha, Estado);
 
 CREATE TABLE IF NOT EXISTS DetalleVenta (
     IdDetalleV INTEGER NOT NULL PRIMARY KEY,
@@ -376,6 +377,7 @@ CREATE TABLE IF NOT EXISTS DetalleMovPVenta (
 );
 CREATE INDEX IF NOT EXISTS ix_DetalleMovPVenta_IdMovPV ON DetalleMovPVenta (IdMovPV);
 CREATE INDEX IF NOT EXISTS ix_DetalleMovPVenta_IdProducto ON DetalleMovPVenta (IdProducto);
+CREATE INDEX IF NOT EXISTS ix_DetalleMovPVenta_ProductoLinea ON DetalleMovPVenta (IdProducto, IdDetMovPV);
 
 CREATE TABLE IF NOT EXISTS MovPVLote (
     IdDetMovPV INTEGER NOT NULL,

@@ -1,0 +1,135 @@
+// The sales reports over the shared shop: the invoices-only filter that Shift lifts once, a sale
+// shared by two sellers counted once, profit in its variants, the summaries, and every title of
+// the catalogue run on this database.
+
+#include "TiendaReportes.h"
+
+#include "reports/CategoriasReportes.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelbo;
+using namespace zelbo::reportes;
+
+namespace {
+
+class ReportesVentas : public prueba::TiendaReportes {
+protected:
+    void SetUp() override
+    {
+        TiendaReportes::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 1)"));
+        // A ticket of 10 and an invoice of 20 (two sellers share it) on the 2nd, with one line each.
+        ticket = venta(QDate(2024, 3, 2), 10);
+        factura = venta(QDate(2024, 3, 2), 20, 1);
+        EjecutarSql(QStringLiteral("UPDATE Ventas SET IdDocRg = 2 WHERE IdVenta = ?"), {factura});
+        EjecutarSql(QStringLiteral("UPDATE Ventas SET NDoc = IdVenta"));
+        for (const char* s : {"INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Estado, IdPVenta, Comision) VALUES (1, 'Ana', 'R', 1, 0, 5)",
+                              "INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Estado, IdPVenta, Comision) VALUES (2, 'Luis', 'M', 1, 0, 5)"})
+            EjecutarSql(QString::fromUtf8(s));
+        EjecutarSql(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor) VALUES (?, 1), (?, 2)"), {factura, factura});
+        linea(1, ticket, 12, 10, 8);
+        linea(2, factura, 25, 20, 8);
+    }
+    static void linea(int id, int idVenta, double cantidad, double monto, double costo)
+    {
+        EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                                   "VALUES (?, ?, 1, 1, 0, ?, ?, 0, ?)"),
+                    {id, idVenta, cantidad, monto, costo});
+    }
+    QStringList ventas(bool shift)
+    {
+        ContextoReporte c;
+        c.categoria = QStringLiteral("Ventas");
+        c.titulo = QStringLiteral("Ventas");
+        c.FechaDel = c.FechaAl = QDate(2024, 3, 2);
+        c.blShift = shift;
+        EXPECT_EQ(CorrerReporte(c, m), Abierto::Reporte);
+        EXPECT_FALSE(c.blShift);
+        ultimo = c;
+        return filas();
+    }
+    int ticket = 0, factura = 0;
+};
+
+// Without Shift only invoices; with it every document, once; the next run is limited again. The
+// invoice two sellers share is one row.
+TEST_P(ReportesVentas, VentasYShift)
+{
+    EXPECT_EQ(ventas(false).size(), 2);
+    QStringList todas = ventas(true);
+    ASSERT_EQ(todas.size(), 3);
+    EXPECT_EQ(todas.value(1).section(QLatin1Char('|'), 3, 5), QStringLiteral("Factura|2|20"));
+    EXPECT_EQ(todas.value(2).section(QLatin1Char('|'), 3, 5), QStringLiteral("Venta|1|10"));
+    EXPECT_EQ(ultimo.totales.inColTotal[0], 5);
+    EXPECT_EQ(ultimo.totales.inColTotal[2], 6);
+    EXPECT_EQ(ventas(false).size(), 2);
+}
+
+// Profit in its four variants: the columns the totals name hold the amount and the profit.
+TEST_P(ReportesVentas, Utilidad)
+{
+    struct Caso {
+        bool fechaAbono, unidades;
+        int utilidad, monto;
+    } casos[] = {{false, false, 8, 7}, {true, false, 10, 9}, {false, true, 9, 8}, {true, true, 11, 10}};
+    for (const Caso& k : casos) {
+        blUnidades = k.unidades;
+        ContextoReporte c;
+        c.categoria = QStringLiteral("Ventas");
+        c.titulo = QStringLiteral("Utilidad");
+        c.FechaDel = c.FechaAl = QDate(2024, 3, 2);
+        c.fechaAbono = k.fechaAbono;
+        ASSERT_EQ(CorrerReporte(c, m), Abierto::Reporte);
+        ASSERT_EQ(m.filas(), 2) << k.fechaAbono << k.unidades;
+        EXPECT_EQ(c.totales.inColTotal[0], k.utilidad);
+        EXPECT_EQ(c.totales.inColTotal[2], k.monto);
+        EXPECT_EQ(m.columnas()[size_t(k.utilidad)].campo, QStringLiteral("Utilidad"));
+        EXPECT_EQ(m.columnas()[size_t(k.monto)].campo, QStringLiteral("Monto"));
+        // Cost 8 a unit: 12 sold for 10 and 25 for 20 lose 266; cost 8 a dozen, they earn 5.3333.
+        const QString u0 = m.texto(0, k.utilidad), u1 = m.texto(1, k.utilidad);
+        EXPECT_EQ(Dinero::desdeTexto(u0) + Dinero::desdeTexto(u1),
+                  k.unidades ? Dinero::desdeTexto(QStringLiteral("5.3333")) : Dinero::desdeTexto(QStringLiteral("-266")))
+            << u0.toStdString() << " " << u1.toStdString();
+    }
+}
+
+// The day's summary of issued and annulled sales per document, the stock left after the products
+// sold, and the cash desk's summary over its view.
+TEST_P(ReportesVentas, Resumenes)
+{
+    venta(QDate(2024, 3, 2), 5, 0, 0);
+    EjecutarSql(QStringLiteral("UPDATE Ventas SET NDoc = IdVenta"));
+    EXPECT_EQ(correr(QStringLiteral("Resumen"), QStringLiteral("Ventas"), QDate(2024, 3, 2), QDate(2024, 3, 2)).mid(1),
+              (QStringList{"2024-03-02|Factura|2|2|1|20|Emitida", "2024-03-02|Venta|1|1|1|10|Emitida", "2024-03-02|Venta|3|3|1|5|Anulada"}));
+    EXPECT_EQ(correr(QStringLiteral("Productos Vendidos"), QStringLiteral("Ventas"), QDate(2024, 3, 2), QDate(2024, 3, 2)),
+              (QStringList{"Proveedor|Codigo|Descripcion|Venta|Existencia", "Distribuidora|A1|Agua|37|42"}));
+}
+
+// Every title the catalogue offers, in every category, runs on this database.
+TEST_P(ReportesVentas, TodosLosTitulos)
+{
+    blEquipoAutorizado = false;
+    stEtiquetaConsignacion = QStringLiteral("Consignación");
+    const PreferenciasReportes p = PreferenciasReportes::actuales();
+    int corridos = 0;
+    for (const CategoriaUsuario& cat : TodasLasCategorias(p, true, true)) {
+        for (const QString& titulo : ReportesDeCategoria(cat.titulo, 0, true, p)) {
+            if (!BuscarReporte(cat.titulo, titulo, p)) continue;
+            ContextoReporte c;
+            c.categoria = cat.titulo;
+            c.titulo = titulo;
+            c.FechaDel = QDate(2024, 3, 1);
+            c.FechaAl = QDate(2024, 3, 31);
+            c.idProducto = 1;
+            EXPECT_NO_THROW(CorrerReporte(c, m, p)) << cat.titulo.toStdString() << " / " << titulo.toStdString();
+            ++corridos;
+        }
+    }
+    EXPECT_GT(corridos, 0);
+}
+
+ZELBO_INSTANCIAR_BD(ReportesVentas);
+
+} // namespace
