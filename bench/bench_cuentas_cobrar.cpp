@@ -19,23 +19,25 @@ namespace {
 
 constexpr int kVentas = 60000;
 constexpr int kAbonos = 40000;
+// A client of its own (the rows below name it as 2): the initial data already holds client 1.
+constexpr int kCliente = 2;
 
 bool abrir(Motor motor, Base& b)
 {
     if (!bench::abrirBase(motor, b)) return false;
     bench::sesionBase(b);
     Transaccion t;
-    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado, Codigo) VALUES (1, 1, 'Cliente', 'Grande', '1', 1, 'C1')"));
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado, Codigo) VALUES (2, 1, 'Cliente', 'Grande', 'G1', 1, 'G1')"));
     // Sales spread over the last 400 days; a third without a due date.
     const QString fecha = Dialecto::sumarDias(QStringLiteral("?"), QStringLiteral("-(i % 400)"));
     EjecutarSql(bench::numeros(kVentas) + QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
                                                          "SELECT i, 0, 1, %1, '10:00', '2', 'Venta' FROM n").arg(fecha),
                 {QDate::currentDate()});
     EjecutarSql(bench::numeros(kVentas) + QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
-                                                         "SELECT i, i, 1, 1, 1, CAST(i AS VARCHAR(20)), %1, 100, 0, 1 FROM n").arg(fecha),
+                                                         "SELECT i, i, 1, 2, 1, CAST(i AS VARCHAR(20)), %1, 100, 0, 1 FROM n").arg(fecha),
                 {QDate::currentDate()});
     EjecutarSql(bench::numeros(kVentas) + QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
-                                                         "SELECT i, i, 1, %1, 60, 1, CASE WHEN i % 3 = 0 THEN ? ELSE %2 END, 100, 'Venta' FROM n")
+                                                         "SELECT i, i, 2, %1, 60, 1, CASE WHEN i % 3 = 0 THEN ? ELSE %2 END, 100, 'Venta' FROM n")
                                                       .arg(fecha, Dialecto::sumarDias(QStringLiteral("?"), QStringLiteral("30 - (i % 400)"))),
                 {QDate::currentDate(), QDate(1900, 1, 1), QDate::currentDate()});
     // Payments on the first 40,000 accounts: one in ten in collection, one in twenty annulled.
@@ -79,12 +81,12 @@ int leer(const QString& sql, const QVariantList& valores = {})
 void BM_CargarCuentas(benchmark::State& state, Motor motor)
 {
     correr(state, motor, [] {
-        benchmark::DoNotOptimize(cobros::LeerCuentasPendientes(1));
-        benchmark::DoNotOptimize(cobros::TotalEnCobro(1));
-        benchmark::DoNotOptimize(cobros::EnCobroPorCuenta(1));
-        benchmark::DoNotOptimize(cobros::LeerDocumentosEnCobro(1));
-        benchmark::DoNotOptimize(cobros::LeerSaldosVencidos(1));
-        benchmark::DoNotOptimize(cobros::LeerSaldosFavor(1));
+        benchmark::DoNotOptimize(cobros::LeerCuentasPendientes(kCliente));
+        benchmark::DoNotOptimize(cobros::TotalEnCobro(kCliente));
+        benchmark::DoNotOptimize(cobros::EnCobroPorCuenta(kCliente));
+        benchmark::DoNotOptimize(cobros::LeerDocumentosEnCobro(kCliente));
+        benchmark::DoNotOptimize(cobros::LeerSaldosVencidos(kCliente));
+        benchmark::DoNotOptimize(cobros::LeerSaldosFavor(kCliente));
     });
 }
 
@@ -93,18 +95,18 @@ void BM_CuentasPlano(benchmark::State& state, Motor motor)
     correr(state, motor, [] {
         benchmark::DoNotOptimize(leer(QStringLiteral("SELECT c.IdCuenta, c.Fecha, c.Monto, c.Saldo, c.FechaV, c.Descrip, a.Abono FROM CuentasC c "
                                                      "LEFT JOIN AbonosC a ON a.IdCuenta = c.IdCuenta WHERE c.IdCliente = ?"),
-                                      {1}));
+                                      {kCliente}));
     });
 }
 
 void BM_Historial(benchmark::State& state, Motor motor)
 {
-    correr(state, motor, [] { benchmark::DoNotOptimize(cobros::LeerHistorial(1)); });
+    correr(state, motor, [] { benchmark::DoNotOptimize(cobros::LeerHistorial(kCliente)); });
 }
 
 void BM_Antiguedad(benchmark::State& state, Motor motor)
 {
-    correr(state, motor, [] { benchmark::DoNotOptimize(cobros::LeerAntiguedad(1)); });
+    correr(state, motor, [] { benchmark::DoNotOptimize(cobros::LeerAntiguedad(kCliente)); });
 }
 
 /// The statement's and the ageing's rows: the charges with their sales, and the payments.
@@ -114,7 +116,7 @@ void BM_HistorialPlano(benchmark::State& state, Motor motor)
         benchmark::DoNotOptimize(leer(QStringLiteral("SELECT c.IdMov, c.Fecha, v.NDoc, c.Monto, c.Saldo FROM CuentasC c JOIN Ventas v ON v.IdMov = c.IdMov "
                                                      "WHERE c.IdCliente = ? UNION ALL SELECT a.IdMov, a.Fecha, CAST(a.NDoc AS VARCHAR(20)), a.Abono, a.Saldo "
                                                      "FROM AbonosC a JOIN CuentasC c ON c.IdCuenta = a.IdCuenta WHERE c.IdCliente = ?"),
-                                      {1, 1}));
+                                      {kCliente, kCliente}));
     });
 }
 
