@@ -54,6 +54,7 @@ protected:
         blDolares = false;
         EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Ferretería Sur', 1), "
                                    "(2, 'Papelera Norte', 1)"));
+        EjecutarSql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
         EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES "
                                    "(2, 1, 'Factura', 1, 1), (3, 1, 'Recibo', 0, 1)"));
         ops::caja(1, QStringLiteral("Caja 1"), D("1000"));

@@ -189,6 +189,7 @@ QStringList globales()
 // code, and an empty code leaves them.
 TEST_P(Preferencias, ElCargadorLeeLoQueLaPantallaEscribe)
 {
+    sql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2")); // the new database's own document 2 makes way
     sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 0, 'Factura', 2, 1), "
                        "(3, 0, 'Compra local', 1, 1), (4, 0, 'Cotización', 12, 1)"));
     const QString logo = carpeta() + QStringLiteral("/logo d'or.jpg");
@@ -196,8 +197,8 @@ TEST_P(Preferencias, ElCargadorLeeLoQueLaPantallaEscribe)
     frmPreferencias f;
     QStringList documentos;
     for (int i = 0; i < f.dcbDocRg->count(); ++i) documentos << f.dcbDocRg->itemText(i);
-    EXPECT_EQ(documentos, (QStringList{QStringLiteral("(Ninguno)"), QStringLiteral("Cotización"), QStringLiteral("Factura"),
-                                       QStringLiteral("Venta")}));
+    // The new database's "Venta" is the cash desk's own document (type 0), not a sales one.
+    EXPECT_EQ(documentos, (QStringList{QStringLiteral("(Ninguno)"), QStringLiteral("Cotización"), QStringLiteral("Factura")}));
 
     guion.alAbrir([&](QDialog& d) {
         EXPECT_EQ(d.objectName(), QStringLiteral("dlgUno"));

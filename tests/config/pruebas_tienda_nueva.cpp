@@ -188,7 +188,8 @@ TEST_P(TiendaNueva, DeLaBaseVaciaAlCorteDeCaja)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe la Caja\rCaja 1\r¿Desea crearla?"));
     EXPECT_EQ(filas(QStringLiteral("SELECT Caja, IdPVenta, Balance FROM Cajas")), QStringList{QStringLiteral("Caja 1|") + sala + QStringLiteral("|0")});
 
-    // --- The documents: a purchase document, a cash receipt and the invoice of the cash desk. --
+    // --- The documents: a purchase document and a cash receipt (a new database numbers its own
+    // "Factura", the invoice of the cash desk). ----------------------------------------------------
     guion.alAbrir([this](QDialog& d) {
         auto& m = dynamic_cast<config::frmMisc&>(d);
         d.show();
@@ -197,7 +198,7 @@ TEST_P(TiendaNueva, DeLaBaseVaciaAlCorteDeCaja)
             const char* tipo;
             const char* nombre;
             const char* numero;
-        } documentos[] = {{"Compras", "Factura Proveedor", "0"}, {"Caja", "Recibo de Caja", "1"}, {"Ventas", "Factura", "1"}};
+        } documentos[] = {{"Compras", "Factura Proveedor", "0"}, {"Caja", "Recibo de Caja", "1"}};
         for (const auto& doc : documentos) {
             elegir(m.cmbMisc, QString::fromUtf8(doc.tipo));
             listaConEnter();
@@ -211,7 +212,7 @@ TEST_P(TiendaNueva, DeLaBaseVaciaAlCorteDeCaja)
     });
     prueba::ElegirDelMenu(Principal()->btnCatalogos, "mnuCatalogos", "sbmMisc");
     EXPECT_EQ(filas(QStringLiteral("SELECT Documento, TipoD, NDoc FROM DocumentosRg WHERE IdDocRg > 1 ORDER BY IdDocRg")),
-              (QStringList{QStringLiteral("Factura Proveedor|1|0"), QStringLiteral("Recibo de Caja|5|1"), QStringLiteral("Factura|2|1")}));
+              (QStringList{QStringLiteral("Factura|2|1"), QStringLiteral("Factura Proveedor|1|0"), QStringLiteral("Recibo de Caja|5|1")}));
     const QString factura = uno(QStringLiteral("SELECT IdDocRg FROM DocumentosRg WHERE Documento = 'Factura'"));
 
     // --- Lots and the cash desk switched on, the invoice as the cash desk's document. ----------

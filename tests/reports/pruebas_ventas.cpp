@@ -19,7 +19,8 @@ protected:
     {
         TiendaReportes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 1)"));
+        // A new database numbers its own "Factura" as document 2 already.
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 1, Documento = 'Factura', TipoD = 2, NAuto = 1 WHERE IdDocRg = 2"));
         // A ticket of 10 and an invoice of 20 (two sellers share it) on the 2nd, with one line each.
         ticket = venta(QDate(2024, 3, 2), 10);
         factura = venta(QDate(2024, 3, 2), 20, 1);
