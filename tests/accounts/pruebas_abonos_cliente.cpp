@@ -24,6 +24,7 @@
 #include "ui/EntradasDialogo.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -428,7 +429,7 @@ std::function<int(QDialog&)> Pagar(prueba::DialogosGuion& guion, const char* efe
         }
         p.txtEfectivo->clear();
         QTest::keyClicks(p.txtEfectivo, QString::fromLatin1(efectivo));
-        guion.responder(abonarDif ? Respuesta::Si : Respuesta::No);
+        if (QByteArray(cheque) != "0") guion.responder(abonarDif ? Respuesta::Si : Respuesta::No);
         QTest::keyClick(&p, Qt::Key_F10);
         guion.responder(Respuesta::Aceptar); // "Abono ingresado con éxito."
         return p.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
@@ -532,6 +533,23 @@ TEST_P(PantallaAbonos, DeAbonoANotaYCreditoTemporal)
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM Clientes WHERE IdCliente = 2")), 2);
     EXPECT_TRUE(mdlPrincipal::VerificarCredito(2));
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El cliente tiene Crédito temporal."));
+}
+
+// The grid's order is the order of payment: sorted by balance, a part payment reaches the
+// smaller receivable first.
+TEST_P(PantallaAbonos, OrdenDeLaRejilla)
+{
+    const int a = cuenta("100"), b = cuenta("50");
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    QTest::mouseClick(f.dgrCuentas->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(f.dgrCuentas->horizontalHeader()->sectionViewportPosition(frmCuentasC::cSaldo) + 5, 5));
+    ASSERT_EQ(f.dgrCuentas->model()->index(0, frmCuentasC::cIdCuenta).data().toInt(), b);
+    guion.alAbrir(Pagar(guion, "60", "0"));
+    QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(saldo(b), D("0"));
+    EXPECT_EQ(saldo(a), D("90"));
 }
 
 // A cancelled dialog writes and deletes nothing; the screen stays as it was.
