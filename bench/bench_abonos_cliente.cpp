@@ -32,17 +32,7 @@ bool abrir(Motor motor, Base& b)
     return true;
 }
 
-template <class F> void correr(benchmark::State& state, Motor motor, F vuelta)
-{
-    Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    int n = 0;
-    for (auto _ : state) vuelta(n++);
-    bench::cerrarBase(b);
-}
+template <class F> void correr(benchmark::State& state, Motor motor, F vuelta) { bench::correrVueltas(state, motor, abrir, vuelta); }
 
 /// `n` fresh receivables of `monto` from key `desde`, each with its credit sale, untimed.
 void cuentas(int desde, int n, int monto)
@@ -205,13 +195,10 @@ void BM_CobroPlano(benchmark::State& state, Motor motor)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
-        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        using Caso = std::pair<const char*, void (*)(benchmark::State&, Motor)>;
-        for (const auto& [n, f] : {Caso{"BM_AbonoCliente/", BM_AbonoCliente}, Caso{"BM_AbonoPlano/", BM_AbonoPlano},
-                                   Caso{"BM_CobroCheques/", BM_CobroCheques}, Caso{"BM_CobroPlano/", BM_CobroPlano}})
-            benchmark::RegisterBenchmark((std::string(n) + nombre).c_str(), f, motor)->Unit(benchmark::kMillisecond)->Iterations(5);
-    }
+    bench::registrarPorMotor({bench::CasoBench{"BM_AbonoCliente/", BM_AbonoCliente},
+                              bench::CasoBench{"BM_AbonoPlano/", BM_AbonoPlano},
+                              bench::CasoBench{"BM_CobroCheques/", BM_CobroCheques},
+                              bench::CasoBench{"BM_CobroPlano/", BM_CobroPlano}}, 5);
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_AbonoCliente/%1/iterations:5", "BM_AbonoPlano/%1/iterations:5", "client payment / plain statements");
     informe.agregar("BM_CobroCheques/%1/iterations:5", "BM_CobroPlano/%1/iterations:5", "cheque collection / plain statements", 3);
