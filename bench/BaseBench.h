@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zelbo::bench {
@@ -132,6 +134,33 @@ inline Base* basePorMotor(Motor motor, bool (*abrir)(Motor, Base&))
         listas[i] = abrir(motor, *bases[i]);
     }
     return listas[i] ? bases[i].get() : nullptr;
+}
+
+/// Runs `vuelta(n)` for iteration n on a fresh database of `motor` that `abrir` fills; skipped
+/// when it cannot be opened.
+template <class F> void correrVueltas(benchmark::State& state, Motor motor, bool (*abrir)(Motor, Base&), F vuelta)
+{
+    Base b;
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) vuelta(n++);
+    cerrarBase(b);
+}
+
+using CasoBench = std::pair<const char*, void (*)(benchmark::State&, Motor)>;
+
+/// Registers each case once per database as "<name>/SQLite" and "<name>/PostgreSQL" (the latter
+/// only when ZELBO_TEST_PG is set), timed in milliseconds over `iteraciones` runs.
+inline void registrarPorMotor(std::initializer_list<CasoBench> casos, int iteraciones)
+{
+    for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
+        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
+        for (const auto& [n, f] : casos)
+            benchmark::RegisterBenchmark((std::string(n) + nombre).c_str(), f, motor)->Unit(benchmark::kMillisecond)->Iterations(iteraciones);
+    }
 }
 
 /// Console output plus, per database, the time of benchmark `medido` over that of `plano`

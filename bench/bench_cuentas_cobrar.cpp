@@ -125,14 +125,11 @@ void BM_HistorialPlano(benchmark::State& state, Motor motor)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
-        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        using Caso = std::pair<const char*, void (*)(benchmark::State&, Motor)>;
-        for (const auto& [n, f] : {Caso{"BM_CargarCuentas/", BM_CargarCuentas}, Caso{"BM_CuentasPlano/", BM_CuentasPlano},
-                                   Caso{"BM_Historial/", BM_Historial}, Caso{"BM_Antiguedad/", BM_Antiguedad},
-                                   Caso{"BM_HistorialPlano/", BM_HistorialPlano}})
-            benchmark::RegisterBenchmark((std::string(n) + nombre).c_str(), f, motor)->Unit(benchmark::kMillisecond)->Iterations(3);
-    }
+    bench::registrarPorMotor({bench::CasoBench{"BM_CargarCuentas/", BM_CargarCuentas},
+                              bench::CasoBench{"BM_CuentasPlano/", BM_CuentasPlano},
+                              bench::CasoBench{"BM_Historial/", BM_Historial},
+                              bench::CasoBench{"BM_Antiguedad/", BM_Antiguedad},
+                              bench::CasoBench{"BM_HistorialPlano/", BM_HistorialPlano}}, 3);
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_CargarCuentas/%1/iterations:3", "BM_CuentasPlano/%1/iterations:3", "receivables load / plain query", 2);
     informe.agregar("BM_Historial/%1/iterations:3", "BM_HistorialPlano/%1/iterations:3", "statement / plain query", 2);

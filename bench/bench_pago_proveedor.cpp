@@ -30,17 +30,7 @@ bool abrir(Motor motor, Base& b)
 }
 
 /// Runs `vuelta(n)` once per iteration on a fresh database of `motor`.
-template <class F> void correr(benchmark::State& state, Motor motor, F vuelta)
-{
-    Base b;
-    if (!abrir(motor, b)) {
-        state.SkipWithError("ZELBO_TEST_PG not set");
-        return;
-    }
-    int n = 0;
-    for (auto _ : state) vuelta(n++);
-    bench::cerrarBase(b);
-}
+template <class F> void correr(benchmark::State& state, Motor motor, F vuelta) { bench::correrVueltas(state, motor, abrir, vuelta); }
 
 /// 500 fresh payables of 100 each and a credit note of 5,000, outside the timed part.
 QVector<pagos::CuentaPagar> preparar(benchmark::State& state, int vuelta, int& nota)
@@ -201,13 +191,10 @@ void BM_CobroPlano(benchmark::State& state, Motor motor)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
-        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        using Caso = std::pair<const char*, void (*)(benchmark::State&, Motor)>;
-        for (const auto& [n, f] : {Caso{"BM_PagoProveedor/", BM_PagoProveedor}, Caso{"BM_PagoPlano/", BM_PagoPlano},
-                                   Caso{"BM_CobroCheques/", BM_CobroCheques}, Caso{"BM_CobroPlano/", BM_CobroPlano}})
-            benchmark::RegisterBenchmark((std::string(n) + nombre).c_str(), f, motor)->Unit(benchmark::kMillisecond)->Iterations(5);
-    }
+    bench::registrarPorMotor({bench::CasoBench{"BM_PagoProveedor/", BM_PagoProveedor},
+                              bench::CasoBench{"BM_PagoPlano/", BM_PagoPlano},
+                              bench::CasoBench{"BM_CobroCheques/", BM_CobroCheques},
+                              bench::CasoBench{"BM_CobroPlano/", BM_CobroPlano}}, 5);
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_PagoProveedor/%1/iterations:5", "BM_PagoPlano/%1/iterations:5", "supplier payment / plain statements");
     informe.agregar("BM_CobroCheques/%1/iterations:5", "BM_CobroPlano/%1/iterations:5", "cheque settlement / plain statements", 3);

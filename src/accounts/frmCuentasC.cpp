@@ -46,7 +46,7 @@ namespace {
 const QString kTitulo = QStringLiteral("Cuentas por Cobrar");
 const QString kFormatoCaja = QStringLiteral("Q ###,###,##0.00");
 /// What a cell sorts and compares by: the date or the amount behind its text.
-constexpr int kValor = Qt::UserRole + 1;
+constexpr int kValor = frmCuentasC::rValor;
 
 QStandardItem* Celda(const QString& texto, const QVariant& valor = QVariant())
 {
@@ -476,6 +476,9 @@ void frmCuentasC::construir()
     connect(btnBusquedaC, &QPushButton::clicked, this, [this] { btnBusquedaC_Click(); });
     connect(btnNotaDebito, &QPushButton::clicked, this, [this] { btnNotaDebito_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrint_Click(); });
+    connect(btnAnular, &QPushButton::clicked, this, [this] { btnAnular_Click(); });
+    connect(btnCreditoTemp, &QPushButton::clicked, this, [this] { btnCreditoTemp_Click(); });
+    connect(btnLiquidar, &QPushButton::clicked, this, [this] { btnLiquidar_Click(); });
     connect(dtpFecha1, &QDateEdit::dateChanged, this, [this] { FiltrarHistorial(); });
     connect(dtpFecha2, &QDateEdit::dateChanged, this, [this] { FiltrarHistorial(); });
     connect(dtpFecha1b, &QDateEdit::dateChanged, this, [this] { FiltrarAntiguedad(); });
@@ -549,6 +552,11 @@ void frmCuentasC::Teclas(QKeyEvent* e, bool& consumida)
         } else {
             dgrCuentas->setFocus();
         }
+        return;
+    case Qt::Key_D:
+        if (mods != Qt::ControlModifier || !btnAnular->isVisible()) return;
+        consumida = true;
+        btnAnular_Click();
         return;
     case Qt::Key_F5:
         consumida = true;
@@ -753,6 +761,7 @@ void frmCuentasC::CargarCuentas()
                                    Celda(c.dias ? QString::number(*c.dias) : QString(), c.dias ? QVariant(*c.dias) : QVariant(-1)),
                                    Celda(c.descrip),
                                    CeldaMarca()};
+        fila[cSaldo]->setData(c.saldo.aVariant(), rMonto);
         fila[cFechaV]->setEditable(true);
         fila[cSeleccion]->setEditable(true);
         // Overdue accounts in red; an account due today is not yet late.
@@ -778,6 +787,8 @@ void frmCuentasC::CargarCuentas()
         fila[dPago]->setData(d.idPago, Qt::UserRole);
         fila[dIdDocPago]->setData(d.estado, Qt::UserRole);
         fila[dIdCaja]->setData(d.origen, Qt::UserRole);
+        fila[dIdCaja]->setData(d.idOrigen, rOrigen);
+        fila[dMonto]->setData(d.monto.aVariant(), rMonto);
         rsDocumentos->appendRow(fila);
     }
     AplicarFiltro();
@@ -991,12 +1002,6 @@ void frmCuentasC::FiltrarAntiguedad()
 
 // ---------------------------------------------------------------------------------------------
 // Buttons
-
-void frmCuentasC::btnAceptar_Click()
-{
-    // The client payment (page "Cuentas") and the settlement of documents in collection post
-    // from here, each ending with LimpiarCuentas and CargarCuentas for the same client.
-}
 
 void frmCuentasC::btnCancelar_Click()
 {

@@ -9,6 +9,7 @@
 #include "accounts/CuentasCobrar.h"
 #include "accounts/ReporteCuentasC.h"
 #include "core/Dinero.h"
+#include "posting/PosteoAbonosCliente.h"
 
 #include <QDialog>
 #include <QHash>
@@ -44,6 +45,10 @@ public:
     /// Columns of `rsDocumentos` (and `dgrMovimientos`).
     enum ColDocumentos { dBanco, dNumero, dFecha, dPago, dMonto, dSeleccion, dIdDocPago, dIdCaja };
     /// Columns of `rsAntiguedad` that carry a footer total.
+    /// Item roles: the value a cell sorts by, the exact amount, the document's place.
+    static constexpr int rValor = Qt::UserRole + 1;
+    static constexpr int rMonto = Qt::UserRole + 2;
+    static constexpr int rOrigen = Qt::UserRole + 3;
     enum ColAntiguedad { aDocumento, aNumero, aFecha, aFechaV, aCargo, aAbonos, aSaldo, aQuince, aTreinta, aCuarenta, aSesenta, aMSesenta };
 
     /// Clears the screen for a reload; the client stays. Ends on "Cuentas" in payment mode.
@@ -83,6 +88,12 @@ public:
     /// collection elsewhere.
     void btnAceptar_Click();
     void btnCancelar_Click();
+    /// Annuls the ticked documents in collection after the user's Yes, then reloads.
+    void btnAnular_Click();
+    /// Puts the client in temporary credit once a user of role 2 authorises it.
+    void btnCreditoTemp_Click();
+    /// Turns the client's credit balance into a client credit note.
+    void btnLiquidar_Click();
     void btnExt_Click();
     void btnMin_Click();
     /// Switches the look-up between "Nit" and "Código".
@@ -95,6 +106,19 @@ public:
     /// Changes the due date of row `fila` of `rsCuentas` to `nuevo` (a date, or a day-first
     /// text) after the user's Yes; true when the grid is to take the value.
     bool CambiarFechaV(int fila, const QVariant& nuevo);
+    /// The client's payment: the amount due, the payment dialog, one transaction, the reload.
+    void Abonar();
+    /// The open receivables in the grid's order, with what is in collection and the ticks.
+    QVector<abonos::CuentaAbono> CuentasEnOrden() const;
+    /// True when a row of the documents grid the filter shows is ticked; says so when none is.
+    bool ValidarSeleccionDocumentos();
+    /// The ticked documents the filter shows, in the grid's order.
+    QVector<abonos::DocumentoEnCobro> DocumentosMarcados() const;
+    /// Annul or collect the ticked documents in one transaction; an error is shown after the
+    /// rollback.
+    void AnularDocumentos();
+    void CobrarDocumentos();
+
     /// Footer text of an ageing column.
     QString PieAntiguedad(int columna) const;
 
@@ -202,6 +226,8 @@ private:
     void ModoPagina(int modo);
     void PonerMonto(QLineEdit* caja, const Dinero& monto);
     void ajustarNombre();
+    /// Runs a posting; a refusal or error is shown after its rollback. True when it committed.
+    bool Postear(const std::function<void()>& f, const QString& tituloRegla, bool* rechazado = nullptr);
     /// Runs a handler; a database error is shown, never thrown out of it.
     void Atrapar(const std::function<void()>& f);
 

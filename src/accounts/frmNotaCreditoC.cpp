@@ -188,7 +188,15 @@ bool ElegirNotaCreditoCliente(int tipo, const QString& monto, const QString& raz
     frmNotaCreditoC f;
     f.SegundoPlano = true;
     f.txtMonto->setText(Dinero::desdeTexto(monto).aTexto(2));
-    f.txtMonto->setEnabled(false);
+    f.txtMonto->setEnabled(nota.tope > 0);
+    if (nota.tope > 0) f.cySaldoAFavor = Dinero::desdeDouble(nota.tope);
+    if (nota.idFijo) {
+        f.llnIdCliente = nota.id;
+        f.txtCliente->setText(nota.nombre);
+        f.txtCliente->setReadOnly(true);
+        f.txtCliente->setEnabled(false); // its Enter would look another client up
+        f.lblSave = f.lblNuevo = f.lblEditar = true;
+    }
     f.txtRazon->setText(razon);
     f.txtRazon->setReadOnly(true);
     f.lstDetalle = nota.detalle;
@@ -198,6 +206,7 @@ bool ElegirNotaCreditoCliente(int tipo, const QString& monto, const QString& raz
     nota.id = f.llnIdCliente;
     nota.nombre = f.txtCliente->text();
     nota.nDoc = EnteroDeCampo(f.txtNum);
+    nota.monto = f.txtMonto->text().trimmed();
     return true;
 }
 

@@ -3,13 +3,16 @@
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
+#include <QDate>
+#include <QTime>
+
 namespace zelbo {
 
 using posteo::Ejecutar;
 using posteo::Insertar;
 using posteo::Valor;
 
-int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia)
+int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarNota)
 {
     if (!(diferencia < Dinero())) return 0;
     const Dinero credito = Dinero() - diferencia;
@@ -17,12 +20,19 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia)
                       {idCliente, codigos::TiposNota::SaldoCliente})
                     .toInt();
     if (idDoc != 0) {
-        Ejecutar(QStringLiteral("UPDATE NotasCredito SET Monto = ROUND(Monto + ?, 4) WHERE IdDoc = ?"),
-                 {credito.aVariant(), idDoc});
+        // A balance settled to nothing earlier holds money again: it is open once more.
+        Ejecutar(QStringLiteral("UPDATE NotasCredito SET Monto = ROUND(Monto + ?, 4), Estado = CASE WHEN Estado = ? THEN ? ELSE Estado END "
+                                "WHERE IdDoc = ?"),
+                 {credito.aVariant(), codigos::EstadosNota::Liquidada, codigos::EstadosNota::Abierta, idDoc});
     } else {
+        const int idMovNota =
+            registrarNota ? Insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Tablas,Descripcion)"), QStringLiteral("IdMov"),
+                                     {0, 0, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
+                                      QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente), QStringLiteral("Movimiento interno del sistema")})
+                          : 0;
         idDoc = Insertar(QStringLiteral("NotasCredito(IdDoc,IdMov,Id,NDoc,Monto,Liquidado,Estado,Tipo,Razon,Valor1)"),
                          QStringLiteral("IdDoc"),
-                         {0, idCliente, 0, credito.aVariant(), 0, 1, codigos::TiposNota::SaldoCliente, QString(), QString()});
+                         {idMovNota, idCliente, 0, credito.aVariant(), 0, 1, codigos::TiposNota::SaldoCliente, QString(), QString()});
     }
     Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"),
              {idMov, idDoc, diferencia.aVariant()});

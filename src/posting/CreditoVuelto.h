@@ -9,7 +9,9 @@ namespace zelbo {
 /// Credits the change of a payment to the client inside the caller's transaction.
 /// `diferencia` is the payment's difference, negative when there is change (total − paid);
 /// nothing is written when it is not negative. Returns the note's `IdDoc` (0: nothing written).
+/// With `registrarNota` a new balance note hangs on a log row of its own ("Movimiento interno del
+/// sistema"), as the receivables' payments keep it; otherwise it gets `IdMov` 0.
 /// Throws ErrorBaseDatos.
-int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia);
+int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarNota = false);
 
 } // namespace zelbo

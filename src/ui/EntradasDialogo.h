@@ -46,6 +46,12 @@ struct NotaCreditoElegida {
     /// Set by the caller before the chooser opens: the lines the note will keep
     /// ("quantity~description~amount;" per line), for the chooser to show.
     QString detalle;
+    /// Set by the caller: the note is for this owner only (0 = the user chooses), and its amount
+    /// may be lowered down from `monto` but not raised (`tope` 0 = the amount is fixed).
+    bool idFijo = false;
+    double tope = 0;
+    /// The amount accepted.
+    QString monto;
 };
 /// Credit-note chooser: tipo 2 a client's note, 1 a supplier's; `monto` and `razon` are shown
 /// fixed. True when the user accepted.

@@ -1,0 +1,647 @@
+// Client payments on the receivables screen: how a payment is spread, what it writes, the
+// annulment and collection of documents in collection, temporary credit and the settlement of
+// the credit balance; the postings on both databases and the screen driven through its widgets.
+
+#include "accounts/AbonoCliente.h"
+#include "accounts/PantallasCuentas.h"
+#include "accounts/frmCuentasC.h"
+#include "accounts/frmNotaCreditoC.h"
+#include "core/Conexion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "posting/CreditoVuelto.h"
+#include "posting/PosteoAbonosCliente.h"
+#include "posting/PosteoSql.h"
+#include "sales/ModelosPago.h"
+#include "sales/frmPagoVenta.h"
+#include "shell/PantallasMenu.h"
+#include "support/DialogosGuion.h"
+#include "support/EsquemaPrueba.h"
+#include "support/OperacionesPrueba.h"
+#include "support/OtraEstacion.h"
+#include "ui/Credito.h"
+#include "ui/EntradasDialogo.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace zelbo;
+using abonos::Aplicado;
+using abonos::CuentaAbono;
+using abonos::MedioAbono;
+namespace ops = prueba::ops;
+
+namespace {
+
+Dinero D(const char* t) { return Dinero::desdeTexto(QString::fromLatin1(t)); }
+
+CuentaAbono C(int id, const char* saldo, const char* enCobro = "0", bool sel = false, const char* doc = "Venta")
+{
+    return {id, QString::fromUtf8(doc), QString::number(id), D(saldo), D(enCobro), sel};
+}
+
+struct CasoReparto {
+    const char* nombre;
+    QVector<CuentaAbono> cuentas;
+    bool todo;
+    QVector<MedioAbono> medios;
+    bool docsEnCobro;
+    QList<QList<QVariant>> esperado; ///< fila, abono, TipoM, marca
+};
+
+} // namespace
+
+// How amounts reach the receivables: grid order, ticks, what is in collection, cash before
+// documents continuing on the same receivable, and a surplus left to the caller.
+TEST(RepartoAbono, Casos)
+{
+    const QList<CasoReparto> casos{
+        {"solo la segunda marcada", {C(1, "100"), C(2, "50", "0", true)}, false, {{D("50"), 1}}, true, {{1, "50", 1, 1}}},
+        {"120 sobre 100 y 50", {C(1, "100"), C(2, "50")}, true, {{D("120"), 1}}, true, {{0, "100", 1, 1}, {1, "20", 1, 1}}},
+        {"40 de 100 en cobro", {C(1, "100", "40")}, true, {{D("100"), 1}}, true, {{0, "60", 1, 1}}},
+        {"efectivo y cheque, en cobro",
+         {C(1, "100"), C(2, "30")}, true, {{D("80"), 1}, {D("50"), 7}}, true, {{0, "80", 1, 1}, {0, "20", 3, 7}, {1, "30", 3, 7}}},
+        {"efectivo y cheque, sin cobro",
+         {C(1, "100"), C(2, "30")}, true, {{D("80"), 1}, {D("50"), 7}}, false, {{0, "80", 1, 1}, {0, "20", 1, 7}, {1, "30", 1, 7}}},
+        {"sobrante sin aplicar", {C(1, "100")}, true, {{D("150"), 1}}, true, {{0, "100", 1, 1}}},
+        {"orden de la rejilla", {C(2, "50"), C(1, "100")}, true, {{D("60"), 1}}, true, {{0, "50", 1, 1}, {1, "10", 1, 1}}},
+        {"todo en cobro pasa de largo", {C(1, "100", "100"), C(2, "30")}, true, {{D("10"), 9}}, true, {{1, "10", 3, 9}}},
+    };
+    for (const CasoReparto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QList<QList<QVariant>> r;
+        for (const Aplicado& a : abonos::Repartir(c.cuentas, c.todo, c.medios, c.docsEnCobro))
+            r << QList<QVariant>{a.fila, a.abono.aTexto(0), a.tipoM, a.marca};
+        EXPECT_EQ(r, c.esperado);
+    }
+}
+
+// The amount due and its messages, before any dialog opens.
+TEST(RepartoAbono, TotalAbono)
+{
+    struct Caso {
+        const char* nombre;
+        QVector<CuentaAbono> cuentas;
+        bool todo;
+        bool ok;
+        const char* monto;
+        QString docs, mensaje;
+    };
+    const QList<Caso> casos{
+        {"lista vacía", {}, true, false, "0", {}, {}},
+        {"ninguna marcada", {C(1, "100")}, false, false, "0", {}, QStringLiteral("Selecciones una cuenta antes de abonar")},
+        {"marcada", {C(1, "100"), C(2, "50", "0", true)}, false, true, "50", QStringLiteral("Venta No.2"), {}},
+        {"todo", {C(1, "100", "40"), C(2, "50")}, true, true, "110", QStringLiteral("Venta No.1, Venta No.2"), {}},
+        {"todo en cobro", {C(1, "100", "100")}, true, false, "0", QStringLiteral("Venta No.1"),
+         QStringLiteral("Imposible abonar, el cliente \r tiene documentos En cobro")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        AbonoCliente a(c.cuentas, c.todo);
+        EXPECT_EQ(a.CalcularTotalAbono(), c.ok);
+        EXPECT_EQ(a.cyAbono, D(c.monto));
+        EXPECT_EQ(a.stDocsAbono, c.docs);
+        EXPECT_EQ(a.mensaje, c.mensaje);
+    }
+}
+
+class AbonosCliente : public prueba::PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        Registro::usarArchivo(carpeta() + QStringLiteral("/ajustes.ini"));
+        sgIdUsuario = 1;
+        blDocsEnCobro = true;
+        stEtiquetaConsignacion = QStringLiteral("Consignación");
+        for (const char* sql : {
+                 "INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado, CreditoMax, NDias, Codigo) VALUES "
+                 "(2, 1, 'Ana', 'López', '123', 1, 1000, 30, 'A2')",
+                 "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (7, 1, 'Caja 7', 1000, 1)",
+                 "INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (3, 'Banco Uno', 1)",
+                 "INSERT INTO Cuentas (IdCuenta, IdEmisor, Numero, Nombre, Balance, Estado) VALUES (9, 3, '009', 'B', 5000, 1)",
+             })
+            EjecutarSql(QString::fromUtf8(sql));
+    }
+    void TearDown() override
+    {
+        RegistrarAutorizarAcceso({});
+        OlvidarPantallas();
+        sgIdUsuario = 0;
+        blDocsEnCobro = true;
+        stEtiquetaConsignacion.clear();
+        Registro::usarArchivo(QString());
+        PruebaEsquema::TearDown();
+    }
+
+    /// A credit sale of Ana López with its receivable; returns IdCuenta.
+    int cuenta(const char* saldo, int estadoVenta = 1)
+    {
+        const int idMov = ops::movimiento(QStringLiteral("Venta"));
+        ops::venta(idMov, QString::number(idMov), D(saldo), estadoVenta, 2);
+        const int id = ops::siguiente(QStringLiteral("CuentasC"), QStringLiteral("IdCuenta"));
+        EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
+                                   "VALUES (?, ?, 2, ?, ?, 1, ?, ?, '')"),
+                    {id, idMov, QDate::currentDate(), D(saldo).aVariant(), QDate::currentDate().addDays(30), D(saldo).aVariant()});
+        return id;
+    }
+    /// A cheque of the client paying `pagos` (receivable, amount) in collection, lying in the
+    /// register 7 (origen 1) or the bank account 9 (origen 2) with `estado`.
+    abonos::DocumentoEnCobro cheque(const QList<QPair<int, const char*>>& pagos, int origen = 1, int estado = 1)
+    {
+        const int id = std::max(2, ops::siguiente(QStringLiteral("DocPago"), QStringLiteral("IdDocPago")));
+        ops::documento(id, 500 + id, estado);
+        Dinero total;
+        const int idMov = ops::movimiento(QStringLiteral("Abono"), QDate::currentDate(), QStringLiteral("8"));
+        for (const auto& p : pagos) {
+            ops::abono(QStringLiteral("AbonosC"), idMov, p.first, D(p.second), Dinero(), 3, id);
+            total += D(p.second);
+        }
+        const int idOrigen = origen == 1 ? 7 : 9;
+        const Dinero antes = origen == 1 ? ops::balanceCaja(7) : ops::balanceCuenta(9);
+        if (origen == 1) ops::lineaCaja(ops::movCaja(idMov, 7, 1, QStringLiteral("abono")), id, 3, total, estado);
+        else ops::lineaCuenta(ops::movCuenta(idMov, 9, 1, QStringLiteral("abono"), 3), id, 3, total, estado);
+        // The fixture's lines move no balance for a document in collection.
+        EjecutarSql(origen == 1 ? QStringLiteral("UPDATE Cajas SET Balance = ? WHERE IdCaja = 7") : QStringLiteral("UPDATE Cuentas SET Balance = ? WHERE IdCuenta = 9"),
+                    {antes.aVariant()});
+        return {id, 3, total, origen, idOrigen, estado, QString::number(500 + id)};
+    }
+    static Dinero saldo(int idCuenta) { return ops::dinero(QStringLiteral("SELECT Saldo FROM CuentasC WHERE IdCuenta = ?"), {idCuenta}); }
+    /// Every payment row: receivable, amount, balance, TipoM, marker.
+    static QStringList abonosDe(int idMov)
+    {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Abono, Saldo, TipoM, Estado FROM AbonosC WHERE IdMov = ? ORDER BY IdAbono"), {idMov});
+        while (q.next())
+            r << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toInt()).arg(Dinero::desdeVariant(q.value(1)).aTexto(0))
+                     .arg(Dinero::desdeVariant(q.value(2)).aTexto(0)).arg(q.value(3).toInt()).arg(q.value(4).toInt());
+        return r;
+    }
+    static int cuantos(const QString& tabla) { return ops::entero(QStringLiteral("SELECT COUNT(*) FROM ") + tabla); }
+    /// The payment posted as the screen does, inside one transaction.
+    void pagar(const abonos::PagoCuentas& p)
+    {
+        Transaccion t;
+        abonos::AplicarPago(p);
+        t.confirmar();
+    }
+    abonos::PagoCuentas pago(const QVector<CuentaAbono>& cuentas, const QVector<MedioAbono>& medios, const char* recibido)
+    {
+        abonos::PagoCuentas p;
+        p.idMov = ops::movimiento(QStringLiteral("Abono de Cliente Ana López"), QDate::currentDate(), QStringLiteral("8"));
+        p.cliente = QStringLiteral("Ana López");
+        p.fecha = QDate::currentDate();
+        p.recibido = D(recibido);
+        p.todo = true;
+        p.docsEnCobro = blDocsEnCobro;
+        p.etiquetaConsignacion = stEtiquetaConsignacion;
+        p.cuentas = cuentas;
+        p.medios = medios;
+        return p;
+    }
+};
+
+// 80 in cash and a cheque of 50 over 100 and 30: with documents in collection only the cash
+// lowers the balances; without, everything does. Rows carry the balances left after them.
+TEST_P(AbonosCliente, EfectivoYChequeConYSinCobro)
+{
+    for (bool enCobro : {true, false}) {
+        SCOPED_TRACE(enCobro);
+        blDocsEnCobro = enCobro;
+        const int a = cuenta("100"), b = cuenta("30");
+        abonos::PagoCuentas p = pago({C(a, "100"), C(b, "30")}, {{D("80"), 1}, {D("50"), 77}}, "130");
+        pagar(p);
+        const QString t = enCobro ? QStringLiteral("3") : QStringLiteral("1");
+        EXPECT_EQ(abonosDe(p.idMov), (QStringList{QStringLiteral("%1 80 20 1 1").arg(a), QStringLiteral("%1 20 0 %2 77").arg(a).arg(t),
+                                                  QStringLiteral("%1 30 0 %2 77").arg(b).arg(t)}));
+        EXPECT_EQ(saldo(a), enCobro ? D("20") : D("0"));
+        EXPECT_EQ(saldo(b), enCobro ? D("30") : D("0"));
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {p.idMov}).toString(),
+                  QStringLiteral("Pago de Q 130.00 del cliente Ana López, Venta No.%1, Venta No.%2").arg(a).arg(b));
+    }
+}
+
+// Any payment completes a consignment sale, unless the receivable's document carries the
+// consignment label itself.
+TEST_P(AbonosCliente, VentaEnConsignacion)
+{
+    const int a = cuenta("100", 6), b = cuenta("100", 6);
+    pagar(pago({C(a, "100"), C(b, "100", "0", false, "Consignación")}, {{D("150"), 1}}, "150"));
+    const auto estado = [](int idCuenta) {
+        return ops::entero(QStringLiteral("SELECT v.Estado FROM Ventas v JOIN CuentasC c ON c.IdMov = v.IdMov WHERE c.IdCuenta = ?"), {idCuenta});
+    };
+    EXPECT_EQ(estado(a), 1);
+    EXPECT_EQ(estado(b), 6);
+}
+
+// A payment computed from figures another payment changed meanwhile is refused whole; two
+// stations paying one receivable: the other wins and no balance is lost.
+TEST_P(AbonosCliente, CuentaCambiadaEnOtraEstacion)
+{
+    const int a = cuenta("100");
+    const abonos::PagoCuentas p = pago({C(a, "100")}, {{D("100"), 1}}, "100");
+    bool rechazado = false;
+    const std::string falla = prueba::GanaOtraEstacion(
+        datos_, {QStringLiteral("UPDATE CuentasC SET Saldo = ROUND(Saldo - 40, 4) WHERE IdCuenta = %1").arg(a)}, [&] {
+            try {
+                pagar(p);
+            } catch (const ErrorBaseDatos& e) {
+                rechazado = true;
+                EXPECT_EQ(e.descripcion, abonos::kCuentaCambio);
+            }
+        });
+    EXPECT_EQ(falla, "");
+    EXPECT_TRUE(rechazado);
+    EXPECT_EQ(saldo(a), D("60"));
+    EXPECT_TRUE(abonosDe(p.idMov).isEmpty());
+}
+
+// A surplus credited to the client: a new balance note hangs on a log row of its own, a
+// second surplus grows it, and each payment records its use.
+TEST_P(AbonosCliente, SobranteAlSaldoAFavor)
+{
+    const int m1 = ops::movimiento(QStringLiteral("a"), QDate::currentDate(), QStringLiteral("8"));
+    const int m2 = ops::movimiento(QStringLiteral("b"), QDate::currentDate(), QStringLiteral("8"));
+    Transaccion t;
+    const int nota = AcreditarVuelto(2, m1, D("-30"), true);
+    EXPECT_EQ(AcreditarVuelto(2, m2, D("-20"), true), nota);
+    t.confirmar();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT n.Monto, n.NDoc, m.IdUsuario, m.Tablas, m.Descripcion FROM NotasCredito n "
+                                             "JOIN Movimientos m ON m.IdMov = n.IdMov WHERE n.IdDoc = ?"),
+                              {nota});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(Dinero::desdeVariant(q.value(0)), D("50"));
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_EQ(q.value(2).toInt(), 0);
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("8"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("Movimiento interno del sistema"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito WHERE IdNtCredito = ?"), {nota}), D("-50"));
+}
+
+// Two cheques in one register and one at a bank: a cash header per register with the balance
+// lowered line by line, one bank header with the balance untouched; the documents and only
+// their payments annulled, the cash payment of the same receivable kept.
+TEST_P(AbonosCliente, AnulaDocumentos)
+{
+    const int a = cuenta("300");
+    const auto c1 = cheque({{a, "100"}}), c2 = cheque({{a, "50"}}), c3 = cheque({{a, "70"}}, 2);
+    ops::abono(QStringLiteral("AbonosC"), ops::movimiento(QStringLiteral("x")), a, D("10"), D("290"), 1, 1);
+    const int m = abonos::AnularDocumentos({c1, c2, c3}, QStringLiteral("Ana López"), QDate::currentDate());
+    EXPECT_EQ(ops::balanceCaja(7), D("850"));
+    EXPECT_EQ(ops::balanceCuenta(9), D("5000"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE IdMov = ?"), {m}), 1);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM MovCuentas WHERE IdMov = ? AND TipoM = 3"), {m}), 1);
+    QStringList lineas;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT d.Saldo, d.EstadoDoc FROM DetalleMovCaja d JOIN MovCaja c ON c.IdMovCaja = d.IdMovCaja "
+                                             "WHERE c.IdMov = ? ORDER BY d.IdDetMovCaja"),
+                              {m});
+    while (q.next()) lineas << Dinero::desdeVariant(q.value(0)).aTexto(0) + QLatin1Char('/') + q.value(1).toString();
+    EXPECT_EQ(lineas, (QStringList{"900/0", "850/0"}));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM DocPago WHERE Estado = 0 AND IdDocPago IN (?, ?, ?)"),
+                          {c1.idDocPago, c2.idDocPago, c3.idDocPago}),
+              3);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM AbonosC WHERE TipoM = 0")), 3);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT TipoM FROM AbonosC WHERE Estado = 1")), 1);
+    EXPECT_EQ(saldo(a), D("300"));
+}
+
+// A document another station moved refuses the whole run, naming it; nothing of the first
+// document stays. Annulment and collection claim the same way.
+TEST_P(AbonosCliente, DocumentoMovidoDeshaceTodo)
+{
+    const int a = cuenta("300");
+    const auto c1 = cheque({{a, "100"}});
+    auto c2 = cheque({{a, "50"}});
+    EjecutarSql(QStringLiteral("UPDATE DocPago SET Estado = 4 WHERE IdDocPago = ?"), {c2.idDocPago});
+    const int movimientos = cuantos(QStringLiteral("Movimientos"));
+    for (int cobrar : {0, 1}) {
+        SCOPED_TRACE(cobrar);
+        try {
+            if (cobrar) abonos::CobrarDocumentos({c1, c2}, QStringLiteral("Ana"), QDate::currentDate());
+            else abonos::AnularDocumentos({c1, c2}, QStringLiteral("Ana"), QDate::currentDate());
+            ADD_FAILURE() << "no refusal";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_TRUE(e.descripcion.contains(c2.nDoc)) << e.descripcion.toStdString();
+        }
+        EXPECT_EQ(cuantos(QStringLiteral("Movimientos")), movimientos);
+        EXPECT_EQ(ops::balanceCaja(7), D("1000"));
+        EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {c1.idDocPago}), 1);
+        EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM AbonosC WHERE TipoM = 3")), 2);
+    }
+}
+
+// The cheque of 150 paying 100 and 50, collected at the register (balance unchanged, the
+// pair of lines) and at the bank in clearing or blocked; payments paid with the receivables'
+// new balances.
+TEST_P(AbonosCliente, CobraDocumentos)
+{
+    struct Caso {
+        int origen, estado;
+        const char* balance;
+        QStringList lineas;
+    };
+    for (const Caso& c : {Caso{1, 1, "1000", {"850/2", "1000/4"}}, Caso{2, 1, "5150", {"5150/4"}}, Caso{2, 2, "5000", {"5000/4"}}}) {
+        SCOPED_TRACE(c.origen * 10 + c.estado);
+        const int a = cuenta("100"), b = cuenta("80");
+        const auto d = cheque({{a, "100"}, {b, "50"}}, c.origen, c.estado);
+        EjecutarSql(QStringLiteral("UPDATE Cuentas SET Balance = 5000"));
+        const int r = abonos::CobrarDocumentos({d}, QStringLiteral("Ana López"), QDate::currentDate());
+        EXPECT_EQ(c.origen == 1 ? ops::balanceCaja(7) : ops::balanceCuenta(9), D(c.balance));
+        QStringList lineas;
+        QSqlQuery q = EjecutarSql(c.origen == 1 ? QStringLiteral("SELECT d.Saldo, d.EstadoDoc FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja "
+                                                                 "WHERE m.IdMov = ? ORDER BY d.IdDetMovCaja")
+                                                : QStringLiteral("SELECT d.Saldo, d.EstadoDoc FROM DetalleMovCuenta d JOIN MovCuentas m ON m.IdMovCuenta = d.IdMovCuenta "
+                                                                 "WHERE m.IdMov = ? ORDER BY d.IdDetMovCuenta"),
+                                  {r});
+        while (q.next()) lineas << Dinero::desdeVariant(q.value(0)).aTexto(0) + QLatin1Char('/') + q.value(1).toString();
+        EXPECT_EQ(lineas, c.lineas);
+        EXPECT_EQ(saldo(a), D("0"));
+        EXPECT_EQ(saldo(b), D("30"));
+        EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM AbonosC WHERE Estado = ? AND TipoM = 1"), {d.idDocPago}), 2);
+        EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Saldo FROM AbonosC WHERE Estado = ? AND IdCuenta = ?"), {d.idDocPago, b}), D("30"));
+        EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {d.idDocPago}), 4);
+        EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '10' AND IdMov >= ?"), {r - 1}), 2);
+    }
+}
+
+// Two cheques at one account: one header, and the second line's balance holds the first.
+TEST_P(AbonosCliente, DosChequesEnUnaCuenta)
+{
+    const int a = cuenta("300");
+    const auto c1 = cheque({{a, "100"}}, 2), c2 = cheque({{a, "50"}}, 2);
+    const int r = abonos::CobrarDocumentos({c1, c2}, QStringLiteral("Ana"), QDate::currentDate());
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM MovCuentas WHERE IdMov = ?"), {r}), 1);
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT MAX(d.Saldo) FROM DetalleMovCuenta d JOIN MovCuentas m ON m.IdMovCuenta = d.IdMovCuenta WHERE m.IdMov = ?"), {r}),
+              D("5150"));
+    EXPECT_EQ(saldo(a), D("150"));
+}
+
+// Two stations collect one cheque: the other station's claim wins, this run keeps nothing.
+TEST_P(AbonosCliente, DosEstacionesCobranUnCheque)
+{
+    const int a = cuenta("100");
+    const auto d = cheque({{a, "100"}});
+    bool rechazado = false;
+    const std::string falla = prueba::GanaOtraEstacion(
+        datos_, {QStringLiteral("UPDATE DocPago SET Estado = 4 WHERE IdDocPago = %1 AND Estado = 1").arg(d.idDocPago)}, [&] {
+            try {
+                abonos::CobrarDocumentos({d}, QStringLiteral("Ana"), QDate::currentDate());
+            } catch (const ErrorBaseDatos&) {
+                rechazado = true;
+            }
+        });
+    EXPECT_EQ(falla, "");
+    EXPECT_TRUE(rechazado);
+    EXPECT_EQ(saldo(a), D("100"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '10'")), 0);
+}
+
+namespace {
+
+/// The payment dialog answered as a user does: the register, a cheque line of `cheque` (none
+/// when 0), the cash, F10; `abonarDif` answers the question on documents above the amount due.
+std::function<int(QDialog&)> Pagar(prueba::DialogosGuion& guion, const char* efectivo, const char* cheque, bool abonarDif = true)
+{
+    return [&guion, efectivo, cheque, abonarDif](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        EXPECT_EQ(p.lblTitulo[0]->text(), QStringLiteral("Abono de Cliente"));
+        EXPECT_FALSE(p.VENTA);
+        p.show();
+        p.dcbCaja->setCurrentIndex(p.dcbCaja->findData(7));
+        if (QByteArray(cheque) != "0") {
+            QTest::keyClick(&p, Qt::Key_Plus, Qt::ControlModifier);
+            auto* m = p.lrsMovimientos;
+            m->setData(m->index(0, 0), 3);
+            m->setData(m->index(0, 1), 3);
+            m->setData(m->index(0, 2), QStringLiteral("555"));
+            m->setData(m->index(0, 4), QString::fromLatin1(cheque));
+        }
+        p.txtEfectivo->clear();
+        QTest::keyClicks(p.txtEfectivo, QString::fromLatin1(efectivo));
+        if (QByteArray(cheque) != "0") guion.responder(abonarDif ? Respuesta::Si : Respuesta::No);
+        QTest::keyClick(&p, Qt::Key_F10);
+        guion.responder(Respuesta::Aceptar); // "Abono ingresado con éxito."
+        return p.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    };
+}
+
+void Marcar(QTableView* grid, int fila, int columna)
+{
+    QAbstractItemModel* m = grid->model();
+    m->setData(m->index(fila, columna), Qt::Checked, Qt::CheckStateRole);
+}
+
+} // namespace
+
+class PantallaAbonos : public AbonosCliente {
+protected:
+    void SetUp() override
+    {
+        AbonosCliente::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 10, 'Recibo', 5, 0)"));
+        RegistrarPantallasCuentas();
+    }
+    frmCuentasC& abrir()
+    {
+        frm = std::make_unique<frmCuentasC>();
+        frm->show();
+        frm->txtNit->setText(QStringLiteral("123"));
+        QTest::keyClick(frm->txtNit, Qt::Key_Return);
+        return *frm;
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        AbonosCliente::TearDown();
+    }
+    std::unique_ptr<frmCuentasC> frm;
+};
+
+// The whole round through the real screens: one account ticked and paid with cash and a
+// cheque, the surplus credited; the cheque collected on "Detalle"; the credit balance turned
+// into a note that "Historial" shows; temporary credit that lets a credit sale through.
+TEST_P(PantallaAbonos, DeAbonoANotaYCreditoTemporal)
+{
+    const int a = cuenta("100"), b = cuenta("50");
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    ASSERT_EQ(f.dgrCuentas->model()->rowCount(), 2);
+    Marcar(f.dgrCuentas, 0, frmCuentasC::cSeleccion);
+    EXPECT_TRUE(f.optDoc->isChecked());
+    const int movimientos = cuantos(QStringLiteral("Movimientos"));
+    guion.alAbrir(Pagar(guion, "20", "110"));
+    QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes.at(1).texto, QStringLiteral("Abono ingresado con éxito."));
+    const int idMov = ops::entero(QStringLiteral("SELECT MAX(IdMov) FROM Movimientos WHERE Tablas = '8' AND IdUsuario = 1"));
+    EXPECT_EQ(abonosDe(idMov).mid(0, 1), QStringList{QStringLiteral("%1 20 80 1 1").arg(a)});
+    EXPECT_EQ(abonosDe(idMov).size(), 2);
+    EXPECT_EQ(saldo(a), D("80"));
+    EXPECT_EQ(saldo(b), D("50"));
+    EXPECT_EQ(f.cySaldoAFavor, D("30"));
+    EXPECT_GT(cuantos(QStringLiteral("Movimientos")), movimientos);
+    // Reloaded for the same client: the cheque is in collection.
+    EXPECT_EQ(f.cyEnCobro, D("80"));
+    ASSERT_EQ(f.dgrMovimientos->model()->rowCount(), 1);
+
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    ASSERT_EQ(f.PaginaActual(), 1);
+    Marcar(f.dgrMovimientos, 0, frmCuentasC::dSeleccion);
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(f.dgrMovimientos, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.at(2).texto, QStringLiteral("¿Desea cancelar los documentos en Cobro?"));
+    EXPECT_EQ(saldo(a), D("0"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM DocPago WHERE Estado = 4")), 1);
+    EXPECT_EQ(f.dgrMovimientos->model()->rowCount(), 0);
+
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    guion.alAbrir([](QDialog& d) {
+        auto& n = dynamic_cast<frmNotaCreditoC&>(d);
+        EXPECT_EQ(n.txtCliente->text(), QStringLiteral("Ana López"));
+        EXPECT_EQ(n.txtRazon->text(), QStringLiteral("Liquidación de Saldo a Favor "));
+        n.txtNum->setText(QStringLiteral("501"));
+        n.btnAceptar_Click();
+        return n.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    });
+    QTest::mouseClick(f.btnLiquidar, Qt::LeftButton);
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = 2 AND NDoc = 501 AND Id = 2")), D("30"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Liquidado FROM NotasCredito WHERE Tipo = -2 AND Id = 2")), D("30"));
+    EXPECT_EQ(f.cySaldoAFavor, D("0"));
+    QTest::mouseClick(f.lblDocumentos[2], Qt::LeftButton);
+    QStringList historial;
+    for (int i = 0; i < f.rsHistorial->rowCount(); ++i) historial << f.rsHistorial->item(i, 6)->text();
+    EXPECT_TRUE(historial.contains(QStringLiteral("Nota de Crédito del Saldo a Favor"))) << historial.join(QLatin1Char('|')).toStdString();
+
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 2 WHERE IdUsuario = 1"));
+    EjecutarSql(QStringLiteral("UPDATE Clientes SET CreditoMax = 0 WHERE IdCliente = 2"));
+    const int antes = guion.mensajes.size();
+    guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    QTest::mouseClick(f.btnCreditoTemp, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.at(antes).texto, QStringLiteral("Crédito temporal habilitado."));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM Clientes WHERE IdCliente = 2")), 2);
+    EXPECT_TRUE(mdlPrincipal::VerificarCredito(2));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El cliente tiene Crédito temporal."));
+}
+
+// The grid's order is the order of payment: sorted by balance, a part payment reaches the
+// smaller receivable first.
+TEST_P(PantallaAbonos, OrdenDeLaRejilla)
+{
+    const int a = cuenta("100"), b = cuenta("50");
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    QTest::mouseClick(f.dgrCuentas->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(f.dgrCuentas->horizontalHeader()->sectionViewportPosition(frmCuentasC::cSaldo) + 5, 5));
+    ASSERT_EQ(f.dgrCuentas->model()->index(0, frmCuentasC::cIdCuenta).data().toInt(), b);
+    guion.alAbrir(Pagar(guion, "60", "0"));
+    QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(saldo(b), D("0"));
+    EXPECT_EQ(saldo(a), D("90"));
+}
+
+// A cancelled dialog writes and deletes nothing; the screen stays as it was.
+TEST_P(PantallaAbonos, DialogoCancelado)
+{
+    cuenta("100");
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    const int movimientos = cuantos(QStringLiteral("Movimientos"));
+    guion.alAbrir([](QDialog&) { return int(QDialog::Rejected); });
+    QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    EXPECT_EQ(cuantos(QStringLiteral("Movimientos")), movimientos);
+    EXPECT_EQ(f.dgrCuentas->model()->rowCount(), 1);
+}
+
+// The rows the documents filter hides are neither looked at for a tick nor annulled; the
+// annulled document leaves the list and its receivable is open again.
+TEST_P(PantallaAbonos, AnulaSoloLoQueElFiltroMuestra)
+{
+    const int a = cuenta("300");
+    const auto c1 = cheque({{a, "100"}}), c2 = cheque({{a, "50"}});
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    ASSERT_EQ(f.dgrMovimientos->model()->rowCount(), 2);
+    Marcar(f.dgrMovimientos, 0, frmCuentasC::dSeleccion);
+    Marcar(f.dgrMovimientos, 1, frmCuentasC::dSeleccion);
+    f.filtroMovimientos->setFiltro(frmCuentasC::dNumero, c2.nDoc);
+    ASSERT_EQ(f.dgrMovimientos->model()->rowCount(), 1);
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(f.btnAnular, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("¿Desea anular los documentos en Cobro?"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {c1.idDocPago}), 1);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {c2.idDocPago}), 0);
+    EXPECT_EQ(ops::balanceCaja(7), D("950"));
+    EXPECT_EQ(f.cyEnCobro, D("100"));
+}
+
+// Temporary credit asks for role 2: a user of another role is asked to authorise, and a
+// refusal writes nothing.
+TEST_P(PantallaAbonos, CreditoTemporalPideRol2)
+{
+    cuenta("100");
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 1 WHERE IdUsuario = 1"));
+    QList<int> pedidos;
+    bool conceder = false;
+    RegistrarAutorizarAcceso([&](quint8 rol) {
+        pedidos << rol;
+        return conceder;
+    });
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    QTest::mouseClick(f.btnCreditoTemp, Qt::LeftButton);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM Clientes WHERE IdCliente = 2")), 1);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    conceder = true;
+    guion.responder(Respuesta::Aceptar);
+    QTest::mouseClick(f.btnCreditoTemp, Qt::LeftButton);
+    EXPECT_EQ(pedidos, (QList<int>{2, 2}));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM Clientes WHERE IdCliente = 2")), 2);
+}
+
+// The settlement: a balance of 80 in part (the form lowered to 30) and then the rest; with no
+// balance the button does nothing at all.
+TEST_P(PantallaAbonos, LiquidaSaldoAFavor)
+{
+    cuenta("100");
+    ops::notaCredito(0, 2, "100", "20", 1, -2);
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    ASSERT_EQ(f.cySaldoAFavor, D("80"));
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    for (const char* monto : {"30", "50"}) {
+        SCOPED_TRACE(monto);
+        guion.alAbrir([monto](QDialog& d) {
+            auto& n = dynamic_cast<frmNotaCreditoC&>(d);
+            n.txtNum->setText(QString::number(600 + QByteArray(monto).toInt()));
+            n.txtMonto->setText(QString::fromLatin1(monto));
+            n.btnAceptar_Click();
+            return n.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        });
+        QTest::mouseClick(f.btnLiquidar, Qt::LeftButton);
+    }
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(Monto) FROM NotasCredito WHERE Tipo = 2 AND Id = 2")), D("80"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Liquidado FROM NotasCredito WHERE Tipo = -2 AND Id = 2")), D("100"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM MovNtCredito")), 2);
+    EXPECT_EQ(f.cySaldoAFavor, D("0"));
+    // Nothing left: no form opens (the script has none) and nothing is written.
+    QTest::mouseClick(f.btnLiquidar, Qt::LeftButton);
+    EXPECT_EQ(guion.modales.size(), 2);
+}
+
+ZELBO_INSTANCIAR_BD(AbonosCliente);
+ZELBO_INSTANCIAR_BD(PantallaAbonos);
