@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -404,13 +403,9 @@ void frmCuadreVendedor::MenuAcciones()
 void frmCuadreVendedor::Imprimir()
 {
     if (stArchivoFormato.isEmpty() || chkQuib->isChecked()) {
-        QFileDialog archivo(this);
-        archivo.setObjectName(QStringLiteral("dlgUno"));
-        archivo.setOption(QFileDialog::DontUseNativeDialog, true);
-        archivo.setFileMode(QFileDialog::ExistingFile);
-        archivo.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
-        if (MostrarModal(archivo) != QDialog::Accepted || archivo.selectedFiles().isEmpty()) return;
-        const QFileInfo fi(archivo.selectedFiles().first());
+        const QString elegido = ElegirArchivoPlantilla(this);
+        if (elegido.isEmpty()) return;
+        const QFileInfo fi(elegido);
         if (!fi.isFile()) {
             MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
         } else {

@@ -6,6 +6,7 @@
 #include "route/PantallasRuta.h"
 #include "route/frmCuadreVendedor.h"
 #include "sales/ConsignacionRutero.h"
+#include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "support/MenuPrueba.h"
 #include "ui/EntradasRuta.h"
@@ -200,6 +201,36 @@ TEST_P(PantallaCuadre, CancelarEnSegundoPlanoLaOculta)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->dcbVendedor->currentIndex(), -1);
     delete f;
+}
+
+// The sales screen in route-seller mode: "Cuadre Rutero" opens an instance of its own, the
+// seller chosen and his lines loaded, without the minimise button; Cancel returns to the sale.
+TEST_P(PantallaCuadre, DesdeLaPantallaDeVentas)
+{
+    consignar(QDate::currentDate(), 500, 0, 10);
+    prueba::DialogosGuion guion;
+    auto* ventas = new frmVentas;
+    ventas->lnIdRutero = 5;
+    ventas->pblEsRutero = true;
+    guion.alAbrir([](QDialog& d) {
+        auto& m = static_cast<frmMenu&>(d);
+        for (int k = 0; k < m.cantidadOpciones(); ++k)
+            if (m.optOpcion(k)->text() == QStringLiteral("Cuadre Rutero")) m.seleccionar(k);
+        QTest::keyClick(&m, Qt::Key_Return);
+        return m.result();
+    });
+    QStringList visto;
+    guion.alAbrir([&](QDialog& d) {
+        auto* f = d.findChild<frmCuadreVendedor*>();
+        if (!f) return int(QDialog::Rejected);
+        visto << d.objectName() << f->dcbVendedor->currentText() << QString::number(f->btnMin->isHidden()) << celdas(*f);
+        QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+        visto << QString::number(d.result());
+        return d.result();
+    });
+    ventas->MenuRutero();
+    delete ventas;
+    EXPECT_EQ(visto, (QStringList{"frmCuadreVendedor", "Rudy Ruta", "1", "Jugo|10|10|0|0|0.00|0.00", "0"}));
 }
 
 ZELBO_INSTANCIAR_BD(PantallaCuadre);
