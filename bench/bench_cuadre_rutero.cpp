@@ -138,9 +138,7 @@ void BM_Carga(benchmark::State& state, Motor motor)
         state.SkipWithError("ZELBO_TEST_PG not set");
         return;
     }
-    state.PauseTiming();
-    const QDate dia = consignar(0);
-    state.ResumeTiming();
+    const QDate dia = consignar(0); // before the loop: not timed
     for (auto _ : state) {
         const auto lineas = ruta::CargarCuadreNuevo(5, dia, dia);
         if (lineas.size() != kSimples + kCombos) state.SkipWithError("lines missing");
