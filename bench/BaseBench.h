@@ -68,6 +68,20 @@ inline void sesionBase(Base& b)
     sgIdUsuario = 1;
 }
 
+/// 50 clients and `ventas` sales of 15 March 2024 spread over them, one in twenty annulled.
+inline void ventasDeMarzo(int ventas)
+{
+    Transaccion t;
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Estado) ") + numeros(50)
+                + QStringLiteral("SELECT i + 1, 1, 'Cliente ' || i, '', 1 FROM n"));
+    EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) ")
+                + numeros(ventas)
+                + QStringLiteral("SELECT i, i, 1, i % 50 + 2, 1, 'F' || i, ?, ROUND((i % 997) * 1.37 + 0.1, 4), i % 3, "
+                                 "CASE WHEN i % 20 = 0 THEN 0 ELSE 1 END FROM n"),
+                {QDate(2024, 3, 15)});
+    t.confirmar();
+}
+
 inline void cerrarBase(Base& b)
 {
     if (b.datos.motor == Motor::PostgreSQL && !b.datos.esquema.isEmpty()) {

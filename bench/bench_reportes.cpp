@@ -38,15 +38,7 @@ bool abrir(benchmark::State& state, Motor motor, Base& b)
     }
     bench::sesionBase(b);
     stUsuario = QStringLiteral("Administrador");
-    Transaccion t;
-    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Estado) ") + bench::numeros(50)
-                + QStringLiteral("SELECT i + 1, 1, 'Cliente ' || i, '', 1 FROM n"));
-    EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) ")
-                + bench::numeros(kVentas)
-                + QStringLiteral("SELECT i, i, 1, i % 50 + 2, 1, 'F' || i, ?, ROUND((i % 997) * 1.37 + 0.1, 4), i % 3, "
-                                 "CASE WHEN i % 20 = 0 THEN 0 ELSE 1 END FROM n"),
-                {QDate(2024, 3, 15)});
-    t.confirmar();
+    bench::ventasDeMarzo(kVentas);
     reportes::Definicion d;
     d.titulo = "Ventas";
     d.sentencia = reportes::Fechado(kSql);

@@ -1,18 +1,23 @@
-// A scanned bar code on the sales screen: the product looked up by code or bar code, then the
-// screen's own path to a priced, stock-checked line with the totals recomputed. 100,000
+// A scanned bar code on the sales screen: the code and its Enter reach the product box, which
+// looks it up and makes a priced, stock-checked line with the totals recomputed. 100,000
 // products with fixed, margin and discount prices and stock at 5 points of sale. SQLite always;
-// PostgreSQL too when ZELBO_TEST_PG is set. Targets: median ≤ 2 ms on SQLite, ≤ 5 ms on
-// PostgreSQL, and within 10× of the raw indexed lookup by bar code ("veces").
+// PostgreSQL too when ZELBO_TEST_PG is set. Targets: median ≤ 1 ms on SQLite, ≤ 2 ms on
+// PostgreSQL, and within 10× of one prepared indexed lookup by bar code ("veces").
 
 #include "BaseBench.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "sales/CodigoVenta.h"
 #include "sales/frmVentas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -63,7 +68,7 @@ bool abrir(Motor motor, Base& b)
     return true;
 }
 
-const QString kBusqueda = QStringLiteral("SELECT IdProducto, IdTipo FROM Productos WHERE Codigo = ? OR CodBar = ?");
+const QString kBusqueda = QStringLiteral("SELECT IdProducto FROM Productos WHERE CodBar = ?");
 
 QString codigoAlAzar()
 {
@@ -85,17 +90,24 @@ void codigoDeBarras(benchmark::State& state, Motor motor, bool pantalla)
         state.SkipWithError("ZELBO_TEST_PG not set");
         return;
     }
-    // The raw indexed lookup, the yardstick.
+    // One prepared indexed lookup, the yardstick.
     std::vector<qint64> crudas;
     for (int k = 0; k < 500; ++k) {
         const QString c = codigoAlAzar();
         QElapsedTimer r;
         r.start();
-        benchmark::DoNotOptimize(ValorSql(kBusqueda, {c, c}));
+        QSqlQuery& q = SentenciaPreparada(kBusqueda);
+        q.addBindValue(c);
+        q.exec();
+        benchmark::DoNotOptimize(q.next() ? q.value(0).toInt() : 0);
+        q.finish();
         crudas.push_back(r.nsecsElapsed());
     }
     {
         frmVentas f;
+        // The box in code mode, as a scanner station keeps it.
+        f.findChild<QLabel*>(QStringLiteral("lblProd"))->setText(QStringLiteral("Código"));
+        auto* caja = f.findChild<QLineEdit*>(QStringLiteral("txtProducto"));
         ventas::Venta venta;
         ventas::PrecioVenta precio(venta);
         ventas::LineasVenta lineasVenta(venta, precio);
@@ -113,18 +125,20 @@ void codigoDeBarras(benchmark::State& state, Motor motor, bool pantalla)
             const QString c = codigoAlAzar();
             QElapsedTimer r;
             r.start();
-            QSqlQuery q = EjecutarSql(kBusqueda, {c, c});
-            if (!q.next()) {
-                state.SkipWithError("code not found");
-                break;
+            if (pantalla) {
+                caja->setText(c);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QCoreApplication::sendEvent(caja, &enter);
+            } else {
+                const ventas::CodigoHallado h = ventas::BuscarCodigo(c, false);
+                lineasVenta.Producto(h.id, 1 + lineas % 8, 0, h.idTipo, false, Dinero(), QString());
             }
-            const int id = q.value(0).toInt();
-            const int tipo = q.value(1).toInt();
-            q.finish();
-            if (pantalla) f.Producto(id, 1 + lineas % 8, 0, tipo, false, Dinero(), QString());
-            else lineasVenta.Producto(id, 1 + lineas % 8, 0, tipo, false, Dinero(), QString());
             tiempos.push_back(r.nsecsElapsed());
             ++lineas;
+            if (pantalla && caja->text() == c) {
+                state.SkipWithError("the scan made no line");
+                break;
+            }
         }
         const double m = mediana(tiempos);
         const double cruda = mediana(crudas);

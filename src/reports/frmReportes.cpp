@@ -415,11 +415,6 @@ void frmReportes::MenuAcciones()
     }
 }
 
-// Preview, export and e-mail belong to the report's output.
-void frmReportes::btnPrint_Click() {}
-void frmReportes::btnExportar_Click() {}
-void frmReportes::EnviarEmail() {}
-
 void frmReportes::notarTeclaShift(QEvent* e)
 {
     const auto* k = static_cast<QKeyEvent*>(e);

@@ -52,6 +52,12 @@ public:
     QLabel* lblTTot[3];         ///< `lblTTot1` … `lblTTot3`
 
     bool blShift = false;
+    /// While set, the export skips its option menu and writes a file at once (the e-mail's call).
+    bool blDesdeEmail = false;
+    /// An e-mail was sent from this opening of the screen.
+    bool blSesionMAPI = false;
+    /// The file the last export wrote: what the e-mail attaches.
+    QString stArchivoExportado;
     Dinero cyComisionVendedor;
     /// The screen's evaluator: it answers the formula variables from the grid's current row.
     Evaluador AwkPrecio;
@@ -83,6 +89,9 @@ protected:
 
 private:
     void cargar();
+    void exportarArchivo();
+    void exportarPortapapeles();
+    void exportarSincronizacion();
     void mostrarGrafico(const GraficoReporte& g);
     void alternarGrafico();
     void vendedorCambiado();

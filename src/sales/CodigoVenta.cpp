@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
+#include "posting/PosteoSql.h"
 
 #include <QSqlQuery>
 
@@ -51,34 +52,41 @@ CodigoHallado BuscarCodigo(const QString& texto, bool etiquetas)
         if (r.tipo == CodigoHallado::SinPrecio) return r;
         t = r.codigo;
     }
-    QSqlQuery p = EjecutarSql(QStringLiteral("SELECT IdProducto, Estado, IdTipo FROM Productos WHERE Codigo = ? OR CodBar = ? "
-                                             "ORDER BY IdProducto"),
-                              {t, t});
+    // Every scan runs these: kept prepared, and each finished once read so that no read stays open.
+    QSqlQuery& p = posteo::Preparada(QStringLiteral("SELECT IdProducto, Estado, IdTipo FROM Productos WHERE Codigo = ? OR CodBar = ? "
+                                                    "ORDER BY IdProducto"),
+                                     {t, t});
     if (p.next()) {
         r.tipo = CodigoHallado::Producto;
         r.id = p.value(0).toInt();
         r.habilitado = habilitado(p.value(1));
         r.idTipo = p.value(2).toInt();
         r.codigo = t;
+        p.finish();
         return r;
     }
-    QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdProducto, IdDerivado, Estado FROM Derivados WHERE Codigo = ? OR CodBar = ? "
-                                             "ORDER BY IdDerivado"),
-                              {t, t});
+    p.finish();
+    QSqlQuery& d = posteo::Preparada(QStringLiteral("SELECT IdProducto, IdDerivado, Estado FROM Derivados WHERE Codigo = ? OR CodBar = ? "
+                                                    "ORDER BY IdDerivado"),
+                                     {t, t});
     if (d.next()) {
         r.tipo = CodigoHallado::Presentacion;
         r.id = d.value(0).toInt();
         r.idDerivado = d.value(1).toInt();
         r.habilitado = habilitado(d.value(2));
+        d.finish();
         return r;
     }
-    QSqlQuery s = EjecutarSql(QStringLiteral("SELECT IdServicio, Estado FROM Servicios WHERE Codigo = ? ORDER BY IdServicio"), {t});
+    d.finish();
+    QSqlQuery& s = posteo::Preparada(QStringLiteral("SELECT IdServicio, Estado FROM Servicios WHERE Codigo = ? ORDER BY IdServicio"), {t});
     if (s.next()) {
         r.tipo = CodigoHallado::Servicio;
         r.id = s.value(0).toInt();
         r.habilitado = habilitado(s.value(1));
+        s.finish();
         return r;
     }
+    s.finish();
     r.cantidad = 0;
     r.tipo = CodigoHallado::Ninguno;
     return r;

@@ -7,6 +7,7 @@
 #include "core/Imagenes.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoSql.h"
 
 #include <QSqlQuery>
 #include <QTime>
@@ -68,14 +69,15 @@ bool leerItem(QSqlQuery& q, int& idTipo, int& idProducto, QString& producto, QSt
 
 bool LineasVenta::leerProducto(int idProducto, bool sinExistencia, Item& item)
 {
-    QSqlQuery q = sinExistencia
-        ? EjecutarSql(QStringLiteral("SELECT p.IdTipo, p.IdProducto, p.Producto, p.Descripcion, p.Costo, p.UBase, 0, p.Valor1, "
+    // Run on every scan: kept prepared, finished once read.
+    QSqlQuery& q = sinExistencia
+        ? posteo::Preparada(QStringLiteral("SELECT p.IdTipo, p.IdProducto, p.Producto, p.Descripcion, p.Costo, p.UBase, 0, p.Valor1, "
                                      "p.Codigo, w.Peso FROM Productos p LEFT JOIN PesoProductos w ON w.IdProducto = "
                                      "p.IdProducto AND w.IdDerivado = 0 WHERE p.IdProducto = ?"),
                       {idProducto})
         // The room's stock of an enabled product, summed over its lots (the rows of the stock
         // view), read from the tables: a scanned item must not wait for the view's other joins.
-        : EjecutarSql(QStringLiteral("SELECT p.IdTipo, p.IdProducto, p.Producto, p.Descripcion, p.Costo, p.UBase, "
+        : posteo::Preparada(QStringLiteral("SELECT p.IdTipo, p.IdProducto, p.Producto, p.Descripcion, p.Costo, p.UBase, "
                                      "SUM(e.Existencia), p.Valor1, p.Codigo, w.Peso FROM ExistenciaPVenta e "
                                      "JOIN Productos p ON p.IdProducto = e.IdProducto "
                                      "LEFT JOIN PesoProductos w ON w.IdProducto = p.IdProducto AND w.IdDerivado = 0 "
@@ -83,10 +85,13 @@ bool LineasVenta::leerProducto(int idProducto, bool sinExistencia, Item& item)
                                      "p.Producto, p.Descripcion, p.Costo, p.UBase, p.Valor1, p.IdTipo, p.Codigo, w.Peso"),
                       {v_.idPVenta, idProducto});
     if (!leerItem(q, item.idTipo, item.idProducto, item.producto, item.descripcion, item.costo, item.uBase,
-                  item.existencia, item.valorP, item.codigo))
+                  item.existencia, item.valorP, item.codigo)) {
+        q.finish();
         return false;
+    }
     item.peso = q.value(9);
     item.conPeso = true;
+    q.finish();
     return true;
 }
 

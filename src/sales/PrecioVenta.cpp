@@ -6,6 +6,7 @@
 #include "core/Evaluador.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoSql.h"
 #include "search/PreferenciasLista.h"
 
 #include <QSqlQuery>
@@ -63,7 +64,8 @@ Dinero PrecioVenta::enFormatoPrecio(double v) const
 std::vector<FilaPrecioVenta> PrecioVenta::leer(const QString& condicion, const QVariantList& valores)
 {
     std::vector<FilaPrecioVenta> r;
-    QSqlQuery q = EjecutarSql(kConsultaPrecio + condicion, valores);
+    // The conditions are this file's own few texts: kept prepared, finished once read.
+    QSqlQuery& q = posteo::Preparada(kConsultaPrecio + condicion, valores);
     while (q.next()) {
         FilaPrecioVenta f;
         f.idPrecio = q.value(0).toInt();
@@ -80,6 +82,7 @@ std::vector<FilaPrecioVenta> PrecioVenta::leer(const QString& condicion, const Q
         r.push_back(f);
         break; // the first row is the one used
     }
+    q.finish();
     return r;
 }
 

@@ -218,16 +218,20 @@ void frmVentas::mostrar(const QString& aviso)
     modelo_->refrescar();
     dcbEgreso->setEnabled(!venta_.salaBloqueada);
     const TotalesVenta& t = venta_.totales;
-    txtSubTotal1->setText(FormatoNumero(t.subtotal, kMoneda));
-    txtCosto->setText(FormatoNumero(t.costo, kMoneda));
-    txtDesc->setText(FormatoNumero(venta_.cyDescuento, kMoneda));
-    txtTotal->setText(FormatoNumero(t.total, kMoneda));
-    txtTotal1F->setText(txtTotal->text());
-    txtAhorro->setText(FormatoNumero(t.ahorro, kMoneda));
-    txtPuntos->setText(QString::number(t.puntos));
-    txtTLetras->setText(t.letras);
-    txtTotalPeso->setText(t.pesoTexto);
-    lblArticulos->setText(t.articulos);
+    // Runs on every scan: a box whose figure did not change is not laid out again.
+    const auto poner = [](auto* caja, const QString& texto) {
+        if (caja->text() != texto) caja->setText(texto);
+    };
+    poner(txtSubTotal1, FormatoNumero(t.subtotal, kMoneda));
+    poner(txtCosto, FormatoNumero(t.costo, kMoneda));
+    poner(txtDesc, FormatoNumero(venta_.cyDescuento, kMoneda));
+    poner(txtTotal, FormatoNumero(t.total, kMoneda));
+    poner(txtTotal1F, txtTotal->text());
+    poner(txtAhorro, FormatoNumero(t.ahorro, kMoneda));
+    poner(txtPuntos, QString::number(t.puntos));
+    poner(txtTLetras, t.letras);
+    poner(txtTotalPeso, t.pesoTexto);
+    poner(lblArticulos, t.articulos);
     lblPAcum->hide();
     if (venta_.filaCursor >= 1) mshVenta->setCurrentIndex(modelo_->index(venta_.filaCursor - 1, venta_.colCursor));
     if (!aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QString());

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QWidget>
+#include <utility>
 #include <memory>
 
 class QCheckBox;
@@ -113,6 +114,8 @@ public:
     bool chkConservar = false;
     int lnIdRutero = 0;
     int lnIdProductoSel = 0, lnIdDerivadoSel = 0, inTipoItemSel = 0;
+    /// The product a scan found and its kind, so that its quantity's Enter need not read it again.
+    std::pair<int, int> tipoEscaneado_{0, 0};
     int inCantidadAnterior = 0;
     int lnIdCotizacion = -1;
     QDateTime dtInicioVenta;

@@ -443,6 +443,7 @@ void frmVentas::codigoIngresado(QString t, bool conLista)
         }
         lnIdProductoSel = h.id;
         lnIdDerivadoSel = 0;
+        tipoEscaneado_ = {h.id, h.idTipo};
         if (h.idTipo == 4) {
             // A collection: the user picks the part the sale takes.
             frmLista::instancia().llnIDPrecioBusqueda = 0;
@@ -609,8 +610,10 @@ void frmVentas::txtCantidadP_KeyPress(int tecla)
             if (precio == 0) Derivado(lnIdProductoSel, lnIdDerivadoSel, q, 0, Dinero(), QString());
             else if (precio == -1) Derivado(lnIdProductoSel, lnIdDerivadoSel, q, 0, venta_.cyPrecioDirecto, QString());
             else Derivado(lnIdProductoSel, lnIdDerivadoSel, q, precio, Dinero(), QString());
-        } else if (Val(mdlPrincipal::ObtenerDato(QStringLiteral("Productos"), QStringLiteral("IdTipo"),
-                                                 QStringLiteral("IdProducto = ?"), {lnIdProductoSel}))
+        } else if ((tipoEscaneado_.first == lnIdProductoSel
+                        ? tipoEscaneado_.second
+                        : int(Val(mdlPrincipal::ObtenerDato(QStringLiteral("Productos"), QStringLiteral("IdTipo"),
+                                                            QStringLiteral("IdProducto = ?"), {lnIdProductoSel}))))
                    == 3) {
             CargarCombo();
         } else {
@@ -624,6 +627,7 @@ void frmVentas::txtCantidadP_KeyPress(int tecla)
     txtCantidadP->setText(QStringLiteral("1"));
     lnIdProductoSel = 0;
     lnIdDerivadoSel = 0;
+    tipoEscaneado_ = {0, 0};
     if (modoTerminal()) txtProductoF->setFocus();
     else alProducto();
 }

@@ -93,37 +93,47 @@ QString TextoLinea(const LineaTraspaso& l)
         .join(kSeparador);
 }
 
-namespace {
-
-QByteArray lineaArchivo(const QString& plano)
+QByteArray LineaArchivo(const QString& plano)
 {
     return Cp1252::aBytes(mdlPrincipal::Codificar(plano, true)) + QByteArrayLiteral("\r\n");
 }
 
-} // namespace
-
 QByteArray EscribirTraspaso(const ArchivoTraspaso& archivo)
 {
-    QByteArray r = lineaArchivo(TextoEncabezado(archivo.encabezado));
-    for (const LineaTraspaso& l : archivo.lineas) r += lineaArchivo(TextoLinea(l));
+    QByteArray r = LineaArchivo(TextoEncabezado(archivo.encabezado));
+    for (const LineaTraspaso& l : archivo.lineas) r += LineaArchivo(TextoLinea(l));
+    return r;
+}
+
+QStringList LeerLineas(const QByteArray& bytes)
+{
+    QList<QByteArray> lineas = bytes.split('\n');
+    for (QByteArray& l : lineas)
+        if (l.endsWith('\r')) l.chop(1);
+    if (!lineas.isEmpty() && lineas.back().isEmpty()) lineas.removeLast();
+    QStringList r;
+    r.reserve(lineas.size());
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const QString texto = mdlPrincipal::Decodificar(Cp1252::aTexto(lineas.at(i)), true);
+        if (texto.isEmpty() && !lineas.at(i).isEmpty())
+            throw ErrorTraspaso(QStringLiteral("La línea %1 del archivo no se puede leer.").arg(i + 1), int(i + 1));
+        r << texto;
+    }
     return r;
 }
 
 ArchivoTraspaso LeerTraspaso(const QByteArray& bytes)
 {
-    QList<QByteArray> lineas = bytes.split('\n');
-    for (QByteArray& l : lineas)
-        if (l.endsWith('\r')) l.chop(1);
+    QStringList lineas;
+    try {
+        lineas = LeerLineas(bytes);
+    } catch (const ErrorTraspaso& e) {
+        throw errorLinea(e.linea(), QStringLiteral("no se puede leer."));
+    }
     while (!lineas.isEmpty() && lineas.back().isEmpty()) lineas.removeLast();
     if (lineas.isEmpty())
         throw ErrorTraspaso(QStringLiteral("Este no es un archivo de Traspaso."), 1, true);
-
-    auto plano = [&](int i) {
-        const QString texto = mdlPrincipal::Decodificar(Cp1252::aTexto(lineas.at(i)), true);
-        if (texto.isEmpty() && !lineas.at(i).isEmpty())
-            throw errorLinea(i + 1, QStringLiteral("no se puede leer."));
-        return texto;
-    };
+    auto plano = [&](int i) { return lineas.at(i); };
 
     ArchivoTraspaso r;
     const QStringList enc = plano(0).split(kSeparador);
@@ -169,34 +179,35 @@ ArchivoTraspaso AbrirTraspaso(const QString& ruta)
     return LeerTraspaso(f.readAll());
 }
 
-EscritorTraspaso::EscritorTraspaso(const QString& ruta) : archivo_(std::make_unique<QSaveFile>(ruta))
+EscritorLineas::EscritorLineas(const QString& ruta) : archivo_(std::make_unique<QSaveFile>(ruta))
 {
     if (!archivo_->open(QIODevice::WriteOnly))
         throw ErrorTraspaso(QStringLiteral("No se puede crear el archivo %1.").arg(ruta));
 }
 
-EscritorTraspaso::~EscritorTraspaso()
+EscritorLineas::~EscritorLineas()
 {
     if (archivo_) archivo_->cancelWriting();
 }
 
-void EscritorTraspaso::encabezado(const EncabezadoTraspaso& e) { escribir(TextoEncabezado(e)); }
-
-void EscritorTraspaso::linea(const LineaTraspaso& l) { escribir(TextoLinea(l)); }
-
-void EscritorTraspaso::escribir(const QString& plano)
+void EscritorLineas::escribir(const QString& plano)
 {
-    const QByteArray b = lineaArchivo(plano);
+    if (!archivo_) throw ErrorTraspaso(QStringLiteral("El archivo ya fue cerrado."));
+    const QByteArray b = LineaArchivo(plano);
     if (archivo_->write(b) != b.size())
         throw ErrorTraspaso(QStringLiteral("No se puede escribir el archivo %1.").arg(archivo_->fileName()));
 }
 
-void EscritorTraspaso::terminar()
+void EscritorLineas::terminar()
 {
-    if (!archivo_->commit())
-        throw ErrorTraspaso(QStringLiteral("No se puede escribir el archivo %1.").arg(archivo_->fileName()));
+    if (!archivo_ || !archivo_->commit())
+        throw ErrorTraspaso(QStringLiteral("No se puede escribir el archivo %1.").arg(archivo_ ? archivo_->fileName() : QString()));
     archivo_.reset();
 }
+
+void EscritorTraspaso::encabezado(const EncabezadoTraspaso& e) { lineas_.escribir(TextoEncabezado(e)); }
+
+void EscritorTraspaso::linea(const LineaTraspaso& l) { lineas_.escribir(TextoLinea(l)); }
 
 void GuardarTraspaso(const QString& ruta, const ArchivoTraspaso& archivo)
 {

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -59,6 +60,30 @@ private:
     bool noEsTraspaso_ = false;
 };
 
+/// The line level shared by every exchanged file of this kind (transfer files, synchronisation
+/// files): each plain line scrambled with quotes on, in Windows-1252, ended by CR LF.
+QByteArray LineaArchivo(const QString& plano);
+/// The plain lines of a file, in order; the empty end after the last CR LF is no line. Throws
+/// ErrorTraspaso naming the first line that cannot be unscrambled.
+QStringList LeerLineas(const QByteArray& bytes);
+
+/// Writes such a file line by line into a temporary file that takes the final name only on
+/// `terminar`: an interrupted export leaves no partial file behind. Failures throw ErrorTraspaso.
+class EscritorLineas {
+public:
+    explicit EscritorLineas(const QString& ruta);
+    ~EscritorLineas();
+    EscritorLineas(const EscritorLineas&) = delete;
+    EscritorLineas& operator=(const EscritorLineas&) = delete;
+
+    void escribir(const QString& plano);
+    /// Moves the complete file into place.
+    void terminar();
+
+private:
+    std::unique_ptr<QSaveFile> archivo_;
+};
+
 /// Plain (unscrambled) text of the header and of an item line.
 QString TextoEncabezado(const EncabezadoTraspaso& e);
 QString TextoLinea(const LineaTraspaso& l);
@@ -74,24 +99,19 @@ ArchivoTraspaso LeerTraspaso(const QByteArray& bytes);
 /// Reads the file at `ruta`; a file that cannot be opened throws ErrorTraspaso.
 ArchivoTraspaso AbrirTraspaso(const QString& ruta);
 
-/// Writes a transfer file line by line (so that a caller can show progress) into a temporary
-/// file that takes the final name only on `terminar`: an interrupted export leaves no partial
-/// file for the other site to import. Every failure throws ErrorTraspaso.
+/// Writes a transfer file line by line (so that a caller can show progress); like every
+/// EscritorLineas, the file takes its name only when complete.
 class EscritorTraspaso {
 public:
-    explicit EscritorTraspaso(const QString& ruta);
-    ~EscritorTraspaso();
-    EscritorTraspaso(const EscritorTraspaso&) = delete;
-    EscritorTraspaso& operator=(const EscritorTraspaso&) = delete;
+    explicit EscritorTraspaso(const QString& ruta) : lineas_(ruta) {}
 
     void encabezado(const EncabezadoTraspaso& e);
     void linea(const LineaTraspaso& l);
     /// Moves the complete file into place.
-    void terminar();
+    void terminar() { lineas_.terminar(); }
 
 private:
-    void escribir(const QString& plano);
-    std::unique_ptr<QSaveFile> archivo_;
+    EscritorLineas lineas_;
 };
 
 /// Convenience: the whole file through EscritorTraspaso.

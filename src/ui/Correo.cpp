@@ -70,7 +70,10 @@ bool EnviarCorreoSmtp(const ServidorCorreo& s, const MensajeCorreo& m, QString* 
     };
     if (s.servidor.isEmpty()) return falla(QStringLiteral("No hay servidor de correo configurado."));
     if (!direccionValida(s.remitente)) return falla(QStringLiteral("Remitente no válido: ") + s.remitente);
-    if (!direccionValida(m.para)) return falla(QStringLiteral("Destinatario no válido: ") + m.para);
+    if (m.para.isEmpty() && m.copiasOcultas.isEmpty()) return falla(QStringLiteral("Destinatario no válido: "));
+    if (!m.para.isEmpty() && !direccionValida(m.para)) return falla(QStringLiteral("Destinatario no válido: ") + m.para);
+    for (const QString& d : m.copiasOcultas)
+        if (!direccionValida(d)) return falla(QStringLiteral("Destinatario no válido: ") + d);
     for (const QString& a : m.adjuntos)
         if (!QFileInfo(a).isFile() || !QFileInfo(a).isReadable()) return falla(QStringLiteral("No se encuentra el archivo ") + a);
 
@@ -78,7 +81,7 @@ bool EnviarCorreoSmtp(const ServidorCorreo& s, const MensajeCorreo& m, QString* 
     if (!k.c) return falla(QStringLiteral("No se pudo iniciar el correo."));
     const QByteArray url = "smtp://" + s.servidor.toUtf8() + ':' + QByteArray::number(s.puerto);
     const QByteArray de = '<' + s.remitente.toUtf8() + '>';
-    const QByteArray para = '<' + m.para.toUtf8() + '>';
+    const QByteArray para = m.para.isEmpty() ? QByteArray() : '<' + m.para.toUtf8() + '>';
     curl_easy_setopt(k.c, CURLOPT_URL, url.constData());
     // A password never crosses the network in the clear: with an account, encryption is required.
     curl_easy_setopt(k.c, CURLOPT_USE_SSL, long(s.tls || !s.usuario.isEmpty() ? CURLUSESSL_ALL : CURLUSESSL_TRY));
@@ -87,11 +90,15 @@ bool EnviarCorreoSmtp(const ServidorCorreo& s, const MensajeCorreo& m, QString* 
     const QByteArray usuario = s.usuario.toUtf8();
     if (!usuario.isEmpty()) curl_easy_setopt(k.c, CURLOPT_USERNAME, usuario.constData());
     curl_easy_setopt(k.c, CURLOPT_MAIL_FROM, de.constData());
-    k.destinos = curl_slist_append(k.destinos, para.constData());
+    if (!para.isEmpty()) k.destinos = curl_slist_append(k.destinos, para.constData());
+    // Blind copies go in the envelope only, never in a header.
+    QList<QByteArray> ocultas;
+    for (const QString& d : m.copiasOcultas) ocultas << '<' + d.toUtf8() + '>';
+    for (const QByteArray& d : ocultas) k.destinos = curl_slist_append(k.destinos, d.constData());
     curl_easy_setopt(k.c, CURLOPT_MAIL_RCPT, k.destinos);
 
     const QByteArray asunto = "Subject: " + encabezado(m.asunto);
-    const QByteArray hacia = "To: " + para;
+    const QByteArray hacia = "To: " + (para.isEmpty() ? QByteArray("undisclosed-recipients:;") : para);
     const QByteArray desde = "From: " + de;
     for (const QByteArray* h : {&desde, &hacia, &asunto}) k.cabeceras = curl_slist_append(k.cabeceras, h->constData());
     curl_easy_setopt(k.c, CURLOPT_HTTPHEADER, k.cabeceras);
@@ -142,6 +149,17 @@ bool MostrarEnvioCorreo(MensajeCorreo& m)
     QPushButton* btnCancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     forma->addRow(QStringLiteral("Para:"), txtPara);
+    QListWidget* lstDestinatarios = nullptr;
+    if (!m.disponibles.isEmpty()) {
+        lstDestinatarios = new QListWidget(&d);
+        lstDestinatarios->setObjectName(QStringLiteral("lstDestinatarios"));
+        for (const QString& a : m.disponibles) {
+            auto* item = new QListWidgetItem(a, lstDestinatarios);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(m.copiasOcultas.contains(a) ? Qt::Checked : Qt::Unchecked);
+        }
+        forma->addRow(QStringLiteral("CCO:"), lstDestinatarios);
+    }
     forma->addRow(QStringLiteral("Asunto:"), txtAsunto);
     forma->addRow(QStringLiteral("Adjuntos:"), lstAdjuntos);
     forma->addRow(txtCuerpo);
@@ -149,6 +167,11 @@ bool MostrarEnvioCorreo(MensajeCorreo& m)
     QObject::connect(btnCancelar, &QPushButton::clicked, &d, &QDialog::reject);
     QObject::connect(btnEnviar, &QPushButton::clicked, &d, [&] {
         m.para = txtPara->text().trimmed();
+        if (lstDestinatarios) {
+            m.copiasOcultas.clear();
+            for (int i = 0; i < lstDestinatarios->count(); ++i)
+                if (lstDestinatarios->item(i)->checkState() == Qt::Checked) m.copiasOcultas << lstDestinatarios->item(i)->text();
+        }
         m.asunto = txtAsunto->text();
         m.cuerpo = txtCuerpo->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         QString error;

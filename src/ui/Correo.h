@@ -12,6 +12,10 @@ namespace zelbo {
 struct MensajeCorreo {
     QString para, asunto, cuerpo;
     QStringList adjuntos;
+    /// Recipients none of the others sees; `para` may then stay empty.
+    QStringList copiasOcultas;
+    /// Addresses the send window offers to tick, none ticked; the ticked ones go as blind copies.
+    QStringList disponibles;
 };
 
 /// Section 2 values: "ServidorSMTP" (host), "PuertoSMTP" (default 25), "RemitenteSMTP" (sender

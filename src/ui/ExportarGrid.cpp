@@ -1,5 +1,7 @@
 #include "ui/ExportarGrid.h"
 
+#include "core/Conversion.h"
+#include "core/Dinero.h"
 #include "core/Globales.h"
 #include "ui/Dialogos.h"
 
@@ -35,6 +37,7 @@ namespace {
 struct Tabla {
     QStringList titulos;
     QVector<QStringList> filas;
+    QVector<QVariantList> valores;        ///< the model's own values, when it keeps them apart from the text
     QVector<int> anchos;                  ///< the grid's column widths (printing only)
     QVector<Qt::Alignment> alineaciones;  ///< the first row's alignment (printing only)
 };
@@ -50,6 +53,41 @@ Tabla leer(const QAbstractItemModel& m, const QVector<int>& columnas, const QVec
         t.filas.append(fila);
     }
     return t;
+}
+
+// A value of the model that is a number or a date goes to the sheet as one, whatever the grid shows.
+enum class TipoCelda { Texto, Numero, Fecha };
+TipoCelda tipoValor(const QVariant& v, double& numero, QDate& fecha)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        numero = v.toDouble();
+        return TipoCelda::Numero;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        fecha = LeerFecha(v);
+        return fecha.isValid() ? TipoCelda::Fecha : TipoCelda::Texto;
+    case QMetaType::QString: {
+        // SQLite hands dates back as ISO text ("2024-03-01", with or without the time).
+        const QString s = v.toString();
+        if (s.size() >= 10 && s.size() <= 26 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+            fecha = LeerFechaHora(v).date();
+            return fecha.isValid() ? TipoCelda::Fecha : TipoCelda::Texto;
+        }
+        return TipoCelda::Texto;
+    }
+    default:
+        if (v.typeId() == qMetaTypeId<Dinero>()) {
+            numero = v.value<Dinero>().aDouble();
+            return TipoCelda::Numero;
+        }
+        return TipoCelda::Texto;
+    }
 }
 
 // A cell that is a plain number goes to the sheet as a number, so that it sums there.
@@ -76,13 +114,30 @@ QString hojaDeCalculo(const Tabla& t, const QString& ruta, const QString& titulo
     lxw_worksheet* hoja = workbook_add_worksheet(libro, hojaNombre.constData());
     lxw_format* negrita = workbook_add_format(libro);
     format_set_bold(negrita);
+    lxw_format* formatoFecha = workbook_add_format(libro);
+    format_set_num_format(formatoFecha, "dd/mm/yyyy");
     for (int c = 0; c < t.titulos.size(); ++c)
         worksheet_write_string(hoja, 0, lxw_col_t(c), t.titulos[c].toUtf8().constData(), negrita);
     for (int f = 0; f < t.filas.size(); ++f)
         for (int c = 0; c < t.filas[f].size(); ++c) {
             double v = 0;
-            if (comoNumero(t.filas[f][c], v)) worksheet_write_number(hoja, lxw_row_t(f + 1), lxw_col_t(c), v, nullptr);
-            else worksheet_write_string(hoja, lxw_row_t(f + 1), lxw_col_t(c), t.filas[f][c].toUtf8().constData(), nullptr);
+            QDate fecha;
+            const QVariant valor = t.valores.isEmpty() ? QVariant() : t.valores[f].value(c);
+            const TipoCelda tipo = valor.isValid() ? tipoValor(valor, v, fecha) : TipoCelda::Texto;
+            const auto fila = lxw_row_t(f + 1);
+            const auto col = lxw_col_t(c);
+            if (tipo == TipoCelda::Numero) {
+                worksheet_write_number(hoja, fila, col, v, nullptr);
+            } else if (tipo == TipoCelda::Fecha) {
+                lxw_datetime d{fecha.year(), fecha.month(), fecha.day(), 0, 0, 0};
+                worksheet_write_datetime(hoja, fila, col, &d, formatoFecha);
+            } else if (valor.isNull() && valor.isValid()) {
+                continue; // NULL: an empty cell
+            } else if (comoNumero(t.filas[f][c], v)) {
+                worksheet_write_number(hoja, fila, col, v, nullptr);
+            } else {
+                worksheet_write_string(hoja, fila, col, t.filas[f][c].toUtf8().constData(), nullptr);
+            }
         }
     if (workbook_close(libro) != LXW_NO_ERROR) {
         QFile::remove(temporal.fileName());
@@ -170,6 +225,22 @@ Tabla tablaVisible(const QTableView& grid)
         return d ? d->displayText(v, QLocale::c()) : v.toString();
     };
     Tabla t = leer(*m, columnas, filas, texto);
+    // The values apart from the text only where the model keeps them so (a result grid).
+    bool propios = false;
+    for (int f = 0; f < std::min<int>(int(filas.size()), 1) && !propios; ++f)
+        for (int c : columnas) {
+            const QModelIndex i = m->index(filas[f], c);
+            if (i.data(Qt::EditRole) != i.data(Qt::DisplayRole)) propios = true;
+        }
+    if (propios) {
+        t.valores.reserve(filas.size());
+        for (int f : filas) {
+            QVariantList fila;
+            fila.reserve(columnas.size());
+            for (int c : columnas) fila << m->index(f, c).data(Qt::EditRole);
+            t.valores.append(fila);
+        }
+    }
     for (int c : columnas) {
         t.anchos << std::max(1, grid.columnWidth(c));
         const QVariant a = filas.isEmpty() ? QVariant() : m->index(filas.first(), c).data(Qt::TextAlignmentRole);
@@ -187,8 +258,13 @@ QString ExportarGrid(const QTableView& grid, const QString& ruta, const QString&
 
 QString ElegirArchivoExportar(QWidget* padre, const QString& nombrePropuesto)
 {
-    static const QString excel = QStringLiteral("Archivos Excel (*.xlsx)");
-    static const QString word = QStringLiteral("Archivos Word (*.odt)");
+    return ElegirArchivoGuardar(padre, nombrePropuesto,
+                                {{QStringLiteral("Archivos Excel (*.xlsx)"), QStringLiteral("xlsx")},
+                                 {QStringLiteral("Archivos Word (*.odt)"), QStringLiteral("odt")}});
+}
+
+QString ElegirArchivoGuardar(QWidget* padre, const QString& nombrePropuesto, const QList<FormatoArchivo>& formatos)
+{
     QString nombre = nombrePropuesto;
     nombre.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     const QString carpeta = stRutaDatos.isEmpty() ? QDir::homePath() : stRutaDatos;
@@ -196,15 +272,18 @@ QString ElegirArchivoExportar(QWidget* padre, const QString& nombrePropuesto)
     d.setObjectName(QStringLiteral("dlgExportar"));
     d.setOption(QFileDialog::DontUseNativeDialog, true);
     d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilters({excel, word});
+    QStringList filtros;
+    for (const FormatoArchivo& f : formatos) filtros << f.filtro;
+    d.setNameFilters(filtros);
     d.selectFile(QDir(carpeta).filePath(nombre));
     if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     QString ruta = d.selectedFiles().first();
     const QString sufijo = QFileInfo(ruta).suffix().toLower();
-    // A name may hold points of its own ("Plan 1.5"): only the two written formats count as a suffix.
-    if (sufijo != QLatin1String("xlsx") && sufijo != QLatin1String("odt"))
-        ruta += d.selectedNameFilter() == word ? QStringLiteral(".odt") : QStringLiteral(".xlsx");
-    return ruta;
+    // A name may hold points of its own ("Plan 1.5"): only the offered formats count as a suffix.
+    for (const FormatoArchivo& f : formatos)
+        if (sufijo == f.sufijo) return ruta;
+    const qsizetype elegido = filtros.indexOf(d.selectedNameFilter());
+    return ruta + QLatin1Char('.') + formatos.value(elegido < 0 ? 0 : elegido).sufijo;
 }
 
 int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QPainter& pintor, const QRectF& area,
@@ -218,7 +297,8 @@ int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, Q
     const QFontMetricsF medidaEncabezado(opciones.fuenteEncabezado, pintor.device());
     const qreal linea = medida.height() * 1.2;
     const qreal altoEncabezado = opciones.encabezado.isEmpty() ? 0 : medidaEncabezado.height() * 1.6;
-    const qreal altoPie = opciones.pie.isEmpty() ? 0 : medida.height() * 1.6;
+    const QFont fuentePie = opciones.fuentePie.value_or(cuerpo);
+    const qreal altoPie = opciones.pie.isEmpty() ? 0 : QFontMetricsF(fuentePie, pintor.device()).height() * 1.6;
     const int porPagina = std::max(1, int((area.height() - altoEncabezado - altoPie - linea) / linea));
     const int paginas = std::max(1, int((t.filas.size() + porPagina - 1) / porPagina));
 
@@ -252,9 +332,12 @@ int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, Q
         const int hasta = std::min<int>(int(t.filas.size()), desde + porPagina);
         for (int f = desde; f < hasta; ++f, y += linea)
             for (int c = 0; c < t.filas[f].size(); ++c) celda(c, y, t.filas[f][c], t.alineaciones.value(c));
-        if (!opciones.pie.isEmpty())
-            pintor.drawText(QRectF(area.left(), area.bottom() - altoPie, area.width(), altoPie), int(Qt::AlignHCenter | Qt::AlignBottom),
+        if (!opciones.pie.isEmpty()) {
+            pintor.setFont(fuentePie);
+            pintor.drawText(QRectF(area.left(), area.bottom() - altoPie, area.width(), altoPie),
+                            int((opciones.alineacionPie & Qt::AlignHorizontal_Mask) | Qt::AlignBottom),
                             opciones.pie.arg(p + 1).arg(paginas));
+        }
     }
     return paginas;
 }

@@ -7,9 +7,11 @@
 // grid printed page by page (header, column titles, rows, footer with the page count).
 
 #include <QFont>
+#include <QList>
 #include <QMarginsF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAbstractItemModel;
 class QPainter;
@@ -30,6 +32,15 @@ QString ExportarGrid(const QTableView& grid, const QString& ruta, const QString&
 /// suffix added to a name typed without one. Empty text when the user cancelled.
 QString ElegirArchivoExportar(QWidget* padre, const QString& nombrePropuesto);
 
+/// A format a save dialog offers: its filter text ("Archivos PVK (*.pvk)") and its suffix.
+struct FormatoArchivo {
+    QString filtro;
+    QString sufijo;
+};
+/// The same save dialog for other formats (the first is preselected): the name proposed in the
+/// data folder, and the chosen format's suffix added to a name typed without one of them.
+QString ElegirArchivoGuardar(QWidget* padre, const QString& nombrePropuesto, const QList<FormatoArchivo>& formatos);
+
 /// How a grid prints: the page header (one line, in its own font), the footer ("%1" the page,
 /// "%2" the pages; empty for none) and the page margins in millimetres.
 struct OpcionesImpresionGrid {
@@ -39,6 +50,9 @@ struct OpcionesImpresionGrid {
     QMarginsF margenes{10, 10, 10, 10};
     /// Qt's page set-up comes first; cancelling it cancels the preview.
     bool configurarPagina = false;
+    /// Font of the footer; the body's bold when unset.
+    std::optional<QFont> fuentePie;
+    Qt::Alignment alineacionPie = Qt::AlignHCenter;
     /// Caption of the preview window.
     QString titulo;
 };
