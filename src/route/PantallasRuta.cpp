@@ -2,6 +2,7 @@
 
 #include "route/frmBodPVenta.h"
 #include "route/frmComisiones.h"
+#include "route/frmCuadreVendedor.h"
 #include "route/frmVendedores.h"
 #include "shell/PantallasMenu.h"
 
@@ -27,6 +28,8 @@ void RegistrarPantallasRuta()
     // The menu opens the sellers in the ordinary mode, whatever another screen left in byLlamada.
     RegistrarPantalla(QStringLiteral("frmVendedores"), [] { return new frmVendedores(0); });
     RegistrarPantalla(QStringLiteral("frmBodPVenta"), [] { return new frmBodPVenta; });
+    // The menu keeps the one it opened; the sales screen asks for an instance of its own.
+    RegistrarPantalla(QStringLiteral("frmCuadreVendedor"), [] { return new frmCuadreVendedor; });
     for (const bool modo : {true, false}) {
         const QString nombre = modo ? QStringLiteral("frmComisiones:comisiones") : QStringLiteral("frmComisiones:puntos");
         RegistrarPantalla(nombre, [modo] { return comisiones(modo); });

@@ -85,13 +85,7 @@ void DocumentoVenta::exportar()
 
 bool DocumentoVenta::abrirArchivo(QString* ruta)
 {
-    QFileDialog d(pantalla_);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
-    *ruta = d.selectedFiles().first();
+    *ruta = ElegirArchivoPlantilla(pantalla_);
     return !ruta->isEmpty();
 }
 

@@ -37,21 +37,6 @@ bool terminalAutorizada() { return blEquipoAutorizado && inCaja != 0 && !blCajaV
 /// The rule by which a grid line is stored: an item, free or the head of its group.
 bool seGuarda(const LineaVenta& l) { return l.idProSer.numero() > 0 && (l.grupoCombo.numero() <= 0 || l.coleccion.numero() != 0); }
 
-int insertarEncabezado(const VentaPorGuardar& d, int idMov, qint64 nDoc, int estado, int id = 0)
-{
-    return Insertar(kTablaVentas, QStringLiteral("IdVenta"),
-                    {idMov, d.idPVenta, d.idCliente, d.idDocRg, QString::number(nDoc), d.fecha, d.monto.aVariant(),
-                     d.descuento.aVariant(), estado, d.notas},
-                    id);
-}
-
-void insertarLinea(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio)
-{
-    Insertar(kTablaDetalle, QStringLiteral("IdDetalleV"),
-             {idVenta, int(l.idTipo.numero()), int(l.idProSer.numero()), int(l.idDerivado.numero()), cantidad,
-              l.monto.monto().aVariant(), l.descuento.monto().aVariant(), l.costo.monto().aVariant(), l.notas, idPrecio});
-}
-
 /// True when the point's stock of one of the items (product, presentation as the stock issue
 /// keys it) is below zero, leaving aside what the sale's combos took of it, as the checks before
 /// the save do. One read for the whole sale.
@@ -89,6 +74,42 @@ QString motivoStock(const VentaPorGuardar& d, qint64 nDoc)
 }
 
 } // namespace
+
+int InsertarEncabezadoVenta(const VentaPorGuardar& d, int idMov, qint64 nDoc, int estado, int id)
+{
+    return Insertar(kTablaVentas, QStringLiteral("IdVenta"),
+                    {idMov, d.idPVenta, d.idCliente, d.idDocRg, QString::number(nDoc), d.fecha, d.monto.aVariant(),
+                     d.descuento.aVariant(), estado, d.notas},
+                    id);
+}
+
+void InsertarLineaVenta(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio)
+{
+    Insertar(kTablaDetalle, QStringLiteral("IdDetalleV"),
+             {idVenta, int(l.idTipo.numero()), int(l.idProSer.numero()), int(l.idDerivado.numero()), cantidad,
+              l.monto.monto().aVariant(), l.descuento.monto().aVariant(), l.costo.monto().aVariant(), l.notas, idPrecio});
+}
+
+bool EsCombo(int idProducto)
+{
+    return mdlPrincipal::ExisteRegistro(QStringLiteral("DetalleCombo"), QStringLiteral("IdProducto = ?"), {idProducto});
+}
+
+std::vector<ComponenteCombo> ComponentesCombo(int idProducto)
+{
+    std::vector<ComponenteCombo> componentes;
+    QSqlQuery c = EjecutarSql(
+        QStringLiteral("SELECT DetalleCombo.IdProSer, DetalleCombo.IdDerivado, Productos.UBase, DetalleCombo.Cantidad "
+                       "FROM DetalleCombo JOIN Productos ON Productos.IdProducto = DetalleCombo.IdProSer "
+                       "WHERE DetalleCombo.IdProducto = ? AND DetalleCombo.IdTipo = 1 AND DetalleCombo.IdDerivado = 0 "
+                       "UNION ALL SELECT DetalleCombo.IdProSer, DetalleCombo.IdDerivado, Derivados.Cantidad, DetalleCombo.Cantidad "
+                       "FROM DetalleCombo JOIN Derivados ON Derivados.IdDerivado = DetalleCombo.IdDerivado "
+                       "WHERE DetalleCombo.IdProducto = ? AND DetalleCombo.IdTipo = 1 AND DetalleCombo.IdDerivado <> 0"),
+        {idProducto, idProducto});
+    while (c.next())
+        componentes.push_back({c.value(0).toInt(), c.value(1).toInt(), c.value(2).toDouble(), c.value(3).toDouble()});
+    return componentes;
+}
 
 QString DescripcionVenta(const VentaPorGuardar& d, qint64 nDoc)
 {
@@ -139,7 +160,7 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
     }
     r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
                                           DescripcionVenta(d, r.nDoc));
-    r.idVenta = insertarEncabezado(d, r.idMov, r.nDoc, r.estado);
+    r.idVenta = InsertarEncabezadoVenta(d, r.idMov, r.nDoc, r.estado);
     if (terminalAutorizada())
         Insertar(QStringLiteral("VentasRes(IdVenta,IdResolucion)"), QStringLiteral("IdVenta"), {d.idResolucion}, r.idVenta);
     if (blOrdenEnEspera && d.idOrdenCocina != 0)
@@ -187,7 +208,7 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         }
         const double q = l.cantidad.numero();
         const double u = l.uBase.numero();
-        insertarLinea(r.idVenta, l, blUnidades ? q * u : q, idPrecio);
+        InsertarLineaVenta(r.idVenta, l, blUnidades ? q * u : q, idPrecio);
 
         const int tipo = int(l.idTipo.numero());
         if (d.sinDescarga || (!l.grupoCombo.vacia() && l.grupoCombo.numero() >= 0) || (tipo != 1 && tipo != 3)) continue;
@@ -197,25 +218,10 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         blSinExistencia = false;
         const int idP = int(l.idProSer.numero());
         const int idD = int(l.idDerivado.numero());
-        if (mdlPrincipal::ExisteRegistro(QStringLiteral("DetalleCombo"), QStringLiteral("IdProducto = ?"), {idP})) {
+        if (EsCombo(idP)) {
             // A combo's own stock is what purchases put in; the sale takes its components.
             DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, idP, u, -q, idD);
-            struct Componente {
-                int id, derivado;
-                double uBase, cantidad;
-            };
-            std::vector<Componente> componentes;
-            QSqlQuery c = EjecutarSql(
-                QStringLiteral("SELECT DetalleCombo.IdProSer, DetalleCombo.IdDerivado, Productos.UBase, DetalleCombo.Cantidad "
-                               "FROM DetalleCombo JOIN Productos ON Productos.IdProducto = DetalleCombo.IdProSer "
-                               "WHERE DetalleCombo.IdProducto = ? AND DetalleCombo.IdTipo = 1 AND DetalleCombo.IdDerivado = 0 "
-                               "UNION ALL SELECT DetalleCombo.IdProSer, DetalleCombo.IdDerivado, Derivados.Cantidad, DetalleCombo.Cantidad "
-                               "FROM DetalleCombo JOIN Derivados ON Derivados.IdDerivado = DetalleCombo.IdDerivado "
-                               "WHERE DetalleCombo.IdProducto = ? AND DetalleCombo.IdTipo = 1 AND DetalleCombo.IdDerivado <> 0"),
-                {idP, idP});
-            while (c.next())
-                componentes.push_back({c.value(0).toInt(), c.value(1).toInt(), c.value(2).toDouble(), c.value(3).toDouble()});
-            for (const Componente& k : componentes) {
+            for (const ComponenteCombo& k : ComponentesCombo(idP)) {
                 DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado);
                 enCombos[{k.id, rutero ? k.derivado : 0}] += q * k.cantidad * k.uBase;
             }
@@ -319,10 +325,10 @@ ResultadoVenta PosteoVenta::GuardarCotizacion(const VentaPorGuardar& d, const st
     r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
                                           (reemplazar ? QStringLiteral("Modificación de ") : QStringLiteral("Ingreso de "))
                                               + d.documento + resto);
-    r.idVenta = insertarEncabezado(d, r.idMov, r.nDoc, r.estado, reemplazar && d.idCotizacion > 0 ? d.idCotizacion : 0);
+    r.idVenta = InsertarEncabezadoVenta(d, r.idMov, r.nDoc, r.estado, reemplazar && d.idCotizacion > 0 ? d.idCotizacion : 0);
     for (const LineaVenta& l : lineas) {
         if (!seGuarda(l)) continue;
-        insertarLinea(r.idVenta, l, l.cantidad.numero(), l.idPrecio.numero() > 0 ? QVariant(int(l.idPrecio.numero())) : enteroNulo());
+        InsertarLineaVenta(r.idVenta, l, l.cantidad.numero(), l.idPrecio.numero() > 0 ? QVariant(int(l.idPrecio.numero())) : enteroNulo());
     }
     tx.confirmar();
     return r;

@@ -83,6 +83,23 @@ QString MotivoIngresoVenta(int idDocRg, const QString& documento, qint64 nDoc);
 /// `Ventas.Estado` of a sale: 1, 3 at a cash desk, 6 a consignment, 2 an order.
 int EstadoVenta(const VentaPorGuardar& d);
 
+/// The sale header row every save writes; returns IdVenta (`id` when not 0).
+int InsertarEncabezadoVenta(const VentaPorGuardar& d, int idMov, qint64 nDoc, int estado, int id = 0);
+/// One sale line row, `cantidad` as it is to be stored.
+void InsertarLineaVenta(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio);
+
+/// A product component of a combo, with the base units of one unit of it.
+struct ComponenteCombo {
+    int id = 0;
+    int derivado = 0;
+    double uBase = 1;
+    double cantidad = 0;
+};
+/// True when the product is a combo or a collection (it has composition rows).
+bool EsCombo(int idProducto);
+/// The product components of a combo (its service components are left out).
+std::vector<ComponenteCombo> ComponentesCombo(int idProducto);
+
 class PosteoVenta {
 public:
     /// The payment dialog's save, called inside the transaction with the movement and the

@@ -1,5 +1,9 @@
 #include "ui/ImpresionPlantilla.h"
 
+#include "ui/Dialogos.h"
+
+#include <QFileDialog>
+
 namespace zelbo {
 
 namespace {
@@ -11,6 +15,17 @@ FuncionImprimirPlantilla& instalada()
 } // namespace
 
 void RegistrarImprimirPlantilla(FuncionImprimirPlantilla f) { instalada() = std::move(f); }
+
+QString ElegirArchivoPlantilla(QWidget* padre)
+{
+    QFileDialog d(padre);
+    d.setObjectName(QStringLiteral("dlgUno"));
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
+    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().first();
+}
 
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
                       const QString& salida, QString& papel)

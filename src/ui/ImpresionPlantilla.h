@@ -21,6 +21,10 @@ void RegistrarImprimirPlantilla(FuncionImprimirPlantilla f);
 /// Error number answered while no renderer is installed.
 inline constexpr int kSinImpresionPlantilla = 1;
 
+/// The open dialog `dlgUno` for a layout file (*.qib), through the dialog seam; the chosen path,
+/// empty when the user cancelled.
+QString ElegirArchivoPlantilla(QWidget* padre);
+
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
                       const QString& salida, QString& papel);
 
