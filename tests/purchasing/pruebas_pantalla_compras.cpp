@@ -293,13 +293,17 @@ TEST_P(PantallaCompras, ProveedorTecleadoConUnaCoincidencia)
         return 0;
     });
     lista::RegistrarBusquedas();
-    guion.siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    // The second Enter is typed once the list is up, into it, as the user sees it open.
+    guion.siempre(QStringLiteral("frmLista"), [](QDialog& d) {
+        Mecanografo enter(QStringLiteral("\r"), 130, [&d] { return d.windowHandle(); });
+        return d.exec();
+    });
     frmCompras f;
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtProveedor->setFocus();
-    Mecanografo(QStringLiteral("Distrib\r\r"), 130).esperar();
+    Mecanografo(QStringLiteral("Distrib\r"), 130).esperar();
     EXPECT_TRUE(creados.isEmpty()) << creados.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(f.llnIdProveedor, 1);
     EXPECT_EQ(f.txtProveedor->text(), QStringLiteral("Distribuidora"));
