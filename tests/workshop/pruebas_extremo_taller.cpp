@@ -101,7 +101,12 @@ TEST_P(ExtremoTaller, DeLaOrdenALaVenta)
         return 0;
     });
     const QModelIndex diagrama = vista->model()->index(0, 3);
-    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(diagrama).center());
+    // The events of a real double click: the second press comes before the double click itself.
+    const QPoint centro = vista->visualRect(diagrama).center();
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mousePress(vista->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseRelease(vista->viewport(), Qt::LeftButton, {}, centro);
     EXPECT_EQ(puntos, QStringList{QStringLiteral("C-1")});
 
     guion.responder(1);

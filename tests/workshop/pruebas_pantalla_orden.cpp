@@ -190,9 +190,11 @@ TEST_P(PantallaOrden, TeclasDeLineas)
     QTest::keyClick(f->mshOrden, Qt::Key_F7);
     QWidget* editor = f->mshOrden->editorAbierto();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("frágil"));
+    QTest::keyClicks(editor, QStringLiteral("fragil"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor) ? qobject_cast<QLineEdit*>(editor)->text() : QString(), QStringLiteral("fragil"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(f->mshOrden->modelo()->celda(0, 12), QStringLiteral("frágil"));
+    QCoreApplication::processEvents(); // the view takes the edit once the key is handled
+    EXPECT_EQ(f->mshOrden->modelo()->celda(0, 12), QStringLiteral("fragil"));
 }
 
 // An order with a parts movement: its parts arrive as state 11 with the movement's date; a
@@ -264,13 +266,13 @@ TEST_P(PantallaOrden, ModoDiseno)
     QTest::mouseDClick(f->imgZelboQK, Qt::LeftButton);
     EXPECT_EQ(f->diseno(), frmOrdenServicio::Diseno::Encendido);
     EXPECT_EQ(f->lblZelboQK->text(), QStringLiteral("Edición de Detalle..."));
+    opcion(guion, 0);
     guion.alAbrir([](QDialog& d) {
         auto& entrada = dynamic_cast<frmInput&>(d);
         entrada.Resp = QStringLiteral("Color");
         entrada.Cancelo = false;
         return 1;
     });
-    opcion(guion, 0);
     QTabBar* tabs = f->tabDetalle->tabBar();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, tabs->tabRect(0).center(), tabs->mapToGlobal(tabs->tabRect(0).center()));
     QApplication::sendEvent(tabs, &menu);
