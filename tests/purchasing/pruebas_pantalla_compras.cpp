@@ -283,6 +283,29 @@ TEST_P(PantallaCompras, ProductoYProveedorTecleados)
     EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
+// A supplier typed in part and taken with Enter is the one the list leaves, never a new one.
+TEST_P(PantallaCompras, ProveedorTecleadoConUnaCoincidencia)
+{
+    EjecutarSql(QStringLiteral("UPDATE Proveedores SET Proveedor = 'Sur Mayorista' WHERE IdProveedor = 2"));
+    QStringList creados;
+    RegistrarCrearProveedor([&creados](const QString& nombre) {
+        creados << nombre;
+        return 0;
+    });
+    lista::RegistrarBusquedas();
+    guion.siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    frmCompras f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtProveedor->setFocus();
+    Mecanografo(QStringLiteral("Distrib\r\r"), 130).esperar();
+    EXPECT_TRUE(creados.isEmpty()) << creados.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(f.llnIdProveedor, 1);
+    EXPECT_EQ(f.txtProveedor->text(), QStringLiteral("Distribuidora"));
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
 // The supplier catalogue: a new supplier from a typed name gets "----" and its log row, a
 // loaded one saved unchanged writes nothing, the default supplier cannot be deleted.
 TEST_P(PantallaCompras, CatalogoDeProveedores)
