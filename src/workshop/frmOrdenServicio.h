@@ -140,6 +140,9 @@ private:
     void teclaServicio(const QString& texto);
     bool teclaOrden(QKeyEvent* e);
     bool teclaProductos(QKeyEvent* e);
+    /// Keys both line grids share: notes, quantity editor, and typing that starts a search.
+    bool teclaLinea(GridLineas* g, QKeyEvent* e, int colItem);
+    void quitarLinea(ModeloLineas* m, int fila);
     void escribirEdicion(int fila, int col, const QString& texto, int clase);
     void abrirNotas(GridLineas* g, int fila);
     void abrirEstado(int fila);

@@ -238,9 +238,7 @@ bool frmOrdenServicio::teclaOrden(QKeyEvent* e)
     const int c = i.column();
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (e->key() == Qt::Key_Delete && int(m->numero(f, 3)) == 0 && c == 1 && !m->celda(f, 1).isEmpty()) {
-        m->vaciarFila(f);
-        if (m->rowCount() > 1) m->quitarFila(f);
-        blLineasModificadas = true;
+        quitarLinea(m, f);
         return true;
     }
     if (e->key() == Qt::Key_Insert && c == 1 && !m->celda(f, 1).isEmpty() && !pblOrdenCargada) {
@@ -261,22 +259,7 @@ bool frmOrdenServicio::teclaOrden(QKeyEvent* e)
         abrirEstado(f);
         return true;
     }
-    if (e->key() == Qt::Key_F7 && !m->celda(f, 0).isEmpty()) {
-        abrirNotas(mshOrden, f);
-        return true;
-    }
-    const QString t = e->text();
-    if (int(m->numero(f, 5)) != 0 && c == 0 && !m->celda(f, 0).isEmpty() && (enter || (t.size() == 1 && t.at(0).isDigit()))) {
-        blSinEditor = false;
-        mshOrden->editarCelda(f, 0, enter ? m->celda(f, 0) : t, EdCantidad, -1, EditorColumna::Numero);
-        return true;
-    }
-    if (t.size() == 1 && t.at(0).isPrint() && t != QLatin1String("+") && t != QLatin1String("-")) {
-        txtServicio->setFocus();
-        teclaServicio(t);
-        return true;
-    }
-    return false;
+    return teclaLinea(mshOrden, e, 5);
 }
 
 bool frmOrdenServicio::teclaProductos(QKeyEvent* e)
@@ -286,30 +269,44 @@ bool frmOrdenServicio::teclaProductos(QKeyEvent* e)
     if (!i.isValid()) return false;
     const int f = i.row();
     const int c = i.column();
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     // Parts that reached the order through its movement are not the order's to remove.
     if (e->key() == Qt::Key_Delete && int(m->numero(f, 7)) == 0 && m->numero(f, kColMovido) == 0 && c == 2 && !m->celda(f, 2).isEmpty()) {
-        m->vaciarFila(f);
-        if (m->rowCount() > 1) m->quitarFila(f);
-        blLineasModificadas = true;
+        quitarLinea(m, f);
         return true;
     }
+    return teclaLinea(mshProductos, e, 3);
+}
+
+bool frmOrdenServicio::teclaLinea(GridLineas* g, QKeyEvent* e, int colItem)
+{
+    ModeloLineas* m = g->modelo();
+    const int f = g->currentIndex().row();
+    const int c = g->currentIndex().column();
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (e->key() == Qt::Key_F7 && !m->celda(f, 0).isEmpty()) {
-        abrirNotas(mshProductos, f);
+        abrirNotas(g, f);
         return true;
     }
     const QString t = e->text();
-    if (int(m->numero(f, 3)) != 0 && c == 0 && !m->celda(f, 0).isEmpty() && (enter || (t.size() == 1 && t.at(0).isDigit()))) {
+    if (int(m->numero(f, colItem)) != 0 && c == 0 && !m->celda(f, 0).isEmpty() && (enter || (t.size() == 1 && t.at(0).isDigit()))) {
         blSinEditor = false;
-        mshProductos->editarCelda(f, 0, enter ? m->celda(f, 0) : t, EdCantidad, -1, EditorColumna::Numero);
+        g->editarCelda(f, 0, enter ? m->celda(f, 0) : t, EdCantidad, -1, EditorColumna::Numero);
         return true;
     }
+    // Typing a name anywhere in a grid starts a search.
     if (t.size() == 1 && t.at(0).isPrint() && t != QLatin1String("+") && t != QLatin1String("-")) {
         txtServicio->setFocus();
         teclaServicio(t);
         return true;
     }
     return false;
+}
+
+void frmOrdenServicio::quitarLinea(ModeloLineas* m, int fila)
+{
+    m->vaciarFila(fila);
+    if (m->rowCount() > 1) m->quitarFila(fila);
+    blLineasModificadas = true;
 }
 
 } // namespace zelbo::taller
