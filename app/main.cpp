@@ -18,6 +18,7 @@
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 #include "ui/TraduccionesQt.h"
+#include "workshop/frmOrdenServicio.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     zelbo::reportes::RegistrarReportes();
     zelbo::config::RegistrarPantallasConfig();
     zelbo::ruta::RegistrarPantallasRuta();
+    zelbo::taller::RegistrarPantallasTaller();
     zelbo::InstalarRenderizadorPlantilla();
 
     const zelbo::ResultadoArranque r = zelbo::Main();

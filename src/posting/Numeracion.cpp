@@ -44,6 +44,9 @@ bool Numeracion::Usado(qint64 numero) const
                  {idDocRg_, numero, modo_.idProveedor, EstadosCompra::Anulada})
                .isValid())
         return true;
+    if ((modo_.sondeos & OrdenesServicio)
+        && Valor(QStringLiteral("SELECT 1 FROM OrdenesServicio WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg_, numero}).isValid())
+        return true;
     return false;
 }
 

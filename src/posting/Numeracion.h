@@ -15,6 +15,7 @@ public:
         RecibosCaja = 2,            ///< cash movements of the document
         EncabezadosExistencias = 4, ///< stock headers of the document
         ComprasProveedor = 8,       ///< live purchases of the document from `idProveedor`
+        OrdenesServicio = 16,       ///< service orders of the document, whatever their state
     };
 
     struct Modo {

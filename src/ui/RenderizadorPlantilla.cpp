@@ -118,7 +118,8 @@ public:
         if (clase == 3) return;
         if (!ligado && tipo == 6) { p_.drawLine(r.topLeft(), QPointF(r.left() + r.width(), r.top())); return; }
         if (!ligado && tipo == 7) { p_.drawLine(r.topLeft(), QPointF(r.left(), r.top() + alto(l, r))); return; }
-        if (!ligado && tipo == 8) { imagen(l, r); return; }
+        if (!ligado && tipo == 8) { imagen(QImage(l.item(6)), r); return; }
+        if (ligado && tipo == 8) { imagen(imagenControl(l), r); return; }
         const QFont f = fuenteDe(l);
         p_.setFont(f);
         if (clase == 2) { lista(l, r); return; }
@@ -173,9 +174,17 @@ private:
         }
     }
 
-    void imagen(const Linea& l, QRectF r)
+    // A bound picture prints what its control shows now (marks drawn on it included).
+    QImage imagenControl(const Linea& l) const
     {
-        const QImage img(l.item(6));
+        EntradaTag e;
+        QWidget* w = buscarControl(pantalla_, l.item(6), l.campo(1), 1, &e);
+        if (auto* c = qobject_cast<QLabel*>(w)) return c->pixmap().toImage();
+        return w ? w->property("Imagen").value<QImage>() : QImage();
+    }
+
+    void imagen(const QImage& img, QRectF r)
+    {
         if (img.isNull()) return;
         if (r.width() <= 0) r.setWidth(img.width() * k_ * kUnidadesPorPixel);
         if (r.height() <= 0) r.setHeight(img.height() * k_ * kUnidadesPorPixel);
