@@ -27,6 +27,7 @@ class frmCuadreVendedor : public MarcoDocumento {
     Q_PROPERTY(bool SegundoPlano MEMBER SegundoPlano)
 public:
     explicit frmCuadreVendedor(QWidget* padre = nullptr);
+    ~frmCuadreVendedor() override;
 
     /// Opened by the sales screen: Cancel also hides the screen.
     bool SegundoPlano = false;
@@ -63,6 +64,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void CargarVendedores();
@@ -76,6 +78,7 @@ private:
     bool tecla(QKeyEvent* e);
     void editado(int fila, int col, const QString& texto);
     int idVendedor() const;
+    void GuardarAjustes();
 
     std::vector<LineaCuadre> lineas_;
     TotalesCuadre totales_;
@@ -84,6 +87,7 @@ private:
     int orientacion_ = 1;
     int copias_ = 1;
     QString impresora_;
+    bool ajustesGuardados_ = false;
 };
 
 } // namespace zelbo::ruta
