@@ -89,8 +89,10 @@ frmListaEnvios::frmListaEnvios(QWidget* padre) : QDialog(padre)
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
     }
-    dgrEnvios->setSortingEnabled(true);
-    dgrEnvios->horizontalHeader()->setSortIndicatorShown(false);
+    // A heading click always sorts ascending by that column.
+    dgrEnvios->horizontalHeader()->setSectionsClickable(true);
+    connect(dgrEnvios->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int col) { dgrEnvios->sortItems(col, Qt::AscendingOrder); });
     if (dgrEnvios->rowCount() > 0) dgrEnvios->setCurrentCell(0, 0);
 }
 

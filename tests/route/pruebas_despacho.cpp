@@ -105,7 +105,9 @@ TEST_P(Despacho, ReglasDelNumero)
         sql(QStringLiteral("UPDATE Ventas SET IdDocRg = 5, NDoc = '88' WHERE IdVenta = 2"));
         EXPECT_EQ(rechazo(solicitud({1}, c.nDoc, c.idDocRg)), QString::fromUtf8(c.rechazo));
         EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = 10")), *c.rechazo ? "3" : "1");
-        if (c.idDocRg == 5) EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), c.contador);
+        if (c.idDocRg == 5) {
+            EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), c.contador);
+        }
         EXPECT_EQ(logs().size(), *c.rechazo ? 0 : 1);
     }
 }

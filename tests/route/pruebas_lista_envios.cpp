@@ -57,7 +57,7 @@ TEST_P(ListaEnvios, EligeElEnvioActual)
         QHeaderView* h = f.dgrEnvios->horizontalHeader();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
         f.dgrEnvios->setFocus();
-        QTest::keyClick(f.dgrEnvios, Qt::Key_Home);
+        QTest::keyClick(f.dgrEnvios, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(f.dgrEnvios, Qt::Key_Down);
         QTest::keyClick(f.dgrEnvios, Qt::Key_Return);
         return f.result();
