@@ -4,6 +4,7 @@
 #include "DespachoPrueba.h"
 #include "core/Conexion.h"
 #include "posting/PosteoExistencias.h"
+#include "route/CargaDespacho.h"
 #include "route/Despacho.h"
 #include "support/OtraEstacion.h"
 
@@ -170,6 +171,40 @@ TEST_P(Despacho, SeriesEnLaTransaccion)
     GuardarDespacho(s);
     EXPECT_EQ(filas(QStringLiteral("SELECT NSerie, IdPadre FROM NSerie")), (QStringList{"A-1|10"}));
     EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = 10")), "1");
+}
+
+// The lines of one sale: 24 base units of a 12-unit presentation with and without `Unidades`,
+// a combo followed by its contents (a service among them weighs "0"), unit weights, and a
+// quantity of 0 that shows the price 0.00.
+TEST_P(Despacho, LineasDeUnaVenta)
+{
+    catalogo();
+    sql(QStringLiteral("UPDATE Derivados SET Cantidad = 12 WHERE IdDerivado = 201"));
+    sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado, "
+                       "IdProveedor) VALUES (103, 3, 1, 1, 1, 'K1', 'Combo', 0, 1, 1, 1)"));
+    sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) VALUES "
+                       "(103, 1, 300, 2, 0, 1, 0, 2), (103, 1, 101, 1, 0, 2, 0, 1)"));
+    sql(QStringLiteral("INSERT INTO PesoProductos (IdProducto, IdDerivado, Peso) VALUES (100, 201, 30), (101, 0, 1.5)"));
+    ventaEnEspera(1, 10, D);
+    const char* lineas[][6] = {{"1", "1", "100", "201", "24", "48"}, {"2", "3", "103", "0", "2", "30"}, {"3", "1", "101", "0", "0", "0"}};
+    for (const auto& l : lineas)
+        sql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                           "VALUES (?, 1, ?, ?, ?, ?, ?, 0, 0)"),
+            {QString::fromLatin1(l[0]).toInt(), QString::fromLatin1(l[1]).toInt(), QString::fromLatin1(l[2]).toInt(),
+             QString::fromLatin1(l[3]).toInt(), QString::fromLatin1(l[4]).toDouble(), QString::fromLatin1(l[5])});
+    auto ver = [](const OpcionesCarga& op) {
+        QStringList r;
+        for (const LineaDespacho& l : LineasDeVenta(1, op))
+            r << QStringList{l[ColDespacho::Cantidad], l[ColDespacho::Codigo], l[ColDespacho::Descrip], l[ColDespacho::Precio],
+                             l[ColDespacho::Monto], l[ColDespacho::Peso]}
+                     .join(QLatin1Char('|'));
+        return r;
+    };
+    EXPECT_EQ(ver({false, false}), (QStringList{"24|A24|Agua Caja|2.00|48.00|30.00", "2|K1|Combo|15.00|30.00|",
+                                                "0|C1|Café|0.00|0.00|1.50"}));
+    EXPECT_EQ(ver({true, true}), (QStringList{"2|A24|Agua Caja|24.00|48.00|30.00", "2|K1|Combo|15.00|30.00|",
+                                              "4|  C1|     Café|0.00|0.00|1.50", "2|  S1|     Instalación|0.00|0.00|0",
+                                              "0|C1|Café|0.00|0.00|1.50"}));
 }
 
 ZELBO_INSTANCIAR_BD(Despacho);
