@@ -3,6 +3,9 @@
 #include "route/frmBodPVenta.h"
 #include "route/frmComisiones.h"
 #include "route/frmCuadreVendedor.h"
+#include "route/frmDespacho.h"
+#include "route/frmListaEnvios.h"
+#include "route/frmOrdenesE.h"
 #include "route/frmVendedores.h"
 #include "shell/PantallasMenu.h"
 
@@ -30,6 +33,9 @@ void RegistrarPantallasRuta()
     RegistrarPantalla(QStringLiteral("frmBodPVenta"), [] { return new frmBodPVenta; });
     // The menu keeps the one it opened; the sales screen asks for an instance of its own.
     RegistrarPantalla(QStringLiteral("frmCuadreVendedor"), [] { return new frmCuadreVendedor; });
+    RegistrarPantalla(QStringLiteral("frmDespacho"), [] { return new frmDespacho; });
+    RegistrarListaEnvios();
+    RegistrarPantalla(QStringLiteral("frmOrdenesE"), [] { return new frmOrdenesE; });
     for (const bool modo : {true, false}) {
         const QString nombre = modo ? QStringLiteral("frmComisiones:comisiones") : QStringLiteral("frmComisiones:puntos");
         RegistrarPantalla(nombre, [modo] { return comisiones(modo); });
