@@ -677,6 +677,7 @@ void frmLista::enlazar()
         if (!antes.at(c).isEmpty()) filtro_->setFiltro(c, antes.at(c));
     }
     blCargando_ = false;
+    filtro_->prepararColumna(columnaDeCaption(stColumnaBusqueda_));
 
     // Narrow window for short lists, wide for the others.
     if (cols.size() <= 3) resize(488 + 40, 155 + 110);

@@ -18,6 +18,7 @@ class QEvent;
 class QLineEdit;
 class QMenu;
 class QTableView;
+class QTimer;
 class QWidget;
 
 namespace zelbo {
@@ -111,6 +112,10 @@ public:
     /// True while a filter that matched nothing is set aside.
     bool filtroDescartado() const { return descartado_; }
 
+    /// The column the user types in first: its cells are read in idle moments after each
+    /// load, so that the first key typed does not wait for a hundred thousand of them.
+    void prepararColumna(int columna);
+
     void setSourceModel(QAbstractItemModel* modelo) override;
 
 protected:
@@ -138,8 +143,9 @@ private:
     bool cumple(int columna, const QString& celda, Tipo tipo, const QVariant& valor) const;
     bool cumpleCelda(int fila, int columna) const;
     bool filaCumple(int fila) const;
-    Celdas& celdas(int columna) const;
+    Celdas& celdas(int columna, int hasta = -1) const;
     void olvidarCeldas();
+    void prepararTramo();
     void aplicar(int columnaQueAngosta = -1);
 
     QList<QString> filtros_;
@@ -156,6 +162,8 @@ private:
     bool descartarSinFilas_ = false;
     bool descartado_ = false;
     bool comodines_ = false;
+    int preparada_ = -1;
+    QTimer* preparacion_ = nullptr;
 };
 
 } // namespace zelbo

@@ -149,6 +149,33 @@ TEST(FiltroGridTest, TecleoLetraPorLetraConCambiosDelModelo)
     EXPECT_EQ(nombres(f), (QStringList{"Mariana"}));
 }
 
+// The typed column is read ahead in idle moments; a key typed before it is all read, or after
+// a change of the model, finds the same rows. Folding: ASCII and accented letters alike.
+TEST(FiltroGridTest, ColumnaPreparadaPorTramos)
+{
+    QStandardItemModel modelo(0, 1);
+    for (int i = 0; i < 10000; ++i)
+        modelo.appendRow(new QStandardItem(i % 1000 == 7 ? QStringLiteral("GUANTES de Látex %1").arg(i) : QStringLiteral("Producto %1").arg(i)));
+    modelo.appendRow(new QStandardItem(QStringLiteral("ÑANDÚ")));
+    FiltroGrid f;
+    f.setSourceModel(&modelo);
+    f.setTextoEnCualquierParte(true);
+    f.prepararColumna(0);
+    QCoreApplication::processEvents(); // one stretch of rows read, not all
+    f.setFiltro(0, QStringLiteral("guantes de lá"));
+    EXPECT_EQ(f.rowCount(), 10);
+    f.setFiltro(0, QStringLiteral("ñandú"));
+    EXPECT_EQ(nombres(f), (QStringList{"ÑANDÚ"}));
+    f.setFiltro(0, QString());
+
+    modelo.item(8, 0)->setData(QStringLiteral("Guantes de LÁTEX nuevos"), Qt::EditRole);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    f.setFiltro(0, QStringLiteral("GUANTES DE LÁ"));
+    EXPECT_EQ(f.rowCount(), 11);
+    f.setFiltro(0, QStringLiteral("producto 99"));
+    EXPECT_EQ(f.rowCount(), 111);
+}
+
 TEST(PantallaTest, AnchosDeColumnaGuardadosYRestaurados)
 {
     auto modelo = modeloProductos();
