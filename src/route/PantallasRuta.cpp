@@ -3,6 +3,7 @@
 #include "route/frmBodPVenta.h"
 #include "route/frmComisiones.h"
 #include "route/frmCuadreVendedor.h"
+#include "route/frmPagoVentaConsig.h"
 #include "route/frmVendedores.h"
 #include "shell/PantallasMenu.h"
 
@@ -30,6 +31,7 @@ void RegistrarPantallasRuta()
     RegistrarPantalla(QStringLiteral("frmBodPVenta"), [] { return new frmBodPVenta; });
     // The menu keeps the one it opened; the sales screen asks for an instance of its own.
     RegistrarPantalla(QStringLiteral("frmCuadreVendedor"), [] { return new frmCuadreVendedor; });
+    RegistrarCuadreMonetarioRuta();
     for (const bool modo : {true, false}) {
         const QString nombre = modo ? QStringLiteral("frmComisiones:comisiones") : QStringLiteral("frmComisiones:puntos");
         RegistrarPantalla(nombre, [modo] { return comisiones(modo); });
