@@ -401,8 +401,7 @@ ResultadoMonetario GuardarCuadreMonetario(const CuadrePorPagar& c)
             }
         }
 
-        Dinero saldo = caja.Balance(c.idCaja);
-        if (d.efectivo > Dinero()) caja.AgregarLinea(entrada, 0, 1, d.efectivo, saldo = caja.MoverBalance(c.idCaja, d.efectivo), 1);
+        if (d.efectivo > Dinero()) caja.AgregarLinea(entrada, 0, 1, d.efectivo, caja.MoverBalance(c.idCaja, d.efectivo), 1);
 
         const Dinero gastos = SumaMontos(d.gastosDia);
         if (gastos > Dinero()) {

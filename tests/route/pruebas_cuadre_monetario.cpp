@@ -327,7 +327,8 @@ TEST_P(Monetario, SobranteYTotalCero)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE IdMov = ?"), {r2.idMov}), 0);
     EXPECT_EQ(prueba::ops::balanceCaja(-5), m("5"));
     EXPECT_EQ(filas(QStringLiteral("SELECT Estado, DiferenciaM FROM CuadreVendedores")), (QStringList{"2|10"}));
-    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 3")), 100);
+    // The number the first posting used stays used; this one took none.
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 3")), 101);
 }
 
 // -15.50 as DiferenciaM; expenses above the money lower the register; loaded deposits only
