@@ -111,7 +111,7 @@ TEST_P(Monetario, DescripcionSinVentaDeRuta)
 {
     cuadreDia(0);
     const DiaMonetario d = cargar();
-    EXPECT_EQ(d.descripcion, QStringLiteral("Ingreso por Cuadre de Rudy Ruta del día 10/mar/2026"));
+    EXPECT_EQ(d.descripcion, QStringLiteral("Ingreso por Cuadre de Rudy Ruta del día 10/Mar/2026"));
     EXPECT_EQ(d.pagosR, Dinero());
     EXPECT_TRUE(d.documentosDia.empty());
 }
@@ -274,7 +274,7 @@ TEST_P(Monetario, PosteoDelDia)
               (QStringList{QStringLiteral("2|%1|NULL").arg(r.idMov)}));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdCliente, Fecha, Saldo, Monto, FechaV, Descrip FROM CuentasC WHERE IdMov = ? ORDER BY IdCuenta"), {r.idMov}),
               (QStringList{QStringLiteral("10|2026-03-12|50|50|1900-01-01|NULL"),
-                           QStringLiteral("-5|2026-03-10|35|35|1900-01-01|Dif. Cuadre Monetario del 10/mar/2026")}));
+                           QStringLiteral("-5|2026-03-10|35|35|1900-01-01|Dif. Cuadre Monetario del 10/Mar/2026")}));
     EXPECT_EQ(prueba::ops::balanceCaja(-5), Dinero());
     EXPECT_EQ(prueba::ops::balanceCaja(1), m("770"));
     EXPECT_EQ(prueba::ops::balanceCuenta(1), m("100"));
