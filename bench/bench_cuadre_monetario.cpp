@@ -101,27 +101,27 @@ void BM_CargaPlana(benchmark::State& state, Motor motor)
         return;
     }
     dia();
-    const QString ventas = QStringLiteral("SELECT IdMov FROM Ventas WHERE Fecha = ? AND Estado = 1 AND IdPVenta = 9");
+    // The day's sales through the same sales view the screen reads.
+    const QString ventas = QStringLiteral("SELECT IdMov FROM VWVentas WHERE Fecha = ? AND Estado = 1 AND TipoPV = -5");
     for (auto _ : state) {
         int filas = 0;
         auto leer = [&filas](QSqlQuery q) {
             while (q.next()) ++filas;
         };
-        leer(EjecutarSql(QStringLiteral("SELECT SUM(Monto) FROM Ventas WHERE Fecha = ? AND Estado = 1 AND IdPVenta = 9"), {kDia}));
-        leer(EjecutarSql(QStringLiteral("SELECT d.IdPago, SUM(d.Monto) FROM MovCaja m JOIN DetalleMovCaja d ON d.IdMovCaja = m.IdMovCaja "
-                                        "WHERE m.IdCaja = -5 AND m.Fecha = ? AND m.Estado = 1 AND m.TipoM = 1 GROUP BY d.IdPago"),
+        leer(EjecutarSql(QStringLiteral("SELECT SUM(Monto) FROM VWVentas WHERE Fecha = ? AND Estado = 1 AND TipoPV = -5"), {kDia}));
+        leer(EjecutarSql(QStringLiteral("SELECT Pago = 'Efectivo', SUM(Monto) FROM VWDetalleMovCaja WHERE IdCaja = -5 AND Fecha = ? AND Estado = 1 "
+                                        "AND TipoM = 1 GROUP BY Pago = 'Efectivo'"),
                          {kDia}));
+        leer(EjecutarSql(QStringLiteral("SELECT SUM(Descuento) FROM Ventas WHERE IdPVenta = 9 AND Fecha = ?"), {kDia}));
         leer(EjecutarSql(QStringLiteral("SELECT m.Monto, n.NDoc FROM MovNtCredito m JOIN NotasCredito n ON n.IdDoc = m.IdNtCredito WHERE m.IdMov IN (")
                              + ventas + QLatin1Char(')'),
                          {kDia}));
-        leer(EjecutarSql(QStringLiteral("SELECT c.IdCuenta, c.NDoc, c.Fecha, d.Monto FROM MovCuentas c JOIN DetalleMovCuenta d ON d.IdMovCuenta = c.IdMovCuenta "
-                                        "WHERE c.IdMov IN (")
-                             + ventas + QLatin1Char(')'),
+        leer(EjecutarSql(QStringLiteral("SELECT IdCuenta, NDoc, Fecha, Ingreso FROM VWDMovCuenta WHERE IdMov IN (") + ventas + QLatin1Char(')'),
                          {kDia}));
-        leer(EjecutarSql(QStringLiteral("SELECT k.Nombres, k.Apellidos, c.Monto FROM CuentasC c JOIN Ventas v ON v.IdMov = c.IdMov "
-                                        "JOIN Clientes k ON k.IdCliente = c.IdCliente WHERE v.Fecha = ? AND v.IdPVenta = 9"),
+        leer(EjecutarSql(QStringLiteral("SELECT Nombres, Apellidos, Monto FROM VWVentasCreditoXRutero WHERE IdVendedor = 5 AND Fecha = ? "
+                                        "AND (EnCobro IS NULL OR EnCobro = 0)"),
                          {kDia}));
-        if (filas != 2 + 200 + 100 + 300) state.SkipWithError("rows missing");
+        if (filas != 1 + 1 + 1 + 200 + 100 + 300) state.SkipWithError("rows missing");
     }
     bench::cerrarBase(b);
 }
@@ -254,7 +254,7 @@ void BM_PosteoPlano(benchmark::State& state, Motor motor)
         const int gastos = cabeza(1, 2);
         for (const ruta::GastoCuadre& r : c.dia.gastosDia) {
             linea(gastos, 0, 1, 1, -*r.monto);
-            EjecutarSql(QStringLiteral("INSERT INTO Misc (IdMisc, Misc, Valor1) SELECT COALESCE(MAX(IdMisc), 0) + 1, ?, '1' FROM Misc "
+            EjecutarSql(QStringLiteral("INSERT INTO Misc (IdMisc, Misc, Valor1) SELECT (SELECT COALESCE(MAX(IdMisc), 0) + 1 FROM Misc), ?, '1' "
                                        "WHERE NOT EXISTS (SELECT 1 FROM Misc WHERE Misc = ? AND Valor1 = '1')"),
                         {r.razon, r.razon});
         }
