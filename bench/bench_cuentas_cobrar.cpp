@@ -72,20 +72,17 @@ template <class F> void correr(benchmark::State& state, Motor motor, F vuelta)
 int leer(const QString& sql, const QVariantList& valores = {})
 {
     QSqlQuery q = EjecutarSql(sql, valores);
+    const int columnas = q.record().count();
     int n = 0;
     while (q.next())
-        for (int i = 0; i < q.record().count(); ++i) n += q.value(i).isValid();
+        for (int i = 0; i < columnas; ++i) n += q.value(i).isValid();
     return n;
 }
 
 void BM_CargarCuentas(benchmark::State& state, Motor motor)
 {
     correr(state, motor, [] {
-        benchmark::DoNotOptimize(cobros::LeerCuentasPendientes(kCliente));
-        benchmark::DoNotOptimize(cobros::TotalEnCobro(kCliente));
-        benchmark::DoNotOptimize(cobros::EnCobroPorCuenta(kCliente));
-        benchmark::DoNotOptimize(cobros::LeerDocumentosEnCobro(kCliente));
-        benchmark::DoNotOptimize(cobros::LeerSaldosVencidos(kCliente));
+        benchmark::DoNotOptimize(cobros::LeerCuentas(kCliente));
         benchmark::DoNotOptimize(cobros::LeerSaldosFavor(kCliente));
     });
 }
@@ -93,7 +90,9 @@ void BM_CargarCuentas(benchmark::State& state, Motor motor)
 void BM_CuentasPlano(benchmark::State& state, Motor motor)
 {
     correr(state, motor, [] {
-        benchmark::DoNotOptimize(leer(QStringLiteral("SELECT c.IdCuenta, c.Fecha, c.Monto, c.Saldo, c.FechaV, c.Descrip, a.Abono FROM CuentasC c "
+        // The list shows each sale's document and number, so its rows are read with them.
+        benchmark::DoNotOptimize(leer(QStringLiteral("SELECT c.IdCuenta, v.Fecha, d.Documento, v.NDoc, c.Monto, c.Saldo, c.FechaV, c.Descrip, a.Abono "
+                                                     "FROM CuentasC c JOIN Ventas v ON v.IdMov = c.IdMov JOIN DocumentosRg d ON d.IdDocRg = v.IdDocRg "
                                                      "LEFT JOIN AbonosC a ON a.IdCuenta = c.IdCuenta WHERE c.IdCliente = ?"),
                                       {kCliente}));
     });

@@ -6,6 +6,7 @@
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -18,15 +19,6 @@ struct Consulta {
     QVariantList valores;
 };
 
-/// The rows of the client, or in seller scope the seller's own and his clients'. Bound, so a
-/// seller's clients come in once whatever their number.
-Consulta Alcance(const QString& tabla, int idCliente)
-{
-    if (!AlcanceVendedor(idCliente)) return {tabla + QStringLiteral(".IdCliente = ?"), {idCliente}};
-    return {QStringLiteral("(%1.IdCliente = ? OR %1.IdCliente IN (SELECT IdCliente FROM VendedoresClientes WHERE IdVendedor = ?))").arg(tabla),
-            {idCliente, -idCliente}};
-}
-
 QString Hoy() { return Dialecto::hoy(); }
 
 /// The due date, or the date for an account without one (1900 or none).
@@ -36,60 +28,100 @@ QString FechaBase(const QString& tabla)
         .arg(tabla, Dialecto::anio(tabla + QStringLiteral(".FechaV")));
 }
 
-/// The open receivables' query, ordered as the list shows them.
-Consulta Pendientes(int idCliente)
+/// The rows of the client; for a negative key also those of the clients assigned to the seller
+/// (the buckets take them even when the list, billed to the seller, shows his own row only).
+/// Bound, and through IN, so a seller's clients come in once whatever their number.
+Consulta Alcance(const QString& tabla, int idCliente)
 {
-    const QString dias = Dialecto::diasEntre(QStringLiteral("VWCuentasC.FechaV"), Hoy());
-    const Consulta venta = Alcance(QStringLiteral("VWCuentasC"), idCliente);
-    const Consulta nota = Alcance(QStringLiteral("VWCuentasCXNtDebito"), idCliente);
-    Consulta c;
-    // Annulled payments (TipoM 0) are not payments in any half.
-    c.sql = QStringLiteral("SELECT VWCuentasC.IdCuenta AS IdCuenta, VWCuentasC.Fecha AS Fecha, VWCuentasC.Documento AS Documento, "
-                           "CAST(VWCuentasC.NDoc AS VARCHAR(20)) AS NDoc, VWCuentasC.Monto AS Monto, "
-                           "ROUND(COALESCE(SUM(AbonosC.Abono), 0), 4) AS Abonos, VWCuentasC.Saldo AS Saldo, VWCuentasC.FechaV AS FechaV, "
-                           "CASE WHEN %1 > 0 THEN %1 ELSE 0 END AS Dias, VWCuentasC.Descrip AS Descrip "
-                           "FROM VWCuentasC LEFT JOIN AbonosC ON AbonosC.IdCuenta = VWCuentasC.IdCuenta AND AbonosC.TipoM <> 0 "
-                           "WHERE %2 AND VWCuentasC.TipoM = 1 "
-                           "GROUP BY VWCuentasC.IdCuenta, VWCuentasC.Fecha, VWCuentasC.Documento, VWCuentasC.NDoc, VWCuentasC.Monto, "
-                           "VWCuentasC.Saldo, VWCuentasC.FechaV, VWCuentasC.Descrip "
-                           "UNION SELECT VWCuentasCXNtDebito.IdCuenta, VWCuentasCXNtDebito.Fecha, VWCuentasCXNtDebito.Documento, "
-                           "CAST(VWCuentasCXNtDebito.NDoc AS VARCHAR(20)), VWCuentasCXNtDebito.Monto, "
-                           "ROUND(COALESCE(SUM(AbonosC.Abono), 0), 4), VWCuentasCXNtDebito.Saldo, VWCuentasCXNtDebito.FechaV, 0, "
-                           "VWCuentasCXNtDebito.Razon "
-                           "FROM VWCuentasCXNtDebito LEFT JOIN AbonosC ON AbonosC.IdCuenta = VWCuentasCXNtDebito.IdCuenta AND AbonosC.TipoM <> 0 "
-                           "WHERE %3 AND VWCuentasCXNtDebito.TipoM = 1 "
-                           "GROUP BY VWCuentasCXNtDebito.IdCuenta, VWCuentasCXNtDebito.Fecha, VWCuentasCXNtDebito.Documento, "
-                           "VWCuentasCXNtDebito.NDoc, VWCuentasCXNtDebito.Monto, VWCuentasCXNtDebito.Saldo, VWCuentasCXNtDebito.FechaV, "
-                           "VWCuentasCXNtDebito.Razon")
-                .arg(dias, venta.sql, nota.sql);
-    c.valores = venta.valores + nota.valores;
-    if (AlcanceVendedor(idCliente)) {
-        // The seller's settlement balances.
-        c.sql += QStringLiteral(" UNION SELECT VWCuentasXCuadre.IdCuenta, VWCuentasXCuadre.Fecha, VWCuentasXCuadre.Documento, "
-                                "CAST(VWCuentasXCuadre.NDoc AS VARCHAR(20)), VWCuentasXCuadre.Monto, "
-                                "ROUND(COALESCE(SUM(AbonosC.Abono), 0), 4), VWCuentasXCuadre.Saldo, VWCuentasXCuadre.FechaV, 0, "
-                                "VWCuentasXCuadre.Descrip "
-                                "FROM VWCuentasXCuadre LEFT JOIN AbonosC ON AbonosC.IdCuenta = VWCuentasXCuadre.IdCuenta AND AbonosC.TipoM <> 0 "
-                                "WHERE VWCuentasXCuadre.IdCliente = ? AND VWCuentasXCuadre.TipoM = 1 AND VWCuentasXCuadre.Saldo > 0 "
-                                "GROUP BY VWCuentasXCuadre.IdCuenta, VWCuentasXCuadre.Fecha, VWCuentasXCuadre.Documento, VWCuentasXCuadre.NDoc, "
-                                "VWCuentasXCuadre.Monto, VWCuentasXCuadre.Saldo, VWCuentasXCuadre.FechaV, VWCuentasXCuadre.Descrip");
-        c.valores << idCliente;
-    }
-    return c;
+    if (idCliente >= 0) return {tabla + QStringLiteral(".IdCliente = ?"), {idCliente}};
+    return {QStringLiteral("(%1.IdCliente = ? OR %1.IdCliente IN (SELECT IdCliente FROM VendedoresClientes WHERE IdVendedor = ?))").arg(tabla),
+            {idCliente, -idCliente}};
 }
 
-/// The keys of the open receivables, as a sub-select.
-Consulta CuentasDe(int idCliente)
+/// Where an open receivable comes from.
+enum Origen { kVenta = 0, kNotaDebito = 1, kCuadre = 2 };
+
+/// The open receivables in the buckets' scope (the list's, or wider), each with its payments,
+/// what is in collection and its days since its base date. The payments are summed once per
+/// account in one pass instead of a grouped join per half. The reader puts the rows in order,
+/// which costs far less than the server sorting wide rows.
+Consulta Pendientes(int idCliente)
 {
-    Consulta p = Pendientes(idCliente);
-    p.sql = QStringLiteral("SELECT IdCuenta FROM (") + p.sql + QStringLiteral(") TBL");
-    return p;
+    const Consulta pagos = Alcance(QStringLiteral("CuentasC"), idCliente);
+    auto parte = [&](const QString& vista, const QString& dias, const QString& descrip, Origen origen, const QString& condicion) {
+        const Consulta alcance = origen == kCuadre ? Consulta{vista + QStringLiteral(".IdCliente = ?"), {idCliente}} : Alcance(vista, idCliente);
+        return Consulta{QStringLiteral("SELECT %1.IdCuenta AS IdCuenta, %1.Fecha AS Fecha, %1.Documento AS Documento, CAST(%1.NDoc AS VARCHAR(20)) AS NDoc, "
+                                       "%1.Monto AS Monto, ROUND(COALESCE(AbonosCuenta.Abonos, 0), 4) AS Abonos, %1.Saldo AS Saldo, %1.FechaV AS FechaV, "
+                                       "%2 AS Dias, %1.%3 AS Descrip, ROUND(AbonosCuenta.EnCobro, 4) AS EnCobro, %4 AS DiasBase, %1.IdCliente AS IdCliente, "
+                                       "%5 AS Origen FROM %1 LEFT JOIN AbonosCuenta ON AbonosCuenta.IdCuenta = %1.IdCuenta WHERE %6 AND %1.TipoM = 1%7")
+                            .arg(vista, dias, descrip, Dialecto::diasEntre(FechaBase(vista), Hoy()), QString::number(origen), alcance.sql, condicion),
+                        alcance.valores};
+    };
+    const QString dias = Dialecto::diasEntre(QStringLiteral("VWCuentasC.FechaV"), Hoy());
+    const Consulta partes[] = {
+        parte(QStringLiteral("VWCuentasC"), QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(dias), QStringLiteral("Descrip"), kVenta, {}),
+        parte(QStringLiteral("VWCuentasCXNtDebito"), QStringLiteral("0"), QStringLiteral("Razon"), kNotaDebito, {}),
+        parte(QStringLiteral("VWCuentasXCuadre"), QStringLiteral("0"), QStringLiteral("Descrip"), kCuadre, QStringLiteral(" AND VWCuentasXCuadre.Saldo > 0")),
+    };
+    // Annulled payments (TipoM 0) are not payments in any half.
+    Consulta c{QStringLiteral("WITH AbonosCuenta AS (SELECT AbonosC.IdCuenta AS IdCuenta, SUM(CASE WHEN AbonosC.TipoM <> 0 THEN AbonosC.Abono END) AS Abonos, "
+                              "SUM(CASE WHEN AbonosC.TipoM = 3 THEN AbonosC.Abono END) AS EnCobro "
+                              "FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE %1 GROUP BY AbonosC.IdCuenta) ")
+                   .arg(pagos.sql),
+               pagos.valores};
+    // An account comes from one part only, so the parts are appended as they are.
+    const int n = idCliente < 0 ? 3 : 2;
+    for (int i = 0; i < n; ++i) {
+        c.sql += (i ? QStringLiteral(" UNION ALL ") : QString()) + partes[i].sql;
+        c.valores += partes[i].valores;
+    }
+    return c;
 }
 
 QDate FechaReal(const QVariant& v)
 {
     const QDate d = LeerFecha(v);
     return d.isValid() && d.year() != 1900 ? d : QDate();
+}
+
+/// The payment documents still in collection on the listed accounts, with bank and payment-kind
+/// names. The candidates are read by the client's scope, then kept by the listed accounts.
+std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>& listadas)
+{
+    const Consulta alcance = Alcance(QStringLiteral("CuentasC"), idCliente);
+    const QString enCobro = QStringLiteral("FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE %1 AND AbonosC.TipoM = 3").arg(alcance.sql);
+    QSet<int> estados;
+    QSqlQuery e = EjecutarSql(QStringLiteral("SELECT DISTINCT AbonosC.IdCuenta, AbonosC.Estado ") + enCobro, alcance.valores);
+    while (e.next())
+        if (listadas.contains(e.value(0).toInt())) estados.insert(e.value(1).toInt());
+    if (estados.isEmpty()) return {};
+
+    QSqlQuery q = EjecutarSql(
+        QStringLiteral("SELECT VWCheques.IdOrigen, VWCheques.Origen, VWCheques.IdDocPago, VWCheques.IdPago, VWCheques.IdEmisor, "
+                       "VWCheques.FechaV, CAST(VWCheques.NDoc AS VARCHAR(30)), VWCheques.Monto, VWCheques.Estado, Emisores.Emisor, Pagos.Pago "
+                       "FROM VWCheques LEFT JOIN Emisores ON Emisores.IdEmisor = VWCheques.IdEmisor "
+                       "LEFT JOIN Pagos ON Pagos.IdPago = VWCheques.IdPago "
+                       "WHERE VWCheques.IdDocPago IN (SELECT AbonosC.Estado %1) ORDER BY VWCheques.IdDocPago")
+            .arg(enCobro),
+        alcance.valores);
+    std::vector<DocumentoCobro> r;
+    while (q.next()) {
+        DocumentoCobro d;
+        d.idDocPago = q.value(2).toInt();
+        if (!estados.contains(d.idDocPago)) continue;
+        d.idOrigen = q.value(0).toInt();
+        d.origen = q.value(1).toInt();
+        d.idPago = q.value(3).toInt();
+        d.idEmisor = q.value(4).toInt();
+        d.fechaV = LeerFecha(q.value(5));
+        d.nDoc = q.value(6).toString();
+        d.monto = Dinero::desdeVariant(q.value(7));
+        d.estado = q.value(8).toInt();
+        d.banco = q.value(9).toString();
+        d.pago = q.value(10).toString();
+        r.push_back(std::move(d));
+    }
+    return r;
 }
 
 } // namespace
@@ -101,12 +133,28 @@ QString TextoMonto(const Dinero& monto)
 
 bool AlcanceVendedor(int idCliente) { return idCliente < 0 && !blFacturarVendedor; }
 
-std::vector<CuentaPendiente> LeerCuentasPendientes(int idCliente)
+CuentasCliente LeerCuentas(int idCliente)
 {
-    Consulta c = Pendientes(idCliente);
-    QSqlQuery q = EjecutarSql(c.sql + QStringLiteral(" ORDER BY IdCuenta, Fecha, NDoc, FechaV"), c.valores);
-    std::vector<CuentaPendiente> r;
+    // The list's own scope is the buckets' one, except for a seller's row billed to himself.
+    const bool soloSuFila = idCliente < 0 && !AlcanceVendedor(idCliente);
+    const Consulta c = Pendientes(idCliente);
+    QSqlQuery q = EjecutarSql(c.sql, c.valores);
+    CuentasCliente r;
+    Dinero hasta30, hasta60, hasta90, masDe90;
+    QSet<int> listadas;
     while (q.next()) {
+        const Dinero saldo = Dinero::desdeVariant(q.value(6));
+        // Accounts whose base date is still to come are in no bucket.
+        if (!q.value(11).isNull()) {
+            const int diasBase = q.value(11).toInt();
+            if (diasBase >= 0) {
+                if (diasBase <= 30) hasta30 += saldo;
+                if (diasBase <= 60) hasta60 += saldo;
+                if (diasBase <= 90) hasta90 += saldo;
+                else masDe90 += saldo;
+            }
+        }
+        if (soloSuFila && (q.value(13).toInt() == kCuadre || q.value(12).toInt() != idCliente)) continue;
         CuentaPendiente p;
         p.idCuenta = q.value(0).toInt();
         p.fecha = LeerFecha(q.value(1));
@@ -114,93 +162,33 @@ std::vector<CuentaPendiente> LeerCuentasPendientes(int idCliente)
         p.nDoc = q.value(3).toString();
         p.monto = Dinero::desdeVariant(q.value(4));
         p.abonos = Dinero::desdeVariant(q.value(5));
-        p.saldo = Dinero::desdeVariant(q.value(6));
+        p.saldo = saldo;
         p.fechaV = FechaReal(q.value(7));
         if (p.fechaV.isValid()) p.dias = q.value(8).toInt();
         p.descrip = q.value(9).toString();
-        r.push_back(std::move(p));
+        if (!q.value(10).isNull()) {
+            const Dinero enCobro = Dinero::desdeVariant(q.value(10));
+            r.enCobroPorCuenta.insert(p.idCuenta, enCobro);
+            r.totalEnCobro += enCobro;
+        }
+        listadas.insert(p.idCuenta);
+        r.cuentas.push_back(std::move(p));
     }
-    return r;
-}
 
-Dinero SaldoVencido(int idCliente, int dias, bool masDe)
-{
-    const Consulta venta = Alcance(QStringLiteral("VWCuentasC"), idCliente);
-    const Consulta nota = Alcance(QStringLiteral("VWCuentasCXNtDebito"), idCliente);
-    // Every part is added (UNION ALL): two parts of the same sum are two sums.
-    QString partes = QStringLiteral("SELECT VWCuentasC.Saldo AS Saldo, %1 AS Base FROM VWCuentasC WHERE %2 AND VWCuentasC.TipoM = 1 "
-                                    "UNION ALL SELECT VWCuentasCXNtDebito.Saldo, %3 FROM VWCuentasCXNtDebito WHERE %4 AND VWCuentasCXNtDebito.TipoM = 1")
-                         .arg(FechaBase(QStringLiteral("VWCuentasC")), venta.sql, FechaBase(QStringLiteral("VWCuentasCXNtDebito")), nota.sql);
-    QVariantList valores = venta.valores + nota.valores;
-    if (AlcanceVendedor(idCliente)) {
-        partes += QStringLiteral(" UNION ALL SELECT VWCuentasXCuadre.Saldo, %1 FROM VWCuentasXCuadre WHERE VWCuentasXCuadre.IdCliente = ? "
-                                 "AND VWCuentasXCuadre.TipoM = 1 AND VWCuentasXCuadre.Saldo > 0")
-                      .arg(FechaBase(QStringLiteral("VWCuentasXCuadre")));
-        valores << idCliente;
-    }
-    valores << dias;
-    const QString sql = QStringLiteral("SELECT ROUND(SUM(Saldo), 4) FROM (%1) TBL WHERE %2 %3 ? AND Base <= %4")
-                            .arg(partes, Dialecto::diasEntre(QStringLiteral("Base"), Hoy()), masDe ? QStringLiteral(">") : QStringLiteral("<="), Hoy());
-    return Dinero::desdeVariant(ValorSql(sql, valores));
-}
+    std::sort(r.cuentas.begin(), r.cuentas.end(), [](const CuentaPendiente& a, const CuentaPendiente& b) {
+        if (a.idCuenta != b.idCuenta) return a.idCuenta < b.idCuenta;
+        if (a.fecha != b.fecha) return a.fecha < b.fecha;
+        if (a.nDoc != b.nDoc) return a.nDoc < b.nDoc;
+        return a.fechaV < b.fechaV;
+    });
 
-SaldosVencidos LeerSaldosVencidos(int idCliente)
-{
     const Dinero cero;
-    SaldosVencidos s;
-    s.saldo30 = std::max(cero, SaldoVencido(idCliente, 30, false));
-    s.saldo60 = std::max(cero, SaldoVencido(idCliente, 60, false) - s.saldo30);
-    s.saldo90 = std::max(cero, SaldoVencido(idCliente, 90, false) - s.saldo60 - s.saldo30);
-    s.saldoN = std::max(cero, SaldoVencido(idCliente, 90, true));
-    return s;
-}
+    r.vencidos.saldo30 = std::max(cero, hasta30);
+    r.vencidos.saldo60 = std::max(cero, hasta60 - r.vencidos.saldo30);
+    r.vencidos.saldo90 = std::max(cero, hasta90 - r.vencidos.saldo60 - r.vencidos.saldo30);
+    r.vencidos.saldoN = std::max(cero, masDe90);
 
-Dinero TotalEnCobro(int idCliente)
-{
-    const Consulta c = CuentasDe(idCliente);
-    return Dinero::desdeVariant(
-        ValorSql(QStringLiteral("SELECT ROUND(SUM(Abono), 4) FROM AbonosC WHERE IdCuenta IN (") + c.sql + QStringLiteral(") AND TipoM = 3"), c.valores));
-}
-
-QHash<int, Dinero> EnCobroPorCuenta(int idCliente)
-{
-    const Consulta c = CuentasDe(idCliente);
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, ROUND(SUM(Abono), 4) FROM AbonosC WHERE IdCuenta IN (") + c.sql
-                                  + QStringLiteral(") AND TipoM = 3 GROUP BY IdCuenta"),
-                              c.valores);
-    QHash<int, Dinero> r;
-    while (q.next()) r.insert(q.value(0).toInt(), Dinero::desdeVariant(q.value(1)));
-    return r;
-}
-
-std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente)
-{
-    const Consulta c = CuentasDe(idCliente);
-    QSqlQuery q = EjecutarSql(
-        QStringLiteral("SELECT VWCheques.IdOrigen, VWCheques.Origen, VWCheques.IdDocPago, VWCheques.IdPago, VWCheques.IdEmisor, "
-                       "VWCheques.FechaV, CAST(VWCheques.NDoc AS VARCHAR(30)), VWCheques.Monto, VWCheques.Estado, Emisores.Emisor, Pagos.Pago "
-                       "FROM VWCheques JOIN (SELECT Estado FROM AbonosC WHERE IdCuenta IN (")
-            + c.sql
-            + QStringLiteral(") AND TipoM = 3 GROUP BY Estado) TBL2 ON VWCheques.IdDocPago = TBL2.Estado "
-                             "LEFT JOIN Emisores ON Emisores.IdEmisor = VWCheques.IdEmisor "
-                             "LEFT JOIN Pagos ON Pagos.IdPago = VWCheques.IdPago ORDER BY VWCheques.IdDocPago"),
-        c.valores);
-    std::vector<DocumentoCobro> r;
-    while (q.next()) {
-        DocumentoCobro d;
-        d.idOrigen = q.value(0).toInt();
-        d.origen = q.value(1).toInt();
-        d.idDocPago = q.value(2).toInt();
-        d.idPago = q.value(3).toInt();
-        d.idEmisor = q.value(4).toInt();
-        d.fechaV = LeerFecha(q.value(5));
-        d.nDoc = q.value(6).toString();
-        d.monto = Dinero::desdeVariant(q.value(7));
-        d.estado = q.value(8).toInt();
-        d.banco = q.value(9).toString();
-        d.pago = q.value(10).toString();
-        r.push_back(std::move(d));
-    }
+    if (!r.enCobroPorCuenta.isEmpty()) r.documentos = LeerDocumentosEnCobro(idCliente, listadas);
     return r;
 }
 
@@ -228,43 +216,43 @@ void CambiarFechaPago(int idCuenta, const QString& documento, const QString& nDo
 
 std::vector<FilaHistorial> LeerHistorial(int idCliente)
 {
-    // The client's payment movements, so that the counts by movement stay small.
+    // The client's payment movements, so that the counts by movement stay small; counted once for
+    // both kinds of payment row. Only a payment over several accounts and a note spending several
+    // notes can repeat a line, so only those parts drop repeats; the rows are put in order here,
+    // which costs far less than the server sorting wide rows.
     const QString movimientos = QStringLiteral("SELECT AbonosC.IdMov FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
                                                "WHERE CuentasC.IdCliente = ?");
-    const QString multi = QStringLiteral("(SELECT COUNT(*) AS NumCuentas, SUM(Abono) AS Haber, SUM(Saldo) AS Saldo, IdMov FROM AbonosC "
-                                         "WHERE IdMov IN (%1) GROUP BY IdMov) MultAbono")
-                              .arg(movimientos);
     const QString sql =
         QStringLiteral(
+            "WITH MultAbono AS (SELECT COUNT(*) AS NumCuentas, SUM(Abono) AS Haber, SUM(Saldo) AS Saldo, IdMov FROM AbonosC "
+            "WHERE IdMov IN (%1) GROUP BY IdMov) "
             "SELECT CuentasC.IdMov AS IdMov, CuentasC.Fecha AS Fecha, DocumentosRg.Documento AS Documento, "
             "CAST(Ventas.NDoc AS VARCHAR(20)) AS NDoc, CuentasC.Monto AS Debe, 0 AS Haber, CuentasC.Monto AS SaldoCuenta, "
             "'Venta ' || DocumentosRg.Documento || ' No.' || Ventas.NDoc AS Descrip "
             "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
             "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg WHERE CuentasC.IdCliente = ? "
-            "UNION SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, "
-            "ROUND(MultAbono.Haber, 4), ROUND(MultAbono.Saldo, 4), 'Abono a varias cuentas' FROM %1 "
+            "UNION ALL SELECT DISTINCT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, "
+            "ROUND(MultAbono.Haber, 4), ROUND(MultAbono.Saldo, 4), 'Abono a varias cuentas' FROM MultAbono "
             "JOIN AbonosC ON AbonosC.IdMov = MultAbono.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
             "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
             "WHERE MultAbono.NumCuentas > 1 AND CuentasC.IdCliente = ? AND AbonosC.TipoM = 1 "
-            "UNION SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, AbonosC.Abono, "
-            "AbonosC.Saldo, Movimientos.Descripcion FROM %1 "
+            "UNION ALL SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, AbonosC.Abono, "
+            "AbonosC.Saldo, Movimientos.Descripcion FROM MultAbono "
             "JOIN AbonosC ON AbonosC.IdMov = MultAbono.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
             "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta JOIN Movimientos ON Movimientos.IdMov = AbonosC.IdMov "
             "WHERE MultAbono.NumCuentas = 1 AND CuentasC.IdCliente = ? AND AbonosC.TipoM = 1 "
-            "UNION SELECT NotasDebito.IdMov, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), CuentasC.Monto, 0, "
+            "UNION ALL SELECT NotasDebito.IdMov, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), CuentasC.Monto, 0, "
             "CuentasC.Monto, NotasDebito.Razon FROM NotasDebito "
             "JOIN CuentasC ON CuentasC.IdCliente = NotasDebito.Id AND CuentasC.IdMov = NotasDebito.IdMov "
             "WHERE CuentasC.IdCliente = ? AND NotasDebito.Tipo = ? "
-            "UNION SELECT NotasCredito.IdMov, Movimientos.Fecha, 'Nota Crédito', CAST(NotasCredito.NDoc AS VARCHAR(20)), NotasCredito.Monto, 0, "
-            "-NotasCredito.Monto, 'Nota de Crédito del Saldo a Favor' FROM NotasCredito "
+            "UNION ALL SELECT DISTINCT NotasCredito.IdMov, Movimientos.Fecha, 'Nota Crédito', CAST(NotasCredito.NDoc AS VARCHAR(20)), "
+            "NotasCredito.Monto, 0, -NotasCredito.Monto, 'Nota de Crédito del Saldo a Favor' FROM NotasCredito "
             "JOIN MovNtCredito ON MovNtCredito.IdMov = NotasCredito.IdMov JOIN Movimientos ON Movimientos.IdMov = NotasCredito.IdMov "
             "JOIN NotasCredito NotasCredito1 ON NotasCredito1.IdDoc = MovNtCredito.IdNtCredito "
-            "WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ? "
-            "ORDER BY Fecha, IdMov")
-            .arg(multi);
+            "WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ?")
+            .arg(movimientos);
     const int nota = codigos::TiposNota::Cliente;
-    QSqlQuery q = EjecutarSql(sql, {idCliente, idCliente, idCliente, idCliente, idCliente, idCliente, nota, nota,
-                                    codigos::TiposNota::SaldoCliente, idCliente});
+    QSqlQuery q = EjecutarSql(sql, {idCliente, idCliente, idCliente, idCliente, idCliente, nota, nota, codigos::TiposNota::SaldoCliente, idCliente});
 
     // The cash movement's reason of each movement, in one read.
     QHash<int, QString> motivos;
@@ -275,7 +263,6 @@ std::vector<FilaHistorial> LeerHistorial(int idCliente)
     while (m.next()) motivos.insert(m.value(0).toInt(), m.value(1).toString());
 
     std::vector<FilaHistorial> r;
-    Dinero saldo;
     while (q.next()) {
         FilaHistorial f;
         f.idMov = q.value(0).toInt();
@@ -284,13 +271,16 @@ std::vector<FilaHistorial> LeerHistorial(int idCliente)
         f.numero = q.value(3).toString();
         f.debe = Dinero::desdeVariant(q.value(4));
         f.haber = Dinero::desdeVariant(q.value(5));
-        // The first row starts from its own recorded balance, not from 0.
-        saldo = r.empty() ? Dinero::desdeVariant(q.value(6)) : saldo + f.debe - f.haber;
-        f.saldo = saldo;
+        f.saldo = Dinero::desdeVariant(q.value(6)); // the row's recorded balance, until the pass below
         const QString motivo = motivos.value(f.idMov);
         f.motivo = (motivo.isEmpty() ? q.value(7).toString() : motivo).left(150);
         r.push_back(std::move(f));
     }
+    std::stable_sort(r.begin(), r.end(), [](const FilaHistorial& a, const FilaHistorial& b) {
+        return a.fecha != b.fecha ? a.fecha < b.fecha : a.idMov < b.idMov;
+    });
+    // The first row starts from its own recorded balance, not from 0.
+    for (std::size_t i = 1; i < r.size(); ++i) r[i].saldo = r[i - 1].saldo + r[i].debe - r[i].haber;
     return r;
 }
 

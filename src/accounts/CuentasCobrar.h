@@ -36,10 +36,6 @@ struct CuentaPendiente {
     QString descrip;
 };
 
-/// The open receivables, sorted by account, date, number and due date. Annulled payments
-/// never count in "Abonos".
-std::vector<CuentaPendiente> LeerCuentasPendientes(int idCliente);
-
 /// Overdue balances by the days since the due date (since the date for accounts without
 /// one), as the "Deudas atrasadas" boxes show them: each bucket floored at 0.
 struct SaldosVencidos {
@@ -48,14 +44,6 @@ struct SaldosVencidos {
     Dinero saldo90;
     Dinero saldoN;
 };
-/// Sum of the overdue balances aged `dias` or less (or more, with `masDe`), due today included.
-Dinero SaldoVencido(int idCliente, int dias, bool masDe);
-SaldosVencidos LeerSaldosVencidos(int idCliente);
-
-/// What payment documents still in collection hold of the open receivables, in total and by
-/// account.
-Dinero TotalEnCobro(int idCliente);
-QHash<int, Dinero> EnCobroPorCuenta(int idCliente);
 
 /// A payment document of the client still in collection.
 struct DocumentoCobro {
@@ -71,7 +59,21 @@ struct DocumentoCobro {
     QString banco; ///< the issuer's name
     QString pago;  ///< the payment kind's name
 };
-std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente);
+
+/// What the account list shows of a client, read together.
+struct CuentasCliente {
+    /// The open receivables, sorted by account, date, number and due date. Annulled payments
+    /// never count in "Abonos".
+    std::vector<CuentaPendiente> cuentas;
+    /// What payment documents still in collection hold of them, in total and by account.
+    Dinero totalEnCobro;
+    QHash<int, Dinero> enCobroPorCuenta;
+    std::vector<DocumentoCobro> documentos;
+    /// A negative key's buckets take the seller's clients too, even when the list does not
+    /// (sales billed to the seller), so "Por pagar" may come out negative.
+    SaldosVencidos vencidos;
+};
+CuentasCliente LeerCuentas(int idCliente);
 
 /// The balance in favour (what is left of the client's row of kind -2) and what is left of
 /// every credit note of the client.

@@ -740,7 +740,8 @@ void frmCuentasC::LimpiarCuentas()
 void frmCuentasC::CargarCuentas()
 {
     blCargado = true;
-    const std::vector<cobros::CuentaPendiente> cuentas = cobros::LeerCuentasPendientes(lnIdCliente);
+    const cobros::CuentasCliente leidas = cobros::LeerCuentas(lnIdCliente);
+    const std::vector<cobros::CuentaPendiente>& cuentas = leidas.cuentas;
     if (cuentas.empty()) {
         MostrarMensaje(QStringLiteral("El cliente no tiene saldo pendiente. "), Estilo::Informacion, QStringLiteral("Cliente sin saldo"));
         LimpiarCuentas();
@@ -772,10 +773,10 @@ void frmCuentasC::CargarCuentas()
     }
     dgrCuentas->setCurrentIndex(vistaCuentas_->index(0, cFecha));
 
-    cyEnCobro = cobros::TotalEnCobro(lnIdCliente);
+    cyEnCobro = leidas.totalEnCobro;
     PonerMonto(txtEnCobro, cyEnCobro);
-    rsEnCobro = cobros::EnCobroPorCuenta(lnIdCliente);
-    for (const cobros::DocumentoCobro& d : cobros::LeerDocumentosEnCobro(lnIdCliente)) {
+    rsEnCobro = leidas.enCobroPorCuenta;
+    for (const cobros::DocumentoCobro& d : leidas.documentos) {
         // Date and amount are kept as values, which the filter row compares; the grid formats them.
         QList<QStandardItem*> fila{Celda(d.banco), Celda(d.nDoc, Val(d.nDoc)), Celda(QString(), d.fechaV), Celda(d.pago),
                                    Celda(QString(), d.monto.aVariant().toDouble()), CeldaMarca(), Celda(QString::number(d.idDocPago), d.idDocPago),
@@ -794,7 +795,7 @@ void frmCuentasC::CargarCuentas()
     AplicarFiltro();
 
     PonerMonto(txtSaldo, cySaldoTotal);
-    const cobros::SaldosVencidos v = cobros::LeerSaldosVencidos(lnIdCliente);
+    const cobros::SaldosVencidos& v = leidas.vencidos;
     cySaldo30 = v.saldo30;
     cySaldo60 = v.saldo60;
     cySaldo90 = v.saldo90;

@@ -3,6 +3,9 @@
 #include "route/frmBodPVenta.h"
 #include "route/frmComisiones.h"
 #include "route/frmCuadreVendedor.h"
+#include "route/frmDespacho.h"
+#include "route/frmListaEnvios.h"
+#include "route/frmOrdenesE.h"
 #include "route/frmPagoVentaConsig.h"
 #include "route/frmVendedores.h"
 #include "shell/PantallasMenu.h"
@@ -32,6 +35,9 @@ void RegistrarPantallasRuta()
     // The menu keeps the one it opened; the sales screen asks for an instance of its own.
     RegistrarPantalla(QStringLiteral("frmCuadreVendedor"), [] { return new frmCuadreVendedor; });
     RegistrarCuadreMonetarioRuta();
+    RegistrarPantalla(QStringLiteral("frmDespacho"), [] { return new frmDespacho; });
+    RegistrarListaEnvios();
+    RegistrarPantalla(QStringLiteral("frmOrdenesE"), [] { return new frmOrdenesE; });
     for (const bool modo : {true, false}) {
         const QString nombre = modo ? QStringLiteral("frmComisiones:comisiones") : QStringLiteral("frmComisiones:puntos");
         RegistrarPantalla(nombre, [modo] { return comisiones(modo); });

@@ -391,14 +391,34 @@ void frmCuadreVendedor::Imprimir()
                  [this] { GuardarRegistro(QStringLiteral("QuibPg"), stArchivoFormato, 2); });
 }
 
-void frmCuadreVendedor::closeEvent(QCloseEvent* e)
+// The sales screen shows this screen inside a frame of its own and destroys it with the frame,
+// so no close event comes: the choices are kept on the way out as well.
+frmCuadreVendedor::~frmCuadreVendedor()
 {
-    Cancelo = true;
+    GuardarAjustes();
+}
+
+void frmCuadreVendedor::GuardarAjustes()
+{
+    if (ajustesGuardados_) return;
+    ajustesGuardados_ = true;
     GuardarRegistro(QStringLiteral("Quib"), stArchivoFormato, 3, kCaption);
     GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(dcbDocRg->currentData().toInt()), 3, kCaption);
     GuardarRegistro(QStringLiteral("Ingreso1"), QString::number(dcbDestino->currentData().toInt()), 3, kCaption);
     GuardarRegistro(QStringLiteral("Ingreso2"), QString::number(dcbDestino2->currentData().toInt()), 3, kCaption);
+}
+
+void frmCuadreVendedor::closeEvent(QCloseEvent* e)
+{
+    Cancelo = true;
+    GuardarAjustes();
     MarcoDocumento::closeEvent(e);
+}
+
+void frmCuadreVendedor::showEvent(QShowEvent* e)
+{
+    ajustesGuardados_ = false;
+    MarcoDocumento::showEvent(e);
 }
 
 } // namespace zelbo::ruta

@@ -28,6 +28,7 @@ class frmCuadreVendedor : public MarcoDocumento {
     Q_PROPERTY(bool SegundoPlano MEMBER SegundoPlano)
 public:
     explicit frmCuadreVendedor(QWidget* padre = nullptr);
+    ~frmCuadreVendedor() override;
 
     /// Opened by the sales screen: Cancel also hides the screen.
     bool SegundoPlano = false;
@@ -64,6 +65,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void CargarVendedores();
@@ -77,12 +79,14 @@ private:
     bool tecla(QKeyEvent* e);
     void editado(int fila, int col, const QString& texto);
     int idVendedor() const;
+    void GuardarAjustes();
 
     std::vector<LineaCuadre> lineas_;
     TotalesCuadre totales_;
     int llnIdVenta = 0;
     QString stArchivoFormato;
     ImpresoraRuta impresora_;
+    bool ajustesGuardados_ = false;
 };
 
 } // namespace zelbo::ruta

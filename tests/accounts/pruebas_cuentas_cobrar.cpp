@@ -18,6 +18,7 @@
 #include "support/MenuPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "support/SuperficieGrabadora.h"
+#include "support/VistaPreviaPdf.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -308,14 +310,33 @@ TEST_P(CuentasCobrar, AlcanceDelVendedor)
         SCOPED_TRACE(c.clientes.size());
         EjecutarSql(QStringLiteral("DELETE FROM VendedoresClientes"));
         for (int id : c.clientes) EjecutarSql(QStringLiteral("INSERT INTO VendedoresClientes VALUES (5, ?)"), {id});
+        const cobros::CuentasCliente leidas = cobros::LeerCuentas(-5);
         QStringList numeros;
-        for (const auto& p : cobros::LeerCuentasPendientes(-5)) numeros << p.nDoc;
+        for (const auto& p : leidas.cuentas) numeros << p.nDoc;
         EXPECT_EQ(numeros, c.numeros);
-        EXPECT_EQ(cobros::SaldoVencido(-5, 30, false), c.cubeta);
+        EXPECT_EQ(leidas.vencidos.saldo30, c.cubeta);
     }
-    // Billed to the seller, the negative key is a client like any other.
+}
+
+// Billed to the seller, a negative key lists only the seller's own row, while its buckets still
+// take his clients' balances: "Por pagar" comes out negative and is shown so.
+TEST_P(CuentasCobrar, PorPagarNegativo)
+{
     blFacturarVendedor = true;
-    EXPECT_EQ(cobros::LeerCuentasPendientes(-5).size(), 1u);
+    Cuenta(-5, "1", "10", "10", Hace(5), Hace(5));
+    Cuenta(2, "2", "20", "20", Hace(40), Hace(40));
+    Cuenta(3, "3", "30", "30", Hace(5), Hace(-5));
+    EjecutarSql(QStringLiteral("INSERT INTO VendedoresClientes VALUES (5, 2), (5, 3)"));
+    prueba::DialogosGuion guion;
+    frmCuentasC f;
+    f.txtNit->setText(QStringLiteral("5"));
+    enter(f.txtNit);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    EXPECT_EQ(Columna(f.dgrCuentas->model(), frmCuentasC::cNDoc), QStringList{"1"});
+    EXPECT_EQ(f.cySaldo30, D("10"));
+    EXPECT_EQ(f.cySaldo60, D("20"));
+    EXPECT_EQ(f.cyPagar, D("-20"));
+    EXPECT_EQ(f.txtPagar->text(), QStringLiteral("-Q 20.00"));
 }
 
 // Two bucket parts of the same sum are both counted; the buckets at their edges and floors.
@@ -325,7 +346,7 @@ TEST_P(CuentasCobrar, CubetasDeVencidos)
     NotaDebito(2, 3, "10", "10", Hace(9), Hace(5));
     Cuenta(2, "2", "1", "1", Hace(95), Hace(91));
     Cuenta(2, "3", "2", "2", Hace(95), Hace(90));
-    const cobros::SaldosVencidos v = cobros::LeerSaldosVencidos(2);
+    const cobros::SaldosVencidos v = cobros::LeerCuentas(2).vencidos;
     EXPECT_EQ(v.saldo30, D("20"));
     EXPECT_EQ(v.saldo60, D("0"));
     EXPECT_EQ(v.saldo90, D("2"));
@@ -651,6 +672,47 @@ TEST_P(CuentasCobrar, Acciones)
     EXPECT_EQ(f.rsCuentas->rowCount() + f.rsDocumentos->rowCount() + f.rsAbonos->rowCount(), 0);
     EXPECT_EQ(f.txtCliente->text() + f.txtNit->text(), QString());
     EXPECT_EQ(f.txtSaldo->text(), QStringLiteral("Q 0.00"));
+}
+
+// The print button on "Historial" and on "A. Saldos": the page set-up, then the preview, printed
+// to PDF with the page's header, its rows and the footer with the balance and the page count.
+TEST_P(CuentasCobrar, VistasPreviasEnPdf)
+{
+    const int id = Cuenta(2, "7", "10", "6", Hace(20), Hace(5));
+    Abono(id, "4", "6", 1, 0, Hace(2));
+    prueba::DialogosGuion guion;
+    frmCuentasC f;
+    f.txtNit->setText(QStringLiteral("123"));
+    enter(f.txtNit);
+    QTemporaryDir dir;
+    const struct {
+        int pagina;
+        QString encabezado;
+        QStringList filas;
+    } casos[] = {
+        {2, "Historial Cliente: Ana López Del: " + TextoFecha(Hace(20)) + " Al: " + TextoFecha(Hace(2)),
+         {TextoFecha(Hace(20)) + " Venta 7 Q 10.00 Q 0.00 Q 10.00", "Q 0.00 Q 4.00 Q 6.00 Abono a cuenta"}},
+        // The narrow date columns print cut short.
+        {3, "Saldos Cliente: Ana López Fecha: " + TextoFecha(Hace(20)), {"Q 10.00 Q 4.00 Q 6.00 Q 0.00 Q 6.00 Q 0.00 Q 0.00 Q 0.00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        const QString pdf = dir.filePath(QStringLiteral("vista%1.pdf").arg(c.pagina));
+        int paginas = 0;
+        guion.alAbrir([](QDialog& d) { return dynamic_cast<QPageSetupDialog*>(&d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+        guion.alAbrir([&](QDialog& d) { return prueba::ImprimirVistaPrevia(d, pdf, paginas); });
+        f.lblDocumentos_Click(c.pagina);
+        QTest::mouseClick(f.btnPrint, Qt::LeftButton);
+        EXPECT_EQ(guion.modales.mid(guion.modales.size() - 2), (QStringList{"dlgConfigurarPagina", "dlgVistaPrevia"}));
+        EXPECT_EQ(paginas, 1);
+
+        const QString texto = prueba::TextoPdf(pdf, true);
+        for (const QString& parte : QStringList{c.encabezado, "Saldo Total: Q 6.00 Página 1 de 1"} + c.filas) {
+            SCOPED_TRACE(parte.toStdString());
+            EXPECT_TRUE(texto.contains(parte)) << texto.toStdString();
+        }
+    }
+    EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
 ZELBO_INSTANCIAR_BD(CuentasCobrar);

@@ -16,6 +16,7 @@
 #include "stock/ArchivoTraspaso.h"
 #include "support/DialogosGuion.h"
 #include "support/ServidorSmtpPrueba.h"
+#include "support/VistaPreviaPdf.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -28,10 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSetupDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -383,16 +381,7 @@ TEST_P(Salida, VistaPreviaImpresaEnPdf)
     correr(f, "Caja", "Ingresos");
     const QString pdf = dir.filePath(QStringLiteral("reporte.pdf"));
     int paginas = 0;
-    auto vista = [&](QDialog& d) {
-        auto& v = dynamic_cast<QPrintPreviewDialog&>(d);
-        v.printer()->setOutputFormat(QPrinter::PdfFormat);
-        v.printer()->setOutputFileName(pdf);
-        auto* w = d.findChild<QPrintPreviewWidget*>();
-        w->updatePreview();
-        paginas = w->pageCount();
-        w->print();
-        return int(QDialog::Accepted);
-    };
+    auto vista = [&](QDialog& d) { return prueba::ImprimirVistaPrevia(d, pdf, paginas); };
     guion.alAbrir(menuAcciones(QStringLiteral("Imprimir")));
     guion.alAbrir([](QDialog& d) { return dynamic_cast<QPageSetupDialog*>(&d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
     guion.alAbrir(vista);
@@ -400,10 +389,7 @@ TEST_P(Salida, VistaPreviaImpresaEnPdf)
     EXPECT_EQ(guion.modales, (QStringList{"frmMenu", "dlgConfigurarPagina", "dlgVistaPrevia"}));
     EXPECT_EQ(paginas, 1);
 
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    const QString texto = prueba::TextoPdf(pdf);
     for (const char* parte : {"Tienda Central", "Reporte: Ingresos Del: 01-mar-2024 Al: 31-mar-2024", "Número", "Monto", "Q 120.00",
                               "Total: Q 200.50", "Página 1 de 1"}) {
         SCOPED_TRACE(parte);

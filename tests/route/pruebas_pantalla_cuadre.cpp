@@ -3,6 +3,7 @@
 // range read back read-only.
 
 #include "CuadrePrueba.h"
+#include "core/Registro.h"
 #include "route/PantallasRuta.h"
 #include "route/frmCuadreVendedor.h"
 #include "sales/ConsignacionRutero.h"
@@ -204,7 +205,8 @@ TEST_P(PantallaCuadre, CancelarEnSegundoPlanoLaOculta)
 }
 
 // The sales screen in route-seller mode: "Cuadre Rutero" opens an instance of its own, the
-// seller chosen and his lines loaded, without the minimise button; Cancel returns to the sale.
+// seller chosen and his lines loaded, without the minimise button; Cancel returns to the sale,
+// and the destination chosen there is kept for the next time.
 TEST_P(PantallaCuadre, DesdeLaPantallaDeVentas)
 {
     consignar(QDate::currentDate(), 500, 0, 10);
@@ -220,17 +222,24 @@ TEST_P(PantallaCuadre, DesdeLaPantallaDeVentas)
         return m.result();
     });
     QStringList visto;
+    QString destino;
     guion.alAbrir([&](QDialog& d) {
         auto* f = d.findChild<frmCuadreVendedor*>();
         if (!f) return int(QDialog::Rejected);
         visto << d.objectName() << f->dcbVendedor->currentText() << QString::number(f->btnMin->isHidden()) << celdas(*f);
         QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
         visto << QString::number(d.result());
+        // Chosen after the screen was cleared; the frame then goes without closing it.
+        elegirSiguiente(f->dcbDestino);
+        destino = f->dcbDestino->currentData().toString();
         return d.result();
     });
     ventas->MenuRutero();
     delete ventas;
     EXPECT_EQ(visto, (QStringList{"frmCuadreVendedor", "Rudy Ruta", "1", "Jugo|10|10|0|0|0.00|0.00", "0"}));
+    // The frame went with its screen unclosed: the destination chosen is still kept.
+    EXPECT_FALSE(destino.isEmpty());
+    EXPECT_EQ(LeerRegistro(QStringLiteral("Ingreso1"), 3, QStringLiteral("Cuadre de Productos")), destino);
 }
 
 ZELBO_INSTANCIAR_BD(PantallaCuadre);

@@ -1,0 +1,131 @@
+// 1,000 waiting sales dispatched by 2, 4 and 8 dispatcher processes at once, each posting one
+// sale per dispatch under the number its document proposes; afterwards every sale must be
+// dispatched exactly once and no number of the type used twice. SQLite (one file) always;
+// PostgreSQL too when ZELBO_TEST_PG is set.
+
+#include "BaseBench.h"
+#include "route/CargaDespacho.h"
+#include "route/Despacho.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <cstdio>
+#include <cstring>
+
+using namespace zelbo;
+using bench::Base;
+
+namespace {
+
+constexpr int kVentas = 1000;
+
+void sembrar()
+{
+    const QDate hoy = QDate::currentDate();
+    const QString n = bench::numeros(kVentas);
+    Transaccion t;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Envío', 4, 0)"));
+    EjecutarSql(n + QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
+                                   "SELECT i, 0, 1, ?, '10:00', '1', 'Venta' FROM n"),
+                {hoy});
+    EjecutarSql(n + QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, "
+                                   "Estado) SELECT i, i, 1, 1, 1, CAST(i AS VARCHAR(20)), ?, 25, 0, 1 FROM n"),
+                {hoy});
+    EjecutarSql(n + QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                   "SELECT i, i, 1, 1, i, ?, 'Venta', 2, 3 FROM n"),
+                {hoy});
+    t.confirmar();
+}
+
+/// A dispatcher: takes the waiting sales from its own share of the list on, one dispatch each,
+/// until none waits; a sale or a number another dispatcher took is passed over.
+int hijo(const QStringList& a)
+{
+    DatosConexion datos;
+    if (a.value(0) == QLatin1String("sqlite")) {
+        datos.motor = Motor::SQLite;
+        datos.archivo = a.value(1);
+    } else {
+        datos = DatosConexion::desdeCadenaPg(QString::fromLocal8Bit(qgetenv("ZELBO_TEST_PG")));
+        datos.esquema = a.value(1);
+    }
+    const int propio = a.value(2).toInt(), todos = a.value(3).toInt();
+    AbrirConexion(datos);
+    sgIdUsuario = 1;
+    const QDate hoy = QDate::currentDate();
+    for (;;) {
+        const QVector<ruta::VentaPendiente> lista = ruta::ListarVentasPendientes(hoy, hoy);
+        if (lista.isEmpty()) break;
+        const qsizetype inicio = lista.size() * propio / todos;
+        for (qsizetype k = 0; k < lista.size(); ++k) {
+            ruta::SolicitudDespacho s;
+            s.ventas = {lista[(inicio + k) % lista.size()].idVenta};
+            s.idDocRg = 5;
+            s.documento = QStringLiteral("Envío");
+            s.cliente = QStringLiteral("Consumidor final");
+            s.fecha = hoy;
+            try {
+                s.nDoc = ruta::NumeroPropuesto(5);
+                ruta::GuardarDespacho(s);
+            } catch (const ErrorBaseDatos& e) {
+                if (e.descripcion != ruta::kVentaDespachada && e.descripcion != ruta::kNumeroDespachoUsado)
+                    std::fprintf(stderr, "dispatcher %d: %s\n", propio, qPrintable(e.descripcion));
+            }
+        }
+    }
+    CerrarConexion();
+    return 0;
+}
+
+void concurrencia(const char* programa, Motor motor, int procesos)
+{
+    Base b;
+    if (!bench::abrirBase(motor, b)) return;
+    bench::sesionBase(b);
+    sembrar();
+    const QStringList args{motor == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"),
+                           motor == Motor::SQLite ? b.datos.archivo : b.datos.esquema};
+    CerrarConexion();
+    QElapsedTimer reloj;
+    reloj.start();
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    for (int i = 0; i < procesos; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QString::fromLocal8Bit(programa),
+                 QStringList{QStringLiteral("--despacho")} + args + QStringList{QString::number(i), QString::number(procesos)});
+        hijos.push_back(std::move(p));
+    }
+    bool bien = true;
+    for (auto& p : hijos) bien = p->waitForFinished(600000) && p->exitCode() == 0 && bien;
+    const double segundos = double(reloj.elapsed()) / 1000;
+    AbrirConexion(b.datos);
+    const int despachadas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta WHERE Estado = 1 AND IdDocRg = 5")).toInt();
+    const int esperando = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta WHERE Estado = 3")).toInt();
+    const int distintos = ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM MovPVenta WHERE IdDocRg = 5")).toInt();
+    const int registros = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '2'")).toInt();
+    const int llaves = ValorSql(QStringLiteral("SELECT COUNT(DISTINCT IdLLave) FROM Movimientos WHERE Tablas = '2'")).toInt();
+    const bool ok = bien && despachadas == kVentas && esperando == 0 && distintos == kVentas && registros == kVentas && llaves == kVentas;
+    std::printf("%s: %d dispatchers, %d sales dispatched in %.2f s = %.1f dispatches/s; dispatched %d, waiting %d, distinct numbers %d, "
+                "log rows %d (sales %d): %s\n",
+                motor == Motor::SQLite ? "SQLite" : "PostgreSQL", procesos, kVentas, segundos, kVentas / segundos, despachadas, esperando,
+                distintos, registros, llaves, ok ? "OK" : "FAILED");
+    std::fflush(stdout);
+    bench::cerrarBase(b);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--despacho") == 0) return hijo(app.arguments().mid(2));
+    for (const Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {
+        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
+        for (const int procesos : {2, 4, 8}) concurrencia(argv[0], motor, procesos);
+    }
+    return 0;
+}

@@ -1,0 +1,574 @@
+#include "route/frmDespacho.h"
+
+#include "core/Avisos.h"
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "core/mdlPrincipal.h"
+#include "posting/CapturaSeries.h"
+#include "purchasing/DocumentoPlantilla.h"
+#include "route/Despacho.h"
+#include "sales/frmCodigoV.h"
+#include "ui/AvisosEstacion.h"
+#include "ui/Dialogos.h"
+#include "ui/TextoLayout.h"
+#include "ui/frmMenu.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zelbo::ruta {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Despacho");
+const QString kConsolidado = QStringLiteral("Múltiple Consolidado");
+
+QTableWidget* grid(QWidget* padre, const char* nombre, int columnas, const char* tag = nullptr)
+{
+    auto* g = Control<QTableWidget>(padre, nombre, tag);
+    g->setColumnCount(columnas);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    return g;
+}
+
+void ponerCelda(QTableWidget* g, int fila, int col, const QString& texto)
+{
+    if (auto* c = g->item(fila, col)) c->setText(texto);
+    else g->setItem(fila, col, new QTableWidgetItem(texto));
+}
+
+QString celda(const QTableWidget* g, int fila, int col)
+{
+    const QTableWidgetItem* c = g->item(fila, col);
+    return c ? c->text() : QString();
+}
+
+} // namespace
+
+frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDespacho"), kCaption, padre)
+{
+    PonerTitulo(QStringLiteral("DESPACHO"));
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(FilaTitulo());
+
+    auto* g = new QGridLayout;
+    dtpFecha1 = Control<QDateEdit>(this, "dtpFecha1");
+    dtpFecha2 = Control<QDateEdit>(this, "dtpFecha2");
+    for (QDateEdit* d : {dtpFecha1, dtpFecha2}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        d->setDate(QDate::currentDate());
+    }
+    txtCliente = Control<QLineEdit>(this, "txtCliente", "1,3,Cliente,0");
+    txtNit = Control<QLineEdit>(this, "txtNit", "1,3,Nit,0");
+    for (QLineEdit* t : {txtCliente, txtNit}) t->setReadOnly(true);
+    ControlesDocumento(dcbDocRg, txtDocRg, dtpFecha);
+    g->addWidget(new QLabel(QStringLiteral("Del"), this), 0, 0);
+    g->addWidget(dtpFecha1, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Al"), this), 0, 2);
+    g->addWidget(dtpFecha2, 0, 3);
+    g->addWidget(Rotulo(this, "lblNombre", QStringLiteral("Cliente")), 1, 0);
+    g->addWidget(txtCliente, 1, 1, 1, 2);
+    g->addWidget(txtNit, 1, 3);
+    g->addWidget(dcbDocRg, 2, 1);
+    g->addWidget(txtDocRg, 2, 2);
+    g->addWidget(dtpFecha, 2, 3);
+    raiz->addLayout(g);
+
+    auto* cola = new QHBoxLayout;
+    dgrEnCola = grid(this, "dgrEnCola", 2);
+    dgrEnCola->setHorizontalHeaderLabels({QStringLiteral("IdVenta"), QStringLiteral("Cliente")});
+    dgrEnCola->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgrEnCola->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dgrEnCola->horizontalHeader()->setStretchLastSection(true);
+    btnAdd = Boton(this, "btnAdd", QStringLiteral("Cargar Entrega Pendiente (F5)"), QStringLiteral("Cargar Ventas en espera (F5)"));
+    btnCargar = Boton(this, "btnCargar", QStringLiteral("Cargar"), QStringLiteral("Cargar (F8) "));
+    cola->addWidget(dgrEnCola, 1);
+    cola->addWidget(btnAdd);
+    cola->addWidget(btnCargar);
+    raiz->addLayout(cola);
+
+    raiz->addWidget(Rotulo(this, "lblDetalle",
+                           QStringLiteral("Cant.  Código         Descripción                          Precio U.   Monto")));
+    mshVenta = grid(this, "mshVenta", ColDespacho::Total,
+                    "2,10,Cantidad,0;2,10,Codigo,1;2,10,Descripcion,2;2,10,Precio,3;2,10,Monto,4;2,10,Series,12;2,10,Notas,13");
+    mshVenta->horizontalHeader()->hide();
+    const int anchos[] = {57, 107, 347, 83, 90};
+    for (int c = 0; c < ColDespacho::Total; ++c)
+        if (c < 5) mshVenta->setColumnWidth(c, anchos[c]);
+        else mshVenta->setColumnHidden(c, true);
+    raiz->addWidget(mshVenta, 1);
+    txtNotasG = Control<QLineEdit>(this, "txtNotasG", "1,3,Notas,0");
+    txtNotasG->setReadOnly(true);
+    txtNotasG->hide();
+    raiz->addWidget(txtNotasG);
+
+    auto* pie = new QGridLayout;
+    lblTotalPeso = Rotulo(this, "lblTotalPeso", QStringLiteral("Peso"));
+    txtTotalPeso = Control<QLineEdit>(this, "txtTotalPeso", "1,3,Peso,0");
+    txtSubTotal1 = Control<QLineEdit>(this, "txtSubTotal1", "1,3,SubTotal,0");
+    txtDesc = Control<QLineEdit>(this, "txtDesc", "1,3,Descuento,0");
+    txtTotal = Control<QLineEdit>(this, "txtTotal", "1,3,Total,0");
+    for (QLineEdit* t : {txtTotalPeso, txtSubTotal1, txtDesc, txtTotal}) {
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+    }
+    chkQuib = Control<QCheckBox>(this, "chkQuib");
+    btnPrint = Boton(this, "btnPrint", QStringLiteral("Imprimir"));
+    btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar"), QStringLiteral("Aceptar (F10)"));
+    btnNuevo = Boton(this, "btnNuevo", QStringLiteral("Cancelar"), QStringLiteral("Cancelar (Ctrl+Z)"));
+    pie->addWidget(lblTotalPeso, 0, 0);
+    pie->addWidget(txtTotalPeso, 0, 1);
+    pie->addWidget(new QLabel(QStringLiteral("Sub-total"), this), 0, 2);
+    pie->addWidget(txtSubTotal1, 0, 3);
+    pie->addWidget(new QLabel(QStringLiteral("Descuento"), this), 1, 2);
+    pie->addWidget(txtDesc, 1, 3);
+    pie->addWidget(new QLabel(QStringLiteral("Total"), this), 2, 2);
+    pie->addWidget(txtTotal, 2, 3);
+    pie->addWidget(chkQuib, 3, 0);
+    pie->addWidget(btnPrint, 3, 1);
+    pie->addWidget(btnAceptar, 3, 2);
+    pie->addWidget(btnNuevo, 3, 3);
+    raiz->addLayout(pie);
+
+    // Values the layouts print; never shown.
+    txtNombres = Control<QLineEdit>(this, "txtNombres", "1,3,Nombres,0");
+    txtApellidos = Control<QLineEdit>(this, "txtApellidos", "1,3,Apellidos,0");
+    txtDireccion = Control<QLineEdit>(this, "txtDireccion", "1,3,Direccion,0");
+    txtTelefono = Control<QLineEdit>(this, "txtTelefono", "1,3,Telefono,0");
+    txtCodigo = Control<QLineEdit>(this, "txtCodigo", "1,3,Codigo,0");
+    txtVendedor = Control<QLineEdit>(this, "txtVendedor", "1,3,Vendedor,0");
+    CamposOcultos(txtTLetras, txtUsuario);
+    for (QLineEdit* t : {txtNombres, txtApellidos, txtDireccion, txtTelefono, txtCodigo, txtVendedor}) t->hide();
+    mshCampos = grid(this, "mshCampos", 1);
+    mshCampos->hide();
+
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
+    connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { ListarPendientes(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
+    for (QDateEdit* d : {dtpFecha1, dtpFecha2}) connect(d, &QDateEdit::dateChanged, this, [this] { ListarPendientes(); });
+    connect(dgrEnCola->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { seleccionCambiada(); });
+
+    TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_F5, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_Escape, [this] { MenuAcciones(); });
+    Preparar();
+    PonerNombreEmpresa();
+
+    documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
+    CargarDocumentosDespacho();
+    try {
+        txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
+        CargarCampos();
+    } catch (const ErrorBaseDatos& e) {
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
+    NuevoDespacho();
+    ListarPendientes();
+    SuscribirAvisoEstacion(this, QStringLiteral("ADESP"), [this] {
+        // The service has played the sound already; a dispatch under way keeps its list.
+        if (!blOcupado) ListarPendientes();
+    });
+}
+
+frmDespacho::~frmDespacho() = default;
+
+void frmDespacho::CargarCampos()
+{
+    mshCampos->setColumnCount(1);
+    mshCampos->setRowCount(1);
+    campos_.clear();
+    QString tag;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCampo, Descrip FROM Campos ORDER BY IdCampo"));
+    while (q.next()) {
+        const int col = mshCampos->columnCount();
+        mshCampos->setColumnCount(col + 1);
+        campos_.push_back({col, q.value(0).toInt()});
+        // The tag's separators cannot be part of a field's name.
+        QString nombre = q.value(1).toString().trimmed();
+        nombre.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
+        tag += QStringLiteral("2,11,C_%1,%2;").arg(nombre).arg(col);
+    }
+    mshCampos->setProperty("Tag", tag);
+}
+
+void frmDespacho::CargarDocumentosDespacho()
+{
+    const QSignalBlocker b(dcbDocRg);
+    dcbDocRg->clear();
+    try {
+        for (const auto& [id, nombre] : DocumentosDespacho()) dcbDocRg->addItem(nombre, id);
+    } catch (const ErrorBaseDatos& e) {
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
+    const int i = dcbDocRg->findData(LeerRegistro(QStringLiteral("DocumentoRg"), 3, kCaption).toInt());
+    dcbDocRg->setCurrentIndex(i >= 0 ? i : (dcbDocRg->count() > 0 ? 0 : -1));
+}
+
+void frmDespacho::dcbDocRg_Click()
+{
+    try {
+        txtDocRg->setText(dcbDocRg->currentIndex() < 0 ? QStringLiteral("0")
+                                                       : QString::number(NumeroPropuesto(dcbDocRg->currentData().toInt())));
+    } catch (const ErrorBaseDatos& e) {
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
+    documento_->Leer(kCaption + QStringLiteral("\\") + dcbDocRg->currentText(), true);
+}
+
+void frmDespacho::showEvent(QShowEvent* e)
+{
+    lblTotalPeso->setVisible(blPesoDeProductos);
+    txtTotalPeso->setVisible(blPesoDeProductos);
+    btnCargar->setVisible(blNumerosDeSerie);
+    MarcoDocumento::showEvent(e);
+}
+
+void frmDespacho::ListarPendientes()
+{
+    try {
+        pendientes_ = ListarVentasPendientes(dtpFecha1->date(), dtpFecha2->date());
+    } catch (const ErrorBaseDatos& e) {
+        pendientes_.clear();
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
+    const QSignalBlocker b(dgrEnCola->selectionModel());
+    dgrEnCola->clearSelection();
+    dgrEnCola->setRowCount(int(pendientes_.size()));
+    for (int i = 0; i < pendientes_.size(); ++i) {
+        ponerCelda(dgrEnCola, i, 0, QString::number(pendientes_[i].idVenta));
+        ponerCelda(dgrEnCola, i, 1, pendientes_[i].cliente);
+    }
+}
+
+QVector<int> frmDespacho::filasElegidas() const
+{
+    QVector<int> r;
+    for (const QModelIndex& i : dgrEnCola->selectionModel()->selectedRows())
+        if (i.row() < pendientes_.size()) r.push_back(i.row());
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+void frmDespacho::seleccionCambiada()
+{
+    if (!btnAceptar->isEnabled()) return;
+    const QVector<int> filas = filasElegidas();
+    try {
+        if (filas.size() > 1) {
+            // Serials are captured for the one sale on screen; no pick list of several then.
+            if (!blNumerosDeSerie) CargarConsolidado(filas);
+        } else if (filas.size() == 1) {
+            CargarVenta(filas.front());
+        }
+    } catch (const ErrorBaseDatos& e) {
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
+}
+
+void frmDespacho::CargarVenta(int fila)
+{
+    const VentaPendiente& p = pendientes_[fila];
+    lnIdClienteEnvio = p.idCliente;
+    cyDescuentoVenta = p.descuento;
+    lnIdVentaEnvio = p.idVenta;
+    CargarCliente();
+    txtNotasG->setText(p.notas);
+    txtNotasG->setVisible(!p.notas.isEmpty());
+    txtVendedor->setText(p.vendedor);
+    mostrarLineas(LineasDeVenta(p.idVenta, {blUnidades, blDetalleCombo}));
+    const double d = p.descuento.toDouble();
+    txtDesc->setText(QString::number(d > 0 ? d : 0, 'f', 2));
+    TotalizarDespacho();
+    if (series_) series_->Descargar();
+}
+
+void frmDespacho::CargarCliente()
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Nombres, Apellidos, Direccion, Tel, Nit, Codigo FROM Clientes WHERE IdCliente = ?"),
+                              {lnIdClienteEnvio});
+    if (!q.next()) {
+        ConsumidorFinal();
+        return;
+    }
+    txtCliente->setText(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString());
+    txtNombres->setText(q.value(0).toString());
+    txtApellidos->setText(q.value(1).toString());
+    txtDireccion->setText(q.value(2).toString());
+    txtTelefono->setText(q.value(3).toString());
+    txtNit->setText(q.value(4).toString());
+    txtCodigo->setText(q.value(5).toString());
+    for (int c = 1; c < mshCampos->columnCount(); ++c) ponerCelda(mshCampos, 0, c, QString());
+    for (const auto& [col, idCampo] : campos_) {
+        const QVariant v = ValorSql(QStringLiteral("SELECT Dato FROM DatosCampos WHERE IdIdentidad = ? AND IdCampo = ?"), {lnIdClienteEnvio, idCampo});
+        if (v.isValid()) ponerCelda(mshCampos, 0, col, v.toString());
+    }
+}
+
+void frmDespacho::CargarConsolidado(const QVector<int>& filas)
+{
+    // Nothing of the sale loaded before belongs to the pick list of several.
+    lnIdVentaEnvio = 0;
+    lnIdClienteEnvio = 1;
+    txtCliente->setText(kConsolidado);
+    txtNombres->setText(QStringLiteral("Varios"));
+    for (QLineEdit* t : {txtApellidos, txtTelefono, txtDireccion, txtNit, txtCodigo, txtVendedor, txtNotasG}) t->clear();
+    txtNotasG->hide();
+    for (int c = 1; c < mshCampos->columnCount(); ++c) ponerCelda(mshCampos, 0, c, QString());
+    QVector<int> ventas;
+    for (int f : filas) ventas.push_back(pendientes_[f].idVenta);
+    mostrarLineas(ConsolidarVentas(ventas));
+    TotalizarDespacho();
+    if (series_) series_->Descargar();
+}
+
+void frmDespacho::mostrarLineas(const QVector<LineaDespacho>& lineas)
+{
+    mshVenta->clearContents();
+    mshVenta->setRowCount(std::max<int>(1, int(lineas.size())));
+    for (int f = 0; f < lineas.size(); ++f)
+        for (int c = 0; c < ColDespacho::Total; ++c) ponerCelda(mshVenta, f, c, lineas[f][c]);
+}
+
+void frmDespacho::TotalizarDespacho()
+{
+    Dinero subtotal, descuento = Dinero::desdeTexto(txtDesc->text());
+    double peso = 0;
+    if (txtCliente->text() == kConsolidado) {
+        descuento = Dinero();
+        for (int f : filasElegidas()) {
+            subtotal += Dinero::desdeTexto(pendientes_[f].monto) + Dinero::desdeTexto(pendientes_[f].descuento);
+            descuento += Dinero::desdeTexto(pendientes_[f].descuento);
+        }
+        txtDesc->setText(descuento.aTexto(2));
+    } else {
+        for (int f = 0; f < mshVenta->rowCount(); ++f) {
+            // Rows added for printing carry no item and no amount.
+            const QString id = celda(mshVenta, f, ColDespacho::IdProSer);
+            if (id.isEmpty()) continue;
+            const Dinero monto = Dinero::desdeTexto(celda(mshVenta, f, ColDespacho::Monto));
+            subtotal += id.toInt() > 0 ? monto : -monto;
+        }
+    }
+    for (int f = 0; f < mshVenta->rowCount(); ++f)
+        peso += celda(mshVenta, f, ColDespacho::Cantidad).toDouble() * celda(mshVenta, f, ColDespacho::Peso).remove(QLatin1Char(',')).toDouble();
+    txtTotalPeso->setText(mdlPrincipal::PesoEnTexto(peso));
+    txtSubTotal1->setText(subtotal.aTexto(2));
+    const Dinero total = subtotal - descuento;
+    txtTotal->setText(total.aTexto(2));
+    txtTLetras->setText(mdlPrincipal::MontoEnLetras(total.aDouble(), QString()));
+}
+
+void frmDespacho::ConsumidorFinal()
+{
+    txtCliente->setText(QStringLiteral("Consumidor final"));
+    for (QLineEdit* t : {txtNombres, txtApellidos, txtDireccion, txtTelefono}) t->clear();
+    txtNit->setText(QStringLiteral("C/F"));
+    lnIdClienteEnvio = 1;
+}
+
+void frmDespacho::NuevoDespacho()
+{
+    for (QLineEdit* t : {txtTotal, txtSubTotal1, txtDesc}) t->setText(QStringLiteral("0.00"));
+    for (QLineEdit* t : {txtCliente, txtNombres, txtApellidos, txtNit, txtTLetras}) t->clear();
+    txtDocRg->setText(QStringLiteral("0"));
+    dtpFecha->setDate(QDate::currentDate());
+    lnIdClienteEnvio = 1;
+    lnIdVentaEnvio = 0;
+    mshVenta->clearContents();
+    mshVenta->setRowCount(1);
+    for (int c = 1; c < mshCampos->columnCount(); ++c) ponerCelda(mshCampos, 0, c, QString());
+    blOcupado = false;
+    btnAceptar->setEnabled(true);
+    dcbDocRg_Click();
+    for (QDateEdit* d : {dtpFecha1, dtpFecha2, dtpFecha}) d->setReadOnly(false);
+    dcbDocRg->setEnabled(true);
+    txtDocRg->setReadOnly(false);
+    if (series_) series_.reset();
+}
+
+void frmDespacho::btnNuevo_Click()
+{
+    NuevoDespacho();
+    dgrEnCola->setEnabled(true);
+    dgrEnCola->setFocus();
+    ListarPendientes();
+}
+
+bool frmDespacho::ValidarDespacho()
+{
+    const QString venta = QStringLiteral("Venta");
+    // Only a sale loaded since the reset is posted; nothing loaded is the missing client.
+    if (lnIdVentaEnvio == 0 && filasElegidas().size() < 2) {
+        MostrarMensaje(QStringLiteral("Cliente"), Estilo::Pregunta, venta);
+        txtCliente->setFocus();
+        return false;
+    }
+    if (dcbDocRg->currentIndex() < 0) {
+        MostrarMensaje(QStringLiteral("Documento"), Estilo::Pregunta, venta);
+        dcbDocRg->setFocus();
+        return false;
+    }
+    bool ok = false;
+    const qint64 n = txtDocRg->text().trimmed().toLongLong(&ok);
+    if (!ok || n < 0) {
+        MostrarMensaje(QStringLiteral("Valor fuera de rango."), Estilo::Exclamacion, venta);
+        txtDocRg->setFocus();
+        return false;
+    }
+    if (dcbDocRg->currentData().toInt() != 1 && n == 0
+        && MostrarMensaje(QStringLiteral("El número del documento es cero\r¿Desea continuar"), Estilo::SiNo + Estilo::Pregunta, venta)
+               != Respuesta::Si)
+        return false;
+    return true;
+}
+
+bool frmDespacho::PedirDespachador()
+{
+    if (!blCodigoVendedor) return true;
+    frmCodigoV dialogo(this);
+    dialogo.txtCodigo->setEchoMode(QLineEdit::Password);
+    dialogo.lblVendedor->setText(QStringLiteral("Usuario"));
+    frmCodigoV::Cancelo = true;
+    MostrarModal(dialogo);
+    if (frmCodigoV::Cancelo) return false;
+    lnIdDespachador = ValorSql(QStringLiteral("SELECT IdUsuario FROM Vendedores WHERE IdVendedor = ?"), {int(frmCodigoV::IDVENDEDOR)}).toInt();
+    txtUsuario->setText(dialogo.txtVendedor->text());
+    if (lnIdDespachador == 0) {
+        lnIdDespachador = sgIdUsuario;
+        MostrarMensaje(QStringLiteral("Error en Código de Usuario.\r\nSe guardará con usuario de sesión"), Estilo::Critico, QString());
+    }
+    return true;
+}
+
+void frmDespacho::btnAceptar_Click()
+{
+    if (!btnAceptar->isEnabled()) return;
+    blOcupado = true;
+    SolicitudDespacho s;
+    try {
+        if (!ValidarDespacho() || !PedirDespachador()) return;
+        const QVector<int> filas = filasElegidas();
+        if (filas.size() > 1 && !blNumerosDeSerie)
+            for (int f : filas) s.ventas.push_back(pendientes_[f].idVenta);
+        else
+            s.ventas = {lnIdVentaEnvio};
+        if (s.ventas.contains(0)) {
+            MostrarMensaje(QStringLiteral("Cliente"), Estilo::Pregunta, QStringLiteral("Venta"));
+            return;
+        }
+        if (blNumerosDeSerie) {
+            series_ = existencias::CrearCapturaSeries(this);
+            if (series_) {
+                series_->NombreControl = QStringLiteral("mshVenta");
+                series_->Formulario = this;
+                series_->colIdProducto = ColDespacho::IdProSer;
+                series_->colIdDerivado = ColDespacho::IdDerivado;
+                series_->colIdTipo = -1;
+                series_->Estado = 101;
+                series_->IdPVenta = qint16(ValorSql(QStringLiteral("SELECT MovPVenta.IdPVenta FROM MovPVenta JOIN Ventas ON Ventas.IdMov = "
+                                                                   "MovPVenta.IdMov WHERE Ventas.IdVenta = ?"),
+                                                    {lnIdVentaEnvio})
+                                               .toInt());
+                series_->CargarProductos();
+                if (series_->CargarProd) {
+                    series_->Cancelo = false;
+                    series_->Mostrar();
+                    if (series_->Cancelo) return;
+                    s.series = series_.get();
+                }
+            }
+        }
+        s.idDocRg = dcbDocRg->currentData().toInt();
+        s.nDoc = txtDocRg->text().trimmed().toLongLong();
+        s.fecha = dtpFecha->date();
+        s.idDespachador = blCodigoVendedor ? lnIdDespachador : 0;
+        s.documento = dcbDocRg->currentText();
+        s.cliente = txtCliente->text();
+        GuardarDespacho(s);
+    } catch (const ErrorBaseDatos& e) {
+        if (e.descripcion == kVentaDespachada) {
+            MostrarMensaje(kVentaDespachada, Estilo::Informacion, kCaption);
+            ListarPendientes();
+        } else {
+            MostrarMensaje(e.descripcion, e.numero == QStringLiteral("2000") ? Estilo::Exclamacion : Estilo::Critico, QStringLiteral("Venta"));
+        }
+        return;
+    }
+    dgrEnCola->setEnabled(false);
+    btnAceptar->setEnabled(false);
+    if (series_) series_.reset();
+    MenuAcciones();
+}
+
+void frmDespacho::MenuAcciones()
+{
+    if (btnAceptar->isEnabled()) {
+        switch (ElegirOpcion(this, {QStringLiteral("&Entrega Pendiente"), QStringLiteral("&Realizar Entrega"), QStringLiteral("&Cancelar"),
+                                    QStringLiteral("&Imprimir"), QStringLiteral("&Salir")})) {
+        case 0:
+        case 2:
+            btnNuevo_Click();
+            break;
+        case 1:
+            btnAceptar_Click();
+            break;
+        case 3:
+            Imprimir();
+            break;
+        case 4:
+            close();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    switch (ElegirOpcion(this, {QStringLiteral("&Continuar"), QStringLiteral("&Imprimir"), QStringLiteral("&Salir")})) {
+    case 0:
+        btnNuevo_Click();
+        break;
+    case 1:
+        Imprimir();
+        break;
+    case 2:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmDespacho::Imprimir()
+{
+    try {
+        documento_->Imprimir(1);
+    } catch (const ErrorBaseDatos& e) {
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
+}
+
+void frmDespacho::closeEvent(QCloseEvent* e)
+{
+    GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(dcbDocRg->currentData().toInt()), 3, kCaption);
+    documento_->GuardarQuib();
+    MarcoDocumento::closeEvent(e);
+}
+
+} // namespace zelbo::ruta

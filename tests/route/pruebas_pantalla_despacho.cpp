@@ -1,0 +1,227 @@
+// "Despacho" driven as the user drives it: the waiting sales listed and reloaded by another
+// station's notice, a sale chosen, F10 with the dispatcher's code, and the pick list of several.
+
+#include "DespachoPrueba.h"
+#include "route/PantallasRuta.h"
+#include "route/frmDespacho.h"
+#include "sales/frmCodigoV.h"
+#include "shell/PantallasMenu.h"
+#include "support/AvisosPrueba.h"
+#include "support/MenuPrueba.h"
+#include "ui/AvisosRed.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace zelbo;
+using namespace zelbo::ruta;
+
+namespace {
+
+class PantallaDespacho : public prueba::PruebaDespacho {
+protected:
+    void SetUp() override
+    {
+        PruebaDespacho::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        RegistrarPantallasRuta();
+        catalogo();
+        hoy = QDate::currentDate();
+    }
+    void TearDown() override
+    {
+        OlvidarPantallas();
+        DescargarMnu();
+        PruebaDespacho::TearDown();
+    }
+    static frmDespacho* abierta()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<frmDespacho*>(w); c && c->isVisible()) return c;
+        return nullptr;
+    }
+    static QStringList lista(const frmDespacho& f)
+    {
+        QStringList r;
+        for (int i = 0; i < f.dgrEnCola->rowCount(); ++i)
+            r << f.dgrEnCola->item(i, 0)->text() + QLatin1Char('|') + f.dgrEnCola->item(i, 1)->text();
+        return r;
+    }
+    static QStringList lineas(const frmDespacho& f)
+    {
+        QStringList r;
+        for (int i = 0; i < f.mshVenta->rowCount(); ++i) {
+            QStringList c;
+            for (int col : {0, 1, 2, 3, 4})
+                c << (f.mshVenta->item(i, col) ? f.mshVenta->item(i, col)->text() : QString());
+            r << c.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    /// A click on the row selector of `fila`, with Ctrl to add it to the selection.
+    static void elegirFila(frmDespacho& f, int fila, Qt::KeyboardModifiers mod = {})
+    {
+        QHeaderView* h = f.dgrEnCola->verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mod, QPoint(h->width() / 2, h->sectionViewportPosition(fila) + 5));
+    }
+    static void lineaVenta(int idVenta, int idDetalle, int idProducto, int idDerivado, double cantidad, const QString& monto)
+    {
+        sql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                           "VALUES (?, ?, 1, ?, ?, ?, ?, 0, 0)"),
+            {idDetalle, idVenta, idProducto, idDerivado, cantidad, monto});
+        sql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad) VALUES (?, ?, ?, ?)"),
+            {idDetalle, idVenta * 10, idProducto, cantidad});
+    }
+
+    QDate hoy;
+};
+
+// From the menu: today's waiting sales, one row each in date and number order; another
+// station's "adesp" reloads the list, but not while a dispatch is being accepted.
+TEST_P(PantallaDespacho, ListaYAvisoDeOtraEstacion)
+{
+    prueba::AjustarAvisosLocales();
+    AvisosRed* avisos = IniciarAvisosEstacion();
+    ASSERT_NE(avisos, nullptr);
+    ventaEnEspera(2, 11, hoy);
+    ventaEnEspera(1, 10, hoy);
+    ventaEnEspera(3, 12, hoy.addDays(-1));
+    ventaEnEspera(4, 12, hoy, QStringLiteral("10"), 1);
+    sql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado) VALUES "
+                       "(7, 'Vero', 'Vega', 0, 1, 1), (8, 'Walo', 'Wong', 0, 1, 1)"));
+    sql(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor, Estado) VALUES (1, 7, 1), (1, 8, 1)"));
+    prueba::DialogosGuion guion;
+    prueba::ElegirDelMenu("mnuOperacion", "sbmDspa");
+    frmDespacho* f = abierta();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(lista(*f), (QStringList{"1|Ana López", "2|Beto Pérez"}));
+
+    auto otraEstacion = [&](const char* d) { prueba::AvisoDeOtroProceso(avisos->puerto(), QString::fromLatin1(d)); };
+    ventaEnEspera(5, 12, hoy);
+    f->blOcupado = false;
+    otraEstacion("adesp");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->dgrEnCola->rowCount() == 3; }, 3000));
+    EXPECT_EQ(lista(*f), (QStringList{"1|Ana López", "2|Beto Pérez", "5|Carla Ruiz"}));
+
+    // Accept stopped at the zero-number question keeps the screen busy until the reset.
+    elegirFila(*f, 0);
+    f->txtDocRg->setText(QStringLiteral("0"));
+    guion.responder(Respuesta::No);
+    QTest::keyClick(f->dgrEnCola, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El número del documento es cero\r¿Desea continuar"));
+    ventaEnEspera(6, 12, hoy);
+    otraEstacion("ADESP");
+    QTest::qWait(300);
+    EXPECT_EQ(f->dgrEnCola->rowCount(), 3);
+    QTest::keyClick(f->dgrEnCola, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f->dgrEnCola->rowCount(), 4);
+}
+
+// One sale chosen: its lines (24 base units of a presentation of 6 shown as stored), F10, the
+// dispatcher's code, the posting, and the menu it opens; the sale leaves the list.
+TEST_P(PantallaDespacho, DespachoDeUnaVenta)
+{
+    blCodigoVendedor = true;
+    sql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado, IdUsuario, Codigo) VALUES "
+                       "(7, 'Vero', 'Vega', 0, 1, 1, 1, '777')"));
+    ventaEnEspera(1, 10, hoy, QStringLiteral("240"));
+    lineaVenta(1, 1, 100, 200, 24, QStringLiteral("240"));
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    ASSERT_EQ(lista(f), (QStringList{"1|Ana López"}));
+    elegirFila(f, 0);
+    EXPECT_EQ(f.txtCliente->text(), QStringLiteral("Ana López"));
+    EXPECT_EQ(lineas(f), (QStringList{"24|A6|Agua Six|10.00|240.00"}));
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("240.00"));
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("120"));
+
+    guion.alAbrir([](QDialog& d) {
+        auto& c = static_cast<frmCodigoV&>(d);
+        EXPECT_EQ(c.lblVendedor->text(), QStringLiteral("Usuario"));
+        EXPECT_EQ(c.txtCodigo->echoMode(), QLineEdit::Password);
+        frmCodigoV::IDVENDEDOR = 7;
+        frmCodigoV::Cancelo = false;
+        c.txtVendedor->setText(QStringLiteral("Vero Vega"));
+        return QDialog::Accepted;
+    });
+    QStringList opciones;
+    opcion(guion, -1, &opciones);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    EXPECT_EQ(opciones, (QStringList{"&Continuar", "&Imprimir", "&Salir"}));
+    EXPECT_FALSE(f.btnAceptar->isEnabled());
+    EXPECT_EQ(f.txtUsuario->text(), QStringLiteral("Vero Vega"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocRg, NDoc, Estado FROM MovPVenta")), (QStringList{"5|120|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdLLave, IdUsuario, Descripcion FROM Movimientos WHERE Tablas = '2'")),
+              (QStringList{"1001|1|Despacho a Ana López Envío No. 120"}));
+    // F10 again does nothing; the reset lists what still waits and proposes the next number.
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '2'")), 1);
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(lista(f), QStringList());
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("121"));
+    blCodigoVendedor = false;
+}
+
+// Aceptar with nothing loaded since the reset is refused with "Cliente"; a sale posted by
+// another station meanwhile is refused and the list reloads.
+TEST_P(PantallaDespacho, RechazosAlAceptar)
+{
+    ventaEnEspera(1, 10, hoy);
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto + QLatin1Char('|') + guion.mensajes[0].titulo, QStringLiteral("Cliente|Venta"));
+    QTest::keyClick(&f, Qt::Key_F5);
+
+    elegirFila(f, 0);
+    sql(QStringLiteral("UPDATE MovPVenta SET Estado = 1 WHERE IdMovPV = 10"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[1].texto + QLatin1Char('|') + guion.mensajes[1].titulo, QStringLiteral("La venta ya fue despachada.|Despacho"));
+    EXPECT_EQ(lista(f), QStringList());
+    EXPECT_TRUE(f.btnAceptar->isEnabled());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '2'")), 0);
+}
+
+// Two rows chosen: one pick list in units and presentations, the money of the sales themselves,
+// and F10 posts both under one number.
+TEST_P(PantallaDespacho, VariasVentasConsolidadas)
+{
+    ventaEnEspera(1, 10, hoy, QStringLiteral("100"));
+    ventaEnEspera(2, 11, hoy, QStringLiteral("50"));
+    sql(QStringLiteral("UPDATE Ventas SET Descuento = 10 WHERE IdVenta = 1"));
+    lineaVenta(1, 1, 100, 0, 20, QStringLiteral("100"));
+    lineaVenta(2, 2, 100, 0, 9, QStringLiteral("50"));
+    lineaVenta(2, 3, 101, 0, 3, QStringLiteral("0"));
+    sql(QStringLiteral("UPDATE Productos SET UBase = 12 WHERE IdProducto = 100"));
+    sql(QStringLiteral("UPDATE Derivados SET Cantidad = 1 WHERE IdDerivado = 201"));
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    elegirFila(f, 0);
+    elegirFila(f, 1, Qt::ControlModifier);
+    EXPECT_EQ(f.txtCliente->text(), QStringLiteral("Múltiple Consolidado"));
+    // 29 base units of UBase 12: 2 units and 5 of the 1-unit presentation, none of the 6.
+    EXPECT_EQ(lineas(f), (QStringList{"2|A1|Agua|0.00|0.00", "5|A24|Agua Caja|0.00|0.00", "3|C1|Café|0.00|0.00"}));
+    EXPECT_EQ(f.txtSubTotal1->text(), QStringLiteral("160.00"));
+    EXPECT_EQ(f.txtDesc->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("150.00"));
+    opcion(guion, -1);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovPV, NDoc, Estado FROM MovPVenta ORDER BY IdMovPV")), (QStringList{"10|120|1", "20|120|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdLLave, Descripcion FROM Movimientos WHERE Tablas = '2'")),
+              (QStringList{"1002|Despacho a Múltiple Consolidado Envío No. 120"}));
+}
+
+ZELBO_INSTANCIAR_BD(PantallaDespacho);
+
+} // namespace
