@@ -23,10 +23,11 @@ Dinero PosteoCaja::Balance(int idCaja)
     return ValorDinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = ?"), {idCaja});
 }
 
-qint64 PosteoCaja::NumerarRecibo(int idDocRg, qint64 propuesto)
+qint64 PosteoCaja::NumerarRecibo(int idDocRg, qint64 propuesto, bool tomarSiguiente)
 {
     Numeracion::Modo modo;
-    modo.tomarSiguiente = true;
+    modo.tomarSiguiente = tomarSiguiente;
+    modo.mensajeUsado = kNumeroCajaUsado;
     modo.avanzarSiempre = true;
     modo.sondeos = Numeracion::RecibosCaja;
     return Numeracion(idDocRg, modo).Tomar(propuesto);

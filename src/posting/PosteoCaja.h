@@ -34,8 +34,9 @@ public:
     Dinero MoverBalance(int idCaja, Dinero delta);
     Dinero Balance(int idCaja);
     /// The number a receipt of `idDocRg` is stored with: the proposal, or the next one no cash
-    /// movement of the type holds; the type's counter always moves past it.
-    qint64 NumerarRecibo(int idDocRg, qint64 propuesto);
+    /// movement of the type holds (`tomarSiguiente` false: a held number is refused with
+    /// kNumeroCajaUsado); the type's counter always moves past it.
+    qint64 NumerarRecibo(int idDocRg, qint64 propuesto, bool tomarSiguiente = true);
     /// Writes a `MovCaja` header under `idMovCaja` (0 = a new key); returns the key.
     int AbrirMovimiento(const EncabezadoCaja& e, int idMovCaja = 0);
     void AgregarLinea(int idMovCaja, int idDocPago, int idPago, Dinero monto, Dinero saldo, int estadoDoc = 1);

@@ -3,7 +3,6 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/DocumentosCobro.h"
-#include "posting/Numeracion.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
@@ -287,14 +286,7 @@ ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
 
     ResultadoMovimiento res;
     res.nDoc = m.nDoc;
-    if (m.idDocRg != 1) {
-        Numeracion::Modo modo;
-        modo.tomarSiguiente = false;
-        modo.mensajeUsado = kDocumentoUsado;
-        modo.avanzarSiempre = true;
-        modo.sondeos = Numeracion::RecibosCaja;
-        res.nDoc = Numeracion(m.idDocRg, modo).Tomar(m.nDoc);
-    }
+    if (m.idDocRg != 1) res.nDoc = caja.NumerarRecibo(m.idDocRg, m.nDoc, false);
 
     const QString nombre = m.caja.trimmed();
     res.idMov = RegistrarMovimiento(QStringLiteral("10"), TextoTipo(m.tipo).mid(3) + QLatin1Char(' ') + moneda(total)

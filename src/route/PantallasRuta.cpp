@@ -6,6 +6,7 @@
 #include "route/frmDespacho.h"
 #include "route/frmListaEnvios.h"
 #include "route/frmOrdenesE.h"
+#include "route/frmPagoVentaConsig.h"
 #include "route/frmVendedores.h"
 #include "shell/PantallasMenu.h"
 
@@ -33,6 +34,7 @@ void RegistrarPantallasRuta()
     RegistrarPantalla(QStringLiteral("frmBodPVenta"), [] { return new frmBodPVenta; });
     // The menu keeps the one it opened; the sales screen asks for an instance of its own.
     RegistrarPantalla(QStringLiteral("frmCuadreVendedor"), [] { return new frmCuadreVendedor; });
+    RegistrarCuadreMonetarioRuta();
     RegistrarPantalla(QStringLiteral("frmDespacho"), [] { return new frmDespacho; });
     RegistrarListaEnvios();
     RegistrarPantalla(QStringLiteral("frmOrdenesE"), [] { return new frmOrdenesE; });

@@ -4,12 +4,11 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Registro.h"
+#include "route/ImpresionRuta.h"
 #include "route/PosteoCuadre.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasRuta.h"
 #include "ui/GridLineas.h"
-#include "ui/ImpresionPlantilla.h"
-#include "ui/frmMenu.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,8 +19,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSqlQuery>
@@ -385,45 +382,13 @@ void frmCuadreVendedor::btnCancelar_Click()
 
 void frmCuadreVendedor::MenuAcciones()
 {
-    switch (ElegirOpcion(this, {QStringLiteral("Aceptar"), QStringLiteral("Cancelar"), QStringLiteral("Imprimir")})) {
-    case 0:
-        if (btnAceptar->isEnabled()) btnAceptar_Click();
-        break;
-    case 1:
-        btnCancelar_Click();
-        break;
-    case 2:
-        Imprimir();
-        break;
-    default:
-        break;
-    }
+    MenuAccionesRuta(this, btnAceptar, [this] { btnAceptar_Click(); }, [this] { btnCancelar_Click(); }, [this] { Imprimir(); });
 }
 
 void frmCuadreVendedor::Imprimir()
 {
-    if (stArchivoFormato.isEmpty() || chkQuib->isChecked()) {
-        const QString elegido = ElegirArchivoPlantilla(this);
-        if (elegido.isEmpty()) return;
-        const QFileInfo fi(elegido);
-        if (!fi.isFile()) {
-            MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
-        } else {
-            stArchivoFormato = fi.filePath();
-            chkQuib->setText(fi.fileName());
-            QPrinter impresora;
-            QPrintDialog dialogo(&impresora, this);
-            dialogo.setObjectName(QStringLiteral("dlgImpresora"));
-            if (MostrarModal(dialogo) != QDialog::Accepted) return;
-            impresora_ = impresora.printerName();
-            orientacion_ = impresora.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-            copias_ = std::max(1, impresora.copyCount());
-        }
-        if (stArchivoFormato.isEmpty()) return;
-        GuardarRegistro(QStringLiteral("QuibPg"), stArchivoFormato, 2);
-    }
-    QString archivo = stArchivoFormato, impresora = impresora_, papel;
-    ImprimirPlantilla(1, this, archivo, orientacion_, copias_, impresora, QString(), papel);
+    ImprimirRuta(this, chkQuib, stArchivoFormato, impresora_,
+                 [this] { GuardarRegistro(QStringLiteral("QuibPg"), stArchivoFormato, 2); });
 }
 
 // The sales screen shows this screen inside a frame of its own and destroys it with the frame,

@@ -6,6 +6,7 @@
 
 #include "core/Dinero.h"
 #include "route/CuadreVendedor.h"
+#include "route/ImpresionRuta.h"
 #include "ui/MarcoDocumento.h"
 
 #include <vector>
@@ -84,9 +85,7 @@ private:
     TotalesCuadre totales_;
     int llnIdVenta = 0;
     QString stArchivoFormato;
-    int orientacion_ = 1;
-    int copias_ = 1;
-    QString impresora_;
+    ImpresoraRuta impresora_;
     bool ajustesGuardados_ = false;
 };
 
