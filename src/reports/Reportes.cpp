@@ -12,6 +12,10 @@ void RegistrarReportes()
     RegistrarReportesProductos();
     RegistrarReportesExistencias();
     RegistrarReportesVentas();
+    RegistrarReportesCaja();
+    RegistrarReportesCuentas();
+    RegistrarReportesClientes();
+    RegistrarReportesVendedores();
 }
 
 QString Alias(const QString& titulo)

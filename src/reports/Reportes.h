@@ -14,6 +14,10 @@ void RegistrarReportes();
 void RegistrarReportesProductos();
 void RegistrarReportesExistencias();
 void RegistrarReportesVentas();
+void RegistrarReportesCaja();
+void RegistrarReportesCuentas();
+void RegistrarReportesClientes();
+void RegistrarReportesVendedores();
 
 /// Whole units of an amount, truncated towards zero on both databases (a plain cast rounds on
 /// PostgreSQL): 30 base units of 12 are 2 units and 6 over, and -30 are -2 and -6.

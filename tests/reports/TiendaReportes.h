@@ -7,6 +7,7 @@
 
 #include "reports/CorridaReporte.h"
 #include "reports/Reportes.h"
+#include "reports/TotalesReporte.h"
 #include "search/ModeloLista.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,10 @@ protected:
             QStringList c;
             for (int i = 0; i < int(m.columnas().size()); ++i) {
                 const QVariant v = m.valor(f, i);
+                if (v.isNull()) {
+                    c << QStringLiteral("NULL");
+                    continue;
+                }
                 if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                     c << v.toDate().toString(Qt::ISODate);
                     continue;
@@ -122,6 +127,21 @@ protected:
             r << c.join(QLatin1Char('|'));
         }
         return r;
+    }
+    /// The captions and values under the grid after the last run, over all its rows.
+    QStringList totales() const
+    {
+        EntradaTotales e;
+        e.modelo = &m;
+        for (int f = 0; f < m.filas(); ++f) e.filas.push_back(f);
+        e.titulo = ultimo.titulo;
+        e.plan = ultimo.totales;
+        e.filtroTotal = ultimo.filtroTotal;
+        const ResultadoTotales r = CalcularTotales(e);
+        QStringList t;
+        for (int i = 0; i < 3; ++i)
+            if (r.titulos[size_t(i)].visible) t << r.titulos[size_t(i)].texto << r.valores[size_t(i)].texto;
+        return t;
     }
     lista::ModeloLista m;
     ContextoReporte ultimo;
