@@ -16,6 +16,7 @@ void RegistrarReportes()
     RegistrarReportesCuentas();
     RegistrarReportesClientes();
     RegistrarReportesVendedores();
+    RegistrarReportesComisiones();
 }
 
 QString Alias(const QString& titulo)

@@ -18,6 +18,7 @@ void RegistrarReportesCaja();
 void RegistrarReportesCuentas();
 void RegistrarReportesClientes();
 void RegistrarReportesVendedores();
+void RegistrarReportesComisiones();
 
 /// Whole units of an amount, truncated towards zero on both databases (a plain cast rounds on
 /// PostgreSQL): 30 base units of 12 are 2 units and 6 over, and -30 are -2 and -6.

@@ -126,6 +126,22 @@ TEST_P(ReportesVentas, Vendedores)
     EXPECT_EQ(ultimo.totales.inColTotal[0], 11);
     EXPECT_EQ(ultimo.totales.inColTotal[2], 12);
 
+    // Luis works under Ana: her commission report lists her link and his, each at its own rate.
+    EjecutarSql(QStringLiteral("UPDATE Vendedores SET IdRuta = 1, Comision = 2.5 WHERE IdVendedor = 2"));
+    for (const auto& [vendedor, esperadas] :
+         {std::pair{0, QStringList{}}, std::pair{2, QStringList{"Factura|2|20|1|Sala|2.5|0.5"}},
+          std::pair{1, QStringList{"Factura|2|20|1|Sala|5|1", "Factura|2|20|1|Sala|2.5|0.5"}}}) {
+        ContextoReporte k;
+        k.categoria = cat;
+        k.titulo = QString::fromUtf8("Comisión por Ventas");
+        k.FechaDel = k.FechaAl = dia;
+        k.idVendedor = vendedor;
+        ASSERT_EQ(CorrerReporte(k, m), Abierto::Reporte);
+        QStringList comision = m.filas() ? filas().mid(1) : QStringList{};
+        for (QString& f : comision) f = f.section(QLatin1Char('|'), 2);
+        EXPECT_EQ(comision, esperadas) << vendedor;
+    }
+
     const int idMov = ValorSql(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {factura}).toInt();
     EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
                                "VALUES (1, ?, 1, ?, 5, 1, ?, 20, '')"),
