@@ -19,6 +19,11 @@ void RegistrarReportes()
     RegistrarReportesComisiones();
 }
 
+std::function<Sentencia(ContextoReporte&)> FechadoAlCorrer(std::function<QString()> sql)
+{
+    return [sql = std::move(sql)](ContextoReporte& c) { return Sentencia{sql(), {c.FechaDel, c.FechaAl}}; };
+}
+
 QString Alias(const QString& titulo)
 {
     // One database driver drops quotes from result column names: none is kept, so that both

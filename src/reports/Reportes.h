@@ -8,6 +8,10 @@
 
 namespace zelbo::reportes {
 
+/// A statement over the run's two dates whose text is made when the report runs: text that asks the
+/// dialect must not be made at start-up, before the connection says which database it is.
+std::function<Sentencia(ContextoReporte&)> FechadoAlCorrer(std::function<QString()> sql);
+
 /// Fills the report table with every report. Call once at start-up.
 void RegistrarReportes();
 

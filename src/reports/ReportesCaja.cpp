@@ -146,9 +146,9 @@ void RegistrarReportesCaja()
     RegistrarReporte({
         .titulo = "Resumen de Gastos",
         .categorias = {q("Gastos")},
-        .sentencia = Fechado(q("SELECT Gasto AS \"Gasto\", ROUND(SUM(Monto), 4) AS \"Monto\" FROM VWGastos WHERE Fecha BETWEEN ? AND ? "
+        .sentencia = FechadoAlCorrer([]() -> QString { return q("SELECT Gasto AS \"Gasto\", ROUND(SUM(Monto), 4) AS \"Monto\" FROM VWGastos WHERE Fecha BETWEEN ? AND ? "
                                "GROUP BY Gasto ORDER BY ") +
-                             Dialecto::ordenTexto(q("Gasto"))),
+                             Dialecto::ordenTexto(q("Gasto")); }),
         .totales = PlanTotales::suma(1, q("Gasto Total")),
         .tipos = kTipos,
     });

@@ -426,10 +426,10 @@ void RegistrarReportesClientes()
     RegistrarReporte({
         .titulo = "Detalle Orden Compra",
         .categorias = compras,
-        .sentencia = Fechado(q("SELECT Fecha AS \"Fecha\", Proveedor AS \"Proveedor\", Ndoc AS \"Orden\", Codigo AS \"Código\", CodBar AS \"Código Barras\", "
+        .sentencia = FechadoAlCorrer([]() -> QString { return q("SELECT Fecha AS \"Fecha\", Proveedor AS \"Proveedor\", Ndoc AS \"Orden\", Codigo AS \"Código\", CodBar AS \"Código Barras\", "
                                "Producto AS \"Producto\", Cantidad AS \"Cantidad\" FROM VWDetalleOrdenCompra WHERE Fecha BETWEEN ? AND ? "
                                "ORDER BY Fecha, IdOrden, ") +
-                             Dialecto::ordenTexto(q("Producto")) + q(", IdDetOrden")),
+                             Dialecto::ordenTexto(q("Producto")) + q(", IdDetOrden"); }),
         .tipos = kTipos,
     });
 }

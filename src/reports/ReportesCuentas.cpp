@@ -128,20 +128,20 @@ void RegistrarReportesCuentas()
     RegistrarReporte({
         .titulo = "Ordenes de Servicio Pendientes",
         .categorias = {q("Taller")},
-        .sentencia = Fechado(q("SELECT Movimientos.Fecha AS \"Fecha\", ") + Dialecto::diasEntre(q("Movimientos.Fecha"), Dialecto::hoy()) +
+        .sentencia = FechadoAlCorrer([]() -> QString { return q("SELECT Movimientos.Fecha AS \"Fecha\", ") + Dialecto::diasEntre(q("Movimientos.Fecha"), Dialecto::hoy()) +
                              q(" AS \"Dias\", DocumentosRg.Documento AS \"Documento\", OrdenesServicio.NDoc AS \"Número\", ") + clienteOrden() +
                              q(", OrdenesServicio.Problema AS \"Problema\", OrdenesServicio.Observaciones AS \"Observaciones\", "
                                "Usuarios.Usuario AS \"Usuario\"") +
                              q(kOrdenes) +
                              q("WHERE OrdenesServicio.Estado <> 4 AND OrdenesServicio.EstadoInterno = 0 AND OrdenesServicio.Fecha BETWEEN ? AND ? "
-                               "ORDER BY OrdenesServicio.NDoc, OrdenesServicio.IdOrdenServicio")),
+                               "ORDER BY OrdenesServicio.NDoc, OrdenesServicio.IdOrdenServicio"); }),
         .tipos = kTipos,
     });
     // "Factura" is text in both branches: the sale's number, or 'En Caja' while it waits there.
     RegistrarReporte({
         .titulo = "Ordenes de Servicio (Todas)",
         .categorias = {q("Taller")},
-        .sentencia = Fechado(q("SELECT Movimientos.Fecha AS \"Fecha\", CASE OrdenesServicio.Estado WHEN 4 THEN OrdenesServicio.FechaE END AS \"Entrega\", "
+        .sentencia = FechadoAlCorrer([]() -> QString { return q("SELECT Movimientos.Fecha AS \"Fecha\", CASE OrdenesServicio.Estado WHEN 4 THEN OrdenesServicio.FechaE END AS \"Entrega\", "
                                "CASE OrdenesServicio.Estado WHEN 4 THEN ") +
                              Dialecto::diasEntre(q("Movimientos.Fecha"), q("OrdenesServicio.FechaE")) + q(" ELSE ") +
                              Dialecto::diasEntre(q("Movimientos.Fecha"), Dialecto::hoy()) +
@@ -153,7 +153,7 @@ void RegistrarReportesCuentas()
                              Dialecto::aTexto(q("Ventas.NDoc")) + q(" END AS \"Factura\"") + q(kOrdenes) +
                              q("LEFT JOIN Ventas ON OrdenesServicio.IdVenta = Ventas.IdVenta "
                                "WHERE OrdenesServicio.EstadoInterno = 0 AND OrdenesServicio.Fecha BETWEEN ? AND ? "
-                               "ORDER BY OrdenesServicio.NDoc, OrdenesServicio.IdOrdenServicio")),
+                               "ORDER BY OrdenesServicio.NDoc, OrdenesServicio.IdOrdenServicio"); }),
         .tipos = kTipos,
     });
 }

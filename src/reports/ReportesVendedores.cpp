@@ -161,13 +161,13 @@ void RegistrarReportesVendedores()
     });
     RegistrarReporte({
         .titulo = "Ventas (Ruteros)",
-        .sentencia = Fechado(q("SELECT VWVentas.PVenta AS \"Rutero\", VWVentas.Fecha AS \"Fecha\", COALESCE(VWVentas.Nombres, '') || ' ' || "
+        .sentencia = FechadoAlCorrer([]() -> QString { return q("SELECT VWVentas.PVenta AS \"Rutero\", VWVentas.Fecha AS \"Fecha\", COALESCE(VWVentas.Nombres, '') || ' ' || "
                                "COALESCE(VWVentas.Apellidos, '') AS \"Cliente\", VWVentas.Documento AS \"Documento\", ") +
                              Dialecto::aEntero(q("VWVentas.NDoc")) +
                              q(" AS \"Número\", VWVentas.Monto AS \"Monto\", VWVentas.Descuento AS \"Descuento\", s.Nombres || ' ' || s.Apellidos AS \"Supervisor\", "
                                "VWVentas.Hora AS \"Hora\", VWVentas.Nombre AS \"Usuario\" FROM VWVentas JOIN Vendedores ON Vendedores.IdVendedor = VWVentas.IdVendedor "
                                "LEFT JOIN Vendedores s ON s.IdVendedor = Vendedores.IdRuta WHERE VWVentas.Fecha BETWEEN ? AND ? AND VWVentas.Estado = 1 "
-                               "AND VWVentas.TipoPv < 0 ORDER BY 2, 4, VWVentas.NDoc, VWVentas.IdVenta")),
+                               "AND VWVentas.TipoPv < 0 ORDER BY 2, 4, VWVentas.NDoc, VWVentas.IdVenta"); }),
         .totales = PlanTotales::dosSumas(5, q("Venta total"), 6, q("Descuentos")),
         .tipos = kTipos,
     });
@@ -186,14 +186,14 @@ void RegistrarReportesVendedores()
     // One row per seller link: the view gives a sale once per seller already.
     RegistrarReporte({
         .titulo = "Ventas (Vendedores)",
-        .sentencia = Fechado(q("SELECT VWVentas.Vendedor AS \"Vendedor\", VWVentas.Fecha AS \"Fecha\", VWVentas.CodigoC AS \"CodigoC\", "
+        .sentencia = FechadoAlCorrer([]() -> QString { return q("SELECT VWVentas.Vendedor AS \"Vendedor\", VWVentas.Fecha AS \"Fecha\", VWVentas.CodigoC AS \"CodigoC\", "
                                "COALESCE(VWVentas.Nombres, '') || ' ' || COALESCE(VWVentas.Apellidos, '') AS \"Cliente\", VWVentas.Documento AS \"Documento\", ") +
                              Dialecto::aEntero(q("VWVentas.NDoc")) +
                              q(" AS \"Número\", VWVentas.Monto AS \"Monto\", VWVentas.Descuento AS \"Descuento\", VWVentas.Hora AS \"Hora\", "
                                "VWVentas.Nombre AS \"Usuario\", VWVentas.PVenta AS \"Sala de Venta\" FROM VWVentas "
                                "JOIN VWVentasXVendedor x ON VWVentas.IdVenta = x.IdVenta AND VWVentas.IdVendedor = x.IdVendedor "
                                "WHERE VWVentas.Fecha BETWEEN ? AND ? AND VWVentas.Estado = 1 AND VWVentas.TipoPv = 2 "
-                               "ORDER BY 2, 5, VWVentas.NDoc, VWVentas.IdVenta, x.IdVendedor")),
+                               "ORDER BY 2, 5, VWVentas.NDoc, VWVentas.IdVenta, x.IdVendedor"); }),
         .totales = PlanTotales::dosSumas(6, q("Venta total"), 7, q("Descuentos")),
         .tipos = kTipos,
     });

@@ -26,6 +26,12 @@ protected:
         PruebaReportes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         RegistrarReportes();
+        tienda();
+    }
+
+    /// The shop's rows, on the open database.
+    static void tienda()
+    {
         for (const char* s : {
                  "INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Bebidas', 1)",
                  "INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sol', 1)",
