@@ -5,12 +5,14 @@
 
 #include "PruebaReportes.h"
 
+#include "reports/CategoriasReportes.h"
 #include "reports/CorridaReporte.h"
 #include "reports/Reportes.h"
 #include "reports/TotalesReporte.h"
 #include "search/ModeloLista.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '\n' << l.join(QLatin1Char('\n')).toStdString(); }
 
@@ -131,6 +133,34 @@ protected:
                 c << (v.isNull() ? QStringLiteral("NULL") : ok ? QString::number(n, 'g', 12) : v.toString());
             }
             r << c.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    /// Every title of every category run over March 2024 on the open database, its rows by
+    /// "category / title"; a title that throws fails the test.
+    std::map<QString, QStringList> todosLosTitulos(int idVendedor)
+    {
+        blEquipoAutorizado = false;
+        stEtiquetaConsignacion = QStringLiteral("Consignación");
+        const PreferenciasReportes p = PreferenciasReportes::actuales();
+        std::map<QString, QStringList> r;
+        for (const CategoriaUsuario& cat : TodasLasCategorias(p, true, true)) {
+            for (const QString& titulo : ReportesDeCategoria(cat.titulo, 0, true, p)) {
+                if (!BuscarReporte(cat.titulo, titulo, p)) continue;
+                ContextoReporte c;
+                c.categoria = cat.titulo;
+                c.titulo = titulo;
+                c.FechaDel = QDate(2024, 3, 1);
+                c.FechaAl = QDate(2024, 3, 31);
+                c.idProducto = 1;
+                c.idVendedor = idVendedor;
+                try {
+                    CorrerReporte(c, m, p);
+                    r[cat.titulo + QStringLiteral(" / ") + titulo] = filas();
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << cat.titulo.toStdString() << " / " << titulo.toStdString() << ": " << e.what();
+                }
+            }
         }
         return r;
     }

@@ -3,7 +3,6 @@
 
 #include "TiendaReportes.h"
 
-#include "reports/CategoriasReportes.h"
 #include "schema/Esquema.h"
 
 #include <QRandomGenerator>
@@ -65,40 +64,12 @@ protected:
         EjecutarSql(QStringLiteral("INSERT INTO DetalleCompra (IdDetalleC, IdCompra, IdProducto, IdDerivado, Cantidad, Monto, Descuento) "
                                    "VALUES (1, 1, 1, 0, 30, 0.3, 0)"));
     }
-
-    // Every title on the open database, by category and title.
-    std::map<QString, QStringList> todos()
-    {
-        blEquipoAutorizado = false;
-        stEtiquetaConsignacion = QStringLiteral("Consignación");
-        const PreferenciasReportes p = PreferenciasReportes::actuales();
-        std::map<QString, QStringList> r;
-        for (const CategoriaUsuario& cat : TodasLasCategorias(p, true, true)) {
-            for (const QString& titulo : ReportesDeCategoria(cat.titulo, 0, true, p)) {
-                if (!BuscarReporte(cat.titulo, titulo, p)) continue;
-                ContextoReporte c;
-                c.categoria = cat.titulo;
-                c.titulo = titulo;
-                c.FechaDel = QDate(2024, 3, 1);
-                c.FechaAl = QDate(2024, 3, 31);
-                c.idProducto = 1;
-                c.idVendedor = 1;
-                try {
-                    CorrerReporte(c, m, p);
-                    r[cat.titulo + QStringLiteral(" / ") + titulo] = filas();
-                } catch (const std::exception& e) {
-                    ADD_FAILURE() << cat.titulo.toStdString() << " / " << titulo.toStdString() << ": " << e.what();
-                }
-            }
-        }
-        return r;
-    }
 };
 
 TEST_P(ComparacionBases, MismasFilasEnAmbas)
 {
     movimientos();
-    const std::map<QString, QStringList> aqui = todos();
+    const std::map<QString, QStringList> aqui = todosLosTitulos(1);
 
     // The other database, made afresh: a file, or a schema of its own on the server.
     QTemporaryDir dir;
@@ -121,7 +92,7 @@ TEST_P(ComparacionBases, MismasFilasEnAmbas)
         base();
         tienda();
         movimientos();
-        alla = todos();
+        alla = todosLosTitulos(1);
     } catch (const std::exception& e) {
         ADD_FAILURE() << e.what();
     }
