@@ -12,6 +12,16 @@ void RegistrarReportes()
     RegistrarReportesProductos();
     RegistrarReportesExistencias();
     RegistrarReportesVentas();
+    RegistrarReportesCaja();
+    RegistrarReportesCuentas();
+    RegistrarReportesClientes();
+    RegistrarReportesVendedores();
+    RegistrarReportesComisiones();
+}
+
+std::function<Sentencia(ContextoReporte&)> FechadoAlCorrer(std::function<QString()> sql)
+{
+    return [sql = std::move(sql)](ContextoReporte& c) { return Sentencia{sql(), {c.FechaDel, c.FechaAl}}; };
 }
 
 QString Alias(const QString& titulo)

@@ -8,12 +8,21 @@
 
 namespace zelbo::reportes {
 
+/// A statement over the run's two dates whose text is made when the report runs: text that asks the
+/// dialect must not be made at start-up, before the connection says which database it is.
+std::function<Sentencia(ContextoReporte&)> FechadoAlCorrer(std::function<QString()> sql);
+
 /// Fills the report table with every report. Call once at start-up.
 void RegistrarReportes();
 
 void RegistrarReportesProductos();
 void RegistrarReportesExistencias();
 void RegistrarReportesVentas();
+void RegistrarReportesCaja();
+void RegistrarReportesCuentas();
+void RegistrarReportesClientes();
+void RegistrarReportesVendedores();
+void RegistrarReportesComisiones();
 
 /// Whole units of an amount, truncated towards zero on both databases (a plain cast rounds on
 /// PostgreSQL): 30 base units of 12 are 2 units and 6 over, and -30 are -2 and -6.

@@ -35,6 +35,11 @@ protected:
     {
         PruebaEsquema::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
+        base();
+    }
+    /// The preferences, the user and the sales room, on the open database.
+    static void base()
+    {
         zelbo::PreferenciasPorOmision();
         usuario(1, QStringLiteral("Administrador"), 0);
         zelbo::EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"));

@@ -5,11 +5,14 @@
 
 #include "PruebaReportes.h"
 
+#include "reports/CategoriasReportes.h"
 #include "reports/CorridaReporte.h"
 #include "reports/Reportes.h"
+#include "reports/TotalesReporte.h"
 #include "search/ModeloLista.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '\n' << l.join(QLatin1Char('\n')).toStdString(); }
 
@@ -25,6 +28,12 @@ protected:
         PruebaReportes::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         RegistrarReportes();
+        tienda();
+    }
+
+    /// The shop's rows, on the open database.
+    static void tienda()
+    {
         for (const char* s : {
                  "INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Bebidas', 1)",
                  "INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sol', 1)",
@@ -111,6 +120,10 @@ protected:
             QStringList c;
             for (int i = 0; i < int(m.columnas().size()); ++i) {
                 const QVariant v = m.valor(f, i);
+                if (v.isNull()) {
+                    c << QStringLiteral("NULL");
+                    continue;
+                }
                 if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
                     c << v.toDate().toString(Qt::ISODate);
                     continue;
@@ -122,6 +135,49 @@ protected:
             r << c.join(QLatin1Char('|'));
         }
         return r;
+    }
+    /// Every title of every category run over March 2024 on the open database, its rows by
+    /// "category / title"; a title that throws fails the test.
+    std::map<QString, QStringList> todosLosTitulos(int idVendedor)
+    {
+        blEquipoAutorizado = false;
+        stEtiquetaConsignacion = QStringLiteral("Consignación");
+        const PreferenciasReportes p = PreferenciasReportes::actuales();
+        std::map<QString, QStringList> r;
+        for (const CategoriaUsuario& cat : TodasLasCategorias(p, true, true)) {
+            for (const QString& titulo : ReportesDeCategoria(cat.titulo, 0, true, p)) {
+                if (!BuscarReporte(cat.titulo, titulo, p)) continue;
+                ContextoReporte c;
+                c.categoria = cat.titulo;
+                c.titulo = titulo;
+                c.FechaDel = QDate(2024, 3, 1);
+                c.FechaAl = QDate(2024, 3, 31);
+                c.idProducto = 1;
+                c.idVendedor = idVendedor;
+                try {
+                    CorrerReporte(c, m, p);
+                    r[cat.titulo + QStringLiteral(" / ") + titulo] = filas();
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << cat.titulo.toStdString() << " / " << titulo.toStdString() << ": " << e.what();
+                }
+            }
+        }
+        return r;
+    }
+    /// The captions and values under the grid after the last run, over all its rows.
+    QStringList totales() const
+    {
+        EntradaTotales e;
+        e.modelo = &m;
+        for (int f = 0; f < m.filas(); ++f) e.filas.push_back(f);
+        e.titulo = ultimo.titulo;
+        e.plan = ultimo.totales;
+        e.filtroTotal = ultimo.filtroTotal;
+        const ResultadoTotales r = CalcularTotales(e);
+        QStringList t;
+        for (int i = 0; i < 3; ++i)
+            if (r.titulos[size_t(i)].visible) t << r.titulos[size_t(i)].texto << r.valores[size_t(i)].texto;
+        return t;
     }
     lista::ModeloLista m;
     ContextoReporte ultimo;

@@ -93,7 +93,7 @@ TEST_P(ReportesProductos, TablaDePrecios)
 }
 
 // Serial numbers of products and presentations with their state; deleted ones left out; the
-// title opens nothing under another category.
+// title opens nothing under a category without a variant of its own.
 TEST_P(ReportesProductos, NumerosDeSerie)
 {
     EjecutarSql(QStringLiteral("INSERT INTO NSerie (IdNSerie, IdProducto, IdDerivado, IdPVenta, NSerie, NSerieFin, Estado) VALUES "
@@ -101,7 +101,7 @@ TEST_P(ReportesProductos, NumerosDeSerie)
     EXPECT_EQ(correr(QString::fromUtf8("Números de Serie")).mid(1),
               (QStringList{"A1|Agua|S1|S1|Vendido|Bodega", "A1|Agua sixpack|S2|S2|Comprometido|Sala"}));
     ContextoReporte c;
-    c.categoria = QStringLiteral("Compras");
+    c.categoria = QStringLiteral("Ventas");
     c.titulo = QString::fromUtf8("Números de Serie");
     EXPECT_EQ(CorrerReporte(c, m), Abierto::Nada);
 }

@@ -108,27 +108,64 @@ TEST_P(ReportesVentas, Resumenes)
               (QStringList{"Proveedor|Codigo|Descripcion|Venta|Existencia", "Distribuidora|A1|Agua|37|42"}));
 }
 
-// Every title the catalogue offers, in every category, runs on this database.
+// The sellers' reports: a sale with two sellers is one row per seller, a sale without one is not
+// listed; open credit sales whatever the dates, with the seller chosen or all.
+TEST_P(ReportesVentas, Vendedores)
+{
+    const QString cat = PreferenciasReportes::actuales().tituloVendedores();
+    const QDate dia(2024, 3, 2);
+    QStringList porVendedor = correr(QStringLiteral("Ventas (Vendedores)"), cat, dia, dia);
+    for (QString& f : porVendedor) f = f.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + f.section(QLatin1Char('|'), 4, 7);
+    EXPECT_EQ(porVendedor, (QStringList{QString::fromUtf8("Vendedor|Documento|Número|Monto|Descuento"), "Ana R|Factura|2|20|1", "Luis M|Factura|2|20|1"}));
+    EXPECT_EQ(correr(QStringLiteral("Productos Vendidos Por Vendedor"), cat, dia, dia).mid(1),
+              (QStringList{"Ana R|A1|Agua|25|0.8|20", "Luis M|A1|Agua|25|0.8|20"}));
+    blUnidades = true;
+    EXPECT_EQ(correr(QStringLiteral("Detalle de Venta Por Vendedor"), cat, dia, dia).mid(1),
+              (QStringList{"Ana R|2024-03-02|Factura|2|1|CONSUMIDOR FINAL |A1|Agua|25|0|0.8|20|0",
+                           "Luis M|2024-03-02|Factura|2|1|CONSUMIDOR FINAL |A1|Agua|25|0|0.8|20|0"}));
+    EXPECT_EQ(ultimo.totales.inColTotal[0], 11);
+    EXPECT_EQ(ultimo.totales.inColTotal[2], 12);
+
+    // Luis works under Ana: her commission report lists her link and his, each at its own rate.
+    EjecutarSql(QStringLiteral("UPDATE Vendedores SET IdRuta = 1, Comision = 2.5 WHERE IdVendedor = 2"));
+    for (const auto& [vendedor, esperadas] :
+         {std::pair{0, QStringList{}}, std::pair{2, QStringList{"Factura|2|20|1|Sala|2.5|0.5"}},
+          std::pair{1, QStringList{"Factura|2|20|1|Sala|5|1", "Factura|2|20|1|Sala|2.5|0.5"}}}) {
+        ContextoReporte k;
+        k.categoria = cat;
+        k.titulo = QString::fromUtf8("Comisión por Ventas");
+        k.FechaDel = k.FechaAl = dia;
+        k.idVendedor = vendedor;
+        ASSERT_EQ(CorrerReporte(k, m), Abierto::Reporte);
+        QStringList comision = m.filas() ? filas().mid(1) : QStringList{};
+        for (QString& f : comision) f = f.section(QLatin1Char('|'), 2);
+        EXPECT_EQ(comision, esperadas) << vendedor;
+    }
+
+    const int idMov = ValorSql(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {factura}).toInt();
+    EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
+                               "VALUES (1, ?, 1, ?, 5, 1, ?, 20, '')"),
+                {idMov, dia, QDate(2024, 3, 12)});
+    ContextoReporte c;
+    c.categoria = cat;
+    c.titulo = QString::fromUtf8("Ventas Crédito");
+    c.FechaDel = c.FechaAl = QDate(2020, 1, 1);
+    for (const int vendedor : {0, 2}) {
+        c.idVendedor = vendedor;
+        ASSERT_EQ(CorrerReporte(c, m), Abierto::Reporte);
+        ultimo = c;
+        QStringList credito = filas();
+        for (QString& f : credito) f = f.section(QLatin1Char('|'), 2, 7);
+        EXPECT_EQ(credito.mid(1), vendedor ? QStringList{"Factura|2|20|5|2024-03-12|10"}
+                                           : (QStringList{"Factura|2|20|5|2024-03-12|10", "Factura|2|20|5|2024-03-12|10"}))
+            << vendedor;
+    }
+}
+
+// Every title the catalogue offers, in every category, runs on this database with "(Todos)".
 TEST_P(ReportesVentas, TodosLosTitulos)
 {
-    blEquipoAutorizado = false;
-    stEtiquetaConsignacion = QStringLiteral("Consignación");
-    const PreferenciasReportes p = PreferenciasReportes::actuales();
-    int corridos = 0;
-    for (const CategoriaUsuario& cat : TodasLasCategorias(p, true, true)) {
-        for (const QString& titulo : ReportesDeCategoria(cat.titulo, 0, true, p)) {
-            if (!BuscarReporte(cat.titulo, titulo, p)) continue;
-            ContextoReporte c;
-            c.categoria = cat.titulo;
-            c.titulo = titulo;
-            c.FechaDel = QDate(2024, 3, 1);
-            c.FechaAl = QDate(2024, 3, 31);
-            c.idProducto = 1;
-            EXPECT_NO_THROW(CorrerReporte(c, m, p)) << cat.titulo.toStdString() << " / " << titulo.toStdString();
-            ++corridos;
-        }
-    }
-    EXPECT_GT(corridos, 0);
+    EXPECT_FALSE(todosLosTitulos(0).empty());
 }
 
 ZELBO_INSTANCIAR_BD(ReportesVentas);
