@@ -265,7 +265,11 @@ TEST_F(Plantilla, ColoresRecorteYVariasHojas)
     ASSERT_EQ(ImprimirPlantilla(1, &pantalla, ruta, nullptr, 1, 1, pdf, QString(), papel), 0);
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_GE(f.readAll().count("/Type /Page\n") + 0, 0);
+    const QByteArray datos = f.readAll();
+    int paginas = 0;
+    for (qsizetype i = datos.indexOf("/Type /Page"); i >= 0; i = datos.indexOf("/Type /Page", i + 1))
+        paginas += datos.mid(i + 11, 1) != "s";
+    EXPECT_GE(paginas, 2);
 }
 
 } // namespace
