@@ -3,6 +3,7 @@
 #include "config/frmDocumentacion.h"
 #include "config/frmMisc.h"
 #include "config/frmPreferencias.h"
+#include "config/frmQuib.h"
 #include "config/frmResoluciones.h"
 #include "shell/PantallasMenu.h"
 #include "ui/Dialogos.h"
@@ -15,6 +16,7 @@ void RegistrarPantallasConfig()
     RegistrarPantalla(QStringLiteral("frmPreferencias"), [] { return new frmPreferencias; });
     RegistrarPantalla(QStringLiteral("frmResoluciones"), [] { return new frmResoluciones; });
     RegistrarPantalla(QStringLiteral("frmMisc"), [] { return new frmMisc; });
+    RegistrarPantalla(QStringLiteral("frmQuib"), [] { return new frmQuib; });
     RegistrarAbrirDocumentacion([](int llnIdProducto, bool pblTipo) {
         frmDocumentacion f;
         f.llnIdProducto = llnIdProducto;

@@ -35,4 +35,10 @@ int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orienta
     return f(modo, pantalla, archivo, orientacion, copias, impresora, salida, papel);
 }
 
+int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, QObject*, int orientacion, int copias,
+                      QString impresora, const QString& salida, QString papel)
+{
+    return ImprimirPlantilla(modo, pantalla, archivo, orientacion, copias, impresora, salida, papel);
+}
+
 } // namespace zelbo

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace zelbo {
@@ -27,5 +28,11 @@ QString ElegirArchivoPlantilla(QWidget* padre);
 
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
                       const QString& salida, QString& papel);
+
+/// The full call with the object (always null) after the path: six arguments up to the copies,
+/// seven up to the printer, eight up to the output, nine with the paper. Without a printer the
+/// default one prints.
+int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, QObject* objeto, int orientacion, int copias,
+                      QString impresora = QString(), const QString& salida = QString(), QString papel = QString());
 
 } // namespace zelbo

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace zelbo {
 
@@ -106,7 +107,10 @@ QFont fuenteDe(const Linea& l)
 
 class Dibujo {
 public:
-    Dibujo(QPainter& p, double puntosPorUnidad, QWidget* pantalla) : p_(p), k_(puntosPorUnidad), pantalla_(pantalla) {}
+    Dibujo(QPainter& p, double puntosPorUnidad, QWidget* pantalla, bool variasHojas)
+        : p_(p), k_(puntosPorUnidad), pantalla_(pantalla), variasHojas_(variasHojas)
+    {
+    }
 
     void elemento(const Linea& l)
     {
@@ -114,10 +118,21 @@ public:
         const int tipo = int(Val(l.item(4)));
         const bool ligado = l.item(2).trimmed() == QLatin1String("2");
         const QRectF r = rect(l);
-        p_.setPen(QPen(Qt::black, std::max(1.0, k_ * 0.76)));
+        const QColor tinta = color(l.campo(plantilla::Campo::ColorA), Qt::black);
+        p_.setPen(QPen(tinta, std::max(1.0, k_ * 0.76)));
         if (clase == 3) return;
-        if (!ligado && tipo == 6) { p_.drawLine(r.topLeft(), QPointF(r.left() + r.width(), r.top())); return; }
-        if (!ligado && tipo == 7) { p_.drawLine(r.topLeft(), QPointF(r.left(), r.top() + alto(l, r))); return; }
+        const QColor fondo = color(l.campo(plantilla::Campo::ColorB), QColor());
+        if (fondo.isValid() && r.width() > 0 && clase != 2) p_.fillRect(QRectF(r.topLeft(), QSizeF(r.width(), alto(l, r))), fondo);
+        if (!ligado && tipo == 6) {
+            p_.drawLine(r.topLeft(), QPointF(r.left() + r.width(), r.top()));
+            marcar(r);
+            return;
+        }
+        if (!ligado && tipo == 7) {
+            p_.drawLine(r.topLeft(), QPointF(r.left(), r.top() + alto(l, r)));
+            marcar(QRectF(r.topLeft(), QSizeF(0, alto(l, r))));
+            return;
+        }
         if (!ligado && tipo == 8) { imagen(QImage(l.item(6)), r); return; }
         if (ligado && tipo == 8) { imagen(imagenControl(l), r); return; }
         const QFont f = fuenteDe(l);
@@ -133,6 +148,18 @@ public:
         }
         escribir(l, r, texto);
     }
+
+private:
+    static QColor color(const QString& texto, const QColor& siNo)
+    {
+        const QColor c(texto.trimmed());
+        return texto.trimmed().isEmpty() || !c.isValid() ? siNo : c;
+    }
+    void marcar(const QRectF& r) { fondo_ = std::max(fondo_, r.bottom()); }
+
+public:
+    /// Lowest point drawn so far, in device units.
+    double fondo() const { return fondo_; }
 
 private:
     QRectF rect(const Linea& l) const
@@ -155,7 +182,17 @@ private:
         if (r.height() <= 0) {
             r.setHeight(ajustar ? m.boundingRect(r, int(Qt::TextWordWrap), texto).height() : m.height());
         }
+        const bool recortar = l.campo(plantilla::Campo::Recorte) == QLatin1String("1") && r.width() > 0;
+        if (recortar) {
+            // A clipped element keeps its box: the text is cut at its edges instead of growing it.
+            const double h = Val(l.campo(6)) > 0 ? r.height() : m.height();
+            r.setHeight(h);
+            p_.save();
+            p_.setClipRect(r, Qt::IntersectClip);
+        }
         p_.drawText(r, int(alineacion(l)) | int(Qt::AlignTop) | int(ajustar ? Qt::TextWordWrap : Qt::TextSingleLine), texto);
+        if (recortar) p_.restore();
+        marcar(r);
     }
 
     void lista(const Linea& l, const QRectF& r)
@@ -165,12 +202,23 @@ private:
         auto* vista = qobject_cast<QAbstractItemView*>(buscarControl(pantalla_, l.item(6), l.campo(1), 2, &e));
         if (!vista || !vista->model()) return;
         const QAbstractItemModel* m = vista->model();
-        const int maximo = int(Val(l.item(3)));
-        const double paso = QFontMetricsF(p_.font()).height();
+        // Over several sheets a list runs on; on one sheet it stops at the rows it has room for.
+        const int maximo = variasHojas_ ? 0 : int(Val(l.item(3)));
+        const double alto = QFontMetricsF(p_.font()).height();
+        const double paso = alto + std::max(0.0, Val(l.campo(plantilla::Campo::Espaciado))) * k_;
+        const QColor fondo = color(l.campo(plantilla::Campo::ColorB), QColor());
+        const bool recortar = l.campo(plantilla::Campo::Recorte) == QLatin1String("1") && r.width() > 0;
         for (int f = 0; f < m->rowCount() && (maximo <= 0 || f < maximo); ++f) {
             const QString texto = m->index(f, e.indice).data(Qt::DisplayRole).toString();
-            QRectF celda(r.left(), r.top() + f * paso, r.width() > 0 ? r.width() : 1e6, paso);
+            QRectF celda(r.left(), r.top() + f * paso, r.width() > 0 ? r.width() : 1e6, alto);
+            if (fondo.isValid() && r.width() > 0) p_.fillRect(celda, fondo);
+            if (recortar) {
+                p_.save();
+                p_.setClipRect(celda, Qt::IntersectClip);
+            }
             p_.drawText(celda, int(alineacion(l)) | int(Qt::AlignTop) | int(Qt::TextSingleLine), texto);
+            if (recortar) p_.restore();
+            marcar(celda);
         }
     }
 
@@ -189,6 +237,7 @@ private:
         if (r.width() <= 0) r.setWidth(img.width() * k_ * kUnidadesPorPixel);
         if (r.height() <= 0) r.setHeight(img.height() * k_ * kUnidadesPorPixel);
         p_.drawImage(r, img);
+        marcar(r);
     }
 
     // A picture without a size takes its pixels at 96 to the inch.
@@ -197,12 +246,34 @@ private:
     QPainter& p_;
     double k_;
     QWidget* pantalla_;
+    bool variasHojas_;
+    double fondo_ = 0;
 };
 
-void dibujar(QPainter& p, double puntosPorUnidad, QWidget* pantalla, const plantilla::Plantilla& pl)
+bool variasHojas(const plantilla::Plantilla& pl)
 {
-    Dibujo d(p, puntosPorUnidad, pantalla);
+    return pl.encabezado.campo(plantilla::Encabezado::MultiplesHojas) == QLatin1String("1");
+}
+
+// Draws the whole document with its top at `desde` (device units); the lowest point drawn.
+double dibujar(QPainter& p, double puntosPorUnidad, QWidget* pantalla, const plantilla::Plantilla& pl, double desde = 0)
+{
+    p.save();
+    p.translate(0, -desde);
+    Dibujo d(p, puntosPorUnidad, pantalla, variasHojas(pl));
     for (const Linea& l : pl.elementos) d.elemento(l);
+    p.restore();
+    return d.fondo();
+}
+
+// How far the document reaches, in device units, without drawing it.
+double medir(QPainter& p, double puntosPorUnidad, QWidget* pantalla, const plantilla::Plantilla& pl)
+{
+    p.save();
+    p.setClipRect(QRectF(0, 0, 0, 0));
+    const double fondo = dibujar(p, puntosPorUnidad, pantalla, pl);
+    p.restore();
+    return fondo;
 }
 
 QSizeF paginaMm(const plantilla::Plantilla& pl)
@@ -216,7 +287,16 @@ int exportarImagen(QWidget* pantalla, const plantilla::Plantilla& pl, const QStr
 {
     const QSizeF mm = paginaMm(pl);
     const double puntosPorMm = kPuntosImagen / 25.4;
-    QImage img(QSize(qRound(mm.width() * puntosPorMm), qRound(mm.height() * puntosPorMm)), QImage::Format_RGB32);
+    double alto = mm.height() * puntosPorMm;
+    if (variasHojas(pl)) {
+        // A document over several sheets is exported whole, as one long picture.
+        QImage prueba(1, 1, QImage::Format_RGB32);
+        prueba.setDotsPerMeterX(qRound(puntosPorMm * 1000));
+        prueba.setDotsPerMeterY(qRound(puntosPorMm * 1000));
+        QPainter p(&prueba);
+        alto = std::max(alto, std::ceil(medir(p, puntosPorMm / plantilla::kUnidadesPorMm, pantalla, pl)));
+    }
+    QImage img(QSize(qRound(mm.width() * puntosPorMm), qRound(alto)), QImage::Format_RGB32);
     img.setDotsPerMeterX(qRound(puntosPorMm * 1000));
     img.setDotsPerMeterY(qRound(puntosPorMm * 1000));
     img.fill(Qt::white);
@@ -255,7 +335,22 @@ int imprimir(QWidget* pantalla, const plantilla::Plantilla& pl, int orientacion,
     printer.setFullPage(true);
     QPainter p;
     if (!p.begin(&printer)) return ErrorPlantilla::Impresora;
-    dibujar(p, printer.resolution() / 25.4 / plantilla::kUnidadesPorMm, pantalla, pl);
+    const double k = printer.resolution() / 25.4 / plantilla::kUnidadesPorMm;
+    if (!variasHojas(pl)) {
+        dibujar(p, k, pantalla, pl);
+        return p.end() ? 0 : ErrorPlantilla::Impresora;
+    }
+    // Several sheets: the document is cut at each sheet's height and goes on on the next one.
+    const double hoja = printer.pageLayout().fullRectPixels(printer.resolution()).height();
+    const double fondo = medir(p, k, pantalla, pl);
+    const int hojas = hoja > 0 ? std::max(1, int(std::ceil(fondo / hoja))) : 1;
+    for (int i = 0; i < hojas; ++i) {
+        if (i > 0 && !printer.newPage()) return ErrorPlantilla::Impresora;
+        p.save();
+        p.setClipRect(QRectF(0, 0, printer.width(), hoja));
+        dibujar(p, k, pantalla, pl, i * hoja);
+        p.restore();
+    }
     return p.end() ? 0 : ErrorPlantilla::Impresora;
 }
 
