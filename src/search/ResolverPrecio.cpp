@@ -95,4 +95,17 @@ PrecioResuelto ResolverPrecio(const PrecioGuardado& fila, const ReglasResolucion
     return r;
 }
 
+std::optional<Dinero> PrecioDeLista(const PrecioGuardado& fila, Dinero costo, bool noCentavos, bool descuentos,
+                                    FormulasPrecio& formulas)
+{
+    const int tipo = fila.tipoP;
+    if (tipo != 1 && tipo != 2 && !(descuentos && tipo == 3)) return std::nullopt;
+    ReglasResolucion reglas;
+    reglas.costo = costo.aDouble();
+    reglas.noCentavos = noCentavos;
+    const PrecioResuelto r = ResolverPrecio(fila, reglas, formulas);
+    if (tipo == 1 && noCentavos) return Dinero::desdeDiezmilesimas(r.precio.diezmilesimas() / 100 * 100);
+    return r.precio;
+}
+
 } // namespace zelbo::lista
