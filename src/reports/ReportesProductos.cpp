@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "search/Precios.h"
 #include "search/PreferenciasLista.h"
+#include "search/PrecioLista.h"
 #include "search/ResolverPrecio.h"
 
 #include <map>

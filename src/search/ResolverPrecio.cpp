@@ -1,4 +1,5 @@
 #include "search/ResolverPrecio.h"
+#include "search/PrecioLista.h"
 
 #include "core/mdlPrincipal.h"
 

@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 namespace zelbo::lista {
 
@@ -67,11 +66,5 @@ private:
 
 /// Resolves one stored row. Reads the base of a discount base from the database (bound).
 PrecioResuelto ResolverPrecio(const PrecioGuardado& fila, const ReglasResolucion& reglas, FormulasPrecio& formulas);
-
-/// The amount a price list shows for a stored row: fixed, margin and (when `descuentos`)
-/// discount rows; nothing for the others. With the cents rule a computed price goes up to the
-/// next five cents and a fixed one is only cut to two decimals.
-std::optional<Dinero> PrecioDeLista(const PrecioGuardado& fila, Dinero costo, bool noCentavos, bool descuentos,
-                                    FormulasPrecio& formulas);
 
 } // namespace zelbo::lista

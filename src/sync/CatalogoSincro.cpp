@@ -3,7 +3,7 @@
 #include "core/Conexion.h"
 #include "reports/ArchivoSincronizacion.h"
 #include "search/Precios.h"
-#include "search/ResolverPrecio.h"
+#include "search/PrecioLista.h"
 #include "sync/ArchivoSincro.h"
 
 #include <QSqlQuery>
