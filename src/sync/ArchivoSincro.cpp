@@ -121,7 +121,7 @@ ArchivoLeido LeerSincro(const QByteArray& bytes, const SitioLectura& sitio)
     std::vector<int> largos(size_t(n), kLargoTexto);
     std::vector<bool> numericas(static_cast<size_t>(n), false);
     for (int i = 0; i < n; ++i) {
-        if (titulos.at(i) == QLatin1String("Descripción")) largos[size_t(i)] = kLargoDescripcion;
+        if (titulos.at(i) == QStringLiteral("Descripción")) largos[size_t(i)] = kLargoDescripcion;
         if (a.tipo == kExistenciaSalas && titulos.at(i) == kSalaDeVenta) largos[size_t(i)] = kLargoSala;
         numericas[size_t(i)] = ColumnaNumerica(a, titulos.at(i));
     }

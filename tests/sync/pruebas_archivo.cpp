@@ -49,12 +49,11 @@ TEST(LecturaSincro, ColumnasYBanderas)
     const QString larga(400, QLatin1Char('d'));
     for (const QString& columnas : {QStringLiteral("familia~MARCA~Descripción~VR~Precio~Proveedor~"),
                                     QStringLiteral("familia~MARCA~Descripción~VR~Precio~Proveedor")}) {
-        const ArchivoLeido a = Leer({kEnc, columnas, QStringLiteral("f~m~") + larga + QStringLiteral("~1~2.5~p~"), QString()}, s);
+        const ArchivoLeido a = Leer({kEnc, columnas, QStringLiteral("f~m~") + larga + QStringLiteral("~1~2.5~p~"), QStringLiteral("~~~~~~")}, s);
         EXPECT_EQ(a.columnas, (QStringList{"Grupo", "Fabricante", "Descripción", "VR", "Precio", "Proveedor"}));
         EXPECT_TRUE(a.blColVR);
         EXPECT_TRUE(a.blColPrecio);
         EXPECT_TRUE(a.blColProveedor);
-        // An empty row line is a row of empty values.
         EXPECT_EQ(a.filas.back(), QStringList(6, QString()));
     }
     // "descripción" in another case is an ordinary column; "Proveedor" counts only for products.

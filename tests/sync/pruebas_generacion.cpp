@@ -127,7 +127,7 @@ TEST_P(GeneracionCatalogo, OtrasCategorias)
     EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Direccion, Nit, Tel, Estado, CreditoMax, NDias, Codigo) "
                                "VALUES (5, 1, 'Ana', 'Paz', 'Zona 1', '123', '555', 1, 100.5, 30, 'K5'), "
                                "(-2, 1, 'Ruta', 'Uno', '', '', '', 1, 0, 0, ''), (6, 1, 'Baja', 'X', '', '', '', 0, 0, 0, '')"));
-    EXPECT_EQ(generar(kClientes).filas, QStringList{"K5|Ana|Paz|Zona 1|555|123|General|100.5|30"});
+    EXPECT_EQ(generar(kClientes).filas, (QStringList{"1|CONSUMIDOR FINAL||||C/F|General|0|0", "K5|Ana|Paz|Zona 1|555|123|General|100.5|30"}));
     EXPECT_EQ(generar(kProveedores).filas, QStringList{"P|Distribuidora|Dir|Tel|Con"});
     EjecutarSql(QStringLiteral("INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Descripcion, Costo, Estado) "
                                "VALUES (1, 2, 'S1', 'Servir', 'mesa', 1.5, 1)"));

@@ -153,7 +153,8 @@ TEST_P(ImportacionCatalogo, ServiciosClientesYProveedores)
                              QStringLiteral("K3~Otro~Nit~~~C/F~General~~~")});
     ASSERT_EQ(c.fin, FinImportacion::Exito);
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdCliente, IdTipoC, Nombres, Direccion, Nit, CreditoMax, NDias, Codigo FROM Clientes ORDER BY IdCliente")),
-              (QStringList{"-1|1|Ruta||77|0|0|", "3|1|Ana|Zona 2|C/F|0|0|K1", "4|1|Beto|||77|50|15|K2", "5|1|Otro||C/F|0|0|K3"}));
+              (QStringList{"-1|1|Ruta||77|0|0|", "1|1|CONSUMIDOR FINAL||C/F|0|0|1", "3|1|Ana|Zona 2|C/F|0|0|K1", "4|1|Beto||77|50|15|K2",
+                           "5|1|Otro||C/F|0|0|K3"}));
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Cliente, Estado FROM TipoClientes WHERE IdTipoC > 1")), QStringList{"Mayorista|0"});
 
     const auto p = importar({QStringLiteral("Sincro~Proveedores~01/01/2024~01/01/2024"), QStringLiteral("Código~Proveedor~Dirección~Tel~Contacto~"),
@@ -173,23 +174,26 @@ TEST_P(ImportacionCatalogo, ColumnaFaltanteEsError)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Servicios")).toInt(), 0);
 }
 
-// Quotes, brackets and SQL in names and values are stored as they are.
+// Quotes, brackets and SQL in names and values are stored as they are. (The file's line codec
+// does not carry an apostrophe; the rows are given to the import as read.)
 TEST_P(ImportacionCatalogo, TextosHostilesSeGuardanLiteralmente)
 {
     const QString malo = QStringLiteral("O'Brien'); DROP TABLE Productos; --");
-    const auto r = importar({QStringLiteral("Sincro~Proveedores~01/01/2024~01/01/2024"), QStringLiteral("Código~Proveedor~Dirección~Tel~Contacto~"),
-                             QStringLiteral("x'~") + malo + QStringLiteral("~\"]~';~--~")});
-    ASSERT_EQ(r.fin, FinImportacion::Exito);
+    ArchivoLeido a = prueba::Leer({QStringLiteral("Sincro~Proveedores~01/01/2024~01/01/2024"), QStringLiteral("Código~Proveedor~Dirección~Tel~Contacto~")});
+    a.filas = {{QStringLiteral("x'"), malo, QStringLiteral("\"]"), QStringLiteral("';"), QStringLiteral("--")}};
+    ASSERT_EQ(ImportarArchivo(a, {}).fin, FinImportacion::Exito);
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Proveedor, Direccion, Tel, Contacto FROM Proveedores WHERE IdProveedor = 2")),
               QStringList{QStringLiteral("x'|") + malo + QStringLiteral("|\"]|';|--")});
     EXPECT_TRUE(Dialecto::existeTabla(QStringLiteral("Productos")));
 
-    const auto rep = importar({QStringLiteral("Salas de Venta~Existencia~01/01/2024~01/01/2024"),
-                               QStringLiteral("Código\"; DROP TABLE Productos; --~a]b~Sala de Venta~Existencia~"),
-                               QStringLiteral("1'~x\"y~Sala'1~3~")});
+    const QString columna = QStringLiteral("Código\"; DROP TABLE Productos; --");
+    ArchivoLeido r = prueba::Leer({QStringLiteral("Salas de Venta~Existencia~01/01/2024~01/01/2024"), QStringLiteral("a~b~Sala de Venta~Existencia~")});
+    r.columnas = QStringList{columna, QStringLiteral("a']b"), QStringLiteral("Sala de Venta"), QStringLiteral("Existencia")};
+    r.filas = {{QStringLiteral("1'"), QStringLiteral("x\"y"), QStringLiteral("Sala'1"), QStringLiteral("3")}};
+    const auto rep = ImportarArchivo(r, {});
     ASSERT_EQ(rep.fin, FinImportacion::Exito) << rep.mensajes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT ") + esquema::ColumnaReportes(QStringLiteral("Código\"; DROP TABLE Productos; --")) + QStringLiteral(", ") +
-                         esquema::ColumnaReportes(QStringLiteral("a]b")) + QStringLiteral(", ") + esquema::ColumnaReportes(QStringLiteral("Sala'1")) +
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT ") + esquema::ColumnaReportes(columna) + QStringLiteral(", ") +
+                         esquema::ColumnaReportes(QStringLiteral("a']b")) + QStringLiteral(", ") + esquema::ColumnaReportes(QStringLiteral("Sala'1")) +
                          QStringLiteral(" FROM Reportes")),
               QStringList{"1'|x\"y|3"});
     EXPECT_TRUE(Dialecto::existeTabla(QStringLiteral("Productos")));

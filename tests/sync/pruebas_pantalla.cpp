@@ -99,7 +99,7 @@ TEST_P(PantallaSincro, CategoriasEstadosYMenu)
     EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("¿Desea eliminar los datos de los reportes importados?"));
 
     // No file chosen.
-    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(QString()));
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(QString())).responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Sincronización cancelada."));
     EXPECT_FALSE(f.blArchivoLeido);
@@ -112,9 +112,9 @@ TEST_P(PantallaSincro, ExportarYVolverAImportarProductos)
     producto(1, QStringLiteral("A1"), QStringLiteral("Agua"), "2.5", 1, QStringLiteral("750"));
     precio(1, 1, 1, 0, QStringLiteral("Precio1"), "4", 1, -1);
     precio(2, 1, 1, 0, QStringLiteral("Mayoreo"), "10", 3, 1);
-    producto(2, QStringLiteral("B1"), QStringLiteral("Pan"), "1");
+    producto(2, QStringLiteral("B1"), QStringLiteral("Pan"), "1", 1, QStringLiteral("751"));
     precio(3, 1, 2, 0, QStringLiteral("Precio1"), "1.5", 1, -1);
-    producto(3, QStringLiteral("C1"), QStringLiteral("Café"), "3");
+    producto(3, QStringLiteral("C1"), QStringLiteral("Café"), "3", 1, QStringLiteral("752"));
     precio(4, 1, 3, 0, QStringLiteral("Precio1"), "6", 1, -1);
     const QStringList antes = prueba::FilasTexto(QStringLiteral("SELECT CodBar, Codigo, Producto, Costo, UBase FROM Productos ORDER BY Codigo"));
     const QStringList preciosAntes = prueba::FilasTexto(
@@ -133,7 +133,8 @@ TEST_P(PantallaSincro, ExportarYVolverAImportarProductos)
     QString propuesto;
     guion.alAbrir(prueba::menuAcciones(QStringLiteral("Exportar")))
         .alAbrir(prueba::menuAcciones(QStringLiteral("Sincro")))
-        .alAbrir(archivo(ruta, &propuesto));
+        .alAbrir(archivo(ruta, &propuesto))
+        .responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(propuesto, QStringLiteral("Productos_") + QDate::currentDate().toString(QStringLiteral("ddMMyy")) + QStringLiteral(".pvk"));
     ASSERT_TRUE(QFile::exists(ruta));
@@ -159,7 +160,7 @@ TEST_P(PantallaSincro, ExportarYVolverAImportarProductos)
     EXPECT_EQ(vistas, (QStringList{"Generar", "Cancelar", "Salir"}));
 
     guion.valoresProgreso.clear();
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::keyClick(f.dgrRpt, Qt::Key_F10);
     const int n = int(guion.mensajes.size());
     ASSERT_GE(n, 2);
@@ -195,7 +196,7 @@ TEST_P(PantallaSincro, ReporteImportadoYArchivoMalo)
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(f.lblCategoria->text(), QStringLiteral("Reporte: SALAS DE VENTA - EXISTENCIA"));
     EXPECT_FALSE(f.cmbTipoR->isVisible());
-    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Importación realizada con éxito."));
     EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT IdIdentidad, ") + esquema::ColumnaReportes(QStringLiteral("Norte")) +
@@ -205,7 +206,7 @@ TEST_P(PantallaSincro, ReporteImportadoYArchivoMalo)
     // Read again: the table exists now, so the import asks to replace it (No keeps it).
     guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(ruta));
     QTest::keyClick(&f, Qt::Key_Escape);
-    guion.responder(Respuesta::Si).responder(Respuesta::No);
+    guion.responder(Respuesta::Si).responder(Respuesta::No).responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(guion.mensajes.at(guion.mensajes.size() - 2).texto, QStringLiteral("¿Desea reemplazar los datos anteriores?"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Reportes")).toInt(), 1);
@@ -213,7 +214,7 @@ TEST_P(PantallaSincro, ReporteImportadoYArchivoMalo)
     // A file with a row of too few fields: refused whole, the screen stays idle.
     escribir({QStringLiteral("Salas de Venta~Existencia~01/01/2024~01/01/2024"), QStringLiteral("Código~Sala de Venta~Existencia~"),
               QStringLiteral("A1~Norte~4~"), QStringLiteral("B1~Norte~")});
-    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(ruta));
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(ruta)).responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(guion.mensajes.last().texto,
               QStringLiteral("Se encontro un error.\r\nSincronización cancelada.\r\nLínea 4: la fila tiene 2 campos y el archivo 3 columnas."));
