@@ -206,6 +206,11 @@ private:
 
     void precio(Precio p, bool predBaseCualquierCliente = false)
     {
+        // An item this import created has only the prices this import gave it: no lookup needed.
+        if (p.tipo != 2 && p.derivado == 0 && nuevos_.contains(p.proSer)) {
+            precioNuevo(p);
+            return;
+        }
         const int id = buscar(q("SELECT IdPrecio FROM Precios WHERE IdProSer = ? AND Descripcion = ? AND IdTipo = ? AND IdDerivado = ? "
                                 "AND IdTipoC = ? ORDER BY IdPrecio"),
                               {p.proSer, p.nombre, p.tipo, p.derivado, p.tipoC});
@@ -226,6 +231,28 @@ private:
             ejecutar(q("UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"),
                      {p.precio->aVariant(), p.tipoP, p.pred, p.cMin, p.tipoC, id});
         }
+        nombrePrecio(p.nombre);
+    }
+
+    void precioNuevo(Precio p)
+    {
+        const auto clave = std::make_tuple(p.proSer, p.tipo, p.tipoC, p.nombre);
+        if (p.tipoP == 3) {
+            auto base = predeterminados_.find(std::make_tuple(p.proSer, p.tipo, p.tipoC));
+            p.pred = base == predeterminados_.end() ? 0 : base->second;
+        }
+        auto it = preciosNuevos_.find(clave);
+        if (it == preciosNuevos_.end()) {
+            const int id = claves_.insertar(q("Precios"), q("IdPrecio"), kColumnasPrecio,
+                                            {p.tipo, p.proSer, 0, p.tipoC, p.nombre, p.precio.value_or(Dinero()).aVariant(), p.tipoP,
+                                             p.cMinNuevo, p.pred, 1, 0});
+            it = preciosNuevos_.emplace(clave, id).first;
+        } else if (p.precio) {
+            ejecutar(q("UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"),
+                     {p.precio->aVariant(), p.tipoP, p.pred, p.cMin, p.tipoC, it->second});
+        }
+        // The first predetermined price of a client type is the base a discount finds.
+        if (p.pred == -1) predeterminados_.emplace(std::make_tuple(p.proSer, p.tipo, p.tipoC), it->second);
         nombrePrecio(p.nombre);
     }
 
@@ -297,6 +324,7 @@ private:
                 vals << idProveedor;
             }
             id = claves_.insertar(q("Productos"), q("IdProducto"), cols, vals);
+            nuevos_.insert(id);
         } else if (escritos_.find(id) == escritos_.end() || escritos_.at(id) != escrito) {
             QString sql = q("UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ?, IdTipo = ?");
             QVariantList vals{nombre, codigo, codBar, descripcion, idFamilia, idMarca, tipo};
@@ -536,6 +564,9 @@ private:
     std::map<std::pair<QString, QString>, std::pair<int, int>> productos_;
     std::map<int, std::tuple<QString, QString, QString, double, qint64, QString, int, int, int, QString, int>> escritos_;
     QSet<int> combosBorrados_;
+    QSet<int> nuevos_; ///< products this import created
+    std::map<std::tuple<int, int, int, QString>, int> preciosNuevos_;
+    std::map<std::tuple<int, int, int>, int> predeterminados_;
 };
 
 } // namespace
