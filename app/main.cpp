@@ -14,6 +14,7 @@
 #include "stock/PantallasIngresos.h"
 #include "stock/PantallasConciliacion.h"
 #include "stock/PantallasTraspasos.h"
+#include "sync/PantallasSincronizacion.h"
 #include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     zelbo::reportes::RegistrarPantallasReportes();
     zelbo::reportes::RegistrarReportes();
     zelbo::config::RegistrarPantallasConfig();
+    zelbo::sincro::RegistrarPantallasSincronizacion();
     zelbo::ruta::RegistrarPantallasRuta();
     zelbo::taller::RegistrarPantallasTaller();
     zelbo::InstalarRenderizadorPlantilla();

@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "search/Precios.h"
 #include "search/PreferenciasLista.h"
+#include "search/PrecioLista.h"
 #include "search/ResolverPrecio.h"
 
 #include <map>
@@ -128,19 +129,9 @@ std::vector<FilaPrecioLista> leerPrecios(const QString& condicion, const QVarian
     return r;
 }
 
-// The amount a price row stands for. `descuentos`: a discount row is worked out from its base
-// (else it shows no price). With the cents rule a computed price goes up to the next five cents
-// and a fixed one is only cut to two decimals.
 std::optional<Dinero> precioDe(const FilaPrecioLista& f, bool descuentos, lista::FormulasPrecio& formulas)
 {
-    const int tipo = f.guardado.tipoP;
-    if (tipo != 1 && tipo != 2 && !(descuentos && tipo == 3)) return std::nullopt;
-    lista::ReglasResolucion reglas;
-    reglas.costo = f.costo.aDouble();
-    reglas.noCentavos = blNoCentavos;
-    const lista::PrecioResuelto r = lista::ResolverPrecio(f.guardado, reglas, formulas);
-    if (tipo == 1 && blNoCentavos) return Dinero::desdeDiezmilesimas(r.precio.diezmilesimas() / 100 * 100);
-    return r.precio;
+    return lista::PrecioDeLista(f.guardado, f.costo, blNoCentavos, descuentos, formulas);
 }
 
 QVariant tipoTexto(int tipoP, bool descuentos)

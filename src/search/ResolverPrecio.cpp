@@ -1,4 +1,5 @@
 #include "search/ResolverPrecio.h"
+#include "search/PrecioLista.h"
 
 #include "core/mdlPrincipal.h"
 
@@ -93,6 +94,19 @@ PrecioResuelto ResolverPrecio(const PrecioGuardado& fila, const ReglasResolucion
         break;
     }
     return r;
+}
+
+std::optional<Dinero> PrecioDeLista(const PrecioGuardado& fila, Dinero costo, bool noCentavos, bool descuentos,
+                                    FormulasPrecio& formulas)
+{
+    const int tipo = fila.tipoP;
+    if (tipo != 1 && tipo != 2 && !(descuentos && tipo == 3)) return std::nullopt;
+    ReglasResolucion reglas;
+    reglas.costo = costo.aDouble();
+    reglas.noCentavos = noCentavos;
+    const PrecioResuelto r = ResolverPrecio(fila, reglas, formulas);
+    if (tipo == 1 && noCentavos) return Dinero::desdeDiezmilesimas(r.precio.diezmilesimas() / 100 * 100);
+    return r.precio;
 }
 
 } // namespace zelbo::lista

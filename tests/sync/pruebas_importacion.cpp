@@ -1,0 +1,236 @@
+// Import of catalogue and report files: one transaction per file, rows refused with their
+// messages and nothing kept, and file text that only ever travels as bound values.
+
+#include "PruebaSincro.h"
+
+#include "schema/Esquema.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelbo;
+using namespace zelbo::sincro;
+using prueba::FilasTexto;
+
+namespace {
+
+const QString kProd = QStringLiteral("Sincro~Productos~01/01/2024~01/01/2024");
+const QString kColsProd = QStringLiteral(
+    "Código de Barras~Código~Producto~Familia~Marca~Descripción~UBase~Costo~Tipo Precio~Precio~Nombre Precio~CMin~Pred~Cliente~Proveedor~VR~Tipo~");
+
+} // namespace
+
+using ImportacionCatalogo = prueba::PruebaSincro;
+
+// New family, brand, supplier and client type; a product of two prices whose discount refers to
+// the predetermined one; a price name added once.
+TEST_P(ImportacionCatalogo, ProductosNuevos)
+{
+    const auto r = importar({kProd, kColsProd,
+                             QStringLiteral("111~N1~Nuevo~Lácteos~Vaca~leche~6~3.25~Directo~5.5~Precio1~1~x~Mayorista~Lechera~7~CB~"),
+                             QStringLiteral("111~N1~Nuevo~Lácteos~Vaca~leche~6~3.25~%Descuento~10~Oferta~2~o~Mayorista~Lechera~7~CB~"),
+                             QStringLiteral("111~N1~Nuevo~Lácteos~Vaca~leche~6~3.25~Directo~6~Precio1~1~x~General~Lechera~7~CB~")},
+                            true);
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT p.IdTipo, f.Familia, m.Marca, p.Codigo, p.Producto, p.CodBar, p.Costo, p.UBase, p.Valor1, "
+                                        "v.Proveedor, v.Codigo, v.Estado FROM Productos p JOIN Familias f ON f.IdFamilia = p.IdFamilia "
+                                        "JOIN Marcas m ON m.IdMarca = p.IdMarca JOIN Proveedores v ON v.IdProveedor = p.IdProveedor")),
+              QStringList{"3|Lácteos|Vaca|N1|Nuevo|111|3.25|6|7|Lechera|-|1"});
+    // A price is one per item, name, kind and client type: the General "Precio1" stays apart.
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT p.IdPrecio, p.IdTipo, t.Cliente, t.Estado, p.Descripcion, p.Precio, p.TipoP, p.CMinima, p.Pred "
+                                        "FROM Precios p JOIN TipoClientes t ON t.IdTipoC = p.IdTipoC ORDER BY p.IdPrecio")),
+              (QStringList{"1|3|Mayorista|0|Precio1|5.5|1|1|-1", "2|3|Mayorista|0|Oferta|10|3|2|1", "3|3|General|1|Precio1|6|1|1|-1"}));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Descripcion FROM PreciosDescrip ORDER BY Descripcion")), (QStringList{"Oferta", "Precio1"}));
+}
+
+// An existing product found by its barcode keeps what the file does not carry: its Valor1
+// without "VR", its kind without the combo column, its prices without "Precio", its cost
+// without "Costo".
+TEST_P(ImportacionCatalogo, ProductoExistenteConservaLoQueNoViene)
+{
+    producto(7, QStringLiteral("VIEJO"), QStringLiteral("Viejo"), "4", 4, QStringLiteral("999"));
+    EjecutarSql(QStringLiteral("UPDATE Productos SET Valor1 = '3' WHERE IdProducto = 7"));
+    precio(1, 4, 7, 0, QStringLiteral("Precio1"), "9", 1, -1);
+    const auto r = importar({kProd, QStringLiteral("Código de Barras~Código~Producto~Familia~Marca~Descripción~UBase~Tipo Precio~Nombre Precio~CMin~Pred~Cliente~Tipo~"),
+                             QStringLiteral("999~NUEVO~Renombrado~Bebidas~Sol~d~2~Directo~Precio1~5~x~General~PD~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Valor1 FROM Productos")),
+              QStringList{"7|4|NUEVO|Renombrado|4|2|3"});
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdPrecio, Precio, CMinima FROM Precios")), QStringList{"1|9|0"});
+}
+
+// Empty codes and barcodes match nothing: a row without them is a product of its own.
+TEST_P(ImportacionCatalogo, CodigosVaciosNoCoinciden)
+{
+    producto(7, QString(), QStringLiteral("Sin código"), "4");
+    const auto r = importar({kProd, kColsProd, QStringLiteral("~~Otro~Bebidas~Sol~d~1~2~Directo~3~Precio1~0~x~General~Distribuidora~0~PD~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Producto FROM Productos ORDER BY IdProducto")), (QStringList{"7|Sin código", "8|Otro"}));
+}
+
+// A changed distributor cost leaves the fixed prices as they are; a product missing here is
+// created with the list price as its cost and a price "Precio1" of 0.
+TEST_P(ImportacionCatalogo, Distribuidores)
+{
+    producto(7, QStringLiteral("D1"), QStringLiteral("Dulce"), "4");
+    precio(1, 1, 7, 0, QStringLiteral("Precio1"), "9", 1, -1);
+    const auto r = importar({QStringLiteral("Sincro~Distribuidores~01/01/2024~01/01/2024"),
+                             QStringLiteral("Código de Barras~Código~Producto~Familia~Marca~Descripción~Precio~Nombre Precio~Cliente~"),
+                             QStringLiteral("~D1~Dulce~Bebidas~Sol~d~5.5~Precio1~General~"),
+                             QStringLiteral("~D2~Otro~Bebidas~Sol~d~7~Precio1~General~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Codigo, Costo, UBase FROM Productos ORDER BY IdProducto")),
+              (QStringList{"7|D1|5.5|1", "8|D2|7|1"}));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProSer, Descripcion, Precio, TipoP, Pred, IdTipoC FROM Precios ORDER BY IdPrecio")),
+              (QStringList{"7|Precio1|9|1|-1|1", "8|Precio1|0|1|-1|1"}));
+}
+
+// A row naming a base product this site lacks refuses the whole file: one message, the rows
+// before it gone too.
+TEST_P(ImportacionCatalogo, DerivadoSinProductoBaseNoDejaNada)
+{
+    producto(7, QStringLiteral("A1"), QStringLiteral("Agua"), "4");
+    const QString cols = QStringLiteral("Código Producto~Producto~Código de Barras~Código~Derivado~Descripción~UBase~Costo~Tipo Precio~Precio~Nombre Precio~CMin~Pred~Cliente~VR~");
+    QStringList lineas{QStringLiteral("Sincro~Derivados~01/01/2024~01/01/2024"), cols};
+    for (int i = 1; i <= 4; ++i)
+        lineas << QStringLiteral("A1~Agua~~A1-%1~Agua %1~~%1~4~Directo~%1~Precio1~0~x~Nuevo tipo~1~").arg(i);
+    lineas << QStringLiteral("X9~Falta~~X9-1~Falta uno~~1~4~Directo~1~Precio1~0~x~General~~");
+    const auto r = importar(lineas);
+    EXPECT_EQ(r.fin, FinImportacion::Rechazado);
+    EXPECT_EQ(r.mensajes, QStringList{"No se encuentra el Producto Base: \rFalta\res necesario sicronizar los productos."});
+    for (const char* t : {"Derivados", "Precios", "PreciosDescrip"})
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(t)).toInt(), 0) << t;
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM TipoClientes")).toInt(), 1);
+
+    // The same rows without the bad one: presentations with their prices, the minimum quantity
+    // of a new presentation price 0.
+    lineas.removeLast();
+    ASSERT_EQ(importar(lineas).fin, FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT d.IdProducto, d.Codigo, d.Cantidad, d.Valor1, p.Precio, p.CMinima FROM Derivados d "
+                                        "JOIN Precios p ON p.IdDerivado = d.IdDerivado WHERE d.Codigo = 'A1-2'")),
+              QStringList{"7|A1-2|2|1|2|0"});
+}
+
+// The details of a combo are replaced as a whole; a row whose combo and component both are
+// missing says both, the combo first.
+TEST_P(ImportacionCatalogo, DetalleCombo)
+{
+    producto(2, QStringLiteral("C1"), QStringLiteral("Combo"), "0", 3);
+    precio(1, 3, 2, 0, QStringLiteral("Precio1"), "20", 1, -1);
+    producto(3, QStringLiteral("A1"), QStringLiteral("Agua"), "1");
+    precio(2, 1, 3, 0, QStringLiteral("Grande"), "3", 1, -1);
+    EjecutarSql(QStringLiteral("INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Descripcion, Costo, Estado) VALUES (4, 2, 'S1', 'Servir', '', 0, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) VALUES (2, 1, 9, 1, 0, 5, 0, 1)"));
+    const QString enc = QStringLiteral("Sincro~DetalleCombo~01/01/2024~01/01/2024");
+    const QString cols = QStringLiteral("Código Base~Producto Base~Código~Producto~Cantidad~Precio~Orden~Tipo~");
+    auto r = importar({enc, cols, QStringLiteral("C1~Combo~A1~Agua~2~Grande~1~PD~"), QStringLiteral("C1~Combo~S1~Servir~1~~2~~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden FROM DetalleCombo ORDER BY Orden")),
+              (QStringList{"2|1|3|1|0|2|2|1", "2|1|4|2|0|1|0|2"}));
+
+    r = importar({enc, cols, QStringLiteral("C1~Combo~A1~Agua~1~~1~PD~"), QStringLiteral("Z9~Sin combo~Q1~Sin parte~1~~1~PD~")});
+    EXPECT_EQ(r.fin, FinImportacion::Rechazado);
+    EXPECT_EQ(r.mensajes, (QStringList{"No se encuentra el Combo: \rSin combo\res necesario sicronizar los productos.",
+                                       "No se encuentra el Producto: \rSin parte\res necesario sicronizar los productos."}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleCombo")).toInt(), 2);
+}
+
+TEST_P(ImportacionCatalogo, ServiciosClientesYProveedores)
+{
+    const auto s = importar({QStringLiteral("Sincro~Servicios~01/01/2024~01/01/2024"),
+                             QStringLiteral("Código~Servicio~Descripción~Costo~Tipo Precio~Precio~Nombre Precio~CMin~Pred~Cliente~"),
+                             QStringLiteral("S1~Lavado~auto~1.5~%Descuento~10~Oferta~2~o~General~"),
+                             QStringLiteral("S1~Lavado~auto~1.5~Directo~40~Precio1~1~x~General~")});
+    ASSERT_EQ(s.fin, FinImportacion::Exito);
+    // A discount before its service's predetermined price finds no base.
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProSer, IdTipo, Descripcion, Precio, TipoP, CMinima, Pred FROM Precios ORDER BY IdPrecio")),
+              (QStringList{"1|2|Oferta|10|3|2|0", "1|2|Precio1|40|1|1|-1"}));
+
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Direccion, Nit, Tel, Estado, CreditoMax, NDias, Codigo) "
+                               "VALUES (3, 1, 'Ana', 'Paz', '', 'C/F', '', 1, 0, 0, ''), (-1, 1, 'Ruta', 'Uno', '', '77', '', 1, 0, 0, '')"));
+    const auto c = importar({QStringLiteral("Sincro~Clientes~01/01/2024~01/01/2024"),
+                             QStringLiteral("Código~Nombres~Apellidos~Dirección~Tel~Nit~Cliente~Crédito máximo~Dias crédito~"),
+                             QStringLiteral("K1~Ana~Paz~Zona 2~555~C/F~Mayorista~~~"), QStringLiteral("K2~Beto~Ruiz~~~77~General~50~15~"),
+                             QStringLiteral("K3~Otro~Nit~~~C/F~General~~~")});
+    ASSERT_EQ(c.fin, FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdCliente, IdTipoC, Nombres, Direccion, Nit, CreditoMax, NDias, Codigo FROM Clientes ORDER BY IdCliente")),
+              (QStringList{"-1|1|Ruta||77|0|0|", "1|1|CONSUMIDOR FINAL||C/F|0|0|1", "3|1|Ana|Zona 2|C/F|0|0|K1", "4|1|Beto||77|50|15|K2",
+                           "5|1|Otro||C/F|0|0|K3"}));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Cliente, Estado FROM TipoClientes WHERE IdTipoC > 1")), QStringList{"Mayorista|0"});
+
+    const auto p = importar({QStringLiteral("Sincro~Proveedores~01/01/2024~01/01/2024"), QStringLiteral("Código~Proveedor~Dirección~Tel~Contacto~"),
+                             QStringLiteral("P9~Distribuidora~Nueva~1~Eva~"), QStringLiteral("P8~Otra~~~~")});
+    ASSERT_EQ(p.fin, FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProveedor, Codigo, Proveedor, Direccion, Estado FROM Proveedores ORDER BY IdProveedor")),
+              (QStringList{"1|P9|Distribuidora|Nueva|1", "2|P8|Otra||1"}));
+}
+
+// A column the category needs, missing from the file, is an error that keeps nothing.
+TEST_P(ImportacionCatalogo, ColumnaFaltanteEsError)
+{
+    const auto r = importar({QStringLiteral("Sincro~Servicios~01/01/2024~01/01/2024"), QStringLiteral("Código~Servicio~Descripción~"),
+                             QStringLiteral("S1~Lavado~auto~")});
+    EXPECT_EQ(r.fin, FinImportacion::Error);
+    EXPECT_EQ(r.mensajes, QStringList{"Falta la columna \"Costo\" en el archivo."});
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Servicios")).toInt(), 0);
+}
+
+// Quotes, brackets and SQL in names and values are stored as they are. (The file's line codec
+// does not carry an apostrophe; the rows are given to the import as read.)
+TEST_P(ImportacionCatalogo, TextosHostilesSeGuardanLiteralmente)
+{
+    const QString malo = QStringLiteral("O'Brien'); DROP TABLE Productos; --");
+    ArchivoLeido a = prueba::Leer({QStringLiteral("Sincro~Proveedores~01/01/2024~01/01/2024"), QStringLiteral("Código~Proveedor~Dirección~Tel~Contacto~")});
+    a.filas = {{QStringLiteral("x'"), malo, QStringLiteral("\"]"), QStringLiteral("';"), QStringLiteral("--")}};
+    ASSERT_EQ(ImportarArchivo(a, {}).fin, FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Proveedor, Direccion, Tel, Contacto FROM Proveedores WHERE IdProveedor = 2")),
+              QStringList{QStringLiteral("x'|") + malo + QStringLiteral("|\"]|';|--")});
+    EXPECT_TRUE(Dialecto::existeTabla(QStringLiteral("Productos")));
+
+    const QString columna = QStringLiteral("Código\"; DROP TABLE Productos; --");
+    ArchivoLeido r = prueba::Leer({QStringLiteral("Salas de Venta~Existencia~01/01/2024~01/01/2024"), QStringLiteral("a~b~Sala de Venta~Existencia~")});
+    r.columnas = QStringList{columna, QStringLiteral("a']b"), QStringLiteral("Sala de Venta"), QStringLiteral("Existencia")};
+    r.filas = {{QStringLiteral("1'"), QStringLiteral("x\"y"), QStringLiteral("Sala'1"), QStringLiteral("3")}};
+    const auto rep = ImportarArchivo(r, {});
+    ASSERT_EQ(rep.fin, FinImportacion::Exito) << rep.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT ") + esquema::ColumnaReportes(columna) + QStringLiteral(", ") +
+                         esquema::ColumnaReportes(QStringLiteral("a']b")) + QStringLiteral(", ") + esquema::ColumnaReportes(QStringLiteral("Sala'1")) +
+                         QStringLiteral(" FROM Reportes")),
+              QStringList{"1'|x\"y|3"});
+    EXPECT_TRUE(Dialecto::existeTabla(QStringLiteral("Productos")));
+}
+
+// The stock of two sites' rooms side by side: a product both report gets both rooms' columns
+// in one row; one only the second reports gets its own row.
+TEST_P(ImportacionCatalogo, ExistenciasDeDosSitios)
+{
+    const QString enc = QStringLiteral("Salas de Venta~Existencia~01/01/2024~01/01/2024");
+    const QString cols = QStringLiteral("Código~Producto~Sala de Venta~Existencia~");
+    OpcionesImportacion o;
+    ASSERT_EQ(ImportarArchivo(prueba::Leer({enc, cols, QStringLiteral("A1~Agua~Central~5~"), QStringLiteral("B1~Pan~Central~2~"),
+                                            QStringLiteral("A1~Agua~Anexo~1~")}),
+                              o).fin,
+              FinImportacion::Exito);
+    ASSERT_EQ(ImportarArchivo(prueba::Leer({enc, cols, QStringLiteral("A1~Agua~Norte~7~"), QStringLiteral("C1~Sal~Norte~4~")}), o).fin,
+              FinImportacion::Exito);
+    QStringList cols2;
+    for (const char* c : {"Código", "Producto", "Central", "Anexo", "Norte"}) cols2 << esquema::ColumnaReportes(QString::fromUtf8(c));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdIdentidad, ") + cols2.join(QStringLiteral(", ")) + QStringLiteral(" FROM Reportes ORDER BY 2")),
+              (QStringList{"EXISTENCIA|A1|Agua|5|1|7", "EXISTENCIA|B1|Pan|2|NULL|NULL", "EXISTENCIA|C1|Sal|NULL|NULL|4"}));
+    EXPECT_FALSE(esquema::ExisteColumnaReportes(QStringLiteral("Existencia")));
+    EXPECT_FALSE(esquema::ExisteColumnaReportes(QStringLiteral("Sala de Venta")));
+
+    // Replacing starts afresh; another report with equal values keeps its own rows.
+    o.reemplazarReportes = true;
+    ASSERT_EQ(ImportarArchivo(prueba::Leer({QStringLiteral("Bodegas~Kardex~01/01/2024~01/01/2024"), QStringLiteral("Código~Producto~"),
+                                            QStringLiteral("A1~Agua~")}),
+                              o).fin,
+              FinImportacion::Exito);
+    o.reemplazarReportes = false;
+    ASSERT_EQ(ImportarArchivo(prueba::Leer({QStringLiteral("Bodegas~Otro~01/01/2024~01/01/2024"), QStringLiteral("Código~Producto~"),
+                                            QStringLiteral("A1~Agua~")}),
+                              o).fin,
+              FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdIdentidad FROM Reportes ORDER BY 1")), (QStringList{"KARDEX", "OTRO"}));
+}
+
+ZELBO_INSTANCIAR_BD(ImportacionCatalogo);
