@@ -21,8 +21,11 @@ if [ ${#faltan[@]} -gt 0 ]; then
   $sudo apt-get install -y -q --no-install-recommends "${faltan[@]}"
 fi
 
-# Cache hits across checkouts in other folders, and across the two builds' shared steps.
+# Cache hits across checkouts in other folders, and across the two builds' shared steps: paths
+# below the checkout are taken relative, and the build folder (hashed by default in builds with
+# debug information) is left out of the key.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake --preset default >/dev/null
 cmake --build --preset default
 
