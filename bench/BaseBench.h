@@ -10,6 +10,8 @@
 #include "schema/Esquema.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QString>
@@ -210,6 +212,33 @@ private:
     QMap<QString, double> tiempos_;
 };
 
+
+/// Stations at once: `procesos` copies of this program on the database of `b`, each given `opcion`,
+/// the engine and the database, and its own number and the count when `numerados`. The
+/// connection is closed while they run and opened again after. Whether every copy ended well,
+/// and the seconds they took together.
+inline std::pair<bool, double> correrProcesos(const char* programa, Motor motor, Base& b, const QString& opcion, int procesos,
+                                              bool numerados, int esperaMs = 600000)
+{
+    const QStringList args{opcion, motor == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"),
+                           motor == Motor::SQLite ? b.datos.archivo : b.datos.esquema};
+    CerrarConexion();
+    QElapsedTimer reloj;
+    reloj.start();
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    for (int i = 0; i < procesos; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QString::fromLocal8Bit(programa),
+                 numerados ? args + QStringList{QString::number(i), QString::number(procesos)} : args);
+        hijos.push_back(std::move(p));
+    }
+    bool bien = true;
+    for (auto& p : hijos) bien = p->waitForFinished(esperaMs) && p->exitCode() == 0 && bien;
+    const double segundos = double(reloj.elapsed()) / 1000;
+    AbrirConexion(b.datos);
+    return {bien, segundos};
+}
 
 /// The main of a benchmark that opens screens: an offscreen application, then every benchmark.
 inline int correrConPantallas(int argc, char** argv)

@@ -24,6 +24,8 @@ constexpr int kVentas = 1000;
 void sembrar()
 {
     EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"));
+    // A new database holds its own "Factura"; the run numbers one of its own making.
+    EjecutarSql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 0, 0)"));
     EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja', 0, 1)"));
     const QDate hoy = QDate::currentDate();
@@ -91,23 +93,7 @@ void concurrencia(const char* programa, Motor motor, int desks)
     if (!bench::abrirBase(motor, b)) return;
     bench::sesionBase(b);
     sembrar();
-    const QStringList args{motor == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"),
-                           motor == Motor::SQLite ? b.datos.archivo : b.datos.esquema};
-    CerrarConexion();
-    QElapsedTimer reloj;
-    reloj.start();
-    std::vector<std::unique_ptr<QProcess>> procesos;
-    for (int i = 0; i < desks; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QString::fromLocal8Bit(programa),
-                 QStringList{QStringLiteral("--caja")} + args + QStringList{QString::number(i), QString::number(desks)});
-        procesos.push_back(std::move(p));
-    }
-    bool bien = true;
-    for (auto& p : procesos) bien = p->waitForFinished(600000) && p->exitCode() == 0 && bien;
-    const double segundos = double(reloj.elapsed()) / 1000;
-    AbrirConexion(b.datos);
+    const auto [bien, segundos] = bench::correrProcesos(programa, motor, b, QStringLiteral("--caja"), desks, true);
     const int cobradas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 1 AND IdDocRg = 2")).toInt();
     const int esperando = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 3")).toInt();
     const int distintos = ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")).toInt();

@@ -30,6 +30,8 @@ void sembrar(int productos)
 {
     EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Sala', 2, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01'), (3, 'B', '2025-01-01')"));
+    // A new database holds its own "Factura"; the run numbers one of its own making.
+    EjecutarSql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
     EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja', 0, 1)"));
     for (int p = 1; p <= productos; ++p) {
@@ -196,22 +198,7 @@ void concurrencia(const char* programa, Motor motor)
     if (!bench::abrirBase(motor, b)) return;
     bench::sesionBase(b);
     sembrar(3);
-    const QStringList args{motor == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"),
-                           motor == Motor::SQLite ? b.datos.archivo : b.datos.esquema};
-    CerrarConexion();
-    QElapsedTimer reloj;
-    reloj.start();
-    std::vector<std::unique_ptr<QProcess>> procesos;
-    for (int i = 0; i < kProcesos; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QString::fromLocal8Bit(programa), QStringList{QStringLiteral("--hijo")} + args);
-        procesos.push_back(std::move(p));
-    }
-    bool bien = true;
-    for (auto& p : procesos) bien = p->waitForFinished(300000) && p->exitCode() == 0 && bien;
-    const double segundos = double(reloj.elapsed()) / 1000;
-    AbrirConexion(b.datos);
+    const auto [bien, segundos] = bench::correrProcesos(programa, motor, b, QStringLiteral("--hijo"), kProcesos, false, 300000);
     const int total = kProcesos * kVentasPorProceso;
     const int ventas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 1")).toInt();
     const int numeros = ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE Estado = 1 AND IdDocRg = 2")).toInt();

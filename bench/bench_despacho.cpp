@@ -86,23 +86,7 @@ void concurrencia(const char* programa, Motor motor, int procesos)
     if (!bench::abrirBase(motor, b)) return;
     bench::sesionBase(b);
     sembrar();
-    const QStringList args{motor == Motor::SQLite ? QStringLiteral("sqlite") : QStringLiteral("pg"),
-                           motor == Motor::SQLite ? b.datos.archivo : b.datos.esquema};
-    CerrarConexion();
-    QElapsedTimer reloj;
-    reloj.start();
-    std::vector<std::unique_ptr<QProcess>> hijos;
-    for (int i = 0; i < procesos; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
-        p->start(QString::fromLocal8Bit(programa),
-                 QStringList{QStringLiteral("--despacho")} + args + QStringList{QString::number(i), QString::number(procesos)});
-        hijos.push_back(std::move(p));
-    }
-    bool bien = true;
-    for (auto& p : hijos) bien = p->waitForFinished(600000) && p->exitCode() == 0 && bien;
-    const double segundos = double(reloj.elapsed()) / 1000;
-    AbrirConexion(b.datos);
+    const auto [bien, segundos] = bench::correrProcesos(programa, motor, b, QStringLiteral("--despacho"), procesos, true);
     const int despachadas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta WHERE Estado = 1 AND IdDocRg = 5")).toInt();
     const int esperando = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta WHERE Estado = 3")).toInt();
     const int distintos = ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM MovPVenta WHERE IdDocRg = 5")).toInt();
