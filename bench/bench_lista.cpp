@@ -155,6 +155,10 @@ void teclearLista(benchmark::State& state, Motor motor)
     frmLista& f = *lista;
     f.show();
     QCoreApplication::processEvents();
+    // A person reads the list before the first key: a third of a second, events running.
+    QElapsedTimer pausa;
+    pausa.start();
+    while (pausa.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
     const QString escrito = QStringLiteral("guantes de lá");
     const auto pulsar = [celda](Qt::Key k, const QString& t) {
