@@ -163,10 +163,9 @@ frmCuadreVendedor::frmCuadreVendedor(QWidget* padre) : MarcoDocumento(QStringLit
     Preparar();
     PonerNombreEmpresa();
 
-    CargarDocumentosRg();
     stArchivoFormato = LeerRegistro(QStringLiteral("Quib"), 3, kCaption);
     chkQuib->setText(QFileInfo(stArchivoFormato).fileName());
-    LimpiarCuadre();
+    LimpiarCuadre(true);
 }
 
 int frmCuadreVendedor::idVendedor() const
@@ -208,21 +207,28 @@ void frmCuadreVendedor::CargarDestinos()
     }
 }
 
-void frmCuadreVendedor::LimpiarCuadre()
+void frmCuadreVendedor::LimpiarCuadre(bool documentos)
 {
     {
         const QSignalBlocker a(dtpFecha), b(dtpFecha2);
         dtpFecha->setDate(QDate::currentDate());
         dtpFecha2->setDate(QDate::currentDate());
     }
-    CargarVendedores();
-    CargarDestinos();
     lineas_.clear();
     totales_ = {};
     mostrarLineas();
     txtDiferencia->setText(FormatoNumero(Dinero(), kMonedaCuadre));
     txtVendido->setText(FormatoNumero(Dinero(), kMonedaCuadre));
-    dcbDocRg_Click();
+    try {
+        if (documentos) CargarDocumentosRg();
+        CargarVendedores();
+        CargarDestinos();
+        dcbDocRg_Click();
+    } catch (const ErrorBaseDatos& e) {
+        // Without a seller to choose, nothing half-loaded can be settled.
+        dcbVendedor->clear();
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
 }
 
 void frmCuadreVendedor::dtpFecha2_Change()

@@ -273,11 +273,19 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     Preparar();
     PonerNombreEmpresa();
 
-    CargarVendedores();
-    CargarDocumentosRg();
     stArchivoFormato = LeerRegistro(QStringLiteral("Quib"), 3, kCaption);
     chkQuib->setText(QFileInfo(stArchivoFormato).fileName());
-    LimpiarCuadreMonetario();
+    try {
+        CargarVendedores();
+        CargarDocumentosRg();
+        LimpiarCuadreMonetario();
+    } catch (const ErrorBaseDatos& e) {
+        // The screen opens without a seller to choose, so nothing half-loaded can be posted.
+        cargando_ = false;
+        dcbVendedor->clear();
+        abrirEntrada(false);
+        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+    }
     lblDocumentos_Click(0);
 }
 
