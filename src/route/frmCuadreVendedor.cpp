@@ -6,6 +6,7 @@
 #include "core/Registro.h"
 #include "route/ImpresionRuta.h"
 #include "route/PosteoCuadre.h"
+#include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasRuta.h"
 #include "ui/GridLineas.h"
@@ -138,7 +139,7 @@ frmCuadreVendedor::frmCuadreVendedor(QWidget* padre) : MarcoDocumento(QStringLit
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelar_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
+    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { AtenderErrores([this] { dcbDocRg_Click(); }); });
     connect(dcbVendedor, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
         dtpFecha2_Change();
@@ -219,16 +220,13 @@ void frmCuadreVendedor::LimpiarCuadre(bool documentos)
     mostrarLineas();
     txtDiferencia->setText(FormatoNumero(Dinero(), kMonedaCuadre));
     txtVendido->setText(FormatoNumero(Dinero(), kMonedaCuadre));
-    try {
-        if (documentos) CargarDocumentosRg();
-        CargarVendedores();
-        CargarDestinos();
-        dcbDocRg_Click();
-    } catch (const ErrorBaseDatos& e) {
-        // Without a seller to choose, nothing half-loaded can be settled.
-        dcbVendedor->clear();
-        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
-    }
+    if (!AtenderErrores([this, documentos] {
+            if (documentos) CargarDocumentosRg();
+            CargarVendedores();
+            CargarDestinos();
+            dcbDocRg_Click();
+        }))
+        dcbVendedor->clear(); // without a seller to choose, nothing half-loaded can be settled
 }
 
 void frmCuadreVendedor::dtpFecha2_Change()

@@ -289,11 +289,15 @@ TEST_P(PantallaMonetario, ReglasDeLasFilas)
     EXPECT_EQ(f->dia().depositosDia[0].monto, m("123456.78"));
 }
 
-// The database failing while either settlement screen fills its lists on opening: the error is
-// shown, the screen opens with no seller to choose, and clearing it or F10 posts nothing.
-TEST_P(PantallaMonetario, ListasQueFallanAlAbrir)
+// The database failing under the settlement screens: choosing another receipt type, then
+// opening either screen while it fills its lists. The error is shown, the screen opens with no
+// seller to choose, and clearing it or F10 posts nothing.
+TEST_P(PantallaMonetario, BaseQueFallaEnLasListas)
 {
-    sql(MotorActual() == Motor::PostgreSQL ? QStringLiteral("DROP TABLE Vendedores CASCADE") : QStringLiteral("DROP TABLE Vendedores"));
+    const auto borrar = [](const QString& tabla) {
+        sql(QStringLiteral("DROP TABLE ") + tabla + (MotorActual() == Motor::PostgreSQL ? QStringLiteral(" CASCADE") : QString()));
+    };
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (4, 200, 'Recibo B', 5, 1)"));
     const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
     prueba::DialogosGuion guion;
     // Each step answers one message box, which must be the database's error.
@@ -306,6 +310,16 @@ TEST_P(PantallaMonetario, ListasQueFallanAlAbrir)
         EXPECT_EQ(guion.mensajes.last().estilo, Estilo::Critico);
     };
 
+    prueba::ElegirDelMenu("mnuOperacion", "sbmOpCM");
+    frmPagoVentaConsig* f = abierta<frmPagoVentaConsig>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->dcbDocRg->count(), 2);
+    borrar(QStringLiteral("DocumentosRg"));
+    f->dcbDocRg->setFocus();
+    error([f] { tecla(f->dcbDocRg, Qt::Key_Down); });
+    OlvidarPantallas();
+
+    borrar(QStringLiteral("Vendedores"));
     error([] { prueba::ElegirDelMenu("mnuOperacion", "sbmOpCV"); });
     frmCuadreVendedor* g = abierta<frmCuadreVendedor>();
     ASSERT_NE(g, nullptr);
@@ -315,7 +329,7 @@ TEST_P(PantallaMonetario, ListasQueFallanAlAbrir)
     g->close();
 
     error([] { prueba::ElegirDelMenu("mnuOperacion", "sbmOpCM"); });
-    frmPagoVentaConsig* f = abierta<frmPagoVentaConsig>();
+    f = abierta<frmPagoVentaConsig>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->dcbVendedor->count(), 0);
     EXPECT_FALSE(f->btnAceptar->isEnabled());
