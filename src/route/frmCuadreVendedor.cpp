@@ -6,6 +6,7 @@
 #include "core/Registro.h"
 #include "route/ImpresionRuta.h"
 #include "route/PosteoCuadre.h"
+#include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasRuta.h"
 #include "ui/GridLineas.h"
@@ -138,7 +139,7 @@ frmCuadreVendedor::frmCuadreVendedor(QWidget* padre) : MarcoDocumento(QStringLit
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelar_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { Imprimir(); });
-    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
+    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { AtenderErrores([this] { dcbDocRg_Click(); }); });
     connect(dcbVendedor, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
         dtpFecha2_Change();
@@ -163,10 +164,9 @@ frmCuadreVendedor::frmCuadreVendedor(QWidget* padre) : MarcoDocumento(QStringLit
     Preparar();
     PonerNombreEmpresa();
 
-    CargarDocumentosRg();
     stArchivoFormato = LeerRegistro(QStringLiteral("Quib"), 3, kCaption);
     chkQuib->setText(QFileInfo(stArchivoFormato).fileName());
-    LimpiarCuadre();
+    LimpiarCuadre(true);
 }
 
 int frmCuadreVendedor::idVendedor() const
@@ -208,21 +208,25 @@ void frmCuadreVendedor::CargarDestinos()
     }
 }
 
-void frmCuadreVendedor::LimpiarCuadre()
+void frmCuadreVendedor::LimpiarCuadre(bool documentos)
 {
     {
         const QSignalBlocker a(dtpFecha), b(dtpFecha2);
         dtpFecha->setDate(QDate::currentDate());
         dtpFecha2->setDate(QDate::currentDate());
     }
-    CargarVendedores();
-    CargarDestinos();
     lineas_.clear();
     totales_ = {};
     mostrarLineas();
     txtDiferencia->setText(FormatoNumero(Dinero(), kMonedaCuadre));
     txtVendido->setText(FormatoNumero(Dinero(), kMonedaCuadre));
-    dcbDocRg_Click();
+    if (!AtenderErrores([this, documentos] {
+            if (documentos) CargarDocumentosRg();
+            CargarVendedores();
+            CargarDestinos();
+            dcbDocRg_Click();
+        }))
+        dcbVendedor->clear(); // without a seller to choose, nothing half-loaded can be settled
 }
 
 void frmCuadreVendedor::dtpFecha2_Change()

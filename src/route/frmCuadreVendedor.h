@@ -54,7 +54,8 @@ public:
 
     void btnAceptar_Click();
     void btnCancelar_Click();
-    void LimpiarCuadre();
+    /// Back to an empty settlement; `documentos` reloads the document list too (on opening).
+    void LimpiarCuadre(bool documentos = false);
     /// The range guard and the load of the lines (a date or the seller changed).
     void dtpFecha2_Change();
     void MenuAcciones();

@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "posting/PosteoSql.h"
 #include "shell/PantallasMenu.h"
+#include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/EntradasRuta.h"
@@ -240,7 +241,7 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     connect(btnPrint, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
     connect(btnSup, &QPushButton::clicked, this, [this] { btnSup_Click(); });
-    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
+    connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { AtenderErrores([this] { dcbDocRg_Click(); }); });
     connect(dcbVendedor, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
         dtpFechaC_Change();
@@ -273,11 +274,18 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     Preparar();
     PonerNombreEmpresa();
 
-    CargarVendedores();
-    CargarDocumentosRg();
     stArchivoFormato = LeerRegistro(QStringLiteral("Quib"), 3, kCaption);
     chkQuib->setText(QFileInfo(stArchivoFormato).fileName());
-    LimpiarCuadreMonetario();
+    if (!AtenderErrores([this] {
+            CargarVendedores();
+            CargarDocumentosRg();
+            LimpiarCuadreMonetario();
+        })) {
+        // The screen opens without a seller to choose, so nothing half-loaded can be posted.
+        cargando_ = false;
+        dcbVendedor->clear();
+        abrirEntrada(false);
+    }
     lblDocumentos_Click(0);
 }
 
@@ -757,7 +765,8 @@ void frmPagoVentaConsig::btnAceptar_Click()
     lnIdMov = r.idMov;
     dia_.descripcion = c.dia.descripcion;
     btnAceptar->setEnabled(false);
-    dcbDocRg_Click();
+    // Committed: failing to read the next number must not hide the success.
+    AtenderErrores([this] { dcbDocRg_Click(); });
     MostrarMensaje(kCuadreRealizado, Estilo::Informacion);
 }
 

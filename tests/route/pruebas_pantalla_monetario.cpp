@@ -3,7 +3,8 @@
 // read-only from the menu, annulled and offered again; the rows' rules on a loaded day.
 
 #include "MonetarioPrueba.h"
-#include "accounts/ConsultasAnulacion.h"
+#include "accounts/PantallasCuentas.h"
+#include "accounts/frmAnulacionTrans.h"
 #include "route/PantallasRuta.h"
 #include "route/frmCuadreVendedor.h"
 #include "route/frmPagoVentaConsig.h"
@@ -17,6 +18,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <functional>
 
 using namespace zelbo;
 using namespace zelbo::ruta;
@@ -183,9 +186,40 @@ TEST_P(PantallaMonetario, DelCuadreDeProductosAlMonetario)
     tecla(f->txtDescripcion, Qt::Key_F10);
     EXPECT_EQ(guion.mensajes.size(), mensajes);
 
-    // Annulled, the day can be settled again.
-    ASSERT_TRUE(anulaciones::AnularTransaccion(QStringLiteral("Cuadre Monetario Ruteros"), idMov));
-    f->dtpFechaC_Change();
+    // Annulled as the user does it: "Anulación de Transacciones" from the open "Administración"
+    // menu, the kind chosen with the arrows, F10, the settlement's row, Ctrl+D, Yes.
+    RegistrarPantallasCuentas();
+    prueba::ElegirDelMenu("mnuAdministracion", "sbmAnTr");
+    frmAnulacionTrans* t = abierta<frmAnulacionTrans>();
+    ASSERT_NE(t, nullptr);
+    const QString monetarios = QStringLiteral("Cuadre Monetario Ruteros");
+    t->cmbMovimientos->setFocus();
+    for (int i = 0; i < t->cmbMovimientos->count() && t->cmbMovimientos->currentText() != monetarios; ++i)
+        tecla(t->cmbMovimientos, Qt::Key_Down);
+    ASSERT_EQ(t->cmbMovimientos->currentText(), monetarios);
+    tecla(t->cmbMovimientos, Qt::Key_Return);
+    tecla(t->dtpFecha1, Qt::Key_F10);
+    ASSERT_GT(t->filas(), 0);
+    t->dgrMov->setFocus();
+    tecla(t->dgrMov, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < t->filas() && t->valor(t->dgrMov->currentIndex().row(), QStringLiteral("IdMov")).toInt() != idMov; ++i)
+        tecla(t->dgrMov, Qt::Key_Down);
+    ASSERT_EQ(t->valor(t->dgrMov->currentIndex().row(), QStringLiteral("IdMov")).toInt(), idMov);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    tecla(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Cuadre Monetario Ruteros."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Estado, COALESCE(IdMov2, 0) FROM CuadreVendedores WHERE IdVendedor = 5"), {}),
+              QStringList{"1|0"});
+    tecla(t->dgrMov, Qt::Key_F4, Qt::AltModifier);
+
+    // Back on the settlement, another day and this one again: it is offered to settle.
+    const bool diaPrevio = hoy.day() > 1; // the day steps within its month
+    f->dtpFechaC->setFocus();
+    tecla(f->dtpFechaC, Qt::Key_Home);
+    guion.responder(1); // "No hay ningún cuadre en esta fecha."
+    tecla(f->dtpFechaC, diaPrevio ? Qt::Key_Down : Qt::Key_Up);
+    tecla(f->dtpFechaC, diaPrevio ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(f->dtpFechaC->date(), hoy);
     EXPECT_TRUE(f->btnAceptar->isEnabled());
     EXPECT_EQ(f->txtPagosR->text(), QStringLiteral("Q 24.00"));
 }
@@ -253,6 +287,57 @@ TEST_P(PantallaMonetario, ReglasDeLasFilas)
     prueba::TeclearCelda(f->dgrDepositos, 0, 4, QStringLiteral("123456.78"));
     EXPECT_EQ(f->txtDepositos->text(), QStringLiteral("Q 123,456.78"));
     EXPECT_EQ(f->dia().depositosDia[0].monto, m("123456.78"));
+}
+
+// The database failing under the settlement screens: choosing another receipt type, then
+// opening either screen while it fills its lists. The error is shown, the screen opens with no
+// seller to choose, and clearing it or F10 posts nothing.
+TEST_P(PantallaMonetario, BaseQueFallaEnLasListas)
+{
+    const auto borrar = [](const QString& tabla) {
+        sql(QStringLiteral("DROP TABLE ") + tabla + (MotorActual() == Motor::PostgreSQL ? QStringLiteral(" CASCADE") : QString()));
+    };
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (4, 200, 'Recibo B', 5, 1)"));
+    const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+    prueba::DialogosGuion guion;
+    // Each step answers one message box, which must be the database's error.
+    const auto error = [&guion](const std::function<void()>& paso) {
+        const int n = guion.mensajes.size();
+        guion.responder(1);
+        paso();
+        ASSERT_EQ(guion.mensajes.size(), n + 1);
+        EXPECT_EQ(guion.mensajes.last().titulo, QStringLiteral("Error"));
+        EXPECT_EQ(guion.mensajes.last().estilo, Estilo::Critico);
+    };
+
+    prueba::ElegirDelMenu("mnuOperacion", "sbmOpCM");
+    frmPagoVentaConsig* f = abierta<frmPagoVentaConsig>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->dcbDocRg->count(), 2);
+    borrar(QStringLiteral("DocumentosRg"));
+    f->dcbDocRg->setFocus();
+    error([f] { tecla(f->dcbDocRg, Qt::Key_Down); });
+    OlvidarPantallas();
+
+    borrar(QStringLiteral("Vendedores"));
+    error([] { prueba::ElegirDelMenu("mnuOperacion", "sbmOpCV"); });
+    frmCuadreVendedor* g = abierta<frmCuadreVendedor>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->dcbVendedor->count(), 0);
+    error([g] { tecla(g->dgrCuadre, Qt::Key_Z, Qt::ControlModifier); });
+    tecla(g->dgrCuadre, Qt::Key_F10);
+    g->close();
+
+    error([] { prueba::ElegirDelMenu("mnuOperacion", "sbmOpCM"); });
+    f = abierta<frmPagoVentaConsig>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->dcbVendedor->count(), 0);
+    EXPECT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_TRUE(f->txtEfectivo->isReadOnly());
+    const int mensajes = guion.mensajes.size();
+    tecla(f->txtDescripcion, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.size(), mensajes);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
 }
 
 ZELBO_INSTANCIAR_BD(PantallaMonetario);
