@@ -584,6 +584,9 @@ ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const Opciones
     ResultadoImportacion r;
     try {
         Transaccion t;
+        // The lookups are prepared once while the emptied tables are small; a plan cached then
+        // scans the whole table on every row as the import fills it.
+        if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
         if (archivo.esCatalogo()) {
             Importador imp(archivo, opciones);
             if (imp.importar()) {
