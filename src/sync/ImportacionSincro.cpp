@@ -93,12 +93,13 @@ public:
         }
         siguiente_[tabla] = id + 1;
         // A table that grows inside the import keeps the statistics of its size before it: the
-        // server then walks the whole table for each lookup. Fresh statistics at each doubling.
+        // server then walks the whole table for each lookup. Fresh statistics each time it has
+        // grown fourfold.
         if (MotorActual() == Motor::PostgreSQL) {
             auto& [n, umbral] = crecimiento_[tabla];
             if (++n == umbral) {
                 EjecutarSql(u"ANALYZE "_s + tabla);
-                umbral *= 2;
+                umbral *= 4;
             }
         }
         return id;
