@@ -14,7 +14,7 @@ namespace zelbo::sincro {
 
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+using namespace Qt::StringLiterals;
 
 const QString kSincronizar = QStringLiteral("es necesario sicronizar los productos.");
 
@@ -75,35 +75,51 @@ QString textoNumero(double v) { return QString::number(v, 'g', 15); }
 // took meanwhile is passed over.
 class Claves {
 public:
-    int insertar(const QString& tabla, const QString& clave, const QStringList& columnas, QVariantList valores)
+    int insertar(const QString& tabla, const QString& clave, const QStringList& columnas, const QVariantList& valores)
     {
-        const QString sql = q("INSERT INTO ") + tabla + q(" (") + clave + q(", ") + columnas.join(QLatin1String(", ")) +
-                            q(") VALUES (?") + QString(q(", ?")).repeated(columnas.size()) + q(") ON CONFLICT DO NOTHING");
+        QString& sql = sentencias_[std::make_pair(tabla, columnas)];
+        if (sql.isEmpty())
+            sql = u"INSERT INTO "_s + tabla + u" ("_s + clave + u", "_s + columnas.join(QLatin1String(", ")) + u") VALUES (?"_s +
+                  QString(u", ?"_s).repeated(columnas.size()) + u") ON CONFLICT DO NOTHING"_s;
         auto it = siguiente_.find(tabla);
         int id = it != siguiente_.end() ? it->second : maximo(tabla, clave) + 1;
-        valores.prepend(0);
         for (;;) {
-            valores[0] = id;
             QSqlQuery& c = SentenciaPreparada(sql);
+            c.addBindValue(id);
             for (const QVariant& v : valores) c.addBindValue(v);
             if (!c.exec()) LanzarErrorSql(c.lastError(), sql);
             if (c.numRowsAffected() == 1) break;
             id = std::max(id + 1, maximo(tabla, clave) + 1);
         }
         siguiente_[tabla] = id + 1;
+        // A table that grows inside the import keeps the statistics of its size before it: the
+        // server then walks the whole table for each lookup. Fresh statistics each time it has
+        // grown fourfold.
+        if (MotorActual() == Motor::PostgreSQL) {
+            auto& [n, umbral] = crecimiento_[tabla];
+            if (++n == umbral) {
+                EjecutarSql(u"ANALYZE "_s + tabla);
+                umbral *= 4;
+            }
+        }
         return id;
     }
 
 private:
     static int maximo(const QString& tabla, const QString& clave)
     {
-        return entero(ValorSql(q("SELECT MAX(") + clave + q(") FROM ") + tabla));
+        return entero(ValorSql(u"SELECT MAX("_s + clave + u") FROM "_s + tabla));
     }
     std::map<QString, int> siguiente_;
+    std::map<std::pair<QString, QStringList>, QString> sentencias_;
+    struct Crecimiento {
+        int filas = 0, umbral = 256;
+    };
+    std::map<QString, Crecimiento> crecimiento_;
 };
 
-const QStringList kColumnasPrecio{q("IdTipo"), q("IdProSer"), q("IdDerivado"), q("IdTipoC"), q("Descripcion"), q("Precio"),
-                                  q("TipoP"),  q("CMinima"),  q("Pred"),       q("Estado"),  q("TipoPago")};
+const QStringList kColumnasPrecio{u"IdTipo"_s, u"IdProSer"_s, u"IdDerivado"_s, u"IdTipoC"_s, u"Descripcion"_s, u"Precio"_s,
+                                  u"TipoP"_s,  u"CMinima"_s,  u"Pred"_s,       u"Estado"_s,  u"TipoPago"_s};
 
 int tipoPrecio(const QString& t)
 {
@@ -151,29 +167,29 @@ private:
     {
         auto it = cache.find(nombre);
         if (it != cache.end()) return it->second;
-        int id = buscar(q("SELECT ") + clave + q(" FROM ") + tabla + q(" WHERE ") + campo + q(" = ? ORDER BY ") + clave, {nombre});
+        int id = buscar(u"SELECT "_s + clave + u" FROM "_s + tabla + u" WHERE "_s + campo + u" = ? ORDER BY "_s + clave, {nombre});
         if (id == 0) id = claves_.insertar(tabla, clave, columnas, valores);
         cache[nombre] = id;
         return id;
     }
 
-    int familia(const QString& n) { return porNombre(familias_, q("Familias"), q("IdFamilia"), q("Familia"), n, {q("Familia"), q("Estado")}, {n, 1}); }
-    int marca(const QString& n) { return porNombre(marcas_, q("Marcas"), q("IdMarca"), q("Marca"), n, {q("Marca"), q("Estado")}, {n, 1}); }
+    int familia(const QString& n) { return porNombre(familias_, u"Familias"_s, u"IdFamilia"_s, u"Familia"_s, n, {u"Familia"_s, u"Estado"_s}, {n, 1}); }
+    int marca(const QString& n) { return porNombre(marcas_, u"Marcas"_s, u"IdMarca"_s, u"Marca"_s, n, {u"Marca"_s, u"Estado"_s}, {n, 1}); }
     // New client types are created disabled.
     int tipoCliente(const QString& n)
     {
-        return porNombre(tiposC_, q("TipoClientes"), q("IdTipoC"), q("Cliente"), n, {q("Cliente"), q("Estado")}, {n, 0});
+        return porNombre(tiposC_, u"TipoClientes"_s, u"IdTipoC"_s, u"Cliente"_s, n, {u"Cliente"_s, u"Estado"_s}, {n, 0});
     }
     int proveedorPorNombre(const QString& n)
     {
-        return porNombre(proveedores_, q("Proveedores"), q("IdProveedor"), q("Proveedor"), n,
-                         {q("Codigo"), q("Proveedor"), q("Direccion"), q("Tel"), q("Contacto"), q("Estado")}, {q("-"), n, q("-"), q("-"), q("-"), 1});
+        return porNombre(proveedores_, u"Proveedores"_s, u"IdProveedor"_s, u"Proveedor"_s, n,
+                         {u"Codigo"_s, u"Proveedor"_s, u"Direccion"_s, u"Tel"_s, u"Contacto"_s, u"Estado"_s}, {u"-"_s, n, u"-"_s, u"-"_s, u"-"_s, 1});
     }
     void nombrePrecio(const QString& n)
     {
         if (nombresPrecio_.contains(n)) return;
-        if (buscar(q("SELECT 1 FROM PreciosDescrip WHERE Descripcion = ?"), {n}) == 0)
-            claves_.insertar(q("PreciosDescrip"), q("IdPrecioDescrip"), {q("Descripcion")}, {n});
+        if (buscar(u"SELECT 1 FROM PreciosDescrip WHERE Descripcion = ?"_s, {n}) == 0)
+            claves_.insertar(u"PreciosDescrip"_s, u"IdPrecioDescrip"_s, {u"Descripcion"_s}, {n});
         nombresPrecio_.insert(n);
     }
 
@@ -182,15 +198,15 @@ private:
     {
         QStringList c;
         if (!codigo.isEmpty()) {
-            c << q("Codigo = ?");
+            c << u"Codigo = ?"_s;
             v << codigo;
         }
         if (!codBar.isEmpty()) {
-            c << q("CodBar = ?");
+            c << u"CodBar = ?"_s;
             v << codBar;
         }
         if (!extra.isEmpty()) c << extra;
-        return c.join(q(" OR "));
+        return c.join(u" OR "_s);
     }
 
     // One price of an item, identified by item, name, kind and client type.
@@ -211,24 +227,24 @@ private:
             precioNuevo(p);
             return;
         }
-        const int id = buscar(q("SELECT IdPrecio FROM Precios WHERE IdProSer = ? AND Descripcion = ? AND IdTipo = ? AND IdDerivado = ? "
-                                "AND IdTipoC = ? ORDER BY IdPrecio"),
+        const int id = buscar(u"SELECT IdPrecio FROM Precios WHERE IdProSer = ? AND Descripcion = ? AND IdTipo = ? AND IdDerivado = ? "
+                                "AND IdTipoC = ? ORDER BY IdPrecio"_s,
                               {p.proSer, p.nombre, p.tipo, p.derivado, p.tipoC});
         if (p.tipoP == 3) {
             p.pred = predBaseCualquierCliente
-                         ? buscar(q("SELECT IdPrecio FROM Precios WHERE IdTipo = ? AND Pred = -1 AND IdDerivado = ? AND IdProSer = ? "
-                                    "ORDER BY IdPrecio"),
+                         ? buscar(u"SELECT IdPrecio FROM Precios WHERE IdTipo = ? AND Pred = -1 AND IdDerivado = ? AND IdProSer = ? "
+                                    "ORDER BY IdPrecio"_s,
                                   {p.tipo, p.derivado, p.proSer})
-                         : buscar(q("SELECT IdPrecio FROM Precios WHERE IdTipo = ? AND Pred = -1 AND IdDerivado = ? AND IdTipoC = ? "
-                                    "AND IdProSer = ? ORDER BY IdPrecio"),
+                         : buscar(u"SELECT IdPrecio FROM Precios WHERE IdTipo = ? AND Pred = -1 AND IdDerivado = ? AND IdTipoC = ? "
+                                    "AND IdProSer = ? ORDER BY IdPrecio"_s,
                                   {p.tipo, p.derivado, p.tipoC, p.proSer});
         }
         if (id == 0) {
-            claves_.insertar(q("Precios"), q("IdPrecio"), kColumnasPrecio,
+            claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio,
                              {p.tipo, p.proSer, p.derivado, p.tipoC, p.nombre, p.precio.value_or(Dinero()).aVariant(), p.tipoP, p.cMinNuevo,
                               p.pred, 1, 0});
         } else if (p.precio) {
-            ejecutar(q("UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"),
+            ejecutar(u"UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"_s,
                      {p.precio->aVariant(), p.tipoP, p.pred, p.cMin, p.tipoC, id});
         }
         nombrePrecio(p.nombre);
@@ -243,12 +259,12 @@ private:
         }
         auto it = preciosNuevos_.find(clave);
         if (it == preciosNuevos_.end()) {
-            const int id = claves_.insertar(q("Precios"), q("IdPrecio"), kColumnasPrecio,
+            const int id = claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio,
                                             {p.tipo, p.proSer, 0, p.tipoC, p.nombre, p.precio.value_or(Dinero()).aVariant(), p.tipoP,
                                              p.cMinNuevo, p.pred, 1, 0});
             it = preciosNuevos_.emplace(clave, id).first;
         } else if (p.precio) {
-            ejecutar(q("UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"),
+            ejecutar(u"UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"_s,
                      {p.precio->aVariant(), p.tipoP, p.pred, p.cMin, p.tipoC, it->second});
         }
         // The first predetermined price of a client type is the base a discount finds.
@@ -263,33 +279,33 @@ private:
         p.proSer = proSer;
         p.derivado = derivado;
         p.tipoC = tipoC;
-        p.nombre = fila_[q("Nombre Precio")];
-        p.tipoP = tipoPrecio(fila_[q("Tipo Precio")]);
-        p.pred = fila_[q("Pred")] == QLatin1String("x") ? -1 : 0;
-        p.cMin = fila_.numero(q("CMin"));
+        p.nombre = fila_[u"Nombre Precio"_s];
+        p.tipoP = tipoPrecio(fila_[u"Tipo Precio"_s]);
+        p.pred = fila_[u"Pred"_s] == QLatin1String("x") ? -1 : 0;
+        p.cMin = fila_.numero(u"CMin"_s);
         return p;
     }
 
     void productos(bool productos)
     {
-        const QString codigo = fila_[q("Código")], codBar = fila_[q("Código de Barras")], nombre = fila_[q("Producto")];
-        const QString descripcion = fila_[q("Descripción")];
+        const QString codigo = fila_[u"Código"_s], codBar = fila_[u"Código de Barras"_s], nombre = fila_[u"Producto"_s];
+        const QString descripcion = fila_[u"Descripción"_s];
         const int idFamilia = familia(fila_[a_.familia]);
         const int idMarca = marca(fila_[a_.marca]);
         if (!productos) {
             distribuidor(codigo, codBar, nombre, descripcion, idFamilia, idMarca);
             return;
         }
-        const int idProveedor = a_.blColProveedor ? proveedorPorNombre(fila_[q("Proveedor")]) : 0;
-        const bool conCosto = fila_.tiene(q("Costo")), conUBase = fila_.tiene(q("UBase"));
-        const Dinero costo = conCosto ? fila_.dinero(q("Costo")) : Dinero();
-        const double uBase = conUBase ? fila_.numero(q("UBase")) : 1;
+        const int idProveedor = a_.blColProveedor ? proveedorPorNombre(fila_[u"Proveedor"_s]) : 0;
+        const bool conCosto = fila_.tiene(u"Costo"_s), conUBase = fila_.tiene(u"UBase"_s);
+        const Dinero costo = conCosto ? fila_.dinero(u"Costo"_s) : Dinero();
+        const double uBase = conUBase ? fila_.numero(u"UBase"_s) : 1;
         int tipo = 1;
         if (o_.blColCombo) {
-            const QString t = fila_[q("Tipo")];
+            const QString t = fila_[u"Tipo"_s];
             tipo = t == QLatin1String("CB") ? 3 : t == QLatin1String("CL") ? 4 : 1;
         }
-        const QString valor1 = a_.blColVR ? textoNumero(fila_.numero(q("VR"))) : q("0");
+        const QString valor1 = a_.blColVR ? textoNumero(fila_.numero(u"VR"_s)) : u"0"_s;
 
         QVariantList v;
         const QString cond = porCodigos(codigo, codBar, v);
@@ -301,7 +317,7 @@ private:
                 id = it->second.first;
                 if (!o_.blColCombo) tipo = it->second.second;
             } else {
-                QSqlQuery& c = SentenciaPreparada(q("SELECT IdProducto, IdTipo FROM Productos WHERE ") + cond + q(" ORDER BY IdProducto"));
+                QSqlQuery& c = SentenciaPreparada(u"SELECT IdProducto, IdTipo FROM Productos WHERE "_s + cond + u" ORDER BY IdProducto"_s);
                 for (const QVariant& x : v) c.addBindValue(x);
                 if (!c.exec()) LanzarErrorSql(c.lastError());
                 if (c.next()) {
@@ -316,43 +332,43 @@ private:
         const auto escrito = std::make_tuple(nombre, codigo, codBar, uBase, costo.diezmilesimas(), descripcion, idFamilia, idMarca,
                                              idProveedor, valor1, tipo);
         if (id == 0) {
-            QStringList cols{q("IdTipo"), q("IdFamilia"), q("IdMarca"), q("IdGen"), q("Codigo"), q("Producto"), q("Descripcion"),
-                             q("CodBar"), q("Costo"), q("UBase"), q("Estado"), q("Valor1")};
+            QStringList cols{u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"IdGen"_s, u"Codigo"_s, u"Producto"_s, u"Descripcion"_s,
+                             u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Estado"_s, u"Valor1"_s};
             QVariantList vals{tipo, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), uBase, 1, valor1};
             if (a_.blColProveedor) {
-                cols << q("IdProveedor");
+                cols << u"IdProveedor"_s;
                 vals << idProveedor;
             }
-            id = claves_.insertar(q("Productos"), q("IdProducto"), cols, vals);
+            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, cols, vals);
             nuevos_.insert(id);
         } else if (escritos_.find(id) == escritos_.end() || escritos_.at(id) != escrito) {
-            QString sql = q("UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ?, IdTipo = ?");
+            QString sql = u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ?, IdTipo = ?"_s;
             QVariantList vals{nombre, codigo, codBar, descripcion, idFamilia, idMarca, tipo};
             // Without these columns the site keeps its own values.
             if (conUBase) {
-                sql += q(", UBase = ?");
+                sql += u", UBase = ?"_s;
                 vals << uBase;
             }
             if (conCosto) {
-                sql += q(", Costo = ?");
+                sql += u", Costo = ?"_s;
                 vals << costo.aVariant();
             }
             if (a_.blColProveedor) {
-                sql += q(", IdProveedor = ?");
+                sql += u", IdProveedor = ?"_s;
                 vals << idProveedor;
             }
             if (a_.blColVR) {
-                sql += q(", Valor1 = ?");
+                sql += u", Valor1 = ?"_s;
                 vals << valor1;
             }
-            ejecutar(sql + q(" WHERE IdProducto = ?"), vals << id);
+            ejecutar(sql + u" WHERE IdProducto = ?"_s, vals << id);
         }
         escritos_[id] = escrito;
         if (!cond.isEmpty()) productos_[std::make_pair(codigo, codBar)] = {id, tipo};
 
-        Precio p = precioDeFila(tipo, id, 0, tipoCliente(fila_[q("Cliente")]));
+        Precio p = precioDeFila(tipo, id, 0, tipoCliente(fila_[u"Cliente"_s]));
         p.cMinNuevo = p.cMin;
-        if (a_.blColPrecio) p.precio = fila_.dinero(q("Precio"));
+        if (a_.blColPrecio) p.precio = fila_.dinero(u"Precio"_s);
         precio(p);
     }
 
@@ -360,13 +376,13 @@ private:
                       int idMarca)
     {
         QVariantList v;
-        const QString cond = porCodigos(codigo, codBar, v, nombre.isEmpty() ? QString() : q("Producto = ?"));
+        const QString cond = porCodigos(codigo, codBar, v, nombre.isEmpty() ? QString() : u"Producto = ?"_s);
         if (!nombre.isEmpty()) v << nombre;
-        const Dinero costo = Dinero::desdeDouble(fila_.numero(q("Precio")));
+        const Dinero costo = Dinero::desdeDouble(fila_.numero(u"Precio"_s));
         int id = 0;
         QVariant guardado;
         if (!cond.isEmpty()) {
-            QSqlQuery& c = SentenciaPreparada(q("SELECT IdProducto, Costo FROM Productos WHERE ") + cond + q(" ORDER BY IdProducto"));
+            QSqlQuery& c = SentenciaPreparada(u"SELECT IdProducto, Costo FROM Productos WHERE "_s + cond + u" ORDER BY IdProducto"_s);
             for (const QVariant& x : v) c.addBindValue(x);
             if (!c.exec()) LanzarErrorSql(c.lastError());
             if (c.next()) {
@@ -376,121 +392,121 @@ private:
             c.finish();
         }
         if (id == 0) {
-            id = claves_.insertar(q("Productos"), q("IdProducto"),
-                                  {q("IdTipo"), q("IdFamilia"), q("IdMarca"), q("IdGen"), q("Codigo"), q("Producto"), q("Descripcion"),
-                                   q("CodBar"), q("Costo"), q("UBase"), q("Estado")},
+            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s,
+                                  {u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"IdGen"_s, u"Codigo"_s, u"Producto"_s, u"Descripcion"_s,
+                                   u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Estado"_s},
                                   {1, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), 1, 1});
-            claves_.insertar(q("Precios"), q("IdPrecio"), kColumnasPrecio, {1, id, 0, 1, q("Precio1"), Dinero().aVariant(), 1, 0, -1, 1, 0});
+            claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio, {1, id, 0, 1, u"Precio1"_s, Dinero().aVariant(), 1, 0, -1, 1, 0});
             return;
         }
         if (guardado.isNull()) throw ErrorImportacion(QStringLiteral("El producto \"%1\" no tiene costo.").arg(nombre));
         // A changed cost leaves the fixed prices as they are: setting them to 0 would sell at 0.
-        ejecutar(q("UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Costo = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ? "
-                   "WHERE IdProducto = ?"),
+        ejecutar(u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Costo = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ? "
+                   "WHERE IdProducto = ?"_s,
                  {nombre, codigo, codBar, costo.aVariant(), descripcion, idFamilia, idMarca, id});
     }
 
     bool derivado()
     {
-        const QString vr = a_.blColVR ? textoNumero(fila_.numero(q("VR"))) : QString();
-        const QString codigo = fila_[q("Código")], codBar = fila_[q("Código de Barras")], nombre = fila_[q("Derivado")];
-        const QString uBase = fila_[q("UBase")];
+        const QString vr = a_.blColVR ? textoNumero(fila_.numero(u"VR"_s)) : QString();
+        const QString codigo = fila_[u"Código"_s], codBar = fila_[u"Código de Barras"_s], nombre = fila_[u"Derivado"_s];
+        const QString uBase = fila_[u"UBase"_s];
         QVariantList v;
         const QString cond = porCodigos(codigo, codBar, v);
         // A presentation is looked for in Derivados itself: one without a price is still found.
-        int d = cond.isEmpty() ? 0 : buscar(q("SELECT IdDerivado FROM Derivados WHERE ") + cond + q(" ORDER BY IdDerivado"), v);
+        int d = cond.isEmpty() ? 0 : buscar(u"SELECT IdDerivado FROM Derivados WHERE "_s + cond + u" ORDER BY IdDerivado"_s, v);
         int p = 0;
         if (d != 0) {
-            p = buscar(q("SELECT IdProducto FROM Derivados WHERE IdDerivado = ?"), {d});
-            QString sql = q("UPDATE Derivados SET Derivado = ?, Codigo = ?, CodBar = ?, Cantidad = ?");
+            p = buscar(u"SELECT IdProducto FROM Derivados WHERE IdDerivado = ?"_s, {d});
+            QString sql = u"UPDATE Derivados SET Derivado = ?, Codigo = ?, CodBar = ?, Cantidad = ?"_s;
             QVariantList vals{nombre, codigo, codBar, Val(uBase)};
             if (a_.blColVR) {
-                sql += q(", Valor1 = ?");
+                sql += u", Valor1 = ?"_s;
                 vals << vr;
             }
-            ejecutar(sql + q(" WHERE IdDerivado = ?"), vals << d);
+            ejecutar(sql + u" WHERE IdDerivado = ?"_s, vals << d);
         } else {
-            const QString base = fila_[q("Código Producto")];
-            p = base.isEmpty() ? 0 : buscar(q("SELECT IdProducto FROM Productos WHERE Codigo = ? ORDER BY IdProducto"), {base});
+            const QString base = fila_[u"Código Producto"_s];
+            p = base.isEmpty() ? 0 : buscar(u"SELECT IdProducto FROM Productos WHERE Codigo = ? ORDER BY IdProducto"_s, {base});
             if (p < 1) {
-                mensajes << q("No se encuentra el Producto Base: \r") + fila_[q("Producto")] + q("\r") + kSincronizar;
+                mensajes << u"No se encuentra el Producto Base: \r"_s + fila_[u"Producto"_s] + u"\r"_s + kSincronizar;
                 return false;
             }
-            d = claves_.insertar(q("Derivados"), q("IdDerivado"),
-                                 {q("IdProducto"), q("Codigo"), q("Derivado"), q("CodBar"), q("Cantidad"), q("Estado"), q("Valor1")},
-                                 {p, codigo, nombre, codBar, Val(uBase), 1, a_.blColVR ? vr : q("0")});
+            d = claves_.insertar(u"Derivados"_s, u"IdDerivado"_s,
+                                 {u"IdProducto"_s, u"Codigo"_s, u"Derivado"_s, u"CodBar"_s, u"Cantidad"_s, u"Estado"_s, u"Valor1"_s},
+                                 {p, codigo, nombre, codBar, Val(uBase), 1, a_.blColVR ? vr : u"0"_s});
         }
-        Precio pr = precioDeFila(1, p, d, tipoCliente(fila_[q("Cliente")]));
-        if (a_.blColPrecio) pr.precio = fila_.dinero(q("Precio"));
+        Precio pr = precioDeFila(1, p, d, tipoCliente(fila_[u"Cliente"_s]));
+        if (a_.blColPrecio) pr.precio = fila_.dinero(u"Precio"_s);
         precio(pr);
         return true;
     }
 
     void servicio()
     {
-        const QString codigo = fila_[q("Código")], nombre = fila_[q("Servicio")], descripcion = fila_[q("Descripción")];
-        const Dinero costo = fila_.dinero(q("Costo"));
+        const QString codigo = fila_[u"Código"_s], nombre = fila_[u"Servicio"_s], descripcion = fila_[u"Descripción"_s];
+        const Dinero costo = fila_.dinero(u"Costo"_s);
         QVariantList v;
         QStringList c;
         if (!nombre.isEmpty()) {
-            c << q("Servicio = ?");
+            c << u"Servicio = ?"_s;
             v << nombre;
         }
         if (!codigo.isEmpty()) {
-            c << q("Codigo = ?");
+            c << u"Codigo = ?"_s;
             v << codigo;
         }
-        int s = c.isEmpty() ? 0 : buscar(q("SELECT IdServicio FROM Servicios WHERE ") + c.join(q(" OR ")) + q(" ORDER BY IdServicio"), v);
+        int s = c.isEmpty() ? 0 : buscar(u"SELECT IdServicio FROM Servicios WHERE "_s + c.join(u" OR "_s) + u" ORDER BY IdServicio"_s, v);
         if (s != 0) {
-            ejecutar(q("UPDATE Servicios SET Servicio = ?, Codigo = ?, Costo = ?, Descripcion = ? WHERE IdServicio = ?"),
+            ejecutar(u"UPDATE Servicios SET Servicio = ?, Codigo = ?, Costo = ?, Descripcion = ? WHERE IdServicio = ?"_s,
                      {nombre, codigo, costo.aVariant(), descripcion, s});
         } else {
-            s = claves_.insertar(q("Servicios"), q("IdServicio"), {q("IdTipo"), q("Codigo"), q("Servicio"), q("Descripcion"), q("Costo"), q("Estado")},
+            s = claves_.insertar(u"Servicios"_s, u"IdServicio"_s, {u"IdTipo"_s, u"Codigo"_s, u"Servicio"_s, u"Descripcion"_s, u"Costo"_s, u"Estado"_s},
                                  {2, codigo, nombre, descripcion, costo.aVariant(), 1});
         }
-        Precio p = precioDeFila(2, s, 0, tipoCliente(fila_[q("Cliente")]));
-        p.precio = Dinero::desdeDouble(fila_.numero(q("Precio")));
+        Precio p = precioDeFila(2, s, 0, tipoCliente(fila_[u"Cliente"_s]));
+        p.precio = Dinero::desdeDouble(fila_.numero(u"Precio"_s));
         p.cMinNuevo = p.cMin;
         precio(p, true);
     }
 
     void cliente()
     {
-        const int t = tipoCliente(fila_[q("Cliente")]);
-        const QString nombres = fila_[q("Nombres")], apellidos = fila_[q("Apellidos")], nit = fila_[q("Nit")];
-        const QString codigo = fila_[q("Código")], direccion = fila_[q("Dirección")], tel = fila_[q("Tel")];
-        const Dinero credito = Dinero::desdeDouble(fila_.numero(q("Crédito máximo")));
-        const int dias = int(fila_.numero(q("Dias crédito")));
+        const int t = tipoCliente(fila_[u"Cliente"_s]);
+        const QString nombres = fila_[u"Nombres"_s], apellidos = fila_[u"Apellidos"_s], nit = fila_[u"Nit"_s];
+        const QString codigo = fila_[u"Código"_s], direccion = fila_[u"Dirección"_s], tel = fila_[u"Tel"_s];
+        const Dinero credito = Dinero::desdeDouble(fila_.numero(u"Crédito máximo"_s));
+        const int dias = int(fila_.numero(u"Dias crédito"_s));
         // Clients among ids above 0; a final-consumer tax number (C…F) or an empty one matches nobody.
-        QString sql = q("SELECT IdCliente FROM Clientes WHERE IdCliente > 0 AND ((Nombres = ? AND Apellidos = ?)");
+        QString sql = u"SELECT IdCliente FROM Clientes WHERE IdCliente > 0 AND ((Nombres = ? AND Apellidos = ?)"_s;
         QVariantList v{nombres, apellidos};
         if (!nit.isEmpty()) {
-            sql += q(" OR (Nit = ? AND NOT Nit LIKE 'C%F%')");
+            sql += u" OR (Nit = ? AND NOT Nit LIKE 'C%F%')"_s;
             v << nit;
         }
-        const int id = buscar(sql + q(") ORDER BY IdCliente"), v);
+        const int id = buscar(sql + u") ORDER BY IdCliente"_s, v);
         if (id != 0) {
-            ejecutar(q("UPDATE Clientes SET Nombres = ?, Apellidos = ?, Nit = ?, Codigo = ?, Direccion = ?, Tel = ?, CreditoMax = ?, "
-                       "NDias = ? WHERE IdCliente = ?"),
+            ejecutar(u"UPDATE Clientes SET Nombres = ?, Apellidos = ?, Nit = ?, Codigo = ?, Direccion = ?, Tel = ?, CreditoMax = ?, "
+                       "NDias = ? WHERE IdCliente = ?"_s,
                      {nombres, apellidos, nit, codigo, direccion, tel, credito.aVariant(), dias, id});
         } else {
-            claves_.insertar(q("Clientes"), q("IdCliente"),
-                             {q("IdTipoC"), q("Nombres"), q("Apellidos"), q("Direccion"), q("Nit"), q("Tel"), q("Estado"), q("CreditoMax"),
-                              q("NDias"), q("Codigo")},
+            claves_.insertar(u"Clientes"_s, u"IdCliente"_s,
+                             {u"IdTipoC"_s, u"Nombres"_s, u"Apellidos"_s, u"Direccion"_s, u"Nit"_s, u"Tel"_s, u"Estado"_s, u"CreditoMax"_s,
+                              u"NDias"_s, u"Codigo"_s},
                              {t, nombres, apellidos, direccion, nit, tel, 1, credito.aVariant(), dias, codigo});
         }
     }
 
     void proveedor()
     {
-        const QString nombre = fila_[q("Proveedor")], codigo = fila_[q("Código")], direccion = fila_[q("Dirección")];
-        const QString tel = fila_[q("Tel")], contacto = fila_[q("Contacto")];
-        const int id = buscar(q("SELECT IdProveedor FROM Proveedores WHERE Proveedor = ? ORDER BY IdProveedor"), {nombre});
+        const QString nombre = fila_[u"Proveedor"_s], codigo = fila_[u"Código"_s], direccion = fila_[u"Dirección"_s];
+        const QString tel = fila_[u"Tel"_s], contacto = fila_[u"Contacto"_s];
+        const int id = buscar(u"SELECT IdProveedor FROM Proveedores WHERE Proveedor = ? ORDER BY IdProveedor"_s, {nombre});
         if (id != 0) {
-            ejecutar(q("UPDATE Proveedores SET Proveedor = ?, Codigo = ?, Direccion = ?, Tel = ?, Contacto = ? WHERE IdProveedor = ?"),
+            ejecutar(u"UPDATE Proveedores SET Proveedor = ?, Codigo = ?, Direccion = ?, Tel = ?, Contacto = ? WHERE IdProveedor = ?"_s,
                      {nombre, codigo, direccion, tel, contacto, id});
         } else {
-            claves_.insertar(q("Proveedores"), q("IdProveedor"), {q("Codigo"), q("Proveedor"), q("Direccion"), q("Tel"), q("Contacto"), q("Estado")},
+            claves_.insertar(u"Proveedores"_s, u"IdProveedor"_s, {u"Codigo"_s, u"Proveedor"_s, u"Direccion"_s, u"Tel"_s, u"Contacto"_s, u"Estado"_s},
                              {codigo, nombre, direccion, tel, contacto, 1});
         }
     }
@@ -498,59 +514,59 @@ private:
     int porCodigo(const QString& tabla, const QString& clave, const QString& codigo)
     {
         if (codigo.isEmpty()) return 0;
-        return buscar(q("SELECT ") + clave + q(" FROM ") + tabla + q(" WHERE Codigo = ? ORDER BY ") + clave, {codigo});
+        return buscar(u"SELECT "_s + clave + u" FROM "_s + tabla + u" WHERE Codigo = ? ORDER BY "_s + clave, {codigo});
     }
 
     bool detalleCombo()
     {
-        const int b = porCodigo(q("Productos"), q("IdProducto"), fila_[q("Código Base")]);
-        const QString tipo = fila_[q("Tipo")];
-        const QString codigo = fila_[q("Código")];
+        const int b = porCodigo(u"Productos"_s, u"IdProducto"_s, fila_[u"Código Base"_s]);
+        const QString tipo = fila_[u"Tipo"_s];
+        const QString codigo = fila_[u"Código"_s];
         bool rechazada = false;
         if (b == 0) {
-            mensajes << q("No se encuentra el Combo: \r") + fila_[q("Producto Base")] + q("\r") + kSincronizar;
+            mensajes << u"No se encuentra el Combo: \r"_s + fila_[u"Producto Base"_s] + u"\r"_s + kSincronizar;
             rechazada = true;
         }
         int c = 0, d = 0, clase = 2;
         if (tipo == QLatin1String("PD") || tipo == QLatin1String("CL")) {
-            c = porCodigo(q("Productos"), q("IdProducto"), codigo);
+            c = porCodigo(u"Productos"_s, u"IdProducto"_s, codigo);
             clase = tipo == QLatin1String("CL") ? 4 : 1;
             if (c == 0) {
-                mensajes << q("No se encuentra el Producto: \r") + fila_[q("Producto")] + q("\r") + kSincronizar;
+                mensajes << u"No se encuentra el Producto: \r"_s + fila_[u"Producto"_s] + u"\r"_s + kSincronizar;
                 rechazada = true;
             }
         } else if (tipo == QLatin1String("DV")) {
-            d = porCodigo(q("Derivados"), q("IdDerivado"), codigo);
+            d = porCodigo(u"Derivados"_s, u"IdDerivado"_s, codigo);
             clase = 1;
             if (d < 1) {
-                mensajes << q("No se encuentra el Derivado: \r") + fila_[q("Producto")] + q("\r") + kSincronizar;
+                mensajes << u"No se encuentra el Derivado: \r"_s + fila_[u"Producto"_s] + u"\r"_s + kSincronizar;
                 rechazada = true;
             } else {
-                c = buscar(q("SELECT IdProducto FROM Derivados WHERE IdDerivado = ?"), {d});
+                c = buscar(u"SELECT IdProducto FROM Derivados WHERE IdDerivado = ?"_s, {d});
             }
         } else {
-            c = porCodigo(q("Servicios"), q("IdServicio"), codigo);
+            c = porCodigo(u"Servicios"_s, u"IdServicio"_s, codigo);
             if (c == 0) {
-                mensajes << q("No se encuentra el Servicio: \r") + fila_[q("Producto")] + q("\r") + kSincronizar;
+                mensajes << u"No se encuentra el Servicio: \r"_s + fila_[u"Producto"_s] + u"\r"_s + kSincronizar;
                 rechazada = true;
             }
         }
         if (rechazada) return false;
         // A combo's details are cleared once per import, even when its rows do not stand together.
         if (!combosBorrados_.contains(b)) {
-            ejecutar(q("DELETE FROM DetalleCombo WHERE IdProducto = ?"), {b});
+            ejecutar(u"DELETE FROM DetalleCombo WHERE IdProducto = ?"_s, {b});
             combosBorrados_.insert(b);
         }
-        const int qPred = buscar(q("SELECT IdPrecio FROM Precios WHERE IdProSer = ? AND Pred = -1 AND IdTipo = 3 AND IdDerivado = 0 ORDER BY IdPrecio"), {b});
-        const QString nombrePrecio = fila_[q("Precio")];
+        const int qPred = buscar(u"SELECT IdPrecio FROM Precios WHERE IdProSer = ? AND Pred = -1 AND IdTipo = 3 AND IdDerivado = 0 ORDER BY IdPrecio"_s, {b});
+        const QString nombrePrecio = fila_[u"Precio"_s];
         const int precioParte = nombrePrecio.isEmpty()
                                     ? 0
-                                    : buscar(q("SELECT IdPrecio FROM Precios WHERE Descripcion = ? AND IdTipo = ? AND IdDerivado = ? AND IdProSer = ? "
-                                               "ORDER BY IdPrecio"),
+                                    : buscar(u"SELECT IdPrecio FROM Precios WHERE Descripcion = ? AND IdTipo = ? AND IdDerivado = ? AND IdProSer = ? "
+                                               "ORDER BY IdPrecio"_s,
                                              {nombrePrecio, clase, d, c});
-        ejecutar(q("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {b, qPred, c, clase, d, fila_.numero(q("Cantidad")), precioParte, int(fila_.numero(q("Orden")))});
+        ejecutar(u"INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                 {b, qPred, c, clase, d, fila_.numero(u"Cantidad"_s), precioParte, int(fila_.numero(u"Orden"_s))});
         return true;
     }
 
@@ -584,6 +600,9 @@ ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const Opciones
     ResultadoImportacion r;
     try {
         Transaccion t;
+        // The lookups are prepared once while the emptied tables are small; a plan cached then
+        // scans the whole table on every row as the import fills it.
+        if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
         if (archivo.esCatalogo()) {
             Importador imp(archivo, opciones);
             if (imp.importar()) {

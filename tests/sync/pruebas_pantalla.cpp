@@ -1,4 +1,5 @@
-// The synchronisation screen driven as a user drives it: its lists and states, the action menu,
+// The synchronisation screen driven as a user drives it (opened from the main menu): its lists
+// and states, the action menu,
 // a catalogue generated with F10, exported through "Exportar" → "Sincro" into a file, read back
 // through the open dialog and imported with F10 → "Sí"; a report file merged into the
 // imported reports; the file refused whole.
@@ -12,12 +13,15 @@
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
+#include "sync/PantallasSincronizacion.h"
 #include "sync/frmSincronizacion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
+#include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -39,6 +43,10 @@ protected:
     }
     void TearDown() override
     {
+        QList<QPointer<QWidget>> pantallas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSincronizacion*>(w)) pantallas << w;
+        for (const QPointer<QWidget>& w : pantallas) delete w.data();
         stRutaDatos.clear();
         sgIdUsuario = 0;
         stUsuario.clear();
@@ -56,6 +64,24 @@ protected:
             f.selectFile(ruta);
             return int(QDialog::Accepted);
         };
+    }
+    // "Sincronización" clicked in "Herramientas", opened from the "Configuración" menu.
+    static frmSincronizacion* abrirDelMenu()
+    {
+        RegistrarPantallasSincronizacion();
+        QMenu* sistema = Mnu().Menu(QStringLiteral("mnuSistema"));
+        sistema->popup(QPoint(0, 0));
+        const QPoint h = sistema->actionGeometry(Mnu().Entrada(QStringLiteral("mnuHerra"))).center();
+        QTest::mouseMove(sistema->windowHandle(), h);
+        QTest::mouseClick(sistema->windowHandle(), Qt::LeftButton, {}, h);
+        QMenu* herramientas = Mnu().Menu(QStringLiteral("mnuHerra"));
+        if (!QTest::qWaitFor([&] { return herramientas->isVisible(); })) return nullptr;
+        const QPoint s = herramientas->actionGeometry(Mnu().Entrada(QStringLiteral("sbmSinc"))).center();
+        QTest::mouseMove(herramientas->windowHandle(), s);
+        QTest::mouseClick(herramientas->windowHandle(), Qt::LeftButton, {}, s);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmSincronizacion*>(w); f && f->isVisible()) return f;
+        return nullptr;
     }
     QTemporaryDir dir;
 };
@@ -122,8 +148,9 @@ TEST_P(PantallaSincro, ExportarYVolverAImportarProductos)
                        "ORDER BY pr.Codigo, p.Descripcion"));
 
     prueba::DialogosGuion guion;
-    frmSincronizacion f;
-    f.show();
+    frmSincronizacion* abierta = abrirDelMenu();
+    ASSERT_NE(abierta, nullptr);
+    frmSincronizacion& f = *abierta;
     prueba::elegir(f.cmbTipoR, QStringLiteral("Productos"));
     QTest::keyClick(f.cmbTipoR, Qt::Key_F10);
     EXPECT_EQ(f.dgrRpt->model()->rowCount(), 4);
