@@ -67,13 +67,11 @@ protected:
     // The sale's receivable, due on `vence`, last paid on `pagado`, with `saldo` left.
     static void credito(int v, const QDate& vence, const QDate& pagado, double saldo)
     {
-        const QVariant idMov = ValorSql(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {v});
         EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
                                    "SELECT ?, IdMov, IdCliente, Fecha, ?, 1, ?, 0, '' FROM Ventas WHERE IdVenta = ?"),
                     {v, saldo, vence, v});
         EjecutarSql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, Fecha, Abono, Saldo, TipoM, Estado) VALUES (?, ?, ?, 1, ?, 1, 1)"),
                     {prueba::ops::movimiento(QStringLiteral("Abono"), pagado), v, pagado, saldo});
-        Q_UNUSED(idMov);
     }
 
     QStringList ejecutar(const QString& titulo, int vendedor, Dinero comisionVendedor = {})
