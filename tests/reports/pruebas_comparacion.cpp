@@ -58,6 +58,23 @@ protected:
         }
         EjecutarSql(QStringLiteral("INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo, Razon) VALUES (1, ?, 5, 9, 0.3, 0.1, 1, 2, 'x')"),
                     {prueba::ops::movimiento(QStringLiteral("Nota"), dia)});
+        // A cash sale of the first seller under his commission plan: a fixed rate, a percentage,
+        // the family and a price name.
+        for (const char* s : {"INSERT INTO Comisiones (IdComision, Descrip) VALUES (1, 'Ruta')",
+                              "UPDATE Vendedores SET IdComision = 1",
+                              "INSERT INTO DetalleComision (IdDetComision, IdComision, IdEntidad, IdDerivado, IdTipo, Comision, TipoC) VALUES "
+                              "(1, 1, 2, 0, 1, 2.5, 0), (2, 1, 1, 0, 1, 10, 1), (3, 1, 1, 0, 10, 5, 1), (4, 1, 1, 0, 20, 10, 1)"})
+            EjecutarSql(QString::fromUtf8(s));
+        blComision = true;
+        stFormulaComision = QStringLiteral("monto*comision");
+        cyImpuestoVentas = Dinero::desdeEntero(12);
+        const int contado = venta(dia, 0.7);
+        EjecutarSql(QStringLiteral("UPDATE Ventas SET IdCliente = 5, NDoc = CAST(IdVenta AS TEXT) WHERE IdVenta = ?"), {contado});
+        EjecutarSql(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor, Estado) VALUES (?, 1, 1)"), {contado});
+        for (const auto& [producto, cantidad, monto] : {std::tuple{2, 4.0, 0.3}, std::tuple{1, 25.0, 0.4}})
+            EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo, IdPrecio) "
+                                       "VALUES (?, ?, 1, ?, 0, ?, ?, 0, 0.1, 1)"),
+                        {linea++, contado, producto, cantidad, monto});
         EjecutarSql(QStringLiteral("INSERT INTO Compras (IdCompra, IdMov, IdProveedor, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado, TC) "
                                    "VALUES (1, ?, 1, 1, 70, ?, 0.3, 0, 1, 1)"),
                     {prueba::ops::movimiento(QStringLiteral("Compra"), dia), dia});
