@@ -51,6 +51,32 @@ QVector<VentaPendiente> ListarVentasPendientes(const QDate& desde, const QDate& 
     return r;
 }
 
+std::optional<EnvioPosteado> LeerEnvio(int idMovPV)
+{
+    // The dispatcher is the user of the dispatch's own log row (table text '2'); a sale's
+    // movement may carry other log rows, and a later one wins should it be dispatched again.
+    QSqlQuery q = EjecutarSql(
+        QStringLiteral("SELECT m.IdPVenta, m.IdDocRg, m.NDoc, m.Fecha, v.IdVenta, v.IdCliente, v.Valor1, v.Descuento, "
+                       "(SELECT u.Usuario FROM Movimientos g JOIN Usuarios u ON u.IdUsuario = g.IdUsuario "
+                       "WHERE g.IdLLave = m.IdMov AND g.Tablas = '2' ORDER BY g.IdMov DESC LIMIT 1) "
+                       "FROM MovPVenta m JOIN Ventas v ON v.IdMov = m.IdMov JOIN DocumentosRg d ON d.IdDocRg = m.IdDocRg "
+                       "WHERE m.IdMovPV = ? AND m.Estado = ? AND d.TipoD = 4"),
+        {idMovPV, codigos::EstadosMovPVenta::Aplicado});
+    if (!q.next()) return std::nullopt;
+    EnvioPosteado e;
+    e.idMovPV = idMovPV;
+    e.idPVenta = q.value(0).toInt();
+    e.idDocRg = q.value(1).toInt();
+    e.nDoc = q.value(2).toLongLong();
+    e.fecha = q.value(3).toDate();
+    e.idVenta = q.value(4).toInt();
+    e.idCliente = q.value(5).toInt();
+    e.notas = q.value(6).toString();
+    e.descuento = q.value(7).toString();
+    e.usuario = q.value(8).toString();
+    return e;
+}
+
 QString PesoUnitario(int idProSer, int idDerivado, int idTipo)
 {
     if (idTipo == 2) return QStringLiteral("0");

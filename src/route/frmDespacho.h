@@ -73,6 +73,10 @@ public:
     void ConsumidorFinal();
     void MenuAcciones();
     void Imprimir();
+    /// F8: shows a posted dispatch again, read-only, for printing.
+    void btnCargar_Click();
+    void CapturarSeriesEnvio(int IdMovPVBD);
+    void AnotarSeriesEnvio();
 
     /// The waiting sales the list shows, in its order.
     const QVector<VentaPendiente>& pendientes() const { return pendientes_; }
@@ -84,6 +88,7 @@ protected:
 private:
     void CargarDocumentosDespacho();
     void dcbDocRg_Click();
+    void LeerAjustesImpresion();
     void seleccionCambiada();
     void CargarVenta(int fila);
     void CargarCliente();
@@ -97,6 +102,9 @@ private:
     int lnIdVentaEnvio = 0;
     int lnIdClienteEnvio = 1;
     int lnIdDespachador = 0;
+    /// IdMovPV of the posted dispatch shown with F8; -1 when the list was left without a choice.
+    int lnIdMovEnvio = -1;
+    int lnIdPVentaEnvio = 0;
     QString cyDescuentoVenta;
     /// The custom fields of the client row: grid column and IdCampo.
     QVector<std::pair<int, int>> campos_;

@@ -2,6 +2,10 @@
 // station's notice, a sale chosen, F10 with the dispatcher's code, and the pick list of several.
 
 #include "DespachoPrueba.h"
+#include "core/Preferencias.h"
+#include "posting/CapturaSeries.h"
+#include "route/Despacho.h"
+#include "ui/EntradasDialogo.h"
 #include "route/PantallasRuta.h"
 #include "route/frmDespacho.h"
 #include "sales/frmCodigoV.h"
@@ -222,6 +226,143 @@ TEST_P(PantallaDespacho, VariasVentasConsolidadas)
               (QStringList{"1002|Despacho a Múltiple Consolidado Envío No. 120"}));
 }
 
+// The serial capture as the posted-dispatch load uses it: what it was told, and the serials
+// stored for the movement it was given.
+struct CapturaEnvio : existencias::CapturaSeries {
+    static inline CapturaSeries* ultima = nullptr;
+    bool mostrada = false;
+    CapturaEnvio() { ultima = this; }
+    ~CapturaEnvio() override { ultima = nullptr; }
+    void CargarProductos() override { CargarProd = IdMovPVBD == 10; }
+    void Mostrar() override { mostrada = true; }
+    QVector<existencias::SerieCapturada> Series() const override
+    {
+        if (IdMovPVBD != 10) return {};
+        return {{100, 200, QStringLiteral("S1"), QString()}, {100, 200, QStringLiteral("S5"), QStringLiteral("S9")}, {101, 0, QStringLiteral("X"), QString()}};
+    }
+    void GuardarCambios() override {}
+    void Descargar() override {}
+};
+
+class PantallaEnvioPosteado : public PantallaDespacho {
+protected:
+    void SetUp() override
+    {
+        PantallaDespacho::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        RegistrarBuscarEnLista([this](quint8 tipo, const QString&, int& id) {
+            tipos.append(tipo);
+            id = respuestas.isEmpty() ? -1 : respuestas.takeFirst();
+            return id > 0 ? QStringLiteral("118") : QString();
+        });
+        // Sale 1 dispatched two days ago under "Envío" 118 by the administrator; sale 2 waits.
+        ventaEnEspera(1, 10, hoy.addDays(-3), QStringLiteral("240"));
+        lineaVenta(1, 1, 100, 200, 24, QStringLiteral("240"));
+        sql(QStringLiteral("UPDATE Ventas SET Descuento = 15, Valor1 = 'Frágil' WHERE IdVenta = 1"));
+        ventaEnEspera(2, 11, hoy);
+        SolicitudDespacho s;
+        s.ventas = {1};
+        s.idDocRg = 5;
+        s.nDoc = 118;
+        s.fecha = hoy.addDays(-2);
+        s.documento = QStringLiteral("Envío");
+        s.cliente = QStringLiteral("Ana López");
+        GuardarDespacho(s);
+    }
+    void TearDown() override
+    {
+        RegistrarBuscarEnLista(nullptr);
+        existencias::RegistrarCapturaSeries(nullptr);
+        blNumerosDeSerie = false;
+        stEtiquetaNSerie.clear();
+        PantallaDespacho::TearDown();
+    }
+    QList<int> tipos;
+    QList<int> respuestas;
+};
+
+// F8: a list left without a choice, or a row no longer a posted dispatch, changes nothing but
+// the number proposed; a posted one shows with its own date, number, notes, discount and
+// dispatcher, read-only, until the reset.
+TEST_P(PantallaEnvioPosteado, F8MuestraUnDespachoPosteado)
+{
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    ASSERT_EQ(lista(f), (QStringList{"2|Beto Pérez"}));
+    f.txtDocRg->setText(QStringLiteral("555"));
+    respuestas = {-1, 20};
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("120"));
+    f.txtDocRg->setText(QStringLiteral("555"));
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("120"));
+    EXPECT_TRUE(f.btnAceptar->isEnabled());
+    EXPECT_EQ(lista(f), (QStringList{"2|Beto Pérez"}));
+
+    respuestas = {10};
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_EQ(tipos, (QList<int>{26, 26, 26}));
+    EXPECT_EQ(f.txtCliente->text(), QStringLiteral("Ana López"));
+    EXPECT_EQ(f.dcbDocRg->currentText(), QStringLiteral("Envío"));
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("118"));
+    EXPECT_EQ(f.dtpFecha->date(), hoy.addDays(-2));
+    EXPECT_EQ(f.txtNotasG->text(), QStringLiteral("Frágil"));
+    EXPECT_TRUE(f.txtNotasG->isVisible());
+    EXPECT_EQ(f.txtUsuario->text(), QStringLiteral("Administrador"));
+    EXPECT_EQ(lineas(f), (QStringList{"24|A6|Agua Six|10.00|240.00"}));
+    EXPECT_EQ(f.txtDesc->text(), QStringLiteral("15.00"));
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("225.00"));
+    EXPECT_FALSE(f.btnAceptar->isEnabled());
+    EXPECT_FALSE(f.dgrEnCola->isEnabled());
+    EXPECT_EQ(f.dgrEnCola->rowCount(), 0);
+    EXPECT_FALSE(f.dcbDocRg->isEnabled());
+    for (QDateEdit* d : {f.dtpFecha, f.dtpFecha1, f.dtpFecha2}) EXPECT_TRUE(d->isReadOnly());
+    EXPECT_TRUE(f.txtDocRg->isReadOnly());
+
+    // F10 posts nothing; the reset makes it a new dispatch again.
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '2'")), 1);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = 20")), "3");
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(f.btnAceptar->isEnabled());
+    EXPECT_TRUE(f.dgrEnCola->isEnabled());
+    EXPECT_TRUE(f.dcbDocRg->isEnabled());
+    EXPECT_FALSE(f.txtDocRg->isReadOnly());
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("120"));
+    EXPECT_EQ(lista(f), (QStringList{"2|Beto Pérez"}));
+}
+
+// With serial numbers the button loads the serials stored for that movement without showing
+// the dialog, and writes them after the first line of their item.
+TEST_P(PantallaEnvioPosteado, CargarConSeries)
+{
+    blNumerosDeSerie = true;
+    stEtiquetaNSerie = QStringLiteral("S/N");
+    existencias::RegistrarCapturaSeries([](QWidget*) { return std::make_unique<CapturaEnvio>(); });
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    ASSERT_TRUE(f.btnCargar->isVisible());
+    respuestas = {10};
+    QTest::mouseClick(f.btnCargar, Qt::LeftButton);
+    auto* c = static_cast<CapturaEnvio*>(CapturaEnvio::ultima);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->NombreControl, QStringLiteral("mshVenta"));
+    EXPECT_EQ(c->Formulario, &f);
+    EXPECT_EQ(c->colIdProducto, 5);
+    EXPECT_EQ(c->colIdDerivado, 6);
+    EXPECT_EQ(c->colIdTipo, 7);
+    EXPECT_EQ(c->Estado, -10);
+    EXPECT_EQ(c->IdMovPVBD, 10);
+    EXPECT_EQ(c->IdPVenta, 1);
+    EXPECT_FALSE(c->mostrada);
+    ASSERT_GE(f.mshVenta->rowCount(), 1);
+    EXPECT_EQ(f.mshVenta->item(0, 12)->text(), QStringLiteral("S/N S1  S/N Del  S5  Al  S9  "));
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
 ZELBO_INSTANCIAR_BD(PantallaDespacho);
+ZELBO_INSTANCIAR_BD(PantallaEnvioPosteado);
 
 } // namespace
