@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -500,6 +501,10 @@ void frmDespacho::btnAceptar_Click()
                     s.series = series_.get();
                 }
             }
+            // A second Aceptar after a refusal fits the lines afresh, not on top of the first.
+            QuitarDetalleDoc();
+            AnotarSeriesEnvio();
+            PrepararDetalleDoc();
         }
         s.idDocRg = dcbDocRg->currentData().toInt();
         s.nDoc = txtDocRg->text().trimmed().toLongLong();
@@ -559,6 +564,7 @@ void frmDespacho::btnCargar_Click()
             CapturarSeriesEnvio(lnIdMovEnvio);
             AnotarSeriesEnvio();
         }
+        PrepararDetalleDoc();
     } catch (const ErrorBaseDatos& ex) {
         MostrarMensaje(ex.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return;
@@ -602,6 +608,44 @@ void frmDespacho::AnotarSeriesEnvio()
     // The grid has the reprint screen's columns: item 5 and 6, type 7, serial text 12.
     const std::unique_ptr<ventas::GridDetalle> grid = ventas::GridDeTabla(*mshVenta);
     ventas::DetalleDocumento(*grid, ventas::VarianteDetalle::Reimpresion).AnotarSeries(capturadas);
+}
+
+void frmDespacho::PrepararDetalleDoc()
+{
+    const QString archivo = documento_->stQuib;
+    if (archivo.isEmpty() || !QFileInfo::exists(archivo)) return;
+    const ventas::ListaDetalle lista = ventas::LeerListaDetalle(archivo);
+    for (int f = 0; f < mshVenta->rowCount(); ++f) {
+        const QString sangria = celda(mshVenta, f, ColDespacho::Descrip).startsWith(QStringLiteral("    ")) ? QStringLiteral("     ") : QString();
+        int actual = f;
+        auto colocar = [&](const QString& texto, const QString& marca, bool enLinea) {
+            if (texto.isEmpty()) return;
+            bool primera = true;
+            for (const QString& pieza : ventas::DetalleDocumento::Partir(texto, lista, marca)) {
+                if (!(primera && enLinea)) {
+                    mshVenta->insertRow(++actual);
+                    mshVenta->setRowHeight(actual, 20);
+                }
+                ponerCelda(mshVenta, primera && enLinea ? f : actual, ColDespacho::Descrip, sangria + pieza);
+                primera = false;
+            }
+        };
+        colocar(blDescripcionPS ? celda(mshVenta, f, ColDespacho::Descripcion) : QString(), QStringLiteral(" "), blSoloDescripcion);
+        colocar(celda(mshVenta, f, ColDespacho::Series), QStringLiteral("S/ "), false);
+        colocar(blNotasObservaciones ? celda(mshVenta, f, ColDespacho::Notas) : QString(), QStringLiteral(" "), false);
+        f = actual;
+    }
+}
+
+void frmDespacho::QuitarDetalleDoc()
+{
+    for (int f = mshVenta->rowCount() - 1; f >= 0; --f) {
+        if (celda(mshVenta, f, ColDespacho::IdProSer).isEmpty()) {
+            if (mshVenta->rowCount() > 1) mshVenta->removeRow(f);
+        } else {
+            ponerCelda(mshVenta, f, ColDespacho::Series, QString());
+        }
+    }
 }
 
 void frmDespacho::MenuAcciones()

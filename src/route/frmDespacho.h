@@ -77,6 +77,9 @@ public:
     void btnCargar_Click();
     void CapturarSeriesEnvio(int IdMovPVBD);
     void AnotarSeriesEnvio();
+    /// Long descriptions, serial texts and line notes wrapped into rows of their own under
+    /// their line, at the printed width of the layout's detail list.
+    void PrepararDetalleDoc();
 
     /// The waiting sales the list shows, in its order.
     const QVector<VentaPendiente>& pendientes() const { return pendientes_; }
@@ -95,6 +98,7 @@ private:
     void CargarConsolidado(const QVector<int>& filas);
     void mostrarLineas(const QVector<LineaDespacho>& lineas);
     void CargarCampos();
+    void QuitarDetalleDoc();
     QVector<int> filasElegidas() const;
 
     QVector<VentaPendiente> pendientes_;

@@ -3,8 +3,10 @@
 
 #include "DespachoPrueba.h"
 #include "core/Preferencias.h"
+#include "core/Registro.h"
 #include "posting/CapturaSeries.h"
 #include "route/Despacho.h"
+#include "sales/PlantillaPrueba.h"
 #include "ui/EntradasDialogo.h"
 #include "route/PantallasRuta.h"
 #include "route/frmDespacho.h"
@@ -19,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace zelbo;
 using namespace zelbo::ruta;
@@ -233,11 +236,11 @@ struct CapturaEnvio : existencias::CapturaSeries {
     bool mostrada = false;
     CapturaEnvio() { ultima = this; }
     ~CapturaEnvio() override { ultima = nullptr; }
-    void CargarProductos() override { CargarProd = IdMovPVBD == 10; }
+    void CargarProductos() override { CargarProd = true; }
     void Mostrar() override { mostrada = true; }
     QVector<existencias::SerieCapturada> Series() const override
     {
-        if (IdMovPVBD != 10) return {};
+        if (IdMovPVBD == 0) return {{100, 200, QStringLiteral("Z1"), QString()}};
         return {{100, 200, QStringLiteral("S1"), QString()}, {100, 200, QStringLiteral("S5"), QStringLiteral("S9")}, {101, 0, QStringLiteral("X"), QString()}};
     }
     void GuardarCambios() override {}
@@ -273,12 +276,25 @@ protected:
     {
         RegistrarBuscarEnLista(nullptr);
         existencias::RegistrarCapturaSeries(nullptr);
-        blNumerosDeSerie = false;
+        blNumerosDeSerie = blDescripcionPS = blNotasObservaciones = false;
         stEtiquetaNSerie.clear();
         PantallaDespacho::TearDown();
     }
+    /// The layout of "Envío": a detail list of Courier New 10 in 80, ten characters a row.
+    void formatoEnvio()
+    {
+        ASSERT_TRUE(dir.isValid());
+        plantilla::Plantilla p;
+        p.encabezado = prueba::encabezado(800);
+        p.elementos.push_back(prueba::elemento(QStringLiteral("Descripción"), QStringLiteral("mshVenta"), 80, 20, QStringLiteral("0000"),
+                                               QStringLiteral("Courier New"), 10));
+        const QString ruta = dir.filePath(QStringLiteral("envio.qib"));
+        ASSERT_TRUE(plantilla::Escribir(ruta, p));
+        GuardarRegistro(QStringLiteral("Quib"), ruta, 3, QStringLiteral("Despacho\\Envío"));
+    }
     QList<int> tipos;
     QList<int> respuestas;
+    QTemporaryDir dir;
 };
 
 // F8: a list left without a choice, or a row no longer a posted dispatch, changes nothing but
@@ -334,12 +350,19 @@ TEST_P(PantallaEnvioPosteado, F8MuestraUnDespachoPosteado)
 }
 
 // With serial numbers the button loads the serials stored for that movement without showing
-// the dialog, and writes them after the first line of their item.
-TEST_P(PantallaEnvioPosteado, CargarConSeries)
+// the dialog; with the type's layout the long description, the serial text and the line notes
+// are then wrapped at the detail list's printed width (Courier New 10 in 80: ten characters)
+// into rows of their own under their line.
+TEST_P(PantallaEnvioPosteado, CargarConSeriesYAjusteAlFormato)
 {
     blNumerosDeSerie = true;
+    blDescripcionPS = true;
+    blNotasObservaciones = true;
     stEtiquetaNSerie = QStringLiteral("S/N");
     existencias::RegistrarCapturaSeries([](QWidget*) { return std::make_unique<CapturaEnvio>(); });
+    sql(QStringLiteral("UPDATE Productos SET Descripcion = 'UNO DOS TRES CUATRO' WHERE IdProducto = 100"));
+    sql(QStringLiteral("UPDATE DetalleVenta SET Valor1 = 'Frio' WHERE IdDetalleV = 1"));
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
     prueba::DialogosGuion guion;
     frmDespacho f;
     f.show();
@@ -359,7 +382,39 @@ TEST_P(PantallaEnvioPosteado, CargarConSeries)
     EXPECT_FALSE(c->mostrada);
     ASSERT_GE(f.mshVenta->rowCount(), 1);
     EXPECT_EQ(f.mshVenta->item(0, 12)->text(), QStringLiteral("S/N S1  S/N Del  S5  Al  S9  "));
+    EXPECT_EQ(lineas(f), (QStringList{"24|A6|Agua Six|10.00|240.00", "||UNO DOS||", "||TRES CUAT||", "||RO||", "||S/N S1  S/||",
+                                       "||N Del  S5||", "||Al  S9||", "||Frio||"}));
+    // The added rows carry no money: the totals stay those of the line.
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("225.00"));
     EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// At Aceptar the captured serials and the layout's rows are added once: an Aceptar refused
+// because another station took the sale, then accepted, leaves one serial row.
+TEST_P(PantallaEnvioPosteado, AceptarAjustaUnaVez)
+{
+    blNumerosDeSerie = true;
+    blDescripcionPS = true;
+    stEtiquetaNSerie = QStringLiteral("S/N");
+    existencias::RegistrarCapturaSeries([](QWidget*) { return std::make_unique<CapturaEnvio>(); });
+    sql(QStringLiteral("UPDATE Productos SET Descripcion = 'UNO DOS' WHERE IdProducto = 100"));
+    lineaVenta(2, 2, 100, 200, 12, QStringLiteral("120"));
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    elegirFila(f, 0);
+    sql(QStringLiteral("UPDATE MovPVenta SET Estado = 1 WHERE IdMovPV = 20"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("La venta ya fue despachada."));
+    sql(QStringLiteral("UPDATE MovPVenta SET Estado = 3 WHERE IdMovPV = 20"));
+    opcion(guion, -1);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMovPV = 20")), "120");
+    EXPECT_EQ(lineas(f), (QStringList{"12|A6|Agua Six|10.00|120.00", "||UNO DOS||", "||S/N Z1||"}));
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("120.00"));
 }
 
 ZELBO_INSTANCIAR_BD(PantallaDespacho);
