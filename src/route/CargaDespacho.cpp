@@ -30,11 +30,13 @@ QVector<VentaPendiente> ListarVentasPendientes(const QDate& desde, const QDate& 
             "SELECT v.IdVenta, v.IdMov, v.IdCliente, COALESCE(c.Nombres, '') || ' ' || COALESCE(c.Apellidos, '') AS Cliente, "
             "v.Monto, v.Descuento, v.Valor1 AS NotasG, "
             "(SELECT COALESCE(d.Nombres, '') || ' ' || COALESCE(d.Apellidos, '') FROM VentasVendedor vv "
-            "JOIN Vendedores d ON d.IdVendedor = vv.IdVendedor WHERE vv.IdVenta = v.IdVenta ORDER BY vv.IdVendedor LIMIT 1) AS Vendedor "
-            "FROM Ventas v JOIN Clientes c ON c.IdCliente = v.IdCliente "
+            "JOIN Vendedores d ON d.IdVendedor = vv.IdVendedor WHERE vv.IdVenta = v.IdVenta ORDER BY vv.IdVendedor LIMIT 1) AS Vendedor, "
+            "c.Direccion, c.Tel, g.Documento, v.NDoc, "
+            "(SELECT m.NDoc FROM MovPVenta m WHERE m.IdMov = v.IdMov AND m.Estado = ? ORDER BY m.IdMovPV LIMIT 1) "
+            "FROM Ventas v JOIN Clientes c ON c.IdCliente = v.IdCliente LEFT JOIN DocumentosRg g ON g.IdDocRg = v.IdDocRg "
             "WHERE v.Fecha BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM MovPVenta m WHERE m.IdMov = v.IdMov AND m.Estado = ?) "
             "ORDER BY v.Fecha, LENGTH(COALESCE(v.NDoc, '')), v.NDoc, v.IdVenta"),
-        {desde, hasta, codigos::EstadosMovPVenta::Pendiente});
+        {codigos::EstadosMovPVenta::Pendiente, desde, hasta, codigos::EstadosMovPVenta::Pendiente});
     QVector<VentaPendiente> r;
     while (q.next()) {
         VentaPendiente p;
@@ -46,6 +48,11 @@ QVector<VentaPendiente> ListarVentasPendientes(const QDate& desde, const QDate& 
         p.descuento = q.value(5).toString();
         p.notas = q.value(6).toString();
         p.vendedor = q.value(7).toString();
+        p.direccion = q.value(8).toString();
+        p.telefono = q.value(9).toString();
+        p.documento = q.value(10).toString();
+        p.numero = q.value(11).toString();
+        p.numeroEnvio = q.value(12).toString();
         r.push_back(p);
     }
     return r;

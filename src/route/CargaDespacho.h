@@ -20,6 +20,10 @@ struct VentaPendiente {
     QString descuento;
     QString notas;
     QString vendedor;  ///< its first seller, empty when none
+    QString direccion, telefono; ///< the client's
+    QString documento;           ///< the sale's document type
+    QString numero;              ///< the sale's number
+    QString numeroEnvio;         ///< the waiting movement's number
 };
 
 /// Sales whose stock movement waits for dispatch dated `desde` to `hasta`, one row each, by date

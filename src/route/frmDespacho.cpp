@@ -159,6 +159,11 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
     for (QLineEdit* t : {txtNombres, txtApellidos, txtDireccion, txtTelefono, txtCodigo, txtVendedor}) t->hide();
     mshCampos = grid(this, "mshCampos", 1);
     mshCampos->hide();
+    mshClientes = grid(this, "mshClientes", 7,
+                       "2,11,MCliente,0;2,11,MDireccion,1;2,11,MTelefono,2;2,11,MMonto,3;2,115,SMMMonto,3;2,11,MDocumento,4;"
+                       "2,11,MNúmero,5;2,11,MEnvío,6");
+    mshClientes->setRowCount(1);
+    mshClientes->hide();
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
@@ -686,9 +691,26 @@ void frmDespacho::MenuAcciones()
     }
 }
 
+void frmDespacho::ListarClientesConsolidado()
+{
+    // In the order the rows were chosen, as the layout lists them.
+    QVector<int> filas;
+    for (const QModelIndex& i : dgrEnCola->selectionModel()->selectedRows())
+        if (i.row() < pendientes_.size()) filas.push_back(i.row());
+    mshClientes->clearContents();
+    mshClientes->setRowCount(std::max<int>(1, int(filas.size())));
+    for (int i = 0; i < filas.size(); ++i) {
+        const VentaPendiente& p = pendientes_[filas[i]];
+        const QString valores[] = {p.cliente, p.direccion, p.telefono, FormatoNumero(Dinero::desdeTexto(p.monto), QStringLiteral("Currency")),
+                                   p.documento, p.numero, p.numeroEnvio};
+        for (int c = 0; c < 7; ++c) ponerCelda(mshClientes, i, c, valores[c]);
+    }
+}
+
 void frmDespacho::Imprimir()
 {
     try {
+        if (txtCliente->text() == kConsolidado && !documento_->stQuib.isEmpty() && chkQuib->isChecked()) ListarClientesConsolidado();
         documento_->Imprimir(1);
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));

@@ -51,6 +51,8 @@ public:
     QPushButton* btnNuevo;
     QCheckBox* chkQuib;
     QTableWidget* mshCampos;
+    /// The clients of a consolidated dispatch, one row per sale, for its layout.
+    QTableWidget* mshClientes;
     QLineEdit* txtNombres;
     QLineEdit* txtApellidos;
     QLineEdit* txtDireccion;
@@ -80,6 +82,7 @@ public:
     /// Long descriptions, serial texts and line notes wrapped into rows of their own under
     /// their line, at the printed width of the layout's detail list.
     void PrepararDetalleDoc();
+    void ListarClientesConsolidado();
 
     /// The waiting sales the list shows, in its order.
     const QVector<VentaPendiente>& pendientes() const { return pendientes_; }

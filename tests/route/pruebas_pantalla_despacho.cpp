@@ -7,6 +7,7 @@
 #include "posting/CapturaSeries.h"
 #include "route/Despacho.h"
 #include "sales/PlantillaPrueba.h"
+#include "ui/ImpresionPlantilla.h"
 #include "ui/EntradasDialogo.h"
 #include "route/PantallasRuta.h"
 #include "route/frmDespacho.h"
@@ -83,7 +84,21 @@ protected:
             {idDetalle, idVenta * 10, idProducto, cantidad});
     }
 
+    /// The layout of "Envío": a detail list of Courier New 10 in 80, ten characters a row.
+    void formatoEnvio()
+    {
+        ASSERT_TRUE(dir.isValid());
+        plantilla::Plantilla p;
+        p.encabezado = prueba::encabezado(800);
+        p.elementos.push_back(prueba::elemento(QStringLiteral("Descripción"), QStringLiteral("mshVenta"), 80, 20, QStringLiteral("0000"),
+                                               QStringLiteral("Courier New"), 10));
+        const QString ruta = dir.filePath(QStringLiteral("envio.qib"));
+        ASSERT_TRUE(plantilla::Escribir(ruta, p));
+        GuardarRegistro(QStringLiteral("Quib"), ruta, 3, QStringLiteral("Despacho\\Envío"));
+    }
+
     QDate hoy;
+    QTemporaryDir dir;
 };
 
 // From the menu: today's waiting sales, one row each in date and number order; another
@@ -280,21 +295,8 @@ protected:
         stEtiquetaNSerie.clear();
         PantallaDespacho::TearDown();
     }
-    /// The layout of "Envío": a detail list of Courier New 10 in 80, ten characters a row.
-    void formatoEnvio()
-    {
-        ASSERT_TRUE(dir.isValid());
-        plantilla::Plantilla p;
-        p.encabezado = prueba::encabezado(800);
-        p.elementos.push_back(prueba::elemento(QStringLiteral("Descripción"), QStringLiteral("mshVenta"), 80, 20, QStringLiteral("0000"),
-                                               QStringLiteral("Courier New"), 10));
-        const QString ruta = dir.filePath(QStringLiteral("envio.qib"));
-        ASSERT_TRUE(plantilla::Escribir(ruta, p));
-        GuardarRegistro(QStringLiteral("Quib"), ruta, 3, QStringLiteral("Despacho\\Envío"));
-    }
     QList<int> tipos;
     QList<int> respuestas;
-    QTemporaryDir dir;
 };
 
 // F8: a list left without a choice, or a row no longer a posted dispatch, changes nothing but
@@ -415,6 +417,42 @@ TEST_P(PantallaEnvioPosteado, AceptarAjustaUnaVez)
     EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMovPV = 20")), "120");
     EXPECT_EQ(lineas(f), (QStringList{"12|A6|Agua Six|10.00|120.00", "||UNO DOS||", "||S/N Z1||"}));
     EXPECT_EQ(f.txtTotal->text(), QStringLiteral("120.00"));
+}
+
+// Printing a consolidated dispatch on its layout lists one client row per sale, in the order
+// the rows were chosen, with the sale's amount, document and both numbers.
+TEST_P(PantallaDespacho, ClientesDelConsolidadoAlImprimir)
+{
+    ventaEnEspera(1, 10, hoy, QStringLiteral("1234.5"));
+    ventaEnEspera(2, 11, hoy, QStringLiteral("50"));
+    ventaEnEspera(3, 12, hoy, QStringLiteral("7"));
+    sql(QStringLiteral("UPDATE MovPVenta SET NDoc = IdMovPV + 1"));
+    sql(QStringLiteral("UPDATE Clientes SET Direccion = 'Calle ' || Nombres, Tel = '555' WHERE IdCliente IN (10, 11, 12)"));
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    QStringList impreso;
+    RegistrarImprimirPlantilla([&](int, QWidget* p, QString&, int, int, QString&, const QString&, QString&) {
+        auto* g = p->findChild<QTableWidget*>(QStringLiteral("mshClientes"));
+        for (int f = 0; g && f < g->rowCount(); ++f) {
+            QStringList c;
+            for (int col = 0; col < 7; ++col) c << (g->item(f, col) ? g->item(f, col)->text() : QString());
+            impreso << c.join(QLatin1Char('|'));
+        }
+        return 0;
+    });
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    elegirFila(f, 2);
+    elegirFila(f, 0, Qt::ControlModifier);
+    elegirFila(f, 1, Qt::ControlModifier);
+    ASSERT_EQ(f.txtCliente->text(), QStringLiteral("Múltiple Consolidado"));
+    QTest::mouseClick(f.btnPrint, Qt::LeftButton);
+    RegistrarImprimirPlantilla(nullptr);
+    const QString doc = texto(QStringLiteral("SELECT Documento FROM DocumentosRg WHERE IdDocRg = 2"));
+    EXPECT_EQ(impreso, (QStringList{"Carla Ruiz|Calle Carla|555|Q 7.00|" + doc + "|3|31",
+                                    "Ana López|Calle Ana|555|Q 1,234.50|" + doc + "|1|11",
+                                    "Beto Pérez|Calle Beto|555|Q 50.00|" + doc + "|2|21"}));
+    EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
 ZELBO_INSTANCIAR_BD(PantallaDespacho);
