@@ -8,6 +8,7 @@
 #include "route/Despacho.h"
 #include "sales/PlantillaPrueba.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/RenderizadorPlantilla.h"
 #include "ui/EntradasDialogo.h"
 #include "route/PantallasRuta.h"
 #include "route/frmDespacho.h"
@@ -17,6 +18,7 @@
 #include "support/MenuPrueba.h"
 #include "ui/AvisosRed.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -452,6 +454,30 @@ TEST_P(PantallaDespacho, ClientesDelConsolidadoAlImprimir)
     EXPECT_EQ(impreso, (QStringList{"Carla Ruiz|Calle Carla|555|Q 7.00|" + doc + "|3|31",
                                     "Ana López|Calle Ana|555|Q 1,234.50|" + doc + "|1|11",
                                     "Beto Pérez|Calle Beto|555|Q 50.00|" + doc + "|2|21"}));
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// A posted dispatch shown with F8 prints from the action menu on its type's layout, to PDF.
+TEST_P(PantallaEnvioPosteado, ImprimirAPdf)
+{
+    InstalarRenderizadorPlantilla();
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    const QString pdf = dir.filePath(QStringLiteral("envio.pdf"));
+    GuardarRegistro(QStringLiteral("Printer"), pdf, 3, QStringLiteral("Despacho\\Envío"));
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    respuestas = {10};
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_TRUE(f.chkQuib->isChecked());
+    QStringList opciones;
+    opcion(guion, 1, &opciones);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    RegistrarImprimirPlantilla({});
+    EXPECT_EQ(opciones, (QStringList{"&Continuar", "&Imprimir", "&Salir"}));
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.read(5).startsWith("%PDF"));
     EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
