@@ -30,11 +30,13 @@ QVector<VentaPendiente> ListarVentasPendientes(const QDate& desde, const QDate& 
             "SELECT v.IdVenta, v.IdMov, v.IdCliente, COALESCE(c.Nombres, '') || ' ' || COALESCE(c.Apellidos, '') AS Cliente, "
             "v.Monto, v.Descuento, v.Valor1 AS NotasG, "
             "(SELECT COALESCE(d.Nombres, '') || ' ' || COALESCE(d.Apellidos, '') FROM VentasVendedor vv "
-            "JOIN Vendedores d ON d.IdVendedor = vv.IdVendedor WHERE vv.IdVenta = v.IdVenta ORDER BY vv.IdVendedor LIMIT 1) AS Vendedor "
-            "FROM Ventas v JOIN Clientes c ON c.IdCliente = v.IdCliente "
+            "JOIN Vendedores d ON d.IdVendedor = vv.IdVendedor WHERE vv.IdVenta = v.IdVenta ORDER BY vv.IdVendedor LIMIT 1) AS Vendedor, "
+            "c.Direccion, c.Tel, g.Documento, v.NDoc, "
+            "(SELECT m.NDoc FROM MovPVenta m WHERE m.IdMov = v.IdMov AND m.Estado = ? ORDER BY m.IdMovPV LIMIT 1) "
+            "FROM Ventas v JOIN Clientes c ON c.IdCliente = v.IdCliente LEFT JOIN DocumentosRg g ON g.IdDocRg = v.IdDocRg "
             "WHERE v.Fecha BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM MovPVenta m WHERE m.IdMov = v.IdMov AND m.Estado = ?) "
             "ORDER BY v.Fecha, LENGTH(COALESCE(v.NDoc, '')), v.NDoc, v.IdVenta"),
-        {desde, hasta, codigos::EstadosMovPVenta::Pendiente});
+        {codigos::EstadosMovPVenta::Pendiente, desde, hasta, codigos::EstadosMovPVenta::Pendiente});
     QVector<VentaPendiente> r;
     while (q.next()) {
         VentaPendiente p;
@@ -46,9 +48,40 @@ QVector<VentaPendiente> ListarVentasPendientes(const QDate& desde, const QDate& 
         p.descuento = q.value(5).toString();
         p.notas = q.value(6).toString();
         p.vendedor = q.value(7).toString();
+        p.direccion = q.value(8).toString();
+        p.telefono = q.value(9).toString();
+        p.documento = q.value(10).toString();
+        p.numero = q.value(11).toString();
+        p.numeroEnvio = q.value(12).toString();
         r.push_back(p);
     }
     return r;
+}
+
+std::optional<EnvioPosteado> LeerEnvio(int idMovPV)
+{
+    // The dispatcher is the user of the dispatch's own log row (table text '2'); a sale's
+    // movement may carry other log rows, and a later one wins should it be dispatched again.
+    QSqlQuery q = EjecutarSql(
+        QStringLiteral("SELECT m.IdPVenta, m.IdDocRg, m.NDoc, m.Fecha, v.IdVenta, v.IdCliente, v.Valor1, v.Descuento, "
+                       "(SELECT u.Usuario FROM Movimientos g JOIN Usuarios u ON u.IdUsuario = g.IdUsuario "
+                       "WHERE g.IdLLave = m.IdMov AND g.Tablas = '2' ORDER BY g.IdMov DESC LIMIT 1) "
+                       "FROM MovPVenta m JOIN Ventas v ON v.IdMov = m.IdMov JOIN DocumentosRg d ON d.IdDocRg = m.IdDocRg "
+                       "WHERE m.IdMovPV = ? AND m.Estado = ? AND d.TipoD = 4"),
+        {idMovPV, codigos::EstadosMovPVenta::Aplicado});
+    if (!q.next()) return std::nullopt;
+    EnvioPosteado e;
+    e.idMovPV = idMovPV;
+    e.idPVenta = q.value(0).toInt();
+    e.idDocRg = q.value(1).toInt();
+    e.nDoc = q.value(2).toLongLong();
+    e.fecha = q.value(3).toDate();
+    e.idVenta = q.value(4).toInt();
+    e.idCliente = q.value(5).toInt();
+    e.notas = q.value(6).toString();
+    e.descuento = q.value(7).toString();
+    e.usuario = q.value(8).toString();
+    return e;
 }
 
 QString PesoUnitario(int idProSer, int idDerivado, int idTipo)

@@ -3,6 +3,7 @@
 // of one sale (with the contents of its combos) and the pick list of several sales together.
 
 #include <QDate>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,11 +20,33 @@ struct VentaPendiente {
     QString descuento;
     QString notas;
     QString vendedor;  ///< its first seller, empty when none
+    QString direccion, telefono; ///< the client's
+    QString documento;           ///< the sale's document type
+    QString numero;              ///< the sale's number
+    QString numeroEnvio;         ///< the waiting movement's number
 };
 
 /// Sales whose stock movement waits for dispatch dated `desde` to `hasta`, one row each, by date
 /// and number.
 QVector<VentaPendiente> ListarVentasPendientes(const QDate& desde, const QDate& hasta);
+
+/// A posted dispatch movement as the screen shows it again.
+struct EnvioPosteado {
+    int idMovPV = 0;
+    int idVenta = 0;
+    int idCliente = 0;
+    int idPVenta = 0;
+    int idDocRg = 0;
+    qint64 nDoc = 0;
+    QDate fecha;
+    QString notas;
+    QString descuento; ///< the sale's own discount, as stored
+    QString usuario;   ///< the dispatcher of its log row, empty when none
+};
+
+/// The posted dispatch movement `idMovPV`; nullopt when it is not (or no longer) a posted
+/// movement of a sale under a dispatch document.
+std::optional<EnvioPosteado> LeerEnvio(int idMovPV);
 
 /// Columns of the dispatch line grid `mshVenta`, in the order the layouts index them.
 namespace ColDespacho {

@@ -10,9 +10,11 @@
 #include "posting/CapturaSeries.h"
 #include "purchasing/DocumentoPlantilla.h"
 #include "route/Despacho.h"
+#include "sales/DetalleDocumento.h"
 #include "sales/frmCodigoV.h"
 #include "ui/AvisosEstacion.h"
 #include "ui/Dialogos.h"
+#include "ui/EntradasDialogo.h"
 #include "ui/TextoLayout.h"
 #include "ui/frmMenu.h"
 
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -156,10 +159,16 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
     for (QLineEdit* t : {txtNombres, txtApellidos, txtDireccion, txtTelefono, txtCodigo, txtVendedor}) t->hide();
     mshCampos = grid(this, "mshCampos", 1);
     mshCampos->hide();
+    mshClientes = grid(this, "mshClientes", 7,
+                       "2,11,MCliente,0;2,11,MDireccion,1;2,11,MTelefono,2;2,11,MMonto,3;2,115,SMMMonto,3;2,11,MDocumento,4;"
+                       "2,11,MNúmero,5;2,11,MEnvío,6");
+    mshClientes->setRowCount(1);
+    mshClientes->hide();
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { ListarPendientes(); });
+    connect(btnCargar, &QPushButton::clicked, this, [this] { btnCargar_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
     for (QDateEdit* d : {dtpFecha1, dtpFecha2}) connect(d, &QDateEdit::dateChanged, this, [this] { ListarPendientes(); });
@@ -167,6 +176,7 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
 
     TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
         .al(Qt::Key_F5, [this] { btnNuevo_Click(); })
+        .al(Qt::Key_F8, [this] { btnCargar_Click(); })
         .al(Qt::Key_Escape, [this] { MenuAcciones(); });
     Preparar();
     PonerNombreEmpresa();
@@ -229,8 +239,10 @@ void frmDespacho::dcbDocRg_Click()
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
     }
-    documento_->Leer(kCaption + QStringLiteral("\\") + dcbDocRg->currentText(), true);
+    LeerAjustesImpresion();
 }
+
+void frmDespacho::LeerAjustesImpresion() { documento_->Leer(kCaption + QStringLiteral("\\") + dcbDocRg->currentText(), true); }
 
 void frmDespacho::showEvent(QShowEvent* e)
 {
@@ -494,6 +506,10 @@ void frmDespacho::btnAceptar_Click()
                     s.series = series_.get();
                 }
             }
+            // A second Aceptar after a refusal fits the lines afresh, not on top of the first.
+            QuitarDetalleDoc();
+            AnotarSeriesEnvio();
+            PrepararDetalleDoc();
         }
         s.idDocRg = dcbDocRg->currentData().toInt();
         s.nDoc = txtDocRg->text().trimmed().toLongLong();
@@ -515,6 +531,126 @@ void frmDespacho::btnAceptar_Click()
     btnAceptar->setEnabled(false);
     if (series_) series_.reset();
     MenuAcciones();
+}
+
+void frmDespacho::btnCargar_Click()
+{
+    try {
+        QString texto;
+        lnIdMovEnvio = -1;
+        BuscarEnLista(26, lnIdMovEnvio, texto);
+        // Re-read by key: the list may be older than another station's change.
+        const std::optional<EnvioPosteado> e = lnIdMovEnvio > 0 ? LeerEnvio(lnIdMovEnvio) : std::nullopt;
+        if (!e) {
+            lnIdMovEnvio = -1;
+            if (btnAceptar->isEnabled()) dcbDocRg_Click();
+            return;
+        }
+        lnIdVentaEnvio = e->idVenta;
+        lnIdClienteEnvio = e->idCliente;
+        lnIdPVentaEnvio = e->idPVenta;
+        CargarCliente();
+        {
+            const QSignalBlocker b(dcbDocRg);
+            dcbDocRg->setCurrentIndex(dcbDocRg->findData(e->idDocRg));
+        }
+        // The type's print settings, without proposing its next number over the one posted.
+        LeerAjustesImpresion();
+        txtDocRg->setText(QString::number(e->nDoc));
+        dtpFecha->setDate(e->fecha);
+        txtNotasG->setText(e->notas);
+        txtNotasG->setVisible(!e->notas.isEmpty());
+        txtUsuario->setText(e->usuario);
+        mostrarLineas(LineasDeVenta(e->idVenta, {blUnidades, blDetalleCombo}));
+        const Dinero descuento = Dinero::desdeTexto(e->descuento);
+        txtDesc->setText((descuento > Dinero() ? descuento : Dinero()).aTexto(2));
+        TotalizarDespacho();
+        if (blNumerosDeSerie) {
+            CapturarSeriesEnvio(lnIdMovEnvio);
+            AnotarSeriesEnvio();
+        }
+        PrepararDetalleDoc();
+    } catch (const ErrorBaseDatos& ex) {
+        MostrarMensaje(ex.descripcion, Estilo::Critico, QStringLiteral("Error"));
+        return;
+    }
+    for (QDateEdit* d : {dtpFecha, dtpFecha1, dtpFecha2}) d->setReadOnly(true);
+    txtDocRg->setReadOnly(true);
+    dcbDocRg->setEnabled(false);
+    btnAceptar->setEnabled(false);
+    // Shown, not dispatched: the list stays empty and deaf to notices until the reset.
+    blOcupado = true;
+    {
+        const QSignalBlocker b(dgrEnCola->selectionModel());
+        dgrEnCola->clearSelection();
+        dgrEnCola->setRowCount(0);
+    }
+    pendientes_.clear();
+    dgrEnCola->setEnabled(false);
+}
+
+void frmDespacho::CapturarSeriesEnvio(int IdMovPVBD)
+{
+    series_ = existencias::CrearCapturaSeries(this);
+    if (!series_) return;
+    series_->NombreControl = QStringLiteral("mshVenta");
+    series_->Formulario = this;
+    series_->colIdProducto = ColDespacho::IdProSer;
+    series_->colIdDerivado = ColDespacho::IdDerivado;
+    series_->colIdTipo = ColDespacho::IdTipo;
+    series_->Estado = IdMovPVBD != 0 ? -IdMovPVBD : 101;
+    series_->IdMovPVBD = IdMovPVBD;
+    series_->IdPVenta = qint16(lnIdPVentaEnvio);
+    series_->CargarProductos();
+}
+
+void frmDespacho::AnotarSeriesEnvio()
+{
+    if (!series_) return;
+    std::vector<ventas::SerieCapturada> capturadas;
+    for (const existencias::SerieCapturada& s : series_->Series())
+        capturadas.push_back({s.IdProducto, s.IdDerivado, s.NSerie, s.NSerieFin});
+    // The grid has the reprint screen's columns: item 5 and 6, type 7, serial text 12.
+    const std::unique_ptr<ventas::GridDetalle> grid = ventas::GridDeTabla(*mshVenta);
+    ventas::DetalleDocumento(*grid, ventas::VarianteDetalle::Reimpresion).AnotarSeries(capturadas);
+}
+
+void frmDespacho::PrepararDetalleDoc()
+{
+    const QString archivo = documento_->stQuib;
+    if (archivo.isEmpty() || !QFileInfo::exists(archivo)) return;
+    const ventas::ListaDetalle lista = ventas::LeerListaDetalle(archivo);
+    for (int f = 0; f < mshVenta->rowCount(); ++f) {
+        const QString sangria = celda(mshVenta, f, ColDespacho::Descrip).startsWith(QStringLiteral("    ")) ? QStringLiteral("     ") : QString();
+        int actual = f;
+        auto colocar = [&](const QString& texto, const QString& marca, bool enLinea) {
+            if (texto.isEmpty()) return;
+            bool primera = true;
+            for (const QString& pieza : ventas::DetalleDocumento::Partir(texto, lista, marca)) {
+                if (!(primera && enLinea)) {
+                    mshVenta->insertRow(++actual);
+                    mshVenta->setRowHeight(actual, 20);
+                }
+                ponerCelda(mshVenta, primera && enLinea ? f : actual, ColDespacho::Descrip, sangria + pieza);
+                primera = false;
+            }
+        };
+        colocar(blDescripcionPS ? celda(mshVenta, f, ColDespacho::Descripcion) : QString(), QStringLiteral(" "), blSoloDescripcion);
+        colocar(celda(mshVenta, f, ColDespacho::Series), QStringLiteral("S/ "), false);
+        colocar(blNotasObservaciones ? celda(mshVenta, f, ColDespacho::Notas) : QString(), QStringLiteral(" "), false);
+        f = actual;
+    }
+}
+
+void frmDespacho::QuitarDetalleDoc()
+{
+    for (int f = mshVenta->rowCount() - 1; f >= 0; --f) {
+        if (celda(mshVenta, f, ColDespacho::IdProSer).isEmpty()) {
+            if (mshVenta->rowCount() > 1) mshVenta->removeRow(f);
+        } else {
+            ponerCelda(mshVenta, f, ColDespacho::Series, QString());
+        }
+    }
 }
 
 void frmDespacho::MenuAcciones()
@@ -555,9 +691,26 @@ void frmDespacho::MenuAcciones()
     }
 }
 
+void frmDespacho::ListarClientesConsolidado()
+{
+    // In the order the rows were chosen, as the layout lists them.
+    QVector<int> filas;
+    for (const QModelIndex& i : dgrEnCola->selectionModel()->selectedRows())
+        if (i.row() < pendientes_.size()) filas.push_back(i.row());
+    mshClientes->clearContents();
+    mshClientes->setRowCount(std::max<int>(1, int(filas.size())));
+    for (int i = 0; i < filas.size(); ++i) {
+        const VentaPendiente& p = pendientes_[filas[i]];
+        const QString valores[] = {p.cliente, p.direccion, p.telefono, FormatoNumero(Dinero::desdeTexto(p.monto), QStringLiteral("Currency")),
+                                   p.documento, p.numero, p.numeroEnvio};
+        for (int c = 0; c < 7; ++c) ponerCelda(mshClientes, i, c, valores[c]);
+    }
+}
+
 void frmDespacho::Imprimir()
 {
     try {
+        if (txtCliente->text() == kConsolidado && !documento_->stQuib.isEmpty() && chkQuib->isChecked()) ListarClientesConsolidado();
         documento_->Imprimir(1);
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));

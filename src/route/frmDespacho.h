@@ -51,6 +51,8 @@ public:
     QPushButton* btnNuevo;
     QCheckBox* chkQuib;
     QTableWidget* mshCampos;
+    /// The clients of a consolidated dispatch, one row per sale, for its layout.
+    QTableWidget* mshClientes;
     QLineEdit* txtNombres;
     QLineEdit* txtApellidos;
     QLineEdit* txtDireccion;
@@ -73,6 +75,14 @@ public:
     void ConsumidorFinal();
     void MenuAcciones();
     void Imprimir();
+    /// F8: shows a posted dispatch again, read-only, for printing.
+    void btnCargar_Click();
+    void CapturarSeriesEnvio(int IdMovPVBD);
+    void AnotarSeriesEnvio();
+    /// Long descriptions, serial texts and line notes wrapped into rows of their own under
+    /// their line, at the printed width of the layout's detail list.
+    void PrepararDetalleDoc();
+    void ListarClientesConsolidado();
 
     /// The waiting sales the list shows, in its order.
     const QVector<VentaPendiente>& pendientes() const { return pendientes_; }
@@ -84,12 +94,14 @@ protected:
 private:
     void CargarDocumentosDespacho();
     void dcbDocRg_Click();
+    void LeerAjustesImpresion();
     void seleccionCambiada();
     void CargarVenta(int fila);
     void CargarCliente();
     void CargarConsolidado(const QVector<int>& filas);
     void mostrarLineas(const QVector<LineaDespacho>& lineas);
     void CargarCampos();
+    void QuitarDetalleDoc();
     QVector<int> filasElegidas() const;
 
     QVector<VentaPendiente> pendientes_;
@@ -97,6 +109,9 @@ private:
     int lnIdVentaEnvio = 0;
     int lnIdClienteEnvio = 1;
     int lnIdDespachador = 0;
+    /// IdMovPV of the posted dispatch shown with F8; -1 when the list was left without a choice.
+    int lnIdMovEnvio = -1;
+    int lnIdPVentaEnvio = 0;
     QString cyDescuentoVenta;
     /// The custom fields of the client row: grid column and IdCampo.
     QVector<std::pair<int, int>> campos_;

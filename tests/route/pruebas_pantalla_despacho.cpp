@@ -2,6 +2,14 @@
 // station's notice, a sale chosen, F10 with the dispatcher's code, and the pick list of several.
 
 #include "DespachoPrueba.h"
+#include "core/Preferencias.h"
+#include "core/Registro.h"
+#include "posting/CapturaSeries.h"
+#include "route/Despacho.h"
+#include "sales/PlantillaPrueba.h"
+#include "ui/ImpresionPlantilla.h"
+#include "ui/RenderizadorPlantilla.h"
+#include "ui/EntradasDialogo.h"
 #include "route/PantallasRuta.h"
 #include "route/frmDespacho.h"
 #include "sales/frmCodigoV.h"
@@ -10,11 +18,13 @@
 #include "support/MenuPrueba.h"
 #include "ui/AvisosRed.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using namespace zelbo;
 using namespace zelbo::ruta;
@@ -76,7 +86,21 @@ protected:
             {idDetalle, idVenta * 10, idProducto, cantidad});
     }
 
+    /// The layout of "Envío": a detail list of Courier New 10 in 80, ten characters a row.
+    void formatoEnvio()
+    {
+        ASSERT_TRUE(dir.isValid());
+        plantilla::Plantilla p;
+        p.encabezado = prueba::encabezado(800);
+        p.elementos.push_back(prueba::elemento(QStringLiteral("Descripción"), QStringLiteral("mshVenta"), 80, 20, QStringLiteral("0000"),
+                                               QStringLiteral("Courier New"), 10));
+        const QString ruta = dir.filePath(QStringLiteral("envio.qib"));
+        ASSERT_TRUE(plantilla::Escribir(ruta, p));
+        GuardarRegistro(QStringLiteral("Quib"), ruta, 3, QStringLiteral("Despacho\\Envío"));
+    }
+
     QDate hoy;
+    QTemporaryDir dir;
 };
 
 // From the menu: today's waiting sales, one row each in date and number order; another
@@ -222,6 +246,242 @@ TEST_P(PantallaDespacho, VariasVentasConsolidadas)
               (QStringList{"1002|Despacho a Múltiple Consolidado Envío No. 120"}));
 }
 
+// The serial capture as the posted-dispatch load uses it: what it was told, and the serials
+// stored for the movement it was given.
+struct CapturaEnvio : existencias::CapturaSeries {
+    static inline CapturaSeries* ultima = nullptr;
+    bool mostrada = false;
+    CapturaEnvio() { ultima = this; }
+    ~CapturaEnvio() override { ultima = nullptr; }
+    void CargarProductos() override { CargarProd = true; }
+    void Mostrar() override { mostrada = true; }
+    QVector<existencias::SerieCapturada> Series() const override
+    {
+        if (IdMovPVBD == 0) return {{100, 200, QStringLiteral("Z1"), QString()}};
+        return {{100, 200, QStringLiteral("S1"), QString()}, {100, 200, QStringLiteral("S5"), QStringLiteral("S9")}, {101, 0, QStringLiteral("X"), QString()}};
+    }
+    void GuardarCambios() override {}
+    void Descargar() override {}
+};
+
+class PantallaEnvioPosteado : public PantallaDespacho {
+protected:
+    void SetUp() override
+    {
+        PantallaDespacho::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        RegistrarBuscarEnLista([this](quint8 tipo, const QString&, int& id) {
+            tipos.append(tipo);
+            id = respuestas.isEmpty() ? -1 : respuestas.takeFirst();
+            return id > 0 ? QStringLiteral("118") : QString();
+        });
+        // Sale 1 dispatched two days ago under "Envío" 118 by the administrator; sale 2 waits.
+        ventaEnEspera(1, 10, hoy.addDays(-3), QStringLiteral("240"));
+        lineaVenta(1, 1, 100, 200, 24, QStringLiteral("240"));
+        sql(QStringLiteral("UPDATE Ventas SET Descuento = 15, Valor1 = 'Frágil' WHERE IdVenta = 1"));
+        ventaEnEspera(2, 11, hoy);
+        SolicitudDespacho s;
+        s.ventas = {1};
+        s.idDocRg = 5;
+        s.nDoc = 118;
+        s.fecha = hoy.addDays(-2);
+        s.documento = QStringLiteral("Envío");
+        s.cliente = QStringLiteral("Ana López");
+        GuardarDespacho(s);
+    }
+    void TearDown() override
+    {
+        RegistrarBuscarEnLista(nullptr);
+        existencias::RegistrarCapturaSeries(nullptr);
+        blNumerosDeSerie = blDescripcionPS = blNotasObservaciones = false;
+        stEtiquetaNSerie.clear();
+        PantallaDespacho::TearDown();
+    }
+    QList<int> tipos;
+    QList<int> respuestas;
+};
+
+// F8: a list left without a choice, or a row no longer a posted dispatch, changes nothing but
+// the number proposed; a posted one shows with its own date, number, notes, discount and
+// dispatcher, read-only, until the reset.
+TEST_P(PantallaEnvioPosteado, F8MuestraUnDespachoPosteado)
+{
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    ASSERT_EQ(lista(f), (QStringList{"2|Beto Pérez"}));
+    f.txtDocRg->setText(QStringLiteral("555"));
+    respuestas = {-1, 20};
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("120"));
+    f.txtDocRg->setText(QStringLiteral("555"));
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("120"));
+    EXPECT_TRUE(f.btnAceptar->isEnabled());
+    EXPECT_EQ(lista(f), (QStringList{"2|Beto Pérez"}));
+
+    respuestas = {10};
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_EQ(tipos, (QList<int>{26, 26, 26}));
+    EXPECT_EQ(f.txtCliente->text(), QStringLiteral("Ana López"));
+    EXPECT_EQ(f.dcbDocRg->currentText(), QStringLiteral("Envío"));
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("118"));
+    EXPECT_EQ(f.dtpFecha->date(), hoy.addDays(-2));
+    EXPECT_EQ(f.txtNotasG->text(), QStringLiteral("Frágil"));
+    EXPECT_TRUE(f.txtNotasG->isVisible());
+    EXPECT_EQ(f.txtUsuario->text(), QStringLiteral("Administrador"));
+    EXPECT_EQ(lineas(f), (QStringList{"24|A6|Agua Six|10.00|240.00"}));
+    EXPECT_EQ(f.txtDesc->text(), QStringLiteral("15.00"));
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("225.00"));
+    EXPECT_FALSE(f.btnAceptar->isEnabled());
+    EXPECT_FALSE(f.dgrEnCola->isEnabled());
+    EXPECT_EQ(f.dgrEnCola->rowCount(), 0);
+    EXPECT_FALSE(f.dcbDocRg->isEnabled());
+    for (QDateEdit* d : {f.dtpFecha, f.dtpFecha1, f.dtpFecha2}) EXPECT_TRUE(d->isReadOnly());
+    EXPECT_TRUE(f.txtDocRg->isReadOnly());
+
+    // F10 posts nothing; the reset makes it a new dispatch again.
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '2'")), 1);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = 20")), "3");
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(f.btnAceptar->isEnabled());
+    EXPECT_TRUE(f.dgrEnCola->isEnabled());
+    EXPECT_TRUE(f.dcbDocRg->isEnabled());
+    EXPECT_FALSE(f.txtDocRg->isReadOnly());
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("120"));
+    EXPECT_EQ(lista(f), (QStringList{"2|Beto Pérez"}));
+}
+
+// With serial numbers the button loads the serials stored for that movement without showing
+// the dialog; with the type's layout the long description, the serial text and the line notes
+// are then wrapped at the detail list's printed width (Courier New 10 in 80: ten characters)
+// into rows of their own under their line.
+TEST_P(PantallaEnvioPosteado, CargarConSeriesYAjusteAlFormato)
+{
+    blNumerosDeSerie = true;
+    blDescripcionPS = true;
+    blNotasObservaciones = true;
+    stEtiquetaNSerie = QStringLiteral("S/N");
+    existencias::RegistrarCapturaSeries([](QWidget*) { return std::make_unique<CapturaEnvio>(); });
+    sql(QStringLiteral("UPDATE Productos SET Descripcion = 'UNO DOS TRES CUATRO' WHERE IdProducto = 100"));
+    sql(QStringLiteral("UPDATE DetalleVenta SET Valor1 = 'Frio' WHERE IdDetalleV = 1"));
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    ASSERT_TRUE(f.btnCargar->isVisible());
+    respuestas = {10};
+    QTest::mouseClick(f.btnCargar, Qt::LeftButton);
+    auto* c = static_cast<CapturaEnvio*>(CapturaEnvio::ultima);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->NombreControl, QStringLiteral("mshVenta"));
+    EXPECT_EQ(c->Formulario, &f);
+    EXPECT_EQ(c->colIdProducto, 5);
+    EXPECT_EQ(c->colIdDerivado, 6);
+    EXPECT_EQ(c->colIdTipo, 7);
+    EXPECT_EQ(c->Estado, -10);
+    EXPECT_EQ(c->IdMovPVBD, 10);
+    EXPECT_EQ(c->IdPVenta, 1);
+    EXPECT_FALSE(c->mostrada);
+    ASSERT_GE(f.mshVenta->rowCount(), 1);
+    EXPECT_EQ(f.mshVenta->item(0, 12)->text(), QStringLiteral("S/N S1  S/N Del  S5  Al  S9  "));
+    EXPECT_EQ(lineas(f), (QStringList{"24|A6|Agua Six|10.00|240.00", "||UNO DOS||", "||TRES CUAT||", "||RO||", "||S/N S1  S/||",
+                                       "||N Del  S5||", "||Al  S9||", "||Frio||"}));
+    // The added rows carry no money: the totals stay those of the line.
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("225.00"));
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// At Aceptar the captured serials and the layout's rows are added once: an Aceptar refused
+// because another station took the sale, then accepted, leaves one serial row.
+TEST_P(PantallaEnvioPosteado, AceptarAjustaUnaVez)
+{
+    blNumerosDeSerie = true;
+    blDescripcionPS = true;
+    stEtiquetaNSerie = QStringLiteral("S/N");
+    existencias::RegistrarCapturaSeries([](QWidget*) { return std::make_unique<CapturaEnvio>(); });
+    sql(QStringLiteral("UPDATE Productos SET Descripcion = 'UNO DOS' WHERE IdProducto = 100"));
+    lineaVenta(2, 2, 100, 200, 12, QStringLiteral("120"));
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    elegirFila(f, 0);
+    sql(QStringLiteral("UPDATE MovPVenta SET Estado = 1 WHERE IdMovPV = 20"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("La venta ya fue despachada."));
+    sql(QStringLiteral("UPDATE MovPVenta SET Estado = 3 WHERE IdMovPV = 20"));
+    opcion(guion, -1);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMovPV = 20")), "120");
+    EXPECT_EQ(lineas(f), (QStringList{"12|A6|Agua Six|10.00|120.00", "||UNO DOS||", "||S/N Z1||"}));
+    EXPECT_EQ(f.txtTotal->text(), QStringLiteral("120.00"));
+}
+
+// Printing a consolidated dispatch on its layout lists one client row per sale, in the order
+// the rows were chosen, with the sale's amount, document and both numbers.
+TEST_P(PantallaDespacho, ClientesDelConsolidadoAlImprimir)
+{
+    ventaEnEspera(1, 10, hoy, QStringLiteral("1234.5"));
+    ventaEnEspera(2, 11, hoy, QStringLiteral("50"));
+    ventaEnEspera(3, 12, hoy, QStringLiteral("7"));
+    sql(QStringLiteral("UPDATE MovPVenta SET NDoc = IdMovPV + 1"));
+    sql(QStringLiteral("UPDATE Clientes SET Direccion = 'Calle ' || Nombres, Tel = '555' WHERE IdCliente IN (10, 11, 12)"));
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    QStringList impreso;
+    RegistrarImprimirPlantilla([&](int, QWidget* p, QString&, int, int, QString&, const QString&, QString&) {
+        auto* g = p->findChild<QTableWidget*>(QStringLiteral("mshClientes"));
+        for (int f = 0; g && f < g->rowCount(); ++f) {
+            QStringList c;
+            for (int col = 0; col < 7; ++col) c << (g->item(f, col) ? g->item(f, col)->text() : QString());
+            impreso << c.join(QLatin1Char('|'));
+        }
+        return 0;
+    });
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    elegirFila(f, 2);
+    elegirFila(f, 0, Qt::ControlModifier);
+    elegirFila(f, 1, Qt::ControlModifier);
+    ASSERT_EQ(f.txtCliente->text(), QStringLiteral("Múltiple Consolidado"));
+    QTest::mouseClick(f.btnPrint, Qt::LeftButton);
+    RegistrarImprimirPlantilla(nullptr);
+    const QString doc = texto(QStringLiteral("SELECT Documento FROM DocumentosRg WHERE IdDocRg = 2"));
+    EXPECT_EQ(impreso, (QStringList{"Carla Ruiz|Calle Carla|555|Q 7.00|" + doc + "|3|31",
+                                    "Ana López|Calle Ana|555|Q 1,234.50|" + doc + "|1|11",
+                                    "Beto Pérez|Calle Beto|555|Q 50.00|" + doc + "|2|21"}));
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// A posted dispatch shown with F8 prints from the action menu on its type's layout, to PDF.
+TEST_P(PantallaEnvioPosteado, ImprimirAPdf)
+{
+    InstalarRenderizadorPlantilla();
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    const QString pdf = dir.filePath(QStringLiteral("envio.pdf"));
+    GuardarRegistro(QStringLiteral("Printer"), pdf, 3, QStringLiteral("Despacho\\Envío"));
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    respuestas = {10};
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F8);
+    EXPECT_TRUE(f.chkQuib->isChecked());
+    QStringList opciones;
+    opcion(guion, 1, &opciones);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    RegistrarImprimirPlantilla({});
+    EXPECT_EQ(opciones, (QStringList{"&Continuar", "&Imprimir", "&Salir"}));
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
 ZELBO_INSTANCIAR_BD(PantallaDespacho);
+ZELBO_INSTANCIAR_BD(PantallaEnvioPosteado);
 
 } // namespace
