@@ -13,6 +13,7 @@
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
+#include "ui/PlantillasIniciales.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,7 +196,7 @@ void frmCheques::RefrescarCuenta()
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
     }
     const QString sub = subclave();
-    stArchivo = LeerRegistro(QStringLiteral("Quib"), 3, sub);
+    stArchivo = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, sub), plantilla::DocumentoInicial::Cheque);
     if (!stArchivo.isEmpty() && !QFileInfo::exists(stArchivo)) stArchivo.clear();
     stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
     stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);

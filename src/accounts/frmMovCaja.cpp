@@ -13,6 +13,7 @@
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
+#include "ui/PlantillasIniciales.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -335,7 +336,7 @@ void frmMovCaja::documentoCambiado()
     txtDocRg->setText(
         QString::number(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()}).toLongLong()));
     const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
-    quib_ = LeerRegistro(QStringLiteral("Quib"), 3, sub);
+    quib_ = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, sub), plantilla::DocumentoInicial::Caja);
     if (!quib_.isEmpty() && !QFileInfo::exists(quib_)) quib_.clear();
     puerto_ = LeerRegistro(QStringLiteral("Port"), 3, sub);
     impresora_ = LeerRegistro(QStringLiteral("Printer"), 3, sub);

@@ -21,11 +21,12 @@ DocumentoPlantilla::DocumentoPlantilla(QWidget* pantalla, QCheckBox* chkQuib)
 
 DocumentoPlantilla::~DocumentoPlantilla() = default;
 
-void DocumentoPlantilla::Leer(const QString& subclave, bool copias)
+void DocumentoPlantilla::Leer(const QString& subclave, bool copias, std::optional<plantilla::DocumentoInicial> inicial)
 {
     subclave_ = subclave;
     copias_ = copias;
     stQuib = LeerRegistro(QStringLiteral("Quib"), 3, subclave);
+    if (inicial) stQuib = plantilla::PlantillaOInicial(stQuib, *inicial);
     stPort = LeerRegistro(QStringLiteral("Port"), 3, subclave);
     stPrinter = LeerRegistro(QStringLiteral("Printer"), 3, subclave);
     if (copias) {

@@ -3,7 +3,10 @@
 // the screen's sub-key, printing through the layout print control, the export to a picture,
 // and the choice of layout and printer while none is set.
 
+#include "ui/PlantillasIniciales.h"
+
 #include <QString>
+#include <optional>
 #include <memory>
 
 class QCheckBox;
@@ -26,7 +29,9 @@ public:
     /// Reads "Quib", "Port" and "Printer" of section 3 under `subclave`; with `copias` also
     /// "Copias" and "Orientacion", which printing then uses and the choice of printer stores.
     /// Without them printing takes the copies and orientation of the last printer choice.
-    void Leer(const QString& subclave, bool copias = false);
+    /// `inicial`: the layout used while the user has chosen none.
+    void Leer(const QString& subclave, bool copias = false,
+              std::optional<plantilla::DocumentoInicial> inicial = std::nullopt);
     /// Writes "Quib" back (the screen's unload).
     void GuardarQuib() const;
     /// Modo 1 prints, 2 exports a JPG picture offered as `nombreImagen`. Without a layout, or

@@ -75,7 +75,7 @@ void frmCompras::prepararCarga()
     for (const auto& [w, tag] : tags) FijarTag(w, QString::fromUtf8(tag));
 
     documento_ = std::make_unique<DocumentoPlantilla>(this, chkQuib);
-    auto leerDocumento = [this] { documento_->Leer(QStringLiteral("Compras\\") + dcbDocRg->currentText()); };
+    auto leerDocumento = [this] { documento_->Leer(QStringLiteral("Compras\\") + dcbDocRg->currentText(), false, plantilla::DocumentoInicial::Compra); };
     leerDocumento();
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, leerDocumento);
     connect(btnPrint, &QPushButton::clicked, this, [this] { ImprimirCompra(); });

@@ -170,7 +170,7 @@ frmOCompras::frmOCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmOCo
                                                                                                       : QStringLiteral("Producto"));
     btnModificar->setVisible(Permitido(Mnu().Entrada(QStringLiteral("sbmCtPs"))));
     documento_ = std::make_unique<DocumentoPlantilla>(this, chkQuib);
-    documento_->Leer(kSubclave);
+    documento_->Leer(kSubclave, false, plantilla::DocumentoInicial::OrdenCompra);
     CargarDestinos();
     LimpiarPantalla();
 }

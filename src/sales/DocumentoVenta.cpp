@@ -6,6 +6,7 @@
 #include "core/Registro.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/PlantillasIniciales.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,7 +18,7 @@ namespace zelbo::ventas {
 AjustesDocumento LeerAjustesDocumento(const QString& subclave)
 {
     AjustesDocumento a;
-    a.stArchivoFormato = LeerRegistro(QStringLiteral("Quib"), 3, subclave);
+    a.stArchivoFormato = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, subclave), plantilla::DocumentoInicial::Venta);
     if (!a.stArchivoFormato.isEmpty() && !QFileInfo::exists(a.stArchivoFormato)) a.stArchivoFormato.clear();
     a.stPuerto = LeerRegistro(QStringLiteral("Port"), 3, subclave);
     a.stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, subclave);

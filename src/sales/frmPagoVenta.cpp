@@ -14,6 +14,7 @@
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
+#include "ui/PlantillasIniciales.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -238,7 +239,7 @@ QString frmPagoVenta::subclaveImpresion() const { return kSubclavePago + QLatin1
 void frmPagoVenta::leerImpresion()
 {
     const QString sub = subclaveImpresion();
-    stArchivo = LeerRegistro(QStringLiteral("Quib"), 3, sub);
+    stArchivo = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, sub), plantilla::DocumentoInicial::Pago);
     stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
     stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
     byCopias = LeerRegistro(QStringLiteral("Copias"), 3, sub).toInt();

@@ -5,6 +5,7 @@
 #include "schema/Vistas.h"
 #include "shell/frmInicio.h"
 #include "ui/Dialogos.h"
+#include "ui/PlantillasIniciales.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
@@ -172,6 +173,8 @@ ResultadoArranque Main()
         MostrarMensaje(QStringLiteral("El programa ya está en ejecución"), Estilo::Informacion | Estilo::SoloAceptar, kTitulo);
         return terminar(ResultadoArranque::OtraCopia);
     }
+    // A new installation prints its documents at once; files already there are the user's.
+    plantilla::InstalarPlantillasIniciales(CarpetaDatos());
 
     blCajaVentas = false;
     inDecimalesCosto = 4;

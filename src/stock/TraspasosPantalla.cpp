@@ -132,9 +132,11 @@ void MostrarPresentaciones(GridLineas* grid, ListaEmergente* lista)
     lista->setFocus();
 }
 
-Impresion LeerImpresion(const QString& subclave, QCheckBox* chkQuib)
+Impresion LeerImpresion(const QString& subclave, QCheckBox* chkQuib, std::optional<plantilla::DocumentoInicial> inicial)
 {
-    Impresion i{LeerRegistro(QStringLiteral("Quib"), 3, subclave), LeerRegistro(QStringLiteral("Port"), 3, subclave),
+    QString archivo = LeerRegistro(QStringLiteral("Quib"), 3, subclave);
+    if (inicial) archivo = plantilla::PlantillaOInicial(archivo, *inicial);
+    Impresion i{archivo, LeerRegistro(QStringLiteral("Port"), 3, subclave),
                 LeerRegistro(QStringLiteral("Printer"), 3, subclave)};
     if (!i.archivo.isEmpty() && !QFileInfo(i.archivo).isFile()) i.archivo.clear();
     chkQuib->setText(i.archivo.isEmpty() ? QString() : QFileInfo(i.archivo).fileName());

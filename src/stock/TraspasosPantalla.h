@@ -5,9 +5,11 @@
 
 #include "ui/GridLineas.h"
 #include "ui/MarcoDocumento.h"
+#include "ui/PlantillasIniciales.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -74,7 +76,9 @@ struct Impresion {
     QString archivo, puerto, impresora;
 };
 /// Reads them (a layout file that is gone reads as none) and shows the file's name, ticked.
-Impresion LeerImpresion(const QString& subclave, QCheckBox* chkQuib);
+/// `inicial`: the layout used while the user has chosen none.
+Impresion LeerImpresion(const QString& subclave, QCheckBox* chkQuib,
+                        std::optional<plantilla::DocumentoInicial> inicial = std::nullopt);
 /// The print button: prints through the layout when one is chosen and ticked, else lets the
 /// user choose one with `elegir` and stores it with the default printer.
 void ImprimirOElegir(QWidget* pantalla, Impresion& i, QCheckBox* chkQuib, const QString& subclave,

@@ -12,6 +12,7 @@
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
+#include "ui/PlantillasIniciales.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -220,7 +221,7 @@ void frmConciliacion::cambioDocumento()
     txtDocRg->setText(QString::number(qint64(Val(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"),
                                                                             QStringLiteral("IdDocRg = ?"), {id})))));
     const QString sub = kSubclave + QStringLiteral("\\") + dcbDocRg->currentText();
-    stQuib = LeerRegistro(QStringLiteral("Quib"), 3, sub);
+    stQuib = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, sub), plantilla::DocumentoInicial::Movimiento);
     stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
     stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, sub);
     chkQuib->setText(QFileInfo(stQuib).fileName());

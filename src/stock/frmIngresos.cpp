@@ -180,7 +180,7 @@ void frmIngresos::dcbDocRg_Click()
 {
     if (dcbDocRg->currentIndex() < 0) return;
     txtDocRg->setText(TextoValor(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()})));
-    documento_->Leer(kCaption + QLatin1Char('\\') + dcbDocRg->currentText());
+    documento_->Leer(kCaption + QLatin1Char('\\') + dcbDocRg->currentText(), false, plantilla::DocumentoInicial::Ingreso);
     stArchivoQuib = documento_->stQuib;
     stPuerto = documento_->stPort;
     stImpresora = documento_->stPrinter;

@@ -206,7 +206,10 @@ void frmTraspasos::CargarOrdenServicio(int IdOrdenServicio)
 
 // --- The document --------------------------------------------------------------------------------
 
-void frmTraspasos::leerImpresion() { impresion = LeerImpresion(subclaveDocumento(dcbDocRg->currentText()), chkQuib); }
+void frmTraspasos::leerImpresion()
+{
+    impresion = LeerImpresion(subclaveDocumento(dcbDocRg->currentText()), chkQuib, plantilla::DocumentoInicial::Traspaso);
+}
 
 void frmTraspasos::btnPrint_Click()
 {

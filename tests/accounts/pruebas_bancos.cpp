@@ -19,6 +19,8 @@
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
+#include "ui/PlantillasIniciales.h"
+#include "ui/RenderizadorPlantilla.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,6 +308,32 @@ TEST_P(BancosPantallas, ChequePropioSeImprimeDespuesDeGuardarse)
     EXPECT_EQ(impresos, QStringList({QStringLiteral("cheque.qib 1234 confirmada 1")}));
     EXPECT_EQ(ops::balanceCuenta(1), D("1000"));
     EXPECT_EQ(f.txtNDoc->text(), QStringLiteral("0"));
+}
+
+// On a new installation the cheque prints on the starting layout, with no file chosen.
+TEST_P(BancosPantallas, ChequeSeImprimeConLaPlantillaInicial)
+{
+    const QString datos = carpeta() + QStringLiteral("/datos");
+    ASSERT_GT(plantilla::InstalarPlantillasIniciales(datos), 0);
+    const QString antes = stRutaDatos;
+    stRutaDatos = datos + QLatin1Char('/');
+    const QString pdf = carpeta() + QStringLiteral("/cheque.pdf");
+    GuardarRegistro(QStringLiteral("Printer"), pdf, 3, QStringLiteral("Cheques\\Cuenta A     1"));
+    InstalarRenderizadorPlantilla();
+    byLlamada = 1;
+    frmCheques f;
+    stRutaDatos = antes;
+    EXPECT_EQ(f.chkQuib->text(), plantilla::NombrePlantillaInicial(plantilla::DocumentoInicial::Cheque));
+    escribir(f.txtNDoc, QStringLiteral("1234"));
+    escribir(f.txtMonto, QStringLiteral("1500"));
+    escribir(f.txtPago, QStringLiteral("Distribuidora"));
+    prueba::DialogosGuion g;
+    g.responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(textos(g), QStringList({QStringLiteral("Operación realizada con exito")}));
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.readAll().startsWith("%PDF"));
 }
 
 // The dialog use collects the data and writes nothing; the caller prints after its own commit

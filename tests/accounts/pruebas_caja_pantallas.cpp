@@ -27,6 +27,8 @@
 #include "ui/Pantalla.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/PlantillasIniciales.h"
+#include "ui/RenderizadorPlantilla.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +42,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QScrollBar>
+#include <QFile>
 #include <QTest>
 
 using namespace zelbo;
@@ -290,6 +293,37 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El diálogo de notas de crédito no está disponible."));
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Escoga el cliente para el anticipo."));
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
+}
+
+// On a new installation the cash receipt prints on the starting layout, with no file chosen.
+TEST_P(PantallasCaja, ReciboSeImprimeConLaPlantillaInicial)
+{
+    enCaja(0, 1000);
+    const QString datos = carpeta() + QStringLiteral("/datos");
+    ASSERT_GT(plantilla::InstalarPlantillasIniciales(datos), 0);
+    const QString sub = QStringLiteral("Movimientos de Caja\\Recibo"), pdf = carpeta() + QStringLiteral("/recibo.pdf");
+    GuardarRegistro(QStringLiteral("Printer"), pdf, 3, sub);
+    InstalarRenderizadorPlantilla();
+    const QString antes = stRutaDatos;
+    stRutaDatos = datos + QLatin1Char('/');
+    {
+        frmMovCaja f;
+        f.show();
+        stRutaDatos = antes;
+        EXPECT_EQ(f.chkQuib->text(), plantilla::NombrePlantillaInicial(plantilla::DocumentoInicial::Caja));
+        f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
+        f.txtEfectivo->setText(QStringLiteral("100"));
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_F10);
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Movimiento guardado: Recibo No. 57 por Q 100.00."));
+    }
+    RegistrarImprimirPlantilla({});
+    GuardarRegistro(QStringLiteral("Printer"), QString(), 3, sub);
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.readAll().startsWith("%PDF"));
 }
 
 // The cash boxes of a movement and of a closing take no minus sign: typed "-100.5" is 100.5,

@@ -8,8 +8,10 @@
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/PlantillasIniciales.h"
 #include "ui/RenderizadorPlantilla.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +106,30 @@ TEST_P(Terminal, DocumentoDeLaPantallaEnPdf)
     t.documento.archivoExportado = pdf;
     f->NuevaVenta();
     EXPECT_TRUE(t.documento.archivoExportado.isEmpty());
+}
+
+// On a new installation the first sale prints on the layout installed at start, with no question.
+TEST_P(Terminal, PrimeraVentaImprimeConLaPlantillaInicial)
+{
+    const QString carpeta = dir.filePath(QStringLiteral("datos"));
+    ASSERT_GT(plantilla::InstalarPlantillasIniciales(carpeta), 0);
+    const QString antes = stRutaDatos;
+    stRutaDatos = carpeta + QLatin1Char('/');
+    const QString pdf = dir.filePath(QStringLiteral("boleta.pdf"));
+    GuardarRegistro(QStringLiteral("Printer"), pdf, 3, QStringLiteral("Ventas\\Boleta"));
+    f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    f->findChild<QPushButton*>(QStringLiteral("btnAceptar"))->setEnabled(false);
+    TerminalVentas& t = f->terminal();
+    t.ElegirDocumento(QStringLiteral("Boleta"));
+    t.ImprimirDocumento(1);
+    stRutaDatos = antes;
+    EXPECT_EQ(t.documento.ajustes.stArchivoFormato,
+              QDir(carpeta).filePath(plantilla::NombrePlantillaInicial(plantilla::DocumentoInicial::Venta)));
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(guion->mensajes.isEmpty());
+    EXPECT_TRUE(guion->modales.isEmpty());
 }
 
 ZELBO_INSTANCIAR_BD(Terminal);

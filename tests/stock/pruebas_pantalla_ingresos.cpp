@@ -19,17 +19,21 @@
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/PlantillasIniciales.h"
 #include "ui/frmMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -186,6 +190,28 @@ TEST_P(PantallaIngresos, CompraRecibidaEnDosPartes)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 1);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 10")).toDouble(), 10);
     EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// On a new installation the receipt of goods prints on the starting layout, with no file chosen.
+TEST_P(PantallaIngresos, IngresoSeImprimeConLaPlantillaInicial)
+{
+    const QString datos = dir_.filePath(QStringLiteral("datos"));
+    ASSERT_GT(plantilla::InstalarPlantillasIniciales(datos), 0);
+    // Set while the screen lives, as in the program: it reads its layout again after a posting.
+    const auto restaurar = qScopeGuard([antes = stRutaDatos] { stRutaDatos = antes; });
+    stRutaDatos = datos + QLatin1Char('/');
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    ASSERT_TRUE(f);
+    f->show();
+    const QString ruta = QDir(datos).filePath(plantilla::NombrePlantillaInicial(plantilla::DocumentoInicial::Ingreso));
+    EXPECT_EQ(f->chkQuib->text(), QFileInfo(ruta).fileName());
+    elegir(0); // "Compra"
+    compra(true);
+    f->btnCargar->click();
+    ASSERT_TRUE(f->blCompraCargada);
+    elegir(1); // "Imprimir"
+    QTest::keyClick(f, Qt::Key_F10);
+    EXPECT_EQ(impresos_, QStringList{ruta + QStringLiteral("|15")});
 }
 
 // Another site's transfer file, written with the shared codec, is imported and posted with the

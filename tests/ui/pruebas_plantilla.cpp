@@ -1,9 +1,11 @@
 #include "support/DialogosGuion.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/PlantillasIniciales.h"
 #include "ui/RenderizadorPlantilla.h"
 
 #include "core/Conversion.h"
+#include "core/Globales.h"
 #include "core/mdlPrincipal.h"
 
 #include <QDir>
@@ -270,6 +272,64 @@ TEST_F(Plantilla, ColoresRecorteYVariasHojas)
     for (qsizetype i = datos.indexOf("/Type /Page"); i >= 0; i = datos.indexOf("/Type /Page", i + 1))
         paginas += datos.mid(i + 11, 1) != "s";
     EXPECT_GE(paginas, 2);
+}
+
+// A new installation gets every starting layout, a file the user already has stays his, and each
+// layout prints; the sale's lines come from the screen's grid.
+TEST_F(Plantilla, PlantillasInicialesSeInstalanEImprimen)
+{
+    const QString carpeta = dir.filePath(QStringLiteral("datos"));
+    ASSERT_EQ(InstalarPlantillasIniciales(carpeta), int(std::size(kDocumentosIniciales)));
+    QString venta = QDir(carpeta).filePath(NombrePlantillaInicial(DocumentoInicial::Venta));
+    {
+        QFile propia(venta);
+        ASSERT_TRUE(propia.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        propia.write("propia");
+    }
+    ASSERT_TRUE(QFile::remove(QDir(carpeta).filePath(NombrePlantillaInicial(DocumentoInicial::Cheque))));
+    EXPECT_EQ(InstalarPlantillasIniciales(carpeta), 1);
+    QFile propia(venta);
+    ASSERT_TRUE(propia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(propia.readAll(), QByteArray("propia"));
+    propia.close();
+    ASSERT_TRUE(QFile::remove(venta));
+    EXPECT_EQ(InstalarPlantillasIniciales(carpeta), 1);
+
+    const QString antes = stRutaDatos;
+    stRutaDatos = carpeta + QLatin1Char('/');
+    EXPECT_EQ(ArchivoPlantillaInicial(DocumentoInicial::Venta), venta);
+    EXPECT_EQ(PlantillaOInicial(QStringLiteral("elegida.qib"), DocumentoInicial::Venta), QStringLiteral("elegida.qib"));
+    EXPECT_EQ(PlantillaOInicial(QString(), DocumentoInicial::Cheque),
+              QDir(carpeta).filePath(NombrePlantillaInicial(DocumentoInicial::Cheque)));
+    stRutaDatos = dir.filePath(QStringLiteral("vacia")) + QLatin1Char('/');
+    EXPECT_TRUE(ArchivoPlantillaInicial(DocumentoInicial::Venta).isEmpty());
+    stRutaDatos = antes;
+
+    for (DocumentoInicial d : kDocumentosIniciales) {
+        QString ruta = QDir(carpeta).filePath(NombrePlantillaInicial(d));
+        SCOPED_TRACE(ruta.toStdString());
+        zelbo::plantilla::Plantilla p;
+        ASSERT_TRUE(Leer(ruta, p));
+        EXPECT_GT(Val(p.encabezado.campo(Encabezado::Ancho)), 0);
+        EXPECT_FALSE(p.encabezado.campo(Encabezado::Formulario).isEmpty());
+        EXPECT_FALSE(p.elementos.empty());
+        QString pdf = dir.filePath(NombrePlantillaInicial(d) + QStringLiteral(".pdf")), papel;
+        EXPECT_EQ(ImprimirPlantilla(1, &pantalla, ruta, 1, 1, pdf, QString(), papel), 0);
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    }
+
+    // The grid's descriptions land under the column captions, and nowhere in a layout without lines.
+    QString imagen = QStringLiteral("Imagen"), papel;
+    const QString jpg = dir.filePath(QStringLiteral("venta.jpg"));
+    ASSERT_EQ(ImprimirPlantilla(1, &pantalla, venta, 0, 0, imagen, jpg, papel), 0);
+    const double lineas = 5.8 * kUnidadesPorCm;
+    EXPECT_GT(oscuros(QImage(jpg), int(lineas), int(lineas + 40)), 0);
+    modelo->setItem(0, 1, new QStandardItem());
+    modelo->setItem(1, 1, new QStandardItem());
+    ASSERT_EQ(ImprimirPlantilla(1, &pantalla, venta, 0, 0, imagen, jpg, papel), 0);
+    EXPECT_EQ(oscuros(QImage(jpg), int(lineas), int(lineas + 40)), 0);
 }
 
 } // namespace
