@@ -18,7 +18,9 @@ namespace zelbo::ventas {
 AjustesDocumento LeerAjustesDocumento(const QString& subclave)
 {
     AjustesDocumento a;
-    a.stArchivoFormato = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, subclave), plantilla::DocumentoInicial::Venta);
+    const QString elegido = LeerRegistro(QStringLiteral("Quib"), 3, subclave);
+    a.stArchivoFormato = plantilla::PlantillaOInicial(elegido, plantilla::DocumentoInicial::Venta);
+    a.inicial = elegido.isEmpty();
     if (!a.stArchivoFormato.isEmpty() && !QFileInfo::exists(a.stArchivoFormato)) a.stArchivoFormato.clear();
     a.stPuerto = LeerRegistro(QStringLiteral("Port"), 3, subclave);
     a.stImpresora = LeerRegistro(QStringLiteral("Printer"), 3, subclave);
@@ -93,6 +95,7 @@ bool DocumentoVenta::abrirArchivo(QString* ruta)
 void DocumentoVenta::ponerArchivo(const QString& ruta)
 {
     ajustes.stArchivoFormato = ruta;
+    ajustes.inicial = false;
     captionQuib = QFileInfo(ruta).fileName();
     chkQuib = !captionQuib.isEmpty();
     if (alCambiarQuib) alCambiarQuib();

@@ -18,6 +18,11 @@ struct AjustesDocumento {
     QString stPapel;          ///< "Paper"
     int byCopias = 1;         ///< "Copias": one copy when the value is missing
     int byOrientacion = 1;    ///< "Orientacion": 1 portrait, 2 landscape
+    bool inicial = false;     ///< the layout shipped with the program: none was chosen yet
+
+    /// The layout a text receipt takes its widths from: only one the user chose, since the
+    /// shipped sale layout is a letter-size page, not a receipt roll.
+    QString archivoRecibo() const { return inicial ? QString() : stArchivoFormato; }
 };
 
 AjustesDocumento LeerAjustesDocumento(const QString& subclave);

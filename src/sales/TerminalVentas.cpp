@@ -89,7 +89,7 @@ void TerminalVentas::leerPantalla()
     d.efectivo = monto(texto(f_, "txtEfectivo"));
     if (auto* chk = f_.findChild<QAbstractButton*>(QStringLiteral("chkQuib"))) recibo.chkQuib = chk->isChecked();
     else recibo.chkQuib = documento.chkQuib;
-    recibo.stArchivoFormato = documento.ajustes.stArchivoFormato;
+    recibo.stArchivoFormato = documento.ajustes.archivoRecibo();
     // The conclusion composes a terminal's whole receipt at the end: then, and only then, it prints.
     recibo.blImpresionFinal = f_.blImprimirRecibo;
 
@@ -109,7 +109,7 @@ void TerminalVentas::leerPantalla()
 
 void TerminalVentas::mostrarQuib()
 {
-    recibo.stArchivoFormato = documento.ajustes.stArchivoFormato;
+    recibo.stArchivoFormato = documento.ajustes.archivoRecibo();
     if (auto* chk = f_.findChild<QAbstractButton*>(QStringLiteral("chkQuib"))) {
         chk->setText(documento.captionQuib);
         chk->setChecked(documento.chkQuib);

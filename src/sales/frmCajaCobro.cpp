@@ -293,7 +293,7 @@ void frmCaja::CambiarDocumento()
         }
     }
     ajustes = ventas::LeerAjustesDocumento(subclave());
-    recibo.stArchivoFormato = ajustes.stArchivoFormato;
+    recibo.stArchivoFormato = ajustes.archivoRecibo();
     const QString nombre = QFileInfo(ajustes.stArchivoFormato).fileName();
     chkQuib->setText(nombre);
     chkQuib->setChecked(!nombre.isEmpty());
@@ -368,7 +368,7 @@ void frmCaja::btnPrint_Click()
     if (ajustes.stArchivoFormato.isEmpty() || !chkQuib->isChecked()) {
         // The layout choice of the document, kept under this screen's own sub-key.
         caja::ElegirPlantilla(*this, documento_, ajustes, *chkQuib, subclave());
-        recibo.stArchivoFormato = ajustes.stArchivoFormato;
+        recibo.stArchivoFormato = ajustes.archivoRecibo();
         return;
     }
     if (btnAceptar->isEnabled()) {

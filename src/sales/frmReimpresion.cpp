@@ -182,7 +182,7 @@ void frmReimpresion::DocumentoElegido()
     lblDocRg->setText(!stSerie.isEmpty() && lnIdResolucion != 0 && inCaja != 0 ? nombre + QStringLiteral(" Serie ") + stSerie
                                                                                : nombre);
     ajustes = ventas::LeerAjustesDocumento(kTitulo + QLatin1Char('\\') + nombre);
-    recibo.stArchivoFormato = ajustes.stArchivoFormato;
+    recibo.stArchivoFormato = ajustes.archivoRecibo();
     const QString archivo = QFileInfo(ajustes.stArchivoFormato).fileName();
     chkQuib->setText(archivo);
     chkQuib->setChecked(!archivo.isEmpty());
@@ -388,7 +388,7 @@ void frmReimpresion::btnPrint_Click()
 {
     if (ajustes.stArchivoFormato.isEmpty() || !chkQuib->isChecked()) {
         caja::ElegirPlantilla(*this, documento_, ajustes, *chkQuib, kTitulo + QLatin1Char('\\') + dcbDocRg->currentText());
-        recibo.stArchivoFormato = ajustes.stArchivoFormato;
+        recibo.stArchivoFormato = ajustes.archivoRecibo();
         return;
     }
     if (blEquipoAutorizado && inCaja != 0) {
@@ -407,7 +407,7 @@ void frmReimpresion::btnPrint_Click()
 
 void frmReimpresion::imprimirRecibo()
 {
-    recibo.stArchivoFormato = ajustes.stArchivoFormato;
+    recibo.stArchivoFormato = ajustes.archivoRecibo();
     recibo.chkQuib = chkQuib->isChecked();
     recibo.LeerFormatoTicket();
     // A reprint that could not be logged is not printed; the failure is told once.
