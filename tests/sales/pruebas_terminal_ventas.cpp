@@ -130,6 +130,10 @@ TEST_P(Terminal, PrimeraVentaImprimeConLaPlantillaInicial)
     EXPECT_TRUE(salida.readAll().startsWith("%PDF"));
     EXPECT_TRUE(guion->mensajes.isEmpty());
     EXPECT_TRUE(guion->modales.isEmpty());
+    // The text receipt keeps its own widths: the starting layout is a letter page, not a roll.
+    EXPECT_TRUE(t.recibo.stArchivoFormato.isEmpty());
+    t.ElegirDocumento(QStringLiteral("Factura"));
+    EXPECT_EQ(t.recibo.stArchivoFormato, dir.filePath(QStringLiteral("f.qib")));
 }
 
 ZELBO_INSTANCIAR_BD(Terminal);
