@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "stock/Traspasos.h"
 #include "ui/ImpresionPlantilla.h"
 
 #include <QCheckBox>
@@ -67,6 +68,27 @@ bool PantallaMovimiento::Escape(bool& editando, const std::function<void()>& men
         menu();
     }
     return true;
+}
+
+bool PantallaMovimiento::AbrirEdicionLinea(int f, int c, const QString& celda, const QString& texto, bool enter, int claseCantidad,
+                                           int& fila, bool& editando)
+{
+    if (celda.isEmpty() || texto.isEmpty()) return false;
+    const QChar ch = texto.at(0);
+    if (c == col::Cantidad && (enter || (ch.isDigit() && ch != QLatin1Char('0')))) {
+        fila = f;
+        editando = true;
+        mshMovPVenta->editarCelda(f, c, enter ? celda : texto, claseCantidad);
+        return true;
+    }
+    if (c == col::Descripcion && enter) {
+        fila = f;
+        ListarPresentaciones(mshDerivados, int(mshMovPVenta->modelo()->numero(f, col::IdProducto)));
+        editando = true;
+        MostrarPresentaciones(mshMovPVenta, mshDerivados);
+        return true;
+    }
+    return false;
 }
 
 bool PantallaMovimiento::EnterEnDocumento(QObject* objeto, const QKeyEvent* k)

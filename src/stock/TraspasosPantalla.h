@@ -54,6 +54,11 @@ protected:
     /// Esc: left to an open cell editor; closes the presentation pop-up back to the grid, the
     /// line's edit given up (`editando` cleared); else opens the action menu.
     bool Escape(bool& editando, const std::function<void()>& menu);
+    /// A line's keys both grids share: Enter or a digit other than 0 on a quantity opens its editor
+    /// (`claseCantidad`); Enter on a description opens the presentation pop-up. True when the key
+    /// was taken; then `fila` is the line and `editando` is set.
+    bool AbrirEdicionLinea(int f, int c, const QString& celda, const QString& texto, bool enter, int claseCantidad, int& fila,
+                           bool& editando);
 };
 
 /// Fills a list from (key, text) rows and restores the remembered key, or the first row.

@@ -31,6 +31,10 @@
 namespace zelbo {
 
 using namespace produccion;
+
+// The shared line keys address the transfer grid's columns.
+static_assert(col::Cantidad == traspasos::col::Cantidad && col::Descripcion == traspasos::col::Descripcion &&
+              col::IdProducto == traspasos::col::IdProducto);
 using traspasos::Impresion;
 using traspasos::ImprimirOElegir;
 using traspasos::LeerImpresion;
@@ -354,8 +358,6 @@ void frmProduccion::Derivado(int IdProducto, int IdDerivado)
     CalcularLinea();
 }
 
-void frmProduccion::ListarDerivados(int IdProducto) { ListarPresentaciones(mshDerivados, IdProducto); }
-
 void frmProduccion::CalcularLinea()
 {
     const double q = double(RedondeoBancario(m()->numero(inFila, col::Cantidad)));
@@ -414,19 +416,7 @@ bool frmProduccion::teclaGrid(QKeyEvent* e)
     const QString texto = enter ? QStringLiteral("\r") : e->text();
     if (texto.isEmpty()) return false;
     const QChar ch = texto.at(0);
-    if (c == col::Cantidad && !celda.isEmpty() && (enter || (ch.isDigit() && ch != QLatin1Char('0')))) {
-        inFila = f;
-        blEditando = true;
-        mshMovPVenta->editarCelda(f, c, enter ? celda : texto, EdicionCantidad);
-        return true;
-    }
-    if (c == col::Descripcion && !celda.isEmpty() && enter) {
-        inFila = f;
-        ListarDerivados(int(m()->numero(f, col::IdProducto)));
-        blEditando = true;
-        MostrarPresentaciones(mshMovPVenta, mshDerivados);
-        return true;
-    }
+    if (AbrirEdicionLinea(f, c, celda, texto, enter, EdicionCantidad, inFila, blEditando)) return true;
     if (enter || ch == QLatin1Char('+') || e->key() == Qt::Key_Escape) return true;
     txtProducto->setFocus();
     txtProducto->setText(texto);

@@ -37,7 +37,6 @@ public:
     void MenuAcciones();
     void Producto(int IdProducto);
     void Derivado(int IdProducto, int IdDerivado);
-    void ListarDerivados(int IdProducto);
     void CalcularLinea();
     void CalcularTotal();
     void btnAceptar_Click();

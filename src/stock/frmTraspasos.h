@@ -58,7 +58,6 @@ public:
     void Derivado(int IdProducto, int IdDerivado, double Cantidad);
     bool HayExistencia(int IdProducto, int IdDerivado, double Cantidad);
     int BuscarLinea(int IdProducto, int IdLote) const;
-    void ListarDerivados(int IdProducto);
     void CalcularLinea();
     void CalcularTotal();
 

@@ -316,8 +316,6 @@ int frmTraspasos::BuscarLinea(int IdProducto, int IdLote) const
     return -1;
 }
 
-void frmTraspasos::ListarDerivados(int IdProducto) { ListarPresentaciones(mshDerivados, IdProducto); }
-
 void frmTraspasos::CalcularLinea()
 {
     if (!blVerCosto) return;
@@ -372,19 +370,7 @@ bool frmTraspasos::teclaGrid(QKeyEvent* e)
     const QString texto = enter ? QStringLiteral("\r") : e->text();
     if (texto.isEmpty()) return false; // movement keys
     const QChar ch = texto.at(0);
-    if (c == col::Cantidad && !celda.isEmpty() && (enter || (ch.isDigit() && ch != QLatin1Char('0')))) {
-        inFila = f;
-        blEditando = true;
-        mshMovPVenta->editarCelda(f, c, enter ? celda : texto, EdicionCantidad);
-        return true;
-    }
-    if (c == col::Descripcion && !celda.isEmpty() && enter) {
-        inFila = f;
-        ListarDerivados(int(m()->numero(f, col::IdProducto)));
-        blEditando = true;
-        MostrarPresentaciones(mshMovPVenta, mshDerivados);
-        return true;
-    }
+    if (AbrirEdicionLinea(f, c, celda, texto, enter, EdicionCantidad, inFila, blEditando)) return true;
     if (enter || ch == QLatin1Char('+') || e->key() == Qt::Key_Escape) return true;
     txtProducto->setFocus();
     if (lblProd->text() == QStringLiteral("Código")) {
