@@ -29,11 +29,13 @@ namespace {
 
 // Names, not keys: each site numbers its rows its own way.
 const QString kProductos = QStringLiteral(
-    "SELECT p.Codigo, p.CodBar, p.Producto, p.Costo, p.UBase, f.Familia, m.Marca, v.Proveedor FROM Productos p "
+    "SELECT p.Codigo, p.CodBar, p.Producto, p.Costo, p.UBase, p.IdTipo, p.IdGen, p.Estado, p.Valor1, f.Familia, m.Marca, v.Proveedor "
+    "FROM Productos p "
     "JOIN Familias f ON f.IdFamilia = p.IdFamilia JOIN Marcas m ON m.IdMarca = p.IdMarca "
     "LEFT JOIN Proveedores v ON v.IdProveedor = p.IdProveedor ORDER BY p.Codigo");
 const QString kPrecios = QStringLiteral(
-    "SELECT pr.Codigo, p.Descripcion, p.Precio, p.TipoP, p.Pred <> 0, t.Cliente FROM Precios p "
+    "SELECT pr.Codigo, p.Descripcion, p.Precio, p.TipoP, p.Pred <> 0, p.CMinima, p.Estado, p.TipoPago, p.IdDerivado, t.Cliente "
+    "FROM Precios p "
     "JOIN Productos pr ON pr.IdProducto = p.IdProSer JOIN TipoClientes t ON t.IdTipoC = p.IdTipoC "
     "WHERE p.IdTipo = 1 ORDER BY pr.Codigo, p.Descripcion, t.Cliente");
 const QString kClientes = QStringLiteral(
