@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace zelbo::sincro {
 
@@ -18,30 +20,56 @@ using namespace Qt::StringLiterals;
 
 const QString kSincronizar = QStringLiteral("es necesario sicronizar los productos.");
 
+// A column of the file found once for all its rows; -1 when the file lacks it.
+struct Columna {
+    QString nombre;
+    int i = -1;
+};
+
 // A row, read by column caption.
 class Fila {
 public:
     Fila(const ArchivoLeido& a, const QHash<QString, int>& indices) : a_(a), indices_(indices) {}
     void en(int f) { valores_ = &a_.filas[size_t(f)]; }
+    Columna columna(const QString& c) const { return {c, indices_.value(c, -1)}; }
     bool tiene(const QString& c) const { return indices_.contains(c); }
-    QString operator[](const QString& c) const
+    QString operator[](const Columna& c) const
     {
-        auto it = indices_.find(c);
-        if (it == indices_.end()) throw ErrorImportacion(QStringLiteral("Falta la columna \"%1\" en el archivo.").arg(c));
-        return valores_->at(*it);
+        if (c.i < 0) throw ErrorImportacion(QStringLiteral("Falta la columna \"%1\" en el archivo.").arg(c.nombre));
+        return valores_->at(c.i);
     }
+    QString operator[](const QString& c) const { return (*this)[columna(c)]; }
     /// A money value: a text that is not one is an error; empty is 0.
-    Dinero dinero(const QString& c) const
+    Dinero dinero(const Columna& c) const
     {
         const QString t = (*this)[c];
         if (t.isEmpty()) return {};
         bool ok = false;
         const Dinero d = Dinero::desdeTexto(t, &ok);
-        if (!ok) throw ErrorImportacion(QStringLiteral("\"%1\" no es un número en la columna \"%2\".").arg(t, c));
+        if (!ok) throw ErrorImportacion(QStringLiteral("\"%1\" no es un número en la columna \"%2\".").arg(t, c.nombre));
         return d;
     }
+    Dinero dinero(const QString& c) const { return dinero(columna(c)); }
     /// The number a text begins with, 0 when none.
-    double numero(const QString& c) const { return Val((*this)[c]); }
+    double numero(const Columna& c) const
+    {
+        const QString t = (*this)[c];
+        // Plain whole numbers, most of a file's, need not go through the general reader.
+        if (!t.isEmpty() && t.size() <= 9) {
+            int v = 0;
+            bool entero = true;
+            for (const QChar ch : t) {
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
+                    entero = false;
+                    break;
+                }
+                v = v * 10 + (ch.unicode() - u'0');
+            }
+            if (entero) return v;
+        }
+        return Val(t);
+    }
+    double numero(const QString& c) const { return numero(columna(c)); }
 
 private:
     const ArchivoLeido& a_;
@@ -71,18 +99,20 @@ void ejecutar(const QString& sql, const QVariantList& valores)
 
 QString textoNumero(double v) { return QString::number(v, 'g', 15); }
 
+// Columns whose value is the program's own constant: written into the statement, not bound.
+struct Fijas {
+    QString columnas, valores;
+};
+
 // New keys: the highest plus one, read once per table in the import; a key another station
 // took meanwhile is passed over.
 class Claves {
 public:
-    int insertar(const QString& tabla, const QString& clave, const QStringList& columnas, const QVariantList& valores)
+    int insertar(const QString& tabla, const QString& clave, const QStringList& columnas, const QVariantList& valores, const Fijas& fijas = {})
     {
-        QString& sql = sentencias_[std::make_pair(tabla, columnas)];
-        if (sql.isEmpty())
-            sql = u"INSERT INTO "_s + tabla + u" ("_s + clave + u", "_s + columnas.join(QLatin1String(", ")) + u") VALUES (?"_s +
-                  QString(u", ?"_s).repeated(columnas.size()) + u") ON CONFLICT DO NOTHING"_s;
-        auto it = siguiente_.find(tabla);
-        int id = it != siguiente_.end() ? it->second : maximo(tabla, clave) + 1;
+        Tabla& t = tablas_[tabla];
+        const QString& sql = t.sentencia(tabla, clave, columnas, fijas);
+        int id = t.siguiente ? *t.siguiente : maximo(tabla, clave) + 1;
         for (;;) {
             QSqlQuery& c = SentenciaPreparada(sql);
             c.addBindValue(id);
@@ -91,16 +121,13 @@ public:
             if (c.numRowsAffected() == 1) break;
             id = std::max(id + 1, maximo(tabla, clave) + 1);
         }
-        siguiente_[tabla] = id + 1;
+        t.siguiente = id + 1;
         // A table that grows inside the import keeps the statistics of its size before it: the
         // server then walks the whole table for each lookup. Fresh statistics each time it has
         // grown fourfold.
-        if (MotorActual() == Motor::PostgreSQL) {
-            auto& [n, umbral] = crecimiento_[tabla];
-            if (++n == umbral) {
-                EjecutarSql(u"ANALYZE "_s + tabla);
-                umbral *= 4;
-            }
+        if (MotorActual() == Motor::PostgreSQL && ++t.filas == t.umbral) {
+            EjecutarSql(u"ANALYZE "_s + tabla);
+            t.umbral *= 4;
         }
         return id;
     }
@@ -110,16 +137,41 @@ private:
     {
         return entero(ValorSql(u"SELECT MAX("_s + clave + u") FROM "_s + tabla));
     }
-    std::map<QString, int> siguiente_;
-    std::map<std::pair<QString, QStringList>, QString> sentencias_;
-    struct Crecimiento {
-        int filas = 0, umbral = 256;
+    struct Sentencia {
+        QStringList columnas;
+        QString fijas;
+        QString sql;
     };
-    std::map<QString, Crecimiento> crecimiento_;
+    struct Tabla {
+        std::optional<int> siguiente;
+        int filas = 0, umbral = 256;
+        std::vector<Sentencia> sentencias;
+
+        // One text per column set; the callers pass the same lists each row, so the match is cheap.
+        const QString& sentencia(const QString& tabla, const QString& clave, const QStringList& columnas, const Fijas& f)
+        {
+            for (const Sentencia& s : sentencias)
+                if (s.columnas == columnas && s.fijas == f.columnas) return s.sql;
+            const QString extra = f.columnas.isEmpty() ? QString() : u", "_s + f.columnas;
+            const QString literales = f.valores.isEmpty() ? QString() : u", "_s + f.valores;
+            sentencias.push_back({columnas, f.columnas,
+                                  u"INSERT INTO "_s + tabla + u" ("_s + clave + u", "_s + columnas.join(QLatin1String(", ")) + extra +
+                                      u") VALUES (?"_s + QString(u", ?"_s).repeated(columnas.size()) + literales +
+                                      u") ON CONFLICT DO NOTHING"_s});
+            return sentencias.back().sql;
+        }
+    };
+    QHash<QString, Tabla> tablas_;
 };
 
-const QStringList kColumnasPrecio{u"IdTipo"_s, u"IdProSer"_s, u"IdDerivado"_s, u"IdTipoC"_s, u"Descripcion"_s, u"Precio"_s,
-                                  u"TipoP"_s,  u"CMinima"_s,  u"Pred"_s,       u"Estado"_s,  u"TipoPago"_s};
+// A price's columns in the order its inserts bind them; state and payment kind are constants.
+const QStringList kColumnasPrecio{u"IdTipo"_s, u"IdProSer"_s, u"IdDerivado"_s, u"IdTipoC"_s, u"Descripcion"_s,
+                                  u"Precio"_s, u"TipoP"_s,    u"CMinima"_s,    u"Pred"_s};
+const Fijas kFijasPrecio{u"Estado, TipoPago"_s, u"1, 0"_s};
+const QStringList kColumnasProducto{u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"Codigo"_s, u"Producto"_s,
+                                    u"Descripcion"_s, u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Valor1"_s};
+const QStringList kColumnasProductoProveedor = kColumnasProducto + QStringList{u"IdProveedor"_s};
+const Fijas kFijasProducto{u"IdGen, Estado"_s, u"1, 1"_s};
 
 int tipoPrecio(const QString& t)
 {
@@ -173,15 +225,29 @@ private:
         return id;
     }
 
-    int familia(const QString& n) { return porNombre(familias_, u"Familias"_s, u"IdFamilia"_s, u"Familia"_s, n, {u"Familia"_s, u"Estado"_s}, {n, 1}); }
-    int marca(const QString& n) { return porNombre(marcas_, u"Marcas"_s, u"IdMarca"_s, u"Marca"_s, n, {u"Marca"_s, u"Estado"_s}, {n, 1}); }
+    // The small catalogues repeat on every row: the cache is looked at before anything is built.
+    int familia(const QString& n)
+    {
+        auto it = familias_.find(n);
+        return it != familias_.end() ? it->second
+                                     : porNombre(familias_, u"Familias"_s, u"IdFamilia"_s, u"Familia"_s, n, {u"Familia"_s, u"Estado"_s}, {n, 1});
+    }
+    int marca(const QString& n)
+    {
+        auto it = marcas_.find(n);
+        return it != marcas_.end() ? it->second : porNombre(marcas_, u"Marcas"_s, u"IdMarca"_s, u"Marca"_s, n, {u"Marca"_s, u"Estado"_s}, {n, 1});
+    }
     // New client types are created disabled.
     int tipoCliente(const QString& n)
     {
+        auto it = tiposC_.find(n);
+        if (it != tiposC_.end()) return it->second;
         return porNombre(tiposC_, u"TipoClientes"_s, u"IdTipoC"_s, u"Cliente"_s, n, {u"Cliente"_s, u"Estado"_s}, {n, 0});
     }
     int proveedorPorNombre(const QString& n)
     {
+        auto it = proveedores_.find(n);
+        if (it != proveedores_.end()) return it->second;
         return porNombre(proveedores_, u"Proveedores"_s, u"IdProveedor"_s, u"Proveedor"_s, n,
                          {u"Codigo"_s, u"Proveedor"_s, u"Direccion"_s, u"Tel"_s, u"Contacto"_s, u"Estado"_s}, {u"-"_s, n, u"-"_s, u"-"_s, u"-"_s, 1});
     }
@@ -242,7 +308,8 @@ private:
         if (id == 0) {
             claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio,
                              {p.tipo, p.proSer, p.derivado, p.tipoC, p.nombre, p.precio.value_or(Dinero()).aVariant(), p.tipoP, p.cMinNuevo,
-                              p.pred, 1, 0});
+                              p.pred},
+                             kFijasPrecio);
         } else if (p.precio) {
             ejecutar(u"UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"_s,
                      {p.precio->aVariant(), p.tipoP, p.pred, p.cMin, p.tipoC, id});
@@ -261,7 +328,8 @@ private:
         if (it == preciosNuevos_.end()) {
             const int id = claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio,
                                             {p.tipo, p.proSer, 0, p.tipoC, p.nombre, p.precio.value_or(Dinero()).aVariant(), p.tipoP,
-                                             p.cMinNuevo, p.pred, 1, 0});
+                                             p.cMinNuevo, p.pred},
+                                            kFijasPrecio);
             it = preciosNuevos_.emplace(clave, id).first;
         } else if (p.precio) {
             ejecutar(u"UPDATE Precios SET Precio = ?, TipoP = ?, Pred = ?, CMinima = ?, IdTipoC = ? WHERE IdPrecio = ?"_s,
@@ -279,44 +347,65 @@ private:
         p.proSer = proSer;
         p.derivado = derivado;
         p.tipoC = tipoC;
-        p.nombre = fila_[u"Nombre Precio"_s];
-        p.tipoP = tipoPrecio(fila_[u"Tipo Precio"_s]);
-        p.pred = fila_[u"Pred"_s] == QLatin1String("x") ? -1 : 0;
-        p.cMin = fila_.numero(u"CMin"_s);
+        const Columnas& c = columnas();
+        p.nombre = fila_[c.nombrePrecio];
+        p.tipoP = tipoPrecio(fila_[c.tipoPrecio]);
+        p.pred = fila_[c.pred] == QLatin1String("x") ? -1 : 0;
+        p.cMin = fila_.numero(c.cMin);
         return p;
+    }
+
+    // The captions the product and price rows read, found once per file.
+    struct Columnas {
+        Columna codigo, codBar, producto, descripcion, familia, marca, proveedor, costo, uBase, tipo, vr, cliente, precio, nombrePrecio,
+            tipoPrecio, pred, cMin;
+    };
+    const Columnas& columnas()
+    {
+        if (!columnas_)
+            columnas_ = Columnas{fila_.columna(u"Código"_s),       fila_.columna(u"Código de Barras"_s), fila_.columna(u"Producto"_s),
+                                 fila_.columna(u"Descripción"_s), fila_.columna(a_.familia),            fila_.columna(a_.marca),
+                                 fila_.columna(u"Proveedor"_s),   fila_.columna(u"Costo"_s),            fila_.columna(u"UBase"_s),
+                                 fila_.columna(u"Tipo"_s),        fila_.columna(u"VR"_s),               fila_.columna(u"Cliente"_s),
+                                 fila_.columna(u"Precio"_s),      fila_.columna(u"Nombre Precio"_s),    fila_.columna(u"Tipo Precio"_s),
+                                 fila_.columna(u"Pred"_s),        fila_.columna(u"CMin"_s)};
+        return *columnas_;
     }
 
     void productos(bool productos)
     {
-        const QString codigo = fila_[u"Código"_s], codBar = fila_[u"Código de Barras"_s], nombre = fila_[u"Producto"_s];
-        const QString descripcion = fila_[u"Descripción"_s];
-        const int idFamilia = familia(fila_[a_.familia]);
-        const int idMarca = marca(fila_[a_.marca]);
+        const Columnas& col = columnas();
+        const QString codigo = fila_[col.codigo], codBar = fila_[col.codBar], nombre = fila_[col.producto];
+        const QString descripcion = fila_[col.descripcion];
+        const int idFamilia = familia(fila_[col.familia]);
+        const int idMarca = marca(fila_[col.marca]);
         if (!productos) {
             distribuidor(codigo, codBar, nombre, descripcion, idFamilia, idMarca);
             return;
         }
-        const int idProveedor = a_.blColProveedor ? proveedorPorNombre(fila_[u"Proveedor"_s]) : 0;
-        const bool conCosto = fila_.tiene(u"Costo"_s), conUBase = fila_.tiene(u"UBase"_s);
-        const Dinero costo = conCosto ? fila_.dinero(u"Costo"_s) : Dinero();
-        const double uBase = conUBase ? fila_.numero(u"UBase"_s) : 1;
+        const int idProveedor = a_.blColProveedor ? proveedorPorNombre(fila_[col.proveedor]) : 0;
+        const bool conCosto = col.costo.i >= 0, conUBase = col.uBase.i >= 0;
+        const Dinero costo = conCosto ? fila_.dinero(col.costo) : Dinero();
+        const double uBase = conUBase ? fila_.numero(col.uBase) : 1;
         int tipo = 1;
         if (o_.blColCombo) {
-            const QString t = fila_[u"Tipo"_s];
+            const QString t = fila_[col.tipo];
             tipo = t == QLatin1String("CB") ? 3 : t == QLatin1String("CL") ? 4 : 1;
         }
-        const QString valor1 = a_.blColVR ? textoNumero(fila_.numero(u"VR"_s)) : u"0"_s;
+        const QString valor1 = a_.blColVR ? textoNumero(fila_.numero(col.vr)) : u"0"_s;
 
-        QVariantList v;
-        const QString cond = porCodigos(codigo, codBar, v);
+        // An empty code and barcode match nothing.
+        const bool conCodigos = !codigo.isEmpty() || !codBar.isEmpty();
         int id = 0;
-        if (!cond.isEmpty()) {
+        if (conCodigos) {
             const auto clave = std::make_pair(codigo, codBar);
             auto it = productos_.find(clave);
             if (it != productos_.end()) {
                 id = it->second.first;
                 if (!o_.blColCombo) tipo = it->second.second;
             } else {
+                QVariantList v;
+                const QString cond = porCodigos(codigo, codBar, v);
                 QSqlQuery& c = SentenciaPreparada(u"SELECT IdProducto, IdTipo FROM Productos WHERE "_s + cond + u" ORDER BY IdProducto"_s);
                 for (const QVariant& x : v) c.addBindValue(x);
                 if (!c.exec()) LanzarErrorSql(c.lastError());
@@ -332,14 +421,10 @@ private:
         const auto escrito = std::make_tuple(nombre, codigo, codBar, uBase, costo.diezmilesimas(), descripcion, idFamilia, idMarca,
                                              idProveedor, valor1, tipo);
         if (id == 0) {
-            QStringList cols{u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"IdGen"_s, u"Codigo"_s, u"Producto"_s, u"Descripcion"_s,
-                             u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Estado"_s, u"Valor1"_s};
-            QVariantList vals{tipo, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), uBase, 1, valor1};
-            if (a_.blColProveedor) {
-                cols << u"IdProveedor"_s;
-                vals << idProveedor;
-            }
-            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, cols, vals);
+            QVariantList vals{tipo, idFamilia, idMarca, codigo, nombre, descripcion, codBar, costo.aVariant(), uBase, valor1};
+            if (a_.blColProveedor) vals << idProveedor;
+            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, a_.blColProveedor ? kColumnasProductoProveedor : kColumnasProducto, vals,
+                                  kFijasProducto);
             nuevos_.insert(id);
         } else if (escritos_.find(id) == escritos_.end() || escritos_.at(id) != escrito) {
             QString sql = u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ?, IdTipo = ?"_s;
@@ -364,11 +449,11 @@ private:
             ejecutar(sql + u" WHERE IdProducto = ?"_s, vals << id);
         }
         escritos_[id] = escrito;
-        if (!cond.isEmpty()) productos_[std::make_pair(codigo, codBar)] = {id, tipo};
+        if (conCodigos) productos_[std::make_pair(codigo, codBar)] = {id, tipo};
 
-        Precio p = precioDeFila(tipo, id, 0, tipoCliente(fila_[u"Cliente"_s]));
+        Precio p = precioDeFila(tipo, id, 0, tipoCliente(fila_[col.cliente]));
         p.cMinNuevo = p.cMin;
-        if (a_.blColPrecio) p.precio = fila_.dinero(u"Precio"_s);
+        if (a_.blColPrecio) p.precio = fila_.dinero(col.precio);
         precio(p);
     }
 
@@ -396,7 +481,8 @@ private:
                                   {u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"IdGen"_s, u"Codigo"_s, u"Producto"_s, u"Descripcion"_s,
                                    u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Estado"_s},
                                   {1, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), 1, 1});
-            claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio, {1, id, 0, 1, u"Precio1"_s, Dinero().aVariant(), 1, 0, -1, 1, 0});
+            claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio, {1, id, 0, 1, u"Precio1"_s, Dinero().aVariant(), 1, 0, -1},
+                             kFijasPrecio);
             return;
         }
         if (guardado.isNull()) throw ErrorImportacion(QStringLiteral("El producto \"%1\" no tiene costo.").arg(nombre));
@@ -576,6 +662,7 @@ private:
     Fila fila_;
     Claves claves_;
     std::map<QString, int> familias_, marcas_, tiposC_, proveedores_;
+    std::optional<Columnas> columnas_;
     QSet<QString> nombresPrecio_;
     std::map<std::pair<QString, QString>, std::pair<int, int>> productos_;
     std::map<int, std::tuple<QString, QString, QString, double, qint64, QString, int, int, int, QString, int>> escritos_;

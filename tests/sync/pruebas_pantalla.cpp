@@ -4,6 +4,7 @@
 // through the open dialog and imported with F10 → "Sí"; a report file merged into the
 // imported reports; the file refused whole.
 
+#include "PantallaSincroPrueba.h"
 #include "PruebaSincro.h"
 
 #include "../reports/AyudasPantalla.h"
@@ -16,7 +17,9 @@
 #include "sync/PantallasSincronizacion.h"
 #include "sync/frmSincronizacion.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -24,67 +27,14 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <utility>
 
 using namespace zelbo;
 using namespace zelbo::sincro;
 
 namespace {
 
-class PantallaSincro : public prueba::PruebaSincro {
-protected:
-    void SetUp() override
-    {
-        PruebaSincro::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        ASSERT_TRUE(dir.isValid());
-        stRutaDatos = dir.path() + QLatin1Char('/');
-        sgIdUsuario = 1;
-        stUsuario = QStringLiteral("Administrador");
-    }
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> pantallas;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmSincronizacion*>(w)) pantallas << w;
-        for (const QPointer<QWidget>& w : pantallas) delete w.data();
-        stRutaDatos.clear();
-        sgIdUsuario = 0;
-        stUsuario.clear();
-        OlvidarPantallas();
-        DescargarMnu();
-        PruebaSincro::TearDown();
-    }
-    // Answers the next file dialog with `ruta` (or cancels it); notes the name it proposed.
-    static std::function<int(QDialog&)> archivo(const QString& ruta, QString* propuesto = nullptr)
-    {
-        return [ruta, propuesto](QDialog& d) {
-            auto& f = dynamic_cast<QFileDialog&>(d);
-            if (propuesto) *propuesto = QFileInfo(f.selectedFiles().value(0)).fileName();
-            if (ruta.isEmpty()) return int(QDialog::Rejected);
-            f.selectFile(ruta);
-            return int(QDialog::Accepted);
-        };
-    }
-    // "Sincronización" clicked in "Herramientas", opened from the "Configuración" menu.
-    static frmSincronizacion* abrirDelMenu()
-    {
-        RegistrarPantallasSincronizacion();
-        QMenu* sistema = Mnu().Menu(QStringLiteral("mnuSistema"));
-        sistema->popup(QPoint(0, 0));
-        const QPoint h = sistema->actionGeometry(Mnu().Entrada(QStringLiteral("mnuHerra"))).center();
-        QTest::mouseMove(sistema->windowHandle(), h);
-        QTest::mouseClick(sistema->windowHandle(), Qt::LeftButton, {}, h);
-        QMenu* herramientas = Mnu().Menu(QStringLiteral("mnuHerra"));
-        if (!QTest::qWaitFor([&] { return herramientas->isVisible(); })) return nullptr;
-        const QPoint s = herramientas->actionGeometry(Mnu().Entrada(QStringLiteral("sbmSinc"))).center();
-        QTest::mouseMove(herramientas->windowHandle(), s);
-        QTest::mouseClick(herramientas->windowHandle(), Qt::LeftButton, {}, s);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmSincronizacion*>(w); f && f->isVisible()) return f;
-        return nullptr;
-    }
-    QTemporaryDir dir;
-};
+using PantallaSincro = prueba::PruebaPantallaSincro;
 
 } // namespace
 
@@ -125,7 +75,7 @@ TEST_P(PantallaSincro, CategoriasEstadosYMenu)
     EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("¿Desea eliminar los datos de los reportes importados?"));
 
     // No file chosen.
-    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(QString())).responder(Respuesta::Aceptar);
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(prueba::ResponderArchivo(QString())).responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Sincronización cancelada."));
     EXPECT_FALSE(f.blArchivoLeido);
@@ -148,7 +98,7 @@ TEST_P(PantallaSincro, ExportarYVolverAImportarProductos)
                        "ORDER BY pr.Codigo, p.Descripcion"));
 
     prueba::DialogosGuion guion;
-    frmSincronizacion* abierta = abrirDelMenu();
+    frmSincronizacion* abierta = prueba::AbrirSincroDelMenu();
     ASSERT_NE(abierta, nullptr);
     frmSincronizacion& f = *abierta;
     prueba::elegir(f.cmbTipoR, QStringLiteral("Productos"));
@@ -160,7 +110,7 @@ TEST_P(PantallaSincro, ExportarYVolverAImportarProductos)
     QString propuesto;
     guion.alAbrir(prueba::menuAcciones(QStringLiteral("Exportar")))
         .alAbrir(prueba::menuAcciones(QStringLiteral("Sincro")))
-        .alAbrir(archivo(ruta, &propuesto))
+        .alAbrir(prueba::ResponderArchivo(ruta, &propuesto))
         .responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(propuesto, QStringLiteral("Productos_") + QDate::currentDate().toString(QStringLiteral("ddMMyy")) + QStringLiteral(".pvk"));
@@ -172,7 +122,7 @@ TEST_P(PantallaSincro, ExportarYVolverAImportarProductos)
     EjecutarSql(QStringLiteral("DELETE FROM Precios"));
     EjecutarSql(QStringLiteral("DELETE FROM Productos"));
 
-    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(ruta));
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(prueba::ResponderArchivo(ruta));
     QTest::keyClick(&f, Qt::Key_Escape);
     ASSERT_TRUE(f.blArchivoLeido);
     EXPECT_EQ(f.btnAceptar->property("Tag").toString(), QStringLiteral("SINCRO"));
@@ -219,7 +169,7 @@ TEST_P(PantallaSincro, ReporteImportadoYArchivoMalo)
     prueba::DialogosGuion guion;
     frmSincronizacion f;
     f.show();
-    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(ruta));
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(prueba::ResponderArchivo(ruta));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(f.lblCategoria->text(), QStringLiteral("Reporte: SALAS DE VENTA - EXISTENCIA"));
     EXPECT_FALSE(f.cmbTipoR->isVisible());
@@ -231,7 +181,7 @@ TEST_P(PantallaSincro, ReporteImportadoYArchivoMalo)
               QStringList{"EXISTENCIA|4"});
 
     // Read again: the table exists now, so the import asks to replace it (No keeps it).
-    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(ruta));
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(prueba::ResponderArchivo(ruta));
     QTest::keyClick(&f, Qt::Key_Escape);
     guion.responder(Respuesta::Si).responder(Respuesta::No).responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_F10);
@@ -241,13 +191,124 @@ TEST_P(PantallaSincro, ReporteImportadoYArchivoMalo)
     // A file with a row of too few fields: refused whole, the screen stays idle.
     escribir({QStringLiteral("Salas de Venta~Existencia~01/01/2024~01/01/2024"), QStringLiteral("Código~Sala de Venta~Existencia~"),
               QStringLiteral("A1~Norte~4~"), QStringLiteral("B1~Norte~")});
-    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(archivo(ruta)).responder(Respuesta::Aceptar);
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(prueba::ResponderArchivo(ruta)).responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(guion.mensajes.last().texto,
               QStringLiteral("Se encontro un error.\r\nSincronización cancelada.\r\nLínea 4: la fila tiene 2 campos y el archivo 3 columnas."));
     EXPECT_FALSE(f.blArchivoLeido);
     EXPECT_TRUE(f.cmbTipoR->isEnabled());
     EXPECT_EQ(f.lblCategoria->text(), QStringLiteral("Categoría:"));
+}
+
+// "Archivo": the grid as a spreadsheet; a file that cannot take its name (a folder holds it)
+// says why, and leaves nothing behind.
+TEST_P(PantallaSincro, ExportarArchivoYSuError)
+{
+    prueba::DialogosGuion guion;
+    frmSincronizacion f;
+    f.show();
+    prueba::elegir(f.cmbTipoR, QStringLiteral("Proveedores"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_TRUE(f.btnExportar->isEnabled());
+    auto exportar = [&](const QString& ruta) {
+        guion.alAbrir(prueba::menuAcciones(QStringLiteral("Exportar")))
+            .alAbrir(prueba::menuAcciones(QStringLiteral("Archivo")))
+            .alAbrir(prueba::ResponderArchivo(ruta));
+        QTest::keyClick(&f, Qt::Key_Escape);
+    };
+    exportar(dir.filePath(QStringLiteral("hoja.xlsx")));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("hoja.xlsx"))).size() > 0);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+
+    // The spreadsheet is written beside it and cannot be moved in; the document cannot be opened.
+    const struct {
+        const char* nombre;
+        const char* mensaje;
+    } casos[] = {{"ocupado.xlsx", "No se puede escribir el archivo %1."}, {"ocupado.odt", "No se puede crear el archivo %1."}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = dir.filePath(QString::fromLatin1(c.nombre));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(ruta));
+        guion.responder(Respuesta::Aceptar);
+        exportar(ruta);
+        ASSERT_FALSE(guion.mensajes.isEmpty());
+        EXPECT_EQ(guion.mensajes.last().texto.toStdString(), QString::fromLatin1(c.mensaje).arg(ruta).toStdString());
+        EXPECT_EQ(guion.mensajes.last().estilo, Estilo::Critico);
+        EXPECT_EQ(guion.mensajes.last().titulo, QStringLiteral("Sincro"));
+        EXPECT_TRUE(QFileInfo(ruta).isDir());
+        guion.mensajes.clear();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hoja.xlsx"});
+}
+
+// While an import runs the screen takes none of its commands (F10, Esc, Alt+F4, its buttons);
+// the calculator's F4 with Shift, Ctrl or Alt+Shift works throughout; Alt+F4 closes it after.
+TEST_P(PantallaSincro, TeclasDuranteYDespuesDeImportar)
+{
+    const QString ruta = dir.filePath(QStringLiteral("Proveedores.pvk"));
+    {
+        QFile a(ruta);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(prueba::ArchivoDe({QStringLiteral("Sincro~Proveedores~01/01/2024~01/01/2024"),
+                                   QStringLiteral("Código~Proveedor~Dirección~Tel~Contacto~"), QStringLiteral("P9~Nueva~~~~"),
+                                   QStringLiteral("P8~Otra~~~~")}));
+    }
+    // The hand on the keyboard while the bar moves.
+    struct Guion : prueba::DialogosGuion {
+        std::function<void()> alAvanzar;
+        void progresoValor(int v) override
+        {
+            DialogosGuion::progresoValor(v);
+            if (auto a = std::exchange(alAvanzar, {})) a();
+        }
+    } guion;
+    QAction* calculadora = Mnu().Entrada(QStringLiteral("subHrCc"));
+    ASSERT_NE(calculadora, nullptr);
+    QPointer<frmSincronizacion> f = prueba::AbrirSincroDelMenu();
+    ASSERT_FALSE(f.isNull());
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(prueba::ResponderArchivo(ruta));
+    QTest::keyClick(f, Qt::Key_Escape);
+    ASSERT_TRUE(f->blArchivoLeido);
+
+    int modalesAntes = -1, mensajesAntes = -1;
+    QList<bool> habilitados;
+    guion.alAvanzar = [&] {
+        modalesAntes = int(guion.modales.size());
+        mensajesAntes = int(guion.mensajes.size());
+        for (QPushButton* b : {f->btnAceptar, f->btnCancelar, f->btnExt, f->btnMin}) habilitados << b->isEnabled();
+        QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier);
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTest::keyClick(f, Qt::Key_F10);
+        QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+        QTest::mouseClick(f->btnExt, Qt::LeftButton);
+        QTest::keyClick(f, Qt::Key_F4, Qt::ShiftModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(f.isNull());
+        EXPECT_EQ(int(guion.modales.size()), modalesAntes);
+        EXPECT_EQ(int(guion.mensajes.size()), mensajesAntes);
+        EXPECT_TRUE(f->blArchivoLeido);
+    };
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(f->dgrRpt, Qt::Key_F10);
+    EXPECT_EQ(habilitados, (QList<bool>{false, false, false, false}));
+    EXPECT_TRUE(calculadora->isChecked());
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Importación realizada con éxito."));
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT Codigo, Proveedor FROM Proveedores ORDER BY IdProveedor")),
+              (QStringList{"P|Distribuidora", "P9|Nueva", "P8|Otra"}));
+    for (QPushButton* b : {f->btnAceptar, f->btnExt, f->btnMin}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    const struct {
+        Qt::KeyboardModifiers teclas;
+        bool marcada;
+    } casos[] = {{Qt::ShiftModifier, false}, {Qt::ControlModifier, true}, {Qt::AltModifier | Qt::ShiftModifier, false}};
+    for (const auto& c : casos) {
+        QTest::keyClick(f, Qt::Key_F4, c.teclas);
+        EXPECT_EQ(calculadora->isChecked(), c.marcada) << int(c.teclas);
+    }
+    QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
 }
 
 ZELBO_INSTANCIAR_BD(PantallaSincro);
