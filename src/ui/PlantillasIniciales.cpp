@@ -49,12 +49,13 @@ struct Constructor {
     {
         agregar(t, 1, y, 12, 14, QStringLiteral("1001"), items("1", "1", "0", "1", "0", QString()));
     }
-    // Title, the printing date, and which document of which series.
-    void cabecera(const QString& t)
+    // Title, the printing date, and which document of which series. A screen with a single
+    // series (purchase orders) has no series to name.
+    void cabecera(const QString& t, bool serie = true)
     {
         titulo(t);
         fecha();
-        etiquetaYDato(QStringLiteral("Documento:"), QStringLiteral("dcbDocRg"), 2);
+        if (serie) etiquetaYDato(QStringLiteral("Documento:"), QStringLiteral("dcbDocRg"), 2);
         etiquetaYDato(QStringLiteral("Número:"), QStringLiteral("txtDocRg"), 2.6);
     }
     void fecha()
@@ -104,17 +105,17 @@ struct Constructor {
     }
 };
 
-// A priced document: who it is for, its lines and its total.
+// A priced document: who it is for, its lines and its total. `monto` is the grid's amount column.
 Plantilla conLineas(const QString& pantalla, const QString& titulo, const QString& etiqueta, const QString& tercero,
-                    const QString& grid, const QString& precio)
+                    const QString& grid, const QString& precio, int monto, bool serie = true)
 {
     Constructor c(21.6, 27.9, pantalla);
-    c.cabecera(titulo);
+    c.cabecera(titulo, serie);
     c.etiquetaYDato(etiqueta, tercero, 3.2);
     c.etiquetaYDato(QStringLiteral("Fecha:"), QStringLiteral("dtpFecha"), 3.8);
     c.lista(grid, 5,
             {{QStringLiteral("Cant"), 0, 2, 2}, {QStringLiteral("Descripción"), 1, 10, 0}, {precio, 2, 3, 1},
-             {QStringLiteral("Monto"), 4, 3, 1}});
+             {QStringLiteral("Monto"), monto, 3, 1}});
     c.etiquetaYDato(QStringLiteral("Total:"), QStringLiteral("txtTotal"), 25, 11);
     return c.p;
 }
@@ -137,7 +138,7 @@ Plantilla construir(DocumentoInicial d)
     switch (d) {
     case DocumentoInicial::Venta:
         return conLineas(QStringLiteral("frmVentas"), QStringLiteral("Documento de venta"), QStringLiteral("Cliente:"),
-                         QStringLiteral("txtCliente"), QStringLiteral("mshVenta"), QStringLiteral("Precio"));
+                         QStringLiteral("txtCliente"), QStringLiteral("mshVenta"), QStringLiteral("Precio"), 4);
     case DocumentoInicial::Pago:
         return recibo(QStringLiteral("frmPagoVenta"), QStringLiteral("Recibo de pago"),
                       {{QStringLiteral("Cliente:"), QStringLiteral("txtCliente")},
@@ -147,10 +148,10 @@ Plantilla construir(DocumentoInicial d)
                        {QStringLiteral("Concepto:"), QStringLiteral("txtDescripcion")}});
     case DocumentoInicial::Compra:
         return conLineas(QStringLiteral("frmCompras"), QStringLiteral("Compra"), QStringLiteral("Proveedor:"),
-                         QStringLiteral("txtProveedor"), QStringLiteral("mshCompra"), QStringLiteral("Costo"));
+                         QStringLiteral("txtProveedor"), QStringLiteral("mshCompra"), QStringLiteral("Costo"), 3);
     case DocumentoInicial::OrdenCompra:
         return conLineas(QStringLiteral("frmOCompras"), QStringLiteral("Orden de compra"), QStringLiteral("Proveedor:"),
-                         QStringLiteral("txtProveedor"), QStringLiteral("mshCompra"), QStringLiteral("Costo"));
+                         QStringLiteral("txtProveedor"), QStringLiteral("mshCompra"), QStringLiteral("Costo"), 3, false);
     case DocumentoInicial::Ingreso:
     case DocumentoInicial::Traspaso:
     case DocumentoInicial::Movimiento: {
@@ -163,9 +164,10 @@ Plantilla construir(DocumentoInicial d)
         Constructor c(21.6, 27.9, pantalla);
         c.cabecera(titulo);
         c.etiquetaYDato(QStringLiteral("Motivo:"), QStringLiteral("txtMotivo"), 3.2);
+        // The code is column 20 of the receipt grid and 15 of the transfer and movement grids.
         c.lista(QStringLiteral("mshMovPVenta"), 4.4,
                 {{QStringLiteral("Cant"), 0, 2, 2}, {QStringLiteral("Descripción"), 1, 12, 0},
-                 {QStringLiteral("Código"), 2, 4, 0}});
+                 {QStringLiteral("Código"), d == DocumentoInicial::Ingreso ? 20 : 15, 4, 0}});
         return c.p;
     }
     case DocumentoInicial::Caja:

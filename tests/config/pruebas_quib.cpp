@@ -27,6 +27,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace prueba;
@@ -143,6 +144,14 @@ protected:
             return p.result();
         };
     }
+    /// The rows a sale document's detail may hold under the layout `archivo`.
+    static int filasDelDetalle(const QString& archivo)
+    {
+        QTableWidget tabla;
+        ventas::DetalleDocumento d(*ventas::GridDeTabla(tabla), ventas::VarianteDetalle::Ventas);
+        d.stArchivoFormato = archivo;
+        return d.FilasDocumento(false);
+    }
     /// Registers the test screen and answers its IdForm.
     int registrar()
     {
@@ -257,7 +266,7 @@ TEST_P(Disenador, LectoresDelSistemaSobreArchivoDelDisenador)
     registrar();
     guion.alAbrir(elemento(0));
     elegir(f, f.sbmNuevo);
-    guion.alAbrir(frmDForm1Ancho(7.5)); // 285 units: (285 - 1) / 38 × 4.4 = 32.9
+    guion.alAbrir(frmDForm1Ancho(7.53)); // 286 units: (286 - 1) / 38 × 4.4 = 33
     elegir(f, f.sbmConfigurar);
     const auto columna = [&](int entrada, double ancho) {
         guion.alAbrir(elemento(entrada));
@@ -283,6 +292,7 @@ TEST_P(Disenador, LectoresDelSistemaSobreArchivoDelDisenador)
     r.stArchivoFormato = ruta("ticket.qib");
     ASSERT_TRUE(r.LeerFormatoTicket());
     EXPECT_EQ(r.anchos.inAnchoTicket, 33);
+    EXPECT_EQ(f.Quib1->Documento().encabezado.campo(plantilla::Encabezado::Ancho), QStringLiteral("286"));
     EXPECT_EQ(r.anchos.inAnchoCantidad, 5);
     EXPECT_EQ(r.anchos.inAnchoDescripcion, 18);
     EXPECT_EQ(r.anchos.inAnchoMonto, 10);
@@ -295,6 +305,54 @@ TEST_P(Disenador, LectoresDelSistemaSobreArchivoDelDisenador)
     ASSERT_TRUE(lista.hallada);
     EXPECT_EQ(lista.ancho, 155);
     EXPECT_GT(lista.filas, 0);
+    EXPECT_EQ(filasDelDetalle(ruta("ticket.qib")), 1000);
+}
+
+// An element is moved and sized with the mouse until the elements are locked; a detail list
+// sized to twelve rows limits a one-sheet sale document to twelve.
+TEST_P(Disenador, RatonMueveYDimensionaHastaBloquear)
+{
+    frmQuib f;
+    f.show();
+    registrar();
+    guion.alAbrir(elemento(0));
+    elegir(f, f.sbmNuevo);
+    guion.alAbrir(elemento(1)); // "Descripción"
+    elegir(f, f.sbmLista);
+    f.txtAncho->setFocus();
+    f.txtAncho->selectAll();
+    QTest::keyClicks(f.txtAncho, QStringLiteral("155"));
+    QTest::keyClick(f.txtAncho, Qt::Key_Return);
+    ElementoQuib* e = f.Quib1->Seleccionado();
+    ASSERT_TRUE(e);
+    QWidget* vista = f.Quib1->viewport();
+    const auto punto = [&](double x, double y) { return f.Quib1->mapFromScene(e->mapToScene(QPointF(x, y))); };
+    const auto arrastrar = [&](QPoint desde, QPoint hasta) {
+        QTest::mousePress(vista, Qt::LeftButton, {}, desde);
+        QTest::mouseMove(vista, hasta);
+        QTest::mouseRelease(vista, Qt::LeftButton, {}, hasta);
+    };
+
+    const double paso = QFontMetricsF(e->fuente()).height();
+    arrastrar(punto(e->ancho() - 2, std::max(e->alto(), 2.0) - 2), punto(e->ancho(), 12.5 * paso));
+    EXPECT_EQ(e->linea().item(Item::Filas), QStringLiteral("12"));
+    EXPECT_EQ(e->linea().item(Item::Ancho), QStringLiteral("155"));
+    const QPointF antes = e->pos();
+    arrastrar(punto(20, 5), punto(58, 24));
+    EXPECT_EQ(e->pos() - antes, QPointF(38, 19));
+    EXPECT_EQ(f.txtX->text().toDouble(), e->pos().x());
+
+    elegir(f, f.sbmBloquear);
+    const QPointF bloqueado = e->pos();
+    const double alto = e->alto();
+    arrastrar(punto(20, 5), punto(58, 24));
+    arrastrar(punto(e->ancho() - 2, e->alto() - 2), punto(e->ancho(), 2 * e->alto()));
+    EXPECT_EQ(e->pos(), bloqueado);
+    EXPECT_EQ(e->alto(), alto);
+
+    guion.alAbrir(archivo(ruta("detalle.qib")));
+    elegir(f, f.sbmGuardar);
+    EXPECT_EQ(filasDelDetalle(ruta("detalle.qib")), 12);
 }
 
 // The questions before a document is replaced: Cancelar keeps it, Sí with a cancelled save keeps

@@ -18,6 +18,7 @@
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
+#include "support/PrimeraImpresion.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
@@ -138,6 +139,16 @@ protected:
         QTest::keyClick(e, Qt::Key_Return);
         asentar();
     }
+    /// "Sur" typed as the supplier finds "Distribuidora Sur"; the order screen from the menu.
+    frmOCompras* abrirOrden()
+    {
+        RegistrarBuscarEnLista([](quint8 tipo, const QString& texto, int& id) {
+            id = tipo == 1 && texto == QLatin1String("Sur") ? 2 : 0;
+            return id ? QStringLiteral("Distribuidora Sur") : texto;
+        });
+        Mnu().Entrada(QStringLiteral("sbmOrCp"))->trigger();
+        return abierta<frmOCompras>();
+    }
     void elegirOpcion(int posicion)
     {
         guion.alAbrir([posicion](QDialog& d) {
@@ -172,13 +183,7 @@ TEST_P(PantallaOrdenes, OrdenHastaCompraDeExtremoAExtremo)
     GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, kOrdenes);
     GuardarRegistro(QStringLiteral("Quib"), qib, 3, kOrdenes);
     GuardarRegistro(QStringLiteral("Quib"), qib, 3, QStringLiteral("Compras\\Factura"));
-    RegistrarBuscarEnLista([](quint8 tipo, const QString& texto, int& id) {
-        id = tipo == 1 && texto == QLatin1String("Sur") ? 2 : 0;
-        return id ? QStringLiteral("Distribuidora Sur") : texto;
-    });
-
-    Mnu().Entrada(QStringLiteral("sbmOrCp"))->trigger();
-    QPointer<frmOCompras> o = abierta<frmOCompras>();
+    QPointer<frmOCompras> o = abrirOrden();
     ASSERT_TRUE(o);
     EXPECT_EQ(o->txtDocRg->text(), QStringLiteral("1"));
     EXPECT_TRUE(o->chkQuib->isChecked());
@@ -292,6 +297,70 @@ TEST_P(PantallaOrdenes, OrdenHastaCompraDeExtremoAExtremo)
     QTest::keyClick(c, Qt::Key_F10); // a shown purchase posts nothing
     EXPECT_EQ(guion.mensajes.size(), mensajes);
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Compras")), QStringLiteral("1"));
+}
+
+// On a new installation an order and the purchase made from it print on their own starting
+// layouts, with no file chosen: number, supplier, date, lines and total.
+TEST_P(PantallaOrdenes, OrdenYCompraSeImprimenConLasPlantillasIniciales)
+{
+    using plantilla::DocumentoInicial;
+    PrimeraImpresion primera(dir_.path());
+    ASSERT_GT(primera.instaladas, 0);
+    const QString pdfOrden = primera.pdf(kOrdenes), pdfCompra = primera.pdf(QStringLiteral("Compras\\Factura"));
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, kOrdenes);
+    QPointer<frmOCompras> o = abrirOrden();
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->chkQuib->text(), PrimeraImpresion::nombre(DocumentoInicial::OrdenCompra));
+    escribir(o->txtProveedor, QStringLiteral("Sur"));
+    for (const char* codigo : {"A", "B"}) escribir(o->txtProducto, QString::fromLatin1(codigo));
+    editar(o->mshCompra, 0, colOrden::Cantidad, Qt::Key_2, QStringLiteral("2"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(o, Qt::Key_F10);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Orden de Compra ingresada con éxito."));
+    o->btnPrint->click();
+
+    Mnu().Entrada(QStringLiteral("sbmCmpr"))->trigger();
+    QPointer<frmCompras> c = abierta<frmCompras>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->chkQuib->text(), PrimeraImpresion::nombre(DocumentoInicial::Compra));
+    elegirOpcion(1);
+    aceptarLista();
+    c->btnCargar->click();
+    c->txtDocRg->setText(QStringLiteral("321"));
+    elegirOpcion(2);
+    guion.alAbrir([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    c->btnAdd->click();
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(c, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Compra realizada con éxito."));
+    c->btnPrint->click();
+
+    EXPECT_EQ(primera.impresos, (QStringList{PrimeraImpresion::nombre(DocumentoInicial::OrdenCompra) + QLatin1Char('|'),
+                                             PrimeraImpresion::nombre(DocumentoInicial::Compra) + QLatin1Char('|')}));
+    const QStringList comunes{QStringLiteral("Proveedor: Distribuidora Sur"), QStringLiteral("Fecha: ") + TextoFecha(QDate::currentDate()),
+                              QStringLiteral("Total: 34.00")};
+    QString texto;
+    EXPECT_EQ(PrimeraImpresion::faltanEnPdf(pdfOrden,
+                                            QStringList{QStringLiteral("Orden de compra"), QStringLiteral("Número: 1"),
+                                                        QStringLiteral("2 Aceite 5.00 10.00"), QStringLiteral("1 Bebida 24.00 24.00")}
+                                                + comunes,
+                                            &texto),
+              QStringList())
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Documento:"))) << "an order has no series";
+    // The purchase grid describes a line by its code and name.
+    EXPECT_EQ(PrimeraImpresion::faltanEnPdf(pdfCompra,
+                                            QStringList{QStringLiteral("Compra"), QStringLiteral("Documento: Factura"),
+                                                        QStringLiteral("Número: 321"), QStringLiteral("2 A Aceite 5.00 10.00"),
+                                                        QStringLiteral("1 B Bebida 24.00 24.00")}
+                                                + comunes,
+                                            &texto),
+              QStringList())
+        << texto.toStdString();
 }
 
 // The order checks in turn: supplier, lines, the zero number, then the number in use

@@ -16,6 +16,7 @@
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "support/OtraEstacion.h"
+#include "support/PrimeraImpresion.h"
 #include "ui/AvisosEstacion.h"
 #include "ui/AvisosRed.h"
 #include "ui/EntradasDialogo.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUdpSocket>
 #include <QSpinBox>
 #include <QTest>
@@ -494,6 +496,38 @@ TEST_P(Conclusion, ReciboDelPagoTrasConfirmar)
     blImpresionInmediata = false;
     EXPECT_EQ(impresos, QStringList{QStringLiteral("8|confirmado|1")});
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMovCaja <> 90")), 8);
+}
+
+// On a new installation the payment's receipt prints after the sale's commit on the starting
+// layout, with no file chosen: the receipt's number, the client, the amount and its words.
+TEST_P(Conclusion, ReciboDelPagoConLaPlantillaInicial)
+{
+    PrimeraImpresion primera(carpeta());
+    ASSERT_GT(primera.instaladas, 0);
+    blImpresionInmediata = true;
+    const auto restaurar = qScopeGuard([] { blImpresionInmediata = false; });
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 7, 'Recibo', 5, 1)"));
+    const QString pdf = primera.pdf(QStringLiteral("Pago Venta\\Recibo"));
+    capturar();
+    f->blPagoCompleto = true;
+    guion->alAbrir([](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        p.show(); // as its exec would: showing it reads the client
+        EXPECT_EQ(p.chkQuib->text(), PrimeraImpresion::nombre(plantilla::DocumentoInicial::Pago));
+        p.btnPrint->click();
+        return d.result();
+    });
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(contar("Ventas"), 1);
+    EXPECT_EQ(primera.impresos, QStringList{PrimeraImpresion::nombre(plantilla::DocumentoInicial::Pago) + QLatin1Char('|')});
+    QString texto;
+    EXPECT_EQ(PrimeraImpresion::faltanEnPdf(pdf, {QStringLiteral("Recibo de pago"), QStringLiteral("Documento: Recibo"),
+                                                  QStringLiteral("Número: 7"), QStringLiteral("Cliente: Ana López"),
+                                                  QStringLiteral("NIT: 123"), QStringLiteral("Monto: Q 3.00"),
+                                                  QStringLiteral("La suma de: Tres exactos.")},
+                                            &texto),
+              QStringList())
+        << texto.toStdString();
 }
 
 // At a terminal the receipt's foot prints the change as paid less total after the full dialog,

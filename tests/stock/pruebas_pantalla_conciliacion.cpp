@@ -15,11 +15,13 @@
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
+#include "support/PrimeraImpresion.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -258,6 +260,35 @@ TEST_P(PantallaConciliacion, EgresoPorCodigoYAceptar)
     EXPECT_EQ(leido.lineas[0].cantidad, 3);
     EXPECT_EQ(leido.lineas[0].codigo, "A1");
     EXPECT_EQ(leido.lineas[0].valorU, Dinero(12));
+}
+
+// On a new installation an accepted issue prints from the action menu on the starting layout,
+// with no file chosen: its kind, number, motive and line.
+TEST_P(PantallaConciliacion, EgresoSeImprimeConLaPlantillaInicial)
+{
+    PrimeraImpresion primera(dir_.path());
+    ASSERT_GT(primera.instaladas, 0);
+    const QString pdf = primera.pdf(QStringLiteral("Conciliación\\Egreso"));
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Conciliación"));
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 0"));
+    frmConciliacion* f = abrirDesdeMenu();
+    ASSERT_TRUE(f);
+    const QString nombre = PrimeraImpresion::nombre(plantilla::DocumentoInicial::Movimiento);
+    EXPECT_EQ(f->chkQuib->text(), nombre);
+    codigo(*f, "A1");
+    teclear(*f, 0, cCantidad, QStringLiteral("3"));
+    elegir(2); // "Imprimir", once accepted
+    QTest::keyClick(f, Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(existencia(10), 17);
+    EXPECT_EQ(primera.impresos, QStringList{nombre + QLatin1Char('|')});
+    QString texto;
+    EXPECT_EQ(PrimeraImpresion::faltanEnPdf(pdf, {QStringLiteral("Movimiento de inventario"), QStringLiteral("Documento: Egreso"),
+                                                  QStringLiteral("Número: 5"), QStringLiteral("Motivo: Egreso"),
+                                                  QStringLiteral("3 Azúcar A1")},
+                                            &texto),
+              QStringList())
+        << texto.toStdString();
+    EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
 // A supervisor counts the point from its stock, changes one count and accepts: one issue and

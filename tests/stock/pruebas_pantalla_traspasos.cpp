@@ -11,11 +11,13 @@
 #include "stock/frmProduccion.h"
 #include "stock/frmTraspasos.h"
 #include "support/DialogosGuion.h"
+#include "support/PrimeraImpresion.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,15 @@ protected:
         Registro::usarArchivo(anterior_);
         PreferenciasPorOmision();
         PruebaTraspasos::TearDown();
+    }
+    /// The transfer screen from the menu, from "Bodega" to "Sala", products taken by code.
+    static frmTraspasos* abrirDeBodegaASala()
+    {
+        GuardarRegistro(QStringLiteral("Origen"), QStringLiteral("2"), 3, QStringLiteral("Traspasos"));
+        GuardarRegistro(QStringLiteral("Destino"), QStringLiteral("1"), 3, QStringLiteral("Traspasos"));
+        GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Traspasos"));
+        if (!AbrirPantalla(QStringLiteral("frmTraspasos"), Apertura::Frente)) return nullptr;
+        return qobject_cast<frmTraspasos*>(CargarPantalla(QStringLiteral("frmTraspasos")));
     }
     static void asentar()
     {
@@ -109,12 +120,7 @@ TEST_P(PantallaTraspasos, TraspasoConSeriesRecargaEImpresion)
         }
         return c;
     });
-    GuardarRegistro(QStringLiteral("Origen"), QStringLiteral("2"), 3, QStringLiteral("Traspasos"));
-    GuardarRegistro(QStringLiteral("Destino"), QStringLiteral("1"), 3, QStringLiteral("Traspasos"));
-    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Traspasos"));
-
-    ASSERT_TRUE(AbrirPantalla(QStringLiteral("frmTraspasos"), Apertura::Frente));
-    auto* f = qobject_cast<frmTraspasos*>(CargarPantalla(QStringLiteral("frmTraspasos")));
+    auto* f = abrirDeBodegaASala();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->txtMotivo->text(), QStringLiteral("Traspaso de Bodega a Sala"));
     EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("5"));
@@ -189,6 +195,38 @@ TEST_P(PantallaTraspasos, TraspasoConSeriesRecargaEImpresion)
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), QStringLiteral("1"));
     f->btnPrint->click();
     EXPECT_EQ(impresos, QStringList{QStringLiteral("1|frmTraspasos|traspaso.qib")});
+}
+
+// On a new installation a posted transfer prints on the starting layout, with no file chosen:
+// its number, motive and lines.
+TEST_P(PantallaTraspasos, TraspasoSeImprimeConLaPlantillaInicial)
+{
+    PrimeraImpresion primera(dir_.path());
+    ASSERT_GT(primera.instaladas, 0);
+    const QString pdf = primera.pdf(QStringLiteral("Traspasos\\Traspaso"));
+    auto* f = abrirDeBodegaASala();
+    ASSERT_TRUE(f);
+    const QString nombre = PrimeraImpresion::nombre(plantilla::DocumentoInicial::Traspaso);
+    EXPECT_EQ(f->chkQuib->text(), nombre);
+    for (const char* codigo : {"A", "B"}) {
+        f->txtProducto->setFocus();
+        QTest::keyClicks(f->txtProducto, QString::fromLatin1(codigo));
+        QTest::keyClick(f->txtProducto, Qt::Key_Return);
+    }
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Traspaso realizado con éxito."));
+    f->btnPrint->click();
+    EXPECT_EQ(primera.impresos, QStringList{nombre + QLatin1Char('|')});
+    QString texto;
+    EXPECT_EQ(PrimeraImpresion::faltanEnPdf(pdf, {QStringLiteral("Traspaso"), QStringLiteral("Documento: Traspaso"),
+                                                  QStringLiteral("Número: 5"), QStringLiteral("Motivo: Traspaso de Bodega a Sala"),
+                                                  QStringLiteral("1 Aceite A"), QStringLiteral("1 Bebida B")},
+                                            &texto),
+              QStringList())
+        << texto.toStdString();
+    EXPECT_EQ(guion.mensajes.size(), 1);
 }
 
 TEST_P(PantallaTraspasos, PiezasDeOrdenYFalloQueNoCongela)
