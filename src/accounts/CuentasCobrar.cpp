@@ -21,12 +21,8 @@ struct Consulta {
 
 QString Hoy() { return Dialecto::hoy(); }
 
-/// The due date, or the date for an account without one (1900 or none).
-QString FechaBase(const QString& tabla)
-{
-    return QStringLiteral("CASE WHEN %1.FechaV IS NULL OR %2 = 1900 THEN %1.Fecha ELSE %1.FechaV END")
-        .arg(tabla, Dialecto::anio(tabla + QStringLiteral(".FechaV")));
-}
+/// The server's date, read once so that a list's days are counted in the reader.
+QDate HoyServidor() { return LeerFecha(ValorSql(QStringLiteral("SELECT ") + Hoy())); }
 
 /// The rows of the client; for a negative key also those of the clients assigned to the seller
 /// (the buckets take them even when the list, billed to the seller, shows his own row only).
@@ -41,61 +37,51 @@ Consulta Alcance(const QString& tabla, int idCliente)
 /// Where an open receivable comes from.
 enum Origen { kVenta = 0, kNotaDebito = 1, kCuadre = 2 };
 
-/// The open receivables in the buckets' scope (the list's, or wider), each with its payments,
-/// what is in collection and its days since its base date. The payments are summed once per
-/// account in one pass instead of a grouped join per half. The reader puts the rows in order,
-/// which costs far less than the server sorting wide rows.
+/// The open receivables in the buckets' scope (the list's, or wider), one row per payment row
+/// (one with no payment when there is none), for the reader to add up. The sale and debit-note
+/// parts read the tables under their views: the views also add up what every account of every
+/// client holds in collection, which the list does not use. Their joins to the client and its
+/// kind stay, so the same accounts come out; the one to the movement is left out, as no
+/// movement is ever deleted.
 Consulta Pendientes(int idCliente)
 {
-    const Consulta pagos = Alcance(QStringLiteral("CuentasC"), idCliente);
-    auto parte = [&](const QString& vista, const QString& dias, const QString& descrip, Origen origen, const QString& condicion) {
-        const Consulta alcance = origen == kCuadre ? Consulta{vista + QStringLiteral(".IdCliente = ?"), {idCliente}} : Alcance(vista, idCliente);
-        return Consulta{QStringLiteral("SELECT %1.IdCuenta AS IdCuenta, %1.Fecha AS Fecha, %1.Documento AS Documento, CAST(%1.NDoc AS VARCHAR(20)) AS NDoc, "
-                                       "%1.Monto AS Monto, ROUND(COALESCE(AbonosCuenta.Abonos, 0), 4) AS Abonos, %1.Saldo AS Saldo, %1.FechaV AS FechaV, "
-                                       "%2 AS Dias, %1.%3 AS Descrip, ROUND(AbonosCuenta.EnCobro, 4) AS EnCobro, %4 AS DiasBase, %1.IdCliente AS IdCliente, "
-                                       "%5 AS Origen FROM %1 LEFT JOIN AbonosCuenta ON AbonosCuenta.IdCuenta = %1.IdCuenta WHERE %6 AND %1.TipoM = 1%7")
-                            .arg(vista, dias, descrip, Dialecto::diasEntre(FechaBase(vista), Hoy()), QString::number(origen), alcance.sql, condicion),
-                        alcance.valores};
-    };
-    const QString dias = Dialecto::diasEntre(QStringLiteral("VWCuentasC.FechaV"), Hoy());
-    const Consulta partes[] = {
-        parte(QStringLiteral("VWCuentasC"), QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(dias), QStringLiteral("Descrip"), kVenta, {}),
-        parte(QStringLiteral("VWCuentasCXNtDebito"), QStringLiteral("0"), QStringLiteral("Razon"), kNotaDebito, {}),
-        parte(QStringLiteral("VWCuentasXCuadre"), QStringLiteral("0"), QStringLiteral("Descrip"), kCuadre, QStringLiteral(" AND VWCuentasXCuadre.Saldo > 0")),
-    };
-    // Annulled payments (TipoM 0) are not payments in any half.
-    Consulta c{QStringLiteral("WITH AbonosCuenta AS (SELECT AbonosC.IdCuenta AS IdCuenta, SUM(CASE WHEN AbonosC.TipoM <> 0 THEN AbonosC.Abono END) AS Abonos, "
-                              "SUM(CASE WHEN AbonosC.TipoM = 3 THEN AbonosC.Abono END) AS EnCobro "
-                              "FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE %1 GROUP BY AbonosC.IdCuenta) ")
-                   .arg(pagos.sql),
-               pagos.valores};
-    // An account comes from one part only, so the parts are appended as they are.
-    const int n = idCliente < 0 ? 3 : 2;
-    for (int i = 0; i < n; ++i) {
-        c.sql += (i ? QStringLiteral(" UNION ALL ") : QString()) + partes[i].sql;
-        c.valores += partes[i].valores;
+    const Consulta alcance = Alcance(QStringLiteral("CuentasC"), idCliente);
+    const Consulta clientes = Alcance(QStringLiteral("Clientes"), idCliente);
+    // The client and its kind are looked up once, not joined to every account.
+    const Consulta donde{QStringLiteral("%1 LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta WHERE ")
+                             + alcance.sql
+                             + QStringLiteral(" AND CuentasC.IdCliente IN (SELECT Clientes.IdCliente FROM Clientes JOIN TipoClientes "
+                                              "ON TipoClientes.IdTipoC = Clientes.IdTipoC WHERE ")
+                             + clientes.sql + QStringLiteral(") AND CuentasC.TipoM = 1 AND CuentasC.Saldo > 0"),
+                         alcance.valores + clientes.valores};
+    const QString columnas = QStringLiteral(", CuentasC.Saldo, CuentasC.FechaV, %1, CuentasC.IdCliente, %2, AbonosC.Abono, AbonosC.TipoM, AbonosC.Estado FROM CuentasC");
+    Consulta c{QStringLiteral("SELECT CuentasC.IdCuenta, Ventas.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.Monto")
+                   + columnas.arg(QStringLiteral("CuentasC.Descrip"), QString::number(kVenta))
+                   + donde.sql.arg(QStringLiteral(" JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg"))
+                   + QStringLiteral(" UNION ALL SELECT CuentasC.IdCuenta, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), NotasDebito.Monto")
+                   + columnas.arg(QStringLiteral("NotasDebito.Razon"), QString::number(kNotaDebito))
+                   + donde.sql.arg(QStringLiteral(" JOIN NotasDebito ON NotasDebito.IdMov = CuentasC.IdMov AND NotasDebito.Id = CuentasC.IdCliente")),
+               donde.valores + donde.valores};
+    if (idCliente < 0) {
+        c.sql += QStringLiteral(" UNION ALL SELECT CuentasC.IdCuenta, VWCuentasXCuadre.Fecha, VWCuentasXCuadre.Documento, CAST(VWCuentasXCuadre.NDoc AS VARCHAR(20)), "
+                                "CuentasC.Monto")
+                 + columnas.arg(QStringLiteral("CuentasC.Descrip"), QString::number(kCuadre))
+                 + QStringLiteral(" JOIN VWCuentasXCuadre ON VWCuentasXCuadre.IdCuenta = CuentasC.IdCuenta LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta "
+                                  "WHERE VWCuentasXCuadre.IdCliente = ? AND CuentasC.TipoM = 1 AND CuentasC.Saldo > 0");
+        c.valores << idCliente;
     }
     return c;
 }
 
-QDate FechaReal(const QVariant& v)
-{
-    const QDate d = LeerFecha(v);
-    return d.isValid() && d.year() != 1900 ? d : QDate();
-}
+QDate FechaReal(const QDate& d) { return d.isValid() && d.year() != 1900 ? d : QDate(); }
 
-/// The payment documents still in collection on the listed accounts, with bank and payment-kind
-/// names. The candidates are read by the client's scope, then kept by the listed accounts.
-std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>& listadas)
+/// The payment documents still in collection on the listed accounts (`estados`: the documents
+/// their payments in collection name), with bank and payment-kind names. The candidates are read
+/// by the client's scope, then kept by the listed accounts' documents.
+std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>& estados)
 {
     const Consulta alcance = Alcance(QStringLiteral("CuentasC"), idCliente);
     const QString enCobro = QStringLiteral("FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE %1 AND AbonosC.TipoM = 3").arg(alcance.sql);
-    QSet<int> estados;
-    QSqlQuery e = EjecutarSql(QStringLiteral("SELECT DISTINCT AbonosC.IdCuenta, AbonosC.Estado ") + enCobro, alcance.valores);
-    while (e.next())
-        if (listadas.contains(e.value(0).toInt())) estados.insert(e.value(1).toInt());
-    if (estados.isEmpty()) return {};
-
     QSqlQuery q = EjecutarSql(
         QStringLiteral("SELECT VWCheques.IdOrigen, VWCheques.Origen, VWCheques.IdDocPago, VWCheques.IdPago, VWCheques.IdEmisor, "
                        "VWCheques.FechaV, CAST(VWCheques.NDoc AS VARCHAR(30)), VWCheques.Monto, VWCheques.Estado, Emisores.Emisor, Pagos.Pago "
@@ -137,42 +123,64 @@ CuentasCliente LeerCuentas(int idCliente)
 {
     // The list's own scope is the buckets' one, except for a seller's row billed to himself.
     const bool soloSuFila = idCliente < 0 && !AlcanceVendedor(idCliente);
+    const QDate hoy = HoyServidor();
     const Consulta c = Pendientes(idCliente);
     QSqlQuery q = EjecutarSql(c.sql, c.valores);
     CuentasCliente r;
     Dinero hasta30, hasta60, hasta90, masDe90;
-    QSet<int> listadas;
+    // An account's rows by its key; -1 for one only counted in the buckets.
+    QHash<int, qsizetype> vistas;
+    QSet<int> estados;
     while (q.next()) {
-        const Dinero saldo = Dinero::desdeVariant(q.value(6));
-        // Accounts whose base date is still to come are in no bucket.
-        if (!q.value(11).isNull()) {
-            const int diasBase = q.value(11).toInt();
-            if (diasBase >= 0) {
-                if (diasBase <= 30) hasta30 += saldo;
-                if (diasBase <= 60) hasta60 += saldo;
-                if (diasBase <= 90) hasta90 += saldo;
-                else masDe90 += saldo;
+        const int idCuenta = q.value(0).toInt();
+        auto vista = vistas.find(idCuenta);
+        if (vista == vistas.end()) {
+            const Dinero saldo = Dinero::desdeVariant(q.value(5));
+            const QDate fecha = LeerFecha(q.value(1));
+            const QDate fechaV = LeerFecha(q.value(6));
+            // Days since the due date, else since the date; accounts whose base date is still to
+            // come are in no bucket.
+            const QDate base = FechaReal(fechaV).isValid() ? fechaV : fecha;
+            if (base.isValid()) {
+                const qint64 diasBase = base.daysTo(hoy);
+                if (diasBase >= 0) {
+                    if (diasBase <= 30) hasta30 += saldo;
+                    if (diasBase <= 60) hasta60 += saldo;
+                    if (diasBase <= 90) hasta90 += saldo;
+                    else masDe90 += saldo;
+                }
+            }
+            const int origen = q.value(9).toInt();
+            if (soloSuFila && (origen == kCuadre || q.value(8).toInt() != idCliente)) {
+                vista = vistas.insert(idCuenta, -1);
+            } else {
+                CuentaPendiente p;
+                p.idCuenta = idCuenta;
+                p.fecha = fecha;
+                p.documento = q.value(2).toString();
+                p.nDoc = q.value(3).toString();
+                p.monto = Dinero::desdeVariant(q.value(4));
+                p.saldo = saldo;
+                p.fechaV = FechaReal(fechaV);
+                // Only a sale is ever overdue in the list.
+                if (p.fechaV.isValid()) p.dias = origen == kVenta ? int(std::max<qint64>(0, p.fechaV.daysTo(hoy))) : 0;
+                p.descrip = q.value(7).toString();
+                vista = vistas.insert(idCuenta, qsizetype(r.cuentas.size()));
+                r.cuentas.push_back(std::move(p));
             }
         }
-        if (soloSuFila && (q.value(13).toInt() == kCuadre || q.value(12).toInt() != idCliente)) continue;
-        CuentaPendiente p;
-        p.idCuenta = q.value(0).toInt();
-        p.fecha = LeerFecha(q.value(1));
-        p.documento = q.value(2).toString();
-        p.nDoc = q.value(3).toString();
-        p.monto = Dinero::desdeVariant(q.value(4));
-        p.abonos = Dinero::desdeVariant(q.value(5));
-        p.saldo = saldo;
-        p.fechaV = FechaReal(q.value(7));
-        if (p.fechaV.isValid()) p.dias = q.value(8).toInt();
-        p.descrip = q.value(9).toString();
-        if (!q.value(10).isNull()) {
-            const Dinero enCobro = Dinero::desdeVariant(q.value(10));
-            r.enCobroPorCuenta.insert(p.idCuenta, enCobro);
-            r.totalEnCobro += enCobro;
+        // Annulled payments (TipoM 0) are not payments in any part; those in collection are.
+        if (*vista < 0 || q.value(10).isNull() || q.value(11).isNull()) continue;
+        const int tipo = q.value(11).toInt();
+        if (tipo == 0) continue;
+        const Dinero abono = Dinero::desdeVariant(q.value(10));
+        CuentaPendiente& p = r.cuentas[std::size_t(*vista)];
+        p.abonos += abono;
+        if (tipo == 3) {
+            r.enCobroPorCuenta[idCuenta] += abono;
+            r.totalEnCobro += abono;
+            estados.insert(q.value(12).toInt());
         }
-        listadas.insert(p.idCuenta);
-        r.cuentas.push_back(std::move(p));
     }
 
     std::sort(r.cuentas.begin(), r.cuentas.end(), [](const CuentaPendiente& a, const CuentaPendiente& b) {
@@ -188,7 +196,7 @@ CuentasCliente LeerCuentas(int idCliente)
     r.vencidos.saldo90 = std::max(cero, hasta90 - r.vencidos.saldo60 - r.vencidos.saldo30);
     r.vencidos.saldoN = std::max(cero, masDe90);
 
-    if (!r.enCobroPorCuenta.isEmpty()) r.documentos = LeerDocumentosEnCobro(idCliente, listadas);
+    if (!estados.isEmpty()) r.documentos = LeerDocumentosEnCobro(idCliente, estados);
     return r;
 }
 
