@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringBuilder>
 #include <algorithm>
 
 namespace zelbo::cobros {
@@ -224,69 +225,129 @@ void CambiarFechaPago(int idCuenta, const QString& documento, const QString& nDo
 
 std::vector<FilaHistorial> LeerHistorial(int idCliente)
 {
-    // The client's payment movements, so that the counts by movement stay small; counted once for
-    // both kinds of payment row. Only a payment over several accounts and a note spending several
-    // notes can repeat a line, so only those parts drop repeats; the rows are put in order here,
-    // which costs far less than the server sorting wide rows.
-    const QString movimientos = QStringLiteral("SELECT AbonosC.IdMov FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
-                                               "WHERE CuentasC.IdCliente = ?");
-    const QString sql =
-        QStringLiteral(
-            "WITH MultAbono AS (SELECT COUNT(*) AS NumCuentas, SUM(Abono) AS Haber, SUM(Saldo) AS Saldo, IdMov FROM AbonosC "
-            "WHERE IdMov IN (%1) GROUP BY IdMov) "
-            "SELECT CuentasC.IdMov AS IdMov, CuentasC.Fecha AS Fecha, DocumentosRg.Documento AS Documento, "
-            "CAST(Ventas.NDoc AS VARCHAR(20)) AS NDoc, CuentasC.Monto AS Debe, 0 AS Haber, CuentasC.Monto AS SaldoCuenta, "
-            "'Venta ' || DocumentosRg.Documento || ' No.' || Ventas.NDoc AS Descrip "
-            "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
-            "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg WHERE CuentasC.IdCliente = ? "
-            "UNION ALL SELECT DISTINCT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, "
-            "ROUND(MultAbono.Haber, 4), ROUND(MultAbono.Saldo, 4), 'Abono a varias cuentas' FROM MultAbono "
-            "JOIN AbonosC ON AbonosC.IdMov = MultAbono.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
-            "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
-            "WHERE MultAbono.NumCuentas > 1 AND CuentasC.IdCliente = ? AND AbonosC.TipoM = 1 "
-            "UNION ALL SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, AbonosC.Abono, "
-            "AbonosC.Saldo, Movimientos.Descripcion FROM MultAbono "
-            "JOIN AbonosC ON AbonosC.IdMov = MultAbono.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
-            "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta JOIN Movimientos ON Movimientos.IdMov = AbonosC.IdMov "
-            "WHERE MultAbono.NumCuentas = 1 AND CuentasC.IdCliente = ? AND AbonosC.TipoM = 1 "
-            "UNION ALL SELECT NotasDebito.IdMov, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), CuentasC.Monto, 0, "
-            "CuentasC.Monto, NotasDebito.Razon FROM NotasDebito "
-            "JOIN CuentasC ON CuentasC.IdCliente = NotasDebito.Id AND CuentasC.IdMov = NotasDebito.IdMov "
-            "WHERE CuentasC.IdCliente = ? AND NotasDebito.Tipo = ? "
-            "UNION ALL SELECT DISTINCT NotasCredito.IdMov, Movimientos.Fecha, 'Nota Crédito', CAST(NotasCredito.NDoc AS VARCHAR(20)), "
-            "NotasCredito.Monto, 0, -NotasCredito.Monto, 'Nota de Crédito del Saldo a Favor' FROM NotasCredito "
-            "JOIN MovNtCredito ON MovNtCredito.IdMov = NotasCredito.IdMov JOIN Movimientos ON Movimientos.IdMov = NotasCredito.IdMov "
-            "JOIN NotasCredito NotasCredito1 ON NotasCredito1.IdDoc = MovNtCredito.IdNtCredito "
-            "WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ?")
-            .arg(movimientos);
     const int nota = codigos::TiposNota::Cliente;
-    QSqlQuery q = EjecutarSql(sql, {idCliente, idCliente, idCliente, idCliente, idCliente, nota, nota, codigos::TiposNota::SaldoCliente, idCliente});
-
-    // The cash movement's reason of each movement, in one read.
+    // The cash movement's reason of each movement, in one read; the lowest cash row wins.
     QHash<int, QString> motivos;
-    QSqlQuery m = EjecutarSql(QStringLiteral("SELECT IdMov, Motivo FROM MovCaja WHERE IdMov IN (SELECT IdMov FROM CuentasC WHERE IdCliente = ? "
-                                             "UNION %1 UNION SELECT IdMov FROM NotasCredito WHERE Id = ? AND Tipo = ?) ORDER BY IdMovCaja DESC")
-                                  .arg(movimientos),
-                              {idCliente, idCliente, idCliente, nota});
+    QSqlQuery m = EjecutarSql(
+        QStringLiteral("SELECT MovCaja.IdMov, MovCaja.Motivo, MovCaja.IdMovCaja FROM MovCaja JOIN CuentasC ON CuentasC.IdMov = MovCaja.IdMov "
+                       "WHERE CuentasC.IdCliente = ? UNION ALL SELECT MovCaja.IdMov, MovCaja.Motivo, MovCaja.IdMovCaja FROM MovCaja "
+                       "JOIN AbonosC ON AbonosC.IdMov = MovCaja.IdMov JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE CuentasC.IdCliente = ? "
+                       "UNION ALL SELECT MovCaja.IdMov, MovCaja.Motivo, MovCaja.IdMovCaja FROM MovCaja JOIN NotasCredito ON NotasCredito.IdMov = MovCaja.IdMov "
+                       "WHERE NotasCredito.Id = ? AND NotasCredito.Tipo = ? ORDER BY 3 DESC"),
+        {idCliente, idCliente, idCliente, nota});
     while (m.next()) motivos.insert(m.value(0).toInt(), m.value(1).toString());
 
     std::vector<FilaHistorial> r;
-    while (q.next()) {
+    auto fila = [&](const QSqlQuery& q, const Dinero& debe, const Dinero& haber, const Dinero& saldo, const QString& descrip) {
         FilaHistorial f;
         f.idMov = q.value(0).toInt();
         f.fecha = LeerFecha(q.value(1));
         f.documento = q.value(2).toString();
         f.numero = q.value(3).toString();
-        f.debe = Dinero::desdeVariant(q.value(4));
-        f.haber = Dinero::desdeVariant(q.value(5));
-        f.saldo = Dinero::desdeVariant(q.value(6)); // the row's recorded balance, until the pass below
+        f.debe = debe;
+        f.haber = haber;
+        f.saldo = saldo; // the row's recorded balance, until the pass below
         const QString motivo = motivos.value(f.idMov);
-        f.motivo = (motivo.isEmpty() ? q.value(7).toString() : motivo).left(150);
+        f.motivo = (motivo.isEmpty() ? descrip : motivo).left(150);
         r.push_back(std::move(f));
+    };
+
+    // The sales, each part read with only the columns it needs.
+    QSqlQuery v = EjecutarSql(QStringLiteral("SELECT CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.Monto "
+                                             "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
+                                             "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg WHERE CuentasC.IdCliente = ?"),
+                              {idCliente});
+    while (v.next()) {
+        const Dinero monto = Dinero::desdeVariant(v.value(4));
+        const QString documento = v.value(2).toString(), numero = v.value(3).toString();
+        fila(v, monto, Dinero(), monto, v.value(3).isNull() || v.value(2).isNull() ? QString() : QString(u"Venta " % documento % u" No." % numero));
     }
-    std::stable_sort(r.begin(), r.end(), [](const FilaHistorial& a, const FilaHistorial& b) {
-        return a.fecha != b.fecha ? a.fecha < b.fecha : a.idMov < b.idMov;
-    });
+
+    // The payments: one over a single row as it is; one over several rows (accounts, or a
+    // payment and a discount) once, with the movement's totals. Each row comes with every other
+    // row of its movement, so only those are added up, with no count over every movement.
+    QSqlQuery a = EjecutarSql(
+        QStringLiteral("SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), AbonosC.Abono, AbonosC.Saldo, "
+                       "Movimientos.Descripcion, AbonosC.IdAbono, Otro.IdAbono, Otro.Abono, Otro.Saldo "
+                       "FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
+                       "JOIN Movimientos ON Movimientos.IdMov = AbonosC.IdMov "
+                       "LEFT JOIN AbonosC Otro ON Otro.IdMov = AbonosC.IdMov AND Otro.IdAbono <> AbonosC.IdAbono "
+                       "WHERE CuentasC.IdCliente = ? AND AbonosC.TipoM = 1"),
+        {idCliente});
+    struct Varias {
+        FilaHistorial fila;
+        Dinero haber, saldo;
+    };
+    QHash<int, Varias> varias;
+    std::vector<int> ordenVarias;
+    while (a.next()) {
+        if (a.value(8).isNull()) {
+            fila(a, Dinero(), Dinero::desdeVariant(a.value(4)), Dinero::desdeVariant(a.value(5)), a.value(6).toString());
+            continue;
+        }
+        const int idAbono = a.value(7).toInt();
+        auto v = varias.find(idAbono);
+        if (v == varias.end()) {
+            fila(a, Dinero(), Dinero(), Dinero(), QStringLiteral("Abono a varias cuentas"));
+            v = varias.insert(idAbono, Varias{std::move(r.back()), Dinero::desdeVariant(a.value(4)), Dinero::desdeVariant(a.value(5))});
+            r.pop_back();
+            ordenVarias.push_back(idAbono);
+        }
+        v->haber += Dinero::desdeVariant(a.value(9));
+        v->saldo += Dinero::desdeVariant(a.value(10));
+    }
+    // The same line once, however many of the client's accounts it paid.
+    QSet<QString> vistas;
+    for (int idAbono : ordenVarias) {
+        Varias& v = varias[idAbono];
+        const QString clave = QStringList{QString::number(v.fila.idMov), v.fila.fecha.toString(Qt::ISODate), v.fila.documento, v.fila.numero,
+                                          v.haber.aTextoSql(), v.saldo.aTextoSql()}
+                                  .join(QChar(0x1f));
+        if (vistas.contains(clave)) continue;
+        vistas.insert(clave);
+        v.fila.haber = v.haber;
+        v.fila.saldo = v.saldo;
+        r.push_back(std::move(v.fila));
+    }
+
+    // Debit notes, and credit notes taken from the balance in favour (one line however many
+    // notes they spent).
+    QSqlQuery n = EjecutarSql(
+        QStringLiteral("SELECT NotasDebito.IdMov, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), CuentasC.Monto, CuentasC.Monto, "
+                       "NotasDebito.Razon FROM NotasDebito "
+                       "JOIN CuentasC ON CuentasC.IdCliente = NotasDebito.Id AND CuentasC.IdMov = NotasDebito.IdMov "
+                       "WHERE CuentasC.IdCliente = ? AND NotasDebito.Tipo = ? "
+                       "UNION ALL SELECT DISTINCT NotasCredito.IdMov, Movimientos.Fecha, 'Nota Crédito', CAST(NotasCredito.NDoc AS VARCHAR(20)), "
+                       "NotasCredito.Monto, -NotasCredito.Monto, 'Nota de Crédito del Saldo a Favor' FROM NotasCredito "
+                       "JOIN MovNtCredito ON MovNtCredito.IdMov = NotasCredito.IdMov JOIN Movimientos ON Movimientos.IdMov = NotasCredito.IdMov "
+                       "JOIN NotasCredito NotasCredito1 ON NotasCredito1.IdDoc = MovNtCredito.IdNtCredito "
+                       "WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ?"),
+        {idCliente, nota, nota, codigos::TiposNota::SaldoCliente, idCliente});
+    while (n.next()) fila(n, Dinero::desdeVariant(n.value(4)), Dinero(), Dinero::desdeVariant(n.value(5)), n.value(6).toString());
+
+    // Sorted by small keys, then put in place following the permutation's cycles: each row is
+    // moved about once and no second set of rows is allocated.
+    struct Clave {
+        qint64 dia;
+        int idMov;
+        std::size_t i;
+    };
+    std::vector<Clave> claves;
+    claves.reserve(r.size());
+    for (std::size_t i = 0; i < r.size(); ++i) claves.push_back({r[i].fecha.toJulianDay(), r[i].idMov, i});
+    std::stable_sort(claves.begin(), claves.end(), [](const Clave& x, const Clave& y) { return x.dia != y.dia ? x.dia < y.dia : x.idMov < y.idMov; });
+    for (std::size_t destino = 0; destino < claves.size(); ++destino) {
+        if (claves[destino].i == destino) continue;
+        FilaHistorial hueco = std::move(r[destino]);
+        std::size_t j = destino;
+        for (std::size_t k = claves[j].i; k != destino; k = claves[j].i) {
+            r[j] = std::move(r[k]);
+            claves[j].i = j;
+            j = k;
+        }
+        r[j] = std::move(hueco);
+        claves[j].i = j;
+    }
     // The first row starts from its own recorded balance, not from 0.
     for (std::size_t i = 1; i < r.size(); ++i) r[i].saldo = r[i - 1].saldo + r[i].debe - r[i].haber;
     return r;
