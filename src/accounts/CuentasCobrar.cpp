@@ -111,6 +111,34 @@ std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>
     return r;
 }
 
+/// Puts rows in date, movement order, keeping the order of ties. The small keys are sorted and
+/// the rows then follow the permutation's cycles: each row moves about once and no second set
+/// of rows is allocated, where sorting the rows themselves moved each of them many times.
+template <class Fila> void OrdenarPorFechaYMovimiento(std::vector<Fila>& filas)
+{
+    struct Clave {
+        qint64 dia;
+        int idMov;
+        std::size_t i;
+    };
+    std::vector<Clave> claves;
+    claves.reserve(filas.size());
+    for (std::size_t i = 0; i < filas.size(); ++i) claves.push_back({filas[i].fecha.toJulianDay(), filas[i].idMov, i});
+    std::stable_sort(claves.begin(), claves.end(), [](const Clave& x, const Clave& y) { return x.dia != y.dia ? x.dia < y.dia : x.idMov < y.idMov; });
+    for (std::size_t destino = 0; destino < claves.size(); ++destino) {
+        if (claves[destino].i == destino) continue;
+        Fila hueco = std::move(filas[destino]);
+        std::size_t j = destino;
+        for (std::size_t k = claves[j].i; k != destino; k = claves[j].i) {
+            filas[j] = std::move(filas[k]);
+            claves[j].i = j;
+            j = k;
+        }
+        filas[j] = std::move(hueco);
+        claves[j].i = j;
+    }
+}
+
 } // namespace
 
 QString TextoMonto(const Dinero& monto)
@@ -325,29 +353,7 @@ std::vector<FilaHistorial> LeerHistorial(int idCliente)
         {idCliente, nota, nota, codigos::TiposNota::SaldoCliente, idCliente});
     while (n.next()) fila(n, Dinero::desdeVariant(n.value(4)), Dinero(), Dinero::desdeVariant(n.value(5)), n.value(6).toString());
 
-    // Sorted by small keys, then put in place following the permutation's cycles: each row is
-    // moved about once and no second set of rows is allocated.
-    struct Clave {
-        qint64 dia;
-        int idMov;
-        std::size_t i;
-    };
-    std::vector<Clave> claves;
-    claves.reserve(r.size());
-    for (std::size_t i = 0; i < r.size(); ++i) claves.push_back({r[i].fecha.toJulianDay(), r[i].idMov, i});
-    std::stable_sort(claves.begin(), claves.end(), [](const Clave& x, const Clave& y) { return x.dia != y.dia ? x.dia < y.dia : x.idMov < y.idMov; });
-    for (std::size_t destino = 0; destino < claves.size(); ++destino) {
-        if (claves[destino].i == destino) continue;
-        FilaHistorial hueco = std::move(r[destino]);
-        std::size_t j = destino;
-        for (std::size_t k = claves[j].i; k != destino; k = claves[j].i) {
-            r[j] = std::move(r[k]);
-            claves[j].i = j;
-            j = k;
-        }
-        r[j] = std::move(hueco);
-        claves[j].i = j;
-    }
+    OrdenarPorFechaYMovimiento(r);
     // The first row starts from its own recorded balance, not from 0.
     for (std::size_t i = 1; i < r.size(); ++i) r[i].saldo = r[i - 1].saldo + r[i].debe - r[i].haber;
     return r;
@@ -364,35 +370,43 @@ int CubetaAntiguedad(int dias)
 
 std::vector<FilaAntiguedad> LeerAntiguedad(int idCliente)
 {
-    // Annulled payments (TipoM 0) are no payments; those in collection are.
-    const QString sql =
-        QStringLiteral("SELECT CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.FechaV, "
-                       "CuentasC.Monto, ROUND(COALESCE(SUM(AbonosC.Abono), 0), 4), CuentasC.Saldo, "
-                       "'Venta ' || DocumentosRg.Documento || ' No.' || Ventas.NDoc, %1 "
-                       "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
-                       "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
-                       "LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta AND AbonosC.TipoM <> 0 "
-                       "WHERE CuentasC.IdCliente = ? AND CuentasC.Fecha < %2 "
-                       "GROUP BY CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, Ventas.NDoc, CuentasC.FechaV, CuentasC.Monto, "
-                       "CuentasC.Saldo, CuentasC.IdCuenta ORDER BY CuentasC.Fecha, CuentasC.IdMov")
-            .arg(Dialecto::diasEntre(QStringLiteral("CuentasC.Fecha"), Hoy()), Hoy());
-    QSqlQuery q = EjecutarSql(sql, {idCliente});
+    // One row per payment, added up here: grouping by every shown column cost the server more
+    // than the reading. Annulled payments (TipoM 0) are no payments; those in collection are.
+    const QDate hoy = HoyServidor();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT CuentasC.IdCuenta, CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), "
+                                             "CuentasC.FechaV, CuentasC.Monto, CuentasC.Saldo, AbonosC.Abono "
+                                             "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
+                                             "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
+                                             "LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta AND AbonosC.TipoM <> 0 "
+                                             "WHERE CuentasC.IdCliente = ? AND CuentasC.Fecha < ?"),
+                              {idCliente, hoy});
     std::vector<FilaAntiguedad> r;
+    // A charge's lines by its account: one for each sale document the account joins.
+    QMultiHash<int, std::size_t> lineas;
     while (q.next()) {
-        FilaAntiguedad f;
-        f.idMov = q.value(0).toInt();
-        f.fecha = LeerFecha(q.value(1));
-        f.documento = q.value(2).toString();
-        f.numero = q.value(3).toString();
-        f.fechaV = LeerFecha(q.value(4));
-        f.debe = Dinero::desdeVariant(q.value(5));
-        f.abonos = std::max(Dinero(), Dinero::desdeVariant(q.value(6)));
-        f.saldo = Dinero::desdeVariant(q.value(7));
-        f.motivo = q.value(8).toString().left(100);
-        f.dias = q.value(9).toInt();
-        f.cubeta = CubetaAntiguedad(f.dias);
-        r.push_back(std::move(f));
+        const int idCuenta = q.value(0).toInt();
+        const QString documento = q.value(3).toString(), numero = q.value(4).toString();
+        auto l = lineas.find(idCuenta);
+        while (l != lineas.end() && l.key() == idCuenta && (r[*l].documento != documento || r[*l].numero != numero)) ++l;
+        if (l == lineas.end() || l.key() != idCuenta) {
+            FilaAntiguedad f;
+            f.idMov = q.value(1).toInt();
+            f.fecha = LeerFecha(q.value(2));
+            f.documento = documento;
+            f.numero = numero;
+            f.fechaV = LeerFecha(q.value(5));
+            f.debe = Dinero::desdeVariant(q.value(6));
+            f.saldo = Dinero::desdeVariant(q.value(7));
+            if (!q.value(3).isNull() && !q.value(4).isNull()) f.motivo = QString(u"Venta " % documento % u" No." % numero).left(100);
+            f.dias = int(f.fecha.daysTo(hoy));
+            f.cubeta = CubetaAntiguedad(f.dias);
+            l = lineas.insert(idCuenta, r.size());
+            r.push_back(std::move(f));
+        }
+        r[*l].abonos += Dinero::desdeVariant(q.value(8));
     }
+    for (FilaAntiguedad& f : r) f.abonos = std::max(Dinero(), f.abonos);
+    OrdenarPorFechaYMovimiento(r);
     return r;
 }
 
