@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringBuilder>
 #include <algorithm>
 
 namespace zelbo::cobros {
@@ -21,12 +22,8 @@ struct Consulta {
 
 QString Hoy() { return Dialecto::hoy(); }
 
-/// The due date, or the date for an account without one (1900 or none).
-QString FechaBase(const QString& tabla)
-{
-    return QStringLiteral("CASE WHEN %1.FechaV IS NULL OR %2 = 1900 THEN %1.Fecha ELSE %1.FechaV END")
-        .arg(tabla, Dialecto::anio(tabla + QStringLiteral(".FechaV")));
-}
+/// The server's date, read once so that a list's days are counted in the reader.
+QDate HoyServidor() { return LeerFecha(ValorSql(QStringLiteral("SELECT ") + Hoy())); }
 
 /// The rows of the client; for a negative key also those of the clients assigned to the seller
 /// (the buckets take them even when the list, billed to the seller, shows his own row only).
@@ -41,61 +38,51 @@ Consulta Alcance(const QString& tabla, int idCliente)
 /// Where an open receivable comes from.
 enum Origen { kVenta = 0, kNotaDebito = 1, kCuadre = 2 };
 
-/// The open receivables in the buckets' scope (the list's, or wider), each with its payments,
-/// what is in collection and its days since its base date. The payments are summed once per
-/// account in one pass instead of a grouped join per half. The reader puts the rows in order,
-/// which costs far less than the server sorting wide rows.
+/// The open receivables in the buckets' scope (the list's, or wider), one row per payment row
+/// (one with no payment when there is none), for the reader to add up. The sale and debit-note
+/// parts read the tables under their views: the views also add up what every account of every
+/// client holds in collection, which the list does not use. Their joins to the client and its
+/// kind stay, so the same accounts come out; the one to the movement is left out, as no
+/// movement is ever deleted.
 Consulta Pendientes(int idCliente)
 {
-    const Consulta pagos = Alcance(QStringLiteral("CuentasC"), idCliente);
-    auto parte = [&](const QString& vista, const QString& dias, const QString& descrip, Origen origen, const QString& condicion) {
-        const Consulta alcance = origen == kCuadre ? Consulta{vista + QStringLiteral(".IdCliente = ?"), {idCliente}} : Alcance(vista, idCliente);
-        return Consulta{QStringLiteral("SELECT %1.IdCuenta AS IdCuenta, %1.Fecha AS Fecha, %1.Documento AS Documento, CAST(%1.NDoc AS VARCHAR(20)) AS NDoc, "
-                                       "%1.Monto AS Monto, ROUND(COALESCE(AbonosCuenta.Abonos, 0), 4) AS Abonos, %1.Saldo AS Saldo, %1.FechaV AS FechaV, "
-                                       "%2 AS Dias, %1.%3 AS Descrip, ROUND(AbonosCuenta.EnCobro, 4) AS EnCobro, %4 AS DiasBase, %1.IdCliente AS IdCliente, "
-                                       "%5 AS Origen FROM %1 LEFT JOIN AbonosCuenta ON AbonosCuenta.IdCuenta = %1.IdCuenta WHERE %6 AND %1.TipoM = 1%7")
-                            .arg(vista, dias, descrip, Dialecto::diasEntre(FechaBase(vista), Hoy()), QString::number(origen), alcance.sql, condicion),
-                        alcance.valores};
-    };
-    const QString dias = Dialecto::diasEntre(QStringLiteral("VWCuentasC.FechaV"), Hoy());
-    const Consulta partes[] = {
-        parte(QStringLiteral("VWCuentasC"), QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(dias), QStringLiteral("Descrip"), kVenta, {}),
-        parte(QStringLiteral("VWCuentasCXNtDebito"), QStringLiteral("0"), QStringLiteral("Razon"), kNotaDebito, {}),
-        parte(QStringLiteral("VWCuentasXCuadre"), QStringLiteral("0"), QStringLiteral("Descrip"), kCuadre, QStringLiteral(" AND VWCuentasXCuadre.Saldo > 0")),
-    };
-    // Annulled payments (TipoM 0) are not payments in any half.
-    Consulta c{QStringLiteral("WITH AbonosCuenta AS (SELECT AbonosC.IdCuenta AS IdCuenta, SUM(CASE WHEN AbonosC.TipoM <> 0 THEN AbonosC.Abono END) AS Abonos, "
-                              "SUM(CASE WHEN AbonosC.TipoM = 3 THEN AbonosC.Abono END) AS EnCobro "
-                              "FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE %1 GROUP BY AbonosC.IdCuenta) ")
-                   .arg(pagos.sql),
-               pagos.valores};
-    // An account comes from one part only, so the parts are appended as they are.
-    const int n = idCliente < 0 ? 3 : 2;
-    for (int i = 0; i < n; ++i) {
-        c.sql += (i ? QStringLiteral(" UNION ALL ") : QString()) + partes[i].sql;
-        c.valores += partes[i].valores;
+    const Consulta alcance = Alcance(QStringLiteral("CuentasC"), idCliente);
+    const Consulta clientes = Alcance(QStringLiteral("Clientes"), idCliente);
+    // The client and its kind are looked up once, not joined to every account.
+    const Consulta donde{QStringLiteral("%1 LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta WHERE ")
+                             + alcance.sql
+                             + QStringLiteral(" AND CuentasC.IdCliente IN (SELECT Clientes.IdCliente FROM Clientes JOIN TipoClientes "
+                                              "ON TipoClientes.IdTipoC = Clientes.IdTipoC WHERE ")
+                             + clientes.sql + QStringLiteral(") AND CuentasC.TipoM = 1 AND CuentasC.Saldo > 0"),
+                         alcance.valores + clientes.valores};
+    const QString columnas = QStringLiteral(", CuentasC.Saldo, CuentasC.FechaV, %1, CuentasC.IdCliente, %2, AbonosC.Abono, AbonosC.TipoM, AbonosC.Estado FROM CuentasC");
+    Consulta c{QStringLiteral("SELECT CuentasC.IdCuenta, Ventas.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.Monto")
+                   + columnas.arg(QStringLiteral("CuentasC.Descrip"), QString::number(kVenta))
+                   + donde.sql.arg(QStringLiteral(" JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg"))
+                   + QStringLiteral(" UNION ALL SELECT CuentasC.IdCuenta, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), NotasDebito.Monto")
+                   + columnas.arg(QStringLiteral("NotasDebito.Razon"), QString::number(kNotaDebito))
+                   + donde.sql.arg(QStringLiteral(" JOIN NotasDebito ON NotasDebito.IdMov = CuentasC.IdMov AND NotasDebito.Id = CuentasC.IdCliente")),
+               donde.valores + donde.valores};
+    if (idCliente < 0) {
+        c.sql += QStringLiteral(" UNION ALL SELECT CuentasC.IdCuenta, VWCuentasXCuadre.Fecha, VWCuentasXCuadre.Documento, CAST(VWCuentasXCuadre.NDoc AS VARCHAR(20)), "
+                                "CuentasC.Monto")
+                 + columnas.arg(QStringLiteral("CuentasC.Descrip"), QString::number(kCuadre))
+                 + QStringLiteral(" JOIN VWCuentasXCuadre ON VWCuentasXCuadre.IdCuenta = CuentasC.IdCuenta LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta "
+                                  "WHERE VWCuentasXCuadre.IdCliente = ? AND CuentasC.TipoM = 1 AND CuentasC.Saldo > 0");
+        c.valores << idCliente;
     }
     return c;
 }
 
-QDate FechaReal(const QVariant& v)
-{
-    const QDate d = LeerFecha(v);
-    return d.isValid() && d.year() != 1900 ? d : QDate();
-}
+QDate FechaReal(const QDate& d) { return d.isValid() && d.year() != 1900 ? d : QDate(); }
 
-/// The payment documents still in collection on the listed accounts, with bank and payment-kind
-/// names. The candidates are read by the client's scope, then kept by the listed accounts.
-std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>& listadas)
+/// The payment documents still in collection on the listed accounts (`estados`: the documents
+/// their payments in collection name), with bank and payment-kind names. The candidates are read
+/// by the client's scope, then kept by the listed accounts' documents.
+std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>& estados)
 {
     const Consulta alcance = Alcance(QStringLiteral("CuentasC"), idCliente);
     const QString enCobro = QStringLiteral("FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE %1 AND AbonosC.TipoM = 3").arg(alcance.sql);
-    QSet<int> estados;
-    QSqlQuery e = EjecutarSql(QStringLiteral("SELECT DISTINCT AbonosC.IdCuenta, AbonosC.Estado ") + enCobro, alcance.valores);
-    while (e.next())
-        if (listadas.contains(e.value(0).toInt())) estados.insert(e.value(1).toInt());
-    if (estados.isEmpty()) return {};
-
     QSqlQuery q = EjecutarSql(
         QStringLiteral("SELECT VWCheques.IdOrigen, VWCheques.Origen, VWCheques.IdDocPago, VWCheques.IdPago, VWCheques.IdEmisor, "
                        "VWCheques.FechaV, CAST(VWCheques.NDoc AS VARCHAR(30)), VWCheques.Monto, VWCheques.Estado, Emisores.Emisor, Pagos.Pago "
@@ -124,6 +111,34 @@ std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>
     return r;
 }
 
+/// Puts rows in date, movement order, keeping the order of ties. The small keys are sorted and
+/// the rows then follow the permutation's cycles: each row moves about once and no second set
+/// of rows is allocated, where sorting the rows themselves moved each of them many times.
+template <class Fila> void OrdenarPorFechaYMovimiento(std::vector<Fila>& filas)
+{
+    struct Clave {
+        qint64 dia;
+        int idMov;
+        std::size_t i;
+    };
+    std::vector<Clave> claves;
+    claves.reserve(filas.size());
+    for (std::size_t i = 0; i < filas.size(); ++i) claves.push_back({filas[i].fecha.toJulianDay(), filas[i].idMov, i});
+    std::stable_sort(claves.begin(), claves.end(), [](const Clave& x, const Clave& y) { return x.dia != y.dia ? x.dia < y.dia : x.idMov < y.idMov; });
+    for (std::size_t destino = 0; destino < claves.size(); ++destino) {
+        if (claves[destino].i == destino) continue;
+        Fila hueco = std::move(filas[destino]);
+        std::size_t j = destino;
+        for (std::size_t k = claves[j].i; k != destino; k = claves[j].i) {
+            filas[j] = std::move(filas[k]);
+            claves[j].i = j;
+            j = k;
+        }
+        filas[j] = std::move(hueco);
+        claves[j].i = j;
+    }
+}
+
 } // namespace
 
 QString TextoMonto(const Dinero& monto)
@@ -137,42 +152,64 @@ CuentasCliente LeerCuentas(int idCliente)
 {
     // The list's own scope is the buckets' one, except for a seller's row billed to himself.
     const bool soloSuFila = idCliente < 0 && !AlcanceVendedor(idCliente);
+    const QDate hoy = HoyServidor();
     const Consulta c = Pendientes(idCliente);
     QSqlQuery q = EjecutarSql(c.sql, c.valores);
     CuentasCliente r;
     Dinero hasta30, hasta60, hasta90, masDe90;
-    QSet<int> listadas;
+    // An account's rows by its key; -1 for one only counted in the buckets.
+    QHash<int, qsizetype> vistas;
+    QSet<int> estados;
     while (q.next()) {
-        const Dinero saldo = Dinero::desdeVariant(q.value(6));
-        // Accounts whose base date is still to come are in no bucket.
-        if (!q.value(11).isNull()) {
-            const int diasBase = q.value(11).toInt();
-            if (diasBase >= 0) {
-                if (diasBase <= 30) hasta30 += saldo;
-                if (diasBase <= 60) hasta60 += saldo;
-                if (diasBase <= 90) hasta90 += saldo;
-                else masDe90 += saldo;
+        const int idCuenta = q.value(0).toInt();
+        auto vista = vistas.find(idCuenta);
+        if (vista == vistas.end()) {
+            const Dinero saldo = Dinero::desdeVariant(q.value(5));
+            const QDate fecha = LeerFecha(q.value(1));
+            const QDate fechaV = LeerFecha(q.value(6));
+            // Days since the due date, else since the date; accounts whose base date is still to
+            // come are in no bucket.
+            const QDate base = FechaReal(fechaV).isValid() ? fechaV : fecha;
+            if (base.isValid()) {
+                const qint64 diasBase = base.daysTo(hoy);
+                if (diasBase >= 0) {
+                    if (diasBase <= 30) hasta30 += saldo;
+                    if (diasBase <= 60) hasta60 += saldo;
+                    if (diasBase <= 90) hasta90 += saldo;
+                    else masDe90 += saldo;
+                }
+            }
+            const int origen = q.value(9).toInt();
+            if (soloSuFila && (origen == kCuadre || q.value(8).toInt() != idCliente)) {
+                vista = vistas.insert(idCuenta, -1);
+            } else {
+                CuentaPendiente p;
+                p.idCuenta = idCuenta;
+                p.fecha = fecha;
+                p.documento = q.value(2).toString();
+                p.nDoc = q.value(3).toString();
+                p.monto = Dinero::desdeVariant(q.value(4));
+                p.saldo = saldo;
+                p.fechaV = FechaReal(fechaV);
+                // Only a sale is ever overdue in the list.
+                if (p.fechaV.isValid()) p.dias = origen == kVenta ? int(std::max<qint64>(0, p.fechaV.daysTo(hoy))) : 0;
+                p.descrip = q.value(7).toString();
+                vista = vistas.insert(idCuenta, qsizetype(r.cuentas.size()));
+                r.cuentas.push_back(std::move(p));
             }
         }
-        if (soloSuFila && (q.value(13).toInt() == kCuadre || q.value(12).toInt() != idCliente)) continue;
-        CuentaPendiente p;
-        p.idCuenta = q.value(0).toInt();
-        p.fecha = LeerFecha(q.value(1));
-        p.documento = q.value(2).toString();
-        p.nDoc = q.value(3).toString();
-        p.monto = Dinero::desdeVariant(q.value(4));
-        p.abonos = Dinero::desdeVariant(q.value(5));
-        p.saldo = saldo;
-        p.fechaV = FechaReal(q.value(7));
-        if (p.fechaV.isValid()) p.dias = q.value(8).toInt();
-        p.descrip = q.value(9).toString();
-        if (!q.value(10).isNull()) {
-            const Dinero enCobro = Dinero::desdeVariant(q.value(10));
-            r.enCobroPorCuenta.insert(p.idCuenta, enCobro);
-            r.totalEnCobro += enCobro;
+        // Annulled payments (TipoM 0) are not payments in any part; those in collection are.
+        if (*vista < 0 || q.value(10).isNull() || q.value(11).isNull()) continue;
+        const int tipo = q.value(11).toInt();
+        if (tipo == 0) continue;
+        const Dinero abono = Dinero::desdeVariant(q.value(10));
+        CuentaPendiente& p = r.cuentas[std::size_t(*vista)];
+        p.abonos += abono;
+        if (tipo == 3) {
+            r.enCobroPorCuenta[idCuenta] += abono;
+            r.totalEnCobro += abono;
+            estados.insert(q.value(12).toInt());
         }
-        listadas.insert(p.idCuenta);
-        r.cuentas.push_back(std::move(p));
     }
 
     std::sort(r.cuentas.begin(), r.cuentas.end(), [](const CuentaPendiente& a, const CuentaPendiente& b) {
@@ -188,7 +225,7 @@ CuentasCliente LeerCuentas(int idCliente)
     r.vencidos.saldo90 = std::max(cero, hasta90 - r.vencidos.saldo60 - r.vencidos.saldo30);
     r.vencidos.saldoN = std::max(cero, masDe90);
 
-    if (!r.enCobroPorCuenta.isEmpty()) r.documentos = LeerDocumentosEnCobro(idCliente, listadas);
+    if (!estados.isEmpty()) r.documentos = LeerDocumentosEnCobro(idCliente, estados);
     return r;
 }
 
@@ -216,69 +253,107 @@ void CambiarFechaPago(int idCuenta, const QString& documento, const QString& nDo
 
 std::vector<FilaHistorial> LeerHistorial(int idCliente)
 {
-    // The client's payment movements, so that the counts by movement stay small; counted once for
-    // both kinds of payment row. Only a payment over several accounts and a note spending several
-    // notes can repeat a line, so only those parts drop repeats; the rows are put in order here,
-    // which costs far less than the server sorting wide rows.
-    const QString movimientos = QStringLiteral("SELECT AbonosC.IdMov FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
-                                               "WHERE CuentasC.IdCliente = ?");
-    const QString sql =
-        QStringLiteral(
-            "WITH MultAbono AS (SELECT COUNT(*) AS NumCuentas, SUM(Abono) AS Haber, SUM(Saldo) AS Saldo, IdMov FROM AbonosC "
-            "WHERE IdMov IN (%1) GROUP BY IdMov) "
-            "SELECT CuentasC.IdMov AS IdMov, CuentasC.Fecha AS Fecha, DocumentosRg.Documento AS Documento, "
-            "CAST(Ventas.NDoc AS VARCHAR(20)) AS NDoc, CuentasC.Monto AS Debe, 0 AS Haber, CuentasC.Monto AS SaldoCuenta, "
-            "'Venta ' || DocumentosRg.Documento || ' No.' || Ventas.NDoc AS Descrip "
-            "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
-            "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg WHERE CuentasC.IdCliente = ? "
-            "UNION ALL SELECT DISTINCT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, "
-            "ROUND(MultAbono.Haber, 4), ROUND(MultAbono.Saldo, 4), 'Abono a varias cuentas' FROM MultAbono "
-            "JOIN AbonosC ON AbonosC.IdMov = MultAbono.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
-            "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
-            "WHERE MultAbono.NumCuentas > 1 AND CuentasC.IdCliente = ? AND AbonosC.TipoM = 1 "
-            "UNION ALL SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), 0, AbonosC.Abono, "
-            "AbonosC.Saldo, Movimientos.Descripcion FROM MultAbono "
-            "JOIN AbonosC ON AbonosC.IdMov = MultAbono.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
-            "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta JOIN Movimientos ON Movimientos.IdMov = AbonosC.IdMov "
-            "WHERE MultAbono.NumCuentas = 1 AND CuentasC.IdCliente = ? AND AbonosC.TipoM = 1 "
-            "UNION ALL SELECT NotasDebito.IdMov, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), CuentasC.Monto, 0, "
-            "CuentasC.Monto, NotasDebito.Razon FROM NotasDebito "
-            "JOIN CuentasC ON CuentasC.IdCliente = NotasDebito.Id AND CuentasC.IdMov = NotasDebito.IdMov "
-            "WHERE CuentasC.IdCliente = ? AND NotasDebito.Tipo = ? "
-            "UNION ALL SELECT DISTINCT NotasCredito.IdMov, Movimientos.Fecha, 'Nota Crédito', CAST(NotasCredito.NDoc AS VARCHAR(20)), "
-            "NotasCredito.Monto, 0, -NotasCredito.Monto, 'Nota de Crédito del Saldo a Favor' FROM NotasCredito "
-            "JOIN MovNtCredito ON MovNtCredito.IdMov = NotasCredito.IdMov JOIN Movimientos ON Movimientos.IdMov = NotasCredito.IdMov "
-            "JOIN NotasCredito NotasCredito1 ON NotasCredito1.IdDoc = MovNtCredito.IdNtCredito "
-            "WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ?")
-            .arg(movimientos);
     const int nota = codigos::TiposNota::Cliente;
-    QSqlQuery q = EjecutarSql(sql, {idCliente, idCliente, idCliente, idCliente, idCliente, nota, nota, codigos::TiposNota::SaldoCliente, idCliente});
-
-    // The cash movement's reason of each movement, in one read.
+    // The cash movement's reason of each movement, in one read; the lowest cash row wins.
     QHash<int, QString> motivos;
-    QSqlQuery m = EjecutarSql(QStringLiteral("SELECT IdMov, Motivo FROM MovCaja WHERE IdMov IN (SELECT IdMov FROM CuentasC WHERE IdCliente = ? "
-                                             "UNION %1 UNION SELECT IdMov FROM NotasCredito WHERE Id = ? AND Tipo = ?) ORDER BY IdMovCaja DESC")
-                                  .arg(movimientos),
-                              {idCliente, idCliente, idCliente, nota});
+    QSqlQuery m = EjecutarSql(
+        QStringLiteral("SELECT MovCaja.IdMov, MovCaja.Motivo, MovCaja.IdMovCaja FROM MovCaja JOIN CuentasC ON CuentasC.IdMov = MovCaja.IdMov "
+                       "WHERE CuentasC.IdCliente = ? UNION ALL SELECT MovCaja.IdMov, MovCaja.Motivo, MovCaja.IdMovCaja FROM MovCaja "
+                       "JOIN AbonosC ON AbonosC.IdMov = MovCaja.IdMov JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta WHERE CuentasC.IdCliente = ? "
+                       "UNION ALL SELECT MovCaja.IdMov, MovCaja.Motivo, MovCaja.IdMovCaja FROM MovCaja JOIN NotasCredito ON NotasCredito.IdMov = MovCaja.IdMov "
+                       "WHERE NotasCredito.Id = ? AND NotasCredito.Tipo = ? ORDER BY 3 DESC"),
+        {idCliente, idCliente, idCliente, nota});
     while (m.next()) motivos.insert(m.value(0).toInt(), m.value(1).toString());
 
     std::vector<FilaHistorial> r;
-    while (q.next()) {
+    auto fila = [&](const QSqlQuery& q, const Dinero& debe, const Dinero& haber, const Dinero& saldo, const QString& descrip) {
         FilaHistorial f;
         f.idMov = q.value(0).toInt();
         f.fecha = LeerFecha(q.value(1));
         f.documento = q.value(2).toString();
         f.numero = q.value(3).toString();
-        f.debe = Dinero::desdeVariant(q.value(4));
-        f.haber = Dinero::desdeVariant(q.value(5));
-        f.saldo = Dinero::desdeVariant(q.value(6)); // the row's recorded balance, until the pass below
+        f.debe = debe;
+        f.haber = haber;
+        f.saldo = saldo; // the row's recorded balance, until the pass below
         const QString motivo = motivos.value(f.idMov);
-        f.motivo = (motivo.isEmpty() ? q.value(7).toString() : motivo).left(150);
+        f.motivo = (motivo.isEmpty() ? descrip : motivo).left(150);
         r.push_back(std::move(f));
+    };
+
+    // The sales, each part read with only the columns it needs.
+    QSqlQuery v = EjecutarSql(QStringLiteral("SELECT CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.Monto "
+                                             "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
+                                             "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg WHERE CuentasC.IdCliente = ?"),
+                              {idCliente});
+    while (v.next()) {
+        const Dinero monto = Dinero::desdeVariant(v.value(4));
+        const QString documento = v.value(2).toString(), numero = v.value(3).toString();
+        fila(v, monto, Dinero(), monto, v.value(3).isNull() || v.value(2).isNull() ? QString() : QString(u"Venta " % documento % u" No." % numero));
     }
-    std::stable_sort(r.begin(), r.end(), [](const FilaHistorial& a, const FilaHistorial& b) {
-        return a.fecha != b.fecha ? a.fecha < b.fecha : a.idMov < b.idMov;
-    });
+
+    // The payments: one over a single row as it is; one over several rows (accounts, or a
+    // payment and a discount) once, with the movement's totals. Each row comes with every other
+    // row of its movement, so only those are added up, with no count over every movement.
+    QSqlQuery a = EjecutarSql(
+        QStringLiteral("SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), AbonosC.Abono, AbonosC.Saldo, "
+                       "Movimientos.Descripcion, AbonosC.IdAbono, Otro.IdAbono, Otro.Abono, Otro.Saldo "
+                       "FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg "
+                       "JOIN Movimientos ON Movimientos.IdMov = AbonosC.IdMov "
+                       "LEFT JOIN AbonosC Otro ON Otro.IdMov = AbonosC.IdMov AND Otro.IdAbono <> AbonosC.IdAbono "
+                       "WHERE CuentasC.IdCliente = ? AND AbonosC.TipoM = 1"),
+        {idCliente});
+    struct Varias {
+        FilaHistorial fila;
+        Dinero haber, saldo;
+    };
+    QHash<int, Varias> varias;
+    std::vector<int> ordenVarias;
+    while (a.next()) {
+        if (a.value(8).isNull()) {
+            fila(a, Dinero(), Dinero::desdeVariant(a.value(4)), Dinero::desdeVariant(a.value(5)), a.value(6).toString());
+            continue;
+        }
+        const int idAbono = a.value(7).toInt();
+        auto v = varias.find(idAbono);
+        if (v == varias.end()) {
+            fila(a, Dinero(), Dinero(), Dinero(), QStringLiteral("Abono a varias cuentas"));
+            v = varias.insert(idAbono, Varias{std::move(r.back()), Dinero::desdeVariant(a.value(4)), Dinero::desdeVariant(a.value(5))});
+            r.pop_back();
+            ordenVarias.push_back(idAbono);
+        }
+        v->haber += Dinero::desdeVariant(a.value(9));
+        v->saldo += Dinero::desdeVariant(a.value(10));
+    }
+    // The same line once, however many of the client's accounts it paid.
+    QSet<QString> vistas;
+    for (int idAbono : ordenVarias) {
+        Varias& v = varias[idAbono];
+        const QString clave = QStringList{QString::number(v.fila.idMov), v.fila.fecha.toString(Qt::ISODate), v.fila.documento, v.fila.numero,
+                                          v.haber.aTextoSql(), v.saldo.aTextoSql()}
+                                  .join(QChar(0x1f));
+        if (vistas.contains(clave)) continue;
+        vistas.insert(clave);
+        v.fila.haber = v.haber;
+        v.fila.saldo = v.saldo;
+        r.push_back(std::move(v.fila));
+    }
+
+    // Debit notes, and credit notes taken from the balance in favour (one line however many
+    // notes they spent).
+    QSqlQuery n = EjecutarSql(
+        QStringLiteral("SELECT NotasDebito.IdMov, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), CuentasC.Monto, CuentasC.Monto, "
+                       "NotasDebito.Razon FROM NotasDebito "
+                       "JOIN CuentasC ON CuentasC.IdCliente = NotasDebito.Id AND CuentasC.IdMov = NotasDebito.IdMov "
+                       "WHERE CuentasC.IdCliente = ? AND NotasDebito.Tipo = ? "
+                       "UNION ALL SELECT DISTINCT NotasCredito.IdMov, Movimientos.Fecha, 'Nota Crédito', CAST(NotasCredito.NDoc AS VARCHAR(20)), "
+                       "NotasCredito.Monto, -NotasCredito.Monto, 'Nota de Crédito del Saldo a Favor' FROM NotasCredito "
+                       "JOIN MovNtCredito ON MovNtCredito.IdMov = NotasCredito.IdMov JOIN Movimientos ON Movimientos.IdMov = NotasCredito.IdMov "
+                       "JOIN NotasCredito NotasCredito1 ON NotasCredito1.IdDoc = MovNtCredito.IdNtCredito "
+                       "WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ?"),
+        {idCliente, nota, nota, codigos::TiposNota::SaldoCliente, idCliente});
+    while (n.next()) fila(n, Dinero::desdeVariant(n.value(4)), Dinero(), Dinero::desdeVariant(n.value(5)), n.value(6).toString());
+
+    OrdenarPorFechaYMovimiento(r);
     // The first row starts from its own recorded balance, not from 0.
     for (std::size_t i = 1; i < r.size(); ++i) r[i].saldo = r[i - 1].saldo + r[i].debe - r[i].haber;
     return r;
@@ -295,35 +370,43 @@ int CubetaAntiguedad(int dias)
 
 std::vector<FilaAntiguedad> LeerAntiguedad(int idCliente)
 {
-    // Annulled payments (TipoM 0) are no payments; those in collection are.
-    const QString sql =
-        QStringLiteral("SELECT CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.FechaV, "
-                       "CuentasC.Monto, ROUND(COALESCE(SUM(AbonosC.Abono), 0), 4), CuentasC.Saldo, "
-                       "'Venta ' || DocumentosRg.Documento || ' No.' || Ventas.NDoc, %1 "
-                       "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
-                       "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
-                       "LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta AND AbonosC.TipoM <> 0 "
-                       "WHERE CuentasC.IdCliente = ? AND CuentasC.Fecha < %2 "
-                       "GROUP BY CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, Ventas.NDoc, CuentasC.FechaV, CuentasC.Monto, "
-                       "CuentasC.Saldo, CuentasC.IdCuenta ORDER BY CuentasC.Fecha, CuentasC.IdMov")
-            .arg(Dialecto::diasEntre(QStringLiteral("CuentasC.Fecha"), Hoy()), Hoy());
-    QSqlQuery q = EjecutarSql(sql, {idCliente});
+    // One row per payment, added up here: grouping by every shown column cost the server more
+    // than the reading. Annulled payments (TipoM 0) are no payments; those in collection are.
+    const QDate hoy = HoyServidor();
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT CuentasC.IdCuenta, CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), "
+                                             "CuentasC.FechaV, CuentasC.Monto, CuentasC.Saldo, AbonosC.Abono "
+                                             "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
+                                             "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
+                                             "LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta AND AbonosC.TipoM <> 0 "
+                                             "WHERE CuentasC.IdCliente = ? AND CuentasC.Fecha < ?"),
+                              {idCliente, hoy});
     std::vector<FilaAntiguedad> r;
+    // A charge's lines by its account: one for each sale document the account joins.
+    QMultiHash<int, std::size_t> lineas;
     while (q.next()) {
-        FilaAntiguedad f;
-        f.idMov = q.value(0).toInt();
-        f.fecha = LeerFecha(q.value(1));
-        f.documento = q.value(2).toString();
-        f.numero = q.value(3).toString();
-        f.fechaV = LeerFecha(q.value(4));
-        f.debe = Dinero::desdeVariant(q.value(5));
-        f.abonos = std::max(Dinero(), Dinero::desdeVariant(q.value(6)));
-        f.saldo = Dinero::desdeVariant(q.value(7));
-        f.motivo = q.value(8).toString().left(100);
-        f.dias = q.value(9).toInt();
-        f.cubeta = CubetaAntiguedad(f.dias);
-        r.push_back(std::move(f));
+        const int idCuenta = q.value(0).toInt();
+        const QString documento = q.value(3).toString(), numero = q.value(4).toString();
+        auto l = lineas.find(idCuenta);
+        while (l != lineas.end() && l.key() == idCuenta && (r[*l].documento != documento || r[*l].numero != numero)) ++l;
+        if (l == lineas.end() || l.key() != idCuenta) {
+            FilaAntiguedad f;
+            f.idMov = q.value(1).toInt();
+            f.fecha = LeerFecha(q.value(2));
+            f.documento = documento;
+            f.numero = numero;
+            f.fechaV = LeerFecha(q.value(5));
+            f.debe = Dinero::desdeVariant(q.value(6));
+            f.saldo = Dinero::desdeVariant(q.value(7));
+            if (!q.value(3).isNull() && !q.value(4).isNull()) f.motivo = QString(u"Venta " % documento % u" No." % numero).left(100);
+            f.dias = int(f.fecha.daysTo(hoy));
+            f.cubeta = CubetaAntiguedad(f.dias);
+            l = lineas.insert(idCuenta, r.size());
+            r.push_back(std::move(f));
+        }
+        r[*l].abonos += Dinero::desdeVariant(q.value(8));
     }
+    for (FilaAntiguedad& f : r) f.abonos = std::max(Dinero(), f.abonos);
+    OrdenarPorFechaYMovimiento(r);
     return r;
 }
 

@@ -227,6 +227,22 @@ QString TextoFecha(const QDate& v) { return v.isValid() ? v.toString(QStringLite
 
 QDate FechaDesdeTexto(const QString& texto)
 {
+    // SQLite hands every date back as "yyyy-MM-dd" text; a list of thousands of rows reads it
+    // without the patterns below.
+    if (texto.size() >= 10 && texto[4] == u'-' && texto[7] == u'-') {
+        int partes[3] = {0, 0, 0};
+        bool digitos = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = texto[i].unicode();
+            if (c < u'0' || c > u'9') {
+                digitos = false;
+                break;
+            }
+            int& parte = partes[i < 4 ? 0 : i < 7 ? 1 : 2];
+            parte = parte * 10 + (c - u'0');
+        }
+        if (digitos) return QDate(partes[0], partes[1], partes[2]);
+    }
     const QString t = texto.trimmed();
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})"));
     static const QRegularExpression dia(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2,4})$"));
