@@ -359,8 +359,12 @@ void frmOrdenesE::CerrarDescripcion()
 {
     if (!descripcion_) return;
     descripcion_ = false;
+    // Hiding the box hands the focus on; it goes back to the panel the box stood over.
+    int panel = ultimo_;
+    for (int i = 0; i < kPanelesOrden; ++i)
+        if (txtDescripcion[i]->isVisible()) panel = i;
     for (QPlainTextEdit* t : txtDescripcion) t->hide();
-    enfocar(ultimo_);
+    enfocar(panel);
 }
 
 void frmOrdenesE::Entregar(int i)
