@@ -13,6 +13,7 @@
 #include "sales/DetalleDocumento.h"
 #include "sales/frmCodigoV.h"
 #include "ui/AvisosEstacion.h"
+#include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/TextoLayout.h"
@@ -205,6 +206,8 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
     }
     NuevoDespacho();
     ListarPendientes();
+    // The station hears notices from this screen's load on, whatever screen opened first.
+    IniciarAvisosEstacion();
     SuscribirAvisoEstacion(this, QStringLiteral("ADESP"), [this] {
         // The service has played the sound already; a dispatch under way keeps its list.
         if (!blOcupado) ListarPendientes();

@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/Registro.h"
 #include "ui/AvisosEstacion.h"
+#include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
 #include "ui/ServiciosVentana.h"
 #include "ui/TextoLayout.h"
@@ -133,6 +134,8 @@ frmOrdenesE::frmOrdenesE(QWidget* padre) : MarcoDocumento(QStringLiteral("frmOrd
     PonerNombreEmpresa();
     CargarFormato();
     MostrarOrdenes(false);
+    // The station hears notices from this screen's load on, whatever screen opened first.
+    IniciarAvisosEstacion();
     SuscribirAvisoEstacion(this, QStringLiteral("ORDEN"), [this] {
         // The service has played the sound; the board comes forward for the cook to see.
         if (isMinimized()) showNormal();
