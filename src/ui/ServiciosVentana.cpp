@@ -69,8 +69,10 @@ void ActivarProtectorPantalla(bool Activo)
 {
     // Without a desktop session (a bare kitchen station) there is nobody to ask; the bus is
     // never launched for it.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("zelbo-protector"));
+    const QString direccion = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (direccion.isEmpty()) return;
+    // By the session's own address: the bus library keeps the first one it ever read.
+    QDBusConnection bus = QDBusConnection::connectToBus(direccion, QStringLiteral("zelbo-protector"));
     if (!bus.isConnected()) return;
     Inhibicion& i = inhibicion();
     if (Activo) {
