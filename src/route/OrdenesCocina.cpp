@@ -59,9 +59,11 @@ TableroOrdenes ArmarTablero(bool detalle, int filas, const PartirRenglon& partir
         }
 
         const QString base = QStringLiteral("Orden No. ") + QString::number(o.orden);
+        const int inicio = int(t.paneles.size());
         auto abrir = [&](const QString& titulo) {
             PanelOrden p;
             p.idOrdenCocina = o.id;
+            p.panelInicio = inicio;
             p.estado = o.estado;
             p.fecha = o.fecha;
             p.horaPedido = o.hora;

@@ -21,6 +21,7 @@ struct RenglonOrden {
 struct PanelOrden {
     int idOrdenCocina = 0;
     int estado = 0;
+    int panelInicio = 0; ///< the panel where the order begins: a continuation takes its colour
     QString titulo;
     QDate fecha;        ///< of the request
     QString horaPedido; ///< as stored, "HH:mm:ss"

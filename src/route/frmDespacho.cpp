@@ -13,6 +13,7 @@
 #include "sales/DetalleDocumento.h"
 #include "sales/frmCodigoV.h"
 #include "ui/AvisosEstacion.h"
+#include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/TextoLayout.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -164,6 +166,15 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
                        "2,11,MNúmero,5;2,11,MEnvío,6");
     mshClientes->setRowCount(1);
     mshClientes->hide();
+    mshCliente = grid(this, "mshCliente", 1, "2,11,Cliente,0");
+    mshDireccion = grid(this, "mshDireccion", 1, "2,11,Direccion,0");
+    for (QTableWidget* t : {mshCliente, mshDireccion}) {
+        t->setRowCount(1);
+        t->hide();
+    }
+    txtDescripcion = Control<QLineEdit>(this, "txtDescripcion");
+    txtDescripcion->setReadOnly(true);
+    txtDescripcion->hide();
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnNuevo, &QPushButton::clicked, this, [this] { btnNuevo_Click(); });
@@ -177,7 +188,11 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
     TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnNuevo_Click(); })
         .al(Qt::Key_F5, [this] { btnNuevo_Click(); })
         .al(Qt::Key_F8, [this] { btnCargar_Click(); })
-        .al(Qt::Key_Escape, [this] { MenuAcciones(); });
+        .al(Qt::Key_Escape, [this] {
+            // Esc in the description box only closes it.
+            if (txtDescripcion->isVisible()) txtDescripcion->hide();
+            else MenuAcciones();
+        });
     Preparar();
     PonerNombreEmpresa();
 
@@ -191,6 +206,8 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
     }
     NuevoDespacho();
     ListarPendientes();
+    // The station hears notices from this screen's load on, whatever screen opened first.
+    IniciarAvisosEstacion();
     SuscribirAvisoEstacion(this, QStringLiteral("ADESP"), [this] {
         // The service has played the sound already; a dispatch under way keeps its list.
         if (!blOcupado) ListarPendientes();
@@ -240,6 +257,8 @@ void frmDespacho::dcbDocRg_Click()
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
     }
     LeerAjustesImpresion();
+    // The name and address are printed on the layout of the type now chosen.
+    if (!txtCliente->text().isEmpty()) AjustarCliente(txtCliente->text() == kConsolidado ? txtCliente->text() : txtNombres->text());
 }
 
 void frmDespacho::LeerAjustesImpresion() { documento_->Leer(kCaption + QStringLiteral("\\") + dcbDocRg->currentText(), true); }
@@ -326,6 +345,7 @@ void frmDespacho::CargarCliente()
     txtTelefono->setText(q.value(3).toString());
     txtNit->setText(q.value(4).toString());
     txtCodigo->setText(q.value(5).toString());
+    AjustarCliente(txtNombres->text());
     for (int c = 1; c < mshCampos->columnCount(); ++c) ponerCelda(mshCampos, 0, c, QString());
     for (const auto& [col, idCampo] : campos_) {
         const QVariant v = ValorSql(QStringLiteral("SELECT Dato FROM DatosCampos WHERE IdIdentidad = ? AND IdCampo = ?"), {lnIdClienteEnvio, idCampo});
@@ -342,6 +362,7 @@ void frmDespacho::CargarConsolidado(const QVector<int>& filas)
     txtNombres->setText(QStringLiteral("Varios"));
     for (QLineEdit* t : {txtApellidos, txtTelefono, txtDireccion, txtNit, txtCodigo, txtVendedor, txtNotasG}) t->clear();
     txtNotasG->hide();
+    AjustarCliente(txtCliente->text());
     for (int c = 1; c < mshCampos->columnCount(); ++c) ponerCelda(mshCampos, 0, c, QString());
     QVector<int> ventas;
     for (int f : filas) ventas.push_back(pendientes_[f].idVenta);
@@ -392,7 +413,52 @@ void frmDespacho::ConsumidorFinal()
     txtCliente->setText(QStringLiteral("Consumidor final"));
     for (QLineEdit* t : {txtNombres, txtApellidos, txtDireccion, txtTelefono}) t->clear();
     txtNit->setText(QStringLiteral("C/F"));
+    for (QTableWidget* t : {mshCliente, mshDireccion}) mdlPrincipal::AjustarTextoEnGrid(QString(), QString(), *t);
     lnIdClienteEnvio = 1;
+}
+
+QString frmDespacho::archivoFormato() const
+{
+    const QString archivo = documento_ ? documento_->stQuib : QString();
+    return !archivo.isEmpty() && QFileInfo::exists(archivo) ? archivo : QString();
+}
+
+void frmDespacho::AjustarCliente(const QString& nombre)
+{
+    const QString archivo = archivoFormato();
+    mdlPrincipal::AjustarTextoEnGrid(archivo, nombre, *mshCliente);
+    mdlPrincipal::AjustarTextoEnGrid(archivo, txtDireccion->text(), *mshDireccion);
+}
+
+bool frmDespacho::MostrarDescripcion()
+{
+    const int f = mshVenta->currentRow();
+    if (f < 0 || mshVenta->currentColumn() != ColDespacho::Codigo || celda(mshVenta, f, ColDespacho::Codigo).isEmpty()) return false;
+    const QRect r = mshVenta->visualRect(mshVenta->model()->index(f, ColDespacho::Codigo));
+    const QPoint p = mshVenta->viewport()->mapTo(this, r.topLeft());
+    txtDescripcion->setText(celda(mshVenta, f, ColDespacho::Descripcion));
+    txtDescripcion->setGeometry(p.x(), p.y(), std::max(r.width(), 300), r.height() + 4);
+    txtDescripcion->show();
+    txtDescripcion->raise();
+    txtDescripcion->setFocus();
+    return true;
+}
+
+bool frmDespacho::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == mshVenta && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2
+        && MostrarDescripcion())
+        return true;
+    if (objeto == txtDescripcion && evento->type() == QEvent::FocusOut) txtDescripcion->hide();
+    if (objeto == txtDescripcion && evento->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(evento)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            txtDescripcion->hide();
+            mshVenta->setFocus();
+            return true;
+        }
+    }
+    return MarcoDocumento::eventFilter(objeto, evento);
 }
 
 void frmDespacho::NuevoDespacho()
@@ -403,6 +469,7 @@ void frmDespacho::NuevoDespacho()
     dtpFecha->setDate(QDate::currentDate());
     lnIdClienteEnvio = 1;
     lnIdVentaEnvio = 0;
+    for (QTableWidget* t : {mshCliente, mshDireccion}) mdlPrincipal::AjustarTextoEnGrid(QString(), QString(), *t);
     mshVenta->clearContents();
     mshVenta->setRowCount(1);
     for (int c = 1; c < mshCampos->columnCount(); ++c) ponerCelda(mshCampos, 0, c, QString());
@@ -549,13 +616,13 @@ void frmDespacho::btnCargar_Click()
         lnIdVentaEnvio = e->idVenta;
         lnIdClienteEnvio = e->idCliente;
         lnIdPVentaEnvio = e->idPVenta;
-        CargarCliente();
         {
             const QSignalBlocker b(dcbDocRg);
             dcbDocRg->setCurrentIndex(dcbDocRg->findData(e->idDocRg));
         }
         // The type's print settings, without proposing its next number over the one posted.
         LeerAjustesImpresion();
+        CargarCliente();
         txtDocRg->setText(QString::number(e->nDoc));
         dtpFecha->setDate(e->fecha);
         txtNotasG->setText(e->notas);

@@ -53,6 +53,11 @@ public:
     QTableWidget* mshCampos;
     /// The clients of a consolidated dispatch, one row per sale, for its layout.
     QTableWidget* mshClientes;
+    /// The client's first names and address wrapped at their layout elements' widths.
+    QTableWidget* mshCliente;
+    QTableWidget* mshDireccion;
+    /// F2 on a code shows the line's long description over the grid; nothing typed is kept.
+    QLineEdit* txtDescripcion;
     QLineEdit* txtNombres;
     QLineEdit* txtApellidos;
     QLineEdit* txtDireccion;
@@ -83,6 +88,8 @@ public:
     /// their line, at the printed width of the layout's detail list.
     void PrepararDetalleDoc();
     void ListarClientesConsolidado();
+    /// F2 on a line's code; false (the key not taken) elsewhere or on an empty cell.
+    bool MostrarDescripcion();
 
     /// The waiting sales the list shows, in its order.
     const QVector<VentaPendiente>& pendientes() const { return pendientes_; }
@@ -90,6 +97,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void CargarDocumentosDespacho();
@@ -102,6 +110,9 @@ private:
     void mostrarLineas(const QVector<LineaDespacho>& lineas);
     void CargarCampos();
     void QuitarDetalleDoc();
+    /// The chosen type's layout file; empty when it has none or the file is gone.
+    QString archivoFormato() const;
+    void AjustarCliente(const QString& nombre);
     QVector<int> filasElegidas() const;
 
     QVector<VentaPendiente> pendientes_;

@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -36,7 +40,67 @@ void DestruirBarraTareas() {}
 
 void HabilitarApagado() {}
 
-void ActivarProtectorPantalla(bool) {}
+namespace {
+
+// The session's hold on its screen saver. The freedesktop service keeps it for this program
+// alone and drops it by itself when the program's connection ends; no setting changes.
+struct Inhibicion {
+    uint cookie = 0;
+    bool pedida = false; ///< Inhibit sent, its answer not yet back
+    bool soltar = false; ///< released while the answer was on its way
+};
+Inhibicion& inhibicion()
+{
+    static Inhibicion i;
+    return i;
+}
+
+QDBusMessage llamadaProtector(const QString& metodo, const QVariantList& argumentos)
+{
+    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                    QStringLiteral("org.freedesktop.ScreenSaver"), metodo);
+    m.setArguments(argumentos);
+    return m;
+}
+
+} // namespace
+
+void ActivarProtectorPantalla(bool Activo)
+{
+    // Without a desktop session (a bare kitchen station) there is nobody to ask; the bus is
+    // never launched for it.
+    const QString direccion = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (direccion.isEmpty()) return;
+    // By the session's own address: the bus library keeps the first one it ever read.
+    QDBusConnection bus = QDBusConnection::connectToBus(direccion, QStringLiteral("zelbo-protector"));
+    if (!bus.isConnected()) return;
+    Inhibicion& i = inhibicion();
+    if (Activo) {
+        if (i.cookie != 0) bus.send(llamadaProtector(QStringLiteral("UnInhibit"), {i.cookie}));
+        i.cookie = 0;
+        i.soltar = i.pedida;
+        return;
+    }
+    i.soltar = false;
+    if (i.cookie != 0 || i.pedida) return;
+    // Asked without waiting: a slow session never holds up the board.
+    i.pedida = true;
+    auto* espera = new QDBusPendingCallWatcher(
+        bus.asyncCall(llamadaProtector(QStringLiteral("Inhibit"), {QStringLiteral("Zelbo"), QStringLiteral("Ordenes en espera")})));
+    QObject::connect(espera, &QDBusPendingCallWatcher::finished, espera, [bus](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        Inhibicion& i = inhibicion();
+        i.pedida = false;
+        const QDBusPendingReply<uint> r = *w;
+        if (r.isError()) return;
+        if (i.soltar) {
+            i.soltar = false;
+            QDBusConnection(bus).send(llamadaProtector(QStringLiteral("UnInhibit"), {r.value()}));
+        } else {
+            i.cookie = r.value();
+        }
+    });
+}
 
 bool ComandoSalida(int Modo, QString& programa, QStringList& argumentos)
 {

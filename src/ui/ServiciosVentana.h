@@ -2,7 +2,8 @@
 // Window services: keeping a window on top, opacity, window shapes, scaled pictures, the
 // computer's name and the platform version, opening documents with the desktop's own
 // handler, kiosk mode and leaving the session. Nothing here reaches outside the program
-// except the shutdown and log-off commands that the workstation settings name.
+// except the shutdown and log-off commands that the workstation settings name, and the
+// session's screen-saver hold the order board asks for.
 
 #include <QImage>
 #include <QRect>
@@ -28,7 +29,9 @@ bool SalirWindows(int Modo);
 bool ComandoSalida(int Modo, QString& programa, QStringList& argumentos);
 /// Kept for callers; the commands carry their own rights.
 void HabilitarApagado();
-/// The screen saver is the desktop's business here: nothing is switched.
+/// False asks the desktop session (the freedesktop screen-saver service over the session bus)
+/// to keep the screen awake for this program; true releases that hold. Nothing happens
+/// without a session bus or the service; no setting of the session is changed.
 void ActivarProtectorPantalla(bool Activo);
 /// "Enabled" keeps the window above all others, "Disabled" releases it; any other text
 /// (letter case counts) does nothing.

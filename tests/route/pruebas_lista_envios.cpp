@@ -1,7 +1,12 @@
 // "Envios": the pending incoming shipments purchase entry can load, chosen through the keys.
 
 #include "DespachoPrueba.h"
+#include "purchasing/Compra.h"
+#include "purchasing/frmCompras.h"
+#include "route/PantallasRuta.h"
 #include "route/frmListaEnvios.h"
+#include "shell/PantallasMenu.h"
+#include "support/MenuPrueba.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -86,6 +91,46 @@ TEST_P(ListaEnvios, CancelarYListaVacia)
         return f.result();
     });
     EXPECT_EQ(ElegirEnvio(), -1);
+}
+
+// From the open "Operación" menu: "Compra", its load button, "Envio" in the option menu, the
+// real chooser, Enter on the shipment; the purchase takes its goods and remembers the movement.
+TEST_P(ListaEnvios, EnvioDesdeLaCompra)
+{
+    catalogo();
+    sql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad) VALUES (1, 32, 101, 4)"));
+    sql(QStringLiteral("DELETE FROM MovPVenta WHERE IdMovPV <> 32"));
+    RegistrarPantallasRuta();
+    compras::RegistrarPantallasCompras();
+    prueba::DialogosGuion guion;
+    prueba::ElegirDelMenu("mnuOperacion", "sbmCmpr");
+    compras::frmCompras* c = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<compras::frmCompras*>(w); x && x->isVisible()) c = x;
+    ASSERT_NE(c, nullptr);
+    QStringList opciones;
+    opcion(guion, 0, &opciones);
+    QStringList vistas;
+    guion.alAbrir([&](QDialog& d) {
+        auto& f = static_cast<frmListaEnvios&>(d);
+        vistas = filasLista(f);
+        f.dgrEnvios->setFocus();
+        QTest::keyClick(f.dgrEnvios, Qt::Key_Return);
+        return f.result();
+    });
+    QTest::mouseClick(c->btnCargar, Qt::LeftButton);
+    EXPECT_EQ(opciones, (QStringList{"Envio", "Orden de Compra", "Compra", "Cancelar"}));
+    EXPECT_EQ(vistas, QStringList{"32|Remisión|5"});
+    EXPECT_TRUE(c->blCargarEnvio);
+    EXPECT_EQ(c->lnIdMovPV, 32);
+    EXPECT_TRUE(c->mshCompra->modelo()->usada(0));
+    EXPECT_EQ(c->mshCompra->modelo()->numero(0, compras::col::IdProducto), 101);
+    QStringList textos;
+    for (const auto& m : guion.mensajes) textos << m.texto;
+    EXPECT_EQ(textos, QStringList());
+    c->close();
+    OlvidarPantallas();
+    DescargarMnu();
 }
 
 ZELBO_INSTANCIAR_BD(ListaEnvios);

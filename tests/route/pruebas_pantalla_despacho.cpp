@@ -13,8 +13,11 @@
 #include "route/PantallasRuta.h"
 #include "route/frmDespacho.h"
 #include "sales/frmCodigoV.h"
-#include "shell/PantallasMenu.h"
+#include "sales/PantallasVentas.h"
+#include "sales/frmPagoVentaEfectivo.h"
+#include "sales/frmVentas.h"
 #include "support/AvisosPrueba.h"
+#include "shell/PantallasMenu.h"
 #include "support/MenuPrueba.h"
 #include "ui/AvisosRed.h"
 
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QFile>
 
 using namespace zelbo;
 using namespace zelbo::ruta;
@@ -86,7 +90,8 @@ protected:
             {idDetalle, idVenta * 10, idProducto, cantidad});
     }
 
-    /// The layout of "Envío": a detail list of Courier New 10 in 80, ten characters a row.
+    /// The layout of "Envío": a detail list, the client's name and address, each of Courier New
+    /// 10 in 80, ten characters a row.
     void formatoEnvio()
     {
         ASSERT_TRUE(dir.isValid());
@@ -94,6 +99,9 @@ protected:
         p.encabezado = prueba::encabezado(800);
         p.elementos.push_back(prueba::elemento(QStringLiteral("Descripción"), QStringLiteral("mshVenta"), 80, 20, QStringLiteral("0000"),
                                                QStringLiteral("Courier New"), 10));
+        for (const char* c : {"mshCliente", "mshDireccion"})
+            p.elementos.push_back(prueba::elemento(QStringLiteral("Cliente"), QString::fromLatin1(c), 80, 0, QStringLiteral("0000"),
+                                                   QStringLiteral("Courier New"), 10));
         const QString ruta = dir.filePath(QStringLiteral("envio.qib"));
         ASSERT_TRUE(plantilla::Escribir(ruta, p));
         GuardarRegistro(QStringLiteral("Quib"), ruta, 3, QStringLiteral("Despacho\\Envío"));
@@ -244,6 +252,59 @@ TEST_P(PantallaDespacho, VariasVentasConsolidadas)
     EXPECT_EQ(filas(QStringLiteral("SELECT IdMovPV, NDoc, Estado FROM MovPVenta ORDER BY IdMovPV")), (QStringList{"10|120|1", "20|120|1"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdLLave, Descripcion FROM Movimientos WHERE Tablas = '2'")),
               (QStringList{"1002|Despacho a Múltiple Consolidado Envío No. 120"}));
+}
+
+static QStringList columna0(const QTableWidget* g)
+{
+    QStringList r;
+    for (int f = 0; f < g->rowCount(); ++f) r << (g->item(f, 0) ? g->item(f, 0)->text() : QString());
+    return r;
+}
+
+// The layout's name and address take the client wrapped at their width (ten characters); the
+// pick list of several takes its caption; the reset leaves them empty.
+// F2 on a line's code shows its long description over the grid; elsewhere it does nothing; Esc
+// closes the box without the menu, and so does leaving it.
+TEST_P(PantallaDespacho, ClienteAjustadoYDescripcionLarga)
+{
+    ventaEnEspera(1, 10, hoy);
+    ventaEnEspera(2, 11, hoy);
+    sql(QStringLiteral("UPDATE Clientes SET Nombres = 'Ana María José', Direccion = 'Calle Real 45' WHERE IdCliente = 10"));
+    sql(QStringLiteral("UPDATE Productos SET Descripcion = 'Agua pura de manantial' WHERE IdProducto = 100"));
+    lineaVenta(1, 1, 100, 0, 2, QStringLiteral("20"));
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    elegirFila(f, 0);
+    EXPECT_EQ(columna0(f.mshCliente), (QStringList{"Ana María", "José"}));
+    EXPECT_EQ(columna0(f.mshDireccion), (QStringList{"Calle Real", "45"}));
+
+    f.mshVenta->setFocus();
+    f.mshVenta->setCurrentCell(0, 2);
+    QTest::keyClick(f.mshVenta, Qt::Key_F2);
+    EXPECT_FALSE(f.txtDescripcion->isVisible());
+    f.mshVenta->setCurrentCell(0, 1);
+    QTest::keyClick(f.mshVenta, Qt::Key_F2);
+    ASSERT_TRUE(f.txtDescripcion->isVisible());
+    EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Agua pura de manantial"));
+    EXPECT_TRUE(f.txtDescripcion->hasFocus());
+    QTest::keyClick(f.txtDescripcion, Qt::Key_Escape);
+    EXPECT_FALSE(f.txtDescripcion->isVisible());
+    EXPECT_TRUE(guion.modales.isEmpty());
+    QTest::keyClick(f.mshVenta, Qt::Key_F2);
+    ASSERT_TRUE(f.txtDescripcion->isVisible());
+    f.dgrEnCola->setFocus();
+    EXPECT_FALSE(f.txtDescripcion->isVisible());
+
+    elegirFila(f, 1, Qt::ControlModifier);
+    EXPECT_EQ(columna0(f.mshCliente), (QStringList{"Múltiple", "Consolida", "do"}));
+    EXPECT_EQ(columna0(f.mshDireccion), QStringList{""});
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(columna0(f.mshCliente), QStringList{""});
+    EXPECT_EQ(columna0(f.mshDireccion), QStringList{""});
 }
 
 // The serial capture as the posted-dispatch load uses it: what it was told, and the serials
@@ -479,6 +540,112 @@ TEST_P(PantallaEnvioPosteado, ImprimirAPdf)
     ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
     EXPECT_TRUE(salida.read(5).startsWith("%PDF"));
     EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+frmVentas* ventanaDeVentas()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmVentas*>(w); v && v->isVisible()) return v;
+    return nullptr;
+}
+
+// The dispatcher's code typed into the code dialog, Enter on the code and on the name.
+std::function<int(QDialog&)> teclearCodigo(const QString& codigo)
+{
+    return [codigo](QDialog& d) {
+        auto& c = static_cast<frmCodigoV&>(d);
+        QTest::keyClicks(c.txtCodigo, codigo);
+        QTest::keyClick(c.txtCodigo, Qt::Key_Return);
+        QTest::keyClick(c.txtVendedor, Qt::Key_Return);
+        return c.result();
+    };
+}
+
+// From the counter to the dispatch's document, through the real screens: a sale saved on the
+// sales screen with its dispatch left pending, its "ADESP" over the station's port reaching the
+// open dispatch screen, the sale chosen, F10 with the dispatcher's code, "&Imprimir" to a PDF.
+TEST_P(PantallaDespacho, DeLaVentaAlPdfDelDespacho)
+{
+    prueba::AjustarAvisosLocales();
+    blCodigoVendedor = true;
+    RegistrarPantallasVentas();
+    InstalarRenderizadorPlantilla();
+    ASSERT_NO_FATAL_FAILURE(formatoEnvio());
+    const QString pdf = dir.filePath(QStringLiteral("despacho.pdf"));
+    GuardarRegistro(QStringLiteral("Printer"), pdf, 3, QStringLiteral("Despacho\\Envío"));
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Ventas"));
+    GuardarRegistro(QStringLiteral("Despacho"), QStringLiteral("0"), 3, QStringLiteral("Ventas"));
+    stDocPredVenta = QStringLiteral("Factura");
+    sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, Pred, Estado) "
+                       "VALUES (4, 1, 101, 0, 1, 'Normal', 7.5, 1, -1, 1)"));
+    sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 101, 1, 50)"));
+    sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja 1', 0, 1)"));
+    sql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado, IdUsuario, Codigo) VALUES "
+                       "(7, 'Vero', 'Vega', 0, 1, 1, 1, '777')"));
+    prueba::DialogosGuion guion;
+
+    prueba::ElegirDelMenu("mnuOperacion", "sbmDspa");
+    frmDespacho* d = abierta();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->dgrEnCola->rowCount(), 0);
+
+    // The counter: the client by tax number, a coffee by its code, F10, cash; "Despacho
+    // inmediato" stays unticked, so the goods wait for the dispatcher.
+    prueba::ElegirDelMenu("mnuOperacion", "sbmVnta");
+    frmVentas* v = ventanaDeVentas();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->chkDespacho->isVisible());
+    EXPECT_FALSE(v->chkDespacho->isChecked());
+    // A key in the tax-number field opens the client list; Ana is chosen there.
+    respuesta(10, QStringLiteral("123"));
+    auto* nit = v->findChild<QLineEdit*>(QStringLiteral("txtNit"));
+    nit->setFocus();
+    QTest::keyClick(nit, Qt::Key_1);
+    EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->text(), QStringLiteral("Ana López"));
+    auto* producto = v->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+    producto->setFocus();
+    QTest::keyClicks(producto, QStringLiteral("C1"));
+    QTest::keyClick(producto, Qt::Key_Return);
+    guion.alAbrir(teclearCodigo(QStringLiteral("777")));
+    guion.alAbrir([](QDialog& dlg) {
+        auto& p = dynamic_cast<frmPagoVentaEfectivo&>(dlg);
+        p.txtEfectivo->clear();
+        QTest::keyClicks(p.txtEfectivo, QStringLiteral("10"));
+        QTest::keyClick(p.txtEfectivo, Qt::Key_Return);
+        return p.result();
+    });
+    opcion(guion, -1); // the sales screen's menu after the sale
+    QTest::keyClick(producto, Qt::Key_F10);
+    QStringList textos;
+    for (const auto& m : guion.mensajes) textos << m.texto;
+    EXPECT_EQ(textos, QStringList());
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVenta, IdCliente, Monto FROM Ventas")), (QStringList{"1|10|7.5"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Estado FROM MovPVenta")), (QStringList{"3"}));
+
+    // The notice went out after the commit and the dispatch screen lists the sale.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->dgrEnCola->rowCount() == 1; }, 5000));
+    EXPECT_EQ(lista(*d), (QStringList{"1|Ana López"}));
+    elegirFila(*d, 0);
+    EXPECT_EQ(d->txtCliente->text(), QStringLiteral("Ana López"));
+    EXPECT_EQ(lineas(*d), (QStringList{"1|C1|Café|7.50|7.50"}));
+
+    guion.alAbrir(teclearCodigo(QStringLiteral("777")));
+    QStringList opciones;
+    opcion(guion, 1, &opciones);
+    QTest::keyClick(d->dgrEnCola, Qt::Key_F10);
+    RegistrarImprimirPlantilla({});
+    EXPECT_EQ(opciones, (QStringList{"&Continuar", "&Imprimir", "&Salir"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocRg, NDoc, Estado FROM MovPVenta")), (QStringList{"5|120|1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdUsuario, Descripcion FROM Movimientos WHERE Tablas = '2'")),
+              (QStringList{"1|Despacho a Ana López Envío No. 120"}));
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.read(5).startsWith("%PDF"));
+    textos.clear();
+    for (const auto& m : guion.mensajes) textos << m.texto;
+    EXPECT_EQ(textos, QStringList());
+    v->close();
+    GuardarRegistro(QStringLiteral("Printer"), QString(), 3, QStringLiteral("Despacho\\Envío"));
 }
 
 ZELBO_INSTANCIAR_BD(PantallaDespacho);
