@@ -499,6 +499,7 @@ JOIN Comisiones ON Comisiones.IdComision = VWVentasXVendedor.IdComision
 JOIN DetalleComision ON DetalleComision.IdComision = Comisiones.IdComision
                     AND DetalleComision.IdDerivado = vwAllProdDer.IdDerivado
                     AND DetalleComision.IdEntidad = vwAllProdDer.IdProducto
+                    AND DetalleComision.IdTipo = DetalleVenta.IdTipo
 JOIN Ventas ON Ventas.IdVenta = VWVentasXVendedor.IdVenta
 WHERE Ventas.Estado IN (1, 6, 3)
 GROUP BY DetalleVenta.IdTipo, VWVentasXVendedor.IdVendedor, DetalleVenta.IdProSer, DetalleVenta.IdDerivado,
