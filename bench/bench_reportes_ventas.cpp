@@ -34,9 +34,10 @@ void año()
                 bench::numeros(kProductos) + QStringLiteral("SELECT i, 1, 1, 1, 1, 'P' || i, 'Producto ' || i, 1.5, 1, 1, 1 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Estado) ") + bench::numeros(50) +
                 QStringLiteral("SELECT i + 1, 1, 'Cliente ' || i, '', 1 FROM n"));
-    // Sale i falls in month (i - 1) % 12 + 1, on the 15th.
+    // Sales are numbered as they are posted, a twelfth of them in each month (on the 15th), and
+    // their lines follow them, as in a shop's database.
     for (int mes = 1; mes <= 12; ++mes) {
-        const QString filtro = QStringLiteral(" FROM n WHERE (i - 1) % 12 = ") + QString::number(mes - 1);
+        const QString filtro = QStringLiteral(" FROM n WHERE (i - 1) * 12 / %1 = %2").arg(kVentas).arg(mes - 1);
         EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdUsuario, Fecha, Descripcion, Tablas) ") + bench::numeros(kVentas) +
                         QStringLiteral("SELECT i, 1, ?, 'Venta', '1'") + filtro,
                     {QDate(2024, mes, 15)});
