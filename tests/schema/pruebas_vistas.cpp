@@ -358,9 +358,9 @@ TEST_P(Vistas, LineasDeVentaDeProductosPresentacionesYServicios)
               QStringList{"2|General|1"});
 }
 
-// A line shows once per distinct balance among its sale's receivables: two cheques in
-// collection for the same amount count once, a third with another balance adds a row. The
-// month filter of the reports must find the same rows.
+// A line shows once per distinct balance among its sale's receivables (and, where the view
+// gives it, their last payment): two cheques in collection for the same amount count once,
+// another balance or another last payment adds a row. The month filter finds the same rows.
 TEST_P(Vistas, LineaDeVentaUnaVezPorSaldoDeSusCuentas)
 {
     const int m = nuevoMovimiento("2,4");
@@ -370,7 +370,11 @@ TEST_P(Vistas, LineaDeVentaUnaVezPorSaldoDeSusCuentas)
     guion(QStringLiteral(R"(
         INSERT INTO CuentasC VALUES (1, %1, 2, '2024-03-01', 25, 1, '2024-04-01', 25, '');
         INSERT INTO CuentasC VALUES (2, %1, 2, '2024-03-01', 25, 1, '2024-04-02', 25, '');
-        INSERT INTO CuentasC VALUES (3, %1, 2, '2024-03-01', 10, 1, '2024-04-03', 10, '')
+        INSERT INTO CuentasC VALUES (3, %1, 2, '2024-03-01', 10, 1, '2024-04-03', 10, '');
+        INSERT INTO CuentasC VALUES (4, %1, 2, '2024-03-01', 25, 1, '2024-04-04', 25, '');
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 1, 1, 1, '2024-03-05', 5, 25, 1, 1);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 2, 1, 2, '2024-03-05', 5, 25, 1, 1);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 4, 1, 3, '2024-03-09', 5, 25, 1, 1)
     )").arg(m));
     const QStringList esperadas{"1|10", "1|25", "2|10", "2|25", "3|10", "3|25"};
     EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo FROM VWDetalleVentas ORDER BY IdDetalleV, Saldo")), esperadas);
@@ -380,6 +384,12 @@ TEST_P(Vistas, LineaDeVentaUnaVezPorSaldoDeSusCuentas)
               esperadas);
     EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ?"), {QDate(2024, 4, 1), QDate(2024, 4, 30)}),
               QStringList{});
+    QStringList conAbono;
+    for (const char* l : {"1", "2", "3"})
+        for (const char* r : {"|10|-", "|25|2024-03-05", "|25|2024-03-09"}) conAbono << QLatin1String(l) + QLatin1String(r);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo, FechaAbono FROM VWDetalleVentasFechaA "
+                                   "ORDER BY IdDetalleV, Saldo, FechaAbono")),
+              conAbono);
 }
 
 TEST_P(Vistas, OrdenesDeCocinaAbrenLosCombos)
