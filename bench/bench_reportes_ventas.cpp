@@ -1,8 +1,8 @@
 // A year of sales: 1,000,000 lines in 250,000 sales over twelve months, 20,000 products.
 // "Rotación de Productos y Servicios" for one month through the report run (statement, model,
 // kinds, formats and totals) against the bare aggregate query of that month read into memory,
-// and "Ventas" and "Detalle de Venta" for the same month. Target: the run ≤ 1 s on PostgreSQL
-// and ≤ 3 × the bare query.
+// and "Ventas" and "Detalle de Venta" for the same month (the sales are invoices, so both list
+// them). Target: the run ≤ 1 s on PostgreSQL and ≤ 3 × the bare query.
 
 #include "BaseBench.h"
 #include "core/CatalogoReportes.h"
@@ -19,7 +19,7 @@ using bench::Base;
 
 namespace {
 
-constexpr int kLineas = 1000000, kVentas = 250000, kProductos = 20000;
+constexpr int kLineas = 1000000, kVentas = 250000, kProductos = 20000, kVueltas = 5;
 const QDate kDel(2024, 6, 1), kAl(2024, 6, 30);
 
 void año()
@@ -34,15 +34,16 @@ void año()
                 bench::numeros(kProductos) + QStringLiteral("SELECT i, 1, 1, 1, 1, 'P' || i, 'Producto ' || i, 1.5, 1, 1, 1 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Estado) ") + bench::numeros(50) +
                 QStringLiteral("SELECT i + 1, 1, 'Cliente ' || i, '', 1 FROM n"));
-    // Sale i falls in month (i - 1) % 12 + 1, on the 15th.
+    // Sales are numbered as they are posted, a twelfth of them in each month (on the 15th), and
+    // their lines follow them, as in a shop's database.
     for (int mes = 1; mes <= 12; ++mes) {
-        const QString filtro = QStringLiteral(" FROM n WHERE (i - 1) % 12 = ") + QString::number(mes - 1);
+        const QString filtro = QStringLiteral(" FROM n WHERE (i - 1) * 12 / %1 = %2").arg(kVentas).arg(mes - 1);
         EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdUsuario, Fecha, Descripcion, Tablas) ") + bench::numeros(kVentas) +
                         QStringLiteral("SELECT i, 1, ?, 'Venta', '1'") + filtro,
                     {QDate(2024, mes, 15)});
         EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) ") +
                         bench::numeros(kVentas) +
-                        QStringLiteral("SELECT i, i, 1, i % 50 + 2, 1, 'F' || i, ?, ROUND((i % 997) * 1.37 + 0.1, 4), 0, "
+                        QStringLiteral("SELECT i, i, 1, i % 50 + 2, 2, 'F' || i, ?, ROUND((i % 997) * 1.37 + 0.1, 4), 0, "
                                        "CASE WHEN i % 20 = 0 THEN 0 ELSE 1 END") + filtro,
                     {QDate(2024, mes, 15)});
     }
@@ -58,8 +59,12 @@ bool abrir(Motor motor, Base& b)
     if (!bench::abrirBase(motor, b)) return false;
     bench::sesionBase(b);
     reportes::RegistrarReportes();
+    QElapsedTimer reloj;
+    reloj.start();
     año();
     EjecutarSql(QStringLiteral("ANALYZE"));
+    std::fprintf(stderr, "%s: a year of sales set up in %.1f s\n", motor == Motor::SQLite ? "SQLite" : "PostgreSQL",
+                 reloj.elapsed() / 1000.0);
     return true;
 }
 
@@ -119,9 +124,11 @@ void RotacionPlana(benchmark::State& s, Motor m)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::registrarPorMotor({{"RotacionPlana", RotacionPlana}, {"Rotacion", Rotacion}, {"Ventas", Ventas}, {"DetalleDeVenta", DetalleVenta}}, 1);
+    bench::registrarPorMotor({{"RotacionPlana", RotacionPlana}, {"Rotacion", Rotacion}, {"Ventas", Ventas}, {"DetalleDeVenta", DetalleVenta}}, kVueltas);
     benchmark::Initialize(&argc, argv);
-    bench::InformeRazon informe("Rotacion", "RotacionPlana", "Rotación de Productos y Servicios / bare aggregate");
+    const std::string vueltas = "/iterations:" + std::to_string(kVueltas);
+    bench::InformeRazon informe(("Rotacion%1" + vueltas).c_str(), ("RotacionPlana%1" + vueltas).c_str(),
+                                "Rotación de Productos y Servicios / bare aggregate");
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

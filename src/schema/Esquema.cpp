@@ -253,6 +253,12 @@ void actualizarA(int version)
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_Ventas_FechaEstado ON Ventas (Fecha, Estado)"));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DetalleMovPVenta_ProductoLinea ON DetalleMovPVenta (IdProducto, IdDetMovPV)"));
         break;
+    case 10:
+        // The sale lines' view reads each kind of line itself, so that a month or a sale narrows
+        // every branch (views are rebuilt after every step); a commission plan's row is found
+        // by its kind and entity.
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DetalleComision_Plan ON DetalleComision (IdComision, IdTipo, IdEntidad, IdDerivado)"));
+        break;
     default:
         break;
     }

@@ -414,7 +414,8 @@ TEST_P(Esquema, UnEsquemaMasNuevoSeRechazaSinCambios)
 
 // A database of an earlier version gains the closing's indexes when the program starts on it:
 // the documents' newest place, the documents held by state, a register's day; and the
-// reports' indexes: a month of sales by state, a product's stock lines in order.
+// reports' indexes: a month of sales by state, a product's stock lines in order, a commission
+// plan's row by kind and entity.
 TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
 {
     const QString sql = esSqlite()
@@ -427,7 +428,8 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
                  {"ix_DocPago_Estado", 3},
                  {"ix_MovCaja_CajaFecha", 3},
                  {"ix_Ventas_FechaEstado", 8},
-                 {"ix_DetalleMovPVenta_ProductoLinea", 8}};
+                 {"ix_DetalleMovPVenta_ProductoLinea", 8},
+                 {"ix_DetalleComision_Plan", 9}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.indice);
         const QString indice = QLatin1String(c.indice);

@@ -358,6 +358,40 @@ TEST_P(Vistas, LineasDeVentaDeProductosPresentacionesYServicios)
               QStringList{"2|General|1"});
 }
 
+// A line shows once per distinct balance among its sale's receivables (and, where the view
+// gives it, their last payment): two cheques in collection for the same amount count once,
+// another balance or another last payment adds a row. The month filter finds the same rows.
+TEST_P(Vistas, LineaDeVentaUnaVezPorSaldoDeSusCuentas)
+{
+    const int m = nuevoMovimiento("2,4");
+    venta(1, m, 2, 2, 1, QStringLiteral("15"),
+          {QStringLiteral("1, 1, 1, 10, 0, 2, 30, 0, 20, NULL, 1"), QStringLiteral("2, 1, 1, 10, 50, 1, 40, 0, 10, NULL, 3"),
+           QStringLiteral("3, 1, 2, 20, 0, 1, 50, 0, 5, NULL, 4")});
+    guion(QStringLiteral(R"(
+        INSERT INTO CuentasC VALUES (1, %1, 2, '2024-03-01', 25, 1, '2024-04-01', 25, '');
+        INSERT INTO CuentasC VALUES (2, %1, 2, '2024-03-01', 25, 1, '2024-04-02', 25, '');
+        INSERT INTO CuentasC VALUES (3, %1, 2, '2024-03-01', 10, 1, '2024-04-03', 10, '');
+        INSERT INTO CuentasC VALUES (4, %1, 2, '2024-03-01', 25, 1, '2024-04-04', 25, '');
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 1, 1, 1, '2024-03-05', 5, 25, 1, 1);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 2, 1, 2, '2024-03-05', 5, 25, 1, 1);
+        INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 4, 1, 3, '2024-03-09', 5, 25, 1, 1)
+    )").arg(m));
+    const QStringList esperadas{"1|10", "1|25", "2|10", "2|25", "3|10", "3|25"};
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo FROM VWDetalleVentas ORDER BY IdDetalleV, Saldo")), esperadas);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ? AND Estado = 1 "
+                                   "ORDER BY IdDetalleV, Saldo"),
+                    {QDate(2024, 3, 1), QDate(2024, 3, 31)}),
+              esperadas);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ?"), {QDate(2024, 4, 1), QDate(2024, 4, 30)}),
+              QStringList{});
+    QStringList conAbono;
+    for (const char* l : {"1", "2", "3"})
+        for (const char* r : {"|10|-", "|25|2024-03-05", "|25|2024-03-09"}) conAbono << QLatin1String(l) + QLatin1String(r);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo, FechaAbono FROM VWDetalleVentasFechaA "
+                                   "ORDER BY IdDetalleV, Saldo, FechaAbono")),
+              conAbono);
+}
+
 TEST_P(Vistas, OrdenesDeCocinaAbrenLosCombos)
 {
     // Valor1 holds 2 × serial numbers + 1 × kitchen: "1" and "3" go to the kitchen.
@@ -607,6 +641,7 @@ TEST_P(Vistas, ComisionesPorProductoYFamilia)
         INSERT INTO DetalleComision VALUES (1, 1, 11, 0, 1, 5, 1);
         INSERT INTO DetalleComision VALUES (2, 1, 2, 0, 10, 3, 1);
         INSERT INTO DetalleComision VALUES (3, 1, 0, 0, 10, 2, 0);
+        INSERT INTO DetalleComision VALUES (4, 1, 11, 0, 20, 9, 0);
         INSERT INTO VentasVendedor VALUES (1, 3, 1)
     )"));
     venta(1, m, 2, 2, 1, QStringLiteral("1"),
@@ -629,6 +664,7 @@ TEST_P(Vistas, ComisionesPorProductoYFamilia)
                                    "ORDER BY IdProducto, IdDerivado")),
               (QStringList{"10|0|Azúcar|10|Abarrotes|-", "10|50|Bolsa de 3|10|Abarrotes|-", "11|0|Café|8|Bebidas|-",
                            "20|0|Instalación|5|Servicio|-"}));
+    // A price name's plan row that shares the product's number is not the product's rate.
     EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Monto, Comision, Cantidad, Marca, Vendedor FROM VWComisionXProducto")),
               QStringList{"11|40|5|4|Propia|Juan Pérez"});
 }

@@ -779,6 +779,7 @@ CREATE TABLE IF NOT EXISTS DetalleComision (
     TipoC SMALLINT
 );
 CREATE INDEX IF NOT EXISTS ix_DetalleComision_IdComision ON DetalleComision (IdComision);
+CREATE INDEX IF NOT EXISTS ix_DetalleComision_Plan ON DetalleComision (IdComision, IdTipo, IdEntidad, IdDerivado);
 
 CREATE TABLE IF NOT EXISTS PuntosProducto (
     IdProducto INTEGER NOT NULL,

@@ -269,18 +269,19 @@ WHERE Compras.Estado = 1
 
 -- 140
 CREATE VIEW VWDetalleVentas AS
-SELECT VWProdDer.IdDetalleV, VWProdDer.IdVenta, VWProdDer.IdTipo, VWProdDer.IdProSer, VWProdDer.IdDerivado,
-       VWProdDer.Cantidad, VWProdDer.Monto, VWProdDer.Descuento, VWProdDer.Costo, VWProdDer.Valor1,
-       VWProdDer.IdPrecio, VWProdDer.Codigo, VWProdDer.Descrip, VWProdDer.UBase, Ventas.IdDocRg,
+SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
+       DetalleVenta.IdDerivado, DetalleVenta.Cantidad, DetalleVenta.Monto, DetalleVenta.Descuento,
+       DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Productos.Codigo,
+       Productos.Producto AS Descrip, Productos.UBase, Ventas.IdDocRg,
        Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
        Productos.Valor1 AS Espera, Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente,
        TipoClientes.Cliente AS TipoC, Clientes.Codigo AS CodigoC, CuentasC.Saldo
-FROM VWProdDer
-JOIN Productos ON Productos.IdProducto = VWProdDer.IdProSer
+FROM DetalleVenta
+JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
 JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia
 JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca
-JOIN Ventas ON Ventas.IdVenta = VWProdDer.IdVenta
+JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
 JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg
 JOIN PVentas ON PVentas.IdPVenta = Ventas.IdPVenta
 JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
@@ -289,8 +290,38 @@ JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
 LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-WHERE VWProdDer.IdTipo IN (1, 3)
-UNION
+                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
+                                 AND Igual.IdCuenta < CuentasC.IdCuenta
+                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL)))
+WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
+UNION ALL
+SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
+       DetalleVenta.IdDerivado, DetalleVenta.Cantidad, DetalleVenta.Monto, DetalleVenta.Descuento,
+       DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Derivados.Codigo,
+       Derivados.Derivado, Derivados.Cantidad, Ventas.IdDocRg,
+       Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
+       Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
+       Productos.Valor1, Clientes.Nombres || ' ' || Clientes.Apellidos,
+       TipoClientes.Cliente, Clientes.Codigo, CuentasC.Saldo
+FROM DetalleVenta
+JOIN Derivados ON Derivados.IdDerivado = DetalleVenta.IdDerivado
+JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
+JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia
+JOIN Marcas ON Marcas.IdMarca = Productos.IdMarca
+JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
+JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg
+JOIN PVentas ON PVentas.IdPVenta = Ventas.IdPVenta
+JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
+JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
+JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
+JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
+JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
+                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
+                                 AND Igual.IdCuenta < CuentasC.IdCuenta
+                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL)))
+WHERE DetalleVenta.IdTipo IN (1, 3)
+UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
        DetalleVenta.IdDerivado, DetalleVenta.Cantidad, DetalleVenta.Monto, DetalleVenta.Descuento,
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Servicios.Codigo, Servicios.Servicio,
@@ -307,6 +338,9 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
+                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
+                                 AND Igual.IdCuenta < CuentasC.IdCuenta
+                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL)))
 WHERE Servicios.IdTipo = 2
 
 -- 141

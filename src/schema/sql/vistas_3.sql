@@ -499,6 +499,7 @@ JOIN Comisiones ON Comisiones.IdComision = VWVentasXVendedor.IdComision
 JOIN DetalleComision ON DetalleComision.IdComision = Comisiones.IdComision
                     AND DetalleComision.IdDerivado = vwAllProdDer.IdDerivado
                     AND DetalleComision.IdEntidad = vwAllProdDer.IdProducto
+                    AND DetalleComision.IdTipo = DetalleVenta.IdTipo
 JOIN Ventas ON Ventas.IdVenta = VWVentasXVendedor.IdVenta
 WHERE Ventas.Estado IN (1, 6, 3)
 GROUP BY DetalleVenta.IdTipo, VWVentasXVendedor.IdVendedor, DetalleVenta.IdProSer, DetalleVenta.IdDerivado,
@@ -583,16 +584,17 @@ WHERE PVentas.Estado = 1
 
 -- 181
 CREATE VIEW VWDetalleVentasFechaA AS
-SELECT VWProdDer.IdDetalleV, VWProdDer.IdVenta, VWProdDer.IdTipo, VWProdDer.IdProSer, VWProdDer.IdDerivado,
-       VWProdDer.Cantidad, VWProdDer.Monto, VWProdDer.Descuento, VWProdDer.Costo, VWProdDer.Valor1,
-       VWProdDer.IdPrecio, VWProdDer.Codigo, VWProdDer.Descrip, VWProdDer.UBase, Ventas.IdDocRg, Ventas.NDoc,
+SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
+       DetalleVenta.IdDerivado, DetalleVenta.Cantidad, DetalleVenta.Monto, DetalleVenta.Descuento,
+       DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Productos.Codigo,
+       Productos.Producto AS Descrip, Productos.UBase, Ventas.IdDocRg, Ventas.NDoc,
        DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
        Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1 AS Espera,
        Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente, TipoClientes.Cliente AS TipoC,
        Clientes.Codigo AS CodigoC, CuentasC.Saldo, UltimoAbono.FechaAbono, Ventas.Descuento AS DesVT
-FROM VWProdDer
-JOIN Productos ON Productos.IdProducto = VWProdDer.IdProSer
-JOIN Ventas ON Ventas.IdVenta = VWProdDer.IdVenta
+FROM DetalleVenta
+JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
+JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
 JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg
 JOIN PVentas ON PVentas.IdPVenta = Ventas.IdPVenta
 JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
@@ -601,10 +603,48 @@ JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
 LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
+                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
+                                 AND Igual.IdCuenta < CuentasC.IdCuenta
+                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
+                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
+                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
+                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
+                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
 LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
        ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
-WHERE VWProdDer.IdTipo IN (1, 3)
-UNION
+WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
+UNION ALL
+SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
+       DetalleVenta.IdDerivado, DetalleVenta.Cantidad, DetalleVenta.Monto, DetalleVenta.Descuento,
+       DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Derivados.Codigo,
+       Derivados.Derivado, Derivados.Cantidad, Ventas.IdDocRg, Ventas.NDoc,
+       DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
+       Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1,
+       Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente,
+       Clientes.Codigo, CuentasC.Saldo, UltimoAbono.FechaAbono, Ventas.Descuento
+FROM DetalleVenta
+JOIN Derivados ON Derivados.IdDerivado = DetalleVenta.IdDerivado
+JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
+JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
+JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg
+JOIN PVentas ON PVentas.IdPVenta = Ventas.IdPVenta
+JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
+JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
+JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
+JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
+JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
+                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
+                                 AND Igual.IdCuenta < CuentasC.IdCuenta
+                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
+                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
+                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
+                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
+                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
+LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
+       ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
+WHERE DetalleVenta.IdTipo IN (1, 3)
+UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
        DetalleVenta.IdDerivado, DetalleVenta.Cantidad, DetalleVenta.Monto, DetalleVenta.Descuento,
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Servicios.Codigo, Servicios.Servicio, 1,
@@ -622,6 +662,13 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
+                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
+                                 AND Igual.IdCuenta < CuentasC.IdCuenta
+                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
+                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
+                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
+                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
+                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
 LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
        ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
 WHERE Servicios.IdTipo = 2
