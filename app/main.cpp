@@ -23,9 +23,37 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+
+namespace {
+
+// For the start-up benchmark: the moment the first window is painted goes to standard output
+// (the machine's monotonic clock, in nanoseconds) and the program ends there.
+class AlPrimerPintado : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::printf("pintado %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+            std::fflush(stdout);
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,6 +69,7 @@ int main(int argc, char* argv[])
     zelbo::InstalarTraduccionesQt();
     zelbo::InstalarFormatosQt();
     zelbo::InstalarDialogosReales();
+    if (!qEnvironmentVariableIsEmpty("ZELBO_SALIR_AL_PINTAR")) app.installEventFilter(new AlPrimerPintado(&app));
 
     QCommandLineParser opciones;
     opciones.setApplicationDescription(QStringLiteral("Zelbo: gestión comercial"));

@@ -4,6 +4,7 @@
 #include "core/Avisos.h"
 #include "core/Registro.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -45,16 +46,32 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
 {
     const QString campo = Campo.trimmed();
     try {
-        QString tabla;
-        const QString destino = textoTabla(Tabla, tabla);
-        exigirIdentificador(campo);
-        QString marcas;
-        for (qsizetype i = 0; i < Valores.size(); ++i) marcas += QStringLiteral(",?");
-        // ON CONFLICT on the key keeps a PostgreSQL transaction usable when the key is taken;
-        // a clash on any other constraint still fails and is reported. RETURNING tells whether
-        // the row went in, in the same round trip.
-        const QString cola = marcas + QStringLiteral(") ON CONFLICT (") + campo + QStringLiteral(") DO NOTHING RETURNING ") + campo;
-        const QString inicio = QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" VALUES (");
+        // The statements of a table, key and count of values, checked and built once: the same
+        // few callers insert many rows.
+        struct Textos {
+            QString tabla, conMaximo, conClave;
+        };
+        static thread_local QHash<QString, Textos> hechos;
+        const QString llave = Tabla + QChar(0x1f) + campo + QChar(0x1f) + QString::number(Valores.size());
+        auto hecho = hechos.constFind(llave);
+        if (hecho == hechos.cend()) {
+            Textos t;
+            const QString destino = textoTabla(Tabla, t.tabla);
+            exigirIdentificador(campo);
+            QString marcas;
+            for (qsizetype i = 0; i < Valores.size(); ++i) marcas += QStringLiteral(",?");
+            // ON CONFLICT on the key keeps a PostgreSQL transaction usable when the key is taken;
+            // a clash on any other constraint still fails and is reported. RETURNING tells whether
+            // the row went in, in the same round trip.
+            const QString cola = marcas + QStringLiteral(") ON CONFLICT (") + campo + QStringLiteral(") DO NOTHING RETURNING ") + campo;
+            const QString inicio = QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" VALUES (");
+            t.conMaximo = inicio + QStringLiteral("(SELECT COALESCE(MAX(") + campo + QStringLiteral("), 0) + 1 FROM ") + t.tabla
+                          + QLatin1Char(')') + cola;
+            t.conClave = inicio + QLatin1Char('?') + cola;
+            if (hechos.size() >= 256) hechos.clear();
+            hecho = hechos.insert(llave, std::move(t));
+        }
+        const QString& tabla = hecho->tabla;
         auto ejecutar = [&](QSqlQuery& q, const QVariant* clave) -> QVariant {
             if (clave) q.addBindValue(*clave);
             for (const QVariant& v : Valores) q.addBindValue(v);
@@ -70,8 +87,7 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
         if (Id == 0) {
             // Highest key plus one, read inside the insert itself. Another station taking the same
             // key between two tries only costs another try.
-            QSqlQuery& q = SentenciaPreparada(inicio + QStringLiteral("(SELECT COALESCE(MAX(") + campo + QStringLiteral("), 0) + 1 FROM ")
-                                              + tabla + QLatin1Char(')') + cola);
+            QSqlQuery& q = SentenciaPreparada(hecho->conMaximo);
             for (int intento = 0; intento < 50; ++intento) {
                 const QVariant r = ejecutar(q, nullptr);
                 if (r.isValid()) return r.toInt();
@@ -79,7 +95,7 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
         }
         qint64 clave = Id;
         if (clave == 0) clave = ValorSql(QStringLiteral("SELECT MAX(") + campo + QStringLiteral(") FROM ") + tabla).toLongLong() + 1;
-        QSqlQuery& q = SentenciaPreparada(inicio + QLatin1Char('?') + cola);
+        QSqlQuery& q = SentenciaPreparada(hecho->conClave);
         for (;;) {
             if (clave > std::numeric_limits<qint32>::max())
                 throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("No quedan claves libres en ") + tabla);

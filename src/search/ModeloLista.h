@@ -50,7 +50,8 @@ public:
     /// Replaces the list by columns whose rows the caller appends.
     void definir(std::vector<Columna> columnas);
     void agregarFila(std::vector<QVariant> fila);
-    void reservar(int filas) { filas_.reserve(size_t(filas) * columnas_.size()); }
+    /// Room for `filas` rows, so that a long list is not copied as it grows.
+    void reservar(int filas);
     /// Call after the last agregarFila.
     void terminarCarga();
     /// The columns and rows, handed from a model filled on another thread to the one shown.
