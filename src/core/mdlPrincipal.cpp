@@ -70,8 +70,15 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
         if (Id == 0) {
             // Highest key plus one, read inside the insert itself. Another station taking the same
             // key between two tries only costs another try.
-            QSqlQuery& q = SentenciaPreparada(inicio + QStringLiteral("(SELECT COALESCE(MAX(") + campo + QStringLiteral("), 0) + 1 FROM ")
-                                              + tabla + QLatin1Char(')') + cola);
+            QString siguiente = QStringLiteral("(SELECT COALESCE(MAX(") + campo + QStringLiteral("), 0) + 1 FROM ") + tabla + QLatin1Char(')');
+            if (MotorActual() == Motor::PostgreSQL)
+                // A key another open transaction has just taken is passed over (its station holds
+                // a lock named after it until it ends): the insert would otherwise wait for that
+                // transaction, and the stations would take turns for the whole of their postings.
+                siguiente = QStringLiteral("(WITH RECURSIVE c(k) AS (") + siguiente.mid(1, siguiente.size() - 2)
+                            + QStringLiteral(" UNION ALL SELECT k + 1 FROM c WHERE NOT pg_try_advisory_xact_lock(CAST(CAST('") + tabla
+                            + QStringLiteral("' AS regclass) AS oid)::int, k)) SELECT MAX(k) FROM c)");
+            QSqlQuery& q = SentenciaPreparada(inicio + siguiente + cola);
             for (int intento = 0; intento < 50; ++intento) {
                 const QVariant r = ejecutar(q, nullptr);
                 if (r.isValid()) return r.toInt();
