@@ -1,13 +1,17 @@
 // Concluding a 20-line cash sale (log row, sale, lines, stock over lots, cash payment, counter)
-// against the plain inserts and updates of the same rows; then 8 processes concluding sales
-// of one document at once, checked for distinct numbers and for rows and stock not lost.
-// SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
+// against the plain inserts and updates of the same rows, on an empty history and after a
+// million past sale lines; then the busiest hour: 8 stations at once, each concluding 300 sales
+// of 4 lines of one document into its own register, with the per-sale latency (p50/p95/p99) and
+// sales per second, checked for distinct numbers and for rows and stock not lost.
+// SQLite always; PostgreSQL too when ZELBO_TEST_PG is set (start it with --durable).
 
 #include "BaseBench.h"
 #include "posting/PosteoPago.h"
 #include "sales/PosteoVenta.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -15,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 using namespace zelbo;
 using bench::Base;
@@ -23,25 +28,57 @@ namespace {
 
 constexpr int kLineas = 20;
 constexpr int kProcesos = 8;
-constexpr int kVentasPorProceso = 25;
+constexpr int kVentasPorProceso = 300;
+constexpr int kLineasConcurrentes = 4;
+constexpr int kProductosConcurrentes = 2000;
 constexpr double kExistenciaInicial = 1000000000;
 
-void sembrar(int productos)
+void sembrar(int productos, int cajas = 1)
 {
     EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Sala', 2, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01'), (3, 'B', '2025-01-01')"));
     // A new database holds its own "Factura"; the run numbers one of its own making.
     EjecutarSql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 2"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 1, 'Factura', 2, 0)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja', 0, 1)"));
-    for (int p = 1; p <= productos; ++p) {
-        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                   "VALUES (?, 1, ?, ?, 1, 1, 1)"),
-                    {p, QString::number(p), QStringLiteral("Producto %1").arg(p)});
-        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
-                                   "VALUES (1, ?, 2, 1, '', 0), (1, ?, 3, ?, '', 0)"),
-                    {p, p, kExistenciaInicial});
-    }
+    for (int c = 1; c <= cajas; ++c)
+        EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (?, 1, ?, 0, 1)"),
+                    {c, QStringLiteral("Caja %1").arg(c)});
+    Transaccion t;
+    EjecutarSql(bench::numeros(productos)
+                + QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
+                                 "SELECT i, 1, 'C' || i, 'Producto ' || i, 1, 1, 1 FROM n"));
+    EjecutarSql(bench::numeros(productos)
+                + QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                                 "SELECT 1, i, 2, 1, '', 0 FROM n UNION ALL SELECT 1, i, 3, ?, '', 0 FROM n"),
+                {kExistenciaInicial});
+    t.confirmar();
+}
+
+/// `lineas` past sale lines, 20 to a sale, with their log rows, stock headers, issues and lot
+/// splits, as a shop that has sold for years holds them; keys from 1.
+void historia(int lineas)
+{
+    if (lineas <= 0) return;
+    const int ventas = lineas / kLineas;
+    Transaccion t;
+    EjecutarSql(bench::numeros(ventas) + QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, "
+                                                        "Descripcion) SELECT i, 0, 1, ?, '10:00', '2,4', 'Venta' FROM n"),
+                {QDate(2020, 1, 1)});
+    EjecutarSql(bench::numeros(ventas) + QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, "
+                                                        "Fecha, Monto, Descuento, Estado, Valor1) "
+                                                        "SELECT i, i, 1, 1, 1, '0', ?, 40, 0, 1, '' FROM n"),
+                {QDate(2020, 1, 1)});
+    EjecutarSql(bench::numeros(ventas) + QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, "
+                                                        "Motivo, TipoM, Estado) SELECT i, i, 1, 1, 0, ?, 'Venta', 2, 1 FROM n"),
+                {QDate(2020, 1, 1)});
+    EjecutarSql(bench::numeros(lineas) + QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, "
+                                                        "Cantidad, Monto, Descuento, Costo, Valor1) "
+                                                        "SELECT i, (i - 1) / 20 + 1, 1, (i - 1) % 20 + 1, 0, 1, 2, 0, 1, '' FROM n"));
+    EjecutarSql(bench::numeros(lineas) + QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, "
+                                                        "Saldo, IdDerivadoDet) SELECT i, (i - 1) / 20 + 1, (i - 1) % 20 + 1, 1, 0, 0 FROM n"));
+    EjecutarSql(bench::numeros(lineas) + QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) SELECT i, 3, 1 FROM n"));
+    t.confirmar();
+    if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
 }
 
 std::vector<ventas::LineaVenta> lineas(int n, double cantidad)
@@ -77,13 +114,13 @@ ventas::VentaPorGuardar documento(qint64 nDoc, Dinero total)
     return d;
 }
 
-/// One sale concluded as the screen does, paid in cash into register 1.
-ventas::ResultadoVenta concluir(const std::vector<ventas::LineaVenta>& ls, qint64 nDoc)
+/// One sale concluded as the screen does, paid in cash into register `caja`.
+ventas::ResultadoVenta concluir(const std::vector<ventas::LineaVenta>& ls, qint64 nDoc, int caja = 1)
 {
     const Dinero total = Dinero(2) * int(ls.size());
     ventas::PosteoVenta p;
-    p.guardarPago = [total](int idMov, const QString& texto) {
-        PagoEfectivo pago{total, total, total, 1, idMov, QDate::currentDate(), texto};
+    p.guardarPago = [total, caja](int idMov, const QString& texto) {
+        PagoEfectivo pago{total, total, total, caja, idMov, QDate::currentDate(), texto};
         PostearPagoEfectivo(pago);
     };
     return p.Guardar(documento(nDoc, total), ls);
@@ -96,7 +133,7 @@ void reponer(benchmark::State& state)
     state.ResumeTiming();
 }
 
-void BM_Conclusion(benchmark::State& state, Motor motor)
+void BM_Conclusion(benchmark::State& state, Motor motor, int pasado)
 {
     Base b;
     if (!bench::abrirBase(motor, b)) {
@@ -105,6 +142,7 @@ void BM_Conclusion(benchmark::State& state, Motor motor)
     }
     bench::sesionBase(b);
     sembrar(kLineas);
+    historia(pasado);
     const auto ls = lineas(kLineas, 2);
     qint64 n = 1;
     for (auto _ : state) {
@@ -117,7 +155,7 @@ void BM_Conclusion(benchmark::State& state, Motor motor)
 /// The same rows written with keys known in advance and no reads: log row, sale, 20 lines,
 /// stock header, two lot issues per line with their lines and splits, cash header, cash line,
 /// register balance and counter.
-void BM_PlanoVenta(benchmark::State& state, Motor motor)
+void BM_PlanoVenta(benchmark::State& state, Motor motor, int pasado)
 {
     Base b;
     if (!bench::abrirBase(motor, b)) {
@@ -126,7 +164,8 @@ void BM_PlanoVenta(benchmark::State& state, Motor motor)
     }
     bench::sesionBase(b);
     sembrar(kLineas);
-    int id = 0, idDet = 0, idLinea = 0;
+    historia(pasado);
+    int id = pasado / kLineas, idDet = pasado, idLinea = pasado;
     auto correr = [](const QString& sql, const QVariantList& v) {
         QSqlQuery& q = SentenciaPreparada(sql);
         for (const QVariant& x : v) q.addBindValue(x);
@@ -169,7 +208,9 @@ void BM_PlanoVenta(benchmark::State& state, Motor motor)
     bench::cerrarBase(b);
 }
 
-/// A child process: concludes its share of sales of three lines each on the database named.
+/// A station: concludes its share of sales of 4 lines each on the database named, products
+/// drawn from the catalogue, paid into its own register; writes each sale's time in µs to the
+/// folder ZELBO_BENCH_TIEMPOS names.
 int hijo(const QStringList& a)
 {
     DatosConexion datos;
@@ -180,37 +221,81 @@ int hijo(const QStringList& a)
         datos = DatosConexion::desdeCadenaPg(QString::fromLocal8Bit(qgetenv("ZELBO_TEST_PG")));
         datos.esquema = a.value(1);
     }
+    const int estacion = a.value(2).toInt();
     AbrirConexion(datos);
     sgIdUsuario = 1;
-    const auto ls = lineas(3, 1);
+    QRandomGenerator azar(quint32(1000 + estacion));
+    std::vector<qint64> tiempos;
+    tiempos.reserve(kVentasPorProceso);
+    QElapsedTimer reloj;
     for (int i = 0; i < kVentasPorProceso; ++i) {
+        std::vector<ventas::LineaVenta> ls;
+        for (int k = 0; k < kLineasConcurrentes; ++k) {
+            auto l = lineas(1, 1).front();
+            l.idProSer.poner(1 + int(azar.bounded(kProductosConcurrentes)));
+            ls.push_back(l);
+        }
+        // The number the screen shows: the counter as it stood when the sale began.
         const qint64 propuesto = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toLongLong();
-        concluir(ls, propuesto);
+        reloj.start();
+        concluir(ls, propuesto, estacion + 1);
+        tiempos.push_back(reloj.nsecsElapsed() / 1000);
     }
     CerrarConexion();
+    QFile f(QString::fromLocal8Bit(qgetenv("ZELBO_BENCH_TIEMPOS")) + QStringLiteral("/estacion-%1.txt").arg(estacion));
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    for (const qint64 t : tiempos) f.write(QByteArray::number(t) + '\n');
     return 0;
 }
 
-/// 8 processes at once on one database; prints the checks and the sales per second.
+double percentil(const std::vector<qint64>& ordenados, double p)
+{
+    if (ordenados.empty()) return 0;
+    const size_t i = std::min(ordenados.size() - 1, size_t(p * double(ordenados.size() - 1) + 0.5));
+    return double(ordenados[i]) / 1000;
+}
+
+/// The busiest hour: 8 stations at once on one database; prints the latencies, the sales per
+/// second and the checks.
 void concurrencia(const char* programa, Motor motor)
 {
     Base b;
     if (!bench::abrirBase(motor, b)) return;
     bench::sesionBase(b);
-    sembrar(3);
-    const auto [bien, segundos] = bench::correrProcesos(programa, motor, b, QStringLiteral("--hijo"), kProcesos, false, 300000);
+    sembrar(kProductosConcurrentes, kProcesos);
+    if (motor == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
+    qputenv("ZELBO_BENCH_TIEMPOS", b.dir.path().toLocal8Bit());
+    const auto [bien, segundos] = bench::correrProcesos(programa, motor, b, QStringLiteral("--hijo"), kProcesos, true, 600000);
+    std::vector<qint64> tiempos;
+    for (int e = 0; e < kProcesos; ++e) {
+        QFile f(b.dir.filePath(QStringLiteral("estacion-%1.txt").arg(e)));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.isEmpty()) tiempos.push_back(l.toLongLong());
+    }
+    std::sort(tiempos.begin(), tiempos.end());
     const int total = kProcesos * kVentasPorProceso;
     const int ventas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 1")).toInt();
     const int numeros = ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE Estado = 1 AND IdDocRg = 2")).toInt();
+    // Numbers never move back: the counter stands just past the highest number stored.
+    const qint64 mayor = ValorSql(QStringLiteral("SELECT MAX(") + Dialecto::aEntero(QStringLiteral("NDoc"))
+                                  + QStringLiteral(") FROM Ventas WHERE IdDocRg = 2"))
+                             .toLongLong();
+    const qint64 contador = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toLongLong();
     const int lineasVenta = ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta")).toInt();
     const double existencia = ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble();
-    const double esperada = 3 * (kExistenciaInicial + 1) - 3.0 * total;
+    const double esperada = kProductosConcurrentes * (kExistenciaInicial + 1) - double(kLineasConcurrentes) * total;
     const int cajas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt();
-    const bool ok = bien && ventas == total && numeros == total && lineasVenta == 3 * total && existencia == esperada && cajas == total;
-    std::printf("%s: %d processes, %d sales in %.2f s = %.1f sales/s; sales %d, distinct numbers %d, lines %d, cash %d, "
-                "stock %.0f (expected %.0f): %s\n",
-                motor == Motor::SQLite ? "SQLite" : "PostgreSQL", kProcesos, total, segundos, total / segundos, ventas, numeros,
-                lineasVenta, cajas, existencia, esperada, ok ? "OK" : "FAILED");
+    const double cobrado = ValorSql(QStringLiteral("SELECT SUM(Balance) FROM Cajas")).toDouble();
+    const bool ok = bien && int(tiempos.size()) == total && ventas == total && numeros == total && mayor == total
+                    && contador == total + 1 && lineasVenta == kLineasConcurrentes * total && existencia == esperada
+                    && cajas == total && cobrado == 2.0 * kLineasConcurrentes * total;
+    std::printf("%s: %d stations x %d sales of %d lines in %.2f s = %.1f sales/s; latency p50 %.1f ms, p95 %.1f ms, "
+                "p99 %.1f ms (target p99 <= 50 ms); sales %d, distinct numbers %d, highest %lld, counter %lld, lines %d, "
+                "cash %d, stock %.0f (expected %.0f): %s\n",
+                motor == Motor::SQLite ? "SQLite" : "PostgreSQL", kProcesos, kVentasPorProceso, kLineasConcurrentes, segundos,
+                total / segundos, percentil(tiempos, 0.50), percentil(tiempos, 0.95), percentil(tiempos, 0.99), ventas, numeros,
+                mayor, contador, lineasVenta, cajas, existencia, esperada, ok ? "OK" : "FAILED");
     bench::cerrarBase(b);
 }
 
@@ -222,13 +307,18 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--hijo") == 0) return hijo(app.arguments().mid(2));
     for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        benchmark::RegisterBenchmark((std::string("BM_Conclusion/") + nombre).c_str(), BM_Conclusion, motor)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_PlanoVenta/") + nombre).c_str(), BM_PlanoVenta, motor)
-            ->Unit(benchmark::kMillisecond);
+        for (const int pasado : {0, 1000000}) {
+            const std::string sufijo = "/" + std::to_string(pasado) + "/" + nombre;
+            benchmark::RegisterBenchmark(("BM_Conclusion" + sufijo).c_str(), BM_Conclusion, motor, pasado)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_PlanoVenta" + sufijo).c_str(), BM_PlanoVenta, motor, pasado)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
-    bench::InformeRazon informe("BM_Conclusion", "BM_PlanoVenta", "sale conclusion / plain writes");
+    bench::InformeRazon informe("BM_Conclusion/0/%1", "BM_PlanoVenta/0/%1", "sale conclusion / plain writes, no history (PostgreSQL target <= 2x)", 3);
+    informe.agregar("BM_Conclusion/1000000/%1", "BM_PlanoVenta/1000000/%1",
+                    "sale conclusion / plain writes, 1,000,000 past lines (PostgreSQL target <= 2x)", 3);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     for (const Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {

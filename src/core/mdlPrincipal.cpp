@@ -52,7 +52,8 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
             QString tabla, conMaximo, conClave;
         };
         static thread_local QHash<QString, Textos> hechos;
-        const QString llave = Tabla + QChar(0x1f) + campo + QChar(0x1f) + QString::number(Valores.size());
+        const bool postgres = MotorActual() == Motor::PostgreSQL;
+        const QString llave = Tabla + QChar(0x1f) + campo + QChar(0x1f) + QString::number(Valores.size()) + (postgres ? u'P' : u'S');
         auto hecho = hechos.constFind(llave);
         if (hecho == hechos.cend()) {
             Textos t;
@@ -65,8 +66,15 @@ int InsertarRegistro(const QString& Tabla, const QString& Campo, int Id, const Q
             // the row went in, in the same round trip.
             const QString cola = marcas + QStringLiteral(") ON CONFLICT (") + campo + QStringLiteral(") DO NOTHING RETURNING ") + campo;
             const QString inicio = QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" VALUES (");
-            t.conMaximo = inicio + QStringLiteral("(SELECT COALESCE(MAX(") + campo + QStringLiteral("), 0) + 1 FROM ") + t.tabla
-                          + QLatin1Char(')') + cola;
+            QString siguiente = QStringLiteral("(SELECT COALESCE(MAX(") + campo + QStringLiteral("), 0) + 1 FROM ") + t.tabla + QLatin1Char(')');
+            if (postgres)
+                // A key another open transaction has just taken is passed over (its station holds
+                // a lock named after it until it ends): the insert would otherwise wait for that
+                // transaction, and the stations would take turns for the whole of their postings.
+                siguiente = QStringLiteral("(WITH RECURSIVE c(k) AS (") + siguiente.mid(1, siguiente.size() - 2)
+                            + QStringLiteral(" UNION ALL SELECT k + 1 FROM c WHERE NOT pg_try_advisory_xact_lock(CAST(CAST('") + t.tabla
+                            + QStringLiteral("' AS regclass) AS oid)::int, k)) SELECT MAX(k) FROM c)");
+            t.conMaximo = inicio + siguiente + cola;
             t.conClave = inicio + QLatin1Char('?') + cola;
             if (hechos.size() >= 256) hechos.clear();
             hecho = hechos.insert(llave, std::move(t));

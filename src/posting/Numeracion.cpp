@@ -16,21 +16,24 @@ Numeracion::Numeracion(int idDocRg, Modo modo) : idDocRg_(idDocRg), modo_(std::m
     if (!Transaccion::enCurso())
         throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La numeración necesita una transacción abierta."));
     // A write on the row is the claim: PostgreSQL locks it, SQLite already holds the write lock.
-    if (Ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = ?"), {idDocRg}) != 1)
+    // The row comes back in the same round trip.
+    QSqlQuery& q = posteo::Preparada(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = ? RETURNING NDoc, NAuto"),
+                                     {idDocRg});
+    if (!q.next()) {
+        q.finish();
         posteo::Rechazar(QStringLiteral("No existe el tipo de documento."));
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT NDoc, NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg});
-    if (q.next()) {
-        contador_ = q.value(0).toLongLong();
-        nAuto_ = q.value(1).toInt() != 0;
     }
+    contador_ = q.value(0).toLongLong();
+    nAuto_ = q.value(1).toInt() != 0;
+    q.finish();
 }
 
 bool Numeracion::Usado(qint64 numero) const
 {
     using namespace codigos;
     if ((modo_.sondeos & Ventas)
-        && Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdDocRg = ? AND NDoc = ? AND Estado <> ?"),
-                 {idDocRg_, QString::number(numero), EstadosVenta::Anulada})
+        && Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdDocRg = ? AND NDoc = ? AND Estado <> ? AND IdVenta <> ?"),
+                 {idDocRg_, QString::number(numero), EstadosVenta::Anulada, modo_.idVentaPropia})
                .isValid())
         return true;
     if ((modo_.sondeos & RecibosCaja)

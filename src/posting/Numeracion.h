@@ -24,6 +24,9 @@ public:
         bool avanzarSiempre = false; ///< false: the counter moves only while `NAuto` is on
         unsigned sondeos = 0;
         int idProveedor = 0;
+        /// A sale of this transaction written with the number it proposes before the claim:
+        /// the probe of live sales passes over it.
+        int idVentaPropia = 0;
     };
 
     /// Claims the counter row of `idDocRg`, which holds off every other station numbering the

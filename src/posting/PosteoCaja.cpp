@@ -11,11 +11,14 @@ PosteoCaja::PosteoCaja() = default;
 
 Dinero PosteoCaja::MoverBalance(int idCaja, Dinero delta)
 {
-    if (Ejecutar(QStringLiteral("UPDATE Cajas SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE IdCaja = ?"),
-                 {delta.aVariant(), idCaja})
-        != 1)
-        Rechazar(QStringLiteral("No existe la caja %1.").arg(idCaja));
-    return Balance(idCaja);
+    QSqlQuery& q = Preparada(QStringLiteral("UPDATE Cajas SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE IdCaja = ? "
+                                            "RETURNING Balance"),
+                             {delta.aVariant(), idCaja});
+    const bool hay = q.next();
+    const Dinero balance = hay ? Dinero::desdeVariant(q.value(0)).redondeado(4) : Dinero();
+    q.finish();
+    if (!hay) Rechazar(QStringLiteral("No existe la caja %1.").arg(idCaja));
+    return balance;
 }
 
 Dinero PosteoCaja::Balance(int idCaja)

@@ -84,7 +84,7 @@ const PosteoExistencias::Encabezado& PosteoExistencias::encabezado(int idMovPV)
     return encabezados_.insert(idMovPV, e).value();
 }
 
-void PosteoExistencias::moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta,
+double PosteoExistencias::moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta,
                                         const QString& ubicacion)
 {
     // Lot keys start at 1 (the general lot): a 0 is a line whose lot was never found, and would
@@ -97,10 +97,14 @@ void PosteoExistencias::moverExistencia(int idPVenta, int idProducto, int idLote
                                           .trimmed()));
     // One statement: two stations creating the same missing row both succeed, and a relative
     // change keeps the total right whichever comes first.
-    ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta(IdPVenta,IdProducto,IdLote,Existencia,Ubicacion,IdDerivadoDet) "
-                            "VALUES(?,?,?,?,?,?) ON CONFLICT (IdPVenta,IdProducto,IdLote,IdDerivadoDet) DO UPDATE "
-                            "SET Existencia = ROUND(ExistenciaPVenta.Existencia + excluded.Existencia, 6)"),
-             {idPVenta, idProducto, idLote, delta, ubicacion, idDerivado});
+    QSqlQuery& q = preparada(QStringLiteral("INSERT INTO ExistenciaPVenta(IdPVenta,IdProducto,IdLote,Existencia,Ubicacion,IdDerivadoDet) "
+                                            "VALUES(?,?,?,?,?,?) ON CONFLICT (IdPVenta,IdProducto,IdLote,IdDerivadoDet) DO UPDATE "
+                                            "SET Existencia = ROUND(ExistenciaPVenta.Existencia + excluded.Existencia, 6) "
+                                            "RETURNING Existencia"),
+                             {idPVenta, idProducto, idLote, delta, ubicacion, idDerivado});
+    const double ahora = q.next() ? exacta(q.value(0).toDouble()) : 0;
+    q.finish();
+    return ahora;
 }
 
 void PosteoExistencias::sacarLoQueEntro(int idPVenta, int idProducto, int idLote, int idDerivado, double cantidad)
@@ -135,7 +139,7 @@ int PosteoExistencias::nuevaLinea(int idMovPV, int idProducto, double cantidad, 
 }
 
 void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idProducto, int idDerivado, int idLote,
-                                       double cantidad, int signo, const QVariant& valor1)
+                                       double cantidad, int signo, const QVariant& valor1, std::optional<double> saldo)
 {
     const bool sinExistencia = signo == 0;
     const QString clave = claveLinea(idMovPV, idProducto, idDerivado, idLote) + (sinExistencia ? QStringLiteral("|0") : QString());
@@ -156,7 +160,8 @@ void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idP
                  {cantidad, idDet, idLote});
         return;
     }
-    idDet = nuevaLinea(idMovPV, idProducto, cantidad, existenciaTotal(e.idPVenta, idProducto, idDerivado), idDerivado, valor1);
+    idDet = nuevaLinea(idMovPV, idProducto, cantidad, saldo ? *saldo : existenciaTotal(e.idPVenta, idProducto, idDerivado),
+                       idDerivado, valor1);
     ejecutar(QStringLiteral("INSERT INTO MovPVLote(IdDetMovPV,IdLote,Cantidad) VALUES(?,?,?)"), {idDet, idLote, cantidad});
     lineas_.insert(clave, idDet);
 }
@@ -211,21 +216,35 @@ void PosteoExistencias::EgresarDeLote(const LineaEgreso& l)
 void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
 {
     const Encabezado e = encabezado(l.idMovPV);
+    QVector<LoteLeido> filas;
+    QSqlQuery& q = preparada(QStringLiteral("SELECT ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia, "
+                                            "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END FROM ExistenciaPVenta "
+                                            "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote "
+                                            "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ? "
+                                            "AND ExistenciaPVenta.IdDerivadoDet = ? ORDER BY ")
+                                 + kOrdenLotes,
+                             {e.idPVenta, l.idProducto, e.rutero ? l.idDerivado : 0});
+    while (q.next()) filas.append(LoteLeido{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toInt() != 0});
+    q.finish();
+    egresarRepartido(l, e, filas);
+}
+
+void PosteoExistencias::EgresarRepartido(const LineaEgreso& l, const QVector<LoteLeido>& filas)
+{
+    egresarRepartido(l, encabezado(l.idMovPV), filas);
+}
+
+void PosteoExistencias::egresarRepartido(const LineaEgreso& l, const Encabezado& e, const QVector<LoteLeido>& filas)
+{
     double resta = exacta(l.cantidad * l.unidades);
     const int idDerivado = e.rutero ? l.idDerivado : 0;
 
-    // Lots without an expiry date first, then by date; the key breaks ties the same way everywhere.
+    // The running balance is the sum of every row of the item, each as the upsert left it.
+    QHash<int, double> actual;
     QVector<Pieza> lotes;
-    {
-        QSqlQuery& q = preparada(QStringLiteral("SELECT ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia FROM ExistenciaPVenta "
-                                                "JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote "
-                                                "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ? "
-                                                "AND ExistenciaPVenta.IdDerivadoDet = ? "
-                                                "ORDER BY CASE WHEN Lotes.FechaV IS NULL THEN 0 ELSE 1 END, Lotes.FechaV, "
-                                                "ExistenciaPVenta.IdLote"),
-                                 {e.idPVenta, l.idProducto, idDerivado});
-        while (q.next()) lotes.append(Pieza{q.value(0).toInt(), exacta(q.value(1).toDouble())});
-        q.finish();
+    for (const LoteLeido& f : filas) {
+        actual.insert(f.idLote, exacta(f.existencia));
+        if (f.elegible) lotes.append(Pieza{f.idLote, exacta(f.existencia)});
     }
     if (lotes.isEmpty()) lotes.append(Pieza{1, 0}); // the row is created in the general lot below
 
@@ -246,8 +265,10 @@ void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
             parte = existencia;
         else
             continue;
-        moverExistencia(e.idPVenta, l.idProducto, lotes[i].idLote, idDerivado, -parte);
-        registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, lotes[i].idLote, parte, -1, l.valor1);
+        actual.insert(lotes[i].idLote, moverExistencia(e.idPVenta, l.idProducto, lotes[i].idLote, idDerivado, -parte));
+        double saldo = 0;
+        for (const double v : std::as_const(actual)) saldo += v;
+        registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, lotes[i].idLote, parte, -1, l.valor1, exacta(saldo));
         resta = exacta(resta - parte);
     }
 }

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+#include <optional>
 
 namespace zelbo::existencias {
 
@@ -56,6 +58,17 @@ struct LineaEgreso : Linea {
     bool sinExistencia = false;
 };
 
+/// A stock row of an item at a point, as read for an issue.
+struct LoteLeido {
+    int idLote = 1;
+    double existencia = 0;
+    bool elegible = true; ///< its lot is on file: only such lots are issued from
+};
+/// The order in which an issue takes an item's lots (over ExistenciaPVenta LEFT JOIN Lotes): lots
+/// without an expiry date first, then by date; the key breaks ties the same way everywhere.
+inline const QString kOrdenLotes =
+    QStringLiteral("CASE WHEN Lotes.FechaV IS NULL THEN 0 ELSE 1 END, Lotes.FechaV, ExistenciaPVenta.IdLote");
+
 /// One posting. The constructor opens the transaction, or joins the caller's; nothing is kept
 /// unless `Confirmar` is reached, so a failure part-way leaves no half-written movement.
 /// Errors are thrown as zelbo::ErrorBaseDatos.
@@ -77,6 +90,9 @@ public:
     /// Outgoing line taken from the lots in order of expiry: while the point holds enough for
     /// what remains, no lot goes below zero; otherwise the current lot takes the rest.
     void EgresarRepartido(const LineaEgreso& linea);
+    /// The same over the item's stock rows at the point (every lot of the line's presentation)
+    /// that the caller read inside this transaction, in the order of `kOrdenLotes`.
+    void EgresarRepartido(const LineaEgreso& linea, const QVector<LoteLeido>& filas);
 
     /// After the lines of a header: serial numbers through the capture (when the serial-number
     /// preference is on and the capture holds lines) and the document counter past `nDocUsado`
@@ -106,15 +122,17 @@ private:
 
     const Encabezado& encabezado(int idMovPV);
     int resolverLote(const LineaIngreso& linea);
-    /// Adds `delta` to the stock row, creating it when missing.
-    void moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta, const QString& ubicacion = QString());
+    /// Adds `delta` to the stock row, creating it when missing; returns the row's new stock.
+    double moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta, const QString& ubicacion = QString());
     double existenciaTotal(int idPVenta, int idProducto, int idDerivado);
     /// Takes back what a receipt brought in; refuses when the lot no longer holds it.
     void sacarLoQueEntro(int idPVenta, int idProducto, int idLote, int idDerivado, double cantidad);
     /// Posts one lot's part of a line: grows the header's line of that product and lot, or
     /// writes a new line (with the running stock) and its split. `signo` is +1 in, -1 out.
+    /// `saldo` is the item's stock at the point after the move, when the caller knows it.
     void registrarLinea(int idMovPV, const Encabezado& e, int idProducto, int idDerivado, int idLote, double cantidad,
-                        int signo, const QVariant& valor1);
+                        int signo, const QVariant& valor1, std::optional<double> saldo = std::nullopt);
+    void egresarRepartido(const LineaEgreso& l, const Encabezado& e, const QVector<LoteLeido>& filas);
     int nuevaLinea(int idMovPV, int idProducto, double cantidad, double saldo, int idDerivado, const QVariant& valor1);
 
     Transaccion tx_;

@@ -49,13 +49,53 @@ bool existenciaAgotada(int idPVenta, const QSet<QPair<int, int>>& items, const Q
         marcas << QStringLiteral("(IdProducto = ? AND IdDerivadoDet = ?)");
         valores << producto << derivado;
     }
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, IdDerivadoDet, ROUND(SUM(Existencia), 6) FROM ExistenciaPVenta "
-                                             "WHERE IdPVenta = ? AND (")
-                                  + marcas.join(QStringLiteral(" OR ")) + QStringLiteral(") GROUP BY IdProducto, IdDerivadoDet"),
-                              valores);
-    while (q.next())
-        if (q.value(2).toDouble() + enCombos.value({q.value(0).toInt(), q.value(1).toInt()}) < -0.0000005) return true;
-    return false;
+    QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdProducto, IdDerivadoDet, ROUND(SUM(Existencia), 6) FROM ExistenciaPVenta "
+                                                    "WHERE IdPVenta = ? AND (")
+                                         + marcas.join(QStringLiteral(" OR ")) + QStringLiteral(") GROUP BY IdProducto, IdDerivadoDet"),
+                                     valores);
+    bool agotada = false;
+    while (!agotada && q.next())
+        agotada = q.value(2).toDouble() + enCombos.value({q.value(0).toInt(), q.value(1).toInt()}) < -0.0000005;
+    q.finish();
+    return agotada;
+}
+
+} // namespace
+
+/// What the issue of one line needs of its item, read at once: whether it is a combo, whether
+/// it may be issued, whether the point holds a row of it, and its stock rows by lot.
+struct Articulo {
+    bool combo = false;
+    bool habilitado = false; ///< the product is enabled
+    bool presente = false;   ///< the point holds a row of it (a route seller's: of the presentation)
+    QVector<existencias::LoteLeido> lotes; ///< the presentation's rows, in the order of issue
+};
+
+namespace {
+
+Articulo leerArticulo(int idPVenta, bool rutero, int idProducto, int idDerivadoDet)
+{
+    const int derivado = rutero ? idDerivadoDet : 0;
+    QSqlQuery& q = posteo::Preparada(
+        QStringLiteral("SELECT Productos.Estado, CASE WHEN EXISTS (SELECT 1 FROM DetalleCombo WHERE DetalleCombo.IdProducto = k.Id) "
+                       "THEN 1 ELSE 0 END, ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia, ExistenciaPVenta.IdDerivadoDet, "
+                       "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END "
+                       "FROM (SELECT CAST(? AS INTEGER) AS Id) k LEFT JOIN Productos ON Productos.IdProducto = k.Id "
+                       "LEFT JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = k.Id AND ExistenciaPVenta.IdPVenta = ? "
+                       "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY ")
+            + existencias::kOrdenLotes,
+        {idProducto, idPVenta});
+    Articulo a;
+    while (q.next()) {
+        a.habilitado = q.value(0).toInt() == 1;
+        a.combo = q.value(1).toInt() != 0;
+        if (q.value(2).isNull()) continue;
+        const bool suya = q.value(4).toInt() == derivado;
+        if (suya || !rutero) a.presente = true;
+        if (suya) a.lotes.append({q.value(2).toInt(), q.value(3).toDouble(), q.value(5).toInt() != 0});
+    }
+    q.finish();
+    return a;
 }
 
 /// A header deleted with its lines: the schema keeps no cascade, and lines left behind would
@@ -152,15 +192,13 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
             posteo::Rechazar(QStringLiteral("No se pudo anular el documento reemplazado."));
         if (d.tipoD == 9) borrarVenta(c.idVenta);
     }
-    if (d.idDocRg > 1 && r.nDoc > 0) {
-        Numeracion::Modo modo;
-        modo.avanzarSiempre = true;
-        modo.sondeos = Numeracion::Ventas;
-        r.nDoc = Numeracion(d.idDocRg, modo).Tomar(r.nDoc);
-    }
+    // Everything is written under the proposed number and the number is claimed last: the
+    // counter row's lock holds off every other station numbering the document, so it is held
+    // only for the last statements before the commit.
+    const qint64 propuesto = r.nDoc;
     r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
-                                          DescripcionVenta(d, r.nDoc));
-    r.idVenta = InsertarEncabezadoVenta(d, r.idMov, r.nDoc, r.estado);
+                                          DescripcionVenta(d, propuesto));
+    r.idVenta = InsertarEncabezadoVenta(d, r.idMov, propuesto, r.estado);
     if (terminalAutorizada())
         Insertar(QStringLiteral("VentasRes(IdVenta,IdResolucion)"), QStringLiteral("IdVenta"), {d.idResolucion}, r.idVenta);
     if (blOrdenEnEspera && d.idOrdenCocina != 0)
@@ -181,14 +219,38 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
         captura->GuardarCambios(r.idMovPV);
     }
     guardarPuntos(d, r.idMov);
-    if (guardarPago) {
-        guardarPago(r.idMov, MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc));
+    const QString motivoPago = MotivoIngresoVenta(d.idDocRg, d.documento, propuesto);
+    if (guardarPago) guardarPago(r.idMov, motivoPago);
+    if (d.idDocRg > 1 && propuesto > 0) {
+        Numeracion::Modo modo;
+        modo.avanzarSiempre = true;
+        modo.sondeos = Numeracion::Ventas;
+        modo.idVentaPropia = r.idVenta;
+        r.nDoc = Numeracion(d.idDocRg, modo).Tomar(propuesto);
+        if (r.nDoc != propuesto) renumerar(d, r, motivoPago);
     }
+    r.motivoPago = MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc);
     // Checked last, on the number the sale took: it must lie inside the range the terminal's
     // register is authorised for, or nothing is kept.
     if (terminalAutorizada() && d.idResolucion != 0 && d.alResolucion > 0 && r.nDoc > d.alResolucion) throw RangoExcedido{};
     p.Confirmar();
     return r;
+}
+
+void PosteoVenta::renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago)
+{
+    Ejecutar(QStringLiteral("UPDATE Ventas SET NDoc = ? WHERE IdVenta = ?"), {QString::number(r.nDoc), r.idVenta});
+    Ejecutar(QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {DescripcionVenta(d, r.nDoc), r.idMov});
+    if (r.idMovPV != 0)
+        Ejecutar(QStringLiteral("UPDATE MovPVenta SET NDoc = ?, Motivo = ? WHERE IdMovPV = ?"),
+                 {r.nDoc, motivoStock(d, r.nDoc), r.idMovPV});
+    // The payment's rows that carry the sale's text; a receipt numbered on its own keeps its text.
+    if (guardarPago) {
+        const QString nuevo = MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc);
+        Ejecutar(QStringLiteral("UPDATE MovCaja SET Motivo = ? WHERE IdMov = ? AND Motivo = ?"), {nuevo, r.idMov, motivoPago});
+        Ejecutar(QStringLiteral("UPDATE MovCuentas SET Descripcion = ? WHERE IdMov = ? AND Descripcion = ?"),
+                 {nuevo, r.idMov, motivoPago});
+    }
 }
 
 void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d,
@@ -202,8 +264,9 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         // The price's name, by which commissions are reported; a name without its row stores none.
         QVariant idPrecio = enteroNulo();
         if (l.idPrecio.numero() > 0) {
-            const QVariant nombre = Valor(QStringLiteral("SELECT Descripcion FROM Precios WHERE IdPrecio = ?"), {int(l.idPrecio.numero())});
-            const QVariant id = Valor(QStringLiteral("SELECT IdPrecioDescrip FROM PreciosDescrip WHERE Descripcion = ?"), {nombre.toString()});
+            const QVariant id = Valor(QStringLiteral("SELECT PreciosDescrip.IdPrecioDescrip FROM Precios JOIN PreciosDescrip "
+                                                     "ON PreciosDescrip.Descripcion = Precios.Descripcion WHERE Precios.IdPrecio = ?"),
+                                      {int(l.idPrecio.numero())});
             if (id.isValid() && !id.isNull()) idPrecio = id.toInt();
         }
         const double q = l.cantidad.numero();
@@ -218,15 +281,16 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         blSinExistencia = false;
         const int idP = int(l.idProSer.numero());
         const int idD = int(l.idDerivado.numero());
-        if (EsCombo(idP)) {
+        const Articulo a = leerArticulo(d.idPVenta, rutero, idP, idD);
+        if (a.combo) {
             // A combo's own stock is what purchases put in; the sale takes its components.
-            DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, idP, u, -q, idD);
+            descargar(p, r.idMovPV, d.idPVenta, rutero, idP, u, -q, idD, a);
             for (const ComponenteCombo& k : ComponentesCombo(idP)) {
                 DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado);
                 enCombos[{k.id, rutero ? k.derivado : 0}] += q * k.cantidad * k.uBase;
             }
         } else {
-            DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, idP, u, q, idD);
+            descargar(p, r.idMovPV, d.idPVenta, rutero, idP, u, q, idD, a);
             // A reopened sale's line kept as it was holds the stock it took before.
             const bool comoCargada = d.documentoCargado && !l.cantidadCargada.vacia() && l.cantidadCargada.numero() == q;
             if (tipo == 1 && !comoCargada) controlados.insert({idP, rutero ? idD : 0});
@@ -245,26 +309,22 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
 void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero,
                                       int idProducto, double uBase, double cantidad, int idDerivadoDet)
 {
+    descargar(p, idMovPV, idPVenta, rutero, idProducto, uBase, cantidad, idDerivadoDet,
+              leerArticulo(idPVenta, rutero, idProducto, idDerivadoDet));
+}
+
+void PosteoVenta::descargar(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero, int idProducto,
+                            double uBase, double cantidad, int idDerivadoDet, const Articulo& a)
+{
     const int derivado = rutero ? idDerivadoDet : 0;
-    // One read answers both questions: does the point hold a row of the item, and may it be
-    // issued (a shop lists the lots of enabled products only, so a product disabled since it
-    // was captured has nothing to issue from).
-    const QVariant fila =
-        rutero ? Valor(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? AND IdDerivadoDet = ?"),
-                       {idPVenta, idProducto, derivado})
-               : Valor(QStringLiteral("SELECT MAX(CASE WHEN Productos.Estado = 1 THEN 1 ELSE 0 END) FROM ExistenciaPVenta "
-                                      "LEFT JOIN Productos ON Productos.IdProducto = ExistenciaPVenta.IdProducto "
-                                      "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ?"),
-                       {idPVenta, idProducto});
-    bool habilitado = fila.toInt() == 1;
-    if (!fila.isValid() || fila.isNull()) {
+    // A shop lists the lots of enabled products only, so a product disabled since it was
+    // captured has nothing to issue from; a route seller's row is issued whatever its state.
+    if (!a.presente)
         Ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta(IdPVenta,IdProducto,IdLote,Existencia,Ubicacion,IdDerivadoDet) "
                                 "VALUES(?,?,1,0,'',?) ON CONFLICT DO NOTHING"),
                  {idPVenta, idProducto, derivado});
-        habilitado = rutero || Valor(QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = ? AND Estado = 1"), {idProducto}).isValid();
-    }
     if (cantidad <= 0) return;
-    if (!habilitado) {
+    if (!rutero && !a.habilitado) {
         blSinExistencia = true;
         return;
     }
@@ -274,7 +334,7 @@ void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idM
     e.cantidad = cantidad;
     e.unidades = uBase > 0 ? uBase : 1;
     e.idDerivado = derivado;
-    p.EgresarRepartido(e);
+    p.EgresarRepartido(e, a.lotes);
 }
 
 void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)

@@ -73,6 +73,7 @@ struct ResultadoVenta {
     int idMovPV = 0;
     qint64 nDoc = 0;
     int estado = 0;
+    QString motivoPago; ///< the payment's text, with the number the sale took
 };
 
 /// "Venta Factura No.12 a Ana por Q 10.00": the movement-log text of a sale.
@@ -100,6 +101,8 @@ bool EsCombo(int idProducto);
 /// The product components of a combo (its service components are left out).
 std::vector<ComponenteCombo> ComponentesCombo(int idProducto);
 
+struct Articulo;
+
 class PosteoVenta {
 public:
     /// The payment dialog's save, called inside the transaction with the movement and the
@@ -124,9 +127,13 @@ public:
     bool blSinExistencia = false;
 
 private:
+    void descargar(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero, int idProducto, double uBase,
+                   double cantidad, int idDerivadoDet, const Articulo& a);
     void guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas,
                        ResultadoVenta& r);
     void guardarPuntos(const VentaPorGuardar& d, int idMov);
+    /// The claim gave another number than the one the rows were written with: they take it.
+    void renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago);
 };
 
 } // namespace zelbo::ventas

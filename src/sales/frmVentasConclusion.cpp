@@ -425,6 +425,8 @@ bool frmVentas::PosteoConclusion(int)
         efectivo = e->Monto(e->txtEfectivo);
         vuelto = e->Monto(e->txtDif);
     } else if (auto* p = qobject_cast<frmPagoVenta*>(dialogo)) {
+        // The sale's number is claimed after its payment: the receipt shows the one it took.
+        if (!r.motivoPago.isEmpty()) p->txtDescripcion->setText(r.motivoPago);
         p->ImprimirGuardado();
         efectivo = p->Monto(p->txtEfectivo);
         // Its difference is the total less what was paid; the receipt shows paid less total.

@@ -802,6 +802,72 @@ TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")), 2);
 }
 
+// The number is claimed after everything else is written: when it differs from the proposed
+// one, every row written under the proposed number takes the one claimed, the payment's too.
+TEST_P(Conclusion, NumeroReclamadoAlFinalEnTodasSusFilas)
+{
+    sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (50, 2, '10', 1), (51, 2, '11', 1)"));
+    blEquipoAutorizado = true; // the used number passes the checks and is settled by the save
+    capturar();
+    pagarEfectivo("3");
+    f->btnAceptar_Click(1);
+    blEquipoAutorizado = false;
+    EXPECT_EQ(mensajes(), QStringList());
+    const int idMov = entero(QStringLiteral("SELECT IdMov FROM Movimientos"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {idMov}), QStringLiteral("12"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Venta Factura No.12 a Ana López por Q 3.00"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc || '|' || Motivo FROM MovPVenta WHERE IdMov = ?"), {idMov}),
+              QStringLiteral("12|Venta Factura No. 12"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Motivo FROM MovCaja WHERE IdMov = ?"), {idMov}),
+              QStringLiteral("Ingreso por Venta, Factura No. 12"));
+    EXPECT_EQ(f->txtDocRg->value(), 12);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 13);
+}
+
+// A key another station's open transaction has just taken is passed over at once: the sale
+// does not wait for that transaction to end. SQLite lets one writer in at a time.
+TEST_P(Conclusion, ClaveDeOtraTransaccionAbiertaSeSalta)
+{
+    if (datos_.motor == Motor::SQLite) GTEST_SKIP() << "SQLite serialises writers";
+    const DatosConexion datos = datos_;
+    const int clave = entero(QStringLiteral("SELECT COALESCE(MAX(IdMov), 0) + 1 FROM Movimientos"));
+    std::promise<void> tomada, hecho;
+    std::future<void> listo = tomada.get_future();
+    std::future<void> fin = hecho.get_future();
+    std::string falla;
+    std::thread otra([&] {
+        OtraEstacion e(datos);
+        // The other station's own insert takes the key as the program does: its lock, then its row.
+        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
+                  && e.ejecutar(QStringLiteral("SELECT pg_try_advisory_xact_lock(CAST(CAST('Movimientos' AS regclass) AS oid)::int, %1)")
+                                    .arg(clave))
+                  && e.ejecutar(QStringLiteral("INSERT INTO Movimientos (IdMov, Descripcion) VALUES (%1, 'otra')").arg(clave));
+        tomada.set_value();
+        fin.wait_for(std::chrono::seconds(20));
+        ok = ok && e.ejecutar(QStringLiteral("ROLLBACK"));
+        if (!ok) falla = e.error;
+    });
+    listo.wait();
+    ventas::VentaPorGuardar d;
+    d.idDocRg = 2;
+    d.documento = QStringLiteral("Factura");
+    d.nDoc = 10;
+    d.idPVenta = 1;
+    d.idCliente = 2;
+    d.fecha = QDate::currentDate();
+    ventas::ResultadoVenta r;
+    try {
+        r = ventas::PosteoVenta().Guardar(d, {});
+    } catch (const ErrorBaseDatos& e) {
+        ADD_FAILURE() << e.what();
+    }
+    hecho.set_value();
+    otra.join();
+    EXPECT_EQ(falla, "");
+    EXPECT_EQ(r.idMov, clave + 1);
+    EXPECT_EQ(r.nDoc, 10);
+}
+
 // A new quotation takes the first free number from the proposed one and moves no stock nor
 // money; replacing it keeps its key and number and holds the new lines only.
 TEST_P(Conclusion, CotizacionNuevaYReemplazada)
