@@ -416,9 +416,9 @@ bool frmOrdenesE::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if (objeto == txtDescripcion[i]) {
-            const auto* k = static_cast<QKeyEvent*>(evento);
-            if (evento->type() == QEvent::FocusOut
-                || (evento->type() == QEvent::KeyPress && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))) {
+            const bool tecla = evento->type() == QEvent::KeyPress;
+            const int clave = tecla ? static_cast<QKeyEvent*>(evento)->key() : 0;
+            if (evento->type() == QEvent::FocusOut || (tecla && (clave == Qt::Key_Return || clave == Qt::Key_Enter))) {
                 CerrarDescripcion();
                 return evento->type() == QEvent::KeyPress;
             }
