@@ -539,13 +539,27 @@ QString tipoTexto(int largo)
 QString aEntero(const QString& expr) { return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr); }
 QString aTexto(const QString& expr) { return QStringLiteral("CAST(%1 AS TEXT)").arg(expr); }
 
+namespace {
+// The tables of the current schema that the user may touch, as information_schema.tables lists
+// them, read from the catalogue itself: on a fresh session that view costs tens of milliseconds,
+// which start-up paid before the log-in showed.
+QString tablasVisibles(const QString& clases)
+{
+    return QStringLiteral("pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                          "WHERE n.nspname = current_schema() AND c.relkind IN (%1) AND (pg_has_role(c.relowner, 'USAGE') "
+                          "OR has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER') "
+                          "OR has_any_column_privilege(c.oid, 'SELECT, INSERT, UPDATE, REFERENCES'))")
+        .arg(clases);
+}
+} // namespace
+
 bool existeTabla(const QString& tabla)
 {
     if (sqlite())
         return ValorSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)"),
                         {tabla}).isValid();
-    return ValorSql(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                                   "AND lower(table_name) = lower(?)"), {tabla}).isValid();
+    return ValorSql(QStringLiteral("SELECT 1 FROM ") + tablasVisibles(QStringLiteral("'r', 'p', 'v', 'f'"))
+                        + QStringLiteral(" AND lower(c.relname) = lower(?)"), {tabla}).isValid();
 }
 
 bool existeVista(const QString& vista)
@@ -582,8 +596,8 @@ QStringList tablas()
     QStringList r;
     QSqlQuery q = sqlite()
         ? EjecutarSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
-        : EjecutarSql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                                     "AND table_type = 'BASE TABLE' ORDER BY table_name"));
+        : EjecutarSql(QStringLiteral("SELECT c.relname FROM ") + tablasVisibles(QStringLiteral("'r', 'p'"))
+                      + QStringLiteral(" ORDER BY c.relname"));
     while (q.next()) r << q.value(0).toString();
     return r;
 }

@@ -5,8 +5,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLibrary>
 #include <QSqlDriver>
 #include <charconv>
+#include <mutex>
+#include <type_traits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <vector>
@@ -37,6 +40,46 @@ sqlite3* baseSqlite()
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// libpq is taken from where the server's driver loaded it with its connection: a program on
+// the embedded database loads neither it nor the libraries it brings (TLS, Kerberos, LDAP).
+struct Pq {
+    decltype(&::PQexecParams) execParams = nullptr;
+    decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQresultErrorMessage) resultErrorMessage = nullptr;
+    decltype(&::PQresultErrorField) resultErrorField = nullptr;
+    decltype(&::PQerrorMessage) errorMessage = nullptr;
+    decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQclear) clear = nullptr;
+    decltype(&::PQgetisnull) getisnull = nullptr;
+    decltype(&::PQgetvalue) getvalue = nullptr;
+    decltype(&::PQgetlength) getlength = nullptr;
+};
+Pq pq;
+
+bool cargarPq()
+{
+    static std::once_flag una;
+    static bool cargada = false;
+    std::call_once(una, [] {
+        QLibrary biblioteca(QStringLiteral("pq"), 5);
+        if (!biblioteca.load()) return;
+        const auto tomar = [&](auto& f, const char* nombre) { f = reinterpret_cast<std::decay_t<decltype(f)>>(biblioteca.resolve(nombre)); };
+        tomar(pq.execParams, "PQexecParams");
+        tomar(pq.resultStatus, "PQresultStatus");
+        tomar(pq.resultErrorMessage, "PQresultErrorMessage");
+        tomar(pq.resultErrorField, "PQresultErrorField");
+        tomar(pq.errorMessage, "PQerrorMessage");
+        tomar(pq.ntuples, "PQntuples");
+        tomar(pq.clear, "PQclear");
+        tomar(pq.getisnull, "PQgetisnull");
+        tomar(pq.getvalue, "PQgetvalue");
+        tomar(pq.getlength, "PQgetlength");
+        cargada = pq.execParams && pq.resultStatus && pq.resultErrorMessage && pq.resultErrorField && pq.errorMessage
+                  && pq.ntuples && pq.clear && pq.getisnull && pq.getvalue && pq.getlength;
+    });
+    return cargada;
+}
+
 PGconn* conexionServidor()
 {
     const QSqlDatabase db = ConexionDelHilo();
@@ -44,6 +87,7 @@ PGconn* conexionServidor()
     const QVariant h = db.driver()->handle();
     // The driver names the type by the structure behind libpq's typedef.
     if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)) return nullptr;
+    if (!cargarPq()) return nullptr;
     return *static_cast<PGconn* const*>(h.constData());
 }
 
@@ -107,17 +151,17 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
             textos.push_back(textoValor(v));
             punteros.push_back(textos.back().constData());
         }
-        resultado_ = PQexecParams(servidor, texto.constData(), int(punteros.size()), nullptr, punteros.data(), nullptr,
+        resultado_ = pq.execParams(servidor, texto.constData(), int(punteros.size()), nullptr, punteros.data(), nullptr,
                                   nullptr, 0);
-        const ExecStatusType estado = PQresultStatus(resultado_);
+        const ExecStatusType estado = pq.resultStatus(resultado_);
         if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK) {
-            const QString mensaje = QString::fromUtf8(resultado_ ? PQresultErrorMessage(resultado_) : PQerrorMessage(servidor));
-            const QString codigo = QString::fromUtf8(resultado_ ? PQresultErrorField(resultado_, PG_DIAG_SQLSTATE) : nullptr);
-            PQclear(resultado_);
+            const QString mensaje = QString::fromUtf8(resultado_ ? pq.resultErrorMessage(resultado_) : pq.errorMessage(servidor));
+            const QString codigo = QString::fromUtf8(resultado_ ? pq.resultErrorField(resultado_, PG_DIAG_SQLSTATE) : nullptr);
+            pq.clear(resultado_);
             resultado_ = nullptr;
             lanzar(QSqlError(QString(), mensaje.trimmed(), QSqlError::StatementError, codigo), sql);
         }
-        filasResultado_ = PQntuples(resultado_);
+        filasResultado_ = pq.ntuples(resultado_);
         return;
     }
     const QByteArray texto = sql.toUtf8();
@@ -151,7 +195,7 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
 LectorFilas::~LectorFilas()
 {
     if (sentencia_) sqlite3_finalize(sentencia_);
-    if (resultado_) PQclear(resultado_);
+    if (resultado_) pq.clear(resultado_);
 }
 
 bool LectorFilas::siguiente()
@@ -165,15 +209,15 @@ bool LectorFilas::siguiente()
 
 bool LectorFilas::nulo(int c) const
 {
-    if (!sentencia_) return PQgetisnull(resultado_, fila_, c) != 0;
+    if (!sentencia_) return pq.getisnull(resultado_, fila_, c) != 0;
     return sqlite3_column_type(sentencia_, c) == SQLITE_NULL;
 }
 
 int LectorFilas::entero(int c) const
 {
     if (!sentencia_) {
-        const char* t = PQgetvalue(resultado_, fila_, c);
-        const char* fin = t + PQgetlength(resultado_, fila_, c);
+        const char* t = pq.getvalue(resultado_, fila_, c);
+        const char* fin = t + pq.getlength(resultado_, fila_, c);
         if (t == fin) return 0;
         if (*t == 't' || *t == 'f') return *t == 't'; // a boolean
         long long v = 0;
@@ -188,9 +232,9 @@ int LectorFilas::entero(int c) const
 double LectorFilas::real(int c) const
 {
     if (!sentencia_) {
-        const char* t = PQgetvalue(resultado_, fila_, c);
+        const char* t = pq.getvalue(resultado_, fila_, c);
         double v = 0;
-        std::from_chars(t, t + PQgetlength(resultado_, fila_, c), v);
+        std::from_chars(t, t + pq.getlength(resultado_, fila_, c), v);
         return v;
     }
     return sqlite3_column_double(sentencia_, c);
@@ -199,8 +243,8 @@ double LectorFilas::real(int c) const
 QString LectorFilas::texto(int c) const
 {
     if (!sentencia_) {
-        if (PQgetisnull(resultado_, fila_, c)) return QString();
-        return QString::fromUtf8(PQgetvalue(resultado_, fila_, c), PQgetlength(resultado_, fila_, c));
+        if (pq.getisnull(resultado_, fila_, c)) return QString();
+        return QString::fromUtf8(pq.getvalue(resultado_, fila_, c), pq.getlength(resultado_, fila_, c));
     }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, c));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(sentencia_, c)) : QString();

@@ -65,13 +65,17 @@ QStringList sentencias(const QString& script)
 }
 
 /// Table names the creation script defines, in lower case.
-QSet<QString> tablasDelEsquema()
+const QSet<QString>& tablasDelEsquema()
 {
-    static const QRegularExpression crear(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
-    QSet<QString> r;
-    for (auto it = crear.globalMatch(leerRecurso(QStringLiteral("tablas.sql"))); it.hasNext();)
-        r.insert(it.next().captured(1).toLower());
-    return r;
+    // Read once: start-up asks twice, and the script does not change while the program runs.
+    static const QSet<QString> tablas = [] {
+        const QRegularExpression crear(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
+        QSet<QString> r;
+        for (auto it = crear.globalMatch(leerRecurso(QStringLiteral("tablas.sql"))); it.hasNext();)
+            r.insert(it.next().captured(1).toLower());
+        return r;
+    }();
+    return tablas;
 }
 
 /// Where each payment document is: one row per cash or bank line that moved it.
@@ -268,7 +272,7 @@ void actualizarA(int version)
 
 bool TieneTablasZelbo()
 {
-    const QSet<QString> nuestras = tablasDelEsquema();
+    const QSet<QString>& nuestras = tablasDelEsquema();
     const QStringList existentes = Dialecto::tablas();
     for (const QString& t : existentes)
         if (nuestras.contains(t.toLower())) return true;

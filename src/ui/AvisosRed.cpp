@@ -3,12 +3,11 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
+#include "ui/Modulos.h"
 #include "ui/ServiciosVentana.h"
 
 #include <QFileInfo>
 #include <QNetworkDatagram>
-#include <QSoundEffect>
-#include <QUrl>
 #include <memory>
 
 namespace zelbo {
@@ -102,12 +101,14 @@ void AvisosRed::sonar(const QString& cabeza)
     if (archivo.isEmpty()) return;
     const QString ruta = stRutaApp + archivo;
     if (!QFileInfo::exists(ruta)) return;
-    QSoundEffect*& efecto = sonidos_[ruta];
+    QObject*& efecto = sonidos_[ruta];
     if (!efecto) {
-        efecto = new QSoundEffect(this);
-        efecto->setSource(QUrl::fromLocalFile(ruta));
+        // Without the sound library the notice still does its work, silently.
+        const auto crear = reinterpret_cast<FnCrearSonido>(FuncionDeModulo("zelbo_sonido", "zelbo_crear_sonido"));
+        if (!crear) return;
+        efecto = crear(ruta, this);
     }
-    efecto->play();
+    QMetaObject::invokeMethod(efecto, "play");
 }
 
 AvisosRed* IniciarAvisosEstacion()

@@ -14,8 +14,6 @@
 #include <QUdpSocket>
 #include <vector>
 
-class QSoundEffect;
-
 namespace zelbo {
 
 /// Setting names (section 2) of the notices' address and port.
@@ -68,7 +66,7 @@ private:
     quint16 puerto_ = 2345;
     quint16 puertoLocal_ = 2345;
     std::vector<Suscripcion> suscripciones_;
-    QHash<QString, QSoundEffect*> sonidos_;
+    QHash<QString, QObject*> sonidos_;
     QStringList enviados_;
 };
 

@@ -28,8 +28,13 @@ struct ServidorCorreo {
 };
 ServidorCorreo LeerServidorCorreo();
 
-/// Sends the message; false with the reason in *error.
+/// Sends the message; false with the reason in *error (also when the e-mail library cannot be
+/// loaded).
 bool EnviarCorreoSmtp(const ServidorCorreo& s, const MensajeCorreo& m, QString* error);
+
+/// The sending itself, `zelbo_enviar_correo` of the shared library "zelbo_correo" (libcurl),
+/// given a message `EnviarCorreoSmtp` has checked.
+using FnEnviarCorreo = bool (*)(const ServidorCorreo&, const MensajeCorreo&, QString* error);
 
 /// The send window (objectName "frmCorreo"): the user may change recipient, subject and body,
 /// sees the attachments and presses "Enviar". Returns true when the message was sent; a failed
