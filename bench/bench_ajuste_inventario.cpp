@@ -69,7 +69,26 @@ void BM_Carga(benchmark::State& state, Motor motor)
     bench::cerrarBase(b);
 }
 
-/// The load's own query, every value read.
+/// The load's own query, every value read; a function of its own so that a profiler counts it
+/// apart from the set-up.
+[[gnu::noinline]] qsizetype leerExistencias()
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral(
+        "SELECT 1 AS IdLote, Productos.IdProducto, Producto, Descripcion, Costo, UBase, SUM(Existencia) AS Existencia, "
+        "'' AS Ubicacion, '' AS Lote, NULL AS FechaV, Codigo FROM ExistenciaPVenta JOIN Lotes ON Lotes.IdLote = "
+        "ExistenciaPVenta.IdLote JOIN Productos ON Productos.IdProducto = ExistenciaPVenta.IdProducto WHERE Productos.Estado = 1 "
+        "AND ExistenciaPVenta.IdDerivadoDet = 0 AND ExistenciaPVenta.IdPVenta = 1 GROUP BY Productos.IdProducto, Producto, "
+        "Descripcion, Costo, UBase, Codigo ORDER BY 3, 2"));
+    QVector<QStringList> filas;
+    while (q.next()) {
+        QStringList f;
+        f.reserve(11);
+        for (int c = 0; c < 11; ++c) f << q.value(c).toString();
+        filas.append(f);
+    }
+    return filas.size();
+}
+
 void BM_Lectura(benchmark::State& state, Motor motor)
 {
     Base b;
@@ -77,22 +96,7 @@ void BM_Lectura(benchmark::State& state, Motor motor)
         state.SkipWithError("ZELBO_TEST_PG not set");
         return;
     }
-    for (auto _ : state) {
-        QSqlQuery q = EjecutarSql(QStringLiteral(
-            "SELECT 1 AS IdLote, Productos.IdProducto, Producto, Descripcion, Costo, UBase, SUM(Existencia) AS Existencia, "
-            "'' AS Ubicacion, '' AS Lote, NULL AS FechaV, Codigo FROM ExistenciaPVenta JOIN Lotes ON Lotes.IdLote = "
-            "ExistenciaPVenta.IdLote JOIN Productos ON Productos.IdProducto = ExistenciaPVenta.IdProducto WHERE Productos.Estado = 1 "
-            "AND ExistenciaPVenta.IdDerivadoDet = 0 AND ExistenciaPVenta.IdPVenta = 1 GROUP BY Productos.IdProducto, Producto, "
-            "Descripcion, Costo, UBase, Codigo ORDER BY 3, 2"));
-        QVector<QStringList> filas;
-        while (q.next()) {
-            QStringList f;
-            f.reserve(11);
-            for (int c = 0; c < 11; ++c) f << q.value(c).toString();
-            filas.append(f);
-        }
-        benchmark::DoNotOptimize(filas.size());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(leerExistencias());
     bench::cerrarBase(b);
 }
 
