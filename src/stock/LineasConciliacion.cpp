@@ -307,13 +307,6 @@ struct FilaInventario {
     double existencia = 0;
     QVariant fechaV;
 };
-} // namespace
-} // namespace zelbo::conciliacion
-// Moved as bytes when the rows read outgrow their vector, not member by member: a count reads
-// every product of the point.
-Q_DECLARE_TYPEINFO(zelbo::conciliacion::FilaInventario, Q_RELOCATABLE_TYPE);
-namespace zelbo::conciliacion {
-namespace {
 
 /// A presentation a count can hold a remainder in.
 struct Presentacion {
