@@ -1,6 +1,9 @@
 // Checking and storing the serials of a 500-unit issue (100 pieces cut from stored ranges, 300
-// stored single serials) among 100,000 stored serial rows, against the plain indexed lookups and
-// writes of the same rows. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
+// stored single serials) in a database of 10,000 serial-tracked products with their history: per
+// product a range of 1,000 and 9 singles, received by earlier movements and one single sold since.
+// Two issues: an assortment (100 products, 5 units each) and one model (a product stocked in 100
+// ranges and 3,000 singles). Against the plain indexed lookups and writes of the same rows.
+// SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
 #include "catalog/Series.h"
@@ -8,7 +11,7 @@
 #include "core/Globales.h"
 
 #include <QCoreApplication>
-#include <QMap>
+#include <QHash>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -18,12 +21,28 @@ using bench::Base;
 
 namespace {
 
-constexpr int kRangos = 100;     // stored ranges of 1,000 serials each
-constexpr int kSencillas = 99900; // stored single serials
-constexpr int kPorMovimiento = 300;
+constexpr int kProductos = 10000;
+constexpr int kSencillasProducto = 9;  // single serials stored per product; the first one sold
+constexpr int kProductosMovimiento = 100;
+constexpr int kSencillasMovimiento = 3; // singles issued per product of the assortment
+constexpr int kLineasHistoria = 100;   // lines of each earlier movement
+constexpr int kModelo = kProductos + 1;
+constexpr int kRangosModelo = 100;
+constexpr int kSencillasModelo = 3000;
+constexpr int kPorMovimiento = 300;    // singles of the model per issue
+constexpr int kSeriesGuardadas = kProductos * (1 + kSencillasProducto) + kRangosModelo + kSencillasModelo;
 
-QString rango(int r, int n) { return QStringLiteral("R%1-%2").arg(r, 3, 10, QLatin1Char('0')).arg(n, 4, 10, QLatin1Char('0')); }
-QString sencilla(int n) { return QStringLiteral("SN%1").arg(n, 8, 10, QLatin1Char('0')); }
+enum class Forma { Surtido, Modelo };
+
+QString rango(int r, int n) { return QStringLiteral("R%1-%2").arg(r, 5, 10, QLatin1Char('0')).arg(n, 4, 10, QLatin1Char('0')); }
+QString sencilla(int p, int j) { return QStringLiteral("SN%1").arg((p - 1) * kSencillasProducto + j, 8, 10, QLatin1Char('0')); }
+QString sencillaModelo(int n) { return QStringLiteral("SM%1").arg(n, 8, 10, QLatin1Char('0')); }
+
+/// `i` zero-filled to `ancho` digits, in SQL that both databases read alike.
+QString ceros(const QString& i, int ancho)
+{
+    return QStringLiteral("SUBSTR(") + Dialecto::aTexto(i + QStringLiteral(" + 1") + QString(ancho, QLatin1Char('0'))) + QStringLiteral(", 2)");
+}
 
 bool abrir(Motor motor, Base& b)
 {
@@ -31,57 +50,111 @@ bool abrir(Motor motor, Base& b)
     sgIdUsuario = 1;
     Transaccion t;
     EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado, Valor1) "
-                               "VALUES (1, 1, 'T1', 'Teléfono', 1, 1, 1, '2')"));
-    QSqlQuery& q = SentenciaPreparada(QStringLiteral("INSERT INTO NSerie VALUES (?, 1, 0, 0, 1, ?, ?, 1)"));
-    int id = 0;
-    for (int r = 0; r < kRangos; ++r) {
-        q.addBindValue(++id);
-        q.addBindValue(rango(r, 1));
-        q.addBindValue(rango(r, 1000));
-        q.exec();
-    }
-    for (int n = 0; n < kSencillas; ++n) {
-        q.addBindValue(++id);
-        q.addBindValue(sencilla(n));
-        q.addBindValue(QString::fromLatin1(""));
-        q.exec();
-    }
+    const QString fecha = QStringLiteral("'2024-01-01'");
+    const QString sencillas = QString::number(kProductos * kSencillasProducto);
+    // i-th single: product (i - 1) / 9 + 1, its number in the product (i - 1) % 9.
+    const QString producto = QStringLiteral("((i - 1) / %1 + 1)").arg(kSencillasProducto);
+    EjecutarSql(bench::numeros(kProductos)
+                + QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, Codigo, Producto, Costo, UBase, Estado, Valor1) "
+                                 "SELECT i, 1, 1, 'T' || ")
+                + Dialecto::aTexto(QStringLiteral("i")) + QStringLiteral(", 'Teléfono ' || ") + Dialecto::aTexto(QStringLiteral("i"))
+                + QStringLiteral(", 1, 1, 1, '2' FROM n"));
+    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, Codigo, Producto, Costo, UBase, Estado, Valor1) "
+                               "VALUES (?, 1, 1, 'M1', 'Teléfono modelo', 1, 1, 1, '2')"),
+                {kModelo});
+    // Earlier receipts, then earlier sales, of 100 lines each: a line per product.
+    EjecutarSql(bench::numeros(2 * kProductos / kLineasHistoria)
+                + QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, Fecha, TipoM, Estado) SELECT i, 1, 1, ")
+                + fecha + QStringLiteral(", CASE WHEN i <= %1 THEN 1 ELSE 2 END, 1 FROM n").arg(kProductos / kLineasHistoria));
+    EjecutarSql(bench::numeros(2 * kProductos)
+                + QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
+                                 "SELECT i, (i - 1) / %1 + 1, (i - 1) % %2 + 1, CASE WHEN i <= %2 THEN %3 ELSE 1 END, 0, 0 FROM n")
+                    .arg(kLineasHistoria)
+                    .arg(kProductos)
+                    .arg(1000 + kSencillasProducto));
+    // Range of product p: key p; singles follow from key 10,001.
+    EjecutarSql(bench::numeros(kProductos)
+                + QStringLiteral("INSERT INTO NSerie SELECT i, i, 0, 0, 1, 'R' || ") + ceros(QStringLiteral("i"), 5)
+                + QStringLiteral(" || '-0001', 'R' || ") + ceros(QStringLiteral("i"), 5) + QStringLiteral(" || '-1000', 1 FROM n"));
+    EjecutarSql(bench::numeros(sencillas.toInt())
+                + QStringLiteral("INSERT INTO NSerie SELECT %1 + i, %2, 0, 0, 1, 'SN' || ").arg(kProductos).arg(producto)
+                + ceros(QStringLiteral("i - 1"), 8)
+                + QStringLiteral(", '', CASE WHEN (i - 1) % %1 = 0 THEN 101 ELSE 1 END FROM n").arg(kSencillasProducto));
+    EjecutarSql(bench::numeros(kProductos) + QStringLiteral("INSERT INTO MovPVNSerie SELECT i, i, 1 FROM n"));
+    EjecutarSql(bench::numeros(sencillas.toInt())
+                + QStringLiteral("INSERT INTO MovPVNSerie SELECT %1, %2 + i, 1 FROM n").arg(producto).arg(kProductos));
+    EjecutarSql(bench::numeros(kProductos)
+                + QStringLiteral("INSERT INTO MovPVNSerie SELECT %1 + i, %1 + (i - 1) * %2 + 1, 101 FROM n").arg(kProductos).arg(kSencillasProducto));
+    // The model: its ranges (named after numbers past the products') and singles, all received
+    // on one line of the first receipt.
+    const int lineaModelo = 2 * kProductos + 1;
+    const int primeraModelo = kProductos * (1 + kSencillasProducto);
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
+                               "VALUES (?, 1, ?, ?, 0, 0)"),
+                {lineaModelo, kModelo, 1000 * kRangosModelo + kSencillasModelo});
+    EjecutarSql(bench::numeros(kRangosModelo)
+                + QStringLiteral("INSERT INTO NSerie SELECT %1 + i, %2, 0, 0, 1, 'R' || ").arg(primeraModelo).arg(kModelo)
+                + ceros(QStringLiteral("i + %1").arg(kProductos), 5) + QStringLiteral(" || '-0001', 'R' || ")
+                + ceros(QStringLiteral("i + %1").arg(kProductos), 5) + QStringLiteral(" || '-1000', 1 FROM n"));
+    EjecutarSql(bench::numeros(kSencillasModelo)
+                + QStringLiteral("INSERT INTO NSerie SELECT %1 + i, %2, 0, 0, 1, 'SM' || ").arg(primeraModelo + kRangosModelo).arg(kModelo)
+                + ceros(QStringLiteral("i - 1"), 8) + QStringLiteral(", '', 1 FROM n"));
+    EjecutarSql(bench::numeros(kRangosModelo + kSencillasModelo)
+                + QStringLiteral("INSERT INTO MovPVNSerie SELECT %1, %2 + i, 1 FROM n").arg(lineaModelo).arg(primeraModelo));
     t.confirmar();
     if (motor == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
     return true;
 }
 
-/// Movement `m`: two serials from each range, 300 singles not issued before.
-QVector<series::FilaSerie> captura(int m)
+int productoDe(int m, int k) { return m * kProductosMovimiento + k + 1; }
+
+/// Issue `m`. Assortment: over its own 100 products, from each two serials cut from its range and
+/// three of its singles never sold. Model: two serials cut from each of its ranges (next to the
+/// earlier issues' cuts) and 300 singles not issued before.
+QVector<series::FilaSerie> captura(Forma forma, int m)
 {
     QVector<series::FilaSerie> filas;
-    for (int r = 0; r < kRangos; ++r) {
+    auto agregar = [&filas](int producto, const QString& inicio, const QString& fin) {
         series::FilaSerie f;
-        f.IdProducto = 1;
-        f.NSerie = rango(r, 10 + 2 * m);
-        f.NSerieFin = rango(r, 11 + 2 * m);
+        f.IdProducto = producto;
+        f.NSerie = inicio;
+        f.NSerieFin = fin;
         filas.append(f);
+    };
+    if (forma == Forma::Modelo) {
+        for (int r = 1; r <= kRangosModelo; ++r) agregar(kModelo, rango(kProductos + r, 10 + 2 * m), rango(kProductos + r, 11 + 2 * m));
+        for (int n = 0; n < kPorMovimiento; ++n) agregar(kModelo, sencillaModelo(m * kPorMovimiento + n), QString());
+        return filas;
     }
-    for (int n = 0; n < kPorMovimiento; ++n) {
-        series::FilaSerie f;
-        f.IdProducto = 1;
-        f.NSerie = sencilla(m * kPorMovimiento + n);
-        filas.append(f);
-    }
+    for (int k = 0; k < kProductosMovimiento; ++k) agregar(productoDe(m, k), rango(productoDe(m, k), 10), rango(productoDe(m, k), 11));
+    for (int k = 0; k < kProductosMovimiento; ++k)
+        for (int j = 1; j <= kSencillasMovimiento; ++j) agregar(productoDe(m, k), sencilla(productoDe(m, k), j), QString());
     return filas;
 }
 
-int lineaNueva(int m)
+/// Issue `m`'s movement with a line per product; the line of each product.
+QHash<int, int> movimientoNuevo(Forma forma, int m)
 {
     const int idMovPV = 1000 + m;
+    Transaccion t;
     EjecutarSql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, TipoM, Estado) VALUES (?, 1, 1, 2, 1)"), {idMovPV});
-    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad) VALUES (?, ?, 1, 500)"),
-                {idMovPV, idMovPV});
-    return idMovPV;
+    QSqlQuery& q = SentenciaPreparada(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad) VALUES (?, ?, ?, ?)"));
+    QHash<int, int> lineas;
+    const int productos = forma == Forma::Modelo ? 1 : kProductosMovimiento;
+    for (int k = 0; k < productos; ++k) {
+        const int producto = forma == Forma::Modelo ? kModelo : productoDe(m, k);
+        lineas.insert(producto, 100000 + m * kProductosMovimiento + k);
+        q.addBindValue(lineas.value(producto));
+        q.addBindValue(idMovPV);
+        q.addBindValue(producto);
+        q.addBindValue(forma == Forma::Modelo ? 2 * kRangosModelo + kPorMovimiento : 2 + kSencillasMovimiento);
+        q.exec();
+    }
+    t.confirmar();
+    return lineas;
 }
 
-void BM_Series(benchmark::State& state, Motor motor)
+template <Forma forma> void BM_Series(benchmark::State& state, Motor motor)
 {
     Base b;
     if (!abrir(motor, b)) {
@@ -91,8 +164,9 @@ void BM_Series(benchmark::State& state, Motor motor)
     int m = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QVector<series::FilaSerie> filas = captura(m);
-        int idMovPV = lineaNueva(m++);
+        QVector<series::FilaSerie> filas = captura(forma, m);
+        movimientoNuevo(forma, m);
+        int idMovPV = 1000 + m++;
         state.ResumeTiming();
         const series::ContextoSeries c{104, 1, 0, false};
         series::Aviso aviso;
@@ -107,9 +181,10 @@ void BM_Series(benchmark::State& state, Motor motor)
     bench::cerrarBase(b);
 }
 
-/// The same rows: a lookup by text for each serial, then per piece the parent replaced, its two
-/// remainders and the piece inserted, per single its state updated, and every link inserted.
-void BM_Plano(benchmark::State& state, Motor motor)
+/// The same rows: a lookup by product and text for each serial, then per piece the parent
+/// replaced, its two remainders and the piece inserted, per single its state updated, and every
+/// link inserted against its product's line.
+template <Forma forma> void BM_Plano(benchmark::State& state, Motor motor)
 {
     Base b;
     if (!abrir(motor, b)) {
@@ -117,19 +192,20 @@ void BM_Plano(benchmark::State& state, Motor motor)
         return;
     }
     int m = 0;
-    int id = kRangos + kSencillas;
+    int id = kSeriesGuardadas;
     for (auto _ : state) {
         state.PauseTiming();
-        const QVector<series::FilaSerie> filas = captura(m);
-        const int idMovPV = lineaNueva(m++);
+        const QVector<series::FilaSerie> filas = captura(forma, m);
+        const QHash<int, int> lineas = movimientoNuevo(forma, m++);
         state.ResumeTiming();
         Transaccion t;
-        QSqlQuery& buscar = SentenciaPreparada(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE IdProducto = 1 AND IdDerivado = 0 AND NSerie = ?"));
-        QSqlQuery& insertar = SentenciaPreparada(QStringLiteral("INSERT INTO NSerie VALUES (?, 1, 0, ?, 1, ?, ?, ?)"));
+        QSqlQuery& buscar = SentenciaPreparada(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE IdProducto = ? AND IdDerivado = 0 AND NSerie = ?"));
+        QSqlQuery& insertar = SentenciaPreparada(QStringLiteral("INSERT INTO NSerie VALUES (?, ?, 0, ?, 1, ?, ?, ?)"));
         QSqlQuery& cambiar = SentenciaPreparada(QStringLiteral("UPDATE NSerie SET Estado = ? WHERE IdNSerie = ?"));
         QSqlQuery& vincular = SentenciaPreparada(QStringLiteral("INSERT INTO MovPVNSerie VALUES (?, ?, 104)"));
-        auto ins = [&](int padre, const QString& s, const QString& e, int estado) {
+        auto ins = [&](int producto, int padre, const QString& s, const QString& e, int estado) {
             insertar.addBindValue(++id);
+            insertar.addBindValue(producto);
             insertar.addBindValue(padre);
             insertar.addBindValue(s);
             insertar.addBindValue(e.isEmpty() ? QString::fromLatin1("") : e);
@@ -138,6 +214,7 @@ void BM_Plano(benchmark::State& state, Motor motor)
             return id;
         };
         for (const series::FilaSerie& f : filas) {
+            buscar.addBindValue(f.IdProducto);
             buscar.addBindValue(f.NSerie);
             buscar.exec();
             const int hallado = buscar.next() ? buscar.value(0).toInt() : 0;
@@ -147,15 +224,15 @@ void BM_Plano(benchmark::State& state, Motor motor)
                 cambiar.addBindValue(0);
                 cambiar.addBindValue(hallado);
                 cambiar.exec();
-                ins(hallado, f.NSerie, f.NSerie, 1);
-                ins(hallado, f.NSerieFin, f.NSerieFin, 1);
-                serie = ins(hallado, f.NSerie, f.NSerieFin, 104);
+                ins(f.IdProducto, hallado, f.NSerie, f.NSerie, 1);
+                ins(f.IdProducto, hallado, f.NSerieFin, f.NSerieFin, 1);
+                serie = ins(f.IdProducto, hallado, f.NSerie, f.NSerieFin, 104);
             } else {
                 cambiar.addBindValue(104);
                 cambiar.addBindValue(hallado);
                 cambiar.exec();
             }
-            vincular.addBindValue(idMovPV);
+            vincular.addBindValue(lineas.value(f.IdProducto));
             vincular.addBindValue(serie);
             vincular.exec();
         }
@@ -169,15 +246,16 @@ void BM_Plano(benchmark::State& state, Motor motor)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    for (const auto& [nombre, motor] : {std::pair{"SQLite", Motor::SQLite}, std::pair{"PostgreSQL", Motor::PostgreSQL}}) {
-        if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        benchmark::RegisterBenchmark((std::string("BM_Series/") + nombre).c_str(), BM_Series, motor)
-            ->Unit(benchmark::kMillisecond)->Iterations(10);
-        benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)
-            ->Unit(benchmark::kMillisecond)->Iterations(10);
-    }
+    bench::registrarPorMotor({{"BM_Series/", BM_Series<Forma::Surtido>},
+                              {"BM_Plano/", BM_Plano<Forma::Surtido>},
+                              {"BM_SeriesModelo/", BM_Series<Forma::Modelo>},
+                              {"BM_PlanoModelo/", BM_Plano<Forma::Modelo>}},
+                             10);
     benchmark::Initialize(&argc, argv);
-    bench::InformeRazon informe("BM_Series/%1/iterations:10", "BM_Plano/%1/iterations:10", "serial check and storage / plain lookups and writes");
+    bench::InformeRazon informe("BM_Series/%1/iterations:10", "BM_Plano/%1/iterations:10",
+                                "serial check and storage / plain lookups and writes, assortment");
+    informe.agregar("BM_SeriesModelo/%1/iterations:10", "BM_PlanoModelo/%1/iterations:10",
+                    "serial check and storage / plain lookups and writes, one model", 3);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

@@ -34,13 +34,18 @@ bool contiene(const FilaSerie& x, const QString& t)
     if (x.NSerie.isEmpty() || t.isEmpty()) return false;
     if (t == x.NSerie) return true;
     if (x.NSerieFin.isEmpty()) return false;
-    return t == x.NSerieFin || (ContarRango(x.NSerie, t) > 0 && ContarRango(t, x.NSerieFin) > 0);
+    if (t == x.NSerieFin) return true;
+    // Serials of one range are as long as its ends: a check that runs over the whole buffer for
+    // every row skips the range arithmetic for the rest.
+    if (t.size() != x.NSerie.size()) return false;
+    return ContarRango(x.NSerie, t) > 0 && ContarRango(t, x.NSerieFin) > 0;
 }
 
 /// `propia` is the checked row's index in `filas` (the buffer) or -1 for stored rows.
 bool ValidarRepetido(int p, int d, const QString& s, const QString& e, const QVector<FilaSerie>& filas, int propia, Aviso& aviso)
 {
     const bool propio = propia >= 0;
+    const FilaSerie r{p, d, {}, {}, s, e, 0, std::nullopt};
     for (int i = 0; i < filas.size(); ++i) {
         const FilaSerie& x = filas[i];
         if (i == propia || !mismoArticulo(x, p, d) || x.NSerie.isEmpty()) continue;
@@ -53,7 +58,6 @@ bool ValidarRepetido(int p, int d, const QString& s, const QString& e, const QVe
                                             : QStringLiteral("Número de Serie: ") + kCR + s + kCR + QStringLiteral(" ya fue ingresado"), s);
         } else {
             // Every overlap: a shared end, the same first serial, one range holding the other's start.
-            const FilaSerie r{p, d, {}, {}, s, e};
             if (!x.NSerieFin.isEmpty() && (x.NSerieFin == e || contiene(x, s) || contiene(r, x.NSerie)))
                 return refuso(aviso, propio ? QStringLiteral("Rango de Número Serie repetido: ") + kCR + s + QStringLiteral(" A ") + e
                                             : QStringLiteral("Rango de Número Serie:") + kCR + s + QStringLiteral(" A ") + e + kCR
@@ -213,6 +217,31 @@ std::optional<Guardada> ConsultarSerie(const FilaSerie& fila, bool presentes, co
     return std::nullopt;
 }
 
+/// Every read of a check in one read transaction when no operation is open: one snapshot, and
+/// SQLite takes and drops its file locks once rather than for each of hundreds of lookups.
+class LecturaUnica {
+public:
+    LecturaUnica() : propia_(!Transaccion::enCurso())
+    {
+        if (propia_) EjecutarSql(QStringLiteral("BEGIN"));
+    }
+    ~LecturaUnica()
+    {
+        if (!propia_) return;
+        // Nothing was written: a read transaction that cannot commit is rolled back.
+        try {
+            EjecutarSql(QStringLiteral("COMMIT"));
+        } catch (const ErrorBaseDatos&) {
+            try { EjecutarSql(QStringLiteral("ROLLBACK")); } catch (const ErrorBaseDatos&) {}
+        }
+    }
+    LecturaUnica(const LecturaUnica&) = delete;
+    LecturaUnica& operator=(const LecturaUnica&) = delete;
+
+private:
+    bool propia_;
+};
+
 } // namespace
 
 bool ValidarSerie(QVector<FilaSerie>& filas, int i, const ContextoSeries& c, Aviso& aviso)
@@ -260,6 +289,7 @@ bool ValidarSerie(QVector<FilaSerie>& filas, int i, const ContextoSeries& c, Avi
 
 bool ValidarSeries(QVector<FilaSerie>& filas, const QVector<FilaSerie>& unidades, const ContextoSeries& c, Aviso& aviso)
 {
+    const LecturaUnica lectura;
     if (c.IdMovPVBD != 0) {
         for (const FilaSerie& f : filas) {
             const auto marcadas = std::count_if(filas.begin(), filas.end(), [&f](const FilaSerie& x) {

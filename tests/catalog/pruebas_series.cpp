@@ -299,6 +299,22 @@ TEST_P(Series, MovimientoGuardadoExigeLasFilasAEliminar)
     EXPECT_TRUE(ValidarSeries(filas, devolver, c, a));
 }
 
+TEST_P(Series, UnaRevisionQueFallaNoDejaLaConexionEnTransaccion)
+{
+    // The check reads in a transaction of its own; a failed read must end it, or the next
+    // posting could not begin.
+    const ContextoSeries c{1, kBodega, 0, false};
+    EjecutarSql(QStringLiteral("ALTER TABLE NSerie RENAME TO NSerieAparte"));
+    QVector<FilaSerie> filas{fila(10, "N1")};
+    Aviso a;
+    EXPECT_THROW(ValidarSeries(filas, {}, c, a), ErrorBaseDatos);
+    EjecutarSql(QStringLiteral("ALTER TABLE NSerieAparte RENAME TO NSerie"));
+    QVector<FilaSerie> otra{fila(10, "N2")};
+    guardar(otra, c, movimiento(20, kBodega, {kTelefono}));
+    ASSERT_EQ(guardadas().size(), 1u);
+    EXPECT_EQ(guardadas()[0].texto, "N2");
+}
+
 TEST_P(Series, VentaCortaElRangoGuardado)
 {
     serie(7, kBodega, QStringLiteral("A0001"), QStringLiteral("A0100"), 1);
