@@ -130,8 +130,10 @@ void codigoDeBarras(benchmark::State& state, Motor motor, bool pantalla)
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
                 QCoreApplication::sendEvent(caja, &enter);
             } else {
-                const ventas::CodigoHallado h = ventas::BuscarCodigo(c, false);
+                ventas::CodigoHallado h = ventas::BuscarCodigo(c, false, venta.idPVenta);
+                lineasVenta.tomarLeido(std::move(h.leido));
                 lineasVenta.Producto(h.id, 1 + lineas % 8, 0, h.idTipo, false, Dinero(), QString());
+                lineasVenta.olvidarLeido();
             }
             tiempos.push_back(r.nsecsElapsed());
             ++lineas;

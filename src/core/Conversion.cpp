@@ -1,7 +1,10 @@
 #include "core/Conversion.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace zelbo {
 
@@ -43,10 +46,14 @@ qint64 Truncar(double v) { return std::isfinite(v) ? qint64(std::trunc(v)) : 0; 
 double Redondear(double v, int decimales)
 {
     if (!std::isfinite(v)) return 0.0;
-    // The shortest decimal text of a double is what a person reads; round that.
-    const QString t = QString::number(v, 'g', 15);
+    // The shortest decimal text of a double is what a person reads; round that. Runs for every
+    // figure a sale line shows, so the text stays on the stack.
+    char t[32];
+    const auto escrito = std::to_chars(t, t + sizeof t, v, std::chars_format::general, 15);
+    double leido = 0;
+    std::from_chars(t, escrito.ptr, leido);
     const double p = std::pow(10.0, decimales);
-    const double escalado = t.toDouble() * p;
+    const double escalado = leido * p;
     const double r = std::round(std::nextafter(escalado, escalado > 0 ? HUGE_VAL : -HUGE_VAL));
     return r / p;
 }
@@ -62,7 +69,7 @@ struct PatronNumero {
     bool porcentaje = false;
 };
 
-PatronNumero analizar(const QString& dado)
+PatronNumero leerPatron(const QString& dado)
 {
     const QString patron = dado.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0 ? QString::fromLatin1(kFormatoMoneda) : dado;
     PatronNumero p;
@@ -94,6 +101,17 @@ PatronNumero analizar(const QString& dado)
     }
     p.porcentaje = p.prefijo.contains(QLatin1Char('%')) || p.sufijo.contains(QLatin1Char('%'));
     return p;
+}
+
+// A screen formats every figure with one of a few patterns: each is read once per thread.
+PatronNumero analizar(const QString& patron)
+{
+    thread_local std::vector<std::pair<QString, PatronNumero>> leidos;
+    for (const auto& [texto, p] : leidos)
+        if (texto == patron) return p;
+    if (leidos.size() >= 64) leidos.clear();
+    leidos.emplace_back(patron, leerPatron(patron));
+    return leidos.back().second;
 }
 
 QString agrupar(const QString& digitos)

@@ -44,7 +44,7 @@ bool etiqueta(const QString& t, CodigoHallado& r)
 
 } // namespace
 
-CodigoHallado BuscarCodigo(const QString& texto, bool etiquetas)
+CodigoHallado BuscarCodigo(const QString& texto, bool etiquetas, int idPVenta)
 {
     CodigoHallado r;
     QString t = texto;
@@ -53,15 +53,36 @@ CodigoHallado BuscarCodigo(const QString& texto, bool etiquetas)
         t = r.codigo;
     }
     // Every scan runs these: kept prepared, and each finished once read so that no read stays open.
-    QSqlQuery& p = posteo::Preparada(QStringLiteral("SELECT IdProducto, Estado, IdTipo FROM Productos WHERE Codigo = ? OR CodBar = ? "
-                                                    "ORDER BY IdProducto"),
-                                     {t, t});
+    // A product's line data and room stock come in the same statement: the line needs them next.
+    QSqlQuery& p = posteo::Preparada(
+        QStringLiteral("SELECT p.IdProducto, p.Estado, p.IdTipo, p.Producto, p.Descripcion, p.Costo, p.UBase, p.Valor1, "
+                       "p.Codigo, w.Peso, (SELECT SUM(COALESCE(e.Existencia, 0)) FROM ExistenciaPVenta e "
+                       "WHERE e.IdPVenta = ? AND e.IdProducto = p.IdProducto) FROM Productos p "
+                       "LEFT JOIN PesoProductos w ON w.IdProducto = p.IdProducto AND w.IdDerivado = 0 "
+                       "WHERE p.Codigo = ? OR p.CodBar = ? ORDER BY p.IdProducto"),
+        {idPVenta, t, t});
     if (p.next()) {
         r.tipo = CodigoHallado::Producto;
         r.id = p.value(0).toInt();
         r.habilitado = habilitado(p.value(1));
         r.idTipo = p.value(2).toInt();
         r.codigo = t;
+        ProductoLeido l;
+        l.idProducto = r.id;
+        l.idPVenta = idPVenta;
+        l.idTipo = r.idTipo;
+        l.estado = p.value(1).toInt();
+        l.producto = p.value(3).toString();
+        l.descripcion = p.value(4).toString();
+        l.costo = Dinero::desdeVariant(p.value(5));
+        l.uBase = p.value(6).toDouble();
+        l.valorP = p.value(7).toString();
+        l.codigo = p.value(8).toString();
+        l.peso = p.value(9);
+        const QVariant existencia = p.value(10);
+        l.enSala = !existencia.isNull();
+        l.existencia = existencia.toDouble();
+        r.leido = std::move(l);
         p.finish();
         return r;
     }

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTime>
 #include <cmath>
+#include <utility>
 
 namespace zelbo::ventas {
 
@@ -69,6 +70,23 @@ bool leerItem(QSqlQuery& q, int& idTipo, int& idProducto, QString& producto, QSt
 
 bool LineasVenta::leerProducto(int idProducto, bool sinExistencia, Item& item)
 {
+    if (leido_ && leido_->idProducto == idProducto && leido_->idPVenta == v_.idPVenta) {
+        const ProductoLeido l = *std::exchange(leido_, std::nullopt);
+        // The same rows the queries below give: with stock, an enabled product the room holds.
+        if (!sinExistencia && (l.estado != 1 || !l.enSala)) return false;
+        item.idTipo = l.idTipo;
+        item.idProducto = l.idProducto;
+        item.producto = l.producto;
+        item.descripcion = l.descripcion;
+        item.costo = l.costo;
+        item.uBase = l.uBase;
+        item.existencia = sinExistencia ? 0 : l.existencia;
+        item.valorP = l.valorP;
+        item.codigo = l.codigo;
+        item.peso = l.peso;
+        item.conPeso = true;
+        return true;
+    }
     // Run on every scan: kept prepared, finished once read.
     QSqlQuery& q = sinExistencia
         ? posteo::Preparada(QStringLiteral("SELECT p.IdTipo, p.IdProducto, p.Producto, p.Descripcion, p.Costo, p.UBase, 0, p.Valor1, "

@@ -4,6 +4,7 @@
 // and collection marks, and the kitchen order and receipt line that follow.
 
 #include "core/Dinero.h"
+#include "sales/CodigoVenta.h"
 #include "sales/PrecioVenta.h"
 #include "sales/Venta.h"
 
@@ -39,6 +40,12 @@ public:
     /// A collection's combined quantity changed: reprice all its lines by the new total.
     void TotalColeccion(qint64 IdColeccion, int CantidadAnterior, int CantidadNueva);
 
+    /// What the code look-up just read of a product: the next read of that product at that room
+    /// takes it instead of asking again. Kept only until `olvidarLeido`, which the caller runs
+    /// before anything else can happen (a dialog, another key).
+    void tomarLeido(std::optional<ProductoLeido> leido) { leido_ = std::move(leido); }
+    void olvidarLeido() { leido_.reset(); }
+
 private:
     struct Item;
     bool leerProducto(int idProducto, bool sinExistencia, Item& item);
@@ -58,6 +65,7 @@ private:
 
     Venta& v_;
     PrecioVenta& p_;
+    std::optional<ProductoLeido> leido_;
 };
 
 } // namespace zelbo::ventas

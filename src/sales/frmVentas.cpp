@@ -218,9 +218,10 @@ void frmVentas::mostrar(const QString& aviso)
     modelo_->refrescar();
     dcbEgreso->setEnabled(!venta_.salaBloqueada);
     const TotalesVenta& t = venta_.totales;
-    // Runs on every scan: a box whose figure did not change is not laid out again.
+    // Runs on every scan: a box whose figure did not change is not laid out again, nor one kept
+    // hidden (the cost box is filled when Ctrl+F2 shows it; the terminal's total is never shown).
     const auto poner = [](auto* caja, const QString& texto) {
-        if (caja->text() != texto) caja->setText(texto);
+        if (!caja->isHidden() && caja->text() != texto) caja->setText(texto);
     };
     poner(txtSubTotal1, FormatoNumero(t.subtotal, kMoneda));
     poner(txtCosto, FormatoNumero(t.costo, kMoneda));

@@ -424,7 +424,7 @@ bool frmVentas::txtProducto_KeyPress(int tecla, const QString& caracter)
 void frmVentas::codigoIngresado(QString t, bool conLista)
 {
     leerCampos();
-    const CodigoHallado h = BuscarCodigo(t, blPesoDeProductos && blUnidades);
+    CodigoHallado h = BuscarCodigo(t, blPesoDeProductos && blUnidades, venta_.idPVenta);
     if (conLista && h.tipo == CodigoHallado::Ninguno) {
         // Not a code after all: a name typed fast, searched as one.
         descripcionIngresada(QString());
@@ -468,7 +468,16 @@ void frmVentas::codigoIngresado(QString t, bool conLista)
         txtCantidadP->setReadOnly(false);
         // A priced label's quantity is the label's, on a terminal as at a desk.
         if (blEquipoAutorizado && h.cantidad <= 0) txtCantidadP->setText(txtCantidadPF->text());
-        txtCantidadP_KeyPress(13);
+        {
+            // The line takes what the look-up read, within this key only; a combo or a
+            // collection goes through choices first and reads afresh.
+            struct Olvido {
+                ventas::LineasVenta& l;
+                ~Olvido() { l.olvidarLeido(); }
+            } olvido{lineas_};
+            if (h.idTipo != 3 && h.idTipo != 4) lineas_.tomarLeido(std::move(h.leido));
+            txtCantidadP_KeyPress(13);
+        }
         if (!blEquipoAutorizado) txtCantidadP->setText(QStringLiteral("1"));
         break;
     }

@@ -121,6 +121,51 @@ TEST_P(EntradaProducto, CodigosPorTipo)
     EXPECT_TRUE(mensajes().isEmpty());
 }
 
+// A scanned product's stock is this room's, summed over its lots, and only an enabled product
+// the room holds sells with stock checked; without the check the other room's product sells.
+TEST_P(EntradaProducto, EscaneoConLaExistenciaDeLaSala)
+{
+    sql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (2, 'Bodega', 2, 1)"));
+    articulo(8, QStringLiteral("Ajeno"), 1, 4, 0);
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET IdPVenta = 2, Existencia = 50 WHERE IdProducto = 8"));
+    articulo(9, QStringLiteral("Lotes"), 1, 4, 1);
+    sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 9, 2, 2)"));
+    existencia(9, 40, 2);
+    abrir();
+
+    struct Caso {
+        QString codigo, cantidad, mensaje;
+        bool sinExistencia;
+        int lineas;
+    };
+    const QList<Caso> casos{
+        {QStringLiteral("P8"), QStringLiteral("1"), QStringLiteral("Producto sin existencia en\rSala"), false, 0},
+        {QStringLiteral("P9"), QStringLiteral("4"), QStringLiteral("No hay suficiente existencia. "), false, 0},
+        {QStringLiteral("P9"), QStringLiteral("3"), {}, false, 1},
+        {QStringLiteral("P8"), QStringLiteral("1"), {}, true, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo.toStdString() + " x " + c.cantidad.toStdString());
+        blVentaSinExist = c.sinExistencia;
+        f->NuevaVenta();
+        if (!c.mensaje.isEmpty()) guion->responder(Respuesta::Aceptar);
+        control("txtProducto")->setText(c.codigo);
+        cantidad(c.cantidad);
+        EXPECT_EQ(mensajes(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+        EXPECT_EQ(lineas(), c.lineas);
+        if (c.lineas == 1) EXPECT_EQ(grid(1, 0), c.cantidad);
+    }
+    // The next scan of the same product reads its stock again: all 3 are on the sale.
+    blVentaSinExist = false;
+    f->NuevaVenta();
+    control("txtProducto")->setText(QStringLiteral("P9"));
+    cantidad(QStringLiteral("3"));
+    guion->responder(Respuesta::Aceptar);
+    escribir("txtProducto", QStringLiteral("P9"));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No hay suficiente existencia. ")});
+    EXPECT_EQ(grid(1, 0), QStringLiteral("3"));
+}
+
 // F2, Right or Left switch the mode and empty the field; the station keeps the mode, and a
 // station that has none opens in description mode.
 TEST_P(EntradaProducto, CambioDeModoYSuAjuste)
