@@ -132,6 +132,8 @@ public:
     QString operator()(const QVariant& valor)
     {
         QString t = valor.toString();
+        // A null text equals an empty one; each stays what it was read as.
+        if (t.isNull()) return t;
         for (const QString& s : vistos_)
             if (s == t) return s;
         if (vistos_.size() < 8) vistos_.push_back(t);
