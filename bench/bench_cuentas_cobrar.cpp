@@ -1,11 +1,12 @@
 // One client with 100,000 documents (60,000 sale receivables, 40,000 payments, some in
 // collection and some annulled): the receivables screen's load, its statement and its ageing,
-// each against one plain query reading the same rows.
+// each against one query reading the same rows and columns.
 // SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
 #include "accounts/CuentasCobrar.h"
 #include "core/Conexion.h"
+#include "schema/Codigos.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -87,14 +88,33 @@ void BM_CargarCuentas(benchmark::State& state, Motor motor)
     });
 }
 
+/// The rows the load reads, in one query: the open sale and debit-note receivables of a client
+/// of a known kind with every payment row, the payment documents in collection with their bank
+/// and payment-kind names, and the client's credit-note rows (the balance in favour).
 void BM_CuentasPlano(benchmark::State& state, Motor motor)
 {
     correr(state, motor, [] {
-        // The list shows each sale's document and number, so its rows are read with them.
-        benchmark::DoNotOptimize(leer(QStringLiteral("SELECT c.IdCuenta, v.Fecha, d.Documento, v.NDoc, c.Monto, c.Saldo, c.FechaV, c.Descrip, a.Abono "
-                                                     "FROM CuentasC c JOIN Ventas v ON v.IdMov = c.IdMov JOIN DocumentosRg d ON d.IdDocRg = v.IdDocRg "
-                                                     "LEFT JOIN AbonosC a ON a.IdCuenta = c.IdCuenta WHERE c.IdCliente = ?"),
-                                      {kCliente}));
+        const QString cuentas = QStringLiteral(
+            "SELECT CuentasC.IdCuenta, %1, CAST(%2 AS VARCHAR(20)), %3, CuentasC.Saldo, CuentasC.FechaV, %4, CuentasC.IdCliente, AbonosC.Abono, "
+            "AbonosC.TipoM, AbonosC.Estado FROM CuentasC %5 LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta "
+            "WHERE CuentasC.IdCliente = ? AND CuentasC.IdCliente IN (SELECT Clientes.IdCliente FROM Clientes JOIN TipoClientes "
+            "ON TipoClientes.IdTipoC = Clientes.IdTipoC WHERE Clientes.IdCliente = ?) AND CuentasC.TipoM = 1 AND CuentasC.Saldo > 0");
+        const QString sql =
+            cuentas.arg(QStringLiteral("Ventas.Fecha, DocumentosRg.Documento"), QStringLiteral("Ventas.NDoc"), QStringLiteral("CuentasC.Monto"),
+                        QStringLiteral("CuentasC.Descrip"),
+                        QStringLiteral("JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg"))
+            + QStringLiteral(" UNION ALL ")
+            + cuentas.arg(QStringLiteral("CuentasC.Fecha, 'Nota de Débito'"), QStringLiteral("NotasDebito.NDoc"), QStringLiteral("NotasDebito.Monto"),
+                          QStringLiteral("NotasDebito.Razon"),
+                          QStringLiteral("JOIN NotasDebito ON NotasDebito.IdMov = CuentasC.IdMov AND NotasDebito.Id = CuentasC.IdCliente"))
+            + QStringLiteral(" UNION ALL SELECT VWCheques.IdDocPago, VWCheques.FechaV, Emisores.Emisor, CAST(VWCheques.NDoc AS VARCHAR(30)), VWCheques.Monto, "
+                             "VWCheques.IdEmisor, NULL, Pagos.Pago, VWCheques.IdOrigen, NULL, VWCheques.Origen, VWCheques.Estado "
+                             "FROM VWCheques LEFT JOIN Emisores ON Emisores.IdEmisor = VWCheques.IdEmisor LEFT JOIN Pagos ON Pagos.IdPago = VWCheques.IdPago "
+                             "WHERE VWCheques.IdDocPago IN (SELECT AbonosC.Estado FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
+                             "WHERE CuentasC.IdCliente = ? AND AbonosC.TipoM = 3) "
+                             "UNION ALL SELECT IdDoc, NULL, NULL, NULL, Monto, Liquidado, NULL, NULL, Tipo, NULL, NULL, NULL FROM NotasCredito "
+                             "WHERE Id = ? AND Tipo IN (?, ?)");
+        benchmark::DoNotOptimize(leer(sql, {kCliente, kCliente, kCliente, kCliente, kCliente, kCliente, codigos::TiposNota::SaldoCliente, codigos::TiposNota::Cliente}));
     });
 }
 
@@ -108,14 +128,45 @@ void BM_Antiguedad(benchmark::State& state, Motor motor)
     correr(state, motor, [] { benchmark::DoNotOptimize(cobros::LeerAntiguedad(kCliente)); });
 }
 
-/// The statement's and the ageing's rows: the charges with their sales, and the payments.
+/// The statement's rows, in one query: the sales, the payments that are not annulled nor in
+/// collection, the debit notes and the credit notes taken from the balance in favour, each with
+/// its document name, number, amounts, text (movement description or reason) and the reason of
+/// its cash movement.
 void BM_HistorialPlano(benchmark::State& state, Motor motor)
 {
     correr(state, motor, [] {
-        benchmark::DoNotOptimize(leer(QStringLiteral("SELECT c.IdMov, c.Fecha, v.NDoc, c.Monto, c.Saldo FROM CuentasC c JOIN Ventas v ON v.IdMov = c.IdMov "
-                                                     "WHERE c.IdCliente = ? UNION ALL SELECT a.IdMov, a.Fecha, CAST(a.NDoc AS VARCHAR(20)), a.Abono, a.Saldo "
-                                                     "FROM AbonosC a JOIN CuentasC c ON c.IdCuenta = a.IdCuenta WHERE c.IdCliente = ?"),
-                                      {kCliente, kCliente}));
+        benchmark::DoNotOptimize(leer(
+            QStringLiteral(
+                "SELECT CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.Monto, NULL, NULL, MovCaja.Motivo "
+                "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
+                "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg LEFT JOIN MovCaja ON MovCaja.IdMov = CuentasC.IdMov WHERE CuentasC.IdCliente = ? "
+                "UNION ALL SELECT AbonosC.IdMov, AbonosC.Fecha, DocumentosRg.Documento, CAST(AbonosC.NDoc AS VARCHAR(20)), AbonosC.Abono, AbonosC.Saldo, "
+                "Movimientos.Descripcion, MovCaja.Motivo FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta "
+                "JOIN DocumentosRg ON DocumentosRg.IdDocRg = AbonosC.IdDocRg JOIN Movimientos ON Movimientos.IdMov = AbonosC.IdMov "
+                "LEFT JOIN MovCaja ON MovCaja.IdMov = AbonosC.IdMov WHERE CuentasC.IdCliente = ? AND AbonosC.TipoM = 1 "
+                "UNION ALL SELECT NotasDebito.IdMov, CuentasC.Fecha, 'Nota de Débito', CAST(NotasDebito.NDoc AS VARCHAR(20)), CuentasC.Monto, CuentasC.Monto, "
+                "NotasDebito.Razon, MovCaja.Motivo FROM NotasDebito JOIN CuentasC ON CuentasC.IdCliente = NotasDebito.Id AND CuentasC.IdMov = NotasDebito.IdMov "
+                "LEFT JOIN MovCaja ON MovCaja.IdMov = NotasDebito.IdMov WHERE CuentasC.IdCliente = ? AND NotasDebito.Tipo = ? "
+                "UNION ALL SELECT NotasCredito.IdMov, Movimientos.Fecha, 'Nota Crédito', CAST(NotasCredito.NDoc AS VARCHAR(20)), NotasCredito.Monto, "
+                "-NotasCredito.Monto, NULL, MovCaja.Motivo FROM NotasCredito JOIN MovNtCredito ON MovNtCredito.IdMov = NotasCredito.IdMov "
+                "JOIN Movimientos ON Movimientos.IdMov = NotasCredito.IdMov JOIN NotasCredito NotasCredito1 ON NotasCredito1.IdDoc = MovNtCredito.IdNtCredito "
+                "LEFT JOIN MovCaja ON MovCaja.IdMov = NotasCredito.IdMov WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ?"),
+            {kCliente, kCliente, kCliente, codigos::TiposNota::Cliente, codigos::TiposNota::Cliente, codigos::TiposNota::SaldoCliente, kCliente}));
+    });
+}
+
+/// The ageing's rows: the client's sale charges dated before today with their sale's document
+/// and number, each with its payments that are not annulled.
+void BM_AntiguedadPlano(benchmark::State& state, Motor motor)
+{
+    correr(state, motor, [] {
+        benchmark::DoNotOptimize(leer(QStringLiteral("SELECT CuentasC.IdCuenta, CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, "
+                                                     "CAST(Ventas.NDoc AS VARCHAR(20)), CuentasC.FechaV, CuentasC.Monto, CuentasC.Saldo, AbonosC.Abono "
+                                                     "FROM CuentasC JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov AND Ventas.IdCliente = CuentasC.IdCliente "
+                                                     "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
+                                                     "LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta AND AbonosC.TipoM <> 0 "
+                                                     "WHERE CuentasC.IdCliente = ? AND CuentasC.Fecha < ?"),
+                                      {kCliente, QDate::currentDate()}));
     });
 }
 
@@ -128,11 +179,12 @@ int main(int argc, char** argv)
                               bench::CasoBench{"BM_CuentasPlano/", BM_CuentasPlano},
                               bench::CasoBench{"BM_Historial/", BM_Historial},
                               bench::CasoBench{"BM_Antiguedad/", BM_Antiguedad},
-                              bench::CasoBench{"BM_HistorialPlano/", BM_HistorialPlano}}, 3);
+                              bench::CasoBench{"BM_HistorialPlano/", BM_HistorialPlano},
+                              bench::CasoBench{"BM_AntiguedadPlano/", BM_AntiguedadPlano}}, 3);
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_CargarCuentas/%1/iterations:3", "BM_CuentasPlano/%1/iterations:3", "receivables load / plain query", 2);
     informe.agregar("BM_Historial/%1/iterations:3", "BM_HistorialPlano/%1/iterations:3", "statement / plain query", 2);
-    informe.agregar("BM_Antiguedad/%1/iterations:3", "BM_HistorialPlano/%1/iterations:3", "ageing / plain query", 2);
+    informe.agregar("BM_Antiguedad/%1/iterations:3", "BM_AntiguedadPlano/%1/iterations:3", "ageing / plain query", 2);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/Memoria.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
@@ -10,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStringBuilder>
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 namespace zelbo::cobros {
 
@@ -76,6 +79,71 @@ Consulta Pendientes(int idCliente)
 
 QDate FechaReal(const QDate& d) { return d.isValid() && d.year() != 1900 ? d : QDate(); }
 
+/// The entry kept for each key read so far. Rows mostly come in key order: a key is then found
+/// by a binary search over the keys seen, with no hashing; once one comes out of order, a hash
+/// takes over.
+class Vistas {
+public:
+    void reservar(std::size_t n) { claves_.reserve(n); }
+    /// The entry of `clave`, or nullptr while it is new.
+    qsizetype* buscar(int clave)
+    {
+        if (ultima_ < claves_.size() && claves_[ultima_].clave == clave) return &claves_[ultima_].valor;
+        std::size_t i = claves_.size();
+        if (enOrden_ && (claves_.empty() || clave > claves_.back().clave)) return nullptr;
+        if (enOrden_) {
+            const auto it = std::lower_bound(claves_.begin(), claves_.end(), clave, [](const Clave& c, int k) { return c.clave < k; });
+            if (it != claves_.end() && it->clave == clave) i = std::size_t(it - claves_.begin());
+        } else if (const auto it = indice_.constFind(clave); it != indice_.cend()) {
+            i = *it;
+        }
+        if (i == claves_.size()) return nullptr;
+        ultima_ = i;
+        return &claves_[i].valor;
+    }
+    qsizetype& agregar(int clave, qsizetype valor)
+    {
+        if (enOrden_ && !claves_.empty() && clave < claves_.back().clave) {
+            enOrden_ = false;
+            indice_.reserve(qsizetype(claves_.capacity()));
+            for (std::size_t i = 0; i < claves_.size(); ++i) indice_.insert(claves_[i].clave, i);
+        }
+        if (!enOrden_) indice_.insert(clave, claves_.size());
+        ultima_ = claves_.size();
+        claves_.push_back({clave, valor});
+        return claves_.back().valor;
+    }
+
+private:
+    struct Clave {
+        int clave;
+        qsizetype valor;
+    };
+    std::vector<Clave> claves_;
+    QHash<int, std::size_t> indice_;
+    std::size_t ultima_ = 0;
+    bool enOrden_ = true;
+};
+
+/// One copy of a text that repeats from row to row (document names, descriptions): the rows
+/// share it, and the copy the query just made is let go, its memory serving the next row.
+class Textos {
+public:
+    QString operator()(const QVariant& valor)
+    {
+        QString t = valor.toString();
+        // A null text equals an empty one; each stays what it was read as.
+        if (t.isNull()) return t;
+        for (const QString& s : vistos_)
+            if (s == t) return s;
+        if (vistos_.size() < 8) vistos_.push_back(t);
+        return t;
+    }
+
+private:
+    std::vector<QString> vistos_;
+};
+
 /// The payment documents still in collection on the listed accounts (`estados`: the documents
 /// their payments in collection name), with bank and payment-kind names. The candidates are read
 /// by the client's scope, then kept by the listed accounts' documents.
@@ -111,20 +179,19 @@ std::vector<DocumentoCobro> LeerDocumentosEnCobro(int idCliente, const QSet<int>
     return r;
 }
 
-/// Puts rows in date, movement order, keeping the order of ties. The small keys are sorted and
-/// the rows then follow the permutation's cycles: each row moves about once and no second set
-/// of rows is allocated, where sorting the rows themselves moved each of them many times.
-template <class Fila> void OrdenarPorFechaYMovimiento(std::vector<Fila>& filas)
+/// Puts rows in the order of their keys, keeping the order of ties. The small keys are sorted
+/// and the rows then follow the permutation's cycles: each row moves about once and no second
+/// set of rows is allocated, where sorting the rows themselves moved each of them many times.
+template <class Fila, class FClave> void OrdenarPorClave(std::vector<Fila>& filas, FClave claveDe)
 {
-    struct Clave {
-        qint64 dia;
-        int idMov;
+    struct Par {
+        std::invoke_result_t<FClave, const Fila&> clave;
         std::size_t i;
     };
-    std::vector<Clave> claves;
+    std::vector<Par> claves;
     claves.reserve(filas.size());
-    for (std::size_t i = 0; i < filas.size(); ++i) claves.push_back({filas[i].fecha.toJulianDay(), filas[i].idMov, i});
-    std::stable_sort(claves.begin(), claves.end(), [](const Clave& x, const Clave& y) { return x.dia != y.dia ? x.dia < y.dia : x.idMov < y.idMov; });
+    for (std::size_t i = 0; i < filas.size(); ++i) claves.push_back({claveDe(filas[i]), i});
+    std::stable_sort(claves.begin(), claves.end(), [](const Par& x, const Par& y) { return x.clave < y.clave; });
     for (std::size_t destino = 0; destino < claves.size(); ++destino) {
         if (claves[destino].i == destino) continue;
         Fila hueco = std::move(filas[destino]);
@@ -137,6 +204,11 @@ template <class Fila> void OrdenarPorFechaYMovimiento(std::vector<Fila>& filas)
         filas[j] = std::move(hueco);
         claves[j].i = j;
     }
+}
+
+template <class Fila> void OrdenarPorFechaYMovimiento(std::vector<Fila>& filas)
+{
+    OrdenarPorClave(filas, [](const Fila& f) { return std::pair(f.fecha.toJulianDay(), f.idMov); });
 }
 
 } // namespace
@@ -156,14 +228,19 @@ CuentasCliente LeerCuentas(int idCliente)
     const Consulta c = Pendientes(idCliente);
     QSqlQuery q = EjecutarSql(c.sql, c.valores);
     CuentasCliente r;
+    // Sized as the last list read, mostly the same client's again.
+    static thread_local std::size_t previstas = 0;
+    ReservarFilas(r.cuentas, previstas);
+    Textos documentos, descripciones;
     Dinero hasta30, hasta60, hasta90, masDe90;
-    // An account's rows by its key; -1 for one only counted in the buckets.
-    QHash<int, qsizetype> vistas;
+    // An account's row in the list; -1 for one only counted in the buckets.
+    Vistas vistas;
+    vistas.reservar(previstas);
     QSet<int> estados;
     while (q.next()) {
         const int idCuenta = q.value(0).toInt();
-        auto vista = vistas.find(idCuenta);
-        if (vista == vistas.end()) {
+        qsizetype* vista = vistas.buscar(idCuenta);
+        if (!vista) {
             const Dinero saldo = Dinero::desdeVariant(q.value(5));
             const QDate fecha = LeerFecha(q.value(1));
             const QDate fechaV = LeerFecha(q.value(6));
@@ -181,26 +258,28 @@ CuentasCliente LeerCuentas(int idCliente)
             }
             const int origen = q.value(9).toInt();
             if (soloSuFila && (origen == kCuadre || q.value(8).toInt() != idCliente)) {
-                vista = vistas.insert(idCuenta, -1);
+                vista = &vistas.agregar(idCuenta, -1);
             } else {
                 CuentaPendiente p;
                 p.idCuenta = idCuenta;
                 p.fecha = fecha;
-                p.documento = q.value(2).toString();
+                p.documento = documentos(q.value(2));
                 p.nDoc = q.value(3).toString();
                 p.monto = Dinero::desdeVariant(q.value(4));
                 p.saldo = saldo;
                 p.fechaV = FechaReal(fechaV);
                 // Only a sale is ever overdue in the list.
                 if (p.fechaV.isValid()) p.dias = origen == kVenta ? int(std::max<qint64>(0, p.fechaV.daysTo(hoy))) : 0;
-                p.descrip = q.value(7).toString();
-                vista = vistas.insert(idCuenta, qsizetype(r.cuentas.size()));
-                r.cuentas.push_back(std::move(p));
+                p.descrip = descripciones(q.value(7));
+                vista = &vistas.agregar(idCuenta, qsizetype(r.cuentas.size()));
+                AgregarFila(r.cuentas, std::move(p));
             }
         }
         // Annulled payments (TipoM 0) are not payments in any part; those in collection are.
-        if (*vista < 0 || q.value(10).isNull() || q.value(11).isNull()) continue;
-        const int tipo = q.value(11).toInt();
+        if (*vista < 0) continue;
+        const QVariant tipoM = q.value(11);
+        if (tipoM.isNull() || q.value(10).isNull()) continue;
+        const int tipo = tipoM.toInt();
         if (tipo == 0) continue;
         const Dinero abono = Dinero::desdeVariant(q.value(10));
         CuentaPendiente& p = r.cuentas[std::size_t(*vista)];
@@ -211,13 +290,11 @@ CuentasCliente LeerCuentas(int idCliente)
             estados.insert(q.value(12).toInt());
         }
     }
+    previstas = r.cuentas.size();
 
-    std::sort(r.cuentas.begin(), r.cuentas.end(), [](const CuentaPendiente& a, const CuentaPendiente& b) {
-        if (a.idCuenta != b.idCuenta) return a.idCuenta < b.idCuenta;
-        if (a.fecha != b.fecha) return a.fecha < b.fecha;
-        if (a.nDoc != b.nDoc) return a.nDoc < b.nDoc;
-        return a.fechaV < b.fechaV;
-    });
+    // Mostly read in this order already; otherwise sorted on small keys (an account is listed once).
+    if (!std::is_sorted(r.cuentas.begin(), r.cuentas.end(), [](const CuentaPendiente& a, const CuentaPendiente& b) { return a.idCuenta < b.idCuenta; }))
+        OrdenarPorClave(r.cuentas, [](const CuentaPendiente& c) { return qint64(c.idCuenta); });
 
     const Dinero cero;
     r.vencidos.saldo30 = std::max(cero, hasta30);
@@ -266,18 +343,22 @@ std::vector<FilaHistorial> LeerHistorial(int idCliente)
     while (m.next()) motivos.insert(m.value(0).toInt(), m.value(1).toString());
 
     std::vector<FilaHistorial> r;
-    auto fila = [&](const QSqlQuery& q, const Dinero& debe, const Dinero& haber, const Dinero& saldo, const QString& descrip) {
+    // Sized as the last statement read, mostly the same client's again.
+    static thread_local std::size_t previstas = 0;
+    ReservarFilas(r, previstas);
+    Textos textos;
+    auto fila = [&](const QSqlQuery& q, const QString& documento, const Dinero& debe, const Dinero& haber, const Dinero& saldo, const QString& descrip) {
         FilaHistorial f;
         f.idMov = q.value(0).toInt();
         f.fecha = LeerFecha(q.value(1));
-        f.documento = q.value(2).toString();
+        f.documento = documento;
         f.numero = q.value(3).toString();
         f.debe = debe;
         f.haber = haber;
         f.saldo = saldo; // the row's recorded balance, until the pass below
-        const QString motivo = motivos.value(f.idMov);
+        const QString motivo = motivos.isEmpty() ? QString() : motivos.value(f.idMov);
         f.motivo = (motivo.isEmpty() ? descrip : motivo).left(150);
-        r.push_back(std::move(f));
+        AgregarFila(r, std::move(f));
     };
 
     // The sales, each part read with only the columns it needs.
@@ -287,8 +368,9 @@ std::vector<FilaHistorial> LeerHistorial(int idCliente)
                               {idCliente});
     while (v.next()) {
         const Dinero monto = Dinero::desdeVariant(v.value(4));
-        const QString documento = v.value(2).toString(), numero = v.value(3).toString();
-        fila(v, monto, Dinero(), monto, v.value(3).isNull() || v.value(2).isNull() ? QString() : QString(u"Venta " % documento % u" No." % numero));
+        const QVariant nDoc = v.value(3), documento = v.value(2);
+        const QString nombre = textos(documento);
+        fila(v, nombre, monto, Dinero(), monto, nDoc.isNull() || documento.isNull() ? QString() : QString(u"Venta " % nombre % u" No." % nDoc.toString()));
     }
 
     // The payments: one over a single row as it is; one over several rows (accounts, or a
@@ -310,13 +392,13 @@ std::vector<FilaHistorial> LeerHistorial(int idCliente)
     std::vector<int> ordenVarias;
     while (a.next()) {
         if (a.value(8).isNull()) {
-            fila(a, Dinero(), Dinero::desdeVariant(a.value(4)), Dinero::desdeVariant(a.value(5)), a.value(6).toString());
+            fila(a, textos(a.value(2)), Dinero(), Dinero::desdeVariant(a.value(4)), Dinero::desdeVariant(a.value(5)), textos(a.value(6)));
             continue;
         }
         const int idAbono = a.value(7).toInt();
         auto v = varias.find(idAbono);
         if (v == varias.end()) {
-            fila(a, Dinero(), Dinero(), Dinero(), QStringLiteral("Abono a varias cuentas"));
+            fila(a, textos(a.value(2)), Dinero(), Dinero(), Dinero(), QStringLiteral("Abono a varias cuentas"));
             v = varias.insert(idAbono, Varias{std::move(r.back()), Dinero::desdeVariant(a.value(4)), Dinero::desdeVariant(a.value(5))});
             r.pop_back();
             ordenVarias.push_back(idAbono);
@@ -351,7 +433,8 @@ std::vector<FilaHistorial> LeerHistorial(int idCliente)
                        "JOIN NotasCredito NotasCredito1 ON NotasCredito1.IdDoc = MovNtCredito.IdNtCredito "
                        "WHERE NotasCredito.Tipo = ? AND NotasCredito1.Tipo = ? AND NotasCredito.Id = ?"),
         {idCliente, nota, nota, codigos::TiposNota::SaldoCliente, idCliente});
-    while (n.next()) fila(n, Dinero::desdeVariant(n.value(4)), Dinero(), Dinero::desdeVariant(n.value(5)), n.value(6).toString());
+    while (n.next()) fila(n, textos(n.value(2)), Dinero::desdeVariant(n.value(4)), Dinero(), Dinero::desdeVariant(n.value(5)), n.value(6).toString());
+    previstas = r.size();
 
     OrdenarPorFechaYMovimiento(r);
     // The first row starts from its own recorded balance, not from 0.
@@ -381,14 +464,29 @@ std::vector<FilaAntiguedad> LeerAntiguedad(int idCliente)
                                              "WHERE CuentasC.IdCliente = ? AND CuentasC.Fecha < ?"),
                               {idCliente, hoy});
     std::vector<FilaAntiguedad> r;
-    // A charge's lines by its account: one for each sale document the account joins.
-    QMultiHash<int, std::size_t> lineas;
+    // Sized as the last ageing read, mostly the same client's again.
+    static thread_local std::size_t previstas = 0;
+    ReservarFilas(r, previstas);
+    Textos documentos;
+    // A charge's lines: the first by its account, the others (one for each further sale
+    // document the account joins) chained from it.
+    Vistas lineas;
+    lineas.reservar(previstas);
+    QHash<qsizetype, qsizetype> siguiente;
     while (q.next()) {
         const int idCuenta = q.value(0).toInt();
-        const QString documento = q.value(3).toString(), numero = q.value(4).toString();
-        auto l = lineas.find(idCuenta);
-        while (l != lineas.end() && l.key() == idCuenta && (r[*l].documento != documento || r[*l].numero != numero)) ++l;
-        if (l == lineas.end() || l.key() != idCuenta) {
+        const QVariant doc = q.value(3), num = q.value(4);
+        const QString documento = documentos(doc), numero = num.toString();
+        qsizetype l = -1, ultima = -1;
+        if (const qsizetype* primera = lineas.buscar(idCuenta))
+            for (qsizetype i = *primera; i >= 0; i = siguiente.value(i, -1)) {
+                if (r[std::size_t(i)].documento == documento && r[std::size_t(i)].numero == numero) {
+                    l = i;
+                    break;
+                }
+                ultima = i;
+            }
+        if (l < 0) {
             FilaAntiguedad f;
             f.idMov = q.value(1).toInt();
             f.fecha = LeerFecha(q.value(2));
@@ -397,14 +495,17 @@ std::vector<FilaAntiguedad> LeerAntiguedad(int idCliente)
             f.fechaV = LeerFecha(q.value(5));
             f.debe = Dinero::desdeVariant(q.value(6));
             f.saldo = Dinero::desdeVariant(q.value(7));
-            if (!q.value(3).isNull() && !q.value(4).isNull()) f.motivo = QString(u"Venta " % documento % u" No." % numero).left(100);
+            if (!doc.isNull() && !num.isNull()) f.motivo = QString(u"Venta " % documento % u" No." % numero).left(100);
             f.dias = int(f.fecha.daysTo(hoy));
             f.cubeta = CubetaAntiguedad(f.dias);
-            l = lineas.insert(idCuenta, r.size());
-            r.push_back(std::move(f));
+            l = qsizetype(r.size());
+            if (ultima >= 0) siguiente.insert(ultima, l);
+            else lineas.agregar(idCuenta, l);
+            AgregarFila(r, std::move(f));
         }
-        r[*l].abonos += Dinero::desdeVariant(q.value(8));
+        r[std::size_t(l)].abonos += Dinero::desdeVariant(q.value(8));
     }
+    previstas = r.size();
     for (FilaAntiguedad& f : r) f.abonos = std::max(Dinero(), f.abonos);
     OrdenarPorFechaYMovimiento(r);
     return r;

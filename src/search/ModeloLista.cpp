@@ -1,14 +1,12 @@
 #include "search/ModeloLista.h"
 
 #include "core/Conversion.h"
+#include "core/Memoria.h"
 
 #include <QFile>
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -178,18 +176,9 @@ void ModeloLista::definir(std::vector<Columna> columnas)
 
 void ModeloLista::reservar(int filas)
 {
+    // A whole catalogue's rows take tens of megabytes, written once and at once.
     filas_.reserve(size_t(std::max(filas, 0)) * columnas_.size());
-#ifdef __linux__
-    // A whole catalogue's rows take tens of megabytes, written once and at once: in large pages
-    // the system maps them a few hundred times faster than in 4 KB ones.
-    const size_t bytes = filas_.capacity() * sizeof(QVariant);
-    constexpr size_t kPagina = size_t(2) << 20;
-    if (bytes >= 4 * kPagina) {
-        const auto inicio = (reinterpret_cast<uintptr_t>(filas_.data()) + kPagina - 1) & ~(kPagina - 1);
-        const auto fin = (reinterpret_cast<uintptr_t>(filas_.data()) + bytes) & ~(kPagina - 1);
-        if (fin > inicio) madvise(reinterpret_cast<void*>(inicio), fin - inicio, MADV_HUGEPAGE);
-    }
-#endif
+    AconsejarPaginasGrandes(filas_.data(), filas_.capacity() * sizeof(QVariant));
 }
 
 void ModeloLista::agregarFila(std::vector<QVariant> fila)
