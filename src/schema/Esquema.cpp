@@ -259,6 +259,10 @@ void actualizarA(int version)
         // by its kind and entity.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DetalleComision_Plan ON DetalleComision (IdComision, IdTipo, IdEntidad, IdDerivado)"));
         break;
+    case 11:
+        // PostgreSQL records a statement's document lines in one insert instead of one call per line.
+        Dialecto::ejecutarGuion(disparadoresMovDocPago());
+        break;
     default:
         break;
     }
