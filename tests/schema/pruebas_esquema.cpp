@@ -340,9 +340,15 @@ void comprobarCopiaDeLineas()
 TEST_P(Esquema, VariasLineasDeUnaSentenciaSeUbicanEnSuOrden) { comprobarCopiaDeLineas(); }
 
 // Version 10 placed documents line by line on PostgreSQL: the upgrade makes it one copy per
-// statement, with the same rows.
+// statement, with the same rows, and drops the place rows' index that another one covers.
 TEST_P(Esquema, LaVersion10UbicaLosDocumentosPorSentencia)
 {
+    const QString indices = esSqlite()
+                                ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
+                                : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = lower(?)");
+    const QString cubierto = QStringLiteral("ix_MovDocPago_IdDocPago");
+    EXPECT_EQ(valor(indices, {cubierto}).toInt(), 0);
+    EjecutarSql(QStringLiteral("CREATE INDEX ix_MovDocPago_IdDocPago ON MovDocPago (IdDocPago)"));
     const char* const disparadores[][2] = {{"trg_DetalleMovCaja_MovDocPago", "DetalleMovCaja"},
                                            {"trg_DetalleMovCuenta_MovDocPago", "DetalleMovCuenta"}};
     // How many triggers of the name are there per row (1) or per statement (0).
@@ -358,6 +364,7 @@ TEST_P(Esquema, LaVersion10UbicaLosDocumentosPorSentencia)
     EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 10"));
     ASSERT_NO_THROW(esquema::CrearBaseDatos());
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    EXPECT_EQ(valor(indices, {cubierto}).toInt(), 0);
     if (!esSqlite())
         for (const auto& d : disparadores)
             for (int fila : {0, 1})
