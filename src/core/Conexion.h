@@ -160,8 +160,8 @@ bool existeColumna(const QString& tabla, const QString& columna);
 QStringList vistas();
 /// Names of the tables of the current database (its own schema on PostgreSQL).
 QStringList tablas();
-/// Statements that create, or replace, trigger `nombre`: after each row inserted into `tabla`
-/// for which `condicion` holds, it runs `cuerpo` (one statement; both may use NEW.column).
+/// Statements that create, or replace, trigger `nombre`: `cuerpo`, an INSERT … SELECT of NEW.column values with no FROM,
+/// copies each row inserted into `tabla` for which `condicion` holds, in the order inserted (PostgreSQL: once per statement).
 QStringList disparadorInsercion(const QString& nombre, const QString& tabla, const QString& condicion,
                                 const QString& cuerpo);
 /// Inside an open transaction, holds off every other station's writes to `tabla` until it ends,

@@ -263,6 +263,13 @@ void actualizarA(int version)
         // by its kind and entity.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DetalleComision_Plan ON DetalleComision (IdComision, IdTipo, IdEntidad, IdDerivado)"));
         break;
+    case 11:
+        // PostgreSQL records a statement's document lines in one insert instead of one call per line.
+        Dialecto::ejecutarGuion(disparadoresMovDocPago());
+        // A document's rows are found by the index of its newest row, which begins with the same
+        // column: the narrower one only cost every place row written an index entry more.
+        EjecutarSql(QStringLiteral("DROP INDEX IF EXISTS ix_MovDocPago_IdDocPago"));
+        break;
     default:
         break;
     }

@@ -310,6 +310,68 @@ TEST_P(Esquema, MovDocPagoSigueAlDocumentoDeCajaABanco)
               OrigenesDocPago::Cuenta);
 }
 
+// Lines written many to a statement (a closing's documents, a reconciliation) place each
+// document as lines written one by one do: one place row per line with a document, in the
+// order the lines were written (not their keys' order), its register or account looked up,
+// none when the movement is missing. SQLite keeps the per-line trigger, so the two engines
+// agree only if PostgreSQL's per-statement copy stores the same rows.
+void comprobarCopiaDeLineas()
+{
+    EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, TipoM, Estado) VALUES (1, 1, 3, 1, 1), (2, 1, 5, 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO MovCuentas (IdMovCuenta, IdMov, IdCuenta, TipoM, Estado) VALUES (1, 2, 6, 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovCaja (IdDetMovCaja, IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
+                               "VALUES (30, 2, 7, 3, 10, 0, 1), (20, 1, 0, 1, 5, 0, 1), (10, 1, 5, 3, 8, 0, 4), "
+                               "(25, 9, 8, 3, 2, 0, 1), (5, 1, NULL, 1, 1, 0, 1), (40, 1, 9, 3, 4, 0, 5)"));
+    // Generated keys, in a written order unlike the source's keys, as a closing moves them on.
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) "
+                               "SELECT 1, IdDocPago, IdPago, Monto, 0, 1 FROM DetalleMovCaja ORDER BY IdDetMovCaja DESC"));
+    const QStringList cuenta = lista(QStringLiteral("SELECT IdDocPago || ':' || IdDetMovCuenta FROM DetalleMovCuenta "
+                                                    "WHERE IdDocPago <> 0 ORDER BY IdDetMovCuenta"), {});
+    ASSERT_EQ(cuenta.size(), 4);
+    QStringList esperadas{QStringLiteral("7 30 1 5 1"), QStringLiteral("5 10 1 3 4"), QStringLiteral("8 25 1 -1 1"),
+                          QStringLiteral("9 40 1 3 5")};
+    for (const QString& c : cuenta)
+        esperadas << QStringLiteral("%1 %2 2 6 1").arg(c.section(QLatin1Char(':'), 0, 0), c.section(QLatin1Char(':'), 1, 1));
+    EXPECT_EQ(lista(QStringLiteral("SELECT IdDocPago || ' ' || IdDetMov || ' ' || Origen || ' ' || COALESCE(IdOrigen, -1) "
+                                   "|| ' ' || Estado FROM MovDocPago ORDER BY IdMovDocPago"), {}),
+              esperadas);
+}
+
+TEST_P(Esquema, VariasLineasDeUnaSentenciaSeUbicanEnSuOrden) { comprobarCopiaDeLineas(); }
+
+// Version 10 placed documents line by line on PostgreSQL: the upgrade makes it one copy per
+// statement, with the same rows, and drops the place rows' index that another one covers.
+TEST_P(Esquema, LaVersion10UbicaLosDocumentosPorSentencia)
+{
+    const QString indices = esSqlite()
+                                ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)")
+                                : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = lower(?)");
+    const QString cubierto = QStringLiteral("ix_MovDocPago_IdDocPago");
+    EXPECT_EQ(valor(indices, {cubierto}).toInt(), 0);
+    EjecutarSql(QStringLiteral("CREATE INDEX ix_MovDocPago_IdDocPago ON MovDocPago (IdDocPago)"));
+    const char* const disparadores[][2] = {{"trg_DetalleMovCaja_MovDocPago", "DetalleMovCaja"},
+                                           {"trg_DetalleMovCuenta_MovDocPago", "DetalleMovCuenta"}};
+    // How many triggers of the name are there per row (1) or per statement (0).
+    const QString deClase = QStringLiteral("SELECT COUNT(*) FROM pg_trigger WHERE tgrelid = to_regclass(?) AND tgname = lower(?) "
+                                           "AND (tgtype & 1) = ?");
+    if (!esSqlite())
+        for (const auto& d : disparadores) {
+            const QString nombre = QLatin1String(d[0]), tabla = QLatin1String(d[1]);
+            EjecutarSql(QStringLiteral("DROP TRIGGER %1 ON %2").arg(nombre, tabla));
+            EjecutarSql(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1_fn()").arg(nombre, tabla));
+            ASSERT_EQ(valor(deClase, {tabla.toLower(), nombre, 1}).toInt(), 1);
+        }
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 10"));
+    ASSERT_NO_THROW(esquema::CrearBaseDatos());
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    EXPECT_EQ(valor(indices, {cubierto}).toInt(), 0);
+    if (!esSqlite())
+        for (const auto& d : disparadores)
+            for (int fila : {0, 1})
+                EXPECT_EQ(valor(deClase, {QString::fromLatin1(d[1]).toLower(), QLatin1String(d[0]), fila}).toInt(), 1 - fila) << d[0];
+    comprobarCopiaDeLineas();
+}
+
 TEST_P(Esquema, TextosSeComparanSinMayusculas)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Movimientos VALUES (1, 0, 1, '2026-12-14', '08:00:00', 0, 'Inicio de sesión')"));

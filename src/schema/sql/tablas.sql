@@ -573,8 +573,7 @@ CREATE TABLE IF NOT EXISTS MovDocPago (
     IdOrigen INTEGER,
     Estado SMALLINT
 );
-CREATE INDEX IF NOT EXISTS ix_MovDocPago_IdDocPago ON MovDocPago (IdDocPago);
--- A document's newest place is read from the index alone.
+-- A document's rows are found by this index; its newest place is read from the index alone.
 CREATE INDEX IF NOT EXISTS ix_MovDocPago_Ultimo ON MovDocPago (IdDocPago, IdMovDocPago);
 CREATE INDEX IF NOT EXISTS ix_MovDocPago_IdDetMov ON MovDocPago (IdDetMov, Origen);
 
