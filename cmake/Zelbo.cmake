@@ -68,6 +68,7 @@ function(zelbo_tests name)
     return()
   endif()
   add_executable(pruebas_${name} ${_src})
+  add_dependencies(pruebas pruebas_${name})
   target_link_libraries(pruebas_${name} PRIVATE zelbo_${name} zelbo_test_support
                         GTest::gtest GTest::gmock Qt6::Test)
   gtest_discover_tests(pruebas_${name}
