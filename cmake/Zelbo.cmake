@@ -36,6 +36,19 @@ function(zelbo_anteriores name out)
   set(${out} ${_libs} PARENT_SCOPE)
 endfunction()
 
+# Unity build: a folder's sources are compiled a few at a time in one translation unit, so the Qt
+# and standard headers and the inline code they bring are parsed and optimised once per batch
+# rather than once per file (about a quarter of the compile time). A file whose private names
+# clash with another file's of its folder sets SKIP_UNITY_BUILD_INCLUSION in the folder's
+# CMakeLists.txt; a clash shows as a redefinition or an ambiguous name when the batch compiles.
+option(ZELBO_UNITY "Compile each folder's sources in batches (unity build)" OFF)
+set(ZELBO_UNITY_LOTE 8 CACHE STRING "Source files per unity batch")
+function(zelbo_compilar_por_lotes objetivo)
+  if(ZELBO_UNITY)
+    set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELBO_UNITY_LOTE})
+  endif()
+endfunction()
+
 # One static library per source folder, linked to every earlier folder's; sources are picked up
 # by glob so that a new file needs no edit of the build files. DEPENDS names outside libraries.
 function(zelbo_library name)
@@ -55,6 +68,7 @@ function(zelbo_library name)
   endif()
   file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(zelbo_${name} STATIC ${_src} ${_hdr})
+  zelbo_compilar_por_lotes(zelbo_${name})
   # Only the own root: those of the earlier folders, which come with their libraries, are subsets.
   target_include_directories(zelbo_${name} PUBLIC ${_raiz})
   target_link_libraries(zelbo_${name} PUBLIC ${_anteriores} ${Z_DEPENDS})
@@ -68,6 +82,8 @@ function(zelbo_tests name)
     return()
   endif()
   add_executable(pruebas_${name} ${_src})
+  zelbo_compilar_por_lotes(pruebas_${name})
+  add_dependencies(pruebas pruebas_${name})
   target_link_libraries(pruebas_${name} PRIVATE zelbo_${name} zelbo_test_support
                         GTest::gtest GTest::gmock Qt6::Test)
   gtest_discover_tests(pruebas_${name}

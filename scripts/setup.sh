@@ -28,13 +28,15 @@ fi
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake --preset default >/dev/null
-cmake --build --preset default
 
 case "${1:-run}" in
 run)
+  cmake --build --preset default
   exec ./build/app/zelbo "${@:2}"
   ;;
 test)
+  # The test programs and the program; the benchmarks are built by a plain build or by name.
+  cmake --build --preset default --target pruebas zelbo
   cmake --preset asan >/dev/null
   cmake --build --preset asan
   salida=$(bash scripts/pg-prueba.sh start)
