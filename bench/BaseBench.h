@@ -118,6 +118,65 @@ inline bool abrirBodega(Motor motor, Base& b, int productos)
     return true;
 }
 
+/// A shop's size for the posting benchmarks: its catalogue and the past documents behind it.
+inline constexpr int kProductosTienda = 10000;
+inline constexpr int kDocumentosHistoria = 5000;
+inline constexpr int kLineasHistoria = 20;
+
+/// The k-th product (from 1) a document names: spread over the whole catalogue, as a real
+/// document's lines are, so that no posting finds its rows side by side.
+inline int productoDisperso(int k)
+{
+    return (k * 3571) % kProductosTienda + 1;
+}
+
+/// Highest key of a table so far (0 when empty): where written-by-hand keys must start.
+inline int mayorClave(const char* tabla, const char* clave)
+{
+    return ValorSql(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(QLatin1String(clave), QLatin1String(tabla))).toInt();
+}
+
+/// A shop with history, in one transaction of set-based inserts: 10,000 products with a price
+/// each (IdPrecio = IdProducto), each at point 1 in lot 2 (one unit) and lot 3 (plenty), and
+/// 5,000 past sales of 20 lines spread over the catalogue (log row, sale and its lines, stock
+/// header, lines and lot splits). The point itself is the caller's.
+inline void historiaTienda(Motor motor)
+{
+    const int n = kProductosTienda, docs = kDocumentosHistoria, lineas = kDocumentosHistoria * kLineasHistoria;
+    const QString producto = QStringLiteral("(i * 3571) % %1 + 1").arg(n);
+    const QString documento = QStringLiteral("(i - 1) / %1 + 1").arg(kLineasHistoria);
+    const QDate fecha(2024, 3, 1);
+    Transaccion t;
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2024-01-01'), (3, 'B', '2025-01-01')"));
+    EjecutarSql(numeros(n) + QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
+                                            "SELECT i, 1, 'P' || i, 'Producto ' || i, 5, 1, 1 FROM n"));
+    EjecutarSql(numeros(n) + QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Precio, TipoP, Pred, Estado) "
+                                            "SELECT i, 1, i, 0, 1, 25, 2, -1, 1 FROM n"));
+    EjecutarSql(numeros(n) + QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                                            "SELECT 1, i, 2, 1, '', 0 FROM n UNION ALL SELECT 1, i, 3, 1000000000, '', 0 FROM n"));
+    EjecutarSql(numeros(docs) + QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
+                                               "SELECT i, 0, 1, ?, '10:00', '2,4', 'Venta' FROM n"),
+                {fecha});
+    EjecutarSql(numeros(docs) + QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+                                               "SELECT i, i, 1, 1, 1, 'H' || i, ?, 100, 0, 1 FROM n"),
+                {fecha});
+    EjecutarSql(numeros(docs) + QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                               "SELECT i, i, 1, 1, i, ?, 'Venta', 2, 1 FROM n"),
+                {fecha});
+    EjecutarSql(numeros(lineas) + QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, "
+                                                 "Descuento, Costo, Valor1, IdPrecio) SELECT i, %1, 1, %2, 0, 1, 5, 0, 5, '', %2 FROM n")
+                                    .arg(documento, producto));
+    EjecutarSql(numeros(lineas) + QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet, "
+                                                 "Valor1) SELECT i, %1, %2, 1, 0, 0, '0' FROM n")
+                                    .arg(documento, producto));
+    EjecutarSql(numeros(lineas) + QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) SELECT i, 3, 1 FROM n"));
+    t.confirmar();
+    // A shop's server has gathered its statistics long since.
+    if (motor == Motor::PostgreSQL)
+        EjecutarSql(QStringLiteral("ANALYZE Lotes, Productos, Precios, ExistenciaPVenta, Movimientos, Ventas, MovPVenta, DetalleVenta, "
+                                   "DetalleMovPVenta, MovPVLote"));
+}
+
 /// One opened database per engine for all the benchmarks of a run, filled by `abrir` the first
 /// time its engine is asked for (the other engine's is closed first); nullptr when it cannot be
 /// opened (PostgreSQL without ZELBO_TEST_PG).

@@ -1,6 +1,6 @@
 // Annulling a committed 20-line sale (stock issued over two lots per product, paid in cash and
-// with a cheque), against writing the same counter rows with plain prepared inserts and
-// updates in one transaction. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
+// with a cheque) in a shop of 10,000 products with history, against writing the same counter
+// rows with plain prepared inserts and updates in one transaction. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
 #include "core/Conexion.h"
@@ -22,7 +22,10 @@ constexpr int kLineas = 20;
 
 bool abrir(Motor motor, Base& b)
 {
-    if (!bench::abrirBodega(motor, b, kLineas)) return false;
+    if (!bench::abrirBase(motor, b)) return false;
+    sgIdUsuario = 1;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+    bench::historiaTienda(motor);
     EjecutarSql(QStringLiteral("INSERT INTO Cajas VALUES (1, 1, 'Caja 1', 0, 1, 0, 0)"));
     return true;
 }
@@ -31,14 +34,14 @@ bool abrir(Motor motor, Base& b)
 int vender(benchmark::State& state)
 {
     state.PauseTiming();
-    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdLote = 2"));
+    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdLote = 2 AND Existencia <> 1"));
     existencias::PosteoExistencias p;
     const int idMov = p.AbrirMovimiento(QStringLiteral("2,4"), QStringLiteral("Venta"));
     const int mpv = p.AbrirEncabezado(idMov, 1, 2, 1, idMov, QDate::currentDate(), QStringLiteral("Venta"));
-    for (int producto = 1; producto <= kLineas; ++producto) {
+    for (int k = 1; k <= kLineas; ++k) {
         existencias::LineaEgreso l;
         l.idMovPV = mpv;
-        l.idProducto = producto;
+        l.idProducto = bench::productoDisperso(k);
         l.cantidad = 2;
         p.EgresarRepartido(l);
     }
@@ -97,9 +100,10 @@ void BM_Plano(benchmark::State& state, Motor motor)
                  {anul, hoy});
         ejecutar(QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdMov = ? AND Estado <> 0"), {idMov});
         ejecutar(QStringLiteral("INSERT INTO MovPVenta VALUES (?, ?, 1, 1, 1, ?, 'Anulación Venta', 1, 0)"), {anul, anul, hoy});
-        for (int producto = 1; producto <= kLineas; ++producto) {
+        for (int k = 1; k <= kLineas; ++k) {
+            const int producto = bench::productoDisperso(k);
             for (int lote = 2; lote <= 3; ++lote) {
-                const int det = idDet + producto * 2 + lote;
+                const int det = idDet + k * 2 + lote;
                 ejecutar(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia + 1 WHERE IdPVenta = 1 AND IdProducto = ? "
                                         "AND IdLote = ? AND IdDerivadoDet = 0"),
                          {producto, lote});

@@ -1,5 +1,5 @@
 // Posting a 50-line purchase (stock entry in 10 new lots, cost update, a cash and a cheque
-// payment, credit for the rest) against writing the same rows with plain prepared statements in
+// payment, credit for the rest) in a shop of 10,000 products with history, against writing the same rows with plain prepared statements in
 // one transaction. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
@@ -30,9 +30,7 @@ bool abrir(Motor motor, Base& b)
     EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado, IdResolucion, DocVenta) VALUES (1, 1, 'Caja', 0, 1, 0, 0)"));
     EjecutarSql(QStringLiteral("INSERT INTO Cuentas (IdCuenta, IdEmisor, Numero, Nombre, Descripcion, Balance, Estado, Moneda) "
                                "VALUES (1, 0, '1', 'Banco', '', 0, 1, 0)"));
-    EjecutarSql(bench::numeros(kLineas)
-                + QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                 "SELECT i, 1, 'P' || i, 'Producto', 5, 1, 1 FROM n"));
+    bench::historiaTienda(motor);
     return true;
 }
 
@@ -45,7 +43,7 @@ QVector<LineaGrid> lineas(int vuelta)
         l.celdas[col::Descripcion] = QStringLiteral("Producto");
         l.celdas[col::Costo] = QStringLiteral("7.00");
         l.celdas[col::Importe] = QStringLiteral("14.00");
-        l.celdas[col::IdProducto] = QString::number(p);
+        l.celdas[col::IdProducto] = QString::number(bench::productoDisperso(p));
         l.celdas[col::Lote] = QStringLiteral("L%1-%2").arg(vuelta).arg(p % kLotes);
         l.celdas[col::FechaV] = QStringLiteral("31/12/2030");
         l.celdas[col::Unidades] = QStringLiteral("1");
@@ -97,10 +95,9 @@ void BM_Plano(benchmark::State& state, Motor motor)
         state.SkipWithError("ZELBO_TEST_PG not set");
         return;
     }
-    auto mayor = [](const char* tabla, const char* clave) {
-        return ValorSql(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(QLatin1String(clave), QLatin1String(tabla))).toInt();
-    };
-    int vuelta = 0, idDet = mayor("DetalleMovPVenta", "IdDetMovPV"), idLote = mayor("Lotes", "IdLote"),
+    const auto mayor = bench::mayorClave;
+    int vuelta = 0, idMov = mayor("Movimientos", "IdMov"), idMovPV = mayor("MovPVenta", "IdMovPV"),
+        idDet = mayor("DetalleMovPVenta", "IdDetMovPV"), idLote = mayor("Lotes", "IdLote"),
         idCuenta = mayor("CuentasP", "IdCuenta"), idMovCuenta = mayor("MovCuentas", "IdMovCuenta"), idDoc = mayor("DocPago", "IdDocPago"),
         idMovCaja = mayor("MovCaja", "IdMovCaja"), idDetC = mayor("DetalleCompra", "IdDetalleC");
     auto correr = [](const QString& sql, const QVariantList& v) {
@@ -114,44 +111,44 @@ void BM_Plano(benchmark::State& state, Motor motor)
         Transaccion t;
         correr(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
                               "VALUES (?, 0, 1, ?, '10:00', '1,4,12,9,5', 'Compra')"),
-               {vuelta, hoy});
+               {++idMov, hoy});
         // Cheque.
         correr(QStringLiteral("INSERT INTO CuentasP (IdCuenta, IdMov, IdProveedor, Fecha, Saldo, TipoM, FechaV, Monto) VALUES (?, ?, 2, ?, 200, 2, ?, 200)"),
-               {++idCuenta, vuelta, hoy, hoy});
+               {++idCuenta, idMov, hoy, hoy});
         correr(QStringLiteral("INSERT INTO MovCuentas (IdMovCuenta, IdMov, IdCuenta, IdPago, NDoc, Fecha, Descripcion, TipoM, Estado) "
                               "VALUES (?, ?, 1, 3, 0, ?, 'Pago', 3, 1)"),
-               {++idMovCuenta, vuelta, hoy});
+               {++idMovCuenta, idMov, hoy});
         correr(QStringLiteral("INSERT INTO DocPago (IdDocPago, IdEmisor, NDoc, FechaV, Info, Estado) VALUES (?, 0, ?, ?, 'Distribuidora', 1)"),
                {++idDoc, vuelta, hoy});
         correr(QStringLiteral("INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (?, ?, 3, 200, 0, 1)"),
                {idMovCuenta, idDoc});
         correr(QStringLiteral("INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (?, ?, 1, 0, ?, 200, 200, 4, ?)"),
-               {vuelta, idCuenta, hoy, idDoc});
+               {idMov, idCuenta, hoy, idDoc});
         // Cash.
         correr(QStringLiteral("UPDATE Cajas SET Balance = ROUND(Balance - 100, 4) WHERE IdCaja = 1"), {});
         correr(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) VALUES (?, ?, 1, 1, 0, ?, 'Egreso', 2, 1)"),
-               {++idMovCaja, vuelta, hoy});
+               {++idMovCaja, idMov, hoy});
         correr(QStringLiteral("INSERT INTO DetalleMovCaja (IdMovCaja, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (?, 0, 1, 100, 0, 1)"), {idMovCaja});
         // Credit, purchase, header.
         correr(QStringLiteral("INSERT INTO CuentasP (IdCuenta, IdMov, IdProveedor, Fecha, Saldo, TipoM, Monto, FechaV) VALUES (?, ?, 2, ?, 400, 2, 400, ?)"),
-               {++idCuenta, vuelta, hoy, hoy});
+               {++idCuenta, idMov, hoy, hoy});
         correr(QStringLiteral("INSERT INTO Compras (IdCompra, IdMov, IdProveedor, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado, Valor1) "
                               "VALUES (?, ?, 2, 10, ?, ?, 700, 0, 1, '')"),
-               {vuelta, vuelta, vuelta, hoy});
+               {vuelta, idMov, vuelta, hoy});
         correr(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) VALUES (?, ?, 1, 10, ?, ?, 'Compra', 1, 1)"),
-               {vuelta, vuelta, vuelta, hoy});
+               {++idMovPV, idMov, vuelta, hoy});
         for (int k = 0; k < kLotes; ++k)
             correr(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (?, ?, ?)"),
                    {++idLote, QStringLiteral("L%1-%2").arg(vuelta).arg(k), QDate(2030, 12, 31)});
-        for (int p = 1; p <= kLineas; ++p) {
-            const int lote = idLote - kLotes + 1 + p % kLotes;
+        for (int k = 1; k <= kLineas; ++k) {
+            const int lote = idLote - kLotes + 1 + k % kLotes, p = bench::productoDisperso(k);
             correr(QStringLiteral("INSERT INTO DetalleCompra (IdDetalleC, IdCompra, IdProducto, IdDerivado, Cantidad, Monto, Descuento, Valor1) "
                                   "VALUES (?, ?, ?, 0, 2, 14, 0, '1')"),
                    {++idDetC, vuelta, p});
             correr(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) VALUES (1, ?, ?, 2, '', 0)"),
                    {p, lote});
             correr(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) VALUES (?, ?, ?, 2, 2, 0)"),
-                   {++idDet, vuelta, p});
+                   {++idDet, idMovPV, p});
             correr(QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) VALUES (?, ?, 2)"), {idDet, lote});
             correr(QStringLiteral("UPDATE Productos SET Costo = 6 WHERE IdProducto = ?"), {p});
         }

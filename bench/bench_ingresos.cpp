@@ -1,5 +1,5 @@
 // Posting a 50-line receipt (the lines of a loaded purchase, 10 new lots, the cost and price
-// update) against writing the same rows with plain prepared statements in one transaction.
+// update) in a shop of 10,000 products with history, against writing the same rows with plain prepared statements in one transaction.
 // SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
@@ -26,10 +26,7 @@ bool abrir(Motor motor, Base& b)
     bench::sesionBase(b);
     EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 1, 'Ingreso', 3, 1)"));
-    EjecutarSql(bench::numeros(kLineas) + QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                                         "SELECT i, 1, 'P' || i, 'Producto', 5, 1, 1 FROM n"));
-    EjecutarSql(bench::numeros(kLineas) + QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Precio, "
-                                                         "TipoP, Pred, Estado) SELECT i, 1, i, 0, 1, 25, 2, -1, 1 FROM n"));
+    bench::historiaTienda(motor);
     return true;
 }
 
@@ -42,7 +39,7 @@ void compra(int vuelta)
     for (int p = 1; p <= kLineas; ++p)
         EjecutarSql(QStringLiteral("INSERT INTO DetalleCompra (IdDetalleC, IdCompra, IdProducto, IdDerivado, Cantidad, Monto, Valor1) "
                                    "VALUES (?, ?, ?, 0, 2, 14, '3')"),
-                    {vuelta * 1000 + p, vuelta, p});
+                    {vuelta * 1000 + p, vuelta, bench::productoDisperso(p)});
 }
 
 QVector<LineaGrid> lineas(int vuelta)
@@ -54,7 +51,7 @@ QVector<LineaGrid> lineas(int vuelta)
         l.celdas[colIng::Producto] = QStringLiteral("Producto");
         l.celdas[colIng::ValorU] = l.celdas[colIng::Costo] = QStringLiteral("7.00");
         l.celdas[colIng::Precio] = QStringLiteral("9.00");
-        l.celdas[colIng::IdProducto] = QString::number(p);
+        l.celdas[colIng::IdProducto] = QString::number(bench::productoDisperso(p));
         l.celdas[colIng::Lote] = QStringLiteral("L%1-%2").arg(vuelta).arg(p % kLotes);
         l.celdas[colIng::FechaV] = QStringLiteral("31/12/2030");
         l.celdas[colIng::UBase] = QStringLiteral("1");
@@ -113,7 +110,8 @@ void BM_Plano(benchmark::State& state, Motor motor)
         for (const QVariant& x : v) q.addBindValue(x);
         if (!q.exec()) throw ErrorBaseDatos(q.lastError(), sql);
     };
-    int vuelta = 0, idDet = 0, idLote = 1;
+    int vuelta = 0, idMov = bench::mayorClave("Movimientos", "IdMov"), idMovPV = bench::mayorClave("MovPVenta", "IdMovPV"),
+        idDet = bench::mayorClave("DetalleMovPVenta", "IdDetMovPV"), idLote = bench::mayorClave("Lotes", "IdLote");
     const QDate hoy = QDate::currentDate();
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,23 +121,23 @@ void BM_Plano(benchmark::State& state, Motor motor)
         Transaccion t;
         correr(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
                               "VALUES (?, 0, 1, ?, '10:00', '4', 'Ingreso')"),
-               {vuelta, hoy});
+               {++idMov, hoy});
         correr(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
                               "VALUES (?, ?, 1, 20, ?, ?, 'Compra', 1, 1)"),
-               {vuelta, vuelta, vuelta, hoy});
+               {++idMovPV, idMov, vuelta, hoy});
         for (int k = 0; k < kLotes; ++k)
             correr(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (?, ?, ?)"),
                    {++idLote, QStringLiteral("L%1-%2").arg(vuelta).arg(k), QDate(2030, 12, 31)});
-        for (int p = 1; p <= kLineas; ++p) {
-            const int lote = idLote - kLotes + 1 + p % kLotes;
+        for (int k = 1; k <= kLineas; ++k) {
+            const int lote = idLote - kLotes + 1 + k % kLotes, p = bench::productoDisperso(k);
             correr(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
                                   "VALUES (1, ?, ?, 2, '', 0)"),
                    {p, lote});
             correr(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet, Valor1) "
                                   "VALUES (?, ?, ?, 2, 2, 0, '0')"),
-                   {++idDet, vuelta, p});
+                   {++idDet, idMovPV, p});
             correr(QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) VALUES (?, ?, 2)"), {idDet, lote});
-            correr(QStringLiteral("UPDATE DetalleCompra SET Valor1 = '1' WHERE IdDetalleC = ?"), {vuelta * 1000 + p});
+            correr(QStringLiteral("UPDATE DetalleCompra SET Valor1 = '1' WHERE IdDetalleC = ?"), {vuelta * 1000 + k});
             correr(QStringLiteral("UPDATE Productos SET Costo = 7 WHERE IdProducto = ?"), {p});
             correr(QStringLiteral("UPDATE Precios SET Precio = 28.57 WHERE IdPrecio = ?"), {p});
         }

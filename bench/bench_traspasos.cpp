@@ -1,4 +1,5 @@
-// Posting a 50-line transfer (25 products, each in two lots, serials off) against writing the
+// Posting a 50-line transfer (25 products, each in two lots, serials off) in a shop of 10,000
+// products with history, against writing the
 // same rows at both points with plain prepared inserts and updates. SQLite always; PostgreSQL
 // too when ZELBO_TEST_PG is set.
 
@@ -21,7 +22,10 @@ constexpr int kProductos = 25; // two lots each: 50 lines
 
 bool abrir(Motor motor, Base& b)
 {
-    if (!bench::abrirBodega(motor, b, kProductos)) return false;
+    if (!bench::abrirBase(motor, b)) return false;
+    sgIdUsuario = 1;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+    bench::historiaTienda(motor);
     EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (2, 'Sala', 2, 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Traspaso', 4, 0)"));
     return true;
@@ -31,7 +35,7 @@ bool abrir(Motor motor, Base& b)
 void reponer(benchmark::State& state)
 {
     state.PauseTiming();
-    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdPVenta = 1 AND IdLote = 2"));
+    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdPVenta = 1 AND IdLote = 2 AND Existencia <> 1"));
     state.ResumeTiming();
 }
 
@@ -39,8 +43,9 @@ QVector<LineaGrid> lineas()
 {
     using namespace traspasos;
     QVector<LineaGrid> r;
-    for (int p = 1; p <= kProductos; ++p)
+    for (int k = 1; k <= kProductos; ++k)
         for (int lote = 2; lote <= 3; ++lote) {
+            const int p = bench::productoDisperso(k);
             LineaGrid l{QVector<QString>(col::Total)};
             l.celdas[col::Cantidad] = QStringLiteral("1");
             l.celdas[col::Descripcion] = QStringLiteral("Producto %1").arg(p);
@@ -86,7 +91,8 @@ void BM_Plano(benchmark::State& state, Motor motor)
         state.SkipWithError("ZELBO_TEST_PG not set");
         return;
     }
-    int idMov = 0, idMovPV = 0, idDet = 0;
+    int idMov = bench::mayorClave("Movimientos", "IdMov"), idMovPV = bench::mayorClave("MovPVenta", "IdMovPV"),
+        idDet = bench::mayorClave("DetalleMovPVenta", "IdDetMovPV");
     for (auto _ : state) {
         reponer(state);
         Transaccion t;
@@ -106,7 +112,8 @@ void BM_Plano(benchmark::State& state, Motor motor)
             cab.addBindValue(punto == 1 ? 2 : 1);
             cab.exec();
         }
-        for (int producto = 1; producto <= kProductos; ++producto) {
+        for (int k = 1; k <= kProductos; ++k) {
+            const int producto = bench::productoDisperso(k);
             for (int lote = 2; lote <= 3; ++lote) {
                 for (int punto = 1; punto <= 2; ++punto) {
                     QSqlQuery& upd = SentenciaPreparada(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, "
