@@ -38,10 +38,12 @@ endfunction()
 
 # Unity build: a folder's sources are compiled a few at a time in one translation unit, so the Qt
 # and standard headers and the inline code they bring are parsed and optimised once per batch
-# rather than once per file (about a quarter of the compile time). A file whose private names
-# clash with another file's of its folder sets SKIP_UNITY_BUILD_INCLUSION in the folder's
-# CMakeLists.txt; a clash shows as a redefinition or an ambiguous name when the batch compiles.
-option(ZELBO_UNITY "Compile each folder's sources in batches (unity build)" OFF)
+# rather than once per file (a batch of eight compiles in about a quarter of their time one by
+# one). A file whose private names clash with another file's of its folder sets
+# SKIP_UNITY_BUILD_INCLUSION in the folder's CMakeLists.txt; a clash shows as a redefinition or
+# an ambiguous name when the batch compiles. A batch can hide a missing #include: build with
+# -DZELBO_UNITY=OFF now and then.
+option(ZELBO_UNITY "Compile each folder's sources in batches (unity build)" ON)
 set(ZELBO_UNITY_LOTE 8 CACHE STRING "Source files per unity batch")
 function(zelbo_compilar_por_lotes objetivo)
   if(ZELBO_UNITY)
