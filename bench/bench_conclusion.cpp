@@ -1,8 +1,9 @@
 // Concluding a 20-line cash sale (log row, sale, lines, stock over lots, cash payment, counter)
 // against the plain inserts and updates of the same rows, on an empty history and after a
 // million past sale lines; then the busiest hour: 8 stations at once, each concluding 300 sales
-// of 4 lines of one document into its own register, with the per-sale latency (p50/p95/p99) and
-// sales per second, checked for distinct numbers and for rows and stock not lost.
+// of 4 lines of one document into its own register in a shop with 5,000 past sales, with the
+// per-sale latency (p50/p95/p99) and sales per second, checked for distinct numbers and for rows
+// and stock not lost.
 // SQLite always; PostgreSQL too when ZELBO_TEST_PG is set (start it with --durable).
 
 #include "BaseBench.h"
@@ -32,6 +33,7 @@ constexpr int kVentasPorProceso = 300;
 constexpr int kLineasConcurrentes = 4;
 constexpr int kProductosConcurrentes = 2000;
 constexpr double kExistenciaInicial = 1000000000;
+constexpr int kLineasHistoriaConcurrente = 100000;
 
 void sembrar(int productos, int cajas = 1)
 {
@@ -263,7 +265,11 @@ void concurrencia(const char* programa, Motor motor)
     if (!bench::abrirBase(motor, b)) return;
     bench::sesionBase(b);
     sembrar(kProductosConcurrentes, kProcesos);
-    if (motor == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
+    // The hour falls in a shop that has sold before: its server plans on the statistics of
+    // tables that hold years, not of empty ones (the history ends with ANALYZE).
+    historia(kLineasHistoriaConcurrente);
+    const int ventasAntes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 1")).toInt();
+    const int lineasAntes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta")).toInt();
     qputenv("ZELBO_BENCH_TIEMPOS", b.dir.path().toLocal8Bit());
     const auto [bien, segundos] = bench::correrProcesos(programa, motor, b, QStringLiteral("--hijo"), kProcesos, true, 600000);
     std::vector<qint64> tiempos;
@@ -275,14 +281,14 @@ void concurrencia(const char* programa, Motor motor)
     }
     std::sort(tiempos.begin(), tiempos.end());
     const int total = kProcesos * kVentasPorProceso;
-    const int ventas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 1")).toInt();
+    const int ventas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 1")).toInt() - ventasAntes;
     const int numeros = ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE Estado = 1 AND IdDocRg = 2")).toInt();
     // Numbers never move back: the counter stands just past the highest number stored.
     const qint64 mayor = ValorSql(QStringLiteral("SELECT MAX(") + Dialecto::aEntero(QStringLiteral("NDoc"))
                                   + QStringLiteral(") FROM Ventas WHERE IdDocRg = 2"))
                              .toLongLong();
     const qint64 contador = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toLongLong();
-    const int lineasVenta = ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta")).toInt();
+    const int lineasVenta = ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta")).toInt() - lineasAntes;
     const double existencia = ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta")).toDouble();
     const double esperada = kProductosConcurrentes * (kExistenciaInicial + 1) - double(kLineasConcurrentes) * total;
     const int cajas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt();

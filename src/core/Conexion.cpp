@@ -553,6 +553,17 @@ QString tablasVisibles(const QString& clases)
 }
 } // namespace
 
+QStringList juntarEscrituras(const QStringList& sentencias)
+{
+    if (sqlite() || sentencias.size() < 2) return sentencias;
+    // One round trip: the writes before the last run as data-modifying parts of its WITH.
+    QString junta = QStringLiteral("WITH ");
+    for (qsizetype i = 0; i + 1 < sentencias.size(); ++i)
+        junta += (i ? QStringLiteral(", e") : QStringLiteral("e")) + QString::number(i) + QStringLiteral(" AS (") + sentencias[i]
+                 + QLatin1Char(')');
+    return {junta + QLatin1Char(' ') + sentencias.last()};
+}
+
 bool existeTabla(const QString& tabla)
 {
     if (sqlite())

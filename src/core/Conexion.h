@@ -170,6 +170,10 @@ QStringList disparadorInsercion(const QString& nombre, const QString& tabla, con
 void bloquearTabla(const QString& tabla);
 /// Runs statements in order with as few round trips as the database allows (no bound values).
 void ejecutarGuion(const QStringList& sentencias);
+/// Writes (INSERT/UPDATE/DELETE on different tables, none reading another's rows) as few
+/// statements as the database allows: PostgreSQL takes them as one, SQLite as they are. Their
+/// bound values follow in the same order.
+QStringList juntarEscrituras(const QStringList& sentencias);
 /// Statements that make case-insensitive text available (PostgreSQL: citext when missing).
 QStringList prepararTextoSinMayusculas();
 }

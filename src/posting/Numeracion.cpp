@@ -28,48 +28,64 @@ Numeracion::Numeracion(int idDocRg, Modo modo) : idDocRg_(idDocRg), modo_(std::m
     q.finish();
 }
 
-bool Numeracion::Usado(qint64 numero) const
+bool Numeracion::Usado(qint64 numero) const { return Usado(idDocRg_, modo_, numero); }
+
+bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
 {
     using namespace codigos;
-    if ((modo_.sondeos & Ventas)
+    if ((modo.sondeos & Ventas)
         && Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdDocRg = ? AND NDoc = ? AND Estado <> ? AND IdVenta <> ?"),
-                 {idDocRg_, QString::number(numero), EstadosVenta::Anulada, modo_.idVentaPropia})
+                 {idDocRg, QString::number(numero), EstadosVenta::Anulada, modo.idVentaPropia})
                .isValid())
         return true;
-    if ((modo_.sondeos & RecibosCaja)
-        && Valor(QStringLiteral("SELECT 1 FROM MovCaja WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg_, numero}).isValid())
+    if ((modo.sondeos & RecibosCaja)
+        && Valor(QStringLiteral("SELECT 1 FROM MovCaja WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
         return true;
-    if ((modo_.sondeos & EncabezadosExistencias)
-        && Valor(QStringLiteral("SELECT 1 FROM MovPVenta WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg_, numero}).isValid())
+    if ((modo.sondeos & EncabezadosExistencias)
+        && Valor(QStringLiteral("SELECT 1 FROM MovPVenta WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
         return true;
-    if ((modo_.sondeos & ComprasProveedor)
+    if ((modo.sondeos & ComprasProveedor)
         && Valor(QStringLiteral("SELECT 1 FROM Compras WHERE IdDocRg = ? AND NDoc = ? AND IdProveedor = ? AND Estado <> ?"),
-                 {idDocRg_, numero, modo_.idProveedor, EstadosCompra::Anulada})
+                 {idDocRg, numero, modo.idProveedor, EstadosCompra::Anulada})
                .isValid())
         return true;
-    if ((modo_.sondeos & OrdenesServicio)
-        && Valor(QStringLiteral("SELECT 1 FROM OrdenesServicio WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg_, numero}).isValid())
+    if ((modo.sondeos & OrdenesServicio)
+        && Valor(QStringLiteral("SELECT 1 FROM OrdenesServicio WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
         return true;
     return false;
 }
 
-qint64 Numeracion::Tomar(qint64 propuesto)
+qint64 Numeracion::Elegir(qint64 propuesto) const
 {
     qint64 numero = propuesto > 0 ? propuesto : contador_;
-    while (Usado(numero)) {
+    // A counter that every posting of the document moves stands past the highest number used:
+    // a proposal that other stations took meanwhile goes straight to it, not up one by one
+    // while this station holds the counter.
+    const bool contadorAlDia = modo_.avanzarSiempre || nAuto_;
+    bool usado = (propuesto > 0 && modo_.propuestoUsado) || Usado(numero);
+    while (usado) {
         if (!modo_.tomarSiguiente) posteo::Rechazar(modo_.mensajeUsado);
-        ++numero;
+        numero = contadorAlDia ? std::max(numero + 1, contador_) : numero + 1;
+        usado = Usado(numero);
     }
+    return numero;
+}
+
+qint64 Numeracion::Tomar(qint64 propuesto)
+{
+    const qint64 numero = Elegir(propuesto);
     Avanzar(numero);
     return numero;
 }
 
-void Numeracion::Avanzar(qint64 usado)
+void Numeracion::Avanzar(qint64 usado, std::vector<posteo::Sentencia> junto)
 {
-    if (!modo_.avanzarSiempre && !nAuto_) return;
-    Ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
-             {usado + 1, idDocRg_, usado + 1});
-    contador_ = std::max(contador_, usado + 1);
+    if (modo_.avanzarSiempre || nAuto_) {
+        junto.push_back({QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
+                         {usado + 1, idDocRg_, usado + 1}});
+        contador_ = std::max(contador_, usado + 1);
+    }
+    posteo::EjecutarJuntas(junto);
 }
 
 } // namespace zelbo

@@ -2,8 +2,11 @@
 // Document numbers: every numbered posting takes its number here, inside its own transaction,
 // so that two stations never store the same number and a counter never moves back.
 
+#include "posting/PosteoSql.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace zelbo {
 
@@ -27,6 +30,10 @@ public:
         /// A sale of this transaction written with the number it proposes before the claim:
         /// the probe of live sales passes over it.
         int idVentaPropia = 0;
+        /// The proposal was found used before the claim (`Usado` with the document and mode):
+        /// a stored number stays taken, so under the counter's lock only the number the claim
+        /// moves to is probed. Only with `tomarSiguiente`.
+        bool propuestoUsado = false;
     };
 
     /// Claims the counter row of `idDocRg`, which holds off every other station numbering the
@@ -37,12 +44,17 @@ public:
     qint64 Contador() const { return contador_; }
     /// True when one of the probed tables already holds `numero`.
     bool Usado(qint64 numero) const;
+    /// The same probe without a claim: what another station stores meanwhile is not seen.
+    static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
     /// The number to store: `propuesto` (the counter when 0 or below), or the next free one;
     /// throws the caller's message when a used number is refused. Advances the counter to
     /// max(counter, number + 1) as the mode says.
     qint64 Tomar(qint64 propuesto);
-    /// Moves the counter past `usado` as the mode says; it never moves back.
-    void Avanzar(qint64 usado);
+    /// The number `Tomar` would store, the counter left as it is.
+    qint64 Elegir(qint64 propuesto) const;
+    /// Moves the counter past `usado` as the mode says; it never moves back. The writes `junto`
+    /// go with it, in the same round trip where the database allows.
+    void Avanzar(qint64 usado, std::vector<posteo::Sentencia> junto = {});
 
 private:
     int idDocRg_;

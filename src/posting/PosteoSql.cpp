@@ -30,6 +30,20 @@ int Ejecutar(const QString& sql, const QVariantList& valores)
     return n;
 }
 
+void EjecutarJuntas(const std::vector<Sentencia>& sentencias)
+{
+    QStringList textos;
+    for (const Sentencia& s : sentencias) textos << s.sql;
+    const QStringList juntas = Dialecto::juntarEscrituras(textos);
+    if (juntas.size() == textos.size()) {
+        for (const Sentencia& s : sentencias) Ejecutar(s.sql, s.valores);
+        return;
+    }
+    QVariantList valores;
+    for (const Sentencia& s : sentencias) valores += s.valores;
+    Ejecutar(juntas.front(), valores);
+}
+
 QVariant Valor(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery& q = Preparada(sql, valores);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 namespace zelbo::posteo {
 
@@ -24,6 +25,14 @@ inline const QString kErrorRegla = QStringLiteral("2000");
 QSqlQuery& Preparada(const QString& sql, const QVariantList& valores = {});
 /// Runs a statement; returns the rows it changed.
 int Ejecutar(const QString& sql, const QVariantList& valores = {});
+/// A statement and its bound values.
+struct Sentencia {
+    QString sql;
+    QVariantList valores;
+};
+/// Runs writes on different tables, none reading what another writes, in as few round trips as
+/// the database allows.
+void EjecutarJuntas(const std::vector<Sentencia>& sentencias);
 /// First column of the first row, invalid when there is none.
 QVariant Valor(const QString& sql, const QVariantList& valores = {});
 /// Money read back from a column, rounded to four decimals.

@@ -226,8 +226,14 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
         modo.avanzarSiempre = true;
         modo.sondeos = Numeracion::Ventas;
         modo.idVentaPropia = r.idVenta;
-        r.nDoc = Numeracion(d.idDocRg, modo).Tomar(propuesto);
-        if (r.nDoc != propuesto) renumerar(d, r, motivoPago);
+        // Most proposals that go stale were taken before this sale reached its claim: that is
+        // read before the counter is held, which keeps the probe off the counter's queue.
+        modo.propuestoUsado = Numeracion::Usado(d.idDocRg, modo, propuesto);
+        Numeracion numeracion(d.idDocRg, modo);
+        r.nDoc = numeracion.Elegir(propuesto);
+        // The counter's lock lasts until the commit: the counter and the renumbered rows move in
+        // one round trip where the database allows.
+        numeracion.Avanzar(r.nDoc, r.nDoc != propuesto ? renumerar(d, r, motivoPago) : std::vector<posteo::Sentencia>{});
     }
     r.motivoPago = MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc);
     // Checked last, on the number the sale took: it must lie inside the range the terminal's
@@ -237,20 +243,23 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
     return r;
 }
 
-void PosteoVenta::renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago)
+std::vector<posteo::Sentencia> PosteoVenta::renumerar(const VentaPorGuardar& d, const ResultadoVenta& r,
+                                                      const QString& motivoPago) const
 {
-    Ejecutar(QStringLiteral("UPDATE Ventas SET NDoc = ? WHERE IdVenta = ?"), {QString::number(r.nDoc), r.idVenta});
-    Ejecutar(QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {DescripcionVenta(d, r.nDoc), r.idMov});
+    std::vector<posteo::Sentencia> w{
+        {QStringLiteral("UPDATE Ventas SET NDoc = ? WHERE IdVenta = ?"), {QString::number(r.nDoc), r.idVenta}},
+        {QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {DescripcionVenta(d, r.nDoc), r.idMov}}};
     if (r.idMovPV != 0)
-        Ejecutar(QStringLiteral("UPDATE MovPVenta SET NDoc = ?, Motivo = ? WHERE IdMovPV = ?"),
-                 {r.nDoc, motivoStock(d, r.nDoc), r.idMovPV});
+        w.push_back({QStringLiteral("UPDATE MovPVenta SET NDoc = ?, Motivo = ? WHERE IdMovPV = ?"),
+                     {r.nDoc, motivoStock(d, r.nDoc), r.idMovPV}});
     // The payment's rows that carry the sale's text; a receipt numbered on its own keeps its text.
     if (guardarPago) {
         const QString nuevo = MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc);
-        Ejecutar(QStringLiteral("UPDATE MovCaja SET Motivo = ? WHERE IdMov = ? AND Motivo = ?"), {nuevo, r.idMov, motivoPago});
-        Ejecutar(QStringLiteral("UPDATE MovCuentas SET Descripcion = ? WHERE IdMov = ? AND Descripcion = ?"),
-                 {nuevo, r.idMov, motivoPago});
+        w.push_back({QStringLiteral("UPDATE MovCaja SET Motivo = ? WHERE IdMov = ? AND Motivo = ?"), {nuevo, r.idMov, motivoPago}});
+        w.push_back({QStringLiteral("UPDATE MovCuentas SET Descripcion = ? WHERE IdMov = ? AND Descripcion = ?"),
+                     {nuevo, r.idMov, motivoPago}});
     }
+    return w;
 }
 
 void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d,

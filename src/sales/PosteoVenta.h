@@ -6,6 +6,7 @@
 
 #include "core/Conexion.h"
 #include "core/Dinero.h"
+#include "posting/PosteoSql.h"
 #include "sales/Venta.h"
 
 #include <QDate>
@@ -132,8 +133,9 @@ private:
     void guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas,
                        ResultadoVenta& r);
     void guardarPuntos(const VentaPorGuardar& d, int idMov);
-    /// The claim gave another number than the one the rows were written with: they take it.
-    void renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago);
+    /// The claim gave another number than the one the rows were written with: the writes by
+    /// which they take it.
+    std::vector<posteo::Sentencia> renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago) const;
 };
 
 } // namespace zelbo::ventas

@@ -360,6 +360,39 @@ TEST_P(PagoPrueba, NumeracionSegunSuModo)
     }
 }
 
+// A proposal others took meanwhile goes straight to a counter that every posting moves, past the
+// free numbers below it, and probes on from there; a counter nothing keeps up is climbed one by
+// one. A proposal the caller already found used is not probed again under the claim.
+TEST_P(PagoPrueba, NumeroTomadoSaltaAlContador)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Estado) "
+                               "VALUES (1, 1, 1, 5, 12, 1), (2, 1, 1, 5, 13, 1), (3, 1, 1, 5, 20, 1)"));
+    struct Caso {
+        const char* nombre;
+        qint64 propuesto;
+        bool siempre;
+        int nAuto;
+        bool propuestoUsado;
+        qint64 numero, contador;
+    };
+    for (const Caso& c : {Caso{"avanza siempre", 12, true, 0, false, 21, 22}, Caso{"con NAuto", 12, false, 1, false, 21, 22},
+                          Caso{"sin contador al día", 12, false, 0, false, 14, 20},
+                          Caso{"usado antes de reclamar", 11, true, 0, true, 21, 22},
+                          Caso{"libre no salta", 11, true, 0, false, 11, 20}}) {
+        SCOPED_TRACE(c.nombre);
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 20, NAuto = ? WHERE IdDocRg = 5"), {c.nAuto});
+        Numeracion::Modo modo{true, QString(), c.siempre, Numeracion::RecibosCaja, 0};
+        modo.propuestoUsado = c.propuestoUsado;
+        Transaccion tx;
+        Numeracion n(kRecibo, modo);
+        EXPECT_EQ(n.Tomar(c.propuesto), c.numero);
+        tx.confirmar();
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toLongLong(), c.contador);
+    }
+    EXPECT_TRUE(Numeracion::Usado(kRecibo, {true, QString(), true, Numeracion::RecibosCaja, 0}, 13));
+    EXPECT_FALSE(Numeracion::Usado(kRecibo, {true, QString(), true, Numeracion::RecibosCaja, 0}, 14));
+}
+
 // Two stations show the same receipt number and post at once: the second to claim the counter
 // stores the next number, and the register keeps both amounts.
 TEST_P(PagoPrueba, DosEstacionesNoGuardanElMismoRecibo)
