@@ -1,6 +1,7 @@
 #pragma once
 // Fixture of every database test: a fresh database on SQLite and, when ZELBO_TEST_PG names a
-// server, on PostgreSQL too (a schema of its own per test). Under CI a missing server fails.
+// server, on PostgreSQL too (a schema of its own per test, or a database of its own when it
+// starts from a model). Under CI a missing server fails.
 
 #include "core/Conexion.h"
 
@@ -27,9 +28,15 @@ protected:
     void reabrir();
 
     zelbo::DatosConexion datos_;
+    /// Set before SetUp: the test's database starts as a copy of one this function filled once
+    /// for this test program (a file on SQLite, a database of the server on PostgreSQL), so
+    /// that every test does not build the same tables again.
+    void (*plantilla_)() = nullptr;
 
 private:
     QTemporaryDir dir_;
+    zelbo::DatosConexion servidor_; ///< PostgreSQL: the server's own database, as ZELBO_TEST_PG names it
+    QString baseCopiada_;           ///< PostgreSQL: the test's own copy of the model, dropped afterwards
 };
 
 std::string nombreMotor(const ::testing::TestParamInfo<zelbo::Motor>& info);

@@ -4,15 +4,6 @@
 
 namespace prueba {
 
-void PruebaEsquema::SetUp()
-{
-    PruebaBD::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    try {
-        zelbo::esquema::CrearBaseDatos();
-    } catch (const zelbo::ErrorBaseDatos& e) {
-        FAIL() << "CrearBaseDatos: " << e.what();
-    }
-}
+PruebaEsquema::PruebaEsquema() { plantilla_ = &zelbo::esquema::CrearBaseDatos; }
 
 } // namespace prueba

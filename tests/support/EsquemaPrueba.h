@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of tests that need the program's tables: a fresh database (as PruebaBD) holding the
-// whole schema, the views and the initial rows.
+// whole schema, the views and the initial rows, copied from one the test program built once.
 
 #include "support/BaseDatosPrueba.h"
 
@@ -8,7 +8,7 @@ namespace prueba {
 
 class PruebaEsquema : public PruebaBD {
 protected:
-    void SetUp() override;
+    PruebaEsquema();
 };
 
 } // namespace prueba
