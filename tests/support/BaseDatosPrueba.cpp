@@ -72,6 +72,9 @@ QString modeloPg(const zelbo::DatosConexion& servidor, void (*crear)())
     zelbo::DatosConexion d = servidor;
     d.baseDatos = obra;
     zelbo::AbrirConexion(d);
+    // As in the server's own database: case-insensitive text in the public schema, where a
+    // second schema that a test makes in its copy finds it too.
+    zelbo::Dialecto::ejecutarGuion(zelbo::Dialecto::prepararTextoSinMayusculas());
     zelbo::EjecutarSql(QStringLiteral("CREATE SCHEMA ") + kEsquemaCopia);
     d.esquema = kEsquemaCopia;
     zelbo::AbrirConexion(d);
