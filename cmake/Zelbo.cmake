@@ -76,8 +76,11 @@ function(zelbo_library name)
   target_link_libraries(zelbo_${name} PUBLIC ${_anteriores} ${Z_DEPENDS})
 endfunction()
 
-# One test program per folder under tests/; every gtest case becomes a ctest test. It sees the
-# folder's library and those before it.
+# One test program per folder under tests/. It sees the folder's library and those before it.
+# Each gtest suite becomes a ctest test (a long one a few), listed when ctest starts
+# (cmake/PruebasEnGrupos.cmake); one case runs alone with the program's --gtest_filter.
+set(ZELBO_PRUEBAS_LOTE 16 CACHE STRING "Most gtest cases of one suite run in one test process")
+set(_zelbo_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 function(zelbo_tests name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
@@ -88,10 +91,20 @@ function(zelbo_tests name)
   add_dependencies(pruebas pruebas_${name})
   target_link_libraries(pruebas_${name} PRIVATE zelbo_${name} zelbo_test_support
                         GTest::gtest GTest::gmock Qt6::Test)
-  gtest_discover_tests(pruebas_${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set(_incluir ${CMAKE_CURRENT_BINARY_DIR}/pruebas_${name}_incluir.cmake)
+  set(_lista ${CMAKE_CURRENT_BINARY_DIR}/pruebas_${name}_grupos.cmake)
+  file(GENERATE OUTPUT ${_incluir} CONTENT
+"set(_programa [==[$<TARGET_FILE:pruebas_${name}>]==])
+set(_lista [==[${_lista}]==])
+if(NOT EXISTS \"\${_lista}\" OR \"\${_programa}\" IS_NEWER_THAN \"\${_lista}\"
+   OR [==[${_incluir}]==] IS_NEWER_THAN \"\${_lista}\")
+  include([==[${_zelbo_cmake_dir}/PruebasEnGrupos.cmake]==])
+  zelbo_escribir_grupos(\"\${_programa}\" \"\${_lista}\" ${ZELBO_PRUEBAS_LOTE} 600
+                        [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+endif()
+include(\"\${_lista}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_incluir})
 endfunction()
 
 # Links a program (the app, a benchmark) to every source folder's library.

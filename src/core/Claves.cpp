@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kAlgoritmo = "pbkdf2-sha256";
 constexpr int kIteraciones = 120000;
 constexpr int kLargoHash = 32;
+int iteracionesNuevas = kIteraciones;
 
 QByteArray derivar(const QString& clave, const QByteArray& sal, int iteraciones)
 {
@@ -34,12 +35,14 @@ QString HashClave(const QString& clave)
 {
     QByteArray sal(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(sal.data()), sal.size() / 4);
-    const QByteArray hash = derivar(clave, sal, kIteraciones);
+    const QByteArray hash = derivar(clave, sal, iteracionesNuevas);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(QLatin1String(kAlgoritmo))
-        .arg(kIteraciones)
+        .arg(iteracionesNuevas)
         .arg(QString::fromLatin1(sal.toBase64()), QString::fromLatin1(hash.toBase64()));
 }
+
+void FijarIteracionesClave(int iteraciones) { iteracionesNuevas = iteraciones > 0 ? iteraciones : kIteraciones; }
 
 bool EsHashClave(const QString& guardado)
 {

@@ -13,5 +13,9 @@ bool VerificarClave(const QString& clave, const QString& guardado);
 /// True when the stored text is a hash of HashClave's form (a row that holds none has no
 /// usable password yet).
 bool EsHashClave(const QString& guardado);
+/// The iteration count of the hashes HashClave makes from now on; 0 restores the program's own.
+/// The test programs lower it, where every log-in of a test hashes a password; a stored hash
+/// keeps the count it was made with either way.
+void FijarIteracionesClave(int iteraciones);
 
 } // namespace zelbo

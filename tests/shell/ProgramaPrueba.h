@@ -16,6 +16,7 @@
 #include "support/BaseDatosPrueba.h"
 #include "support/DialogosGuion.h"
 #include "support/MenuPrueba.h"
+#include "ui/EntradasDialogo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -61,6 +62,8 @@ protected:
     {
         DescargarVentanas();
         zelbo::InstalarPasosArranque({});
+        // ConectarShell registered the shell's authorisation: the next test in this process starts without it.
+        zelbo::RegistrarAutorizarAcceso(nullptr);
         zelbo::FijarCarpetaDatos(QString());
         zelbo::Registro::usarArchivo(anterior_);
         AjustarAvisosLocales();

@@ -47,6 +47,20 @@ TEST(ClavesTest, HashVerificaYNoRevelaLaClave)
         EXPECT_FALSE(VerificarClave(QStringLiteral("Secreta1"), ajeno)) << ajeno.toStdString();
 }
 
+// The program hashes with its own count; the test programs' lower one is theirs alone, and a
+// hash is checked with the count it carries.
+TEST(ClavesTest, CuentaDelProgramaYCuentaDelHash)
+{
+    FijarIteracionesClave(0);
+    const QString programa = HashClave(QStringLiteral("Secreta1"));
+    FijarIteracionesClave(1000);
+    const QString prueba = HashClave(QStringLiteral("Secreta1"));
+    EXPECT_EQ(programa.section(QLatin1Char('$'), 1, 1), QStringLiteral("120000"));
+    EXPECT_EQ(prueba.section(QLatin1Char('$'), 1, 1), QStringLiteral("1000"));
+    EXPECT_TRUE(VerificarClave(QStringLiteral("Secreta1"), programa));
+    EXPECT_TRUE(VerificarClave(QStringLiteral("Secreta1"), prueba));
+}
+
 TEST(MenuTest, CodigosDePermisoEnOrdenDelArbol)
 {
     const QStringList c = CodigosPermiso();

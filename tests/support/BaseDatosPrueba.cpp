@@ -118,7 +118,11 @@ void PruebaBD::SetUp()
             if (plantilla_) {
                 const QString modelo = modeloPg(servidor_, plantilla_);
                 baseCopiada_ = QStringLiteral("t_") + aleatorio();
-                zelbo::EjecutarSql(QStringLiteral("CREATE DATABASE ") + baseCopiada_ + QStringLiteral(" TEMPLATE ") + modelo);
+                // A file copy of the model's few megabytes: from version 15 the default writes
+                // every page through the log, which took twice as long.
+                const bool copiaArchivos = zelbo::ValorSql(QStringLiteral("SHOW server_version_num")).toInt() >= 150000;
+                zelbo::EjecutarSql(QStringLiteral("CREATE DATABASE ") + baseCopiada_ + QStringLiteral(" TEMPLATE ") + modelo
+                                   + (copiaArchivos ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
                 datos_.baseDatos = baseCopiada_;
                 datos_.esquema = kEsquemaCopia;
             } else {

@@ -1,6 +1,7 @@
 // Test programs start a Qt application offscreen and keep the workstation settings in a
 // temporary file, so no test touches a real display or the machine's settings.
 
+#include "core/Claves.h"
 #include "core/Registro.h"
 #include "support/AvisosPrueba.h"
 #include "ui/Aplicacion.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     zelbo::Registro::usarArchivo(ajustes.filePath(QStringLiteral("registro.ini")));
     // Station notices stay on this machine, on a port of this run's own, before any screen loads.
     prueba::AjustarAvisosLocales();
+    // Passwords the tests set are hashed quickly; how a hash is made and checked is the same.
+    zelbo::FijarIteracionesClave(1000);
     ::testing::InitGoogleMock(&argc, argv);
     const int r = RUN_ALL_TESTS();
     zelbo::CerrarAvisosEstacion();

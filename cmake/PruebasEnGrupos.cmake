@@ -1,0 +1,72 @@
+# Runs at ctest time, included from a test program's include file (zelbo_tests): lists the
+# program's gtest cases and writes one ctest test per suite, a long suite split in runs of at
+# most `lote` cases. A process per case spent more on starting (the program, Qt, the sanitizer)
+# than most cases spend testing; a suite's cases share a fixture and ran in one process before
+# they were split, so they stay together.
+
+function(zelbo_escribir_grupos programa lista lote plazo carpeta)
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  execute_process(COMMAND "${programa}" --gtest_list_tests
+    WORKING_DIRECTORY "${carpeta}"
+    OUTPUT_VARIABLE salida
+    RESULT_VARIABLE rc
+    TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${programa} --gtest_list_tests failed (${rc}):\n${salida}")
+  endif()
+
+  set(texto "")
+  set(suite "")
+  set(casos "")
+  string(REPLACE "\n" ";" lineas "${salida}")
+  # A trailing empty entry closes the last suite.
+  list(APPEND lineas "")
+  foreach(linea IN LISTS lineas)
+    if(linea MATCHES "^  ([^ ]+)")
+      set(caso "${CMAKE_MATCH_1}")
+      if(NOT caso MATCHES "^DISABLED_")
+        list(APPEND casos "${caso}")
+      endif()
+      continue()
+    endif()
+    if(NOT suite STREQUAL "" AND casos)
+      list(LENGTH casos n)
+      math(EXPR partes "(${n} + ${lote} - 1) / ${lote}")
+      if(partes EQUAL 1)
+        set(pruebas "${suite}")
+        set(filtro_${suite} "${suite}.*")
+      else()
+        # Runs of near-equal length, in the suite's own order.
+        set(pruebas "")
+        math(EXPR ultima "${partes} - 1")
+        foreach(p RANGE ${ultima})
+          math(EXPR desde "${p} * ${n} / ${partes}")
+          math(EXPR hasta "(${p} + 1) * ${n} / ${partes} - 1")
+          math(EXPR numero "${p} + 1")
+          set(nombre "${suite}:${numero}")
+          set(filtro "")
+          foreach(i RANGE ${desde} ${hasta})
+            list(GET casos ${i} caso)
+            string(APPEND filtro ":${suite}.${caso}")
+          endforeach()
+          string(SUBSTRING "${filtro}" 1 -1 filtro)
+          set(filtro_${nombre} "${filtro}")
+          list(APPEND pruebas "${nombre}")
+        endforeach()
+      endif()
+      foreach(nombre IN LISTS pruebas)
+        string(APPEND texto
+          "add_test([==[${nombre}]==] [==[${programa}]==] [==[--gtest_filter=${filtro_${nombre}}]==])\n"
+          "set_tests_properties([==[${nombre}]==] PROPERTIES WORKING_DIRECTORY [==[${carpeta}]==]"
+          " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${plazo})\n")
+      endforeach()
+    endif()
+    set(casos "")
+    if(linea MATCHES "^([^ #]+)\\.")
+      set(suite "${CMAKE_MATCH_1}")
+    else()
+      set(suite "")
+    endif()
+  endforeach()
+  file(WRITE "${lista}" "${texto}")
+endfunction()
