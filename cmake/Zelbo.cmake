@@ -96,6 +96,11 @@ function(zelbo_tests name)
   file(GENERATE OUTPUT ${_incluir} CONTENT
 "set(_programa [==[$<TARGET_FILE:pruebas_${name}>]==])
 set(_lista [==[${_lista}]==])
+if(NOT EXISTS \"\${_programa}\")
+  # Shown as a failing test rather than stopping ctest.
+  add_test(pruebas_${name}_NO_COMPILADO pruebas_${name}_NO_COMPILADO)
+  return()
+endif()
 if(NOT EXISTS \"\${_lista}\" OR \"\${_programa}\" IS_NEWER_THAN \"\${_lista}\"
    OR [==[${_incluir}]==] IS_NEWER_THAN \"\${_lista}\")
   include([==[${_zelbo_cmake_dir}/PruebasEnGrupos.cmake]==])
