@@ -1,8 +1,8 @@
 # Runs at ctest time, included from a test program's include file (zelbo_tests): lists the
 # program's gtest cases and writes one ctest test per suite, a long suite split in runs of at
-# most `lote` cases. A process per case spent more on starting (the program, Qt, the sanitizer)
-# than most cases spend testing; a suite's cases share a fixture and ran in one process before
-# they were split, so they stay together.
+# most `lote` cases so that parallel runs stay even. A process per case spent more on starting
+# (the program, Qt, the sanitizer) than most cases spend testing; a suite's cases share one
+# fixture, and so one process.
 
 function(zelbo_escribir_grupos programa lista lote plazo carpeta)
   set(ENV{QT_QPA_PLATFORM} offscreen)

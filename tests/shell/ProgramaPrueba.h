@@ -62,7 +62,8 @@ protected:
     {
         DescargarVentanas();
         zelbo::InstalarPasosArranque({});
-        // ConectarShell registered the shell's authorisation: the next test in this process starts without it.
+        // ConectarShell registered the shell's authorisation: the next test of this process
+        // starts without it.
         zelbo::RegistrarAutorizarAcceso(nullptr);
         zelbo::FijarCarpetaDatos(QString());
         zelbo::Registro::usarArchivo(anterior_);
