@@ -4,6 +4,14 @@
 # (the program, Qt, the sanitizer) than most cases spend testing; a suite's cases share one
 # fixture, and so one process.
 
+# Adds to `texto` one ctest test running the gtest cases `filtro` names.
+macro(_zelbo_agregar_prueba nombre filtro)
+  string(APPEND texto
+    "add_test([==[${nombre}]==] [==[${programa}]==] [==[--gtest_filter=${filtro}]==])\n"
+    "set_tests_properties([==[${nombre}]==] PROPERTIES WORKING_DIRECTORY [==[${carpeta}]==]"
+    " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${plazo})\n")
+endmacro()
+
 function(zelbo_escribir_grupos programa lista lote plazo carpeta)
   set(ENV{QT_QPA_PLATFORM} offscreen)
   execute_process(COMMAND "${programa}" --gtest_list_tests
@@ -33,33 +41,23 @@ function(zelbo_escribir_grupos programa lista lote plazo carpeta)
       list(LENGTH casos n)
       math(EXPR partes "(${n} + ${lote} - 1) / ${lote}")
       if(partes EQUAL 1)
-        set(pruebas "${suite}")
-        set(filtro_${suite} "${suite}.*")
+        _zelbo_agregar_prueba("${suite}" "${suite}.*")
       else()
         # Runs of near-equal length, in the suite's own order.
-        set(pruebas "")
         math(EXPR ultima "${partes} - 1")
         foreach(p RANGE ${ultima})
           math(EXPR desde "${p} * ${n} / ${partes}")
           math(EXPR hasta "(${p} + 1) * ${n} / ${partes} - 1")
           math(EXPR numero "${p} + 1")
-          set(nombre "${suite}:${numero}")
-          set(filtro "")
+          set(elegidos "")
           foreach(i RANGE ${desde} ${hasta})
             list(GET casos ${i} caso)
-            string(APPEND filtro ":${suite}.${caso}")
+            list(APPEND elegidos "${suite}.${caso}")
           endforeach()
-          string(SUBSTRING "${filtro}" 1 -1 filtro)
-          set(filtro_${nombre} "${filtro}")
-          list(APPEND pruebas "${nombre}")
+          list(JOIN elegidos ":" filtro)
+          _zelbo_agregar_prueba("${suite}:${numero}" "${filtro}")
         endforeach()
       endif()
-      foreach(nombre IN LISTS pruebas)
-        string(APPEND texto
-          "add_test([==[${nombre}]==] [==[${programa}]==] [==[--gtest_filter=${filtro_${nombre}}]==])\n"
-          "set_tests_properties([==[${nombre}]==] PROPERTIES WORKING_DIRECTORY [==[${carpeta}]==]"
-          " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${plazo})\n")
-      endforeach()
     endif()
     set(casos "")
     if(linea MATCHES "^([^ #]+)\\.")

@@ -48,8 +48,8 @@ public:
     static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
     /// The number to store: `propuesto` (the counter when 0 or below) when free; else the first
     /// free one from the counter up when every posting moves the counter, from `propuesto` up
-    /// when none does; throws the caller's message when a used number is refused. Advances the counter to
-    /// max(counter, number + 1) as the mode says.
+    /// when none does; throws the caller's message when a used number is refused. Advances the
+    /// counter to max(counter, number + 1) as the mode says.
     qint64 Tomar(qint64 propuesto);
     /// The number `Tomar` would store, the counter left as it is.
     qint64 Elegir(qint64 propuesto) const;
