@@ -48,6 +48,9 @@ set(ZELBO_UNITY_LOTE 8 CACHE STRING "Source files per unity batch")
 function(zelbo_compilar_por_lotes objetivo)
   if(ZELBO_UNITY)
     set_target_properties(${objetivo} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELBO_UNITY_LOTE})
+    # In a batch every source but the first is an included file, so GCC takes a test fixture
+    # kept in its file's anonymous namespace for a header's type used as a base elsewhere.
+    target_compile_options(${objetivo} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 

@@ -27,17 +27,20 @@ fi
 # debug information) is left out of the key.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-cmake --preset default >/dev/null
+# ZELBO_WERROR=ON (set by CI) makes any compiler warning fail the build.
+werror="-DZELBO_WERROR=${ZELBO_WERROR:-OFF}"
+cmake --preset default "$werror" >/dev/null
 
 case "${1:-run}" in
 run)
-  cmake --build --preset default
+  # The program alone: the tests and benchmarks are built by "test", a plain build or by name.
+  cmake --build --preset default --target zelbo
   exec ./build/app/zelbo "${@:2}"
   ;;
 test)
   # The test programs and the program; the benchmarks are built by a plain build or by name.
   cmake --build --preset default --target pruebas zelbo
-  cmake --preset asan >/dev/null
+  cmake --preset asan "$werror" >/dev/null
   cmake --build --preset asan
   salida=$(bash scripts/pg-prueba.sh start)
   dir=${salida%% *}

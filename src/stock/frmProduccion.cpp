@@ -33,8 +33,9 @@ namespace zelbo {
 using namespace produccion;
 
 // The shared line keys address the transfer grid's columns.
-static_assert(col::Cantidad == traspasos::col::Cantidad && col::Descripcion == traspasos::col::Descripcion &&
-              col::IdProducto == traspasos::col::IdProducto);
+static_assert(int(col::Cantidad) == int(traspasos::col::Cantidad) &&
+              int(col::Descripcion) == int(traspasos::col::Descripcion) &&
+              int(col::IdProducto) == int(traspasos::col::IdProducto));
 using traspasos::Impresion;
 using traspasos::ImprimirOElegir;
 using traspasos::LeerImpresion;

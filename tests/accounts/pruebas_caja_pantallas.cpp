@@ -495,7 +495,7 @@ TEST_P(PantallasCaja, EstadoDeCuentaFormateado)
     for (int c = 0; c < int(std::size(esperadas)); ++c) {
         SCOPED_TRACE(m->headerData(c, Qt::Horizontal).toString().toStdString());
         EXPECT_EQ(f.dgrRpt->isColumnHidden(c), esperadas[c].oculta);
-        if (!esperadas[c].oculta) EXPECT_EQ(f.dgrRpt->columnWidth(c), esperadas[c].ancho);
+        if (!esperadas[c].oculta) { EXPECT_EQ(f.dgrRpt->columnWidth(c), esperadas[c].ancho); }
         const auto alineacion = Qt::Alignment(m->index(1, c).data(Qt::TextAlignmentRole).toInt());
         EXPECT_EQ(alineacion & Qt::AlignHorizontal_Mask, esperadas[c].alineacion);
     }

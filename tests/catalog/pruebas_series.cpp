@@ -226,7 +226,6 @@ struct CasoAviso {
     int padre = 0;     ///< IdPadre of the last row after the check
 };
 
-void PrintTo(const CasoAviso& c, std::ostream* os) { *os << c.nombre; }
 
 TEST_P(Series, MensajesDeLaValidacion)
 {
@@ -280,7 +279,7 @@ TEST_P(Series, MensajesDeLaValidacion)
         const bool ok = ValidarSeries(filas, {}, c.contexto, a);
         EXPECT_EQ(a.texto.toStdString(), c.texto);
         EXPECT_EQ(ok, *c.texto == 0);
-        if (ok) EXPECT_EQ(filas.last().IdPadre, c.padre);
+        if (ok) { EXPECT_EQ(filas.last().IdPadre, c.padre); }
     }
 }
 

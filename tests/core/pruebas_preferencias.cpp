@@ -103,7 +103,7 @@ TEST_P(Preferencias, ReglasDeLectura)
         EXPECT_FALSE(r.contains(QString::fromLatin1(visible))) << visible;
     EXPECT_TRUE(r.contains(QStringLiteral("sbmRsFc")));
     for (const auto& e : ElementosMenuPreferencias())
-        if (e.item == QLatin1String("sbmCtVn")) EXPECT_EQ(e.titulo, QStringLiteral("Vendedores-Ruteros"));
+        if (e.item == QLatin1String("sbmCtVn")) { EXPECT_EQ(e.titulo, QStringLiteral("Vendedores-Ruteros")); }
 
     // A flag switched off since the last load is off after the next one; without the points
     // table its setting is not read.

@@ -203,11 +203,11 @@ TEST(Codificador, IdaYVuelta)
             EXPECT_EQ(Decodificar(a, comillas), t) << t.toStdString();
             for (QChar c : a) {
                 EXPECT_FALSE(protegidos.contains(c.unicode())) << t.toStdString();
-                if (!comillas) EXPECT_NE(c.unicode(), 34);
+                if (!comillas) { EXPECT_NE(c.unicode(), 34); }
             }
         }
         const QString comilla = QStringLiteral("di\"jo");
-        if (comillas) EXPECT_EQ(Decodificar(Codificar(comilla, true), true), comilla);
+        if (comillas) { EXPECT_EQ(Decodificar(Codificar(comilla, true), true), comilla); }
     }
     const QString dos = Codificar(QStringLiteral("ab"), false);
     EXPECT_GE(dos.size(), 7);

@@ -122,7 +122,7 @@ TEST_P(Grid, ColumnasPorTipo)
         ASSERT_GE(col, 0);
         EXPECT_EQ(g.Texto(0, col), QString::fromUtf8(c.texto));
         EXPECT_EQ(g.dgrRpt->isColumnHidden(col), c.ancho == 0);
-        if (c.ancho) EXPECT_EQ(g.dgrRpt->columnWidth(col), c.ancho);
+        if (c.ancho) { EXPECT_EQ(g.dgrRpt->columnWidth(col), c.ancho); }
         const auto alineacion = Qt::Alignment(g.filtro()->index(0, col).data(Qt::TextAlignmentRole).toInt());
         EXPECT_TRUE(alineacion & c.alineacion);
     }

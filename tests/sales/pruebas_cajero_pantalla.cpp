@@ -267,7 +267,7 @@ TEST_P(PantallaCaja, RangoAutorizado)
         EXPECT_EQ(f.txtDocRg->text(), QString::number(c.contador));
         EXPECT_TRUE(f.txtDocRg->isReadOnly());
         EXPECT_EQ(f.lblAviso->isVisible(), !c.aviso.isEmpty());
-        if (!c.aviso.isEmpty()) EXPECT_EQ(f.lblAviso->text(), c.aviso);
+        if (!c.aviso.isEmpty()) { EXPECT_EQ(f.lblAviso->text(), c.aviso); }
         EXPECT_EQ(f.lblResolucion->text(), QStringLiteral("Autorizado según Resolución No. R-1 del 05/01/2024 Serie A Del 1 Al 1000"));
         delete frm.data();
     }

@@ -115,7 +115,7 @@ TEST_P(DialogosPlazo, RepartoDeColeccion)
         QTest::keyClick(&f, Qt::Key_F10);
         EXPECT_EQ(f.isVisible(), !c.aceptado);
         EXPECT_EQ(f.txtTotal->text().toInt(), c.suma);
-        if (!c.aceptado) EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("Las cantidades no cuadran. "));
+        if (!c.aceptado) { EXPECT_EQ(guion.mensajes.at(0).texto, QStringLiteral("Las cantidades no cuadran. ")); }
     }
 }
 

@@ -153,7 +153,7 @@ TEST_P(EntradaProducto, EscaneoConLaExistenciaDeLaSala)
         cantidad(c.cantidad);
         EXPECT_EQ(mensajes(), c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
         EXPECT_EQ(lineas(), c.lineas);
-        if (c.lineas == 1) EXPECT_EQ(grid(1, 0), c.cantidad);
+        if (c.lineas == 1) { EXPECT_EQ(grid(1, 0), c.cantidad); }
     }
     // The next scan of the same product reads its stock again: all 3 are on the sale.
     blVentaSinExist = false;

@@ -133,7 +133,7 @@ TEST_P(PagoDialogos, MensajesDelChequeo)
         EXPECT_EQ(r.aceptado, c.aceptado);
         EXPECT_EQ(guion.mensajes.isEmpty() ? QString() : guion.mensajes.last().texto, c.mensaje);
         EXPECT_EQ(r.foco, c.foco);
-        if (c.foco == F::Documento || c.foco == F::Deposito) EXPECT_EQ(r.columna, c.columna);
+        if (c.foco == F::Documento || c.foco == F::Deposito) { EXPECT_EQ(r.columna, c.columna); }
     }
 }
 

@@ -135,7 +135,7 @@ TEST_P(Reimpresion, PorNumero)
         QTest::keyClick(f.txtDocRg, Qt::Key_Return);
         EXPECT_EQ(f.txtCliente->text(), c.cliente);
         EXPECT_EQ(f.dltEnCola->count(), 0);
-        if (c.cliente.isEmpty()) EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("100"));
+        if (c.cliente.isEmpty()) { EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("100")); }
     }
     EXPECT_EQ(f.dtpFecha->date(), hoy);
 

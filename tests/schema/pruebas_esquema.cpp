@@ -365,10 +365,11 @@ TEST_P(Esquema, LaVersion10UbicaLosDocumentosPorSentencia)
     ASSERT_NO_THROW(esquema::CrearBaseDatos());
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     EXPECT_EQ(valor(indices, {cubierto}).toInt(), 0);
-    if (!esSqlite())
+    if (!esSqlite()) {
         for (const auto& d : disparadores)
             for (int fila : {0, 1})
                 EXPECT_EQ(valor(deClase, {QString::fromLatin1(d[1]).toLower(), QLatin1String(d[0]), fila}).toInt(), 1 - fila) << d[0];
+    }
     comprobarCopiaDeLineas();
 }
 

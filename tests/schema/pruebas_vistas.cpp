@@ -109,8 +109,9 @@ TEST_P(Vistas, ElCatalogoCreaLas82EnOrdenDeDependencia)
         EXPECT_TRUE(Dialecto::existeVista(v.nombre)) << v.nombre.toStdString();
         for (auto it = nombre.globalMatch(v.sql); it.hasNext();) {
             const QString leida = it.next().captured(1).toLower();
-            if (leida != v.nombre.toLower())
+            if (leida != v.nombre.toLower()) {
                 EXPECT_TRUE(anteriores.contains(leida)) << v.nombre.toStdString() << " reads " << leida.toStdString();
+            }
         }
         anteriores.insert(v.nombre.toLower());
     }

@@ -310,7 +310,7 @@ TEST_P(ListaEleccion, TablaDeResultados)
         teclear(QStringLiteral("Marca"), QString::fromUtf8(c.tecleado));
         tecla(Qt::Key_Return);
         EXPECT_EQ(f->llnId, c.id);
-        if (!c.pregunta) EXPECT_EQ(f->lstTexto, QString::fromUtf8(c.texto));
+        if (!c.pregunta) { EXPECT_EQ(f->lstTexto, QString::fromUtf8(c.texto)); }
         EXPECT_EQ(guion->mensajes.size(), c.pregunta ? 1 : 0);
     }
     // A text that matches nothing leaves the whole list showing.

@@ -100,7 +100,7 @@ TEST_P(Arranque, DeUnaBaseNuevaHastaElInicioDeSesion)
     EXPECT_TRUE(esquema::TieneTablasZelbo());
     EXPECT_EQ(LeerRegistro(QStringLiteral("IdSource"), 2), QStringLiteral("1"));
     EXPECT_EQ(LeerRegistro(QStringLiteral("IdVSource"), 2), QStringLiteral("1"));
-    if (esSqlite()) EXPECT_TRUE(QFile::exists(QDir(CarpetaDatos()).filePath(QStringLiteral("Tienda.sqlite"))));
+    if (esSqlite()) { EXPECT_TRUE(QFile::exists(QDir(CarpetaDatos()).filePath(QStringLiteral("Tienda.sqlite")))); }
     EXPECT_EQ(inCaja, 3);
     EXPECT_EQ(lnDocVenta, 12);
     EXPECT_TRUE(blImpresoraPOS);

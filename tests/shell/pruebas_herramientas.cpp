@@ -103,9 +103,9 @@ TEST(MenuTest, RecorridoDePermisos)
         EXPECT_TRUE(menuVisible(m, "mnuVentanas"));
         EXPECT_EQ(visibles(m, "mnuSistema"), c.sistema);
         EXPECT_EQ(visibles(m, "mnuHerra"), c.herramientas);
-        if (c.catalogos) EXPECT_EQ(visibles(m, "mnuCatalogos"), c.catalogosItems);
-        if (c.operacion) EXPECT_EQ(visibles(m, "mnuOperacion"), c.operacionItems);
-        if (c.administracion) EXPECT_EQ(visibles(m, "mnuAdministracion"), c.administracionItems);
+        if (c.catalogos) { EXPECT_EQ(visibles(m, "mnuCatalogos"), c.catalogosItems); }
+        if (c.operacion) { EXPECT_EQ(visibles(m, "mnuOperacion"), c.operacionItems); }
+        if (c.administracion) { EXPECT_EQ(visibles(m, "mnuAdministracion"), c.administracionItems); }
         EXPECT_FALSE(m.Entrada(QStringLiteral("sbmCnBc"))->isEnabled());
         EXPECT_FALSE(m.Entrada(QStringLiteral("sbmRpts"))->isEnabled());
     }

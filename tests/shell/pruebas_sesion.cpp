@@ -178,8 +178,9 @@ TEST_P(ShellBD, InicioDeSesionResultados)
         if (c.id == 0) {
             EXPECT_EQ(Principal(), nullptr);
             EXPECT_EQ(sgIdUsuario, 0);
-            if (c.mensaje && QString::fromUtf8(c.mensaje) == QLatin1String("Clave no válida"))
+            if (c.mensaje && QString::fromUtf8(c.mensaje) == QLatin1String("Clave no válida")) {
                 EXPECT_TRUE(f->txtClave->text().isEmpty());
+            }
             delete f.data();
             continue;
         }
@@ -295,7 +296,7 @@ TEST_P(ShellBD, BotonesVisiblesSegunPermisos)
         const std::array<QPushButton*, 4> b = {p->btnSistema, p->btnCatalogos, p->btnOperacion, p->btnAdministracion};
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(!b[i]->isHidden(), c.visibles[i]) << i;
         EXPECT_EQ(p->btnSistema->y(), c.arriba);
-        if (c.visibles[1]) EXPECT_EQ(p->btnCatalogos->y(), c.arriba + 55);
+        if (c.visibles[1]) { EXPECT_EQ(p->btnCatalogos->y(), c.arriba + 55); }
         delete p;
     }
 }
@@ -1070,7 +1071,7 @@ TEST_P(ShellBD, UsuarioActualCambiaSuClave)
             ASSERT_EQ(guion.mensajes.size(), 1);
             EXPECT_EQ(guion.mensajes[0].texto, QString::fromUtf8(c.mensaje));
             EXPECT_EQ(f.result(), 0);
-            if (QString::fromUtf8(c.mensaje) == QStringLiteral("Clave no válida.")) EXPECT_TRUE(f.txtPsw->text().isEmpty());
+            if (QString::fromUtf8(c.mensaje) == QStringLiteral("Clave no válida.")) { EXPECT_TRUE(f.txtPsw->text().isEmpty()); }
             continue;
         }
         EXPECT_EQ(f.result(), int(QDialog::Accepted));

@@ -94,7 +94,6 @@ struct CasoDestino {
     QStringList enlaces;  ///< link states, origin first
     int encabezados;
 };
-void PrintTo(const CasoDestino& c, std::ostream* os) { *os << c.nombre; }
 
 // Serials leave the origin in state 104 and arrive in the state the destination's kind gives;
 // a branch gets no header and keeps them issued at the origin.
@@ -198,7 +197,6 @@ struct CasoRevision {
     Revision::Resultado resultado;
     QString texto;
 };
-void PrintTo(const CasoRevision& c, std::ostream* os) { *os << c.nombre; }
 
 TEST(RevisarTraspaso, ChequeosEnOrden)
 {
@@ -252,7 +250,6 @@ struct CasoParticion {
     QVector<Presentacion> presentaciones;
     QString piezas;
 };
-void PrintTo(const CasoParticion& c, std::ostream* os) { *os << c.nombre; }
 
 TEST(PartirCantidad, UnidadesLuegoPresentaciones)
 {
@@ -284,7 +281,6 @@ struct CasoAjuste {
     QString series;
     QStringList filas;
 };
-void PrintTo(const CasoAjuste& c, std::ostream* os) { *os << c.nombre; }
 
 // Descriptions and serial texts go under their line, cut to the layout's description column
 // (Courier 10: eight units a character); a width of 0 does not wrap.

@@ -37,7 +37,8 @@ void Mecanografo::teclear()
 
 void Mecanografo::esperar(int plazoMs)
 {
-    QTest::qWaitFor([this] { return terminado(); }, plazoMs);
+    // The caller checks what was typed; a run cut short by the deadline shows there.
+    (void)QTest::qWaitFor([this] { return terminado(); }, plazoMs);
     QTest::qWait(2 * pausa_ + 100);
 }
 
