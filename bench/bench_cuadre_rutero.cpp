@@ -55,8 +55,6 @@ bool abrir(Motor motor, Base& b)
     return true;
 }
 
-int producto(int vuelta, int j) { return 1 + (vuelta * kSimples + j) % 9000; }
-
 /// The day's consignment into the truck (two lots a line, the combos' components in lot 2)
 /// and the seller's invoice of 3 units of every product, outside the timed part.
 QDate consignar(int vuelta)
