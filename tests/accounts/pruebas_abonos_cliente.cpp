@@ -411,6 +411,33 @@ TEST_P(AbonosCliente, DosEstacionesCobranUnCheque)
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '10'")), 0);
 }
 
+// Another station spends the credit balance while a cheque whose surplus it holds is annulled:
+// the spending wins and the annulment is refused whole.
+TEST_P(AbonosCliente, SobranteGastadoEnOtraEstacion)
+{
+    const auto d = cheque({{cuenta("150"), "100"}});
+    const int idMov = ops::entero(QStringLiteral("SELECT IdMov FROM AbonosC WHERE Estado = ?"), {d.idDocPago});
+    {
+        Transaccion t;
+        AcreditarVuelto(2, idMov, D("-50"), true);
+        t.confirmar();
+    }
+    QString rechazo;
+    const std::string falla = prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE NotasCredito SET Liquidado = 30 WHERE Tipo = -2")}, [&] {
+        try {
+            abonos::AnularDocumentos({d}, QStringLiteral("Ana"), QDate::currentDate());
+        } catch (const ErrorBaseDatos& e) {
+            rechazo = e.descripcion;
+        }
+    });
+    EXPECT_EQ(falla, "");
+    EXPECT_EQ(rechazo, QStringLiteral("El saldo a favor que dejó el documento No. %1 ya fue usado. Anule primero el movimiento que lo usó.").arg(d.nDoc));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {d.idDocPago}), 1);
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = -2")), D("50"));
+    EXPECT_EQ(cuantos(QStringLiteral("MovNtCredito")), 1);
+    EXPECT_EQ(ops::balanceCaja(7), D("1000"));
+}
+
 namespace {
 
 /// The payment dialog answered as a user does: the register, a cheque line of `cheque` (none
