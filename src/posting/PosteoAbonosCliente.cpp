@@ -150,7 +150,8 @@ QVector<int> movimientosDelDocumento(int idDocPago)
     QVector<int> r;
     QSqlQuery& q = Preparada(QStringLiteral("SELECT MovCaja.IdMov FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
                                             "WHERE DetalleMovCaja.IdDocPago = ? UNION SELECT MovCuentas.IdMov FROM DetalleMovCuenta "
-                                            "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta WHERE DetalleMovCuenta.IdDocPago = ? "
+                                            "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
+                                            "WHERE DetalleMovCuenta.IdDocPago = ? "
                                             "UNION SELECT IdMov FROM AbonosC WHERE Estado = ? ORDER BY 1"),
                              {idDocPago, idDocPago, idDocPago});
     while (q.next()) r.append(q.value(0).toInt());

@@ -431,7 +431,8 @@ TEST_P(AbonosCliente, SobranteGastadoEnOtraEstacion)
         }
     });
     EXPECT_EQ(falla, "");
-    EXPECT_EQ(rechazo, QStringLiteral("El saldo a favor que dejó el documento No. %1 ya fue usado. Anule primero el movimiento que lo usó.").arg(d.nDoc));
+    EXPECT_EQ(rechazo,
+              QStringLiteral("El saldo a favor que dejó el documento No. %1 ya fue usado. Anule primero el movimiento que lo usó.").arg(d.nDoc));
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {d.idDocPago}), 1);
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = -2")), D("50"));
     EXPECT_EQ(cuantos(QStringLiteral("MovNtCredito")), 1);

@@ -504,7 +504,9 @@ TEST_P(CuentasCobrar, AntiguedadConCargoDeHoy)
     EXPECT_TRUE(pie->isVisible());
     EXPECT_GE(pie->viewport()->height(), pie->rowViewportPosition(0) + pie->rowHeight(0));
     EXPECT_GE(pie->rowHeight(0), f.dgrRptb->verticalHeader()->defaultSectionSize());
-    const auto x = [](const QTableView* g) { return g->viewport()->mapTo(g->window(), QPoint(g->columnViewportPosition(frmCuentasC::aSaldo), 0)).x(); };
+    const auto x = [](const QTableView* g) {
+        return g->viewport()->mapTo(g->window(), QPoint(g->columnViewportPosition(frmCuentasC::aSaldo), 0)).x();
+    };
     EXPECT_EQ(x(pie), x(f.dgrRptb));
 }
 
