@@ -69,7 +69,10 @@ void AplicarPago(const PagoCuentas& p)
         QSqlQuery& q = Preparada(QStringLiteral("SELECT Saldo, COALESCE((SELECT SUM(a.Abono) FROM AbonosC a WHERE a.IdCuenta = CuentasC.IdCuenta "
                                                 "AND a.TipoM = ?), 0) FROM CuentasC WHERE IdCuenta = ?"),
                                  {EstadosAbonoCliente::EnCobro, c.idCuenta});
-        if (!q.next()) Rechazar(kCuentaCambio);
+        if (!q.next()) {
+            q.finish();
+            Rechazar(kCuentaCambio);
+        }
         // The rows' running balance starts from the account as it stands now: a document in
         // collection may have been collected since the list was read.
         const Dinero saldo = Dinero::desdeVariant(q.value(0)).redondeado(4) + directo.value(fila);
