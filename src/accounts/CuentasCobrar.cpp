@@ -455,6 +455,7 @@ std::vector<FilaAntiguedad> LeerAntiguedad(int idCliente)
 {
     // One row per payment, added up here: grouping by every shown column cost the server more
     // than the reading. Annulled payments (TipoM 0) are no payments; those in collection are.
+    // A charge of today is owed too: it is aged 0, in the first bucket.
     const QDate hoy = HoyServidor();
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT CuentasC.IdCuenta, CuentasC.IdMov, CuentasC.Fecha, DocumentosRg.Documento, CAST(Ventas.NDoc AS VARCHAR(20)), "
                                              "CuentasC.FechaV, CuentasC.Monto, CuentasC.Saldo, AbonosC.Abono "
@@ -462,7 +463,7 @@ std::vector<FilaAntiguedad> LeerAntiguedad(int idCliente)
                                              "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
                                              "LEFT JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta AND AbonosC.TipoM <> 0 "
                                              "WHERE CuentasC.IdCliente = ? AND CuentasC.Fecha < ?"),
-                              {idCliente, hoy});
+                              {idCliente, hoy.addDays(1)});
     std::vector<FilaAntiguedad> r;
     // Sized as the last ageing read, mostly the same client's again.
     static thread_local std::size_t previstas = 0;

@@ -100,7 +100,7 @@ struct FilaHistorial {
 };
 std::vector<FilaHistorial> LeerHistorial(int idCliente);
 
-/// One sale charge dated before today, its payments and its balance in its age bucket.
+/// One sale charge dated up to today, its payments and its balance in its age bucket.
 struct FilaAntiguedad {
     int idMov = 0;
     QDate fecha;
@@ -115,7 +115,7 @@ struct FilaAntiguedad {
     /// 0 "00-15", 1 "16-30", 2 "31-45", 3 "46-60", 4 "+60".
     int cubeta = 0;
 };
-/// The bucket of a charge aged `dias` (1 or more).
+/// The bucket of a charge aged `dias` (0 or more).
 int CubetaAntiguedad(int dias);
 std::vector<FilaAntiguedad> LeerAntiguedad(int idCliente);
 

@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -418,9 +419,14 @@ void frmCuentasC::construir()
     dgrRptbPie = new QTableWidget(1, 12, picDocumentos[3]);
     dgrRptbPie->setObjectName(QStringLiteral("dgrRptbPie"));
     dgrRptbPie->horizontalHeader()->hide();
-    dgrRptbPie->verticalHeader()->hide();
     dgrRptbPie->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dgrRptbPie->setMaximumHeight(26);
+    // Without row numbers either grid, so that each total sits under its column.
+    dgrRptb->verticalHeader()->hide();
+    dgrRptbPie->verticalHeader()->hide();
+    // One whole row: it scrolls with the grid above, so no scroll bar of its own takes its place.
+    dgrRptbPie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dgrRptbPie->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    dgrRptbPie->verticalHeader()->setDefaultSectionSize(dgrRptb->verticalHeader()->defaultSectionSize());
     dtpFecha1b = CajaFecha(picDocumentos[3], "dtpFecha1b");
     dtpFecha2b = CajaFecha(picDocumentos[3], "dtpFecha2b");
     {
@@ -436,6 +442,7 @@ void frmCuentasC::construir()
         l->addWidget(dgrRptbPie, 2, 0, 1, 5);
     }
     connect(dgrRptb->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) { dgrRptbPie->setColumnWidth(c, ancho); });
+    connect(dgrRptb->horizontalScrollBar(), &QScrollBar::valueChanged, dgrRptbPie->horizontalScrollBar(), &QScrollBar::setValue);
 
     // Foot of the screen
     auto* pie = new QHBoxLayout;
@@ -463,7 +470,6 @@ void frmCuentasC::construir()
     pie->addWidget(optDoc);
     pie->addWidget(btnCreditoTemp);
     pie->addStretch();
-    pie->addWidget(Etiqueta(this, QStringLiteral("Zelbo 7")));
     pie->addWidget(btnPrint);
     pie->addWidget(btnCancelar);
     pie->addWidget(btnAceptar);
@@ -504,6 +510,8 @@ void frmCuentasC::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     ajustarNombre();
+    // Measured once the style has set the frame.
+    dgrRptbPie->setFixedHeight(dgrRptbPie->rowHeight(0) + 2 * dgrRptbPie->frameWidth());
 }
 
 void frmCuentasC::Atrapar(const std::function<void()>& f)
@@ -733,6 +741,10 @@ void frmCuentasC::LimpiarCuentas()
     Titulos(rsCuentas, {QStringLiteral("IdCuenta"), QStringLiteral("Fecha"), QStringLiteral("Documento"), QStringLiteral("Número"), QStringLiteral("Monto"),
                         QStringLiteral("Abonos"), QStringLiteral("Saldo"), QStringLiteral("Fecha V."), QStringLiteral("Dias de Atraso"), QStringLiteral("Descripción"),
                         QStringLiteral("Selección")});
+    // The keys stay in the rows for the postings; the user has no use for them.
+    dgrCuentas->setColumnHidden(cIdCuenta, true);
+    for (int c : {0, 7}) dgrAbonos->setColumnHidden(c, true);
+    for (int c : {dIdDocPago, dIdCaja}) dgrMovimientos->setColumnHidden(c, true);
     vistaCuentas_->sort(-1);
     filtroMovimientos->sort(-1);
 }

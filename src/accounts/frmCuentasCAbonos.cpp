@@ -198,7 +198,7 @@ void frmCuentasC::btnCreditoTemp_Click()
     if (lnIdCliente == 0 || lnIdCliente == -1) return;
     // The role that grants credit, not the supervisor's of the sales screens.
     if (!AutorizarAcceso(2)) return;
-    if (Postear([this] { abonos::HabilitarCreditoTemporal(lnIdCliente); }, QString()))
+    if (Postear([this] { abonos::HabilitarCreditoTemporal(lnIdCliente); }, QStringLiteral("Clientes")))
         MostrarMensaje(QStringLiteral("Crédito temporal habilitado."), Estilo::Informacion);
 }
 

@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/CreditoVuelto.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/Sentencias.h"
@@ -187,6 +188,8 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         for (int id : claves(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE IdMov = ? ORDER BY IdMovCaja DESC"), idMov))
             AnularMovCaja(id, idAnulacion);
     } else if (t == QLatin1String("MovNtCredito")) {
+        // A surplus credited to the client comes off the balance note, not onto what it spent.
+        RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó este movimiento ya fue usado. Anule primero el movimiento que lo usó."));
         notas::DevolverUsosNotas(idMov);
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);

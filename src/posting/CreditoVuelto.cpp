@@ -4,7 +4,9 @@
 #include "schema/Codigos.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QTime>
+#include <QVector>
 
 namespace zelbo {
 
@@ -37,6 +39,36 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarN
     Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"),
              {idMov, idDoc, diferencia.aVariant()});
     return idDoc;
+}
+
+void RetirarVuelto(int idMov, const QString& rechazo)
+{
+    struct Credito {
+        int idMovNC, idDoc;
+        Dinero monto;
+    };
+    QVector<Credito> creditos;
+    {
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT MovNtCredito.IdMovNC, MovNtCredito.IdNtCredito, MovNtCredito.Monto FROM MovNtCredito "
+                                                        "JOIN NotasCredito ON NotasCredito.IdDoc = MovNtCredito.IdNtCredito "
+                                                        "WHERE MovNtCredito.IdMov = ? AND NotasCredito.Tipo = ? AND MovNtCredito.Monto < 0 "
+                                                        "ORDER BY MovNtCredito.IdMovNC"),
+                                         {idMov, codigos::TiposNota::SaldoCliente});
+        while (q.next()) creditos.append({q.value(0).toInt(), q.value(1).toInt(), Dinero() - Dinero::desdeVariant(q.value(2))});
+        q.finish();
+    }
+    for (const Credito& c : creditos) {
+        // Conditional on what is left, so that a station spending the balance meanwhile makes
+        // one of the two fail instead of leaving the balance below zero.
+        if (Ejecutar(QStringLiteral("UPDATE NotasCredito SET Monto = ROUND(Monto - ?, 4), "
+                                    "Estado = CASE WHEN ROUND(Monto - ? - COALESCE(Liquidado, 0), 4) <= 0 THEN ? ELSE Estado END "
+                                    "WHERE IdDoc = ? AND Estado = ? AND ROUND(Monto - COALESCE(Liquidado, 0), 4) >= ?"),
+                     {c.monto.aVariant(), c.monto.aVariant(), codigos::EstadosNota::Liquidada, c.idDoc, codigos::EstadosNota::Abierta,
+                      c.monto.aVariant()})
+            != 1)
+            posteo::Rechazar(rechazo);
+        Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMovNC = ?"), {c.idMovNC});
+    }
 }
 
 } // namespace zelbo

@@ -4,6 +4,8 @@
 
 #include "core/Dinero.h"
 
+#include <QString>
+
 namespace zelbo {
 
 /// Credits the change of a payment to the client inside the caller's transaction.
@@ -13,5 +15,10 @@ namespace zelbo {
 /// sistema"), as the receivables' payments keep it; otherwise it gets `IdMov` 0.
 /// Throws ErrorBaseDatos.
 int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarNota = false);
+
+/// Takes back, inside the caller's transaction, what AcreditarVuelto credited under `idMov`: the
+/// balance note's `Monto` goes down by it and the use record goes. Refused with `rechazo`
+/// (posteo::kErrorRegla) when the note no longer holds that much: the credit was spent.
+void RetirarVuelto(int idMov, const QString& rechazo);
 
 } // namespace zelbo

@@ -1,6 +1,7 @@
 #include "posting/PosteoAbonosCliente.h"
 
 #include "core/Conversion.h"
+#include "posting/CreditoVuelto.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
@@ -65,12 +66,20 @@ void AplicarPago(const PagoCuentas& p)
                      {directo.value(fila).aVariant(), c.idCuenta})
             != 1)
             Rechazar(kCuentaCambio);
-        const Dinero abierto = ValorDinero(QStringLiteral("SELECT ROUND(Saldo - COALESCE((SELECT SUM(a.Abono) FROM AbonosC a WHERE a.IdCuenta = "
-                                                          "CuentasC.IdCuenta AND a.TipoM = ?), 0), 4) FROM CuentasC WHERE IdCuenta = ?"),
-                                           {EstadosAbonoCliente::EnCobro, c.idCuenta})
-                               + directo.value(fila);
+        QSqlQuery& q = Preparada(QStringLiteral("SELECT Saldo, COALESCE((SELECT SUM(a.Abono) FROM AbonosC a WHERE a.IdCuenta = CuentasC.IdCuenta "
+                                                "AND a.TipoM = ?), 0) FROM CuentasC WHERE IdCuenta = ?"),
+                                 {EstadosAbonoCliente::EnCobro, c.idCuenta});
+        if (!q.next()) {
+            q.finish();
+            Rechazar(kCuentaCambio);
+        }
+        // The rows' running balance starts from the account as it stands now: a document in
+        // collection may have been collected since the list was read.
+        const Dinero saldo = Dinero::desdeVariant(q.value(0)).redondeado(4) + directo.value(fila);
+        const Dinero abierto = saldo - Dinero::desdeVariant(q.value(1)).redondeado(4);
+        q.finish();
         if (abierto != c.saldo - c.enCobro) Rechazar(kCuentaCambio);
-        corriente[fila] = abierto + c.enCobro;
+        corriente[fila] = saldo;
         if (c.documento != p.etiquetaConsignacion)
             Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = ? WHERE Estado = ? AND IdMov = (SELECT IdMov FROM CuentasC WHERE IdCuenta = ?)"),
                      {EstadosVenta::Venta, EstadosVenta::Consignacion, c.idCuenta});
@@ -138,6 +147,21 @@ EncabezadoCaja encabezadoCaja(int idMov, int idCaja, const QDate& fecha, const Q
     return e;
 }
 
+/// The operations that took the document in (the sale or payment it paid), by their lines.
+QVector<int> movimientosDelDocumento(int idDocPago)
+{
+    QVector<int> r;
+    QSqlQuery& q = Preparada(QStringLiteral("SELECT MovCaja.IdMov FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
+                                            "WHERE DetalleMovCaja.IdDocPago = ? UNION SELECT MovCuentas.IdMov FROM DetalleMovCuenta "
+                                            "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
+                                            "WHERE DetalleMovCuenta.IdDocPago = ? "
+                                            "UNION SELECT IdMov FROM AbonosC WHERE Estado = ? ORDER BY 1"),
+                             {idDocPago, idDocPago, idDocPago});
+    while (q.next()) r.append(q.value(0).toInt());
+    q.finish();
+    return r;
+}
+
 } // namespace
 
 int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha)
@@ -149,6 +173,10 @@ int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& clien
     QMap<int, int> cajas, cuentas;
     for (const DocumentoEnCobro& d : docs) {
         reclamar(d, EstadosDocPago::Anulado);
+        // What the document paid beyond the amount due was credited to the client: it goes too.
+        for (int idMov : movimientosDelDocumento(d.idDocPago))
+            RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó el documento No. ") + d.nDoc
+                                     + QStringLiteral(" ya fue usado. Anule primero el movimiento que lo usó."));
         if (d.origen == OrigenesDocPago::Caja) {
             int& o = cajas[d.idOrigen];
             if (o == 0) o = caja.AbrirMovimiento(encabezadoCaja(m, d.idOrigen, fecha, motivo, TiposMovimiento::Egreso));
@@ -196,7 +224,8 @@ int CobrarDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& clien
 
 void HabilitarCreditoTemporal(int idCliente)
 {
-    Ejecutar(QStringLiteral("UPDATE Clientes SET Estado = ? WHERE IdCliente = ?"), {EstadosCliente::CreditoTemporal, idCliente});
+    if (Ejecutar(QStringLiteral("UPDATE Clientes SET Estado = ? WHERE IdCliente = ?"), {EstadosCliente::CreditoTemporal, idCliente}) != 1)
+        Rechazar(kClienteBorrado);
 }
 
 } // namespace zelbo::abonos

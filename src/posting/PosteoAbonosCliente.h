@@ -92,7 +92,10 @@ int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& clien
 /// documents collected. Returns the second log row's `IdMov`.
 int CobrarDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha);
 
-/// Puts the client in temporary credit.
+/// Refusal of temporary credit for a client no longer stored.
+inline const QString kClienteBorrado = QStringLiteral("El cliente ya no existe: fue eliminado en otra estación.");
+
+/// Puts the client in temporary credit; refused with kClienteBorrado when nothing was written.
 void HabilitarCreditoTemporal(int idCliente);
 
 } // namespace zelbo::abonos

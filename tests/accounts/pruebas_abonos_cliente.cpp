@@ -4,6 +4,7 @@
 
 #include "accounts/AbonoCliente.h"
 #include "accounts/PantallasCuentas.h"
+#include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmCuentasC.h"
 #include "accounts/frmNotaCreditoC.h"
 #include "core/Conexion.h"
@@ -22,11 +23,14 @@
 #include "support/OtraEstacion.h"
 #include "ui/Credito.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/Pantalla.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -407,6 +411,34 @@ TEST_P(AbonosCliente, DosEstacionesCobranUnCheque)
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '10'")), 0);
 }
 
+// Another station spends the credit balance while a cheque whose surplus it holds is annulled:
+// the spending wins and the annulment is refused whole.
+TEST_P(AbonosCliente, SobranteGastadoEnOtraEstacion)
+{
+    const auto d = cheque({{cuenta("150"), "100"}});
+    const int idMov = ops::entero(QStringLiteral("SELECT IdMov FROM AbonosC WHERE Estado = ?"), {d.idDocPago});
+    {
+        Transaccion t;
+        AcreditarVuelto(2, idMov, D("-50"), true);
+        t.confirmar();
+    }
+    QString rechazo;
+    const std::string falla = prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE NotasCredito SET Liquidado = 30 WHERE Tipo = -2")}, [&] {
+        try {
+            abonos::AnularDocumentos({d}, QStringLiteral("Ana"), QDate::currentDate());
+        } catch (const ErrorBaseDatos& e) {
+            rechazo = e.descripcion;
+        }
+    });
+    EXPECT_EQ(falla, "");
+    EXPECT_EQ(rechazo,
+              QStringLiteral("El saldo a favor que dejó el documento No. %1 ya fue usado. Anule primero el movimiento que lo usó.").arg(d.nDoc));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {d.idDocPago}), 1);
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = -2")), D("50"));
+    EXPECT_EQ(cuantos(QStringLiteral("MovNtCredito")), 1);
+    EXPECT_EQ(ops::balanceCaja(7), D("1000"));
+}
+
 namespace {
 
 /// The payment dialog answered as a user does: the register, a cheque line of `cheque` (none
@@ -465,6 +497,40 @@ protected:
     {
         frm.reset();
         AbonosCliente::TearDown();
+    }
+    /// The receivable of 100 paid with cheque 555 of 150, the 50 over it credited to the client.
+    void pagarConSobrante(prueba::DialogosGuion& guion)
+    {
+        cuenta("100");
+        abrir();
+        guion.alAbrir([&guion](QDialog& d) {
+            const int r = Pagar(guion, "0", "150")(d);
+            // A cheque that counts as paid at once leaves nothing owed to reload.
+            if (!blDocsEnCobro) guion.responder(Respuesta::Aceptar);
+            return r;
+        });
+        QTest::keyClick(frm->dgrCuentas, Qt::Key_F10);
+        ASSERT_EQ(guion.mensajes.at(1).texto, QStringLiteral("Abono ingresado con éxito."));
+        ASSERT_EQ(frm->cySaldoAFavor, D("50"));
+    }
+    /// The whole credit balance turned into credit note 900 from "Detalle".
+    void liquidar(prueba::DialogosGuion& guion)
+    {
+        QTest::mouseClick(frm->lblDocumentos[1], Qt::LeftButton);
+        guion.alAbrir([](QDialog& d) {
+            auto& n = dynamic_cast<frmNotaCreditoC&>(d);
+            n.txtNum->setText(QStringLiteral("900"));
+            n.btnAceptar_Click();
+            return n.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        });
+        QTest::mouseClick(frm->btnLiquidar, Qt::LeftButton);
+        ASSERT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = 2 AND NDoc = 900")), D("50"));
+    }
+    /// Monto and Liquidado of the client's credit balance.
+    static QString saldoAFavor()
+    {
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Monto, Liquidado FROM NotasCredito WHERE Tipo = -2 AND Id = 2"));
+        return q.next() ? Dinero::desdeVariant(q.value(0)).aTexto(0) + QLatin1Char('/') + Dinero::desdeVariant(q.value(1)).aTexto(0) : QString();
     }
     std::unique_ptr<frmCuentasC> frm;
 };
@@ -641,6 +707,120 @@ TEST_P(PantallaAbonos, LiquidaSaldoAFavor)
     // Nothing left: no form opens (the script has none) and nothing is written.
     QTest::mouseClick(f.btnLiquidar, Qt::LeftButton);
     EXPECT_EQ(guion.modales.size(), 2);
+}
+
+// A cheque annulled on "Detalle" takes back the 50 its payment credited, in the same run.
+TEST_P(PantallaAbonos, ChequeAnuladoRetiraSuSobrante)
+{
+    prueba::DialogosGuion guion;
+    pagarConSobrante(guion);
+    const Dinero caja = ops::balanceCaja(7);
+    QTest::mouseClick(frm->lblDocumentos[1], Qt::LeftButton);
+    Marcar(frm->dgrMovimientos, 0, frmCuentasC::dSeleccion);
+    guion.responder(Respuesta::Si);
+    const int antes = guion.mensajes.size();
+    QTest::mouseClick(frm->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.size(), antes + 1);
+    EXPECT_EQ(ops::balanceCaja(7), caja - D("150"));
+    EXPECT_EQ(saldo(ops::entero(QStringLiteral("SELECT MIN(IdCuenta) FROM CuentasC"))), D("100"));
+    EXPECT_EQ(saldoAFavor(), QStringLiteral("0/0"));
+    EXPECT_EQ(frm->cySaldoAFavor, D("0"));
+    EXPECT_EQ(cuantos(QStringLiteral("MovNtCredito")), 0);
+}
+
+// Once that 50 became a credit note, the cheque's annulment is refused with a message that says
+// so, and nothing moves.
+TEST_P(PantallaAbonos, ChequeAnuladoConSobranteGastado)
+{
+    prueba::DialogosGuion guion;
+    pagarConSobrante(guion);
+    liquidar(guion);
+    const Dinero caja = ops::balanceCaja(7);
+    const int movimientos = cuantos(QStringLiteral("Movimientos"));
+    Marcar(frm->dgrMovimientos, 0, frmCuentasC::dSeleccion);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::mouseClick(frm->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.last().texto,
+              QStringLiteral("El saldo a favor que dejó el documento No. 555 ya fue usado. Anule primero el movimiento que lo usó."));
+    EXPECT_EQ(ops::balanceCaja(7), caja);
+    EXPECT_EQ(cuantos(QStringLiteral("Movimientos")), movimientos);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM DocPago WHERE NDoc = 555 AND Estado = 1")), 1);
+    EXPECT_EQ(saldoAFavor(), QStringLiteral("50/50"));
+    EXPECT_EQ(frm->dgrMovimientos->model()->rowCount(), 1);
+}
+
+// "Anulación de Transacciones" on a payment that credited 50: annulled, the credit balance
+// loses the 50; once the 50 was spent on note 900, refused and nothing moves.
+TEST_P(PantallaAbonos, AnulacionDePagoConSobrante)
+{
+    for (bool gastado : {false, true}) {
+        SCOPED_TRACE(gastado);
+        for (const char* t : {"AbonosC", "CuentasC", "MovNtCredito", "NotasCredito"}) EjecutarSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        blDocsEnCobro = false;
+        prueba::DialogosGuion guion;
+        pagarConSobrante(guion);
+        if (gastado) liquidar(guion);
+        const Dinero caja = ops::balanceCaja(7);
+        const int idMov = ops::entero(QStringLiteral("SELECT MAX(IdMov) FROM AbonosC"));
+
+        QPointer<frmAnulacionTrans> t = static_cast<frmAnulacionTrans*>(CrearPantallaRegistrada(QStringLiteral("frmAnulacionTrans")));
+        t->show();
+        t->cmbMovimientos->setCurrentIndex(t->cmbMovimientos->findText(QStringLiteral("Abonos de Clientes")));
+        QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
+        QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
+        ASSERT_EQ(t->filas(), 1);
+        ASSERT_EQ(t->valor(0, QStringLiteral("IdMov")).toInt(), idMov);
+        t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(0, 1));
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+        if (gastado) {
+            EXPECT_EQ(guion.mensajes.last().texto,
+                      QStringLiteral("El saldo a favor que dejó este movimiento ya fue usado. Anule primero el movimiento que lo usó."));
+            EXPECT_EQ(ops::balanceCaja(7), caja);
+            EXPECT_EQ(saldo(ops::entero(QStringLiteral("SELECT MIN(IdCuenta) FROM CuentasC"))), D("0"));
+            EXPECT_EQ(saldoAFavor(), QStringLiteral("50/50"));
+            EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto - Liquidado FROM NotasCredito WHERE NDoc = 900")), D("50"));
+        } else {
+            EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Abonos de Clientes."));
+            EXPECT_EQ(ops::balanceCaja(7), caja - D("150"));
+            EXPECT_EQ(saldo(ops::entero(QStringLiteral("SELECT MIN(IdCuenta) FROM CuentasC"))), D("100"));
+            EXPECT_EQ(saldoAFavor(), QStringLiteral("0/0"));
+        }
+        delete t.data();
+        frm.reset();
+    }
+}
+
+// A cheque collected at another station after the list was read: a cash payment of 50 from
+// that list stores the balance the account is really left with.
+TEST_P(PantallaAbonos, SaldoDelAbonoLeidoEnLaTransaccion)
+{
+    const int a = cuenta("300");
+    const auto c = cheque({{a, "100"}});
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    abonos::CobrarDocumentos({c}, QStringLiteral("Ana López"), QDate::currentDate());
+    ASSERT_EQ(saldo(a), D("200"));
+    guion.alAbrir(Pagar(guion, "50", "0"));
+    QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(saldo(a), D("150"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Saldo FROM AbonosC WHERE IdAbono = (SELECT MAX(IdAbono) FROM AbonosC)")), D("150"));
+}
+
+// Temporary credit for a client deleted at another station meanwhile says so instead of success.
+TEST_P(PantallaAbonos, CreditoTemporalDeClienteBorrado)
+{
+    cuenta("100");
+    EjecutarSql(QStringLiteral("UPDATE Usuarios SET IdEmpleado = 2 WHERE IdUsuario = 1"));
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    EjecutarSql(QStringLiteral("DELETE FROM Clientes WHERE IdCliente = 2"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::mouseClick(f.btnCreditoTemp, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El cliente ya no existe: fue eliminado en otra estación."));
+    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::Exclamacion);
 }
 
 ZELBO_INSTANCIAR_BD(AbonosCliente);

@@ -27,6 +27,7 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -442,7 +444,7 @@ TEST_P(CuentasCobrar, Historial)
     EXPECT_EQ(f.dgrRpt->model()->rowCount(), 6);
 }
 
-// The ageing by the charge's date: bucket edges, today's charge left out, annulled payments
+// The ageing by the charge's date: bucket edges, today's charge in the first, annulled payments
 // not counted, and footers over the rows shown at the last page click.
 TEST_P(CuentasCobrar, AntiguedadDeSaldos)
 {
@@ -459,7 +461,7 @@ TEST_P(CuentasCobrar, AntiguedadDeSaldos)
     const auto filas = cobros::LeerAntiguedad(2);
     QStringList r;
     for (const auto& f : filas) r << f.numero + QLatin1Char(':') + QString::number(f.cubeta);
-    EXPECT_EQ(r, (QStringList{"61:4", "60:3", "46:3", "45:2", "31:2", "30:1", "16:1", "15:0", "99:0", "1:0"}));
+    EXPECT_EQ(r, (QStringList{"61:4", "60:3", "46:3", "45:2", "31:2", "30:1", "16:1", "15:0", "99:0", "1:0", "0:0"}));
     EXPECT_EQ(filas[8].abonos, D("6"));
 
     prueba::DialogosGuion guion;
@@ -467,19 +469,67 @@ TEST_P(CuentasCobrar, AntiguedadDeSaldos)
     f.txtNit->setText(QStringLiteral("123"));
     enter(f.txtNit);
     f.lblDocumentos_Click(3);
-    EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aQuince), QStringLiteral("Q 24.00"));
+    EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aQuince), QStringLiteral("Q 34.00"));
     EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aMSesenta), QStringLiteral("Q 10.00"));
-    EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aCargo), QStringLiteral("Q 100.00"));
+    EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aCargo), QStringLiteral("Q 110.00"));
     // "Fecha Actual" moved back hides the later charges; the footers follow at the next click.
     f.dtpFecha2b->setDate(Hace(31));
     EXPECT_EQ(f.dgrRptb->model()->rowCount(), 5);
-    EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aQuince), QStringLiteral("Q 24.00"));
+    EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aQuince), QStringLiteral("Q 34.00"));
     f.lblDocumentos_Click(1);
     EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aQuince), QStringLiteral("Q 0.00"));
     EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aCargo), QStringLiteral("Q 50.00"));
     // Cleared, the footers are 0.
     f.btnCancelar_Click();
     EXPECT_EQ(f.PieAntiguedad(frmCuentasC::aCargo), QStringLiteral("Q 0.00"));
+}
+
+// A client who owes 100 since today: "A. Saldos" lists the charge in "00-15", and the totals
+// row under the grid shows whole.
+TEST_P(CuentasCobrar, AntiguedadConCargoDeHoy)
+{
+    Cuenta(2, "21", "100", "100", QDate::currentDate(), QDate::currentDate().addDays(30));
+    prueba::DialogosGuion guion;
+    frmCuentasC f;
+    f.show();
+    f.txtNit->setText(QStringLiteral("123"));
+    enter(f.txtNit);
+    QTest::mouseClick(f.lblDocumentos[3], Qt::LeftButton);
+    QCoreApplication::processEvents(); // the page's layout settles once control returns
+    ASSERT_EQ(f.dgrRptb->model()->rowCount(), 1);
+    EXPECT_EQ(Fila(f.dgrRptb->model(), 0).mid(frmCuentasC::aCargo),
+              (QStringList{"Q 100.00", "Q 0.00", "Q 100.00", "Q 100.00", "Q 0.00", "Q 0.00", "Q 0.00", "Q 0.00"}));
+    const QTableWidget* pie = f.dgrRptbPie;
+    EXPECT_EQ(pie->item(0, frmCuentasC::aSaldo)->text(), QStringLiteral("Q 100.00"));
+    EXPECT_TRUE(pie->isVisible());
+    EXPECT_GE(pie->viewport()->height(), pie->rowViewportPosition(0) + pie->rowHeight(0));
+    EXPECT_GE(pie->rowHeight(0), f.dgrRptb->verticalHeader()->defaultSectionSize());
+    const auto x = [](const QTableView* g) {
+        return g->viewport()->mapTo(g->window(), QPoint(g->columnViewportPosition(frmCuentasC::aSaldo), 0)).x();
+    };
+    EXPECT_EQ(x(pie), x(f.dgrRptb));
+}
+
+// The grids keep their internal keys out of sight, and the foot has no stray product label.
+TEST_P(CuentasCobrar, ClavesInternasOcultas)
+{
+    Cuenta(2, "21", "100", "100", Hace(3), Hace(1));
+    prueba::DialogosGuion guion;
+    frmCuentasC f;
+    f.show();
+    f.txtNit->setText(QStringLiteral("123"));
+    enter(f.txtNit);
+    const std::pair<QTableView*, QStringList> grids[] = {{f.dgrCuentas, {"IdCuenta"}},
+                                                         {f.dgrAbonos, {"IdCuenta", "IdDocPago"}},
+                                                         {f.dgrMovimientos, {"IdDocPago", "IdCaja"}}};
+    for (const auto& [grid, claves] : grids) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        QStringList ocultas;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->isColumnHidden(c)) ocultas << grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(ocultas, claves);
+    }
+    for (const QLabel* l : f.findChildren<QLabel*>()) EXPECT_NE(l->text(), QStringLiteral("Zelbo 7"));
 }
 
 // Payment documents still in collection: listed with bank and payment-kind names, their total
