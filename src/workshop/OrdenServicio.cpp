@@ -67,16 +67,18 @@ int NuevaOrden(OrdenServicio& orden)
     return id;
 }
 
-void GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir)
+int GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir)
 {
     Transaccion t;
-    // Under the state and the movement it was loaded with: a conclusion or a transfer by another
-    // station since then would otherwise be overwritten.
-    const int n = Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET Problema = ?, Observaciones = ?, FechaE = ?, IdPVenta = ?")
+    // Under the state, the movement and the change stamp it was loaded with: a conclusion, a
+    // transfer or a save by another station since then would otherwise be overwritten, since
+    // the lines are rewritten from this copy.
+    const int n = Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET Problema = ?, Observaciones = ?, FechaE = ?, IdPVenta = ?, "
+                                          "Cambio = COALESCE(Cambio, 0) + 1")
                                + (concluir ? QStringLiteral(", Estado = 4") : QString())
-                               + QStringLiteral(" WHERE IdOrdenServicio = ? AND Estado <> ? AND COALESCE(IdMovPV, 0) = ?"),
+                               + QStringLiteral(" WHERE IdOrdenServicio = ? AND Estado <> ? AND COALESCE(IdMovPV, 0) = ? AND COALESCE(Cambio, 0) = ?"),
                            {texto(orden.problema), texto(orden.observaciones), orden.fechaE, orden.idPVenta, idOrden, EstadoOrden::Concluida,
-                            cambios.idMovPV});
+                            cambios.idMovPV, cambios.cambio});
     if (n != 1) {
         if (Valor(QStringLiteral("SELECT Estado FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {idOrden}).toInt() == EstadoOrden::Concluida)
             posteo::Rechazar(QStringLiteral("La Orden ya fue concluida."));
@@ -91,6 +93,7 @@ void GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& c
         GuardarDatosOrden(idOrden, orden);
     }
     t.confirmar();
+    return cambios.cambio + 1;
 }
 
 } // namespace zelbo::taller

@@ -659,7 +659,8 @@ CREATE TABLE IF NOT EXISTS OrdenesServicio (
     Fecha DATE,
     FechaE DATE,
     Estado SMALLINT,
-    EstadoInterno SMALLINT
+    EstadoInterno SMALLINT,
+    Cambio INTEGER DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS ix_OrdenesServicio_IdCliente ON OrdenesServicio (IdCliente);
 CREATE INDEX IF NOT EXISTS ix_OrdenesServicio_IdMov ON OrdenesServicio (IdMov);
