@@ -170,6 +170,19 @@ TEST_P(PantallaOrden, ConsolidarYServiciosEnRepuestos)
     EXPECT_EQ(columna(f->mshProductos, 3), QStringList{QString()});
 }
 
+// A service's code typed in full in the service box, in any case, is that service; a code no
+// service has is still refused.
+TEST_P(PantallaOrden, ServicioPorCodigo)
+{
+    auto f = abrir();
+    servicio(*f, 0, QStringLiteral("s3"));
+    EXPECT_EQ(columna(f->mshOrden, 1), QStringList{QStringLiteral("Limpieza")});
+    guion.responder(1);
+    servicio(*f, 0, QStringLiteral("S9"));
+    EXPECT_EQ(mensajes(guion), QStringLiteral("El Servicio no existe\rS9"));
+    EXPECT_EQ(columna(f->mshOrden, 1), QStringList{QStringLiteral("Limpieza")});
+}
+
 // Keys of the service grid: Delete empties a new line, Insert opens a row above on a new order,
 // F7 edits the notes.
 TEST_P(PantallaOrden, TeclasDeLineas)
