@@ -272,11 +272,10 @@ void actualizarA(int version)
         EjecutarSql(QStringLiteral("DROP INDEX IF EXISTS ix_MovDocPago_IdDocPago"));
         break;
     case 12:
-        // Seller codes, unique from here on; a service order carries a change stamp, so that a
+        // Seller codes, unique from here on; service orders get their change stamps, so that a
         // station saving an order loaded before another's save is refused.
         crearIndicesUnicos();
-        if (!Dialecto::existeColumna(QStringLiteral("OrdenesServicio"), QStringLiteral("Cambio")))
-            EjecutarSql(QStringLiteral("ALTER TABLE OrdenesServicio ADD COLUMN Cambio INTEGER DEFAULT 0"));
+        EjecutarSql(sentenciaCrear(QStringLiteral("CambiosOrdenS")));
         break;
     default:
         break;

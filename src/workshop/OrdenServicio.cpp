@@ -61,6 +61,8 @@ int NuevaOrden(OrdenServicio& orden)
         QStringLiteral("IdOrdenServicio"),
         {orden.idCliente, orden.idDocRg, orden.nDoc, idMov, 0, 0, texto(orden.problema.trimmed()), texto(orden.observaciones.trimmed()), texto(QString()),
          texto(QString()), orden.fecha, orden.fechaE, EstadoOrden::Abierta, 0, orden.idPVenta});
+    // An annulled order's key taken again: its old stamp must not stand for this order.
+    Ejecutar(QStringLiteral("DELETE FROM CambiosOrdenS WHERE IdOrdenServicio = ?"), {id});
     GuardarLineas(id, orden);
     GuardarDatosOrden(id, orden);
     t.confirmar();
@@ -73,17 +75,22 @@ int GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& ca
     // Under the state, the movement and the change stamp it was loaded with: a conclusion, a
     // transfer or a save by another station since then would otherwise be overwritten, since
     // the lines are rewritten from this copy.
-    const int n = Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET Problema = ?, Observaciones = ?, FechaE = ?, IdPVenta = ?, "
-                                          "Cambio = COALESCE(Cambio, 0) + 1")
+    const int n = Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET Problema = ?, Observaciones = ?, FechaE = ?, IdPVenta = ?")
                                + (concluir ? QStringLiteral(", Estado = 4") : QString())
-                               + QStringLiteral(" WHERE IdOrdenServicio = ? AND Estado <> ? AND COALESCE(IdMovPV, 0) = ? AND COALESCE(Cambio, 0) = ?"),
+                               + QStringLiteral(" WHERE IdOrdenServicio = ? AND Estado <> ? AND COALESCE(IdMovPV, 0) = ?"),
                            {texto(orden.problema), texto(orden.observaciones), orden.fechaE, orden.idPVenta, idOrden, EstadoOrden::Concluida,
-                            cambios.idMovPV, cambios.cambio});
-    if (n != 1) {
-        if (Valor(QStringLiteral("SELECT Estado FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {idOrden}).toInt() == EstadoOrden::Concluida)
-            posteo::Rechazar(QStringLiteral("La Orden ya fue concluida."));
-        posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
-    }
+                            cambios.idMovPV});
+    if (n != 1 && Valor(QStringLiteral("SELECT Estado FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {idOrden}).toInt() == EstadoOrden::Concluida)
+        posteo::Rechazar(QStringLiteral("La Orden ya fue concluida."));
+    // The stamp: raised from the value loaded, or made at 1 for an order no one saved since its
+    // creation (of two stations making it, the second finds the row and inserts nothing).
+    int sello = n != 1 ? 0
+                       : Ejecutar(QStringLiteral("UPDATE CambiosOrdenS SET Cambio = Cambio + 1 WHERE IdOrdenServicio = ? AND Cambio = ?"),
+                                  {idOrden, cambios.cambio});
+    if (n == 1 && sello == 0 && cambios.cambio == 0)
+        sello = Ejecutar(QStringLiteral("INSERT INTO CambiosOrdenS (IdOrdenServicio, Cambio) VALUES (?, 1) ON CONFLICT (IdOrdenServicio) DO NOTHING"),
+                         {idOrden});
+    if (sello != 1) posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
     if (cambios.lineas) {
         Ejecutar(QStringLiteral("DELETE FROM ServiciosOrdenS WHERE IdOrdenServicio = ?"), {idOrden});
         GuardarLineas(idOrden, orden);

@@ -508,7 +508,8 @@ void frmOrdenServicio::btnCargarOrdenS_Click()
 void frmOrdenServicio::CargarOrden(int IdOrdenServicio)
 {
     QSqlQuery o = EjecutarSql(QStringLiteral("SELECT IdCliente, IdDocRg, NDoc, IdMov, COALESCE(IdVenta, 0), COALESCE(IdMovPV, 0), Problema, "
-                                             "Observaciones, Fecha, FechaE, Estado, COALESCE(IdPVenta, 0), COALESCE(Cambio, 0) FROM OrdenesServicio "
+                                             "Observaciones, Fecha, FechaE, Estado, COALESCE(IdPVenta, 0), COALESCE((SELECT Cambio FROM CambiosOrdenS "
+                                             "WHERE CambiosOrdenS.IdOrdenServicio = OrdenesServicio.IdOrdenServicio), 0) FROM OrdenesServicio "
                                              "WHERE IdOrdenServicio = ?"),
                               {IdOrdenServicio});
     if (!o.next()) return;

@@ -99,6 +99,7 @@ const char* const kTablas[] = {
     "Misc: [IdMisc] Misc Descripcion Valor1",
     "Resoluciones: [IdResolucion] Resolucion Fecha Serie Del Al Estado",
     "Pagos: [IdPago] Pago",
+    "CambiosOrdenS: [IdOrdenServicio] Cambio",
 };
 
 // The optional structures, once created.
@@ -502,6 +503,25 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
         EXPECT_EQ(valor(sql, {indice}).toInt(), 1);
         EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     }
+}
+
+// A database of the version before seller codes were unique and service orders had change
+// stamps: two sellers sharing a code keep it, a third is refused; the stamps' table appears.
+TEST_P(Esquema, LaVersionAnteriorGanaCodigosDeVendedorYSellosDeOrdenes)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE CambiosOrdenS"));
+    EjecutarSql(QStringLiteral("DROP INDEX ux_Vendedores_Codigo"));
+    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (2, 'A', '7'), (3, 'B', '7'), (4, 'C', NULL), (5, 'D', NULL)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 11"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"CambiosOrdenS: [IdOrdenServicio] Cambio"});
+    const Insercion casos[] = {
+        {"un código repetido", "INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (6, 'E', '7')", false},
+        {"otro código", "INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (7, 'F', '8')", true},
+        {"sin código", "INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (8, 'G', '')", true},
+    };
+    comprobarInserciones(casos);
 }
 
 // A database of the version before the documents' key: the rows keep their product, name and
