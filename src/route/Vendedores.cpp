@@ -189,7 +189,9 @@ Falla ValidarVendedor(DatosVendedor& d, bool ruteros)
     // No tax number of the final consumer: "C/F" names that one client, and a second client
     // holding it would stand in for him.
     d.nitC = d.nitC.trimmed();
-    if (d.nitC.isNull()) d.nitC = QStringLiteral("");
+    if (d.nitC.isNull() || d.nitC.compare(QLatin1String("C/F"), Qt::CaseInsensitive) == 0
+        || d.nitC.compare(QLatin1String("CF"), Qt::CaseInsensitive) == 0)
+        d.nitC = QStringLiteral("");
     if (d.telC.trimmed().isEmpty()) d.telC = QStringLiteral("---");
     if (d.direccionC.trimmed().isEmpty()) d.direccionC = QStringLiteral("Ciudad");
 

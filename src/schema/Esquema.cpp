@@ -276,6 +276,9 @@ void actualizarA(int version)
         // station saving an order loaded before another's save is refused.
         crearIndicesUnicos();
         EjecutarSql(sentenciaCrear(QStringLiteral("CambiosOrdenS")));
+        // Route sellers' own clients were given the final consumer's "C/F", which then stood for
+        // him at a sale.
+        EjecutarSql(QStringLiteral("UPDATE Clientes SET Nit = '' WHERE IdCliente < 0 AND UPPER(TRIM(Nit)) IN ('C/F', 'CF')"));
         break;
     default:
         break;

@@ -154,6 +154,7 @@ TEST_P(Vendedores, RuteroNuevoYRenombrado)
 
     DatosVendedor d = existente(n, QStringLiteral(" Juan José "), QStringLiteral("Paz"), QStringLiteral("Factura"), QStringLiteral("Juan"));
     d.limite = Dinero::desdeTexto(QStringLiteral("1500.456"));
+    d.nitC = QStringLiteral(" c/f ");
     d.clientes = {12};
     ASSERT_FALSE(ValidarVendedor(d, true));
     GuardarVendedor(d, true, false);

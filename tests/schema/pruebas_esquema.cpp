@@ -512,8 +512,14 @@ TEST_P(Esquema, LaVersionAnteriorGanaCodigosDeVendedorYSellosDeOrdenes)
     EjecutarSql(QStringLiteral("DROP TABLE CambiosOrdenS"));
     EjecutarSql(QStringLiteral("DROP INDEX ux_Vendedores_Codigo"));
     EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (2, 'A', '7'), (3, 'B', '7'), (4, 'C', NULL), (5, 'D', NULL)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Nit) VALUES (-2, 1, 'Ruta A', 'C/F'), (-3, 1, 'Ruta B', '55'), "
+                               "(20, 1, 'Sin Nit', 'C/F')"));
     EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 11"));
     esquema::CrearBaseDatos();
+    // A route seller's own client gives the final consumer's "C/F" back; other clients keep it.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nit FROM Clientes WHERE IdCliente = -2")).toString(), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nit FROM Clientes WHERE IdCliente = -3")).toString(), QStringLiteral("55"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nit FROM Clientes WHERE IdCliente = 20")).toString(), QStringLiteral("C/F"));
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     comprobarFormas(std::array{"CambiosOrdenS: [IdOrdenServicio] Cambio"});
     const Insercion casos[] = {
