@@ -56,7 +56,8 @@ ResultadoCuadre GuardarCuadre(const CuadrePorGuardar& c)
     if (HayCuadres(c.idVendedor, c.desde)) posteo::Rechazar(kYaCuadrado);
     // The destinations were listed when the screen opened: a point of sale deleted since must not
     // receive goods. Taking their rows holds off a deletion until this commits.
-    for (const auto& [destino, texto] : {std::pair{c.idDestino, QStringLiteral("la devolución")}, std::pair{c.idDestino2, QStringLiteral("los cambios")}})
+    const std::pair<int, QString> destinos[] = {{c.idDestino, QStringLiteral("la devolución")}, {c.idDestino2, QStringLiteral("los cambios")}};
+    for (const auto& [destino, texto] : destinos)
         if (posteo::Ejecutar(QStringLiteral("UPDATE PVentas SET Estado = Estado WHERE IdPVenta = ?"), {destino}) != 1)
             posteo::Rechazar(QStringLiteral("El destino para ") + texto + QStringLiteral(" ya no existe."));
     const int rutero = puntoRutero(c.idVendedor);
