@@ -162,7 +162,7 @@ QVector<int> claves(const QString& sql, int idMov)
 }
 
 /// The walk, in the fixed order of the movement-tables view.
-const char* const kTablas[] = {"AbonosC", "AbonosP", "CuentasP", "CuentasC", "Ventas", "Compras", "MovPVenta",
+const char* const kTablas[] = {"AbonosC", "AbonosP", "NotasDebito", "CuentasP", "CuentasC", "Ventas", "Compras", "MovPVenta",
                                "MovCuentas", "MovCaja", "MovNtCredito", "NotasCredito", "CuadreVendedores",
                                "OrdenesServicio", "MovGastos"};
 
@@ -191,6 +191,14 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         // A surplus credited to the client comes off the balance note, not onto what it spent.
         RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó este movimiento ya fue usado. Anule primero el movimiento que lo usó."));
         notas::DevolverUsosNotas(idMov);
+    } else if (t == QLatin1String("NotasDebito")) {
+        // Annulled while their receivables still stand: one paid since holds the annulment back.
+        if (posteo::valor(QStringLiteral("SELECT 1 FROM NotasDebito n JOIN CuentasC c ON c.IdMov = n.IdMov AND c.IdCliente = n.Id "
+                                         "WHERE n.IdMov = ? AND n.Tipo = ? AND ROUND(c.Saldo, 4) < ROUND(c.Monto, 4)"),
+                          {idMov, TiposNota::Cliente})
+                .isValid())
+            fallar(QStringLiteral("Una nota de débito de este movimiento ya fue abonada. Anule primero ese abono."));
+        reclamarEstados(t, QString(), idMov);
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
     } else {

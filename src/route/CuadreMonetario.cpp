@@ -57,16 +57,16 @@ void documentosDeLineas(DiaMonetario& d, const QString& condicion, const QVarian
     }
 }
 
-// The day's completed sales of the seller's truck.
-const QString kVentasDia = QStringLiteral("SELECT IdMov FROM VWVentas WHERE Fecha = ? AND Estado = 1 AND TipoPV = ?");
+// The completed sales of the seller's truck over the days the settlement covers.
+const QString kVentasDia = QStringLiteral("SELECT IdMov FROM VWVentas WHERE Fecha BETWEEN ? AND ? AND Estado = 1 AND TipoPV = ?");
 
-void notasDeVentas(DiaMonetario& d, const QDate& hoy)
+void notasUsadas(DiaMonetario& d, const QDate& hoy, const QString& movimientos, const QVariantList& v)
 {
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT ROUND(MovNtCredito.Monto, 4), NotasCredito.NDoc FROM MovNtCredito "
                                              "JOIN NotasCredito ON MovNtCredito.IdNtCredito = NotasCredito.IdDoc "
                                              "WHERE MovNtCredito.IdMov IN (")
-                                  + kVentasDia + QStringLiteral(") ORDER BY MovNtCredito.IdMovNC"),
-                              {d.dia, -d.idVendedor});
+                                  + movimientos + QStringLiteral(") ORDER BY MovNtCredito.IdMovNC"),
+                              v);
     while (q.next()) {
         DocumentoCuadre r;
         r.fechaV = hoy;
@@ -114,9 +114,21 @@ void creditos(DiaMonetario& d, const QString& sql, const QVariantList& v)
 }
 
 const QString kCreditosVenta = QStringLiteral("SELECT Nombres || ' ' || Apellidos, Descripcion, Monto FROM VWVentasCreditoXRutero "
-                                              "WHERE IdVendedor = ? AND Fecha = ?");
+                                              "WHERE IdVendedor = ? AND Fecha BETWEEN ? AND ?");
+
+/// What the settled days put into the seller's box and the settlement takes out of it: money
+/// of later days stays in the box for their own settlement.
+const QString kEntradasCaja = QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM VWDetalleMovCaja WHERE Estado = 1 AND TipoM = 1 "
+                                             "AND IdCaja = ? AND Fecha BETWEEN ? AND ?");
 
 } // namespace
+
+QDate InicioCuadre(int idVendedor, const QDate& dia)
+{
+    const QDate previo =
+        posteo::Valor(QStringLiteral("SELECT MAX(Fecha) FROM CuadreVendedores WHERE IdVendedor = ? AND Fecha < ?"), {idVendedor, dia}).toDate();
+    return previo.isValid() ? previo.addDays(1) : QDate(1900, 1, 1);
+}
 
 QString TextoDia(const QDate& d) { return FormatoFecha(d, QStringLiteral("dd/MMM/yyyy")); }
 
@@ -139,11 +151,13 @@ DiaMonetario CargarDia(int idVendedor, const QString& vendedor, const QDate& dia
     d.difP = montoOpcional(c.value(3));
     d.modo = revision ? ModoDia::Revision : ModoDia::Cuadre;
     const int caja = -idVendedor;
+    const QDate desde = InicioCuadre(idVendedor, dia);
 
-    d.pagosR = dinero(QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM VWVentas WHERE Fecha = ? AND Estado = 1 AND TipoPV = ?"), {dia, caja});
+    d.pagosR = dinero(QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM VWVentas WHERE Fecha BETWEEN ? AND ? AND Estado = 1 AND TipoPV = ?"),
+                      {desde, dia, caja});
     const QString sumaCaja = QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM VWDetalleMovCaja WHERE Estado = 1 AND TipoM = 1 AND ");
-    const QString deLaCaja = revision ? QStringLiteral("IdMov = ?") : QStringLiteral("IdCaja = ? AND Fecha = ?");
-    const QVariantList v = revision ? QVariantList{idMov2} : QVariantList{caja, dia};
+    const QString deLaCaja = revision ? QStringLiteral("IdMov = ?") : QStringLiteral("IdCaja = ? AND Fecha BETWEEN ? AND ?");
+    const QVariantList v = revision ? QVariantList{idMov2} : QVariantList{caja, desde, dia};
     d.efectivo = dinero(sumaCaja + deLaCaja + QStringLiteral(" AND Pago = 'Efectivo'"), v);
     d.cyEfectivoCaja = d.efectivo;
     d.documentos = dinero(sumaCaja + deLaCaja + QStringLiteral(" AND Pago <> 'Efectivo'"), v);
@@ -151,18 +165,20 @@ DiaMonetario CargarDia(int idVendedor, const QString& vendedor, const QDate& dia
     const int punto = ValorSql(QStringLiteral("SELECT IdPVenta FROM PVentas WHERE TipoPv = ?"), {caja}).toInt();
     // Each sale's own discount once, beside the sum of its lines'.
     const Dinero descuento = dinero(QStringLiteral("SELECT ROUND(COALESCE((SELECT SUM(DetalleVenta.Descuento) FROM DetalleVenta JOIN Ventas "
-                                                   "ON DetalleVenta.IdVenta = Ventas.IdVenta WHERE Ventas.IdPVenta = ? AND Ventas.Fecha = ?), 0) "
-                                                   "+ COALESCE((SELECT SUM(Descuento) FROM Ventas WHERE IdPVenta = ? AND Fecha = ? "
+                                                   "ON DetalleVenta.IdVenta = Ventas.IdVenta WHERE Ventas.IdPVenta = ? AND Ventas.Fecha BETWEEN ? AND ?), 0) "
+                                                   "+ COALESCE((SELECT SUM(Descuento) FROM Ventas WHERE IdPVenta = ? AND Fecha BETWEEN ? AND ? "
                                                    "AND EXISTS (SELECT 1 FROM DetalleVenta WHERE DetalleVenta.IdVenta = Ventas.IdVenta)), 0), 4)"),
-                                    {punto, dia, punto, dia});
+                                    {punto, desde, dia, punto, desde, dia});
     d.descuentos = descuento > Dinero() ? descuento : Dinero();
 
-    documentosDeLineas(d, revision ? QStringLiteral("MovCaja.IdMov = ?") : QStringLiteral("MovCaja.IdCaja = ? AND MovCaja.Fecha = ?"), v);
-    notasDeVentas(d, hoy);
-    depositos(d, QStringLiteral("m.IdMov IN (") + kVentasDia + QLatin1Char(')'), {dia, caja});
+    documentosDeLineas(d, revision ? QStringLiteral("MovCaja.IdMov = ?") : QStringLiteral("MovCaja.IdCaja = ? AND MovCaja.Fecha BETWEEN ? AND ?"), v);
+    notasUsadas(d, hoy, kVentasDia, {desde, dia, caja});
+    depositos(d, QStringLiteral("m.IdMov IN (") + kVentasDia + QLatin1Char(')'), {desde, dia, caja});
     if (revision) {
+        // The notes typed at the posting were spent under its own movement, with no register line.
+        notasUsadas(d, hoy, QStringLiteral("?"), {idMov2});
         depositos(d, QStringLiteral("m.IdMov = ?"), {idMov2});
-        creditos(d, kCreditosVenta + QStringLiteral(" ORDER BY Fecha"), {idVendedor, dia});
+        creditos(d, kCreditosVenta + QStringLiteral(" ORDER BY Fecha"), {idVendedor, desde, dia});
         creditos(d, QStringLiteral("SELECT Nombres || ' ' || Apellidos, Razon, Monto FROM VWCuentasCXNtDebito WHERE IdMov = ? ORDER BY IdCuenta"),
                  {idMov2});
         d.gastos = dinero(QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM VWDetalleMovCaja WHERE IdCaja <> ? AND IdMov = ? AND Estado = 1 AND TipoM = 2"),
@@ -172,7 +188,7 @@ DiaMonetario CargarDia(int idVendedor, const QString& vendedor, const QDate& dia
                                   {caja, idMov2});
         while (g.next()) d.gastosDia.push_back({g.value(5).toString().trimmed(), Dinero::desdeVariant(g.value(4)).redondeado(4)});
     } else {
-        creditos(d, kCreditosVenta + QStringLiteral(" AND (EnCobro IS NULL OR EnCobro = 0) ORDER BY Fecha"), {idVendedor, dia});
+        creditos(d, kCreditosVenta + QStringLiteral(" AND (EnCobro IS NULL OR EnCobro = 0) ORDER BY Fecha"), {idVendedor, desde, dia});
     }
 
     QSqlQuery venta = EjecutarSql(QStringLiteral("SELECT Documento, NDoc FROM VWVentas WHERE IdMov = ? ORDER BY IdVenta"), {d.lnIdMovCuadre});
@@ -422,8 +438,9 @@ ResultadoMonetario GuardarCuadreMonetario(const CuadrePorPagar& c)
             }
         }
 
-        // The seller's box: out by the balance read with its row taken, whatever it holds now.
-        const Dinero enCaja = caja.MoverBalance(rutero, Dinero());
+        // The seller's box: out by what the covered days put in, read with its row taken.
+        caja.MoverBalance(rutero, Dinero());
+        const Dinero enCaja = Dinero::desdeVariant(posteo::Valor(kEntradasCaja, {rutero, InicioCuadre(d.idVendedor, d.dia), d.dia})).redondeado(4);
         EncabezadoCaja b = e;
         b.idCaja = rutero;
         b.motivo = QStringLiteral("Egreso por Cuadre");

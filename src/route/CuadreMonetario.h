@@ -74,7 +74,12 @@ struct DiaMonetario {
 /// "dd/mmm/yyyy", as the day box shows it.
 QString TextoDia(const QDate& d);
 
-/// Loads the seller's day. `hoy` dates the credit-note rows (the computer's date at the load).
+/// The first day a settlement dated `dia` covers: the day after the seller's previous
+/// settlement. A goods settlement of several days is dated its last day, and its money settlement
+/// takes in every day of the range.
+QDate InicioCuadre(int idVendedor, const QDate& dia);
+
+/// Loads the seller's day (with the uncovered days before it). `hoy` dates the credit-note rows (the computer's date at the load).
 DiaMonetario CargarDia(int idVendedor, const QString& vendedor, const QDate& dia, const QDate& hoy = QDate::currentDate());
 
 /// Sum of the amounts typed in (empty amounts left out).

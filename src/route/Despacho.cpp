@@ -53,7 +53,8 @@ ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
                                        "WHERE IdMov = ? AND Estado = ?"),
                         {s.idDocRg, s.nDoc, Aplicado, motivo, s.fecha, idMov.toInt(), Pendiente})
                    == 0)
-            posteo::Rechazar(kVentaDespachada);
+            posteo::Rechazar(Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdVenta = ? AND Estado = 0"), {idVenta}).isValid() ? kVentaAnulada
+                                                                                                                   : kVentaDespachada);
         r.idMovVenta = idMov.toInt();
     }
     r.idMovPV = Valor(QStringLiteral("SELECT MIN(IdMovPV) FROM MovPVenta WHERE IdMov = ?"), {r.idMovVenta}).toInt();

@@ -15,6 +15,7 @@ namespace zelbo::ruta {
 
 /// Texts the posting refuses with (shown as they are).
 inline const QString kVentaDespachada = QStringLiteral("La venta ya fue despachada.");
+inline const QString kVentaAnulada = QStringLiteral("La venta fue anulada: ya no se puede despachar.");
 inline const QString kNumeroDespachoUsado = QStringLiteral("El número del documento\nya existe.");
 
 struct SolicitudDespacho {

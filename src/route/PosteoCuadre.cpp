@@ -54,6 +54,12 @@ ResultadoCuadre GuardarCuadre(const CuadrePorGuardar& c)
     if (posteo::Ejecutar(QStringLiteral("UPDATE Vendedores SET Estado = Estado WHERE IdVendedor = ?"), {c.idVendedor}) != 1)
         posteo::Rechazar(QStringLiteral("No existe el rutero."));
     if (HayCuadres(c.idVendedor, c.desde)) posteo::Rechazar(kYaCuadrado);
+    // The destinations were listed when the screen opened: a point of sale deleted since must not
+    // receive goods. Taking their rows holds off a deletion until this commits.
+    const std::pair<int, QString> destinos[] = {{c.idDestino, QStringLiteral("la devolución")}, {c.idDestino2, QStringLiteral("los cambios")}};
+    for (const auto& [destino, texto] : destinos)
+        if (posteo::Ejecutar(QStringLiteral("UPDATE PVentas SET Estado = Estado WHERE IdPVenta = ?"), {destino}) != 1)
+            posteo::Rechazar(QStringLiteral("El destino para ") + texto + QStringLiteral(" ya no existe."));
     const int rutero = puntoRutero(c.idVendedor);
     if (rutero == 0 || !cuentaRutero(c.idVendedor))
         posteo::Rechazar(QStringLiteral("El rutero no tiene su punto de venta o su cuenta de cliente."));

@@ -6,6 +6,7 @@
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace zelbo::ruta {
 
@@ -45,6 +46,33 @@ Falla ValidarPVenta(DatosPVenta& d)
     return {};
 }
 
+namespace {
+// Every table whose rows name a point of sale; no foreign key guards one.
+const char* const kNombranPVenta[] = {"ExistenciaPVenta", "NSerie", "MovPVenta", "Ventas", "Cajas", "Vendedores", "ExPVenta"};
+} // namespace
+
+int ClaveLibrePVenta()
+{
+    // Counting up from 1, the first key that neither a point of sale nor a row of a deleted one
+    // holds: the new point must not inherit another's movements. A free key is 1 or follows a
+    // point's key, else it lies above every key any row names.
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT 1 UNION SELECT IdPVenta + 1 FROM PVentas ORDER BY 1"));
+    int mayor = 0;
+    while (q.next()) {
+        const int k = q.value(0).toInt();
+        bool libre = !Valor(QStringLiteral("SELECT 1 FROM PVentas WHERE IdPVenta = ?"), {k}).isValid();
+        for (const char* t : kNombranPVenta) {
+            if (!libre) break;
+            libre = !Valor(QStringLiteral("SELECT 1 FROM ") + QLatin1String(t) + QStringLiteral(" WHERE IdPVenta = ? LIMIT 1"), {k}).isValid();
+        }
+        if (libre) return k;
+        mayor = std::max(mayor, k);
+    }
+    for (const char* t : kNombranPVenta)
+        mayor = std::max(mayor, Valor(QStringLiteral("SELECT MAX(IdPVenta) FROM ") + QLatin1String(t)).toInt() + 1);
+    return mayor;
+}
+
 int GuardarPVenta(const DatosPVenta& d)
 {
     Transaccion tx;
@@ -52,8 +80,8 @@ int GuardarPVenta(const DatosPVenta& d)
     int id = d.idPVenta;
     QString texto;
     if (d.nueva) {
-        // Counting up from 1, the first key no point of sale holds.
-        id = Insertar(QStringLiteral("PVentas(IdPVenta,PVenta,TipoPv,Estado)"), QStringLiteral("IdPVenta"), {d.nombre, d.tipo, estado}, 1);
+        id = Insertar(QStringLiteral("PVentas(IdPVenta,PVenta,TipoPv,Estado)"), QStringLiteral("IdPVenta"), {d.nombre, d.tipo, estado},
+                      ClaveLibrePVenta());
         texto = QStringLiteral("Creación de ");
     } else {
         if (Ejecutar(QStringLiteral("UPDATE PVentas SET PVenta = ?, TipoPv = ?, Estado = ? WHERE IdPVenta = ? AND TipoPv > 0"),
@@ -75,6 +103,10 @@ QString EliminarPVenta(const DatosPVenta& d)
     };
     try {
         Transaccion tx;
+        // Its row first: a posting that took it (a settlement returning goods into it) ends
+        // before the checks below read what it wrote.
+        if (Ejecutar(QStringLiteral("UPDATE PVentas SET Estado = Estado WHERE IdPVenta = ? AND TipoPv > 0"), {id}) != 1)
+            return QStringLiteral("La ") + d.tipoTexto + QLatin1Char(' ') + d.nombre + QStringLiteral(" ya no existe.");
         // No foreign key guards a point of sale, and a later one may take its key again: what
         // names it would then belong to the new one.
         QStringList r;

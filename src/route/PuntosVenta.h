@@ -24,6 +24,9 @@ struct DatosPVenta {
 Falla ValidarPVenta(DatosPVenta& d);
 /// Creates (under the first free key counting from 1) or updates the point of sale and logs
 /// it, in one transaction; returns its key. Throws zelbo::ErrorBaseDatos.
+/// The key a new point of sale takes: above every key that a point of sale or a row naming one
+/// holds (inside the caller's transaction).
+int ClaveLibrePVenta();
 int GuardarPVenta(const DatosPVenta& d);
 /// Deletes it and logs it; refused, with the reason, while stock rows, movements, sales,
 /// registers, sellers or stock limits name it. Empty text when done.

@@ -3,6 +3,8 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Unicidad.h"
+#include "route/PuntosVenta.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -34,6 +36,15 @@ QVector<ClienteLista> leerClientes(const QString& condicion, const QVariantList&
 
 bool hayFila(const QString& sql, const QVariantList& valores) { return Valor(sql, valores).isValid(); }
 
+const QString kCodigoExiste = QStringLiteral("El Código ya existe. ");
+
+// The seller-code dialog finds the seller by code among all sellers: route sellers' codes count too.
+bool codigoOcupado(const QString& codigo, int idVendedor)
+{
+    return !codigo.trimmed().isEmpty()
+           && hayFila(QStringLiteral("SELECT 1 FROM Vendedores WHERE Codigo = ? AND IdVendedor <> ?"), {codigo.trimmed(), idVendedor});
+}
+
 QVariant nuloSiCero(int v) { return v == 0 ? QVariant() : QVariant(v); }
 
 // The three rows of route seller N: made when missing (an account lost while the truck and box
@@ -55,7 +66,7 @@ void guardarRutero(const DatosVendedor& d)
     const QString nombre = d.nombres + QLatin1Char(' ') + d.apellidos;
     QVariant pv = Valor(QStringLiteral("SELECT MIN(IdPVenta) FROM PVentas WHERE TipoPv = ?"), {-n});
     if (pv.isNull()) {
-        pv = Insertar(QStringLiteral("PVentas(IdPVenta,PVenta,TipoPv,Estado)"), QStringLiteral("IdPVenta"), {nombre, -n, 1});
+        pv = Insertar(QStringLiteral("PVentas(IdPVenta,PVenta,TipoPv,Estado)"), QStringLiteral("IdPVenta"), {nombre, -n, 1}, ClaveLibrePVenta());
     } else {
         Ejecutar(QStringLiteral("UPDATE PVentas SET PVenta = ? WHERE TipoPv = ?"), {nombre, -n});
     }
@@ -67,16 +78,26 @@ void guardarRutero(const DatosVendedor& d)
     }
 }
 
-// What still ties route seller N's own rows to goods, money or debts.
-QStringList pendientesRutero(int n)
+// What route seller N's truck, box and account have recorded: removing them would leave that
+// history without its rows, and a new point of sale could take the truck's key.
+QStringList historialRutero(int n)
 {
     QStringList r;
-    if (hayFila(QStringLiteral("SELECT 1 FROM ExistenciaPVenta JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
-                              "WHERE PVentas.TipoPv = ? AND ExistenciaPVenta.Existencia <> 0"),
-               {-n}))
-        r << QStringLiteral("existencias en su bodega");
-    if (hayFila(QStringLiteral("SELECT 1 FROM Cajas WHERE IdCaja = ? AND Balance <> 0"), {-n})) r << QStringLiteral("saldo en su caja");
-    if (hayFila(QStringLiteral("SELECT 1 FROM CuentasC WHERE IdCliente = ? AND Saldo > 0"), {-n}))
+    if (hayFila(QStringLiteral("SELECT 1 FROM Ventas WHERE IdCliente = ?"), {-n})
+        || hayFila(QStringLiteral("SELECT 1 FROM Ventas JOIN PVentas ON PVentas.IdPVenta = Ventas.IdPVenta WHERE PVentas.TipoPv = ?"), {-n}))
+        r << QStringLiteral("ventas");
+    if (hayFila(QStringLiteral("SELECT 1 FROM CuadreVendedores WHERE IdVendedor = ?"), {n})) r << QStringLiteral("cuadres");
+    if (hayFila(QStringLiteral("SELECT 1 FROM MovPVenta JOIN PVentas ON PVentas.IdPVenta = MovPVenta.IdPVenta WHERE PVentas.TipoPv = ?"), {-n})
+        || hayFila(QStringLiteral("SELECT 1 FROM ExistenciaPVenta JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
+                                 "WHERE PVentas.TipoPv = ? AND ExistenciaPVenta.Existencia <> 0"),
+                  {-n}))
+        r << QStringLiteral("existencias");
+    if (hayFila(QStringLiteral("SELECT 1 FROM MovCaja WHERE IdCaja = ?"), {-n})
+        || hayFila(QStringLiteral("SELECT 1 FROM Cajas WHERE IdCaja = ? AND Balance <> 0"), {-n}))
+        r << QStringLiteral("movimientos de caja");
+    if (hayFila(QStringLiteral("SELECT 1 FROM CuentasC WHERE IdCliente = ?"), {-n})
+        || hayFila(QStringLiteral("SELECT 1 FROM NotasCredito WHERE Id = ? AND Tipo IN (?, ?)"),
+                  {-n, codigos::TiposNota::Cliente, codigos::TiposNota::SaldoCliente}))
         r << QStringLiteral("cuentas por cobrar");
     return r;
 }
@@ -84,8 +105,7 @@ QStringList pendientesRutero(int n)
 void quitarRutero(const DatosVendedor& d)
 {
     const int n = d.idVendedor;
-    // Removing the rows would orphan the truck's stock, the box's money and the account's debts.
-    const QStringList pendientes = pendientesRutero(n);
+    const QStringList pendientes = historialRutero(n);
     if (!pendientes.isEmpty())
         Rechazar(QStringLiteral("El Rutero ") + d.nombres + QLatin1Char(' ') + d.apellidos + QStringLiteral(" tiene ")
                  + pendientes.join(QStringLiteral(", ")) + QStringLiteral(".\r\nNo se puede quitar la marca de Rutero."));
@@ -166,7 +186,12 @@ Falla ValidarVendedor(DatosVendedor& d, bool ruteros)
     for (QString* t : {&d.nombres, &d.apellidos, &d.nombresC, &d.apellidosC, &d.nitC, &d.telC, &d.direccionC}) t->replace(QLatin1Char('\''), QStringLiteral("´"));
     if (d.nDias.trimmed().isEmpty()) d.nDias = QStringLiteral("0");
     if (d.idTipoC < 1) d.idTipoC = 1;
-    if (d.nitC.trimmed().isEmpty()) d.nitC = QStringLiteral("C/F");
+    // No tax number of the final consumer: "C/F" names that one client, and a second client
+    // holding it would stand in for him.
+    d.nitC = d.nitC.trimmed();
+    if (d.nitC.isNull() || d.nitC.compare(QLatin1String("C/F"), Qt::CaseInsensitive) == 0
+        || d.nitC.compare(QLatin1String("CF"), Qt::CaseInsensitive) == 0)
+        d.nitC = QStringLiteral("");
     if (d.telC.trimmed().isEmpty()) d.telC = QStringLiteral("---");
     if (d.direccionC.trimmed().isEmpty()) d.direccionC = QStringLiteral("Ciudad");
 
@@ -191,10 +216,8 @@ Falla ValidarVendedor(DatosVendedor& d, bool ruteros)
         f.foco = QStringLiteral("txtNombresC");
         return f;
     }
-    // The seller-code dialog finds the seller by code among all sellers: route sellers' codes count too.
-    if (!d.codigo.trimmed().isEmpty()
-        && hayFila(QStringLiteral("SELECT 1 FROM Vendedores WHERE Codigo = ? AND IdVendedor <> ?"), {d.codigo.trimmed(), d.idVendedor})) {
-        f.mensaje = QStringLiteral("El Código ya existe. ");
+    if (codigoOcupado(d.codigo, d.idVendedor)) {
+        f.mensaje = kCodigoExiste;
         f.estilo = Estilo::Exclamacion;
         f.titulo.clear();
         f.foco = QStringLiteral("txtCodigo");
@@ -210,6 +233,11 @@ int GuardarVendedor(DatosVendedor& d, bool ruteros, bool planes)
     const QVariant usuario = nuloSiCero(d.idUsuario);
     const int estado = d.habilitado ? 1 : 0;
     QString texto;
+    // Checked again here: another station may have stored the code since the screen's check; one
+    // storing it at this very moment meets the code's unique index.
+    auto revisar = [&d] { return codigoOcupado(d.codigo, d.nuevo ? 0 : d.idVendedor) ? kCodigoExiste : QString(); };
+    if (const QString r = revisar(); !r.isEmpty()) Rechazar(r);
+    EscribirUnico([&] {
     if (d.nuevo) {
         // The first seller of an empty table is number 2.
         const int clave = Valor(QStringLiteral("SELECT MAX(IdVendedor) FROM Vendedores"), {}).toInt() == 0 ? 2 : 0;
@@ -235,6 +263,7 @@ int GuardarVendedor(DatosVendedor& d, bool ruteros, bool planes)
         if (filas != 1) Rechazar(QStringLiteral("El Vendedor ya no existe."));
         texto = QStringLiteral("Actualización de Vendedor ");
     }
+    }, revisar);
     Ejecutar(QStringLiteral("UPDATE Vendedores SET IdRuta = ? WHERE IdVendedor = ?"), {d.idRuta, d.idVendedor});
     if (ruteros) {
         if (d.rutero) guardarRutero(d);
@@ -264,24 +293,9 @@ QString EliminarVendedor(int idVendedor, const QString& nombres, const QString& 
     try {
         Transaccion tx;
         // No foreign key guards a seller: his history would lose its seller, truck, box and account.
-        QStringList r;
-        if (hayFila(QStringLiteral("SELECT 1 FROM VentasVendedor WHERE IdVendedor = ?"), {n})
-            || hayFila(QStringLiteral("SELECT 1 FROM Ventas WHERE IdCliente = ?"), {-n})
-            || hayFila(QStringLiteral("SELECT 1 FROM Ventas JOIN PVentas ON PVentas.IdPVenta = Ventas.IdPVenta WHERE PVentas.TipoPv = ?"), {-n}))
-            r << QStringLiteral("ventas");
-        if (hayFila(QStringLiteral("SELECT 1 FROM CuadreVendedores WHERE IdVendedor = ?"), {n})) r << QStringLiteral("cuadres");
-        if (hayFila(QStringLiteral("SELECT 1 FROM MovPVenta JOIN PVentas ON PVentas.IdPVenta = MovPVenta.IdPVenta WHERE PVentas.TipoPv = ?"), {-n})
-            || hayFila(QStringLiteral("SELECT 1 FROM ExistenciaPVenta JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
-                                     "WHERE PVentas.TipoPv = ? AND ExistenciaPVenta.Existencia <> 0"),
-                      {-n}))
-            r << QStringLiteral("existencias");
-        if (hayFila(QStringLiteral("SELECT 1 FROM MovCaja WHERE IdCaja = ?"), {-n})
-            || hayFila(QStringLiteral("SELECT 1 FROM Cajas WHERE IdCaja = ? AND Balance <> 0"), {-n}))
-            r << QStringLiteral("movimientos de caja");
-        if (hayFila(QStringLiteral("SELECT 1 FROM CuentasC WHERE IdCliente = ?"), {-n})
-            || hayFila(QStringLiteral("SELECT 1 FROM NotasCredito WHERE Id = ? AND Tipo IN (?, ?)"),
-                      {-n, codigos::TiposNota::Cliente, codigos::TiposNota::SaldoCliente}))
-            r << QStringLiteral("cuentas por cobrar");
+        QStringList r = historialRutero(n);
+        if (hayFila(QStringLiteral("SELECT 1 FROM VentasVendedor WHERE IdVendedor = ?"), {n}) && !r.contains(QStringLiteral("ventas")))
+            r.prepend(QStringLiteral("ventas"));
         if (!r.isEmpty())
             return QStringLiteral("No se puede eliminar el Vendedor\r\n") + nombres + QLatin1Char(' ') + apellidos
                    + QStringLiteral("\r\nporque tiene ") + r.join(QStringLiteral(", ")) + QLatin1Char('.');

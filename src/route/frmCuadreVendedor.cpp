@@ -366,7 +366,7 @@ void frmCuadreVendedor::btnAceptar_Click()
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return;
     }
-    // Committed: the money of the range's last day is settled in a posting of its own.
+    // Committed: the range's money, dated its last day, is settled in a posting of its own.
     try {
         AbrirCuadreMonetario(this, c.idVendedor, c.vendedor, c.hasta);
     } catch (const ErrorBaseDatos& e) {

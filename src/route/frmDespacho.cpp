@@ -97,6 +97,7 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
     auto* cola = new QHBoxLayout;
     dgrEnCola = grid(this, "dgrEnCola", 2);
     dgrEnCola->setHorizontalHeaderLabels({QStringLiteral("IdVenta"), QStringLiteral("Cliente")});
+    dgrEnCola->setColumnHidden(0, true); // the key stays for the code; the user picks by client
     dgrEnCola->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgrEnCola->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dgrEnCola->horizontalHeader()->setStretchLastSection(true);
@@ -586,8 +587,8 @@ void frmDespacho::btnAceptar_Click()
         s.cliente = txtCliente->text();
         GuardarDespacho(s);
     } catch (const ErrorBaseDatos& e) {
-        if (e.descripcion == kVentaDespachada) {
-            MostrarMensaje(kVentaDespachada, Estilo::Informacion, kCaption);
+        if (e.descripcion == kVentaDespachada || e.descripcion == kVentaAnulada) {
+            MostrarMensaje(e.descripcion, Estilo::Informacion, kCaption);
             ListarPendientes();
         } else {
             MostrarMensaje(e.descripcion, e.numero == QStringLiteral("2000") ? Estilo::Exclamacion : Estilo::Critico, QStringLiteral("Venta"));

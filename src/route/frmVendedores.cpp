@@ -1,3 +1,4 @@
+#include "ui/CampoNumero.h"
 #include "route/frmVendedores.h"
 
 #include "core/Avisos.h"
@@ -107,7 +108,8 @@ void frmVendedores::construir()
     dcbPVenta = control(new QComboBox(panel_[0]), QStringLiteral("dcbPVenta"));
     txtComision = cajaNumero(panel_[0], QStringLiteral("txtComision"), QStringLiteral("\\d{0,3}(\\.\\d{0,2})?"));
     dcbComision = control(new QComboBox(panel_[0]), QStringLiteral("dcbComision"));
-    txtCodigo = cajaNumero(panel_[0], QStringLiteral("txtCodigo"), QStringLiteral("\\d{0,9}"));
+    txtCodigo = control(new QLineEdit(panel_[0]), QStringLiteral("txtCodigo"));
+    CampoNumero(txtCodigo, 9, 0, QStringLiteral("Código"));
     dcbUsuario = control(new QComboBox(panel_[0]), QStringLiteral("dcbUsuario"));
     txtRuta = control(new QLineEdit(panel_[0]), QStringLiteral("txtRuta"));
     chkHabil = control(new QCheckBox(QStringLiteral("Habilitado"), panel_[0]), QStringLiteral("chkHabil"));

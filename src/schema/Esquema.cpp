@@ -124,6 +124,7 @@ void crearIndicesUnicos()
         {"ux_NotasDebito_NDocCliente", "NotasDebito", "IdDoc", "NDoc", "%1Tipo = 2"},
         {"ux_NotasCredito_NDocProveedor", "NotasCredito", "IdDoc", "Id, NDoc", "%1Tipo = 1"},
         {"ux_NotasDebito_NDocProveedor", "NotasDebito", "IdDoc", "Id, NDoc", "%1Tipo = 1"},
+        {"ux_Vendedores_Codigo", "Vendedores", "IdVendedor", "Codigo", "%1Codigo IS NOT NULL AND %1Codigo <> ''"},
     };
     for (const Indice& i : indices) {
         const QString tabla = QLatin1String(i.tabla), clave = QLatin1String(i.clave), columna = QLatin1String(i.columna),
@@ -269,6 +270,15 @@ void actualizarA(int version)
         // A document's rows are found by the index of its newest row, which begins with the same
         // column: the narrower one only cost every place row written an index entry more.
         EjecutarSql(QStringLiteral("DROP INDEX IF EXISTS ix_MovDocPago_IdDocPago"));
+        break;
+    case 12:
+        // Seller codes, unique from here on; service orders get their change stamps, so that a
+        // station saving an order loaded before another's save is refused.
+        crearIndicesUnicos();
+        EjecutarSql(sentenciaCrear(QStringLiteral("CambiosOrdenS")));
+        // Route sellers' own clients were given the final consumer's "C/F", which then stood for
+        // him at a sale.
+        EjecutarSql(QStringLiteral("UPDATE Clientes SET Nit = '' WHERE IdCliente < 0 AND UPPER(TRIM(Nit)) IN ('C/F', 'CF')"));
         break;
     default:
         break;

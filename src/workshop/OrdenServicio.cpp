@@ -61,27 +61,36 @@ int NuevaOrden(OrdenServicio& orden)
         QStringLiteral("IdOrdenServicio"),
         {orden.idCliente, orden.idDocRg, orden.nDoc, idMov, 0, 0, texto(orden.problema.trimmed()), texto(orden.observaciones.trimmed()), texto(QString()),
          texto(QString()), orden.fecha, orden.fechaE, EstadoOrden::Abierta, 0, orden.idPVenta});
+    // An annulled order's key taken again: its old stamp must not stand for this order.
+    Ejecutar(QStringLiteral("DELETE FROM CambiosOrdenS WHERE IdOrdenServicio = ?"), {id});
     GuardarLineas(id, orden);
     GuardarDatosOrden(id, orden);
     t.confirmar();
     return id;
 }
 
-void GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir)
+int GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir)
 {
     Transaccion t;
-    // Under the state and the movement it was loaded with: a conclusion or a transfer by another
-    // station since then would otherwise be overwritten.
+    // Under the state, the movement and the change stamp it was loaded with: a conclusion, a
+    // transfer or a save by another station since then would otherwise be overwritten, since
+    // the lines are rewritten from this copy.
     const int n = Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET Problema = ?, Observaciones = ?, FechaE = ?, IdPVenta = ?")
                                + (concluir ? QStringLiteral(", Estado = 4") : QString())
                                + QStringLiteral(" WHERE IdOrdenServicio = ? AND Estado <> ? AND COALESCE(IdMovPV, 0) = ?"),
                            {texto(orden.problema), texto(orden.observaciones), orden.fechaE, orden.idPVenta, idOrden, EstadoOrden::Concluida,
                             cambios.idMovPV});
-    if (n != 1) {
-        if (Valor(QStringLiteral("SELECT Estado FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {idOrden}).toInt() == EstadoOrden::Concluida)
-            posteo::Rechazar(QStringLiteral("La Orden ya fue concluida."));
-        posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
-    }
+    if (n != 1 && Valor(QStringLiteral("SELECT Estado FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {idOrden}).toInt() == EstadoOrden::Concluida)
+        posteo::Rechazar(QStringLiteral("La Orden ya fue concluida."));
+    // The stamp: raised from the value loaded, or made at 1 for an order no one saved since its
+    // creation (of two stations making it, the second finds the row and inserts nothing).
+    int sello = n != 1 ? 0
+                       : Ejecutar(QStringLiteral("UPDATE CambiosOrdenS SET Cambio = Cambio + 1 WHERE IdOrdenServicio = ? AND Cambio = ?"),
+                                  {idOrden, cambios.cambio});
+    if (n == 1 && sello == 0 && cambios.cambio == 0)
+        sello = Ejecutar(QStringLiteral("INSERT INTO CambiosOrdenS (IdOrdenServicio, Cambio) VALUES (?, 1) ON CONFLICT (IdOrdenServicio) DO NOTHING"),
+                         {idOrden});
+    if (sello != 1) posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
     if (cambios.lineas) {
         Ejecutar(QStringLiteral("DELETE FROM ServiciosOrdenS WHERE IdOrdenServicio = ?"), {idOrden});
         GuardarLineas(idOrden, orden);
@@ -91,6 +100,7 @@ void GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& c
         GuardarDatosOrden(idOrden, orden);
     }
     t.confirmar();
+    return cambios.cambio + 1;
 }
 
 } // namespace zelbo::taller

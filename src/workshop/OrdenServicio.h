@@ -68,12 +68,15 @@ struct CambiosOrden {
     /// The parts movement the order had when it was loaded: a transfer stored since then
     /// changed its pending parts, so the save is refused.
     int idMovPV = 0;
+    /// The order's change stamp when it was loaded: a save by another station since raised it.
+    int cambio = 0;
 };
 
 /// Saves a loaded order that is not concluded: problem, observations, delivery date and
 /// workshop, and the lines and data rows when they changed; `concluir` also closes it (state 4).
-/// Throws zelbo::ErrorBaseDatos, also when another station concluded or transferred it meanwhile.
-void GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir = false);
+/// Throws zelbo::ErrorBaseDatos, also when another station concluded, transferred or saved it
+/// meanwhile. Returns the order's new change stamp.
+int GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir = false);
 
 /// The lines and the data rows of an order, written within the caller's transaction.
 void GuardarLineas(int idOrden, const OrdenServicio& orden);

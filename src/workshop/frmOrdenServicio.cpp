@@ -235,6 +235,7 @@ void frmOrdenServicio::Inicio()
     llnIdCliente = 0;
     plnIdOrdenS = 0;
     idMovPVCargado_ = 0;
+    cambioCargado_ = 0;
     idDocRgCargado_ = 0;
     dtpFecha->setDate(QDate::currentDate());
     dtpFechaE->setDate(QDate::currentDate().addDays(1));
@@ -420,7 +421,8 @@ void frmOrdenServicio::GuardarOrden(bool concluir)
             c.lineas = blLineasModificadas;
             c.datos = blDatosModificados;
             c.idMovPV = idMovPVCargado_;
-            taller::GuardarOrden(plnIdOrdenS, o, c, concluir);
+            c.cambio = cambioCargado_;
+            cambioCargado_ = taller::GuardarOrden(plnIdOrdenS, o, c, concluir);
         } else {
             plnIdOrdenS = NuevaOrden(o);
             txtDocRg->setText(QString::number(o.nDoc));
@@ -506,7 +508,8 @@ void frmOrdenServicio::btnCargarOrdenS_Click()
 void frmOrdenServicio::CargarOrden(int IdOrdenServicio)
 {
     QSqlQuery o = EjecutarSql(QStringLiteral("SELECT IdCliente, IdDocRg, NDoc, IdMov, COALESCE(IdVenta, 0), COALESCE(IdMovPV, 0), Problema, "
-                                             "Observaciones, Fecha, FechaE, Estado, COALESCE(IdPVenta, 0) FROM OrdenesServicio "
+                                             "Observaciones, Fecha, FechaE, Estado, COALESCE(IdPVenta, 0), COALESCE((SELECT Cambio FROM CambiosOrdenS "
+                                             "WHERE CambiosOrdenS.IdOrdenServicio = OrdenesServicio.IdOrdenServicio), 0) FROM OrdenesServicio "
                                              "WHERE IdOrdenServicio = ?"),
                               {IdOrdenServicio});
     if (!o.next()) return;
@@ -533,6 +536,7 @@ void frmOrdenServicio::CargarOrden(int IdOrdenServicio)
     txtObserv->setText(o.value(7).toString());
     plnIdOrdenS = IdOrdenServicio;
     idMovPVCargado_ = idMovPV;
+    cambioCargado_ = o.value(12).toInt();
     if (const int t = dcbOrigen->findData(o.value(11).toInt()); t >= 0) dcbOrigen->setCurrentIndex(t);
     if (mdlPrincipal::ExisteRegistro(QStringLiteral("Clientes"), QStringLiteral("IdCliente = ?"), {idCliente}))
         MostrarCliente(idCliente == 1 ? 0 : idCliente);

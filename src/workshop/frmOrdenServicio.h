@@ -171,6 +171,7 @@ private:
     bool blColumnasMovidas = false;
     bool armandoColumnas_ = false;
     int idMovPVCargado_ = 0;
+    int cambioCargado_ = 0; ///< the loaded order's change stamp
     int idDocRgCargado_ = 0;
     std::unique_ptr<compras::DocumentoPlantilla> documento_;
 };

@@ -173,6 +173,11 @@ void frmOrdenServicio::teclaServicio(const QString& texto)
     txtServicio->setText(elegido);
     // The parts list also offers services, which are no parts of the order.
     if (id > 0 && !servicios && extra.value(1) == 2) id = 0;
+    // A service's code typed in full is that service, as a product's code is in the parts box.
+    if (id == 0 && servicios && !elegido.trimmed().isEmpty())
+        id = ValorSql(QStringLiteral("SELECT IdServicio FROM Servicios WHERE Estado = 1 AND UPPER(TRIM(Codigo)) = UPPER(?) ORDER BY IdServicio"),
+                      {elegido.trimmed()})
+                 .toInt();
     if (id > 0) {
         if (servicios) AgregarServicio(id, 1, QString(), 0, QString());
         else AgregarRepuesto(id, extra.value(0), 1, QString(), 0, QString());

@@ -2,6 +2,7 @@
 // and the posting with its returns, changes, route sale, guard and race.
 
 #include "CuadrePrueba.h"
+#include "route/PuntosVenta.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoSql.h"
 #include "support/OtraEstacion.h"
@@ -286,6 +287,26 @@ TEST_P(Cuadre, DosEstacionesUnRango)
     EXPECT_EQ(otra, "");
     EXPECT_EQ(falla, "");
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CuadreVendedores")), 1);
+    EXPECT_EQ(existencias(9), (QStringList{"500|0|10"}));
+}
+
+// The changes' destination deleted after the screen listed it: the settlement is refused and
+// nothing goes into a point no screen shows.
+TEST_P(Cuadre, DestinoEliminadoEntretanto)
+{
+    consignar(D, 500, 0, 10);
+    ruta::DatosPVenta bodega;
+    bodega.idPVenta = 2;
+    bodega.nombre = QStringLiteral("Bodega Norte");
+    bodega.tipoTexto = QStringLiteral("Bodega");
+    ASSERT_EQ(ruta::EliminarPVenta(bodega), QString());
+    try {
+        GuardarCuadre(cuadre({linea(500, 0, 1, 10, 0, 7, 3)}));
+        ADD_FAILURE() << "se posteó";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("El destino para los cambios ya no existe."));
+    }
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ExistenciaPVenta WHERE IdPVenta = 2")), 0);
     EXPECT_EQ(existencias(9), (QStringList{"500|0|10"}));
 }
 

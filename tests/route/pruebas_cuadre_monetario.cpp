@@ -2,6 +2,8 @@
 // checks in their order, and the posting with its claim of the day, rollback and race.
 
 #include "MonetarioPrueba.h"
+#include "accounts/ConsultasAnulacion.h"
+#include "support/DialogosGuion.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
 #include "support/OperacionesPrueba.h"
@@ -470,6 +472,87 @@ TEST_P(Monetario, DosEstacionesUnDia)
     EXPECT_EQ(falla, "");
     EXPECT_EQ(filas(QStringLiteral("SELECT Estado, IdMov2 FROM CuadreVendedores")), (QStringList{"2|999"}));
     EXPECT_EQ(prueba::ops::balanceCaja(-5), m("600"));
+}
+
+// Goods settled over the 8th to the 10th (dated the 10th, the previous settlement on the 5th):
+// the money settlement takes the cash of the 8th as well, and the box gives up only what those
+// days put in; the 11th's cash stays in it.
+TEST_P(Monetario, VariosDiasEnUnCuadre)
+{
+    cuadreDia(0);
+    sql(QStringLiteral("INSERT INTO CuadreVendedores (IdCuadre, IdVendedor, Fecha, Hora, IdDoc, NDoc, IdMov, Diferencia, Estado, IdMov2) "
+                       "VALUES (2, 5, '2026-03-05', '08:00', 1, '0', 0, 0, 2, 0)"));
+    auto venta = [](const char* monto, const QDate& dia) {
+        const int v = ventaDia(QString::fromLatin1(monto).toDouble());
+        lineaBox(v, 1, QString::fromLatin1(monto).toDouble());
+        sql(QStringLiteral("UPDATE Ventas SET Fecha = ? WHERE IdMov = ?"), {dia, v});
+        sql(QStringLiteral("UPDATE MovCaja SET Fecha = ? WHERE IdMov = ?"), {dia, v});
+    };
+    const int previa = ventaDia(30);
+    sql(QStringLiteral("UPDATE Ventas SET Fecha = '2026-03-05' WHERE IdMov = ?"), {previa});
+    venta("100", QDate(2026, 3, 8));
+    venta("50", D);
+    venta("20", QDate(2026, 3, 11));
+
+    const DiaMonetario d = cargar();
+    EXPECT_EQ(d.pagosR, m("150"));
+    EXPECT_EQ(d.efectivo, m("150"));
+    EXPECT_EQ(CalcularDiferencia(d).dif, Dinero());
+    GuardarCuadreMonetario(porPagar(d));
+    EXPECT_EQ(prueba::ops::balanceCaja(1), m("150"));
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), m("20"));
+    EXPECT_EQ(contar(QStringLiteral("CuentasC")), 0);
+    EXPECT_EQ(cargar().efectivo, m("150"));
+}
+
+// Annulling the money settlement annuls the client debit notes it wrote, so settling the day
+// again leaves one open note; a note paid since holds the annulment back.
+TEST_P(Monetario, AnulacionConNotasDeDebito)
+{
+    prueba::DialogosGuion guion;
+    DiaMonetario d = diaTipico();
+    filasTipicas(d);
+    const int primero = GuardarCuadreMonetario(porPagar(d)).idMov;
+    ASSERT_TRUE(anulaciones::AnularTransaccion(QStringLiteral("Cuadre Monetario Ruteros"), primero));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Estado FROM NotasDebito WHERE IdMov = ?"), {primero}), (QStringList{"0"}));
+
+    CuadrePorPagar otra = porPagar(d);
+    otra.nDoc = 101;
+    const int segundo = GuardarCuadreMonetario(otra).idMov;
+    EXPECT_EQ(filas(QStringLiteral("SELECT n.Id, n.Monto FROM NotasDebito n WHERE n.Tipo = 2 AND n.Estado = 1")), (QStringList{"10|50"}));
+
+    // The note's receivable partly paid by another operation.
+    sql(QStringLiteral("UPDATE CuentasC SET Saldo = 30 WHERE IdMov = ? AND IdCliente = 10"), {segundo});
+    sql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, Abono, TipoM) SELECT 1, IdCuenta, 20, 1 FROM CuentasC WHERE IdMov = ? AND IdCliente = 10"),
+        {segundo});
+    guion.responder(1);
+    EXPECT_FALSE(anulaciones::AnularTransaccion(QStringLiteral("Cuadre Monetario Ruteros"), segundo));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("Una cuenta de este movimiento tiene abonos"))) << guion.mensajes[0].texto.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT Estado FROM NotasDebito WHERE IdMov = ?"), {segundo}), (QStringList{"1"}));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores WHERE IdCuadre = 1")), 2);
+}
+
+// A credit note typed at the posting reviews as a document row: documents 40, difference 0.
+TEST_P(Monetario, RevisionConNotaTecleada)
+{
+    cuadreDia(0);
+    const int v = ventaDia(100);
+    lineaBox(v, 1, 60);
+    notaRutero(40, 12, 100);
+    DiaMonetario d = cargar();
+    d.documentosDia.push_back({kPagoNotaCredito, std::nullopt, 12, D, m("40"), false});
+    totales(d);
+    ASSERT_EQ(CalcularDiferencia(d).dif, Dinero());
+    GuardarCuadreMonetario(porPagar(d));
+
+    const DiaMonetario r = cargar();
+    ASSERT_EQ(r.modo, ModoDia::Revision);
+    EXPECT_EQ(r.documentos, m("40"));
+    ASSERT_EQ(r.documentosDia.size(), 1u);
+    EXPECT_EQ(r.documentosDia[0].idPago, kPagoNotaCredito);
+    EXPECT_EQ(r.documentosDia[0].nDoc, 12);
+    EXPECT_EQ(CalcularDiferencia(r).dif, Dinero());
 }
 
 ZELBO_INSTANCIAR_BD(Monetario);

@@ -128,6 +128,16 @@ TEST_P(Despacho, VentaYaDespachada)
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), 120);
 }
 
+// A sale annulled after the list was read is refused as annulled, not as dispatched.
+TEST_P(Despacho, VentaAnuladaEntretanto)
+{
+    ventaEnEspera(1, 10, D);
+    sql(QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdVenta = 1"));
+    sql(QStringLiteral("UPDATE MovPVenta SET Estado = 0 WHERE IdMovPV = 10"));
+    EXPECT_EQ(rechazo(solicitud({1})), kVentaAnulada);
+    EXPECT_EQ(logs().size(), 0);
+}
+
 // Two stations post one sale: the one that claimed it first wins, the other stores nothing.
 TEST_P(Despacho, DosEstacionesUnaVenta)
 {

@@ -130,6 +130,7 @@ TEST_P(PantallaDespacho, ListaYAvisoDeOtraEstacion)
     frmDespacho* f = abierta();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(lista(*f), (QStringList{"1|Ana López", "2|Beto Pérez"}));
+    EXPECT_TRUE(f->dgrEnCola->isColumnHidden(0)); // the sale's key is no user's business
 
     auto otraEstacion = [&](const char* d) { prueba::AvisoDeOtroProceso(avisos->puerto(), QString::fromLatin1(d)); };
     ventaEnEspera(5, 12, hoy);

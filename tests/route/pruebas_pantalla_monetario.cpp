@@ -165,7 +165,8 @@ TEST_P(PantallaMonetario, DelCuadreDeProductosAlMonetario)
     EXPECT_EQ(filas(QStringLiteral("SELECT IdCliente, Saldo FROM CuentasC WHERE IdMov = ? ORDER BY IdCliente"), {idMov}),
               (QStringList{"-5|13", "10|3"}));
     EXPECT_EQ(prueba::ops::balanceCaja(1), m("14"));
-    EXPECT_EQ(prueba::ops::balanceCaja(-5), Dinero());
+    // The box gives up only what the settled days put into it: none of its 7 came from them.
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), m("7"));
     EXPECT_EQ(prueba::ops::balanceCuenta(1), m("4"));
 
     // From the menu: the same day is read-only and F10 does nothing.

@@ -92,6 +92,21 @@ TEST_P(PantallaVendedores, BuscarOCrear)
     EXPECT_EQ(busquedas, QStringList({QStringLiteral("29:"), QStringLiteral("29:Zoe"), QStringLiteral("29:Zoe")}));
 }
 
+// A letter typed in the code box is refused with a message, not dropped without a word.
+TEST_P(PantallaVendedores, CodigoConLetras)
+{
+    prueba::DialogosGuion guion;
+    abrir();
+    cargar(5, QStringLiteral("Vendedor Cinco"));
+    f->txtCodigo->clear();
+    f->txtCodigo->setFocus();
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClicks(f->txtCodigo, QStringLiteral("V01"));
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("\"Código\" admite solo números enteros."));
+    EXPECT_EQ(f->txtCodigo->text(), QStringLiteral("01"));
+}
+
 // What a load shows of two sellers: defaults for what is missing, the clients, the account.
 TEST_P(PantallaVendedores, Cargas)
 {

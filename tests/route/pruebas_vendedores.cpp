@@ -3,6 +3,7 @@
 
 #include "RutaPrueba.h"
 #include "posting/PosteoSql.h"
+#include "route/PuntosVenta.h"
 #include "route/Vendedores.h"
 
 using namespace zelbo;
@@ -129,7 +130,7 @@ TEST_P(Vendedores, Validacion)
         EXPECT_EQ(f.tab, c.tab);
         EXPECT_EQ(d.apellidosC, QStringLiteral("O´Neil"));
         EXPECT_EQ(QStringList({d.nitC, d.telC, d.direccionC, d.nDias}),
-                  QStringList({QStringLiteral("C/F"), QStringLiteral("---"), QStringLiteral("Ciudad"), QStringLiteral("0")}));
+                  QStringList({QString(), QStringLiteral("---"), QStringLiteral("Ciudad"), QStringLiteral("0")}));
         EXPECT_EQ(d.idTipoC, 1);
     }
     // With route sellers off the billing data is not asked for.
@@ -138,14 +139,14 @@ TEST_P(Vendedores, Validacion)
     EXPECT_FALSE(ValidarVendedor(d, false));
 }
 
-// A new route seller gets his account (unlimited credit, billing defaults), his truck named
-// after him and his empty box on that truck, and his two clients; a rename reaches truck and
-// box while the account keeps the billing names.
+// A new route seller gets his account (unlimited credit, billing defaults, no tax number: "C/F"
+// is the final consumer's), his truck named after him and his empty box on that truck, and his
+// two clients; a rename reaches truck and box while the account keeps the billing names.
 TEST_P(Vendedores, RuteroNuevoYRenombrado)
 {
     const int n = rutero();
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(filasRutero(n), QStringList({QStringLiteral("C|Juan C|Paz C|C/F|---|Ciudad|1|NULL|1"), QStringLiteral("P|Juan Paz|1"),
+    EXPECT_EQ(filasRutero(n), QStringList({QStringLiteral("C|Juan C|Paz C||---|Ciudad|1|NULL|1"), QStringLiteral("P|Juan Paz|1"),
                                            QStringLiteral("K|Juan Paz|0|1|1")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdCliente FROM VendedoresClientes WHERE IdVendedor = ? ORDER BY 1"), {n}),
               QStringList({QStringLiteral("10"), QStringLiteral("11")}));
@@ -153,10 +154,11 @@ TEST_P(Vendedores, RuteroNuevoYRenombrado)
 
     DatosVendedor d = existente(n, QStringLiteral(" Juan José "), QStringLiteral("Paz"), QStringLiteral("Factura"), QStringLiteral("Juan"));
     d.limite = Dinero::desdeTexto(QStringLiteral("1500.456"));
+    d.nitC = QStringLiteral(" c/f ");
     d.clientes = {12};
     ASSERT_FALSE(ValidarVendedor(d, true));
     GuardarVendedor(d, true, false);
-    EXPECT_EQ(filasRutero(n), QStringList({QStringLiteral("C|Factura|Juan|C/F|---|Ciudad|1|1500.46|1"), QStringLiteral("P|Juan José Paz|1"),
+    EXPECT_EQ(filasRutero(n), QStringList({QStringLiteral("C|Factura|Juan||---|Ciudad|1|1500.46|1"), QStringLiteral("P|Juan José Paz|1"),
                                            QStringLiteral("K|Juan José Paz|0|1|1")}));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdCliente FROM VendedoresClientes WHERE IdVendedor = ?"), {n}), QStringList{QStringLiteral("12")});
 }
@@ -174,10 +176,25 @@ TEST_P(Vendedores, QuitarRutero)
         const char* quitar;
         const char* motivo;
     } pendientes[] = {
-        {"INSERT INTO ExistenciaPVenta VALUES (%1, 50, 1, 3, '', 0)", "DELETE FROM ExistenciaPVenta", "existencias en su bodega"},
-        {"UPDATE Cajas SET Balance = 0.1 WHERE IdPVenta = %1", "UPDATE Cajas SET Balance = 0", "saldo en su caja"},
+        {"INSERT INTO ExistenciaPVenta VALUES (%1, 50, 1, 3, '', 0)", "DELETE FROM ExistenciaPVenta", "existencias"},
+        {"UPDATE Cajas SET Balance = 0.1 WHERE IdPVenta = %1", "UPDATE Cajas SET Balance = 0", "movimientos de caja"},
         {"INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, Monto) VALUES (1, 1, -2, '2024-01-01', 5, 1, 5)",
          "DELETE FROM CuentasC", "cuentas por cobrar"},
+        // History with nothing left: past goods, money, debts and settlements still name the rows.
+        {"INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+         "VALUES (1, 1, %1, 1, 0, '2024-01-01', 'Consignación', 1, 1)",
+         "DELETE FROM MovPVenta", "existencias"},
+        {"INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+         "VALUES (1, 1, -2, 1, 0, '2024-01-01', 'Venta', 1, 1)",
+         "DELETE FROM MovCaja", "movimientos de caja"},
+        {"INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, Monto) VALUES (1, 1, -2, '2024-01-01', 0, 1, 5)",
+         "DELETE FROM CuentasC", "cuentas por cobrar"},
+        {"INSERT INTO CuadreVendedores (IdCuadre, IdVendedor, Fecha, IdDoc, NDoc, IdMov, Diferencia, Estado) "
+         "VALUES (1, 2, '2024-01-01', 1, '0', 1, 0, 2)",
+         "DELETE FROM CuadreVendedores", "cuadres"},
+        {"INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+         "VALUES (1, 1, %1, 10, 1, '1', '2024-01-01', 5, 0, 0)",
+         "DELETE FROM Ventas", "ventas"},
     };
     for (const Pendiente& p : pendientes) {
         SCOPED_TRACE(p.motivo);
@@ -192,6 +209,34 @@ TEST_P(Vendedores, QuitarRutero)
     EXPECT_EQ(filasRutero(n), QStringList());
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VendedoresClientes")), 0);
     EXPECT_EQ(texto(QStringLiteral("SELECT Nombres FROM Vendedores WHERE IdVendedor = ?"), {n}), QStringLiteral("Otro"));
+}
+
+// A point of sale deleted while rows still name it (a truck removed by an older version): a new
+// point takes a key past it, never inheriting its movements.
+TEST_P(Vendedores, ClaveDeBodegaConHistorialNoSeReusa)
+{
+    sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                       "VALUES (1, 1, 3, 1, 0, '2024-01-01', 'Consignación', 1, 1)"));
+    DatosPVenta b;
+    b.nueva = true;
+    b.nombre = QStringLiteral("Bodega Sur");
+    b.tipo = 1;
+    b.tipoTexto = QStringLiteral("Bodega");
+    EXPECT_EQ(GuardarPVenta(b), 4);
+    b.nombre = QStringLiteral("Bodega Este");
+    EXPECT_EQ(GuardarPVenta(b), 5);
+}
+
+// A code another station stored after the screen's check is refused inside the save, which
+// keeps nothing.
+TEST_P(Vendedores, CodigoTomadoEntretanto)
+{
+    DatosVendedor d = nuevo(QStringLiteral("Ana"), QStringLiteral("Mora"));
+    d.codigo = QStringLiteral("15");
+    ASSERT_FALSE(ValidarVendedor(d, true));
+    sql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Codigo) VALUES (9, 'Otro', 'Vendedor', '15')"));
+    EXPECT_EQ(rechazo(d), QStringLiteral("El Código ya existe. "));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Vendedores")), 1);
 }
 
 // With route sellers off a save leaves the route rows alone, but rewrites the assignments.
@@ -218,7 +263,7 @@ TEST_P(Vendedores, CuentaPerdidaSinDuplicarBodegaNiCaja)
     DatosVendedor d = existente(n, QStringLiteral("Juan"), QStringLiteral("Paz"), QStringLiteral("Juan"), QStringLiteral("Paz"));
     ASSERT_FALSE(ValidarVendedor(d, true));
     GuardarVendedor(d, true, false);
-    EXPECT_EQ(filasRutero(n), QStringList({QStringLiteral("C|Juan|Paz|C/F|---|Ciudad|1|0|1"), QStringLiteral("P|Juan Paz|1"),
+    EXPECT_EQ(filasRutero(n), QStringList({QStringLiteral("C|Juan|Paz||---|Ciudad|1|0|1"), QStringLiteral("P|Juan Paz|1"),
                                            QStringLiteral("K|Juan Paz|0|1|1")}));
 }
 

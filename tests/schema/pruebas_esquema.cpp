@@ -99,6 +99,7 @@ const char* const kTablas[] = {
     "Misc: [IdMisc] Misc Descripcion Valor1",
     "Resoluciones: [IdResolucion] Resolucion Fecha Serie Del Al Estado",
     "Pagos: [IdPago] Pago",
+    "CambiosOrdenS: [IdOrdenServicio] Cambio",
 };
 
 // The optional structures, once created.
@@ -503,6 +504,31 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
         EXPECT_EQ(valor(sql, {indice}).toInt(), 1);
         EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     }
+}
+
+// A database of the version before seller codes were unique and service orders had change
+// stamps: two sellers sharing a code keep it, a third is refused; the stamps' table appears.
+TEST_P(Esquema, LaVersionAnteriorGanaCodigosDeVendedorYSellosDeOrdenes)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE CambiosOrdenS"));
+    EjecutarSql(QStringLiteral("DROP INDEX ux_Vendedores_Codigo"));
+    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (2, 'A', '7'), (3, 'B', '7'), (4, 'C', NULL), (5, 'D', NULL)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Nit) VALUES (-2, 1, 'Ruta A', 'C/F'), (-3, 1, 'Ruta B', '55'), "
+                               "(20, 1, 'Sin Nit', 'C/F')"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 11"));
+    esquema::CrearBaseDatos();
+    // A route seller's own client gives the final consumer's "C/F" back; other clients keep it.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nit FROM Clientes WHERE IdCliente = -2")).toString(), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nit FROM Clientes WHERE IdCliente = -3")).toString(), QStringLiteral("55"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nit FROM Clientes WHERE IdCliente = 20")).toString(), QStringLiteral("C/F"));
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"CambiosOrdenS: [IdOrdenServicio] Cambio"});
+    const Insercion casos[] = {
+        {"un código repetido", "INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (6, 'E', '7')", false},
+        {"otro código", "INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (7, 'F', '8')", true},
+        {"sin código", "INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (8, 'G', '')", true},
+    };
+    comprobarInserciones(casos);
 }
 
 // A database of the version before the documents' key: the rows keep their product, name and

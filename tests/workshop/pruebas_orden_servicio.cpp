@@ -103,12 +103,13 @@ TEST_P(OrdenesServicio, GuardarYConcluir)
     o.repuestos = {{100, 200, 0, QString()}, {101, 0, 1, QStringLiteral("caja")}};
     CambiosOrden sin;
     sin.idMovPV = 9;
-    GuardarOrden(id, o, sin);
+    EXPECT_EQ(GuardarOrden(id, o, sin), 1);
     EXPECT_EQ(filas(QStringLiteral("SELECT Problema, FechaE, Estado FROM OrdenesServicio")), QStringList{QStringLiteral("Pantalla rota|2026-03-09|1")});
     EXPECT_EQ(lineas(id), QStringList({QStringLiteral("301|1|0|urgente|2|0"), QStringLiteral("100|2|0||1|200")}));
 
     CambiosOrden con = sin;
     con.lineas = true;
+    con.cambio = 1;
     GuardarOrden(id, o, con, true);
     EXPECT_EQ(lineas(id), QStringList({QStringLiteral("302|3|1||2|0"), QStringLiteral("101|1|0|caja|1|0")}));
     EXPECT_EQ(datos(id).size(), 2);
@@ -128,6 +129,23 @@ TEST_P(OrdenesServicio, TraspasoEntreCargaYGuardado)
     c.lineas = true;
     EXPECT_EQ(mensajeDe([&] { GuardarOrden(id, o, c); }), "La orden cambió en otra estación: cárguela de nuevo.");
     EXPECT_EQ(lineas(id).size(), 2);
+}
+
+// Two stations loaded the order: the first adds a service and saves; the second, saving a note
+// from its older copy, is refused instead of dropping that service.
+TEST_P(OrdenesServicio, DosEstacionesGuardanUnaOrden)
+{
+    OrdenServicio o = orden();
+    const int id = NuevaOrden(o);
+    OrdenServicio a = o, b = o;
+    a.servicios.push_back({302, 1, 0, QString()});
+    CambiosOrden ca;
+    ca.lineas = true;
+    EXPECT_EQ(GuardarOrden(id, a, ca), 1);
+    b.observaciones = QStringLiteral("Llamar antes");
+    EXPECT_EQ(mensajeDe([&] { GuardarOrden(id, b, CambiosOrden{}); }), "La orden cambió en otra estación: cárguela de nuevo.");
+    EXPECT_EQ(lineas(id), QStringList({QStringLiteral("301|1|0|urgente|2|0"), QStringLiteral("302|1|0||2|0"), QStringLiteral("100|2|0||1|200")}));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Observaciones FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {id}), o.observaciones.trimmed());
 }
 
 // A list column gives its hidden key field and its name; a column named "Id…" hides too.

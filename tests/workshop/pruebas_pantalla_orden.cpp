@@ -170,6 +170,19 @@ TEST_P(PantallaOrden, ConsolidarYServiciosEnRepuestos)
     EXPECT_EQ(columna(f->mshProductos, 3), QStringList{QString()});
 }
 
+// A service's code typed in full in the service box, in any case, is that service; a code no
+// service has is still refused.
+TEST_P(PantallaOrden, ServicioPorCodigo)
+{
+    auto f = abrir();
+    servicio(*f, 0, QStringLiteral("s3"));
+    EXPECT_EQ(columna(f->mshOrden, 1), QStringList{QStringLiteral("Limpieza")});
+    guion.responder(1);
+    servicio(*f, 0, QStringLiteral("S9"));
+    EXPECT_EQ(mensajes(guion), QStringLiteral("El Servicio no existe\rS9"));
+    EXPECT_EQ(columna(f->mshOrden, 1), QStringList{QStringLiteral("Limpieza")});
+}
+
 // Keys of the service grid: Delete empties a new line, Insert opens a row above on a new order,
 // F7 edits the notes.
 TEST_P(PantallaOrden, TeclasDeLineas)
@@ -250,6 +263,33 @@ TEST_P(PantallaOrden, CargaConMovimientoYConcluida)
     QTest::keyClick(f->mshProductos, Qt::Key_F7);
     EXPECT_EQ(f->mshProductos->editorAbierto(), nullptr);
     EXPECT_EQ(columna(f->mshProductos, 3), QStringList({QStringLiteral("101"), QStringLiteral("100")}));
+}
+
+// Two stations load one order: the first adds a service and saves; the second, saving its
+// older copy, is told to load it again and the service stays.
+TEST_P(PantallaOrden, DosEstacionesGuardanLaOrden)
+{
+    OrdenServicio o = orden();
+    const int id = NuevaOrden(o);
+    auto a = abrir();
+    auto b = abrir();
+    for (frmOrdenServicio* f : {a.get(), b.get()}) {
+        lista(id, QStringLiteral("Ana López"));
+        QTest::keyClick(f, Qt::Key_F8);
+        ASSERT_TRUE(f->pblOrdenCargada);
+    }
+    a->mshOrden->setCurrentIndex(a->mshOrden->modelo()->index(1, 1));
+    servicio(*a, 302, QStringLiteral("Limpieza"));
+    opcion(guion, 0);
+    QTest::keyClick(a.get(), Qt::Key_Escape);
+    b->txtProblema->setText(QStringLiteral("Otra nota"));
+    guion.responder(1);
+    opcion(guion, 0);
+    QTest::keyClick(b.get(), Qt::Key_Escape);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
+    EXPECT_EQ(lineas(id), QStringList({QStringLiteral("301|1|0|urgente|2|0"), QStringLiteral("302|1|0||2|0"), QStringLiteral("100|2|0||1|200")}));
+    EXPECT_NE(texto(QStringLiteral("SELECT Problema FROM OrdenesServicio")), QStringLiteral("Otra nota"));
 }
 
 // Design mode belongs to user 1; it adds a text column through the tab menu.

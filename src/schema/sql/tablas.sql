@@ -664,6 +664,13 @@ CREATE TABLE IF NOT EXISTS OrdenesServicio (
 CREATE INDEX IF NOT EXISTS ix_OrdenesServicio_IdCliente ON OrdenesServicio (IdCliente);
 CREATE INDEX IF NOT EXISTS ix_OrdenesServicio_IdMov ON OrdenesServicio (IdMov);
 
+-- The change stamp of each service order that was saved: a station saving an order it loaded
+-- before another's save finds the stamp raised.
+CREATE TABLE IF NOT EXISTS CambiosOrdenS (
+    IdOrdenServicio INTEGER NOT NULL PRIMARY KEY,
+    Cambio INTEGER NOT NULL
+);
+
 CREATE TABLE IF NOT EXISTS ServiciosOrdenS (
     IdOrdenServicio INTEGER,
     IdServicio INTEGER,
