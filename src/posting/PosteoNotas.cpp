@@ -153,19 +153,25 @@ int EliminarNotaDebito(int idDoc, const QString& descripcion)
     const bool proveedor = deProveedor(tipo.toInt());
     const QString cuentas = proveedor ? QStringLiteral("CuentasP") : QStringLiteral("CuentasC");
     const QString abonos = proveedor ? QStringLiteral("AbonosP") : QStringLiteral("AbonosC");
-    const int idMov = posteo::valor(QStringLiteral("SELECT IdMov FROM NotasDebito WHERE IdDoc = ?"), {idDoc}).toInt();
-    // The account's rows first: a payment another station posts to them waits until this ends.
-    posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = Saldo WHERE IdMov = ?"), {idMov});
+    // The note's own account row: a route settlement writes several notes, and the seller's own
+    // charge, under one movement.
+    const QVariant idCuenta =
+        posteo::valor(QStringLiteral("SELECT c.IdCuenta FROM ") + cuentas + QStringLiteral(" c JOIN NotasDebito n ON n.IdMov = c.IdMov AND n.Id = c.")
+                          + (proveedor ? QStringLiteral("IdProveedor") : QStringLiteral("IdCliente"))
+                          + QStringLiteral(" AND ROUND(n.Monto, 4) = ROUND(c.Monto, 4) WHERE n.IdDoc = ? ORDER BY c.IdCuenta"),
+                      {idDoc});
+    // The account's row first: a payment another station posts to it waits until this ends.
+    posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = Saldo WHERE IdCuenta = ?"), {idCuenta});
     // Any payment in force counts, one still in collection too, not only what lowered the balance.
-    if (posteo::valor(QStringLiteral("SELECT 1 FROM ") + cuentas + QStringLiteral(" c WHERE c.IdMov = ? AND (ROUND(c.Saldo, 4) < ROUND(c.Monto, 4) "
+    if (posteo::valor(QStringLiteral("SELECT 1 FROM ") + cuentas + QStringLiteral(" c WHERE c.IdCuenta = ? AND (ROUND(c.Saldo, 4) < ROUND(c.Monto, 4) "
                                                                                  "OR EXISTS (SELECT 1 FROM ")
                           + abonos + QStringLiteral(" a WHERE a.IdCuenta = c.IdCuenta AND COALESCE(a.TipoM, 0) <> 0))"),
-                      {idMov})
+                      {idCuenta})
             .isValid())
         Rechazar(QStringLiteral("La Nota de Débito ya ha sido Abonado\rElimine Antes los Abonos"));
     if (posteo::ejecutar(QStringLiteral("DELETE FROM NotasDebito WHERE IdDoc = ?"), {idDoc}) != 1)
         Rechazar(QStringLiteral("La Nota de Débito ya fue eliminada."));
-    posteo::ejecutar(QStringLiteral("DELETE FROM ") + cuentas + QStringLiteral(" WHERE IdMov = ?"), {idMov});
+    posteo::ejecutar(QStringLiteral("DELETE FROM ") + cuentas + QStringLiteral(" WHERE IdCuenta = ?"), {idCuenta});
     const int idLog = posteo::RegistrarMovimiento(QString::fromLatin1(CodigosTablasMov::Bancos), descripcion);
     t.confirmar();
     return idLog;

@@ -381,6 +381,21 @@ TEST_P(NotasClientes, NotaDeDebitoEnLaPantalla)
     EXPECT_EQ(contar("NotasDebito") + contar("CuentasC"), 2);
 }
 
+// A route settlement writes a note per client under one movement: deleting one note takes only
+// its own charge, not the other clients'.
+TEST_P(NotasClientes, EliminarUnaNotaDejaLasDemasDelMovimiento)
+{
+    const QDate dia(2024, 4, 9);
+    notas::GuardarNotaDebito(77, {codigos::TiposNota::Cliente, 2, 5, D("30"), QStringLiteral("Crédito a mano"), dia});
+    notas::GuardarNotaDebito(77, {codigos::TiposNota::Cliente, 3, 6, D("45.5"), QStringLiteral("Crédito a mano"), dia});
+    const int idDoc = entero(QStringLiteral("SELECT IdDoc FROM NotasDebito WHERE NDoc = 5"));
+    notas::EliminarNotaDebito(idDoc, QStringLiteral("Eliminación de nota de Debito No.5"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT IdCliente || '|' || CAST(ROUND(Saldo, 2) AS VARCHAR(20)) FROM CuentasC WHERE IdMov = 77")),
+              texto(QStringLiteral("SELECT '3|' || CAST(ROUND(45.5, 2) AS VARCHAR(20))")));
+    EXPECT_EQ(contar("CuentasC"), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM NotasDebito")), 6);
+}
+
 // The receivables screen's charge: the client given and locked, the form saves and hides.
 TEST_P(NotasClientes, CargoDesdeCuentasPorCobrar)
 {
