@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoConciliacion.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
@@ -93,12 +94,13 @@ void repartirDescuento(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, in
         bajarCuenta(c.idCuenta, aplicado);
         insertarAbono(idMov, c.idCuenta, 1, 0, p.fecha, aplicado, c.saldo, EstadosAbonoProveedor::Descuento, AbonoEstado::PagoDirecto);
     }
-    if (queda > Dinero()) Rechazar(QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados"));
+    if (queda > Dinero()) Rechazar(kAbonoMayorAlTotal);
 }
 
 /// Spreads `monto` (dollars when `moneda` is 1: each payable converts what is left at its own
-/// rate) and returns the description naming the payables it reached.
-QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov, Dinero monto, int estado, int moneda)
+/// rate), lowering `monto` to what no payable could take, and returns the description naming
+/// the payables it reached.
+QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov, Dinero& monto, int estado, int moneda)
 {
     QString descripcion = QStringLiteral("Pago de ") + TextoPlano(p.abono) + QStringLiteral(" al proveedor ") + p.proveedor;
     for (CuentaPagar& c : cuentas) {
@@ -118,6 +120,22 @@ QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int id
         descripcion += QStringLiteral(", ") + c.documento + QStringLiteral(" No.") + QString::number(c.nDoc);
     }
     return descripcion;
+}
+
+/// The payment's number: an automatic document takes its next free one, a manual one keeps the
+/// number typed (refused when another payment holds it; 0 only when the user accepted it).
+qint64 numerarAbono(int idDocRg, qint64 propuesto)
+{
+    const QVariant autom = Valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg});
+    if (!autom.isValid()) Rechazar(QStringLiteral("No existe el tipo de documento."));
+    Numeracion::Modo modo;
+    modo.sondeos = Numeracion::AbonosProveedor;
+    if (autom.toInt() != 0) return Numeracion(idDocRg, modo).Tomar(0);
+    if (propuesto <= 0) return 0;
+    modo.tomarSiguiente = false;
+    modo.mensajeUsado = QStringLiteral("El número de ")
+        + Valor(QStringLiteral("SELECT Documento FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).toString() + QStringLiteral("\r ya existe");
+    return Numeracion(idDocRg, modo).Tomar(propuesto);
 }
 
 int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& texto, int accion)
@@ -148,52 +166,70 @@ int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fech
 
 } // namespace
 
-ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& p)
+ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& pedido)
 {
-    for (const Cheque& c : p.cheques)
+    for (const Cheque& c : pedido.cheques)
         if (c.Monto <= Dinero()) Rechazar(QStringLiteral("Monto de Cheque"));
-    for (const Efectivo& e : p.efectivo)
+    for (const Efectivo& e : pedido.efectivo)
         if (e.Monto <= Dinero()) Rechazar(QStringLiteral("¿Monto?"));
-    for (const NotaCredito& n : p.notas)
+    for (const NotaCredito& n : pedido.notas)
         if (n.Monto <= Dinero()) Rechazar(QStringLiteral("Monto a Liquidar"));
-    if (p.descuento < Dinero()) Rechazar(QStringLiteral("Descuento mayor a total."));
+    if (pedido.descuento < Dinero()) Rechazar(QStringLiteral("Descuento mayor a total."));
+    // What is applied is what the lines pay: an amount that says otherwise is a mistake.
+    Dinero lineas, local;
+    for (const ItemPago& item : pedido.lista) {
+        if (item.id == 0) continue;
+        for (const Cheque& c : pedido.cheques)
+            if (c.Id == item.id) lineas += c.Monto;
+        for (const Efectivo& e : pedido.efectivo)
+            if (e.Id == item.id) lineas += e.Monto, local += e.Monto;
+        for (const NotaCredito& n : pedido.notas)
+            if (n.Id == item.id) lineas += n.Monto, local += n.Monto;
+    }
+    if (pedido.abono != lineas) Rechazar(kAbonoDistinto);
 
     Transaccion t;
-    reclamarCuentas(p);
+    reclamarCuentas(pedido);
+    PagoProveedor p = pedido;
     ResultadoPagoProveedor r;
+    if (p.idDocRg != 1 && lineas > Dinero()) p.nDoc = numerarAbono(p.idDocRg, p.nDoc);
+    r.nDoc = p.nDoc;
     QString tablas = QStringLiteral("6");
     if (p.conCheques) tablas += QStringLiteral(",12");
     if (p.conEfectivo) tablas += QStringLiteral(",9");
     r.idMov = RegistrarMovimiento(tablas, QStringLiteral("Abono a Proveedor ") + p.proveedor);
 
-    QVector<Cheque> cheques = p.cheques;
-    Dinero totalCheques;
+    QVector<Cheque> cheques;
     for (const ItemPago& item : p.lista) {
         if (item.id == 0) continue;
-        for (Cheque& c : cheques)
-            if (c.Id == item.id) c.IdDocPago = EmitirCheque(r.idMov, c);
+        for (const Cheque& c : p.cheques)
+            if (c.Id == item.id) {
+                cheques << c;
+                cheques.last().IdDocPago = EmitirCheque(r.idMov, c);
+            }
         for (const Efectivo& e : p.efectivo)
             if (e.Id == item.id) EgresarEfectivo(r.idMov, e);
         for (const NotaCredito& n : p.notas)
             if (n.Id == item.id) UsarNota(r.idMov, n);
     }
-    for (const Cheque& c : cheques) totalCheques += c.Monto;
 
     QVector<CuentaPagar> cuentas = p.cuentas;
     if (p.descuento > Dinero()) repartirDescuento(p, cuentas, r.idMov);
-    if (!totalCheques.esCero()) {
-        for (const Cheque& c : cheques)
-            if (c.IdDocPago != 0) r.descripcion = distribuir(p, cuentas, r.idMov, c.Monto, c.IdDocPago, c.Moneda);
-        if (p.abono - totalCheques > Dinero())
-            r.descripcion = distribuir(p, cuentas, r.idMov, p.abono - totalCheques, AbonoEstado::PagoDirecto, 0);
-    } else {
-        r.descripcion = distribuir(p, cuentas, r.idMov, p.abono, AbonoEstado::PagoDirecto, 0);
+    // A dollar cheque is worth what each payable's rate makes of it: what none could take would
+    // leave the business's money paid to nothing.
+    for (const Cheque& c : cheques) {
+        Dinero resto = c.Monto;
+        r.descripcion = distribuir(p, cuentas, r.idMov, resto, c.IdDocPago, c.Moneda);
+        if (resto > Dinero()) Rechazar(kAbonoMayorAlTotal);
+    }
+    if (local > Dinero() || cheques.isEmpty()) {
+        Dinero resto = local;
+        r.descripcion = distribuir(p, cuentas, r.idMov, resto, AbonoEstado::PagoDirecto, 0);
+        if (resto > Dinero()) Rechazar(kAbonoMayorAlTotal);
     }
     Ejecutar(QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {r.descripcion, r.idMov});
     t.confirmar();
-    for (const ItemPago& item : p.lista)
-        for (const Cheque& c : cheques)
-            if (item.id != 0 && c.Id == item.id) r.cheques << DatosImpresion(c);
+    for (const Cheque& c : cheques) r.cheques << DatosImpresion(c);
     return r;
 }
 
