@@ -38,12 +38,16 @@ public:
     QPushButton* btnCancelar;
     QPushButton* btnExit;
 
+    /// Reads the chosen register's balance into `lblBalance`.
+    void MostrarBalance();
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void cajaCambiada();
     void documentoCambiado();
+    /// True when the amount leaves the register at zero or above, or the user goes on anyway.
+    bool avisarBajoCero();
 };
 
 /// The caller's side: fills the shared dialog from Datos, shows it and writes Datos back when

@@ -78,6 +78,20 @@ void bajarCuenta(int idCuenta, Dinero monto)
     Ejecutar(QStringLiteral("UPDATE CuentasP SET Saldo = ROUND(Saldo - ?, 4) WHERE IdCuenta = ?"), {monto.aVariant(), idCuenta});
 }
 
+/// What `monto` (dollars when `moneda` is 1, converted at the payable's own rate) pays on `c`
+/// in local currency, never what is in collection; lowers `monto` and the payable's balance.
+Dinero aplicar(CuentaPagar& c, Dinero& monto, int moneda)
+{
+    const Dinero disponible = c.saldo - c.enCobro;
+    const Dinero local = moneda != 0 ? (monto * c.tc).redondeado(2) : monto;
+    const Dinero aplicado = std::min(local, disponible);
+    if (aplicado <= Dinero()) return Dinero();
+    if (moneda != 0) monto = aplicado == local ? Dinero() : (monto - aplicado / c.tc).redondeado(4);
+    else monto -= aplicado;
+    c.saldo -= aplicado;
+    return aplicado;
+}
+
 /// The discount reaches only what is not in collection, so that settling a cheque later never
 /// takes a payable below zero.
 void repartirDescuento(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov)
@@ -86,37 +100,28 @@ void repartirDescuento(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, in
     for (CuentaPagar& c : cuentas) {
         if (queda <= Dinero()) break;
         if (!califica(p, c)) continue;
-        const Dinero libre = c.saldo - c.enCobro;
-        const Dinero aplicado = std::min(queda, libre);
+        const Dinero aplicado = aplicar(c, queda, 0);
         if (aplicado <= Dinero()) continue;
-        c.saldo -= aplicado;
-        queda -= aplicado;
         bajarCuenta(c.idCuenta, aplicado);
         insertarAbono(idMov, c.idCuenta, 1, 0, p.fecha, aplicado, c.saldo, EstadosAbonoProveedor::Descuento, AbonoEstado::PagoDirecto);
     }
     if (queda > Dinero()) Rechazar(kAbonoMayorAlTotal);
 }
 
-/// Spreads `monto` (dollars when `moneda` is 1: each payable converts what is left at its own
-/// rate), lowering `monto` to what no payable could take, and returns the description naming
-/// the payables it reached.
+/// Spreads `monto` (dollars when `moneda` is 1), lowering it to what no payable could take, and
+/// returns the description naming the payables it reached.
 QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov, Dinero& monto, int estado, int moneda)
 {
     QString descripcion = QStringLiteral("Pago de ") + TextoPlano(p.abono) + QStringLiteral(" al proveedor ") + p.proveedor;
     for (CuentaPagar& c : cuentas) {
         if (monto <= Dinero()) break;
         if (!califica(p, c)) continue;
-        const Dinero disponible = c.saldo - c.enCobro;
-        const Dinero local = moneda != 0 ? (monto * c.tc).redondeado(2) : monto;
-        const Dinero aplicado = std::min(local, disponible);
+        const Dinero aplicado = aplicar(c, monto, moneda);
         if (aplicado <= Dinero()) continue;
-        if (moneda != 0) monto = aplicado == local ? Dinero() : (monto - aplicado / c.tc).redondeado(4);
-        else monto -= aplicado;
         const bool enCobro = estado != AbonoEstado::PagoDirecto;
-        insertarAbono(idMov, c.idCuenta, p.idDocRg, p.nDoc, p.fecha, aplicado, c.saldo - aplicado,
+        insertarAbono(idMov, c.idCuenta, p.idDocRg, p.nDoc, p.fecha, aplicado, c.saldo,
                       enCobro ? EstadosAbonoProveedor::EnCobro : EstadosAbonoProveedor::Cancelado, estado);
         if (!enCobro) bajarCuenta(c.idCuenta, aplicado);
-        c.saldo -= aplicado;
         descripcion += QStringLiteral(", ") + c.documento + QStringLiteral(" No.") + QString::number(c.nDoc);
     }
     return descripcion;
@@ -231,6 +236,34 @@ ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& pedido)
     t.confirmar();
     for (const Cheque& c : cheques) r.cheques << DatosImpresion(c);
     return r;
+}
+
+ValorAbono ValorLocal(const PagoProveedor& p)
+{
+    ValorAbono v;
+    QVector<CuentaPagar> cuentas = p.cuentas;
+    auto repartir = [&](Dinero monto, int moneda) {
+        for (CuentaPagar& c : cuentas) {
+            if (monto <= Dinero()) break;
+            if (califica(p, c)) v.local += aplicar(c, monto, moneda);
+        }
+        if (monto <= Dinero()) return;
+        if (moneda != 0) v.sobraDolares = true;
+        else v.local += monto;
+    };
+    repartir(p.descuento, 0);
+    v.local = Dinero();
+    Dinero local;
+    for (const ItemPago& item : p.lista) {
+        for (const Cheque& c : p.cheques)
+            if (item.id != 0 && c.Id == item.id) repartir(c.Monto, c.Moneda);
+        for (const Efectivo& e : p.efectivo)
+            if (item.id != 0 && e.Id == item.id) local += e.Monto;
+        for (const NotaCredito& n : p.notas)
+            if (item.id != 0 && n.Id == item.id) local += n.Monto;
+    }
+    repartir(local, 0);
+    return v;
 }
 
 int AnularDocumentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& proveedor)

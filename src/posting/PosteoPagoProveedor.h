@@ -66,6 +66,14 @@ struct ResultadoPagoProveedor {
     QVector<QVariantList> cheques;  ///< for `ImprimirCheque`, after the commit
 };
 
+/// The payment's lines in local currency, spread as the posting spreads them after the discount:
+/// a dollar cheque is worth what each payable's rate makes of it.
+struct ValorAbono {
+    Dinero local;
+    bool sobraDolares = false; ///< part of a dollar cheque no payable can take
+};
+ValorAbono ValorLocal(const PagoProveedor& p);
+
 /// Posts and commits the payment; throws ErrorBaseDatos (nothing kept).
 ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& p);
 
