@@ -159,9 +159,16 @@ bool frmECaja::ValidarEgreso()
         if (foco) foco->setFocus();
         return false;
     };
-    if (dcbCaja->currentIndex() < 0) return falla(QStringLiteral("¿Caja?"), dcbCaja);
-    if (txtMonto->text().trimmed().isEmpty()) return falla(QStringLiteral("¿Monto?"), txtMonto);
-    if (dcbDocRg->currentIndex() < 0) return falla(QStringLiteral("¿Documento?"), dcbDocRg);
+    // Each message names what is missing and, where the list is empty, where it is made.
+    if (dcbCaja->currentIndex() < 0)
+        return falla(dcbCaja->count() == 0 ? QStringLiteral("No hay cajas: cree una en \"Cajas\".") : QStringLiteral("Seleccione la caja."),
+                     dcbCaja, Estilo::Exclamacion);
+    if (txtMonto->text().trimmed().isEmpty()) return falla(QStringLiteral("Ingrese el monto del egreso."), txtMonto, Estilo::Exclamacion);
+    if (dcbDocRg->currentIndex() < 0)
+        return falla(dcbDocRg->count() == 0
+                         ? QStringLiteral("No hay documentos de caja: cree uno en \"Datos Varios\" con la clase Caja.")
+                         : QStringLiteral("Seleccione el documento de caja."),
+                     dcbDocRg, Estilo::Exclamacion);
     if (!avisarBajoCero()) return false;
     const int idDocRg = dcbDocRg->currentData().toInt();
     if (idDocRg == 1) return true;

@@ -803,6 +803,25 @@ TEST_P(CuentasPagarPrueba, EgresoDeCajaBajoCero)
     EXPECT_EQ(saldos, (QStringList{QStringLiteral("700.00"), QStringLiteral("-200.00")}));
 }
 
+// A shop without a cash document is told what to make before cash can leave a register.
+TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
+{
+    compra(1, "100");
+    RegistrarPantallasCuentas();
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    agregar(kEfectivo, [&g](QDialog& d) {
+        g.responder(1);
+        QTest::keyClick(&d, Qt::Key_F10);
+        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("No hay documentos de caja: cree uno en \"Datos Varios\" con la clase Caja."));
+        QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+        return d.result();
+    });
+    EXPECT_EQ(f->lstDocPago->count(), 0);
+}
+
 } // namespace
 
 ZELBO_INSTANCIAR_BD(CuentasPagarPrueba);
