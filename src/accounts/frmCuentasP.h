@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QVariantMap>
 #include <QVector>
 
 class QComboBox;
@@ -142,6 +143,8 @@ private:
     Dinero propuesta(bool cheque) const;
     void ponerAbono(Dinero monto);
     void marcarResaltada();
+    /// The cash lines' amounts per register, but line `excepto`'s, for the cash-out dialog.
+    QVariantMap efectivoPendiente(int excepto) const;
     void agregarEfectivo();
     void agregarCheque();
     void agregarDescuento();

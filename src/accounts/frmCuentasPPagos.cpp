@@ -64,6 +64,16 @@ Dinero frmCuentasP::Abono() const
     return suma;
 }
 
+QVariantMap frmCuentasP::efectivoPendiente(int excepto) const
+{
+    QHash<int, Dinero> porCaja;
+    for (const pagos::Efectivo& e : rsEfectivo)
+        if (e.Id != excepto) porCaja[e.IdCaja] += e.Monto;
+    QVariantMap r;
+    for (auto i = porCaja.cbegin(); i != porCaja.cend(); ++i) r.insert(QString::number(i.key()), i.value().aVariant());
+    return r;
+}
+
 void frmCuentasP::marcarResaltada()
 {
     // The one row the user highlighted is the payable meant, ticked or not.
@@ -138,7 +148,7 @@ void frmCuentasP::agregarEfectivo()
 {
     efectivoAbierto = true;
     QVariantList datos{QVariant(), QDate::currentDate(), QVariant(), txtProveedor->text(), QVariant(),
-                       propuesta(false).aVariant()};
+                       propuesta(false).aVariant(), efectivoPendiente(0)};
     if (!DialogoEgresoCaja(datos)) return;
     pagos::Efectivo e;
     e.Id = ++byIdPago;
@@ -287,7 +297,7 @@ void frmCuentasP::EditarForma()
         cyTotalCheques += c->Monto;
         it->setText(textoCheque(*c, true));
     } else if (pagos::Efectivo* e = id ? linea(rsEfectivo, id) : nullptr) {
-        QVariantList datos{e->IdCaja, e->Fecha, e->Ndoc, e->Descrip, e->IdDocRg, e->Monto.aVariant()};
+        QVariantList datos{e->IdCaja, e->Fecha, e->Ndoc, e->Descrip, e->IdDocRg, e->Monto.aVariant(), efectivoPendiente(e->Id)};
         if (!DialogoEgresoCaja(datos)) return;
         e->IdCaja = datos.value(0).toInt();
         e->Fecha = datos.value(1).toDate();

@@ -184,7 +184,8 @@ bool frmECaja::avisarBajoCero()
 {
     // Read again: other stations and this one's last payments moved it since the dialog opened.
     MostrarBalance();
-    const Dinero balance = Dinero::desdeTexto(lblBalance[0]->property("Tag").toString());
+    const Dinero balance = Dinero::desdeTexto(lblBalance[0]->property("Tag").toString())
+        - Dinero::desdeVariant(pendientes.value(dcbCaja->currentData().toString()));
     const Dinero despues = balance - Dinero::desdeTexto(txtMonto->text().trimmed());
     if (despues >= Dinero()) return true;
     const QString formato = QStringLiteral("Q ###,##0.00");
@@ -224,6 +225,7 @@ void frmECaja::keyPressEvent(QKeyEvent* e)
 bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
 {
     while (Datos.size() < 6) Datos.append(QVariant());
+    const QVariantMap otras = Datos.value(6).toMap();
     if (!compartido()) {
         compartido() = new frmECaja;
         static const bool limpieza = (qAddPostRoutine(DescargarDialogoEgresoCaja), true);
@@ -246,6 +248,7 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
     f.txtDescrip->setText(Datos[3].toString());
     // The dialog is kept between uses: the balance it shows is read each time it opens.
     f.MostrarBalance();
+    f.pendientes = otras;
     byLlamada = 0;
     f.Acepto = false;
     MostrarModal(f);
@@ -258,7 +261,10 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
         Datos[4] = f.dcbDocRg->currentData().toString();
         Datos[5] = Dinero::desdeTexto(f.txtMonto->text().trimmed()).aVariant();
     }
-    if (compartido()) compartido()->Inicio();
+    if (compartido()) {
+        compartido()->pendientes.clear();
+        compartido()->Inicio();
+    }
     return acepto;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QVariantList>
+#include <QVariantMap>
 
 class QComboBox;
 class QDateEdit;
@@ -40,6 +41,8 @@ public:
 
     /// Reads the chosen register's balance into `lblBalance`.
     void MostrarBalance();
+    /// Per register (key as text), what the caller's other lines not yet posted take from it.
+    QVariantMap pendientes;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

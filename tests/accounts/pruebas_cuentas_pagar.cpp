@@ -757,20 +757,20 @@ TEST_P(CuentasPagarPrueba, HistorialDeAbonos)
     EXPECT_EQ(filas(f->rsDetalleAbono, {1, 2, 3}), QStringList{QStringLiteral("Efectivo 0 Q 100.00")});
 }
 
-// "Egreso de Caja" shows what the register holds each time it opens and asks before taking it
-// below zero: No keeps the dialog open, Yes takes the line. Each cash line keeps the register's
-// balance after it.
+// "Egreso de Caja" shows what the register holds each time it opens and asks before the
+// payment takes it below zero, counting the payment's other cash lines: No keeps the dialog
+// open, Yes takes the line. Each cash line keeps the register's balance after it.
 TEST_P(CuentasPagarPrueba, EgresoDeCajaBajoCero)
 {
     compra(1, "2000");
-    prueba::DialogosGuion g;
-    guion = &g;
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Vale', 5, 1)"));
     RegistrarPantallasCuentas();
+    prueba::DialogosGuion g;
+    guion = &g;
     abrir();
     QStringList balances;
     int vale = 30;
-    auto pagar = [&](const char* monto, std::function<void(frmECaja&)> aceptar) {
+    auto linea = [&](const char* monto, std::function<void(frmECaja&)> aceptar) {
         marcar(0);
         agregar(kEfectivo, [&, monto](QDialog& d) {
             auto& c = static_cast<frmECaja&>(d);
@@ -781,26 +781,33 @@ TEST_P(CuentasPagarPrueba, EgresoDeCajaBajoCero)
             aceptar(c);
             return d.result();
         });
+    };
+    auto f10Simple = [](frmECaja& c) { QTest::keyClick(&c, Qt::Key_F10); };
+    auto pagar = [&] {
         g.responder(1);
         f10();
         EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
     };
-    pagar("300", [](frmECaja& c) { QTest::keyClick(&c, Qt::Key_F10); });
-    pagar("900", [&](frmECaja& c) {
+    linea("300", f10Simple);
+    pagar();
+    linea("500", f10Simple);
+    linea("400", [&](frmECaja& c) {
         g.responder(Respuesta::No);
         QTest::keyClick(&c, Qt::Key_F10);
-        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("La caja Caja 1 tiene Q 700.00 y quedará con -Q 200.00.\r¿Desea continuar?"));
+        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("La caja Caja 1 tiene Q 200.00 y quedará con -Q 200.00.\r¿Desea continuar?"));
         EXPECT_FALSE(c.Acepto);
         g.responder(Respuesta::Si);
         QTest::keyClick(&c, Qt::Key_F10);
     });
-    EXPECT_EQ(balances, (QStringList{QStringLiteral("Balance: Q 1,000.00"), QStringLiteral("Balance: Q 700.00")}));
+    pagar();
+    EXPECT_EQ(balances, (QStringList{QStringLiteral("Balance: Q 1,000.00"), QStringLiteral("Balance: Q 700.00"),
+                                     QStringLiteral("Balance: Q 700.00")}));
     EXPECT_EQ(ops::balanceCaja(1), D("-200"));
     QStringList saldos;
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT d.Saldo FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja "
                                              "WHERE m.IdCaja = 1 ORDER BY d.IdMovCaja"));
     while (q.next()) saldos << Dinero::desdeVariant(q.value(0)).aTexto();
-    EXPECT_EQ(saldos, (QStringList{QStringLiteral("700.00"), QStringLiteral("-200.00")}));
+    EXPECT_EQ(saldos, (QStringList{QStringLiteral("700.00"), QStringLiteral("200.00"), QStringLiteral("-200.00")}));
 }
 
 // A shop without a cash document is told what to make before cash can leave a register.
