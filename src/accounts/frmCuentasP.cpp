@@ -35,8 +35,6 @@
 
 namespace zelbo {
 
-using namespace codigos;
-
 namespace {
 
 const QString kTitulo = QStringLiteral("Cuentas por Pagar");
@@ -499,6 +497,7 @@ void frmCuentasP::cargarAbonos()
     const int fila = dgrCuentas->currentIndex().row();
     if (fila < 0) return;
     const int idCuenta = rsCuentas->item(fila, cIdCuenta)->data(Qt::UserRole).toInt();
+    namespace estados = codigos::EstadosAbonoProveedor;
     // Paid, in collection and annulled payments, oldest first; a discount shows only as the
     // "Descuento" of its movement's rows.
     QSqlQuery q = EjecutarSql(
@@ -506,17 +505,16 @@ void frmCuentasP::cargarAbonos()
                        "(SELECT ROUND(SUM(d.Abono), 4) FROM AbonosP d WHERE d.IdCuenta = a.IdCuenta AND d.IdMov = a.IdMov "
                        "AND d.TipoM = ?), a.TipoM, a.IdMov, a.Estado, a.Saldo "
                        "FROM VWAbonosP a WHERE a.IdCuenta = ? AND a.TipoM IN (?, ?, ?) ORDER BY a.FechaAbono, a.IdMov"),
-        {EstadosAbonoProveedor::Descuento, idCuenta, EstadosAbonoProveedor::Cancelado, EstadosAbonoProveedor::EnCobro,
-         EstadosAbonoProveedor::Anulado});
+        {estados::Descuento, idCuenta, estados::Cancelado, estados::EnCobro, estados::Anulado});
     while (q.next()) {
         const QDate fecha = LeerFecha(q.value(1));
         const Dinero abono = Dinero::desdeVariant(q.value(4)).redondeado(4);
         const Dinero descuento = Dinero::desdeVariant(q.value(5)).redondeado(4);
         const Dinero saldo = Dinero::desdeVariant(q.value(9)).redondeado(4);
         const int tipo = q.value(6).toInt();
-        const QString estado = tipo == EstadosAbonoProveedor::Cancelado ? QStringLiteral("Cancelado")
-            : tipo == EstadosAbonoProveedor::EnCobro                    ? QStringLiteral("En Cobro")
-                                                                        : QStringLiteral("Anulado");
+        const QString estado = tipo == estados::Cancelado ? QStringLiteral("Cancelado")
+            : tipo == estados::EnCobro                    ? QStringLiteral("En Cobro")
+                                                          : QStringLiteral("Anulado");
         auto* id = celda(q.value(0).toInt());
         id->setData(q.value(7).toInt(), Qt::UserRole + 1); // IdMov, not shown
         rsAbonos->appendRow({id, celda(FormatoFecha(fecha, QStringLiteral("dd/MMM/yyyy")), fecha), celda(q.value(2).toString()),
@@ -541,7 +539,7 @@ void frmCuentasP::cargarDetalleAbono()
         rsDetalleAbono->appendRow({celda(FormatoFecha(fecha, QStringLiteral("dd/MMM/yyyy")), fecha), celda(documento), celda(numero),
                                    celda(dinero(monto), monto.aVariant())});
     };
-    if (idDocPago != AbonoEstado::PagoDirecto) {
+    if (idDocPago != codigos::AbonoEstado::PagoDirecto) {
         QSqlQuery q = EjecutarSql(
             QStringLiteral("SELECT Fecha, Documento, NDoc, Monto FROM VWCHAbonosP WHERE Estado = ? AND IdCuenta = ? AND IdMov = ?"),
             {idDocPago, idCuenta, idMov});
@@ -553,7 +551,7 @@ void frmCuentasP::cargarDetalleAbono()
     // per row (a discount beside the cash, for one).
     QSqlQuery e = EjecutarSql(QStringLiteral("SELECT m.Fecha, d.Monto FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja "
                                              "WHERE m.IdMov = ? AND m.TipoM = ? AND d.IdPago = ? ORDER BY d.IdMovCaja"),
-                              {idMov, TiposMovimiento::Egreso, FormasPago::Efectivo});
+                              {idMov, codigos::TiposMovimiento::Egreso, codigos::FormasPago::Efectivo});
     while (e.next()) agregar(LeerFecha(e.value(0)), QStringLiteral("Efectivo"), 0, Dinero::desdeVariant(e.value(1)).redondeado(4));
     const QDate fechaAbono = rsAbonos->item(fila, aFecha)->data(Qt::UserRole).toDate();
     QSqlQuery n = EjecutarSql(QStringLiteral("SELECT c.NDoc, x.Monto FROM MovNtCredito x JOIN NotasCredito c ON c.IdDoc = x.IdNtCredito "
