@@ -232,6 +232,11 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
         Q_UNUSED(limpieza);
     }
     frmECaja& f = *compartido();
+    // Registers and cash documents made since the last use are listed; the last choices stay.
+    const QVariant caja = f.dcbCaja->currentData(), documento = f.dcbDocRg->currentData();
+    f.CargarListasEgreso();
+    if (const int i = f.dcbCaja->findData(caja); i >= 0) f.dcbCaja->setCurrentIndex(i);
+    if (const int i = f.dcbDocRg->findData(documento); i >= 0) f.dcbDocRg->setCurrentIndex(i);
     if (!vacio(Datos[0])) {
         const int i = f.dcbCaja->findData(Datos[0].toInt());
         if (i >= 0) f.dcbCaja->setCurrentIndex(i);

@@ -810,7 +810,8 @@ TEST_P(CuentasPagarPrueba, EgresoDeCajaBajoCero)
     EXPECT_EQ(saldos, (QStringList{QStringLiteral("700.00"), QStringLiteral("200.00"), QStringLiteral("-200.00")}));
 }
 
-// A shop without a cash document is told what to make before cash can leave a register.
+// A shop without a cash document is told what to make before cash can leave a register, and
+// finds it offered once made.
 TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
 {
     compra(1, "100");
@@ -827,6 +828,17 @@ TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
         return d.result();
     });
     EXPECT_EQ(f->lstDocPago->count(), 0);
+
+    // The document made meanwhile is offered at the next use.
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Vale', 5, 1)"));
+    agregar(kEfectivo, [](QDialog& d) {
+        auto& c = static_cast<frmECaja&>(d);
+        EXPECT_EQ(c.dcbDocRg->currentText(), QStringLiteral("Vale"));
+        escribir(c.txtDocRg, QStringLiteral("4"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    EXPECT_EQ(entradas(), QStringList{QStringLiteral("Efectivo Q 100.00")});
 }
 
 } // namespace
