@@ -397,7 +397,10 @@ bool frmCuentasP::ValidarAbono()
             return false;
         }
     if (dcbDocRg->currentIndex() < 0) {
-        MostrarMensaje(QStringLiteral("Seleccione el documento del abono."), Estilo::Exclamacion, QStringLiteral("Proveedores"));
+        MostrarMensaje(dcbDocRg->count() == 0
+                           ? QStringLiteral("No hay documentos para abonos: cree uno en \"Datos Varios\" con la clase Compras o Caja.")
+                           : QStringLiteral("Seleccione el documento del abono."),
+                       Estilo::Exclamacion, QStringLiteral("Proveedores"));
         dcbDocRg->setFocus();
         return false;
     }

@@ -810,6 +810,23 @@ TEST_P(CuentasPagarPrueba, EgresoDeCajaBajoCero)
     EXPECT_EQ(saldos, (QStringList{QStringLiteral("700.00"), QStringLiteral("200.00"), QStringLiteral("-200.00")}));
 }
 
+// A shop without a document for supplier payments is told where to make one; nothing is posted.
+TEST_P(CuentasPagarPrueba, AbonoSinDocumento)
+{
+    compra(1, "100");
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET TipoD = 2 WHERE IdDocRg IN (2, 3)"));
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    EXPECT_EQ(f->dcbDocRg->count(), 0);
+    efectivo("10");
+    g.responder(1);
+    f10();
+    ASSERT_FALSE(g.mensajes.isEmpty());
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("No hay documentos para abonos: cree uno en \"Datos Varios\" con la clase Compras o Caja."));
+    EXPECT_EQ(saldoCuenta(1), D("100"));
+}
+
 // A shop without a cash document is told what to make before cash can leave a register, and
 // finds it offered once made.
 TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
