@@ -311,6 +311,27 @@ TEST_P(PagoProveedorPrueba, NumeroDelDocumento)
     EXPECT_EQ(huella(), antes);
 }
 
+// Two stations pay under one automatic document: the other takes number 7 and commits while
+// this payment waits for the counter; this one gets 8, never the same number.
+TEST_P(PagoProveedorPrueba, DosEstacionesNumeranUnAbono)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 7, 'Comprobante', 1, 1)"));
+    PagoProveedor p = pago({cuenta(1, "100")});
+    efectivo(p, "10");
+    p.idDocRg = 20;
+    ResultadoPagoProveedor r;
+    const std::string falla = prueba::GanaOtraEstacion(
+        datos_,
+        {QStringLiteral("UPDATE DocumentosRg SET NDoc = 8 WHERE IdDocRg = 20"),
+         QStringLiteral("INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) "
+                        "VALUES (0, 0, 20, 7, '2026-03-01', 1, 0, 1, 1)")},
+        [&] { r = PostearPagoProveedor(p); });
+    EXPECT_EQ(falla, "");
+    EXPECT_EQ(r.nDoc, 8);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM AbonosP WHERE IdDocRg = 20 AND NDoc = 8")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20")), 9);
+}
+
 // The log row's kinds follow the lines entered since the screen was cleared.
 TEST_P(PagoProveedorPrueba, TextoDeTablas)
 {
