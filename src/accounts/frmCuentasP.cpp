@@ -163,8 +163,10 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     rsCuentas->setSortRole(Qt::UserRole);
     dgrCuentas = grid(pagina0, "dgrCuentas", rsCuentas);
     dgrCuentas->setItemDelegate(new DelegadoCuentas(blSinEdicion, dgrCuentas));
-    connect(dgrCuentas->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { rsCuentas->sort(c, Qt::AscendingOrder); });
+    // The dollar balance and the marks are no order to list by.
+    connect(dgrCuentas->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c != cSaldoD) rsCuentas->sort(c, Qt::AscendingOrder);
+    });
     connect(dgrCuentas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { cargarAbonos(); });
     Label12 = new QLabel(QStringLiteral("Cuentas en mora aparecen en rojo"), pagina0);
     rsAbonos = new QStandardItemModel(0, ColumnasAbono, this);
@@ -212,8 +214,9 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     filtroDocumentos->setTipoColumna(dSeleccion, FiltroGrid::Tipo::Ninguno);
     filtroDocumentos->setSortRole(Qt::UserRole);
     dgrMovimientos = grid(pagina1, "dgrMovimientos", filtroDocumentos);
-    connect(dgrMovimientos->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { filtroDocumentos->sort(c, Qt::AscendingOrder); });
+    connect(dgrMovimientos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c != dSeleccion) filtroDocumentos->sort(c, Qt::AscendingOrder);
+    });
     filaFiltro = new FilaFiltro(dgrMovimientos, filtroDocumentos, pagina1);
     txtEnCobro = new QLineEdit(pagina1);
     txtEnCobro->setObjectName(QStringLiteral("txtEnCobro"));

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -596,6 +597,42 @@ TEST_P(CuentasPagarPrueba, DeExtremoAExtremo)
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT c.Saldo FROM CuentasP c JOIN NotasDebito n ON n.IdMov = c.IdMov")), Dinero());
 }
 
+/// The rows of a grid, cells joined by blanks, for the columns given.
+QStringList filas(const QStandardItemModel* m, std::initializer_list<int> columnas)
+{
+    QStringList r;
+    for (int f = 0; f < m->rowCount(); ++f) {
+        QStringList celdas;
+        for (int c : columnas) celdas << m->item(f, c)->text();
+        r << celdas.join(QLatin1Char(' '));
+    }
+    return r;
+}
+
+void clicEnTitulo(QTableView* g, int columna)
+{
+    QHeaderView* h = g->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2, h->height() / 2));
+}
+
+// A header click sorts the payables by its column, but "Saldo $" leaves the order as it is.
+TEST_P(CuentasPagarPrueba, OrdenPorTitulo)
+{
+    compra(1, "900", QDate(2099, 1, 1), 9);
+    compra(2, "100", QDate(2099, 1, 1), 0.5);
+    blDolares = true;
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    auto numeros = [this] { return filas(f->rsCuentas, {frmCuentasP::cNumero}); };
+    clicEnTitulo(f->dgrCuentas, frmCuentasP::cSaldo);
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("102"), QStringLiteral("101")}));
+    clicEnTitulo(f->dgrCuentas, frmCuentasP::cSaldoD);
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("102"), QStringLiteral("101")}));
+    clicEnTitulo(f->dgrCuentas, frmCuentasP::cNumero);
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
+}
+
 // The amount applied is what the lines pay: the box cannot be typed over. The only payable,
 // highlighted and not ticked, is the one paid; key columns stay out of sight.
 TEST_P(CuentasPagarPrueba, AbonoEsLaSumaDeLasLineas)
@@ -693,18 +730,6 @@ TEST_P(CuentasPagarPrueba, TasaDeCambioConSusDecimales)
     EXPECT_EQ(g.mensajes[0].texto, QStringLiteral("¿Desea cambiar la Tasa de cambio\rpara esta cuenta?"));
     EXPECT_NEAR(tc(), 7.12345, 1e-9);
     EXPECT_EQ(registros(), 1);
-}
-
-/// The rows of a grid, cells joined by blanks, for the columns given.
-QStringList filas(const QStandardItemModel* m, std::initializer_list<int> columnas)
-{
-    QStringList r;
-    for (int f = 0; f < m->rowCount(); ++f) {
-        QStringList celdas;
-        for (int c : columnas) celdas << m->item(f, c)->text();
-        r << celdas.join(QLatin1Char(' '));
-    }
-    return r;
 }
 
 void clic(QTableView* g, int fila, int columna)
