@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "posting/EdicionCuentaPagar.h"
 #include "posting/PosteoPagoProveedor.h"
+#include "schema/Codigos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/Aplicacion.h"
 #include "ui/Pantalla.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <cmath>
 #include <functional>
 
 namespace zelbo {
@@ -67,6 +70,9 @@ QTableView* grid(QWidget* padre, const char* nombre, QAbstractItemModel* modelo)
 
 QString dinero(Dinero d) { return FormatoNumero(d, QString::fromLatin1(kFormatoMoneda)); }
 
+/// Decimals of `Compras.TC`.
+constexpr int kDecimalesTC = 6;
+
 /// The open payables of a supplier, as every load of the screen selects them.
 const QString kPendientes = QStringLiteral(
     "SELECT c.IdCuenta FROM CuentasP c WHERE c.IdProveedor = ? AND c.TipoM = 2 AND c.Saldo > 0");
@@ -79,7 +85,14 @@ public:
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
         sinEdicion_ = false;
-        return QStyledItemDelegate::createEditor(padre, o, i);
+        if (i.column() != frmCuentasP::cTC) return QStyledItemDelegate::createEditor(padre, o, i);
+        // The rate keeps every decimal the purchase stores; a default box would cut it to two.
+        auto* e = new QDoubleSpinBox(padre);
+        e->setDecimals(kDecimalesTC);
+        e->setRange(0, 1e9);
+        e->setFrame(false);
+        e->setLocale(QLocale::c()); // the program's numbers read with a point, whatever the machine
+        return e;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override
     {
@@ -150,19 +163,21 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     rsCuentas->setSortRole(Qt::UserRole);
     dgrCuentas = grid(pagina0, "dgrCuentas", rsCuentas);
     dgrCuentas->setItemDelegate(new DelegadoCuentas(blSinEdicion, dgrCuentas));
-    connect(dgrCuentas->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { rsCuentas->sort(c, Qt::AscendingOrder); });
+    // The dollar balance and the marks are no order to list by.
+    connect(dgrCuentas->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c != cSaldoD) rsCuentas->sort(c, Qt::AscendingOrder);
+    });
     connect(dgrCuentas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { cargarAbonos(); });
     Label12 = new QLabel(QStringLiteral("Cuentas en mora aparecen en rojo"), pagina0);
-    rsAbonos = new QStandardItemModel(0, 6, this);
-    rsAbonos->setHorizontalHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Documento"), QStringLiteral("Número"),
-                                         QStringLiteral("Abono"), QStringLiteral("Descuento"), QStringLiteral("IdMov")});
+    rsAbonos = new QStandardItemModel(0, ColumnasAbono, this);
+    rsAbonos->setHorizontalHeaderLabels({QStringLiteral("IdCuenta"), QStringLiteral("Fecha"), QStringLiteral("Documento"),
+                                         QStringLiteral("Número"), QStringLiteral("Abono"), QStringLiteral("Descuento"),
+                                         QStringLiteral("Saldo"), QStringLiteral("Estado"), QStringLiteral("IdDocPago")});
     dgrAbonos = grid(pagina0, "dgrAbonos", rsAbonos);
-    dgrAbonos->setColumnHidden(5, true);
     connect(dgrAbonos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { cargarDetalleAbono(); });
     rsDetalleAbono = new QStandardItemModel(0, 4, this);
-    rsDetalleAbono->setHorizontalHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Número"), QStringLiteral("Monto"),
-                                               QStringLiteral("Fecha")});
+    rsDetalleAbono->setHorizontalHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Documento"), QStringLiteral("Número"),
+                                               QStringLiteral("Monto")});
     dgrDAbonos = grid(pagina0, "dgrDAbonos", rsDetalleAbono);
     lstDocPago = new QListWidget(pagina0);
     lstDocPago->setObjectName(QStringLiteral("lstDocPago"));
@@ -173,6 +188,8 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     btnSup->setToolTip(QStringLiteral("Eliminar Forma de Pago (Ctrl+-)"));
     txtAbono = new QLineEdit(pagina0);
     txtAbono->setObjectName(QStringLiteral("txtAbono"));
+    // What is applied is what the lines pay: the box only shows their sum.
+    txtAbono->setReadOnly(true);
     g0->addWidget(dgrCuentas, 0, 0, 1, 4);
     g0->addWidget(Label12, 1, 0, 1, 4);
     g0->addWidget(new QLabel(QStringLiteral("Abonos a Cuenta Seleccionada"), pagina0), 2, 0, 1, 2);
@@ -197,8 +214,9 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     filtroDocumentos->setTipoColumna(dSeleccion, FiltroGrid::Tipo::Ninguno);
     filtroDocumentos->setSortRole(Qt::UserRole);
     dgrMovimientos = grid(pagina1, "dgrMovimientos", filtroDocumentos);
-    connect(dgrMovimientos->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { filtroDocumentos->sort(c, Qt::AscendingOrder); });
+    connect(dgrMovimientos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c != dSeleccion) filtroDocumentos->sort(c, Qt::AscendingOrder);
+    });
     filaFiltro = new FilaFiltro(dgrMovimientos, filtroDocumentos, pagina1);
     txtEnCobro = new QLineEdit(pagina1);
     txtEnCobro->setObjectName(QStringLiteral("txtEnCobro"));
@@ -244,11 +262,6 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
     connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(dcbDocRg, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ajustarDocumento(); });
-    connect(txtAbono, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        const Dinero d = Dinero::desdeTexto(txtAbono->text().remove(QLatin1Char('Q')).remove(QLatin1Char('$')).trimmed(), &ok);
-        if (ok) ponerAbono(d);
-    });
     connect(rsCuentas, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
         if (cargando_) return;
         if (it->column() == cSeleccion) it->setData(it->checkState() == Qt::Checked ? 1 : 0, Qt::UserRole);
@@ -279,22 +292,39 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     Limpiar();
     RestaurarAnchosColumnas(dgrCuentas, kTitulo + QStringLiteral("\\Cuentas"));
     RestaurarAnchosColumnas(dgrAbonos, kTitulo + QStringLiteral("\\Abonos"));
+    // Keys mean nothing to the user.
+    dgrCuentas->setColumnHidden(cIdCuenta, true);
+    dgrAbonos->setColumnHidden(aIdCuenta, true);
+    dgrAbonos->setColumnHidden(aIdDocPago, true);
 }
 
 frmCuentasP::~frmCuentasP() = default;
 
 void frmCuentasP::LlenarDocumentos()
 {
-    LlenarCombo(dcbDocRg, QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 0 OR TipoD = 1 ORDER BY IdDocRg"));
+    // The documents a payment can carry; the sale document would number it as a sale.
+    LlenarCombo(dcbDocRg, QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD IN (0, 1, 5) AND IdDocRg <> 1 "
+                                         "ORDER BY IdDocRg"));
     const int guardado = LeerRegistro(QStringLiteral("DocumentoRg"), 3, kTitulo).toInt();
-    dcbDocRg->setCurrentIndex(dcbDocRg->findData(guardado));
+    const int i = dcbDocRg->findData(guardado);
+    dcbDocRg->setCurrentIndex(i >= 0 ? i : (dcbDocRg->count() > 0 ? 0 : -1));
     ajustarDocumento();
 }
 
 void frmCuentasP::ajustarDocumento()
 {
-    if (Pagina() != 0 || dcbDocRg->currentIndex() < 0) return;
-    txtDoc->setVisible(IdElegido(dcbDocRg) != 1);
+    if (dcbDocRg->currentIndex() < 0) {
+        txtDoc->setText(QStringLiteral("0"));
+        return;
+    }
+    // The next number is proposed; an automatic document takes it in the posting, so it is
+    // not typed.
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT NDoc, NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {IdElegido(dcbDocRg)});
+    const bool hay = q.next();
+    documentoAutomatico_ = hay && q.value(1).toInt() != 0;
+    txtDoc->setText(QString::number(hay ? q.value(0).toLongLong() : 0));
+    txtDoc->setReadOnly(documentoAutomatico_);
+    if (Pagina() == 0) txtDoc->setVisible(true);
 }
 
 int frmCuentasP::Pagina() const { return picDocumentos->currentIndex(); }
@@ -313,19 +343,14 @@ void frmCuentasP::MostrarPagina(int indice)
     optDoc->setVisible(cuentas);
     dcbDocRg->setVisible(cuentas);
     btnAnular->setVisible(!cuentas);
-    if (cuentas) {
-        txtDoc->setVisible(true);
-        ajustarDocumento();
-    } else {
-        txtDoc->hide();
-    }
+    txtDoc->setVisible(cuentas);
 }
 
 void frmCuentasP::Limpiar()
 {
     txtProveedor->clear();
     txtSaldo->clear();
-    txtDoc->setText(QStringLiteral("0"));
+    ajustarDocumento();
     txtEnCobro->setText(QStringLiteral("0"));
     txtProveedor->setProperty("Tag", QStringLiteral("0"));
     txtProveedor->setReadOnly(false);
@@ -475,23 +500,32 @@ void frmCuentasP::cargarAbonos()
     const int fila = dgrCuentas->currentIndex().row();
     if (fila < 0) return;
     const int idCuenta = rsCuentas->item(fila, cIdCuenta)->data(Qt::UserRole).toInt();
-    // One row per payment: what it paid and the discount it gave; annulled ones are gone.
+    namespace estados = codigos::EstadosAbonoProveedor;
+    // Paid, in collection and annulled payments, oldest first; a discount shows only as the
+    // "Descuento" of its movement's rows.
     QSqlQuery q = EjecutarSql(
-        QStringLiteral("SELECT a.IdMov, MIN(a.Fecha), MIN(d.Documento), MAX(a.NDoc), "
-                       "ROUND(SUM(CASE WHEN a.TipoM <> 3 THEN a.Abono ELSE 0 END), 4), "
-                       "ROUND(SUM(CASE WHEN a.TipoM = 3 THEN a.Abono ELSE 0 END), 4) "
-                       "FROM AbonosP a LEFT JOIN DocumentosRg d ON d.IdDocRg = a.IdDocRg "
-                       "WHERE a.IdCuenta = ? AND a.TipoM <> 0 GROUP BY a.IdMov ORDER BY a.IdMov"),
-        {idCuenta});
+        QStringLiteral("SELECT a.IdCuenta, a.FechaAbono, a.Documento, a.NDoc, a.Abono, "
+                       "(SELECT ROUND(SUM(d.Abono), 4) FROM AbonosP d WHERE d.IdCuenta = a.IdCuenta AND d.IdMov = a.IdMov "
+                       "AND d.TipoM = ?), a.TipoM, a.IdMov, a.Estado, a.Saldo "
+                       "FROM VWAbonosP a WHERE a.IdCuenta = ? AND a.TipoM IN (?, ?, ?) ORDER BY a.FechaAbono, a.IdMov"),
+        {estados::Descuento, idCuenta, estados::Cancelado, estados::EnCobro, estados::Anulado});
     while (q.next()) {
         const QDate fecha = LeerFecha(q.value(1));
         const Dinero abono = Dinero::desdeVariant(q.value(4)).redondeado(4);
         const Dinero descuento = Dinero::desdeVariant(q.value(5)).redondeado(4);
-        rsAbonos->appendRow({celda(TextoFecha(fecha), fecha), celda(q.value(2).toString()), celda(q.value(3).toLongLong()),
-                             celda(dinero(abono), abono.aVariant()), celda(dinero(descuento), descuento.aVariant()),
-                             celda(q.value(0).toInt())});
+        const Dinero saldo = Dinero::desdeVariant(q.value(9)).redondeado(4);
+        const int tipo = q.value(6).toInt();
+        const QString estado = tipo == estados::Cancelado ? QStringLiteral("Cancelado")
+            : tipo == estados::EnCobro                    ? QStringLiteral("En Cobro")
+                                                          : QStringLiteral("Anulado");
+        auto* id = celda(q.value(0).toInt());
+        id->setData(q.value(7).toInt(), Qt::UserRole + 1); // IdMov, not shown
+        rsAbonos->appendRow({id, celda(FormatoFecha(fecha, QStringLiteral("dd/MMM/yyyy")), fecha), celda(q.value(2).toString()),
+                             celda(q.value(3).toLongLong()), celda(dinero(abono), abono.aVariant()),
+                             celda(dinero(descuento), descuento.aVariant()), celda(dinero(saldo), saldo.aVariant()),
+                             celda(estado), celda(q.value(8).toInt())});
     }
-    if (rsAbonos->rowCount() > 0) dgrAbonos->setCurrentIndex(rsAbonos->index(0, 0));
+    if (rsAbonos->rowCount() > 0) dgrAbonos->setCurrentIndex(rsAbonos->index(0, aFecha));
 }
 
 void frmCuentasP::cargarDetalleAbono()
@@ -500,17 +534,34 @@ void frmCuentasP::cargarDetalleAbono()
     const int fila = dgrAbonos->currentIndex().row();
     const int filaCuenta = dgrCuentas->currentIndex().row();
     if (fila < 0 || filaCuenta < 0) return;
-    const int idMov = rsAbonos->item(fila, 5)->data(Qt::UserRole).toInt();
+    const int idMov = rsAbonos->item(fila, aIdCuenta)->data(Qt::UserRole + 1).toInt();
+    const int idDocPago = rsAbonos->item(fila, aIdDocPago)->data(Qt::UserRole).toInt();
     const int idCuenta = rsCuentas->item(filaCuenta, cIdCuenta)->data(Qt::UserRole).toInt();
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Documento, NDoc, Monto, Fecha FROM VWCHAbonosP WHERE IdMov = ? AND IdCuenta = ? "
-                                             "UNION ALL SELECT Documento, NDoc, Monto, Fecha FROM VWDAbonosP WHERE IdMov = ? AND IdCuenta = ?"),
-                              {idMov, idCuenta, idMov, idCuenta});
-    while (q.next()) {
-        const Dinero monto = Dinero::desdeVariant(q.value(2)).redondeado(4);
-        const QDate fecha = LeerFecha(q.value(3));
-        rsDetalleAbono->appendRow({celda(q.value(0).toString()), celda(q.value(1).toLongLong()),
-                                   celda(dinero(monto), monto.aVariant()), celda(TextoFecha(fecha), fecha)});
+    // A cheque's row shows the cheque; a direct payment the movement's cash lines and notes.
+    auto agregar = [this](const QDate& fecha, const QString& documento, qint64 numero, Dinero monto) {
+        rsDetalleAbono->appendRow({celda(FormatoFecha(fecha, QStringLiteral("dd/MMM/yyyy")), fecha), celda(documento), celda(numero),
+                                   celda(dinero(monto), monto.aVariant())});
+    };
+    if (idDocPago != codigos::AbonoEstado::PagoDirecto) {
+        QSqlQuery q = EjecutarSql(
+            QStringLiteral("SELECT Fecha, Documento, NDoc, Monto FROM VWCHAbonosP WHERE Estado = ? AND IdCuenta = ? AND IdMov = ?"),
+            {idDocPago, idCuenta, idMov});
+        while (q.next())
+            agregar(LeerFecha(q.value(0)), q.value(1).toString(), q.value(2).toLongLong(), Dinero::desdeVariant(q.value(3)).redondeado(4));
+        return;
     }
+    // Read from the tables: a view joined on the movement's payment rows repeats each line once
+    // per row (a discount beside the cash, for one).
+    QSqlQuery e = EjecutarSql(QStringLiteral("SELECT m.Fecha, d.Monto FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja "
+                                             "WHERE m.IdMov = ? AND m.TipoM = ? AND d.IdPago = ? ORDER BY d.IdMovCaja"),
+                              {idMov, codigos::TiposMovimiento::Egreso, codigos::FormasPago::Efectivo});
+    while (e.next()) agregar(LeerFecha(e.value(0)), QStringLiteral("Efectivo"), 0, Dinero::desdeVariant(e.value(1)).redondeado(4));
+    const QDate fechaAbono = rsAbonos->item(fila, aFecha)->data(Qt::UserRole).toDate();
+    QSqlQuery n = EjecutarSql(QStringLiteral("SELECT c.NDoc, x.Monto FROM MovNtCredito x JOIN NotasCredito c ON c.IdDoc = x.IdNtCredito "
+                                             "WHERE x.IdMov = ? ORDER BY x.IdMovNC"),
+                              {idMov});
+    while (n.next())
+        agregar(fechaAbono, QStringLiteral("Nota de Crédito"), n.value(0).toLongLong(), Dinero::desdeVariant(n.value(1)).redondeado(4));
 }
 
 void frmCuentasP::CambiarCelda(QStandardItem* it)
@@ -571,8 +622,10 @@ void frmCuentasP::CambiarCelda(QStandardItem* it)
         const double previa = anterior.toDouble();
         bool ok = false;
         const double nueva = texto.trimmed().toDouble(&ok);
+        // Compared at the stored precision: a rate confirmed unchanged asks and logs nothing.
+        const auto almacenado = [](double v) { return qRound64(v * std::pow(10.0, kDecimalesTC)); };
         // A rate of nothing would divide the dollar balance by zero.
-        if (!ok || nueva <= 0 || nueva == previa || !preguntar(QStringLiteral("¿Desea cambiar la Tasa de cambio"))
+        if (!ok || nueva <= 0 || almacenado(nueva) == almacenado(previa) || !preguntar(QStringLiteral("¿Desea cambiar la Tasa de cambio"))
             || !guardar([&] {
                    pagos::CambiarTCCompra(idCuenta, idCompra, nueva, QStringLiteral("Modificacion TC ") + documento + QStringLiteral(" de ")
                                                                          + QString::number(previa) + QStringLiteral(" al ")
@@ -672,7 +725,7 @@ bool frmCuentasP::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == dcbDocRg && enter) {
-            (IdElegido(dcbDocRg) == 1 ? static_cast<QWidget*>(txtProveedor) : txtDoc)->setFocus();
+            (documentoAutomatico_ ? static_cast<QWidget*>(txtProveedor) : txtDoc)->setFocus();
             return true;
         }
     }

@@ -6,10 +6,12 @@
 
 #include "core/Dinero.h"
 #include "posting/PagosSalientes.h"
+#include "posting/PosteoPagoProveedor.h"
 #include "ui/MarcoDocumento.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QVariantMap>
 #include <QVector>
 
 class QComboBox;
@@ -38,6 +40,8 @@ public:
     /// Columns of `dgrCuentas`.
     enum ColCuenta { cIdCuenta, cFecha, cDocumento, cNumero, cMonto, cAbonos, cSaldo, cFechaV, cTC, cSaldoD, cDescrip, cNotas,
                      cSeleccion, ColumnasCuenta };
+    /// Columns of `dgrAbonos`: one row per payment of the current payable, annulled ones included.
+    enum ColAbono { aIdCuenta, aFecha, aDocumento, aNumero, aAbono, aDescuento, aSaldo, aEstado, aIdDocPago, ColumnasAbono };
     /// Columns of `dgrMovimientos`.
     enum ColDoc { dCuenta, dFecha, dPago, dNumero, dMonto, dSeleccion, dIdDocPago, dIdCaja, ColumnasDoc };
 
@@ -69,8 +73,11 @@ public:
     void btnAdd_Click();
     void btnSup_Click();
     void EditarForma();
+    /// The sum of the payment's lines (cheques in their own currency), as `txtAbono` shows it.
     Dinero Abono() const;
 
+    /// The payment as the screen holds it, ready for the posting.
+    pagos::PagoProveedor PagoEnPantalla() const;
     bool HaySeleccion();
     bool ValidarAbono();
     void btnAceptar_Click();
@@ -135,6 +142,9 @@ private:
     Dinero netoSeleccionado(bool* alguna = nullptr) const;
     Dinero propuesta(bool cheque) const;
     void ponerAbono(Dinero monto);
+    void marcarResaltada();
+    /// The cash lines' amounts per register, but line `excepto`'s, for the cash-out dialog.
+    QVariantMap efectivoPendiente(int excepto) const;
     void agregarEfectivo();
     void agregarCheque();
     void agregarDescuento();
@@ -146,6 +156,7 @@ private:
     int byIdPago = 0;
     MapaTeclas teclas_;
     bool conDolares_ = false;
+    bool documentoAutomatico_ = false; ///< the payment's document numbers itself
     bool cargando_ = false; ///< the screen itself fills cells: no edit to confirm
     QString formatoAbono_;
 };

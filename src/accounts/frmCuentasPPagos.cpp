@@ -55,7 +55,34 @@ template <class L> L* linea(QVector<L>& lineas, int id)
 
 } // namespace
 
-Dinero frmCuentasP::Abono() const { return leerMonto(txtAbono->text()); }
+Dinero frmCuentasP::Abono() const
+{
+    Dinero suma;
+    for (const pagos::Efectivo& e : rsEfectivo) suma += e.Monto;
+    for (const pagos::Cheque& c : rsCheques) suma += c.Monto;
+    for (const pagos::NotaCredito& n : rsNotasCredito) suma += n.Monto;
+    return suma;
+}
+
+QVariantMap frmCuentasP::efectivoPendiente(int excepto) const
+{
+    QHash<int, Dinero> porCaja;
+    for (const pagos::Efectivo& e : rsEfectivo)
+        if (e.Id != excepto) porCaja[e.IdCaja] += e.Monto;
+    QVariantMap r;
+    for (auto i = porCaja.cbegin(); i != porCaja.cend(); ++i) r.insert(QString::number(i.key()), i.value().aVariant());
+    return r;
+}
+
+void frmCuentasP::marcarResaltada()
+{
+    // The one row the user highlighted is the payable meant, ticked or not.
+    bool alguna = false;
+    netoSeleccionado(&alguna);
+    if (alguna || !optDoc->isChecked()) return;
+    const QModelIndexList filas = dgrCuentas->selectionModel()->selectedRows();
+    if (filas.size() == 1) MarcarCuenta(filas.first().row(), true);
+}
 
 void frmCuentasP::ponerAbono(Dinero d) { txtAbono->setText(FormatoNumero(d, formatoAbono_.isEmpty() ? kMoneda : formatoAbono_)); }
 
@@ -89,6 +116,7 @@ Dinero frmCuentasP::propuesta(bool cheque) const
 void frmCuentasP::btnAdd_Click()
 {
     if (rsCuentas->rowCount() == 0) return;
+    marcarResaltada();
     const bool hayNotas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM NotasCredito WHERE Id = ? AND Estado = 1 AND Tipo = 1"),
                                    {lnIdProveedor})
                               .toInt()
@@ -120,7 +148,7 @@ void frmCuentasP::agregarEfectivo()
 {
     efectivoAbierto = true;
     QVariantList datos{QVariant(), QDate::currentDate(), QVariant(), txtProveedor->text(), QVariant(),
-                       propuesta(false).aVariant()};
+                       propuesta(false).aVariant(), efectivoPendiente(0)};
     if (!DialogoEgresoCaja(datos)) return;
     pagos::Efectivo e;
     e.Id = ++byIdPago;
@@ -133,7 +161,7 @@ void frmCuentasP::agregarEfectivo()
     rsEfectivo << e;
     auto* it = new QListWidgetItem(QStringLiteral("Efectivo ") + FormatoNumero(e.Monto, kMoneda), lstDocPago);
     it->setData(Qt::UserRole, e.Id);
-    ponerAbono(Abono() + e.Monto);
+    ponerAbono(Abono());
 }
 
 void frmCuentasP::agregarCheque()
@@ -156,7 +184,7 @@ void frmCuentasP::agregarCheque()
     it->setData(Qt::UserRole, c.Id);
     formatoAbono_ = c.Moneda == 1 ? kDolares : kQuetzales;
     cyTotalCheques += c.Monto;
-    ponerAbono(Abono() + c.Monto);
+    ponerAbono(Abono());
 }
 
 bool frmCuentasP::pedirDescuento(Dinero inicial, Dinero& resultado)
@@ -215,7 +243,7 @@ void frmCuentasP::agregarNota()
                                        + FormatoNumero(n.Monto, kMoneda),
                                    lstDocPago);
     it->setData(Qt::UserRole, n.Id);
-    ponerAbono(Abono() + n.Monto);
+    ponerAbono(Abono());
 }
 
 void frmCuentasP::btnSup_Click()
@@ -226,20 +254,17 @@ void frmCuentasP::btnSup_Click()
     bool hallada = false;
     for (int i = 0; !hallada && i < rsCheques.size(); ++i)
         if (rsCheques[i].Id == id) {
-            ponerAbono(Abono() - rsCheques[i].Monto);
             cyTotalCheques -= rsCheques[i].Monto;
             rsCheques.removeAt(i);
             hallada = true;
         }
     for (int i = 0; !hallada && i < rsEfectivo.size(); ++i)
         if (rsEfectivo[i].Id == id) {
-            ponerAbono(Abono() - rsEfectivo[i].Monto);
             rsEfectivo.removeAt(i);
             hallada = true;
         }
     for (int i = 0; !hallada && i < rsNotasCredito.size(); ++i)
         if (rsNotasCredito[i].Id == id) {
-            ponerAbono(Abono() - rsNotasCredito[i].Monto);
             rsNotasCredito.removeAt(i);
             hallada = true;
         }
@@ -248,6 +273,7 @@ void frmCuentasP::btnSup_Click()
         cyDescuento = Dinero();
     }
     delete lstDocPago->takeItem(lstDocPago->row(it));
+    ponerAbono(Abono());
 }
 
 void frmCuentasP::EditarForma()
@@ -258,7 +284,6 @@ void frmCuentasP::EditarForma()
     if (pagos::Cheque* c = id ? linea(rsCheques, id) : nullptr) {
         QVariantList datos{c->IdCuenta, c->Fecha, c->Ndoc, c->Paguesea, c->Descrip, c->Monto.aVariant()};
         if (!DialogoCheque(datos)) return;
-        ponerAbono(Abono() - c->Monto);
         cyTotalCheques -= c->Monto;
         c->IdCuenta = datos.value(0).toInt();
         c->Fecha = datos.value(1).toDate();
@@ -268,20 +293,19 @@ void frmCuentasP::EditarForma()
         c->Descrip = datos.value(4).toString();
         // The account may have changed: its currency decides how the posting converts.
         c->Moneda = ValorSql(QStringLiteral("SELECT Moneda FROM Cuentas WHERE IdCuenta = ?"), {c->IdCuenta}).toInt() != 0 ? 1 : 0;
-        ponerAbono(Abono() + c->Monto);
+        ponerAbono(Abono());
         cyTotalCheques += c->Monto;
         it->setText(textoCheque(*c, true));
     } else if (pagos::Efectivo* e = id ? linea(rsEfectivo, id) : nullptr) {
-        QVariantList datos{e->IdCaja, e->Fecha, e->Ndoc, e->Descrip, e->IdDocRg, e->Monto.aVariant()};
+        QVariantList datos{e->IdCaja, e->Fecha, e->Ndoc, e->Descrip, e->IdDocRg, e->Monto.aVariant(), efectivoPendiente(e->Id)};
         if (!DialogoEgresoCaja(datos)) return;
-        ponerAbono(Abono() - e->Monto);
         e->IdCaja = datos.value(0).toInt();
         e->Fecha = datos.value(1).toDate();
         e->Ndoc = datos.value(2).toLongLong();
         e->Monto = leerMonto(datos.value(5).toString());
         e->IdDocRg = datos.value(4).toInt();
         e->Descrip = datos.value(3).toString();
-        ponerAbono(Abono() + e->Monto);
+        ponerAbono(Abono());
         it->setText(QStringLiteral("Efectivo ") + FormatoNumero(e->Monto, kMoneda));
     } else if (id == 0 && it->text().contains(QStringLiteral("Descuento")) && !cyDescuento.esCero()) {
         Dinero d;
@@ -304,11 +328,10 @@ void frmCuentasP::EditarForma()
         f.pblTodasNtCredito = false;
         MostrarModal(f);
         if (!f.Acepto) return;
-        ponerAbono(Abono() - n->Monto);
         n->IdNtCredito = f.IdNota();
         n->Ndoc = f.NumeroNota().toLongLong();
         n->Monto = f.Monto();
-        ponerAbono(Abono() + n->Monto);
+        ponerAbono(Abono());
         it->setText(QStringLiteral("Nota de Crédito No.") + QString::number(n->Ndoc) + QStringLiteral("   ")
                     + FormatoNumero(n->Monto, kMoneda));
     }
@@ -317,16 +340,22 @@ void frmCuentasP::EditarForma()
 bool frmCuentasP::ValidarAbono()
 {
     if (rsCuentas->rowCount() == 0) return false;
-    const Dinero abono = Abono();
-    const Dinero total = abono + cyDescuento;
-    if (abono.esCero()) {
-        MostrarMensaje(QStringLiteral("Abono"), Estilo::Exclamacion, QStringLiteral("Proveedores"));
-        txtAbono->setFocus();
+    marcarResaltada();
+    if (Abono().esCero()) {
+        MostrarMensaje(QStringLiteral("Ingrese el abono: agregue efectivo, un cheque o una nota de crédito."), Estilo::Exclamacion,
+                       QStringLiteral("Proveedores"));
+        lstDocPago->setFocus();
         return false;
     }
+    // Compared in local currency: a dollar cheque is worth what the payables' rates make of it.
+    const pagos::ValorAbono valor = pagos::ValorLocal(PagoEnPantalla());
+    const Dinero total = valor.local + cyDescuento;
+    auto mayorAlTotal = [] {
+        MostrarMensaje(pagos::kAbonoMayorAlTotal, Estilo::Exclamacion, QStringLiteral("Proveedores"));
+        return false;
+    };
     if (total > leerMonto(txtSaldo->text()) - leerMonto(txtEnCobro->text())) {
         MostrarMensaje(QStringLiteral("Abono mayor a Saldo."), Estilo::Exclamacion, QStringLiteral("Proveedores"));
-        txtAbono->setFocus();
         return false;
     }
     if (lstDocPago->count() == 0) {
@@ -340,13 +369,9 @@ bool frmCuentasP::ValidarAbono()
             MostrarMensaje(QStringLiteral("Selecciones una cuenta antes de abonar"), Estilo::Exclamacion, QStringLiteral("Abonos"));
             return false;
         }
-        if (total > suma) {
-            MostrarMensaje(QStringLiteral("Abono mayor al Total ") + QChar(13) + QStringLiteral("De los Docs. Seleccionados"),
-                           Estilo::Exclamacion, QStringLiteral("Proveedores"));
-            txtAbono->setFocus();
-            return false;
-        }
+        if (total > suma) return mayorAlTotal();
     }
+    if (valor.sobraDolares) return mayorAlTotal();
     QSet<QString> vistos;
     // True when the key was seen before in this walk.
     auto repetido = [&vistos](const QString& clave) {
@@ -371,9 +396,17 @@ bool frmCuentasP::ValidarAbono()
             MostrarMensaje(QStringLiteral("Pagos con numero de documento repetido"), Estilo::Critico, QStringLiteral("Abonos"));
             return false;
         }
-    // Without a document type chosen the payment carries no number, as with the type 1.
-    const int idDocRg = IdElegido(dcbDocRg) > 0 ? IdElegido(dcbDocRg) : 1;
-    if (idDocRg == 1) return true;
+    if (dcbDocRg->currentIndex() < 0) {
+        MostrarMensaje(dcbDocRg->count() == 0
+                           ? QStringLiteral("No hay documentos para abonos: cree uno en \"Datos Varios\" con la clase Compras o Caja.")
+                           : QStringLiteral("Seleccione el documento del abono."),
+                       Estilo::Exclamacion, QStringLiteral("Proveedores"));
+        dcbDocRg->setFocus();
+        return false;
+    }
+    // An automatic document takes its number in the posting.
+    if (documentoAutomatico_) return true;
+    const int idDocRg = IdElegido(dcbDocRg);
     const qint64 nDoc = txtDoc->text().trimmed().toLongLong();
     if (nDoc == 0) {
         if (MostrarMensaje(QStringLiteral("El Número de Documento es 0. ") + QChar(13) + QStringLiteral("¿Desea continuar?"),
@@ -392,24 +425,13 @@ bool frmCuentasP::ValidarAbono()
     return true;
 }
 
-void frmCuentasP::btnAceptar_Click()
+pagos::PagoProveedor frmCuentasP::PagoEnPantalla() const
 {
-    if (Pagina() != 0) {
-        if (!HaySeleccion()) return;
-        if (MostrarMensaje(QStringLiteral("¿Desea cancelar los documentos en Cobro?"), Estilo::SiNo,
-                           QStringLiteral("Documentos en Cobro"))
-            != Respuesta::Si)
-            return;
-        CobrarDocumentos(true);
-        recargar();
-        return;
-    }
-    if (!ValidarAbono()) return;
     pagos::PagoProveedor p;
     p.proveedor = txtProveedor->text();
     p.fecha = dtpFecha->date();
-    p.idDocRg = IdElegido(dcbDocRg) > 0 ? IdElegido(dcbDocRg) : 1;
-    p.nDoc = p.idDocRg == 1 ? 0 : txtDoc->text().trimmed().toLongLong();
+    p.idDocRg = IdElegido(dcbDocRg);
+    p.nDoc = documentoAutomatico_ ? 0 : txtDoc->text().trimmed().toLongLong();
     p.todo = optTodo->isChecked();
     for (int i = 0; i < lstDocPago->count(); ++i)
         p.lista << pagos::ItemPago{lstDocPago->item(i)->text(), lstDocPago->item(i)->data(Qt::UserRole).toInt()};
@@ -431,6 +453,23 @@ void frmCuentasP::btnAceptar_Click()
         c.seleccion = rsCuentas->item(f, cSeleccion)->checkState() == Qt::Checked;
         p.cuentas << c;
     }
+    return p;
+}
+
+void frmCuentasP::btnAceptar_Click()
+{
+    if (Pagina() != 0) {
+        if (!HaySeleccion()) return;
+        if (MostrarMensaje(QStringLiteral("¿Desea cancelar los documentos en Cobro?"), Estilo::SiNo,
+                           QStringLiteral("Documentos en Cobro"))
+            != Respuesta::Si)
+            return;
+        CobrarDocumentos(true);
+        recargar();
+        return;
+    }
+    if (!ValidarAbono()) return;
+    const pagos::PagoProveedor p = PagoEnPantalla();
     pagos::ResultadoPagoProveedor r;
     try {
         r = pagos::PostearPagoProveedor(p);

@@ -94,7 +94,7 @@ frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
     o.menuVentanas = false;
     PrepararPantalla(this, o);
 
-    connect(dcbCaja, &QComboBox::currentIndexChanged, this, [this] { cajaCambiada(); });
+    connect(dcbCaja, &QComboBox::currentIndexChanged, this, [this] { MostrarBalance(); });
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { documentoCambiado(); });
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelar_Click(); });
@@ -115,7 +115,7 @@ void frmECaja::CargarListasEgreso()
     while (q.next()) dcbCaja->addItem(q.value(1).toString(), q.value(0).toInt());
     dcbCaja->blockSignals(false);
     dcbCaja->setCurrentIndex(dcbCaja->count() > 0 ? 0 : -1);
-    cajaCambiada();
+    MostrarBalance();
     dcbDocRg->clear();
     QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 5 ORDER BY IdDocRg"));
     while (d.next()) dcbDocRg->addItem(d.value(1).toString(), d.value(0).toInt());
@@ -132,7 +132,7 @@ void frmECaja::Inicio()
     Acepto = false;
 }
 
-void frmECaja::cajaCambiada()
+void frmECaja::MostrarBalance()
 {
     if (dcbCaja->currentIndex() < 0) {
         for (QLabel* l : lblBalance) l->setText(QStringLiteral("Balance"));
@@ -159,9 +159,17 @@ bool frmECaja::ValidarEgreso()
         if (foco) foco->setFocus();
         return false;
     };
-    if (dcbCaja->currentIndex() < 0) return falla(QStringLiteral("¿Caja?"), dcbCaja);
-    if (txtMonto->text().trimmed().isEmpty()) return falla(QStringLiteral("¿Monto?"), txtMonto);
-    if (dcbDocRg->currentIndex() < 0) return falla(QStringLiteral("¿Documento?"), dcbDocRg);
+    // Each message names what is missing and, where the list is empty, where it is made.
+    if (dcbCaja->currentIndex() < 0)
+        return falla(dcbCaja->count() == 0 ? QStringLiteral("No hay cajas: cree una en \"Cajas\".") : QStringLiteral("Seleccione la caja."),
+                     dcbCaja, Estilo::Exclamacion);
+    if (txtMonto->text().trimmed().isEmpty()) return falla(QStringLiteral("Ingrese el monto del egreso."), txtMonto, Estilo::Exclamacion);
+    if (dcbDocRg->currentIndex() < 0)
+        return falla(dcbDocRg->count() == 0
+                         ? QStringLiteral("No hay documentos de caja: cree uno en \"Datos Varios\" con la clase Caja.")
+                         : QStringLiteral("Seleccione el documento de caja."),
+                     dcbDocRg, Estilo::Exclamacion);
+    if (!avisarBajoCero()) return false;
     const int idDocRg = dcbDocRg->currentData().toInt();
     if (idDocRg == 1) return true;
     const qint64 numero = txtDocRg->text().trimmed().toLongLong();
@@ -170,6 +178,21 @@ bool frmECaja::ValidarEgreso()
         return falla(QStringLiteral("El numero de ") + dcbDocRg->currentText() + QStringLiteral(" ya existe"), nullptr,
                      Estilo::Critico, QStringLiteral("Egreso de Caja"));
     return true;
+}
+
+bool frmECaja::avisarBajoCero()
+{
+    // Read again: other stations and this one's last payments moved it since the dialog opened.
+    MostrarBalance();
+    const Dinero balance = Dinero::desdeTexto(lblBalance[0]->property("Tag").toString())
+        - Dinero::desdeVariant(pendientes.value(dcbCaja->currentData().toString()));
+    const Dinero despues = balance - Dinero::desdeTexto(txtMonto->text().trimmed());
+    if (despues >= Dinero()) return true;
+    const QString formato = QStringLiteral("Q ###,##0.00");
+    return MostrarMensaje(QStringLiteral("La caja %1 tiene %2 y quedará con %3.\r¿Desea continuar?")
+                              .arg(dcbCaja->currentText(), FormatoNumero(balance, formato), FormatoNumero(despues, formato)),
+                          Estilo::SiNo + Estilo::Exclamacion, QStringLiteral("Egreso de Caja"))
+        == Respuesta::Si;
 }
 
 void frmECaja::btnAceptar_Click()
@@ -202,12 +225,18 @@ void frmECaja::keyPressEvent(QKeyEvent* e)
 bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
 {
     while (Datos.size() < 6) Datos.append(QVariant());
+    const QVariantMap otras = Datos.value(6).toMap();
     if (!compartido()) {
         compartido() = new frmECaja;
         static const bool limpieza = (qAddPostRoutine(DescargarDialogoEgresoCaja), true);
         Q_UNUSED(limpieza);
     }
     frmECaja& f = *compartido();
+    // Registers and cash documents made since the last use are listed; the last choices stay.
+    const QVariant caja = f.dcbCaja->currentData(), documento = f.dcbDocRg->currentData();
+    f.CargarListasEgreso();
+    if (const int i = f.dcbCaja->findData(caja); i >= 0) f.dcbCaja->setCurrentIndex(i);
+    if (const int i = f.dcbDocRg->findData(documento); i >= 0) f.dcbDocRg->setCurrentIndex(i);
     if (!vacio(Datos[0])) {
         const int i = f.dcbCaja->findData(Datos[0].toInt());
         if (i >= 0) f.dcbCaja->setCurrentIndex(i);
@@ -222,6 +251,9 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
         f.txtDocRg->setText(numero);
     }
     f.txtDescrip->setText(Datos[3].toString());
+    // The dialog is kept between uses: the balance it shows is read each time it opens.
+    f.MostrarBalance();
+    f.pendientes = otras;
     byLlamada = 0;
     f.Acepto = false;
     MostrarModal(f);
@@ -234,7 +266,10 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
         Datos[4] = f.dcbDocRg->currentData().toString();
         Datos[5] = Dinero::desdeTexto(f.txtMonto->text().trimmed()).aVariant();
     }
-    if (compartido()) compartido()->Inicio();
+    if (compartido()) {
+        compartido()->pendientes.clear();
+        compartido()->Inicio();
+    }
     return acepto;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QVariantList>
+#include <QVariantMap>
 
 class QComboBox;
 class QDateEdit;
@@ -38,12 +39,18 @@ public:
     QPushButton* btnCancelar;
     QPushButton* btnExit;
 
+    /// Reads the chosen register's balance into `lblBalance`.
+    void MostrarBalance();
+    /// Per register (key as text), what the caller's other lines not yet posted take from it.
+    QVariantMap pendientes;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void cajaCambiada();
     void documentoCambiado();
+    /// True when the amount leaves the register at zero or above, or the user goes on anyway.
+    bool avisarBajoCero();
 };
 
 /// The caller's side: fills the shared dialog from Datos, shows it and writes Datos back when

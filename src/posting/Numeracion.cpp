@@ -52,6 +52,9 @@ bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
     if ((modo.sondeos & OrdenesServicio)
         && Valor(QStringLiteral("SELECT 1 FROM OrdenesServicio WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
         return true;
+    if ((modo.sondeos & AbonosProveedor)
+        && Valor(QStringLiteral("SELECT 1 FROM AbonosP WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
+        return true;
     return false;
 }
 

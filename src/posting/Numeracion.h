@@ -19,6 +19,7 @@ public:
         EncabezadosExistencias = 4, ///< stock headers of the document
         ComprasProveedor = 8,       ///< live purchases of the document from `idProveedor`
         OrdenesServicio = 16,       ///< service orders of the document, whatever their state
+        AbonosProveedor = 32,       ///< supplier payments of the document, annulled ones included
     };
 
     struct Modo {

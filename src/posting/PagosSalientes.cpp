@@ -34,10 +34,10 @@ int EmitirCheque(int idMov, const Cheque& c)
     return idDocPago;
 }
 
-qint64 EgresarEfectivo(int idMov, const Efectivo& e, bool saldoDespues)
+qint64 EgresarEfectivo(int idMov, const Efectivo& e)
 {
     PosteoCaja caja;
-    const Dinero saldo = caja.MoverBalance(e.IdCaja, -e.Monto) + (saldoDespues ? Dinero() : e.Monto);
+    const Dinero saldo = caja.MoverBalance(e.IdCaja, -e.Monto);
     qint64 nDoc = e.Ndoc;
     if (e.IdDocRg != 1) {
         Numeracion::Modo modo;

@@ -52,8 +52,8 @@ struct ItemPago {
 /// collection); returns its `IdDocPago`.
 int EmitirCheque(int idMov, const Cheque& c);
 /// Takes the cash out of its register under `idMov`; returns the number stored. The line records
-/// the register's balance before the withdrawal, or after it with `saldoDespues` (a purchase).
-qint64 EgresarEfectivo(int idMov, const Efectivo& e, bool saldoDespues = false);
+/// the register's balance after the withdrawal, as read back in the transaction.
+qint64 EgresarEfectivo(int idMov, const Efectivo& e);
 /// Spends the note's part for `idMov` (the notes posting claims it).
 void UsarNota(int idMov, const NotaCredito& n);
 

@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoConciliacion.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
@@ -77,6 +78,20 @@ void bajarCuenta(int idCuenta, Dinero monto)
     Ejecutar(QStringLiteral("UPDATE CuentasP SET Saldo = ROUND(Saldo - ?, 4) WHERE IdCuenta = ?"), {monto.aVariant(), idCuenta});
 }
 
+/// What `monto` (dollars when `moneda` is 1, converted at the payable's own rate) pays on `c`
+/// in local currency, never what is in collection; lowers `monto` and the payable's balance.
+Dinero aplicar(CuentaPagar& c, Dinero& monto, int moneda)
+{
+    const Dinero disponible = c.saldo - c.enCobro;
+    const Dinero local = moneda != 0 ? (monto * c.tc).redondeado(2) : monto;
+    const Dinero aplicado = std::min(local, disponible);
+    if (aplicado <= Dinero()) return Dinero();
+    if (moneda != 0) monto = aplicado == local ? Dinero() : (monto - aplicado / c.tc).redondeado(4);
+    else monto -= aplicado;
+    c.saldo -= aplicado;
+    return aplicado;
+}
+
 /// The discount reaches only what is not in collection, so that settling a cheque later never
 /// takes a payable below zero.
 void repartirDescuento(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov)
@@ -85,39 +100,47 @@ void repartirDescuento(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, in
     for (CuentaPagar& c : cuentas) {
         if (queda <= Dinero()) break;
         if (!califica(p, c)) continue;
-        const Dinero libre = c.saldo - c.enCobro;
-        const Dinero aplicado = std::min(queda, libre);
+        const Dinero aplicado = aplicar(c, queda, 0);
         if (aplicado <= Dinero()) continue;
-        c.saldo -= aplicado;
-        queda -= aplicado;
         bajarCuenta(c.idCuenta, aplicado);
         insertarAbono(idMov, c.idCuenta, 1, 0, p.fecha, aplicado, c.saldo, EstadosAbonoProveedor::Descuento, AbonoEstado::PagoDirecto);
     }
-    if (queda > Dinero()) Rechazar(QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados"));
+    if (queda > Dinero()) Rechazar(kAbonoMayorAlTotal);
 }
 
-/// Spreads `monto` (dollars when `moneda` is 1: each payable converts what is left at its own
-/// rate) and returns the description naming the payables it reached.
-QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov, Dinero monto, int estado, int moneda)
+/// Spreads `monto` (dollars when `moneda` is 1), lowering it to what no payable could take, and
+/// returns the description naming the payables it reached.
+QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int idMov, Dinero& monto, int estado, int moneda)
 {
     QString descripcion = QStringLiteral("Pago de ") + TextoPlano(p.abono) + QStringLiteral(" al proveedor ") + p.proveedor;
     for (CuentaPagar& c : cuentas) {
         if (monto <= Dinero()) break;
         if (!califica(p, c)) continue;
-        const Dinero disponible = c.saldo - c.enCobro;
-        const Dinero local = moneda != 0 ? (monto * c.tc).redondeado(2) : monto;
-        const Dinero aplicado = std::min(local, disponible);
+        const Dinero aplicado = aplicar(c, monto, moneda);
         if (aplicado <= Dinero()) continue;
-        if (moneda != 0) monto = aplicado == local ? Dinero() : (monto - aplicado / c.tc).redondeado(4);
-        else monto -= aplicado;
         const bool enCobro = estado != AbonoEstado::PagoDirecto;
-        insertarAbono(idMov, c.idCuenta, p.idDocRg, p.nDoc, p.fecha, aplicado, c.saldo - aplicado,
+        insertarAbono(idMov, c.idCuenta, p.idDocRg, p.nDoc, p.fecha, aplicado, c.saldo,
                       enCobro ? EstadosAbonoProveedor::EnCobro : EstadosAbonoProveedor::Cancelado, estado);
         if (!enCobro) bajarCuenta(c.idCuenta, aplicado);
-        c.saldo -= aplicado;
         descripcion += QStringLiteral(", ") + c.documento + QStringLiteral(" No.") + QString::number(c.nDoc);
     }
     return descripcion;
+}
+
+/// The payment's number: an automatic document takes its next free one, a manual one keeps the
+/// number typed (refused when another payment holds it; 0 only when the user accepted it).
+qint64 numerarAbono(int idDocRg, qint64 propuesto)
+{
+    const QVariant autom = Valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg});
+    if (!autom.isValid()) Rechazar(QStringLiteral("No existe el tipo de documento."));
+    Numeracion::Modo modo;
+    modo.sondeos = Numeracion::AbonosProveedor;
+    if (autom.toInt() != 0) return Numeracion(idDocRg, modo).Tomar(0);
+    if (propuesto <= 0) return 0;
+    modo.tomarSiguiente = false;
+    modo.mensajeUsado = QStringLiteral("El número de ")
+        + Valor(QStringLiteral("SELECT Documento FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).toString() + QStringLiteral("\r ya existe");
+    return Numeracion(idDocRg, modo).Tomar(propuesto);
 }
 
 int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& texto, int accion)
@@ -148,53 +171,99 @@ int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fech
 
 } // namespace
 
-ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& p)
+ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& pedido)
 {
-    for (const Cheque& c : p.cheques)
+    for (const Cheque& c : pedido.cheques)
         if (c.Monto <= Dinero()) Rechazar(QStringLiteral("Monto de Cheque"));
-    for (const Efectivo& e : p.efectivo)
+    for (const Efectivo& e : pedido.efectivo)
         if (e.Monto <= Dinero()) Rechazar(QStringLiteral("¿Monto?"));
-    for (const NotaCredito& n : p.notas)
+    for (const NotaCredito& n : pedido.notas)
         if (n.Monto <= Dinero()) Rechazar(QStringLiteral("Monto a Liquidar"));
-    if (p.descuento < Dinero()) Rechazar(QStringLiteral("Descuento mayor a total."));
+    if (pedido.descuento < Dinero()) Rechazar(QStringLiteral("Descuento mayor a total."));
+    // What is applied is what the lines pay: an amount that says otherwise is a mistake.
+    Dinero lineas, local;
+    for (const ItemPago& item : pedido.lista) {
+        if (item.id == 0) continue;
+        for (const Cheque& c : pedido.cheques)
+            if (c.Id == item.id) lineas += c.Monto;
+        for (const Efectivo& e : pedido.efectivo)
+            if (e.Id == item.id) lineas += e.Monto, local += e.Monto;
+        for (const NotaCredito& n : pedido.notas)
+            if (n.Id == item.id) lineas += n.Monto, local += n.Monto;
+    }
+    if (pedido.abono != lineas) Rechazar(kAbonoDistinto);
 
     Transaccion t;
-    reclamarCuentas(p);
+    reclamarCuentas(pedido);
+    PagoProveedor p = pedido;
     ResultadoPagoProveedor r;
+    if (p.idDocRg != 1 && lineas > Dinero()) p.nDoc = numerarAbono(p.idDocRg, p.nDoc);
+    r.nDoc = p.nDoc;
     QString tablas = QStringLiteral("6");
     if (p.conCheques) tablas += QStringLiteral(",12");
     if (p.conEfectivo) tablas += QStringLiteral(",9");
     r.idMov = RegistrarMovimiento(tablas, QStringLiteral("Abono a Proveedor ") + p.proveedor);
 
-    QVector<Cheque> cheques = p.cheques;
-    Dinero totalCheques;
+    QVector<Cheque> cheques;
     for (const ItemPago& item : p.lista) {
         if (item.id == 0) continue;
-        for (Cheque& c : cheques)
-            if (c.Id == item.id) c.IdDocPago = EmitirCheque(r.idMov, c);
+        for (const Cheque& c : p.cheques)
+            if (c.Id == item.id) {
+                cheques << c;
+                cheques.last().IdDocPago = EmitirCheque(r.idMov, c);
+            }
         for (const Efectivo& e : p.efectivo)
             if (e.Id == item.id) EgresarEfectivo(r.idMov, e);
         for (const NotaCredito& n : p.notas)
             if (n.Id == item.id) UsarNota(r.idMov, n);
     }
-    for (const Cheque& c : cheques) totalCheques += c.Monto;
 
     QVector<CuentaPagar> cuentas = p.cuentas;
     if (p.descuento > Dinero()) repartirDescuento(p, cuentas, r.idMov);
-    if (!totalCheques.esCero()) {
-        for (const Cheque& c : cheques)
-            if (c.IdDocPago != 0) r.descripcion = distribuir(p, cuentas, r.idMov, c.Monto, c.IdDocPago, c.Moneda);
-        if (p.abono - totalCheques > Dinero())
-            r.descripcion = distribuir(p, cuentas, r.idMov, p.abono - totalCheques, AbonoEstado::PagoDirecto, 0);
-    } else {
-        r.descripcion = distribuir(p, cuentas, r.idMov, p.abono, AbonoEstado::PagoDirecto, 0);
+    // A dollar cheque is worth what each payable's rate makes of it: what none could take would
+    // leave the business's money paid to nothing.
+    for (const Cheque& c : cheques) {
+        Dinero resto = c.Monto;
+        r.descripcion = distribuir(p, cuentas, r.idMov, resto, c.IdDocPago, c.Moneda);
+        if (resto > Dinero()) Rechazar(kAbonoMayorAlTotal);
+    }
+    if (local > Dinero() || cheques.isEmpty()) {
+        Dinero resto = local;
+        r.descripcion = distribuir(p, cuentas, r.idMov, resto, AbonoEstado::PagoDirecto, 0);
+        if (resto > Dinero()) Rechazar(kAbonoMayorAlTotal);
     }
     Ejecutar(QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {r.descripcion, r.idMov});
     t.confirmar();
-    for (const ItemPago& item : p.lista)
-        for (const Cheque& c : cheques)
-            if (item.id != 0 && c.Id == item.id) r.cheques << DatosImpresion(c);
+    for (const Cheque& c : cheques) r.cheques << DatosImpresion(c);
     return r;
+}
+
+ValorAbono ValorLocal(const PagoProveedor& p)
+{
+    ValorAbono v;
+    QVector<CuentaPagar> cuentas = p.cuentas;
+    auto repartir = [&](Dinero monto, int moneda) {
+        for (CuentaPagar& c : cuentas) {
+            if (monto <= Dinero()) break;
+            if (califica(p, c)) v.local += aplicar(c, monto, moneda);
+        }
+        if (monto <= Dinero()) return;
+        if (moneda != 0) v.sobraDolares = true;
+        else v.local += monto;
+    };
+    repartir(p.descuento, 0);
+    v.local = Dinero();
+    Dinero local;
+    for (const ItemPago& item : p.lista) {
+        for (const Cheque& c : p.cheques)
+            if (item.id != 0 && c.Id == item.id) repartir(c.Monto, c.Moneda);
+        for (const Efectivo& e : p.efectivo)
+            if (item.id != 0 && e.Id == item.id) local += e.Monto;
+        for (const NotaCredito& n : p.notas)
+            if (item.id != 0 && n.Id == item.id) local += n.Monto;
+    }
+    repartir(local, 0);
+    return v;
 }
 
 int AnularDocumentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& proveedor)

@@ -7,7 +7,9 @@
 // notes spent, then the discount and the amounts spread over the payables that qualify (the
 // marked ones, or all with `todo`) in the order the screen shows them. Cheques are spread
 // first, each under its own document and left in collection; cash and notes after them as one
-// amount, paid at once. Each payable reached is taken and read again in the transaction: one
+// amount, paid at once. An amount (a dollar cheque at the payables' rates included) that the
+// payables cannot take refuses the payment with `kAbonoMayorAlTotal`. The payment's document
+// number is taken in the same transaction. Each payable reached is taken and read again in the transaction: one
 // whose balance or amount in collection changed since the screen loaded it refuses the whole
 // payment with `kCuentasCambiadas`. Nothing is printed here: the cheques written come back to
 // be printed once the commit returned.
@@ -26,6 +28,9 @@ namespace zelbo::pagos {
 inline const QString kCuentasCambiadas =
     QStringLiteral("Las cuentas del proveedor cambiaron en otra estación.\rSe cargan de nuevo; revise el abono.");
 
+inline const QString kAbonoMayorAlTotal = QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados");
+inline const QString kAbonoDistinto = QStringLiteral("El abono no es la suma de las formas de pago.");
+
 /// A payable as the screen shows it.
 struct CuentaPagar {
     int idCuenta = 0;
@@ -40,8 +45,8 @@ struct CuentaPagar {
 struct PagoProveedor {
     QString proveedor;  ///< the name, for the log row
     QDate fecha;        ///< the payment's date
-    int idDocRg = 1;    ///< the payment's document, only copied into its rows
-    qint64 nDoc = 0;
+    int idDocRg = 1;    ///< the payment's document; 1 carries no number
+    qint64 nDoc = 0;    ///< the number typed for a manual document; an automatic one takes its next
     bool todo = false;  ///< every payable qualifies, marked or not
     QVector<ItemPago> lista;        ///< the methods in list order
     QVector<Cheque> cheques;        ///< in entry order
@@ -50,15 +55,24 @@ struct PagoProveedor {
     bool conCheques = false;        ///< a cheque was entered (even if removed again)
     bool conEfectivo = false;
     Dinero descuento;
-    Dinero abono;                   ///< cash, cheques and notes, as the screen sums them
+    Dinero abono;                   ///< cash, cheques and notes listed: refused when it is not their sum
     QVector<CuentaPagar> cuentas;   ///< in the screen's order
 };
 
 struct ResultadoPagoProveedor {
     int idMov = 0;
+    qint64 nDoc = 0;                ///< the payment's number as stored
     QString descripcion;            ///< the log row's final text
     QVector<QVariantList> cheques;  ///< for `ImprimirCheque`, after the commit
 };
+
+/// The payment's lines in local currency, spread as the posting spreads them after the discount:
+/// a dollar cheque is worth what each payable's rate makes of it.
+struct ValorAbono {
+    Dinero local;
+    bool sobraDolares = false; ///< part of a dollar cheque no payable can take
+};
+ValorAbono ValorLocal(const PagoProveedor& p);
 
 /// Posts and commits the payment; throws ErrorBaseDatos (nothing kept).
 ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& p);

@@ -64,7 +64,7 @@ void PagarEfectivo(const DatosCompra& d, int idMov, Dinero& resto)
         for (const Efectivo& e : d.pagos->rsEfectivo) {
             if (e.Id != item.id || item.id == 0) continue;
             resto -= e.Monto;
-            pagos::EgresarEfectivo(idMov, e, true);
+            pagos::EgresarEfectivo(idMov, e);
         }
     }
 }

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +45,12 @@ Dinero D(const char* t) { return Dinero::desdeTexto(QString::fromLatin1(t)); }
 Dinero saldoCuenta(int id) { return ops::dinero(QStringLiteral("SELECT Saldo FROM CuentasP WHERE IdCuenta = ?"), {id}); }
 
 enum Opcion { kEfectivo = 0, kCheque = 1, kDescuento = 2, kNota = 3 };
+
+void escribir(QLineEdit* e, const QString& t)
+{
+    e->selectAll();
+    QTest::keyClicks(e, t);
+}
 
 class CuentasPagarPrueba : public prueba::PruebaEsquema {
 protected:
@@ -289,22 +297,25 @@ TEST_P(CuentasPagarPrueba, ValidarAbono)
     prueba::DialogosGuion g;
     guion = &g;
     abrir();
+    f->dgrCuentas->clearSelection();
     const int movimientos = ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+    auto quitar = [this](int fila) {
+        f->lstDocPago->setCurrentRow(fila);
+        QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    };
     struct Caso {
         const char* nombre;
         std::function<void()> preparar;
         QString mensaje;
     };
     const std::vector<Caso> casos{
-        {"sin abono", [] {}, QStringLiteral("Abono")},
-        {"mayor al saldo", [this] { f->txtAbono->setText(QStringLiteral("1300.01")); }, QStringLiteral("Abono mayor a Saldo.")},
-        {"sin forma", [this] { f->txtAbono->setText(QStringLiteral("100")); }, QStringLiteral("Especifique la forma de pago")},
-        {"sin marca", [this] { efectivo("100"); }, QStringLiteral("Selecciones una cuenta antes de abonar")},
+        {"sin abono", [] {}, QStringLiteral("Ingrese el abono: agregue efectivo, un cheque o una nota de crédito.")},
+        {"mayor al saldo", [this] { efectivo("1300.01"); }, QStringLiteral("Abono mayor a Saldo.")},
+        {"sin marca", [&] { quitar(0), efectivo("100"); }, QStringLiteral("Selecciones una cuenta antes de abonar")},
         {"mayor a lo marcado", [this] { marcar(0), efectivo("550"); }, QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados")},
         {"cheque repetido",
-         [this] {
-             f->lstDocPago->setCurrentRow(1);
-             QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+         [&] {
+             quitar(1);
              marcar(1);
              cheque("10", 5);
              cheque("10", 5);
@@ -321,11 +332,12 @@ TEST_P(CuentasPagarPrueba, ValidarAbono)
     }
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
 
-    // A receipt number already used by a supplier payment.
-    f->lstDocPago->setCurrentRow(2);
-    QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    // A receipt typed by hand whose number a supplier payment already holds.
+    quitar(2);
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 0 WHERE IdDocRg = 3"));
     f->dcbDocRg->setCurrentIndex(f->dcbDocRg->findData(3));
-    f->txtDoc->setText(QStringLiteral("9"));
+    EXPECT_FALSE(f->txtDoc->isReadOnly());
+    escribir(f->txtDoc, QStringLiteral("9"));
     ops::abono(QStringLiteral("AbonosP"), 0, 2, D("1"), D("700"), 0);
     EjecutarSql(QStringLiteral("UPDATE AbonosP SET IdDocRg = 3, NDoc = 9"));
     g.responder(1);
@@ -363,8 +375,8 @@ TEST_P(CuentasPagarPrueba, PagoEnEfectivoConDescuento)
     // The history of the payable left shows the payment with its discount apart.
     f->dgrCuentas->setCurrentIndex(f->rsCuentas->index(0, 1));
     ASSERT_EQ(f->rsAbonos->rowCount(), 1);
-    EXPECT_EQ(f->rsAbonos->item(0, 3)->text(), QStringLiteral("Q 500.00"));
-    EXPECT_EQ(f->rsAbonos->item(0, 4)->text(), QStringLiteral("Q 0.00"));
+    EXPECT_EQ(f->rsAbonos->item(0, frmCuentasP::aAbono)->text(), QStringLiteral("Q 500.00"));
+    EXPECT_EQ(f->rsAbonos->item(0, frmCuentasP::aDescuento)->text(), QStringLiteral("Q 0.00"));
 }
 
 // A cheque of 500 over 300 and 200 leaves both in collection and is printed after the commit;
@@ -480,12 +492,6 @@ template <class T> T* visible()
     return nullptr;
 }
 
-void escribir(QLineEdit* e, const QString& t)
-{
-    e->selectAll();
-    QTest::keyClicks(e, t);
-}
-
 // The user's road: "Cuentas por Pagar" from the menu, a supplier, two payables, cash, a cheque,
 // a discount and a credit note through their own dialogs, F10; the cheque printed after the
 // commit; "Detalle" settles it; then a debit note from its menu item, which the payables screen
@@ -589,6 +595,292 @@ TEST_P(CuentasPagarPrueba, DeExtremoAExtremo)
     f10();
     EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT c.Saldo FROM CuentasP c JOIN NotasDebito n ON n.IdMov = c.IdMov")), Dinero());
+}
+
+/// The rows of a grid, cells joined by blanks, for the columns given.
+QStringList filas(const QStandardItemModel* m, std::initializer_list<int> columnas)
+{
+    QStringList r;
+    for (int f = 0; f < m->rowCount(); ++f) {
+        QStringList celdas;
+        for (int c : columnas) celdas << m->item(f, c)->text();
+        r << celdas.join(QLatin1Char(' '));
+    }
+    return r;
+}
+
+void clicEnTitulo(QTableView* g, int columna)
+{
+    QHeaderView* h = g->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(columna) + h->sectionSize(columna) / 2, h->height() / 2));
+}
+
+// A header click sorts the payables by its column, but "Saldo $" leaves the order as it is.
+TEST_P(CuentasPagarPrueba, OrdenPorTitulo)
+{
+    compra(1, "900", QDate(2099, 1, 1), 9);
+    compra(2, "100", QDate(2099, 1, 1), 0.5);
+    blDolares = true;
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    auto numeros = [this] { return filas(f->rsCuentas, {frmCuentasP::cNumero}); };
+    clicEnTitulo(f->dgrCuentas, frmCuentasP::cSaldo);
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("102"), QStringLiteral("101")}));
+    clicEnTitulo(f->dgrCuentas, frmCuentasP::cSaldoD);
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("102"), QStringLiteral("101")}));
+    clicEnTitulo(f->dgrCuentas, frmCuentasP::cNumero);
+    EXPECT_EQ(numeros(), (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
+}
+
+// The amount applied is what the lines pay: the box cannot be typed over. The only payable,
+// highlighted and not ticked, is the one paid; key columns stay out of sight.
+TEST_P(CuentasPagarPrueba, AbonoEsLaSumaDeLasLineas)
+{
+    compra(1, "600");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    EXPECT_TRUE(f->dgrCuentas->isColumnHidden(frmCuentasP::cIdCuenta));
+    EXPECT_TRUE(f->dgrAbonos->isColumnHidden(frmCuentasP::aIdCuenta));
+    EXPECT_TRUE(f->dgrAbonos->isColumnHidden(frmCuentasP::aIdDocPago));
+    efectivo("100");
+    escribir(f->txtAbono, QStringLiteral("600"));
+    QTest::keyClick(f->txtAbono, Qt::Key_Return);
+    EXPECT_EQ(f->txtAbono->text(), QStringLiteral("Q 100.00"));
+    g.responder(1);
+    f10();
+    ASSERT_FALSE(g.mensajes.isEmpty());
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(saldoCuenta(1), D("500"));
+    EXPECT_EQ(ops::balanceCaja(1), D("900"));
+}
+
+// A dollar cheque is worth the payable's rate: 200 dollars on 750 at 7.5 is refused and nothing
+// written; 100 dollars puts the whole 750 in collection.
+TEST_P(CuentasPagarPrueba, ChequeEnDolaresAlCambio)
+{
+    compra(1, "750", QDate(2099, 1, 1), 7.5);
+    ops::cuenta(2, QStringLiteral("Banco $"), D("900"));
+    EjecutarSql(QStringLiteral("UPDATE Cuentas SET Moneda = 1 WHERE IdCuenta = 2"));
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    dialogo({2, QDate(2026, 3, 1), 301, QVariant(), QVariant(), D("200").aVariant()});
+    agregar(kCheque);
+    const int movimientos = ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+    g.responder(1);
+    f10();
+    ASSERT_FALSE(g.mensajes.isEmpty());
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+    EXPECT_TRUE(impresos.isEmpty());
+
+    f->lstDocPago->setCurrentRow(0);
+    QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    dialogo({2, QDate(2026, 3, 1), 302, QVariant(), QVariant(), D("100").aVariant()});
+    agregar(kCheque);
+    g.responder(1);
+    f10();
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT ROUND(SUM(Abono), 4) FROM AbonosP WHERE IdCuenta = 1 AND TipoM = 4")), D("750"));
+}
+
+// The rate's editor keeps the purchase's decimals: confirmed unchanged it asks and logs nothing;
+// a rate with five decimals is stored as typed.
+TEST_P(CuentasPagarPrueba, TasaDeCambioConSusDecimales)
+{
+    compra(1, "800", QDate(2099, 1, 1), 7.6834);
+    blDolares = true;
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    auto editor = [this]() -> QDoubleSpinBox* {
+        f->dgrCuentas->setCurrentIndex(f->rsCuentas->index(0, frmCuentasP::cTC));
+        QTest::keyClick(f->dgrCuentas, Qt::Key_F2);
+        // A closed editor lingers hidden until it is deleted.
+        for (auto* e : f->dgrCuentas->viewport()->findChildren<QDoubleSpinBox*>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    };
+    // The view commits what Enter confirmed once the editor has had the key.
+    auto confirmar = [](QWidget* e) {
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    auto tc = [] { return ValorSql(QStringLiteral("SELECT TC FROM Compras WHERE IdCompra = 1")).toDouble(); };
+    auto registros = [] { return ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '7'")); };
+
+    QDoubleSpinBox* e = editor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->value(), 7.6834);
+    confirmar(e);
+    EXPECT_TRUE(g.mensajes.isEmpty());
+    EXPECT_DOUBLE_EQ(tc(), 7.6834);
+    EXPECT_EQ(registros(), 0);
+
+    e = editor();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, QStringLiteral("7.12345"));
+    g.responder(Respuesta::Si);
+    confirmar(e);
+    ASSERT_EQ(g.mensajes.size(), 1);
+    EXPECT_EQ(g.mensajes[0].texto, QStringLiteral("¿Desea cambiar la Tasa de cambio\rpara esta cuenta?"));
+    EXPECT_NEAR(tc(), 7.12345, 1e-9);
+    EXPECT_EQ(registros(), 1);
+}
+
+void clic(QTableView* g, int fila, int columna)
+{
+    const QRect r = g->visualRect(g->model()->index(fila, columna));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The history of a payable as the user reads it: each payment under its own document and
+// number (taken by the automatic document, not the sale's), its discount, the balance after and
+// its state, an annulled cheque kept as "Anulado"; below, what paid the payment clicked.
+TEST_P(CuentasPagarPrueba, HistorialDeAbonos)
+{
+    compra(1, "500");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    QStringList documentos;
+    for (int i = 0; i < f->dcbDocRg->count(); ++i) documentos << f->dcbDocRg->itemText(i);
+    EXPECT_EQ(documentos, (QStringList{QStringLiteral("Factura"), QStringLiteral("Recibo")}));
+    EXPECT_TRUE(f->txtDoc->isReadOnly());
+    EXPECT_EQ(f->txtDoc->text(), QStringLiteral("1"));
+
+    marcar(0);
+    descuento("20");
+    efectivo("100");
+    g.responder(1);
+    f10();
+    marcar(0);
+    cheque("200", 81);
+    g.responder(1);
+    f10();
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(f->txtDoc->text(), QStringLiteral("3"));
+    QTest::mouseClick(f->lblDocumentos[1], Qt::LeftButton);
+    f->MarcarDocumento(0, true);
+    g.responder(Respuesta::Si);
+    QTest::mouseClick(f->btnAnular, Qt::LeftButton);
+    QTest::mouseClick(f->lblDocumentos[0], Qt::LeftButton);
+
+    ASSERT_EQ(f->rsCuentas->rowCount(), 1);
+    using C = frmCuentasP;
+    EXPECT_EQ(filas(f->rsAbonos, {C::aDocumento, C::aNumero, C::aAbono, C::aDescuento, C::aSaldo, C::aEstado}),
+              (QStringList{QStringLiteral("Factura 1 Q 100.00 Q 20.00 Q 380.00 Cancelado"),
+                           QStringLiteral("Factura 2 Q 200.00 Q 0.00 Q 180.00 Anulado")}));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM AbonosP WHERE IdDocRg = 1")), 1); // the discount only
+    clic(f->dgrAbonos, 1, C::aFecha);
+    EXPECT_EQ(filas(f->rsDetalleAbono, {1, 2, 3}), QStringList{QStringLiteral("Cheque 81 Q 200.00")});
+    clic(f->dgrAbonos, 0, C::aFecha);
+    EXPECT_EQ(filas(f->rsDetalleAbono, {1, 2, 3}), QStringList{QStringLiteral("Efectivo 0 Q 100.00")});
+}
+
+// "Egreso de Caja" shows what the register holds each time it opens and asks before the
+// payment takes it below zero, counting the payment's other cash lines: No keeps the dialog
+// open, Yes takes the line. Each cash line keeps the register's balance after it.
+TEST_P(CuentasPagarPrueba, EgresoDeCajaBajoCero)
+{
+    compra(1, "2000");
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Vale', 5, 1)"));
+    RegistrarPantallasCuentas();
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    QStringList balances;
+    int vale = 30;
+    auto linea = [&](const char* monto, std::function<void(frmECaja&)> aceptar) {
+        marcar(0);
+        agregar(kEfectivo, [&, monto](QDialog& d) {
+            auto& c = static_cast<frmECaja&>(d);
+            balances << c.lblBalance[0]->text();
+            c.dcbDocRg->setCurrentIndex(c.dcbDocRg->findData(5));
+            escribir(c.txtDocRg, QString::number(++vale));
+            escribir(c.txtMonto, QString::fromLatin1(monto));
+            aceptar(c);
+            return d.result();
+        });
+    };
+    auto f10Simple = [](frmECaja& c) { QTest::keyClick(&c, Qt::Key_F10); };
+    auto pagar = [&] {
+        g.responder(1);
+        f10();
+        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    };
+    linea("300", f10Simple);
+    pagar();
+    linea("500", f10Simple);
+    linea("400", [&](frmECaja& c) {
+        g.responder(Respuesta::No);
+        QTest::keyClick(&c, Qt::Key_F10);
+        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("La caja Caja 1 tiene Q 200.00 y quedará con -Q 200.00.\r¿Desea continuar?"));
+        EXPECT_FALSE(c.Acepto);
+        g.responder(Respuesta::Si);
+        QTest::keyClick(&c, Qt::Key_F10);
+    });
+    pagar();
+    EXPECT_EQ(balances, (QStringList{QStringLiteral("Balance: Q 1,000.00"), QStringLiteral("Balance: Q 700.00"),
+                                     QStringLiteral("Balance: Q 700.00")}));
+    EXPECT_EQ(ops::balanceCaja(1), D("-200"));
+    QStringList saldos;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT d.Saldo FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja "
+                                             "WHERE m.IdCaja = 1 ORDER BY d.IdMovCaja"));
+    while (q.next()) saldos << Dinero::desdeVariant(q.value(0)).aTexto();
+    EXPECT_EQ(saldos, (QStringList{QStringLiteral("700.00"), QStringLiteral("200.00"), QStringLiteral("-200.00")}));
+}
+
+// A shop without a document for supplier payments is told where to make one; nothing is posted.
+TEST_P(CuentasPagarPrueba, AbonoSinDocumento)
+{
+    compra(1, "100");
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET TipoD = 2 WHERE IdDocRg IN (2, 3)"));
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    EXPECT_EQ(f->dcbDocRg->count(), 0);
+    efectivo("10");
+    g.responder(1);
+    f10();
+    ASSERT_FALSE(g.mensajes.isEmpty());
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("No hay documentos para abonos: cree uno en \"Datos Varios\" con la clase Compras o Caja."));
+    EXPECT_EQ(saldoCuenta(1), D("100"));
+}
+
+// A shop without a cash document is told what to make before cash can leave a register, and
+// finds it offered once made.
+TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
+{
+    compra(1, "100");
+    RegistrarPantallasCuentas();
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    agregar(kEfectivo, [&g](QDialog& d) {
+        g.responder(1);
+        QTest::keyClick(&d, Qt::Key_F10);
+        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("No hay documentos de caja: cree uno en \"Datos Varios\" con la clase Caja."));
+        QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+        return d.result();
+    });
+    EXPECT_EQ(f->lstDocPago->count(), 0);
+
+    // The document made meanwhile is offered at the next use.
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Vale', 5, 1)"));
+    agregar(kEfectivo, [](QDialog& d) {
+        auto& c = static_cast<frmECaja&>(d);
+        EXPECT_EQ(c.dcbDocRg->currentText(), QStringLiteral("Vale"));
+        escribir(c.txtDocRg, QStringLiteral("4"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        return d.result();
+    });
+    EXPECT_EQ(entradas(), QStringList{QStringLiteral("Efectivo Q 100.00")});
 }
 
 } // namespace

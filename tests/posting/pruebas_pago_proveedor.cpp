@@ -9,6 +9,8 @@
 #include "support/OtraEstacion.h"
 
 #include <QSqlQuery>
+#include <functional>
+#include <vector>
 
 using namespace zelbo;
 using namespace zelbo::pagos;
@@ -110,24 +112,29 @@ protected:
 };
 
 // Cash is spread over the marked payables in order, each paid at once; the register loses the
-// amount and its line keeps the balance before; the log row names the payables reached.
+// amount and each cash line keeps the register's balance after it, as the closing lists them.
 TEST_P(PagoProveedorPrueba, EfectivoSobreDosCuentas)
 {
     PagoProveedor p = pago({cuenta(1, "600"), cuenta(2, "700")});
     ops::caja(2, QStringLiteral("Caja 2"), D("1500"));
-    Efectivo e{++ultimoId, 2, p.fecha, 0, 1, D("1000"), QStringLiteral("Pago")};
-    p.efectivo << e;
-    p.lista << ItemPago{QStringLiteral("Efectivo"), e.Id};
+    for (const char* monto : {"300", "700"}) {
+        Efectivo e{++ultimoId, 2, p.fecha, 0, 1, D(monto), QStringLiteral("Pago")};
+        p.efectivo << e;
+        p.lista << ItemPago{QStringLiteral("Efectivo"), e.Id};
+        p.abono += e.Monto;
+    }
     p.conEfectivo = true;
-    p.abono = e.Monto;
     const ResultadoPagoProveedor r = PostearPagoProveedor(p);
     EXPECT_EQ(abonos(r.idMov), (QStringList{QStringLiteral("1 600.00 0.00 1 1"), QStringLiteral("2 400.00 300.00 1 1")}));
     EXPECT_EQ(saldoCuenta(1), D("0"));
     EXPECT_EQ(saldoCuenta(2), D("300"));
     EXPECT_EQ(ops::balanceCaja(2), D("500"));
-    EXPECT_EQ(dinero(QStringLiteral("SELECT d.Saldo FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja WHERE m.IdMov = ?"),
-                     {r.idMov}),
-              D("1500"));
+    QStringList saldos;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT d.Saldo FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja "
+                                             "WHERE m.IdMov = ? ORDER BY d.IdMovCaja"),
+                              {r.idMov});
+    while (q.next()) saldos << Dinero::desdeVariant(q.value(0)).aTexto();
+    EXPECT_EQ(saldos, (QStringList{QStringLiteral("1200.00"), QStringLiteral("500.00")}));
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM MovCaja WHERE IdMov = ?"), {r.idMov}), 2);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Tablas FROM Movimientos WHERE IdMov = ?"), {r.idMov}).toString(), QStringLiteral("6,9"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {r.idMov}).toString(),
@@ -232,6 +239,97 @@ TEST_P(PagoProveedorPrueba, ChequeEnDolares)
     PagoProveedor una = pago({cuenta(3, "800", 7.5)});
     cheque(una, "100", kBancoA, 1);
     EXPECT_EQ(abonos(PostearPagoProveedor(una).idMov).value(0).section(QLatin1Char(' '), 0, 2), QStringLiteral("3 750.00 50.00"));
+}
+
+// What the payables cannot take is refused whole: an amount that is not the lines' sum, a dollar
+// cheque worth more at the payable's rate than its balance, cash beyond what is marked.
+TEST_P(PagoProveedorPrueba, PagoQueNoCabeSeRechaza)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(PagoProveedor&)> preparar;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos{
+        {"abono escrito mayor", [this](PagoProveedor& p) { efectivo(p, "100"), p.abono = D("600"); }, kAbonoDistinto},
+        {"abono escrito negativo", [this](PagoProveedor& p) { efectivo(p, "100"), p.abono = D("-100"); }, kAbonoDistinto},
+        {"cheque en dolares", [this](PagoProveedor& p) { cheque(p, "200", kBancoA, 1); }, kAbonoMayorAlTotal},
+        {"efectivo de mas", [this](PagoProveedor& p) { efectivo(p, "750.01"); }, kAbonoMayorAlTotal},
+    };
+    int id = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PagoProveedor p = pago({cuenta(++id, "750", 7.5)});
+        c.preparar(p);
+        const QList<int> antes = huella();
+        try {
+            PostearPagoProveedor(p);
+            ADD_FAILURE() << "posted";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, c.mensaje);
+        }
+        EXPECT_EQ(huella(), antes);
+        EXPECT_EQ(saldoCuenta(id), D("750"));
+        EXPECT_EQ(ops::balanceCaja(kCaja), D("1000"));
+    }
+}
+
+// The payment's document: an automatic one takes its next number in the posting, past one
+// already stored; a manual one keeps the number typed and refuses one another payment holds.
+TEST_P(PagoProveedorPrueba, NumeroDelDocumento)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES "
+                               "(20, 7, 'Comprobante', 1, 1), (21, 1, 'Recibo', 1, 0)"));
+    auto pagar = [this](int idCuenta, int idDocRg, qint64 nDoc) {
+        PagoProveedor p = pago({cuenta(idCuenta, "100")});
+        efectivo(p, "10");
+        p.idDocRg = idDocRg;
+        p.nDoc = nDoc;
+        return PostearPagoProveedor(p);
+    };
+    auto numero = [](int idMov) {
+        return ValorSql(QStringLiteral("SELECT IdDocRg || '/' || NDoc FROM AbonosP WHERE IdMov = ?"), {idMov}).toString();
+    };
+    EjecutarSql(QStringLiteral("INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) "
+                               "VALUES (0, 0, 20, 8, ?, 1, 0, 0, 1)"),
+                {QDate(2026, 1, 1)});
+    EXPECT_EQ(numero(pagar(1, 20, 0).idMov), QStringLiteral("20/7"));
+    const ResultadoPagoProveedor r = pagar(2, 20, 3);
+    EXPECT_EQ(r.nDoc, 9);
+    EXPECT_EQ(numero(r.idMov), QStringLiteral("20/9"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20")), 10);
+
+    EXPECT_EQ(numero(pagar(3, 21, 12).idMov), QStringLiteral("21/12"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 21")), 1);
+    const QList<int> antes = huella();
+    try {
+        pagar(4, 21, 12);
+        ADD_FAILURE() << "posted";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("El número de Recibo\r ya existe"));
+    }
+    EXPECT_EQ(huella(), antes);
+}
+
+// Two stations pay under one automatic document: the other takes number 7 and commits while
+// this payment waits for the counter; this one gets 8, never the same number.
+TEST_P(PagoProveedorPrueba, DosEstacionesNumeranUnAbono)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 7, 'Comprobante', 1, 1)"));
+    PagoProveedor p = pago({cuenta(1, "100")});
+    efectivo(p, "10");
+    p.idDocRg = 20;
+    ResultadoPagoProveedor r;
+    const std::string falla = prueba::GanaOtraEstacion(
+        datos_,
+        {QStringLiteral("UPDATE DocumentosRg SET NDoc = 8 WHERE IdDocRg = 20"),
+         QStringLiteral("INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) "
+                        "VALUES (0, 0, 20, 7, '2026-03-01', 1, 0, 1, 1)")},
+        [&] { r = PostearPagoProveedor(p); });
+    EXPECT_EQ(falla, "");
+    EXPECT_EQ(r.nDoc, 8);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM AbonosP WHERE IdDocRg = 20 AND NDoc = 8")), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20")), 9);
 }
 
 // The log row's kinds follow the lines entered since the screen was cleared.
