@@ -214,6 +214,10 @@ void frmMisc::Buscar()
         break;
     case 6:
     case 8: txtValor->setValue(r->valor); break;
+    case 7:
+        // The kind shown is the entry's own: a choice left from the entry before would be saved over it.
+        cmbMisc->setCurrentIndex(r->tipo ? cmbMisc->findData(*r->tipo) : -1);
+        break;
     case 9: chkAuto->setChecked(r->marca); break;
     default: break;
     }

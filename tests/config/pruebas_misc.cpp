@@ -210,28 +210,58 @@ TEST_P(Misc, DuplicadosYOraciones)
 // nothing names is, with its log row.
 TEST_P(Misc, EntradaEnUsoNoSeElimina)
 {
-    sql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Bebidas', 1), (2, 'Lácteos', 1)"));
+    sql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Bebidas', 1), (2, 'Lácteos', 1), (3, 'Granos', 1)"));
+    // Only a commission plan names "Granos"; its rule on a price name of the same key does not count.
+    sql(QStringLiteral("INSERT INTO Comisiones (IdComision, Descrip) VALUES (1, 'Plan')"));
+    sql(QStringLiteral("INSERT INTO DetalleComision (IdDetComision, IdComision, IdEntidad, IdDerivado, IdTipo, Comision, TipoC) "
+                       "VALUES (1, 1, 3, 0, 10, 5, 1), (2, 1, 2, 0, 20, 5, 1)"));
     sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado) "
                        "VALUES (1, 1, 1, 1, 1, 'A1', 'Agua', 0, 1, 1)"));
     frmMisc f;
     irA(f, 2);
-    cargar(f, QStringLiteral("beb"), 1, QStringLiteral("Bebidas"));
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
-    QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_TRUE(f.blCargado);
-    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    for (const auto& [id, nombre] : {std::pair{1, "Bebidas"}, std::pair{3, "Granos"}}) {
+        SCOPED_TRACE(nombre);
+        cargar(f, QStringLiteral("x"), id, QString::fromUtf8(nombre));
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(f.blCargado);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    }
     cargar(f, QStringLiteral("lac"), 2, QStringLiteral("Lácteos"));
     guion.responder(Respuesta::Si);
     QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
     EXPECT_FALSE(f.blCargado);
 
-    ASSERT_EQ(guion.mensajes.size(), 3);
+    ASSERT_EQ(guion.mensajes.size(), 5);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Desea eliminar el Registro\r Bebidas?"));
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("No se puede eliminar el registro."));
     EXPECT_EQ(guion.mensajes[1].estilo, Estilo::Critico);
     EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Aviso"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT Familia FROM Familias ORDER BY IdFamilia")), QStringList{QStringLiteral("Bebidas")});
+    EXPECT_EQ(guion.mensajes[3].texto, QStringLiteral("No se puede eliminar el registro."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Familia FROM Familias ORDER BY IdFamilia")), (QStringList{QStringLiteral("Bebidas"), QStringLiteral("Granos")}));
     EXPECT_EQ(bitacora(), QStringList{QStringLiteral("0|25|Eliminación del registro Lácteos")});
+}
+
+// The kind list shows the loaded expense's own kind: "Personales" chosen for "Luz" does not
+// follow onto "Agua" when it is renamed, nor does an untouched kind change on saving.
+TEST_P(Misc, GastoGuardaSuPropioTipo)
+{
+    sql(QStringLiteral("INSERT INTO Gastos (IdGasto, Gasto, Tipo) VALUES (1, 'Luz', 0), (2, 'Agua', 0), (3, 'Viajes', 2)"));
+    frmMisc f;
+    irA(f, 7);
+    cargar(f, QStringLiteral("lu"), 1, QStringLiteral("Luz"));
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Operacionales"));
+    f.cmbMisc->setFocus();
+    QTest::keyClick(f.cmbMisc, Qt::Key_Down); // "Personales"
+    QTest::keyClick(&f, Qt::Key_F10);
+    cargar(f, QStringLiteral("ag"), 2, QStringLiteral("Agua"));
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Operacionales"));
+    describir(f, QStringLiteral("Agua potable"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    cargar(f, QStringLiteral("vi"), 3, QStringLiteral("Viajes"));
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Otros"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Gasto, Tipo FROM Gastos ORDER BY IdGasto")),
+              (QStringList{QStringLiteral("Luz|1"), QStringLiteral("Agua potable|0"), QStringLiteral("Viajes|2")}));
 }
 
 ZELBO_INSTANCIAR_BD(Misc);
