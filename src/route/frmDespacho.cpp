@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/CapturaSeries.h"
+#include "posting/Numeracion.h"
 #include "purchasing/DocumentoPlantilla.h"
 #include "route/Despacho.h"
 #include "sales/DetalleDocumento.h"
@@ -16,6 +17,7 @@
 #include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/TextoLayout.h"
 #include "ui/frmMenu.h"
 
