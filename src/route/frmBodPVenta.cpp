@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -136,6 +135,11 @@ void frmBodPVenta::Buscar()
 
 void frmBodPVenta::btnAceptar_Click()
 {
+    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
+    if (!lblCargada && !lblNueva && !txtNombre->text().trimmed().isEmpty()) {
+        Buscar();
+        if (!lblNueva) return;
+    }
     if (lblModificado) {
         DatosPVenta d;
         d.idPVenta = llnIdPVenta;
@@ -203,10 +207,6 @@ bool frmBodPVenta::eventFilter(QObject* o, QEvent* e)
             txtNombre->setFocus();
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && o == txtNombre && !lblNueva && !lblCargada) {
-        // A name must be looked up with Enter; leaving the field for another one drops it.
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) txtNombre->clear();
     }
     return QDialog::eventFilter(o, e);
 }

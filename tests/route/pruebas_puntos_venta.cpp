@@ -73,13 +73,20 @@ TEST_P(PuntosVenta, CrearConPrimeraClaveLibre)
     EXPECT_EQ(bitacora(), QStringList{QStringLiteral("3|22|Creación de Bodega Bodega d´Este")});
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
 
-    // "No" leaves the screen empty; a name typed and left without Enter is dropped.
+    // "No" leaves the screen empty. A name typed and left without Enter stays, and Aceptar
+    // looks it up and offers to create it rather than dropping it.
     guion.responder(Respuesta::No);
     buscar(0, QStringLiteral("Otra"), QStringLiteral("Otra"));
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
     EXPECT_FALSE(f->lblNueva);
     QTest::keyClicks(f->txtNombre, QStringLiteral("Suelta"));
     f->cmbBodegas->setFocus();
+    EXPECT_EQ(f->txtNombre->text(), QStringLiteral("Suelta"));
+    respuesta(0, QStringLiteral("Suelta"));
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe la Bodega\rSuelta\r¿Desea crearla?"));
+    EXPECT_EQ(puntos().value(4), QStringLiteral("5|Suelta|1|1"));
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
 }
 
