@@ -5,6 +5,7 @@
 #include "core/Dinero.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoSql.h"
+#include "ui/ListasCatalogo.h"
 
 #include <QSqlQuery>
 
@@ -205,6 +206,20 @@ void ActualizarRegistroMisc(int n, const RegistroMisc& r, const QString& descrip
     titulo.chop(1);
     posteo::RegistrarMovimiento(QStringLiteral("0"), QStringLiteral("Actualización de ") + titulo + QLatin1Char(' ') + r.descripcion, r.id);
     t.confirmar();
+    AvisarCambioCatalogo(nombreMisc(d.tabla));
+    if (n == 6) AvisarCambioCatalogo(QStringLiteral("Precios"));
+}
+
+int CrearDocumentoMisc(const RegistroMisc& r)
+{
+    if (!r.tipo) posteo::Rechazar(QStringLiteral("Seleccione la clase del documento."));
+    Transaccion t;
+    if (ExisteDescripcionMisc(5, r)) posteo::Rechazar(QStringLiteral("Ya existe la Descripción \r") + r.descripcion);
+    const int id = posteo::Insertar(QStringLiteral("DocumentosRg(IdDocRg,NDoc,Documento,TipoD,NAuto)"), QStringLiteral("IdDocRg"),
+                                    {r.numero, r.descripcion, *r.tipo, r.marca ? 1 : 0});
+    t.confirmar();
+    AvisarCambioCatalogo(QStringLiteral("DocumentosRg"));
+    return id;
 }
 
 void EliminarRegistroMisc(int n, int id, const QString& descripcion)
@@ -227,6 +242,7 @@ void EliminarRegistroMisc(int n, int id, const QString& descripcion)
     if (posteo::Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nombreMisc(d.tabla), nombreMisc(d.clave)), {id}) == 0) return;
     posteo::RegistrarMovimiento(QStringLiteral("25"), QStringLiteral("Eliminación del registro ") + descripcion, 0);
     t.confirmar();
+    AvisarCambioCatalogo(nombreMisc(d.tabla));
 }
 
 } // namespace zelbo::config

@@ -200,6 +200,7 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
 
     documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
     CargarDocumentosDespacho();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentosDespacho(); });
     try {
         txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
         CargarCampos();
@@ -513,7 +514,7 @@ bool frmDespacho::ValidarDespacho()
         txtDocRg->setFocus();
         return false;
     }
-    if (dcbDocRg->currentData().toInt() != 1 && n == 0
+    if (dcbDocRg->currentData().toInt() != 1 && n == 0 && !Numeracion::Automatico(dcbDocRg->currentData().toInt())
         && MostrarMensaje(QStringLiteral("El número del documento es cero\r¿Desea continuar"), Estilo::SiNo + Estilo::Pregunta, venta)
                != Respuesta::Si)
         return false;
@@ -586,7 +587,7 @@ void frmDespacho::btnAceptar_Click()
         s.idDespachador = blCodigoVendedor ? lnIdDespachador : 0;
         s.documento = dcbDocRg->currentText();
         s.cliente = txtCliente->text();
-        GuardarDespacho(s);
+        txtDocRg->setText(QString::number(GuardarDespacho(s).nDoc));
     } catch (const ErrorBaseDatos& e) {
         if (e.descripcion == kVentaDespachada) {
             MostrarMensaje(kVentaDespachada, Estilo::Informacion, kCaption);

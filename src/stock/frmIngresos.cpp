@@ -15,6 +15,7 @@
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
 #include "ui/Dialogos.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
@@ -142,6 +143,7 @@ frmIngresos::frmIngresos(QWidget* padre) : MarcoDocumento(QStringLiteral("frmIng
     Preparar();
 
     CargarDocumentos();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
     CargarDestinos();
     PonerNombreEmpresa();
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kCaption);

@@ -6,6 +6,7 @@
 
 #include "config/CatalogosMisc.h"
 #include "config/frmMisc.h"
+#include "route/frmDespacho.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,6 +263,74 @@ TEST_P(Misc, GastoGuardaSuPropioTipo)
     EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Otros"));
     EXPECT_EQ(filas(QStringLiteral("SELECT Gasto, Tipo FROM Gastos ORDER BY IdGasto")),
               (QStringList{QStringLiteral("Luz|1"), QStringLiteral("Agua potable|0"), QStringLiteral("Viajes|2")}));
+}
+
+// The catalogue is picked from its list, the window keeping its place and size; a document
+// named in the search list is stored only on Aceptar, with the class, counter and numbering
+// chosen on this screen, and Cancel stores nothing.
+TEST_P(Misc, DocumentoNuevoSeGuardaAlAceptar)
+{
+    frmMisc f;
+    f.show();
+    f.move(120, 90);
+    const QRect antes = f.geometry();
+    f.cmbCatalogo->setFocus();
+    QStringList titulos;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(f.cmbCatalogo, Qt::Key_Down);
+        titulos << f.lblTitulo->text();
+        EXPECT_EQ(f.geometry(), antes) << titulos.last().toStdString();
+    }
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Familia"), QStringLiteral("Marca"), QStringLiteral("Tipo Clientes"),
+                                    QStringLiteral("Documentos")}));
+    const auto documentos = [] {
+        return filas(QStringLiteral("SELECT Documento, TipoD, NDoc, NAuto FROM DocumentosRg WHERE IdDocRg > 2 ORDER BY IdDocRg"));
+    };
+
+    cargar(f, QStringLiteral("Recibo"), 0, QStringLiteral("Recibo"));
+    EXPECT_TRUE(f.blNuevo);
+    EXPECT_TRUE(documentos().isEmpty());
+    EXPECT_FALSE(f.cmbCatalogo->isEnabled());
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(documentos().isEmpty());
+
+    cargar(f, QStringLiteral("Recibo de Caja"), 0, QStringLiteral("Recibo de Caja"));
+    f.cmbMisc->setFocus();
+    QTest::keyClick(f.cmbMisc, Qt::Key_Home); // "Caja"
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Caja"));
+    QTest::mouseClick(f.chkAuto, Qt::LeftButton);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_FALSE(f.blCargado);
+    EXPECT_EQ(documentos(), QStringList{QStringLiteral("Recibo de Caja|5|1|1")});
+    EXPECT_EQ(busquedas.last(), QStringLiteral("48|Recibo de Caja~2"));
+
+    // The same name in the same class is refused and stays on screen.
+    cargar(f, QStringLiteral("Recibo de Caja"), 0, QStringLiteral("Recibo de Caja"));
+    f.cmbMisc->setCurrentIndex(f.cmbMisc->findData(5));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Ya existe la Descripción \rRecibo de Caja")});
+    EXPECT_TRUE(f.blNuevo);
+    EXPECT_EQ(documentos().size(), 1);
+}
+
+// A dispatch screen left open offers a dispatch document made meanwhile in "Datos Varios", and
+// keeps the one it had chosen.
+TEST_P(Misc, DocumentoNuevoEnPantallaAbierta)
+{
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Envío', 4, 1)"));
+    ruta::frmDespacho despacho;
+    despacho.show();
+    ASSERT_EQ(despacho.dcbDocRg->currentText(), QStringLiteral("Envío"));
+    frmMisc f;
+    irA(f, 5);
+    f.cmbMisc->setCurrentIndex(f.cmbMisc->findData(4));
+    cargar(f, QStringLiteral("Salida"), 0, QStringLiteral("Salida"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    QStringList ofrecidos;
+    for (int i = 0; i < despacho.dcbDocRg->count(); ++i) ofrecidos << despacho.dcbDocRg->itemText(i);
+    EXPECT_EQ(ofrecidos, (QStringList{QStringLiteral("Envío"), QStringLiteral("Salida")}));
+    EXPECT_EQ(despacho.dcbDocRg->currentText(), QStringLiteral("Envío"));
 }
 
 ZELBO_INSTANCIAR_BD(Misc);
