@@ -5,6 +5,7 @@
 #include "ConfigPrueba.h"
 
 #include "config/CatalogosMisc.h"
+#include "accounts/frmECaja.h"
 #include "config/frmMisc.h"
 #include "route/frmDespacho.h"
 
@@ -315,22 +316,32 @@ TEST_P(Misc, DocumentoNuevoSeGuardaAlAceptar)
 }
 
 // A dispatch screen left open offers a dispatch document made meanwhile in "Datos Varios", and
-// keeps the one it had chosen.
+// keeps the one it had chosen; the cash-out dialog, kept hidden between payments, offers a new
+// receipt type when it is next shown.
 TEST_P(Misc, DocumentoNuevoEnPantallaAbierta)
 {
     sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Envío', 4, 1)"));
     ruta::frmDespacho despacho;
     despacho.show();
     ASSERT_EQ(despacho.dcbDocRg->currentText(), QStringLiteral("Envío"));
+    frmECaja egreso;
+    ASSERT_EQ(egreso.dcbDocRg->count(), 0);
     frmMisc f;
     irA(f, 5);
-    f.cmbMisc->setCurrentIndex(f.cmbMisc->findData(4));
-    cargar(f, QStringLiteral("Salida"), 0, QStringLiteral("Salida"));
-    QTest::keyClick(&f, Qt::Key_F10);
-    QStringList ofrecidos;
-    for (int i = 0; i < despacho.dcbDocRg->count(); ++i) ofrecidos << despacho.dcbDocRg->itemText(i);
-    EXPECT_EQ(ofrecidos, (QStringList{QStringLiteral("Envío"), QStringLiteral("Salida")}));
+    for (const auto& [clase, nombre] : {std::pair{4, "Salida"}, std::pair{5, "Recibo"}}) {
+        f.cmbMisc->setCurrentIndex(f.cmbMisc->findData(clase));
+        cargar(f, QString::fromLatin1(nombre), 0, QString::fromLatin1(nombre));
+        QTest::keyClick(&f, Qt::Key_F10);
+    }
+    const auto textos = [](const QComboBox* c) {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+        return r;
+    };
+    EXPECT_EQ(textos(despacho.dcbDocRg), (QStringList{QStringLiteral("Envío"), QStringLiteral("Salida")}));
     EXPECT_EQ(despacho.dcbDocRg->currentText(), QStringLiteral("Envío"));
+    egreso.show();
+    EXPECT_EQ(textos(egreso.dcbDocRg), QStringList{QStringLiteral("Recibo")});
 }
 
 ZELBO_INSTANCIAR_BD(Misc);

@@ -95,6 +95,7 @@ TEST_P(PantallaVentas, ProductoHastaLosTotales)
     EXPECT_EQ(control<QLineEdit>("txtTotal")->text(), QStringLiteral("Q 0.00"));
 }
 
+namespace {
 // The shipped sale layout runs its list on to further sheets: once chosen for the document, a
 // sale of more lines than one sheet holds is not warned about its print limit.
 TEST_P(PantallaVentas, PlantillaInicialSinLimiteDeFilas)
@@ -115,6 +116,8 @@ TEST_P(PantallaVentas, PlantillaInicialSinLimiteDeFilas)
     f->CalcularTotales();
     EXPECT_TRUE(guion->mensajes.empty()) << guion->mensajes.front().texto.toStdString();
 }
+
+} // namespace
 
 // Ctrl+F2 on the subtotal shows the total cost to a supervisor only.
 TEST_P(PantallaVentas, CostoTotalConCtrlF2)

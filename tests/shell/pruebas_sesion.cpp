@@ -747,6 +747,7 @@ TEST_P(ShellBD, BuscarUsuarioPorLaListaDeUsuarios)
     EXPECT_EQ(guion.mensajes.size(), 1);
 }
 
+namespace {
 // A form filled in without Enter on the name is not wiped by Aceptar: it is asked for as a new
 // user and, on "Sí", stored with what was typed.
 TEST_P(ShellBD, FormularioLlenoSinEnterNoSePierde)
@@ -769,6 +770,8 @@ TEST_P(ShellBD, FormularioLlenoSinEnterNoSePierde)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'rpaz' AND Nombre = 'Rosa Paz'")), 1);
     EXPECT_TRUE(f.txtNombre->text().isEmpty());
 }
+
+} // namespace
 
 TEST_P(ShellBD, UsuarioNuevoYValidaciones)
 {
