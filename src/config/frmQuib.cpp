@@ -8,6 +8,7 @@
 #include "core/mdlPrincipal.h"
 #include "shell/Arranque.h"
 #include "shell/PantallasMenu.h"
+#include "shell/frmPrincipal.h"
 #include "ui/Dialogos.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
@@ -499,6 +500,9 @@ void frmQuib::ConfigurarHoja()
 
 void frmQuib::Elemento(quint8 tipo)
 {
+    // A new database has registered no screen yet: the chooser would offer none.
+    if (tipo == 0 && !ValorSql(QStringLiteral("SELECT 1 FROM Forms LIMIT 1")).isValid())
+        for (const PasoCaptura& p : PasosCapturaFormularios()) idFormulario(QString::fromLatin1(p.pantalla));
     frmDForm2 d(Quib1, lsgIdForm, pstTexto, this);
     d.tipo(tipo);
     MostrarModal(d);

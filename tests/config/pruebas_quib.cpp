@@ -431,8 +431,8 @@ TEST_P(Disenador, AbrirArchivoNoValidoOSinFormulario)
     EXPECT_EQ(f.lsgIdForm, registrar());
 }
 
-// The sale layout that ships opens linked to the sale screen even before anybody registered the
-// screens, its captions whole; "Bloquear" shows whether the opened file is locked.
+// On a new database the designer offers the screens that print and links the sale layout that
+// ships to the sale screen, its captions whole; "Bloquear" shows whether a file is locked.
 TEST_P(Disenador, PlantillaDeVentaEnlazadaYBloqueo)
 {
     RegistrarPantalla(QStringLiteral("frmVentas"), [] {
@@ -452,6 +452,16 @@ TEST_P(Disenador, PlantillaDeVentaEnlazadaYBloqueo)
     ASSERT_TRUE(plantilla::Escribir(ruta("bloqueada.qib"), p));
 
     frmQuib f;
+    // A new document's chooser of screens offers the screens that print, registered on demand.
+    QStringList ofrecidas;
+    guion.alAbrir([&](QDialog& d) {
+        auto& e = static_cast<frmDForm2&>(d);
+        for (int i = 0; i < e.cmbLista->count(); ++i) ofrecidas << e.cmbLista->itemText(i);
+        return int(QDialog::Rejected);
+    });
+    elegir(f, f.sbmNuevo);
+    EXPECT_EQ(ofrecidas, QStringList{QStringLiteral("Ventas")});
+
     guion.alAbrir(archivo(ruta("bloqueada.qib")));
     elegir(f, f.sbmAbrir);
     EXPECT_TRUE(f.sbmBloquear->isChecked());
