@@ -107,10 +107,18 @@ frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
     CargarListasEgreso();
     // The dialog is kept for the next payment: a receipt type made meanwhile is offered there.
     SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentosEgreso(); });
+    SeguirCatalogo(dcbCaja, {QStringLiteral("Cajas")}, [this] { CargarCajasEgreso(); });
     Inicio();
 }
 
 void frmECaja::CargarListasEgreso()
+{
+    CargarCajasEgreso();
+    CargarDocumentosEgreso();
+    txtDocRg->setText(QStringLiteral("0"));
+}
+
+void frmECaja::CargarCajasEgreso()
 {
     dcbCaja->blockSignals(true);
     dcbCaja->clear();
@@ -120,8 +128,6 @@ void frmECaja::CargarListasEgreso()
     dcbCaja->blockSignals(false);
     dcbCaja->setCurrentIndex(dcbCaja->count() > 0 ? 0 : -1);
     cajaCambiada();
-    CargarDocumentosEgreso();
-    txtDocRg->setText(QStringLiteral("0"));
 }
 
 void frmECaja::CargarDocumentosEgreso()

@@ -234,6 +234,7 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     CargarListas();
     CargarTiposDocumento();
     SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarTiposDocumento(); });
+    SeguirCatalogo(dcbCaja, {QStringLiteral("Cajas"), QStringLiteral("Emisores")}, [this] { CargarListas(); });
     for (const char* s : kSelecciones) cmbSeleccion->addItem(QString::fromUtf8(s));
     cmbSeleccion->setCurrentIndex(0);
     cargarGastos();

@@ -213,6 +213,7 @@ frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompr
     mostrarModoProducto();
     CargarDocumentos();
     SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
+    SeguirCatalogo(dcbIngreso, {QStringLiteral("PVentas")}, [this] { CargarDestinos(); });
     LimpiarPantalla();
 }
 

@@ -7,6 +7,7 @@
 #include "route/PuntosVenta.h"
 #include "schema/Codigos.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -162,6 +163,7 @@ void frmBodPVenta::btnAceptar_Click()
                            e.numero == posteo::kErrorRegla ? QStringLiteral("Aviso") : QStringLiteral("Error"));
             return;
         }
+        AvisarCambioCatalogo(QStringLiteral("PVentas"));
     }
     LimpiarPVenta();
     txtNombre->setFocus();
@@ -183,6 +185,7 @@ void frmBodPVenta::btnEliminar_Click()
         MostrarMensaje(error, Estilo::Critico, QStringLiteral("Aviso"));
         return;
     }
+    AvisarCambioCatalogo(QStringLiteral("PVentas"));
     LimpiarPVenta();
     txtNombre->setFocus();
 }

@@ -145,6 +145,7 @@ frmIngresos::frmIngresos(QWidget* padre) : MarcoDocumento(QStringLiteral("frmIng
     CargarDocumentos();
     SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
     CargarDestinos();
+    SeguirCatalogo(dcbOrigen, {QStringLiteral("PVentas")}, [this] { CargarDestinos(); });
     PonerNombreEmpresa();
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kCaption);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));

@@ -140,6 +140,7 @@ frmProduccion::frmProduccion(QWidget* padre)
     CargarDocumentos();
     SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
     CargarOrigenes();
+    SeguirCatalogo(dcbOrigen, {QStringLiteral("PVentas")}, [this] { CargarOrigenes(); });
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
     // The screen's own "Quib" (a value nothing writes) replaces the document's; the tick stays.

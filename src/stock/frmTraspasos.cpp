@@ -104,6 +104,8 @@ frmTraspasos::frmTraspasos(QWidget* padre)
     SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
     CargarOrigenes();
     CargarDestinos();
+    SeguirCatalogo(dcbOrigen, {QStringLiteral("PVentas")}, [this] { CargarOrigenes(); });
+    SeguirCatalogo(dcbDestino, {QStringLiteral("PVentas")}, [this] { CargarDestinos(); });
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
     PonerNombreEmpresa();

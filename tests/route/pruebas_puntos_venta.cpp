@@ -4,6 +4,7 @@
 #include "RutaPrueba.h"
 #include "route/PuntosVenta.h"
 #include "route/frmBodPVenta.h"
+#include "stock/frmTraspasos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +89,22 @@ TEST_P(PuntosVenta, CrearConPrimeraClaveLibre)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe la Bodega\rSuelta\r¿Desea crearla?"));
     EXPECT_EQ(puntos().value(4), QStringLiteral("5|Suelta|1|1"));
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
+}
+
+// A transfer screen left open offers a warehouse created meanwhile.
+TEST_P(PuntosVenta, PantallaAbiertaOfreceLaNueva)
+{
+    prueba::DialogosGuion guion;
+    frmTraspasos t;
+    t.show();
+    ASSERT_LT(t.dcbDestino->findText(QStringLiteral("Norte")), 0);
+    abrir();
+    f->cmbBodegas->setCurrentIndex(0);
+    guion.responder(Respuesta::Si);
+    buscar(0, QStringLiteral("Norte"), QStringLiteral("Norte"));
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_GE(t.dcbOrigen->findText(QStringLiteral("Norte")), 0);
+    EXPECT_GE(t.dcbDestino->findText(QStringLiteral("Norte")), 0);
 }
 
 // A name any point of sale has, of any kind or a route seller's truck, is refused, trimmed and
