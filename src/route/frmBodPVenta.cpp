@@ -69,9 +69,9 @@ frmBodPVenta::frmBodPVenta(QWidget* parent) : QDialog(parent)
     o.menuVentanas = false;
     PrepararPantalla(this, o);
 
+    // A name typed but not looked up yet stays: it is looked up under the kind chosen now.
     connect(cmbBodegas, &QComboBox::activated, this, [this] {
-        if (lblCargada) lblModificado = true;
-        else LimpiarPVenta();
+        if (lblCargada || lblNueva) lblModificado = true;
     });
     connect(chkHabil, &QCheckBox::clicked, this, [this] { if (lblCargada) lblModificado = true; });
     connect(txtNombre, &QLineEdit::textEdited, this, [this] { if (lblCargada) lblModificado = true; });

@@ -82,12 +82,13 @@ TEST_P(PuntosVenta, CrearConPrimeraClaveLibre)
     EXPECT_FALSE(f->lblNueva);
     QTest::keyClicks(f->txtNombre, QStringLiteral("Suelta"));
     f->cmbBodegas->setFocus();
+    QTest::keyClick(f->cmbBodegas, Qt::Key_Down); // "Sala de Venta"
     EXPECT_EQ(f->txtNombre->text(), QStringLiteral("Suelta"));
     respuesta(0, QStringLiteral("Suelta"));
     guion.responder(Respuesta::Si);
     QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
-    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe la Bodega\rSuelta\r¿Desea crearla?"));
-    EXPECT_EQ(puntos().value(4), QStringLiteral("5|Suelta|1|1"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe la Sala de Venta\rSuelta\r¿Desea crearla?"));
+    EXPECT_EQ(puntos().value(4), QStringLiteral("5|Suelta|2|1"));
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
 }
 
