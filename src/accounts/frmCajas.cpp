@@ -5,6 +5,7 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -250,6 +251,7 @@ void frmCajas::btnAceptar_Click()
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return;
     }
+    AvisarCambioCatalogo(QStringLiteral("Cajas"));
     LimpiarCaja();
     txtCaja->setFocus();
 }
@@ -266,6 +268,7 @@ void frmCajas::btnEliminar_Click()
         MostrarMensaje(error, Estilo::Critico, QStringLiteral("Aviso"));
         return;
     }
+    AvisarCambioCatalogo(QStringLiteral("Cajas"));
     LimpiarCaja();
     txtCaja->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "schema/Codigos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/Aplicacion.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -287,6 +288,7 @@ frmCuentasP::frmCuentasP(QWidget* parent)
 
     PrepararPantalla(this);
     AtenderErrores([this] { LlenarDocumentos(); });
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { AtenderErrores([this] { LlenarDocumentos(); }); });
     byLlamada = 0;
     MostrarPagina(0);
     Limpiar();

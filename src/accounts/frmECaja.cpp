@@ -5,8 +5,10 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Globales.h"
+#include "posting/Numeracion.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 
 #include <QComboBox>
@@ -103,10 +105,20 @@ frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
         reject();
     });
     CargarListasEgreso();
+    // The dialog is kept for the next payment: a receipt type made meanwhile is offered there.
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentosEgreso(); });
+    SeguirCatalogo(dcbCaja, {QStringLiteral("Cajas")}, [this] { CargarCajasEgreso(); });
     Inicio();
 }
 
 void frmECaja::CargarListasEgreso()
+{
+    CargarCajasEgreso();
+    CargarDocumentosEgreso();
+    txtDocRg->setText(QStringLiteral("0"));
+}
+
+void frmECaja::CargarCajasEgreso()
 {
     dcbCaja->blockSignals(true);
     dcbCaja->clear();
@@ -116,11 +128,14 @@ void frmECaja::CargarListasEgreso()
     dcbCaja->blockSignals(false);
     dcbCaja->setCurrentIndex(dcbCaja->count() > 0 ? 0 : -1);
     MostrarBalance();
+}
+
+void frmECaja::CargarDocumentosEgreso()
+{
     dcbDocRg->clear();
     QSqlQuery d = EjecutarSql(QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 5 ORDER BY IdDocRg"));
     while (d.next()) dcbDocRg->addItem(d.value(1).toString(), d.value(0).toInt());
     dcbDocRg->setCurrentIndex(dcbDocRg->count() > 0 ? 0 : -1);
-    txtDocRg->setText(QStringLiteral("0"));
 }
 
 void frmECaja::Inicio()
@@ -173,6 +188,8 @@ bool frmECaja::ValidarEgreso()
     const int idDocRg = dcbDocRg->currentData().toInt();
     if (idDocRg == 1) return true;
     const qint64 numero = txtDocRg->text().trimmed().toLongLong();
+    // An Auto document takes its next number when the payment is posted.
+    if (numero == 0 && Numeracion::Automatico(idDocRg)) return true;
     if (numero == 0) return falla(QStringLiteral("¿Número?"), txtDocRg);
     if (ValorSql(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE NDoc = ? AND IdDocRg = ?"), {numero, idDocRg}).isValid())
         return falla(QStringLiteral("El numero de ") + dcbDocRg->currentText() + QStringLiteral(" ya existe"), nullptr,

@@ -24,6 +24,8 @@ public:
     /// Date today, number 0, description and amount empty; register and document stay.
     void Inicio();
     void CargarListasEgreso();
+    void CargarCajasEgreso();
+    void CargarDocumentosEgreso();
     bool ValidarEgreso();
     void btnAceptar_Click();
     void btnCancelar_Click();

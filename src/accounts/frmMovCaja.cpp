@@ -11,6 +11,7 @@
 #include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 #include "ui/PlantillasIniciales.h"
@@ -232,6 +233,8 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
     CargarListas();
     CargarTiposDocumento();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarTiposDocumento(); });
+    SeguirCatalogo(dcbCaja, {QStringLiteral("Cajas"), QStringLiteral("Emisores")}, [this] { CargarListas(); });
     for (const char* s : kSelecciones) cmbSeleccion->addItem(QString::fromUtf8(s));
     cmbSeleccion->setCurrentIndex(0);
     cargarGastos();

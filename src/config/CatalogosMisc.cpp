@@ -5,6 +5,7 @@
 #include "core/Dinero.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoSql.h"
+#include "ui/ListasCatalogo.h"
 
 #include <QSqlQuery>
 
@@ -17,6 +18,8 @@ namespace {
 struct UsoMisc {
     const char* tabla;
     const char* columna;
+    const char* condicion = nullptr; ///< rows of other kinds in the same column do not count
+    bool porClave = false;           ///< names the entry by its key even where others use its description
 };
 
 struct DefinicionMisc {
@@ -33,13 +36,14 @@ const DefinicionMisc& definicionMisc(int n)
 {
     static const DefinicionMisc kDefiniciones[kCatalogosMisc] = {
         {"Bancos", 40, "Emisores", "IdEmisor", "Emisor", {{"Cuentas", "IdEmisor"}, {"DocPago", "IdEmisor"}}},
-        {nullptr, 7, "Familias", "IdFamilia", "Familia", {{"Productos", "IdFamilia"}}},
+        {nullptr, 7, "Familias", "IdFamilia", "Familia", {{"Productos", "IdFamilia"}, {"DetalleComision", "IdEntidad", "IdTipo = 10"}}},
         {nullptr, 12, "Marcas", "IdMarca", "Marca", {{"Productos", "IdMarca"}}},
         {"Tipo Clientes", 34, "TipoClientes", "IdTipoC", "Cliente", {{"Clientes", "IdTipoC"}, {"Precios", "IdTipoC"}}},
         {"Documentos", 48, "DocumentosRg", "IdDocRg", "Documento",
          {{"Ventas", "IdDocRg"}, {"Compras", "IdDocRg"}, {"MovPVenta", "IdDocRg"}, {"AbonosC", "IdDocRg"}, {"AbonosP", "IdDocRg"},
           {"MovCaja", "IdDocRg"}, {"OrdenesServicio", "IdDocRg"}, {"Cajas", "DocVenta"}}},
-        {"Precios", 49, "PreciosDescrip", "IdPrecioDescrip", "Descripcion", {{"Precios", "Descripcion"}}, true},
+        {"Precios", 49, "PreciosDescrip", "IdPrecioDescrip", "Descripcion",
+         {{"Precios", "Descripcion"}, {"DetalleComision", "IdEntidad", "IdTipo = 20", true}}, true},
         {"Gastos", 47, "Gastos", "IdGasto", "Gasto", {{"MovGastos", "IdGasto"}}},
         {"Datos Taller", 51, "Tr_Datos", "IdDato", "Descripcion",
          {{"Tr_Descripcion", "IdDato"}, {"Tr_DetalleDatos", "IdDato"}, {"Tr_Datos", "IdPadre"}}},
@@ -122,8 +126,12 @@ std::optional<RegistroMisc> CargarRegistroMisc(int n, int id)
         r.numero = q.value(3).toLongLong();
         break;
     case 5:
+        if (!q.value(2).isNull()) r.tipo = q.value(2).toInt();
         r.numero = q.value(3).toLongLong();
         r.marca = q.value(4).toInt() != 0;
+        break;
+    case 7:
+        if (!q.value(2).isNull()) r.tipo = q.value(2).toInt();
         break;
     case 6: r.valor = q.value(2).isNull() ? 0 : Val(q.value(2).toString()); break;
     case 8: r.valor = q.value(2).isNull() ? 1 : q.value(2).toDouble(); break;
@@ -198,6 +206,20 @@ void ActualizarRegistroMisc(int n, const RegistroMisc& r, const QString& descrip
     titulo.chop(1);
     posteo::RegistrarMovimiento(QStringLiteral("0"), QStringLiteral("Actualización de ") + titulo + QLatin1Char(' ') + r.descripcion, r.id);
     t.confirmar();
+    AvisarCambioCatalogo(nombreMisc(d.tabla));
+    if (n == 6) AvisarCambioCatalogo(QStringLiteral("Precios"));
+}
+
+int CrearDocumentoMisc(const RegistroMisc& r)
+{
+    if (!r.tipo) posteo::Rechazar(QStringLiteral("Seleccione la clase del documento."));
+    Transaccion t;
+    if (ExisteDescripcionMisc(5, r)) posteo::Rechazar(QStringLiteral("Ya existe la Descripción \r") + r.descripcion);
+    const int id = posteo::Insertar(QStringLiteral("DocumentosRg(IdDocRg,NDoc,Documento,TipoD,NAuto)"), QStringLiteral("IdDocRg"),
+                                    {r.numero, r.descripcion, *r.tipo, r.marca ? 1 : 0});
+    t.confirmar();
+    AvisarCambioCatalogo(QStringLiteral("DocumentosRg"));
+    return id;
 }
 
 void EliminarRegistroMisc(int n, int id, const QString& descripcion)
@@ -209,14 +231,18 @@ void EliminarRegistroMisc(int n, int id, const QString& descripcion)
         llave = ValorSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(nombreMisc(d.campo), nombreMisc(d.tabla), nombreMisc(d.clave)), {id});
     for (const UsoMisc& u : d.usos) {
         const QString tabla = nombreMisc(u.tabla);
-        if (!llave.isValid() || !tablaUsable(tabla)) continue;
-        if (ValorSql(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(tabla, nombreMisc(u.columna)), {llave}).isValid())
+        const QVariant valor = u.porClave ? QVariant(id) : llave;
+        if (!valor.isValid() || !tablaUsable(tabla)) continue;
+        QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabla, nombreMisc(u.columna));
+        if (u.condicion) sql += QStringLiteral(" AND ") + nombreMisc(u.condicion);
+        if (ValorSql(sql + QStringLiteral(" LIMIT 1"), {valor}).isValid())
             posteo::Rechazar(QStringLiteral("No se puede eliminar el registro."));
     }
     // Gone already (another station): nothing to delete or to log.
     if (posteo::Ejecutar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nombreMisc(d.tabla), nombreMisc(d.clave)), {id}) == 0) return;
     posteo::RegistrarMovimiento(QStringLiteral("25"), QStringLiteral("Eliminación del registro ") + descripcion, 0);
     t.confirmar();
+    AvisarCambioCatalogo(nombreMisc(d.tabla));
 }
 
 } // namespace zelbo::config

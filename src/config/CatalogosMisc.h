@@ -2,7 +2,8 @@
 // The nine small catalogues the "Datos Varios" screen renames and deletes (banks, families,
 // brands, client types, document types, price names, expenses, and the workshop's data items
 // and equipment descriptions): each with fixed statements whose values are bound, the check
-// that an entry is still in use, and the log rows. New entries come from the search lists.
+// that an entry is still in use, and the log rows. New entries come from the search lists; a
+// document type is stored here, once its class is chosen.
 
 #include <QString>
 #include <optional>
@@ -54,6 +55,10 @@ bool ExisteDescripcionMisc(int n, const RegistroMisc& r);
 /// name renamed or revalued renames and reprices its kind-2 prices. A duplicate or an entry
 /// deleted meanwhile is refused (number posteo::kErrorRegla). Throws zelbo::ErrorBaseDatos.
 void ActualizarRegistroMisc(int n, const RegistroMisc& r, const QString& descripcionCargada);
+/// Stores a new document type (catalogue 5) with its class, counter and numbering, and answers
+/// its key; one of the same name in its class is refused (number posteo::kErrorRegla). Throws
+/// zelbo::ErrorBaseDatos.
+int CrearDocumentoMisc(const RegistroMisc& r);
 /// Deletes an entry no other row names, with its log row, in one transaction; one still in use
 /// is refused (number posteo::kErrorRegla). Throws zelbo::ErrorBaseDatos.
 void EliminarRegistroMisc(int n, int id, const QString& descripcion);

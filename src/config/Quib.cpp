@@ -36,7 +36,14 @@ ElementoQuib::ElementoQuib(Quib* quib, const Linea& linea) : quib_(quib), linea_
     setPos(Val(linea_.campo(Campo::Izquierda)), Val(linea_.campo(Campo::Arriba)));
     ancho_ = std::max(0.0, Val(linea_.item(Item::Ancho)));
     alto_ = std::max(0.0, Val(linea_.campo(Campo::Alto)));
-    if (tipo() == 8 && linea_.item(Item::Enlace) != QLatin1String("2")) imagen_ = QImage(linea_.item(Item::Control));
+    const bool ligado = linea_.item(Item::Enlace) == QLatin1String("2");
+    if (tipo() == 8 && !ligado) imagen_ = QImage(linea_.item(Item::Control));
+    // A text that sizes itself (or was stored without a width) shows whole, not cut to its box.
+    if ((ligado || tipo() < 6 || tipo() > 8) && (estilo(4) || ancho_ <= 0)) {
+        const QFontMetricsF m(fuente());
+        ancho_ = std::max(ancho_, m.horizontalAdvance(ligado ? QStringLiteral("[%1]").arg(texto()) : texto()) + 4);
+        if (alto_ <= 0) alto_ = m.height();
+    }
 }
 
 int ElementoQuib::tipo() const { return int(Val(linea_.item(Item::Tipo))); }

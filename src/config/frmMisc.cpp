@@ -44,6 +44,11 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     QHBoxLayout* titulo = FilaTituloDialogo(this, QString(), lblTitulo, btnExit);
     btnTipo = BotonDialogo(this, "btnTipo", QStringLiteral(">"), QStringLiteral("Cambiar Familia/Marca/Tipo Cliente/Documento"));
     titulo->insertWidget(1, btnTipo);
+    cmbCatalogo = new QComboBox(this);
+    cmbCatalogo->setObjectName(QStringLiteral("cmbCatalogo"));
+    cmbCatalogo->setToolTip(QStringLiteral("Familia/Marca/Tipo Cliente/Documento"));
+    for (int n = 1; n <= (blTaller ? kCatalogosMisc : 7); ++n) cmbCatalogo->addItem(TituloCatalogo(n), n);
+    titulo->insertWidget(2, cmbCatalogo);
     g->addLayout(titulo, 0, 0, 1, 5);
 
     auto* fila = new QHBoxLayout;
@@ -67,7 +72,13 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     chkAuto->setObjectName(QStringLiteral("chkAuto"));
     chkCodigo = new QCheckBox(QStringLiteral("Con Código"), this);
     chkCodigo->setObjectName(QStringLiteral("chkCodigo"));
-    for (QWidget* w : std::initializer_list<QWidget*>{cmbMisc, txtDocRg, chkAuto, chkCodigo}) extras->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbMisc, txtDocRg, chkAuto, chkCodigo}) {
+        // The window keeps its size (and place) whichever catalogue's fields are shown.
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+        extras->addWidget(w);
+    }
     extras->addStretch();
     g->addLayout(extras, 2, 0, 1, 5);
 
@@ -89,6 +100,9 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     connect(chkAuto, &QCheckBox::clicked, this, [this] { cambio(); });
     connect(chkCodigo, &QCheckBox::clicked, this, [this] { cambio(); });
     connect(cmbMisc, &QComboBox::activated, this, [this] { cambio(); });
+    connect(cmbCatalogo, &QComboBox::activated, this, [this] {
+        if (!blCargado) mostrarCatalogo(cmbCatalogo->currentData().toInt());
+    });
 
     OpcionesPantalla o;
     o.arrastrarEn800x600 = true;
@@ -108,6 +122,16 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     byCatalogo = 1;
     btnTipo_Click();
     LimpiarRegistro();
+    // Wide enough for the widest catalogue, so that switching never resizes the window.
+    txtValor->show();
+    setMinimumWidth(sizeHint().width());
+    txtValor->hide();
+}
+
+void frmMisc::habilitarCatalogo(bool si)
+{
+    btnTipo->setEnabled(si);
+    cmbCatalogo->setEnabled(si);
 }
 
 void frmMisc::cambio()
@@ -165,6 +189,7 @@ void frmMisc::mostrarCatalogo(int n)
     default: break;
     }
     actual_ = n;
+    cmbCatalogo->setCurrentIndex(cmbCatalogo->findData(n));
     byCatalogo = quint8(CatalogoSiguiente(n, blTaller));
     cargando_ = false;
     txtDescripcion->setFocus();
@@ -184,6 +209,10 @@ void frmMisc::Buscar()
     cargando_ = true;
     txtDescripcion->setText(elegido);
     cargando_ = false;
+    if (id == 0 && actual_ == 5 && !elegido.trimmed().isEmpty()) {
+        nuevoDocumento(elegido);
+        return;
+    }
     if (id < 1) {
         LimpiarRegistro();
         txtDescripcion->clear();
@@ -214,13 +243,32 @@ void frmMisc::Buscar()
         break;
     case 6:
     case 8: txtValor->setValue(r->valor); break;
+    case 7:
+        // The kind shown is the entry's own: a choice left from the entry before would be saved over it.
+        cmbMisc->setCurrentIndex(r->tipo ? cmbMisc->findData(*r->tipo) : -1);
+        break;
     case 9: chkAuto->setChecked(r->marca); break;
     default: break;
     }
     cargando_ = false;
     blCargado = true;
-    btnTipo->setEnabled(false);
+    habilitarCatalogo(false);
     btnEliminar->setEnabled(true);
+}
+
+void frmMisc::nuevoDocumento(const QString& descripcion)
+{
+    cargando_ = true;
+    llnIdMisc = 0;
+    txtDescripcion->setText(descripcion);
+    stDescripcionCargada.clear();
+    // Numbered from 1 unless the user sets where the counter starts.
+    txtDocRg->setText(QStringLiteral("1"));
+    cargando_ = false;
+    blCargado = blNuevo = true;
+    habilitarCatalogo(false);
+    btnEliminar->setEnabled(false);
+    cmbMisc->setFocus();
 }
 
 RegistroMisc frmMisc::registro() const
@@ -262,7 +310,16 @@ bool frmMisc::ValidarRegistro()
 
 void frmMisc::btnAceptar_Click()
 {
-    if (blCargado && blModificado) {
+    if (blNuevo) {
+        if (!ValidarRegistro()) return;
+        try {
+            CrearDocumentoMisc(registro());
+        } catch (const ErrorBaseDatos& e) {
+            if (e.numero == posteo::kErrorRegla) MostrarMensaje(e.descripcion, Estilo::Informacion, QStringLiteral("Palvek"));
+            else MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+            return;
+        }
+    } else if (blCargado && blModificado) {
         if (!ValidarRegistro()) return;
         try {
             ActualizarRegistroMisc(actual_, registro(), stDescripcionCargada);
@@ -303,9 +360,9 @@ void frmMisc::LimpiarRegistro()
 {
     cargando_ = true;
     blModificado = false;
-    blCargado = false;
+    blCargado = blNuevo = false;
     txtDescripcion->clear();
-    btnTipo->setEnabled(true);
+    habilitarCatalogo(true);
     btnEliminar->setEnabled(false);
     chkCodigo->setChecked(false);
     chkAuto->setChecked(false);

@@ -1,6 +1,7 @@
 #pragma once
 // "Datos Varios": renames and deletes the entries of the nine small catalogues, one catalogue at
-// a time. An entry is found through the catalogue's search list (where new ones are created).
+// a time. An entry is found through the catalogue's search list (where new ones are created; a
+// new document type is only named there and stored here on Aceptar).
 
 #include "config/CatalogosMisc.h"
 #include "ui/EstiloDialogos.h"
@@ -38,6 +39,7 @@ public:
     int llnIdMisc = -1;
     bool blCargado = false;
     bool blModificado = false;
+    bool blNuevo = false; ///< a document type named in the search list, not stored yet
     QString stDescripcionCargada;
 
     QLabel* lblTitulo;
@@ -46,6 +48,7 @@ public:
     QDoubleSpinBox* txtValor;
     QCheckBox *chkAuto, *chkCodigo;
     QComboBox* cmbMisc;
+    QComboBox* cmbCatalogo; ///< the catalogues, to pick one without stepping through the others
     QPushButton *btnTipo, *btnAceptar, *btnCancelar, *btnEliminar, *btnExit;
 
 protected:
@@ -57,6 +60,8 @@ private:
     void cambio();
     RegistroMisc registro() const;
     void llenarTipos(const std::vector<OpcionMisc>& tipos, int elegido);
+    void nuevoDocumento(const QString& descripcion);
+    void habilitarCatalogo(bool si);
 
     MapaTeclas teclas_;
     int actual_ = 1;

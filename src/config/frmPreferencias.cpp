@@ -4,6 +4,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/Evaluador.h"
 #include "core/Preferencias.h"
 #include "schema/Esquema.h"
 #include "shell/frmMnu.h"
@@ -305,6 +306,8 @@ void frmPreferencias::LeerPreferencias()
         mostrarEstado(e);
         for (int i = 0; i < kNumPreferencias; ++i)
             if (guardados[size_t(i)] && !props[size_t(i)].esBandera()) ponerValor(i, *guardados[size_t(i)]);
+        // What the program computes with when none was stored is shown, not an empty box.
+        FormulasPorOmision();
         // The pictures' table always; the workshop's only while the running program has it on.
         esquema::CrearEstructurasFaltantes(blTaller);
     } catch (const ErrorBaseDatos& e) {
@@ -384,11 +387,16 @@ void frmPreferencias::ponerValor(int indice, const QString& texto)
     }
 }
 
+void frmPreferencias::FormulasPorOmision()
+{
+    if (txtFormulaPrecio->text().isEmpty()) txtFormulaPrecio->setText(QString::fromLatin1(kFormulaPrecioPredeterminada));
+    if (txtFormulaGanancia->text().isEmpty()) txtFormulaGanancia->setText(QString::fromLatin1(kFormulaGananciaPredeterminada));
+    if (txtComision->text().isEmpty()) txtComision->setText(QStringLiteral("monto*comision"));
+}
+
 void frmPreferencias::btnAceptar_Click()
 {
-    if (txtFormulaPrecio->text().isEmpty()) txtFormulaPrecio->setText(QStringLiteral("costo*(1+ganancia)"));
-    if (txtFormulaGanancia->text().isEmpty()) txtFormulaGanancia->setText(QStringLiteral("precio/costo-1"));
-    if (txtComision->text().isEmpty()) txtComision->setText(QStringLiteral("monto*comision"));
+    FormulasPorOmision();
     ValoresPreferencias v;
     for (int i = 0; i < kNumPreferencias; ++i) v[size_t(i)] = valor(i);
     try {

@@ -49,6 +49,8 @@ protected:
 private:
     void LlenarDocumentos();
     void LeerPreferencias();
+    /// Fills the formula boxes left empty with the formulas the program uses then.
+    void FormulasPorOmision();
     void AplicarPreferencias(const ValoresPreferencias& valores);
     void clicBandera(int indice);
     void elegirLogo();

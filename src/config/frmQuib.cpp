@@ -7,8 +7,11 @@
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 #include "shell/Arranque.h"
+#include "shell/PantallasMenu.h"
+#include "shell/frmPrincipal.h"
 #include "ui/Dialogos.h"
 #include "ui/Pantalla.h"
+#include "ui/RegistroFormularios.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,6 +61,22 @@ QString elegido(QFileDialog& d)
 {
     if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
     return d.selectedFiles().first();
+}
+
+/// The key of the screen a layout names. A screen this station knows but nobody registered yet
+/// (a new database and the layouts that ship) is registered first, so that its layouts link to it.
+double idFormulario(const QString& pantalla)
+{
+    if (pantalla.isEmpty()) return 0;
+    const auto buscar = [&] {
+        return Val(mdlPrincipal::ObtenerDato(QStringLiteral("Forms"), QStringLiteral("IdForm"), QStringLiteral("Form = ?"), {pantalla}));
+    };
+    const double id = buscar();
+    if (id != 0 || !PantallaRegistrada(pantalla)) return id;
+    std::unique_ptr<QWidget> w(CrearPantallaRegistrada(pantalla));
+    if (!w) return 0;
+    RegistrarFormulario(w.get());
+    return buscar();
 }
 
 } // namespace
@@ -432,6 +451,7 @@ void frmQuib::Nuevo()
     if (lbyDocumento < 255) ++lbyDocumento;
     MostrarTitulo(QStringLiteral("Documento %1").arg(lbyDocumento));
     Quib1->NuevoDocumento();
+    sbmBloquear->setChecked(Quib1->Bloqueado());
 }
 
 void frmQuib::Abrir()
@@ -448,8 +468,8 @@ void frmQuib::Abrir()
         return;
     }
     MostrarTitulo(ruta);
-    lsgIdForm = lstForm.isEmpty() ? 0 : Val(mdlPrincipal::ObtenerDato(QStringLiteral("Forms"), QStringLiteral("IdForm"),
-                                                                       QStringLiteral("Form = ?"), {lstForm}));
+    sbmBloquear->setChecked(Quib1->Bloqueado());
+    lsgIdForm = idFormulario(lstForm);
     if (lsgIdForm == 0 &&
         MostrarMensaje(QStringLiteral("No hay un formulario relacionado\ral documento.\rDesea seleccionar uno?"),
                        Estilo::SiNo | Estilo::Pregunta) == Respuesta::Si)
@@ -480,6 +500,9 @@ void frmQuib::ConfigurarHoja()
 
 void frmQuib::Elemento(quint8 tipo)
 {
+    // A new database has registered no screen yet: the chooser would offer none.
+    if (tipo == 0 && !ValorSql(QStringLiteral("SELECT 1 FROM Forms LIMIT 1")).isValid())
+        for (const PasoCaptura& p : PasosCapturaFormularios()) idFormulario(QString::fromLatin1(p.pantalla));
     frmDForm2 d(Quib1, lsgIdForm, pstTexto, this);
     d.tipo(tipo);
     MostrarModal(d);

@@ -30,6 +30,11 @@ Numeracion::Numeracion(int idDocRg, Modo modo) : idDocRg_(idDocRg), modo_(std::m
 
 bool Numeracion::Usado(qint64 numero) const { return Usado(idDocRg_, modo_, numero); }
 
+bool Numeracion::Automatico(int idDocRg)
+{
+    return Valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).toInt() != 0;
+}
+
 bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
 {
     using namespace codigos;
@@ -60,14 +65,16 @@ bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
 
 qint64 Numeracion::Elegir(qint64 propuesto) const
 {
-    qint64 numero = propuesto > 0 ? propuesto : contador_;
+    // A type made without a counter (NULL or 0) starts at 1: no document is stored as number 0.
+    qint64 numero = propuesto > 0 ? propuesto : std::max<qint64>(contador_, 1);
     // A counter that every posting of the document moves stands past the highest number used:
     // a proposal that other stations took meanwhile goes straight to it, not up one by one
     // while this station holds the counter.
     const bool contadorAlDia = modo_.avanzarSiempre || nAuto_;
     bool usado = (propuesto > 0 && modo_.propuestoUsado) || Usado(numero);
     while (usado) {
-        if (!modo_.tomarSiguiente) posteo::Rechazar(modo_.mensajeUsado);
+        // Nobody typed the counter's number: refusing it would leave the user nothing to correct.
+        if (!modo_.tomarSiguiente && propuesto > 0) posteo::Rechazar(modo_.mensajeUsado);
         numero = contadorAlDia ? std::max(numero + 1, contador_) : numero + 1;
         usado = Usado(numero);
     }

@@ -43,13 +43,18 @@ public:
 
     /// The stored counter: the number the next document of the type will carry.
     qint64 Contador() const { return contador_; }
+    /// The type numbers itself (`NAuto`): no number needs typing, the posting takes the next.
+    bool Automatico() const { return nAuto_; }
+    /// The same, read without a claim, for a screen deciding whether to ask for a number.
+    static bool Automatico(int idDocRg);
     /// True when one of the probed tables already holds `numero`.
     bool Usado(qint64 numero) const;
     /// The same probe without a claim: what another station stores meanwhile is not seen.
     static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
-    /// The number to store: `propuesto` (the counter when 0 or below) when free; else the first
-    /// free one from the counter up when every posting moves the counter, from `propuesto` up
-    /// when none does; throws the caller's message when a used number is refused. Advances the
+    /// The number to store: `propuesto` (the counter, at least 1, when 0 or below) when free; else
+    /// the first free one from the counter up when every posting moves the counter, from
+    /// `propuesto` up when none does; throws the caller's message when a used number that was
+    /// proposed is refused (a counter found used always moves on). Advances the
     /// counter to max(counter, number + 1) as the mode says.
     qint64 Tomar(qint64 propuesto);
     /// The number `Tomar` would store, the counter left as it is.

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/DocumentosCobro.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
@@ -181,12 +182,14 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
         return f;
     }
     if (m.motivo.isEmpty()) return falla(QStringLiteral("Motivo del movimiento"), QStringLiteral("txtDescripcion"));
-    if (m.nDoc == 0 && m.idDocRg != 1) return falla(QStringLiteral("Número de documento"), QStringLiteral("txtDocRg"));
+    // An Auto document with no number typed takes its next one when the movement is posted.
+    if (m.nDoc == 0 && m.idDocRg != 1 && !Numeracion::Automatico(m.idDocRg))
+        return falla(QStringLiteral("Número de documento"), QStringLiteral("txtDocRg"));
     if (m.tipo == TipoMov::Depositar) {
         if (m.nDeposito == 0) return falla(QStringLiteral("Número de Boleta de Depósito"), QStringLiteral("txtDeposito"));
         if (m.idCuenta == 0) return falla(QStringLiteral("Cuenta bancaria"), QStringLiteral("dcbCuentas"));
     }
-    if (m.idDocRg != 1
+    if (m.idDocRg != 1 && m.nDoc != 0
         && ValorSql(QStringLiteral("SELECT 1 FROM MovCaja WHERE IdDocRg = ? AND NDoc = ?"), {m.idDocRg, m.nDoc}).isValid()) {
         FallaMovimiento f = falla(kDocumentoUsado, QStringLiteral("txtDocRg"));
         f.estilo = 0;

@@ -19,6 +19,7 @@
 #include "ui/Dialogos.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -211,6 +212,8 @@ frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompr
                                                                                                       : QStringLiteral("Producto"));
     mostrarModoProducto();
     CargarDocumentos();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
+    SeguirCatalogo(dcbIngreso, {QStringLiteral("PVentas")}, [this] { CargarDestinos(); });
     LimpiarPantalla();
 }
 

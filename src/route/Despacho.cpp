@@ -40,10 +40,12 @@ ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
     // Taking the counter row first serialises the dispatchers of one type: the number test
     // below then sees every dispatch committed before it.
     Numeracion numeracion(s.idDocRg, modo);
-    if (s.idDocRg != 1 && s.nDoc != 0 && numeracion.Usado(s.nDoc)) posteo::Rechazar(kNumeroDespachoUsado);
-
-    const QString motivo = MotivoDespacho(s.documento, s.nDoc);
     ResultadoDespacho r;
+    r.nDoc = s.nDoc;
+    // A typed number is refused when used; an Auto type with none typed takes its next here.
+    if (s.idDocRg != 1 && (s.nDoc != 0 || numeracion.Automatico())) r.nDoc = numeracion.Elegir(s.nDoc);
+
+    const QString motivo = MotivoDespacho(s.documento, r.nDoc);
     for (int idVenta : s.ventas) {
         const QVariant idMov = Valor(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {idVenta});
         // Claimed under its waiting state: of two stations posting one sale, the second finds
@@ -51,7 +53,7 @@ ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
         if (!idMov.isValid()
             || Ejecutar(QStringLiteral("UPDATE MovPVenta SET IdDocRg = ?, NDoc = ?, Estado = ?, Motivo = ?, Fecha = ? "
                                        "WHERE IdMov = ? AND Estado = ?"),
-                        {s.idDocRg, s.nDoc, Aplicado, motivo, s.fecha, idMov.toInt(), Pendiente})
+                        {s.idDocRg, r.nDoc, Aplicado, motivo, s.fecha, idMov.toInt(), Pendiente})
                    == 0)
             posteo::Rechazar(Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdVenta = ? AND Estado = 0"), {idVenta}).isValid() ? kVentaAnulada
                                                                                                                    : kVentaDespachada);
@@ -62,8 +64,8 @@ ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
                                   QStringLiteral("IdMov"),
                                   {r.idMovVenta, s.idDespachador != 0 ? s.idDespachador : int(sgIdUsuario), QDate::currentDate(),
                                    QTime::currentTime().toString(QStringLiteral("HH:mm")), QStringLiteral("2"),
-                                   TextoLogDespacho(s.cliente, s.documento, s.nDoc)});
-    numeracion.Avanzar(s.nDoc);
+                                   TextoLogDespacho(s.cliente, s.documento, r.nDoc)});
+    numeracion.Avanzar(r.nDoc);
     if (s.series) s.series->GuardarCambios(r.idMovPV);
     t.confirmar();
     return r;

@@ -35,6 +35,7 @@ struct ResultadoDespacho {
     int idMovVenta = 0; ///< IdMov of the last sale posted
     int idMovPV = 0;    ///< its stock movement
     int idMovLog = 0;   ///< the log row written
+    qint64 nDoc = 0;    ///< the number stored: an Auto type's next when none was typed
 };
 
 /// Motive stored on each dispatched movement and the log row's text.

@@ -7,12 +7,12 @@
 #include "route/PuntosVenta.h"
 #include "schema/Codigos.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,9 +69,9 @@ frmBodPVenta::frmBodPVenta(QWidget* parent) : QDialog(parent)
     o.menuVentanas = false;
     PrepararPantalla(this, o);
 
+    // A name typed but not looked up yet stays: it is looked up under the kind chosen now.
     connect(cmbBodegas, &QComboBox::activated, this, [this] {
-        if (lblCargada) lblModificado = true;
-        else LimpiarPVenta();
+        if (lblCargada || lblNueva) lblModificado = true;
     });
     connect(chkHabil, &QCheckBox::clicked, this, [this] { if (lblCargada) lblModificado = true; });
     connect(txtNombre, &QLineEdit::textEdited, this, [this] { if (lblCargada) lblModificado = true; });
@@ -136,6 +136,11 @@ void frmBodPVenta::Buscar()
 
 void frmBodPVenta::btnAceptar_Click()
 {
+    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
+    if (!lblCargada && !lblNueva && !txtNombre->text().trimmed().isEmpty()) {
+        Buscar();
+        if (!lblNueva) return;
+    }
     if (lblModificado) {
         DatosPVenta d;
         d.idPVenta = llnIdPVenta;
@@ -158,6 +163,7 @@ void frmBodPVenta::btnAceptar_Click()
                            e.numero == posteo::kErrorRegla ? QStringLiteral("Aviso") : QStringLiteral("Error"));
             return;
         }
+        AvisarCambioCatalogo(QStringLiteral("PVentas"));
     }
     LimpiarPVenta();
     txtNombre->setFocus();
@@ -179,6 +185,7 @@ void frmBodPVenta::btnEliminar_Click()
         MostrarMensaje(error, Estilo::Critico, QStringLiteral("Aviso"));
         return;
     }
+    AvisarCambioCatalogo(QStringLiteral("PVentas"));
     LimpiarPVenta();
     txtNombre->setFocus();
 }
@@ -203,10 +210,6 @@ bool frmBodPVenta::eventFilter(QObject* o, QEvent* e)
             txtNombre->setFocus();
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && o == txtNombre && !lblNueva && !lblCargada) {
-        // A name must be looked up with Enter; leaving the field for another one drops it.
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) txtNombre->clear();
     }
     return QDialog::eventFilter(o, e);
 }

@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/CapturaSeries.h"
+#include "posting/Numeracion.h"
 #include "purchasing/DocumentoPlantilla.h"
 #include "route/Despacho.h"
 #include "sales/DetalleDocumento.h"
@@ -16,6 +17,7 @@
 #include "ui/AvisosRed.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/TextoLayout.h"
 #include "ui/frmMenu.h"
 
@@ -199,6 +201,7 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
 
     documento_ = std::make_unique<compras::DocumentoPlantilla>(this, chkQuib);
     CargarDocumentosDespacho();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentosDespacho(); });
     try {
         txtUsuario->setText(ValorSql(QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuario = ?"), {sgIdUsuario}).toString());
         CargarCampos();
@@ -512,7 +515,7 @@ bool frmDespacho::ValidarDespacho()
         txtDocRg->setFocus();
         return false;
     }
-    if (dcbDocRg->currentData().toInt() != 1 && n == 0
+    if (dcbDocRg->currentData().toInt() != 1 && n == 0 && !Numeracion::Automatico(dcbDocRg->currentData().toInt())
         && MostrarMensaje(QStringLiteral("El número del documento es cero\r¿Desea continuar"), Estilo::SiNo + Estilo::Pregunta, venta)
                != Respuesta::Si)
         return false;
@@ -585,7 +588,7 @@ void frmDespacho::btnAceptar_Click()
         s.idDespachador = blCodigoVendedor ? lnIdDespachador : 0;
         s.documento = dcbDocRg->currentText();
         s.cliente = txtCliente->text();
-        GuardarDespacho(s);
+        txtDocRg->setText(QString::number(GuardarDespacho(s).nDoc));
     } catch (const ErrorBaseDatos& e) {
         if (e.descripcion == kVentaDespachada || e.descripcion == kVentaAnulada) {
             MostrarMensaje(e.descripcion, Estilo::Informacion, kCaption);

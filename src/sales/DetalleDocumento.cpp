@@ -217,6 +217,8 @@ int DetalleDocumento::FilasDocumento(bool Forzar) const
     plantilla::Plantilla p;
     if (!plantilla::Leer(stArchivoFormato, p)) return 0;
     if (p.encabezado.campo(5) != QLatin1String("1") && !Forzar) return 0;
+    // A list that runs on to further sheets prints every line: its rows on one sheet are no limit.
+    if (p.encabezado.campo(plantilla::Encabezado::MultiplesHojas) == QLatin1String("1")) return 1000;
     for (const plantilla::Linea& l : p.elementos) {
         if (l.campo(1) == QStringLiteral("Descripción") && l.item(6) == QLatin1String("mshVenta")) return int(Val(l.item(3)));
         if (l.campo(1) == QLatin1String("FinEncabezado")) return 1000;

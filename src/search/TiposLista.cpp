@@ -481,6 +481,8 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         d.titulo = QStringLiteral("Documentos");
         d.textoBusqueda = busca;
         editable(d, QStringLiteral("DocumentosRg(IdDocRg,Documento,TipoD)"), {T, clase}, 0);
+        // A document type needs its class, counter and numbering before it is stored.
+        d.crearAlAceptar = true;
         break;
     }
     case 49:

@@ -34,6 +34,9 @@ struct DefinicionLista {
     QString tablaNueva;
     QVariantList valoresNuevos;
     int posicionTexto = -1;
+    /// The caller stores the new entry itself, once its other fields are filled: "Sí" only
+    /// returns the typed text, with key 0.
+    bool crearAlAceptar = false;
     bool tiposClientes = false;    ///< binds the client types for the price consultation
     bool seleccionMultiple = false;
     bool colorPorEstado = false;

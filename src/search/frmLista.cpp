@@ -6,6 +6,7 @@
 #include "ui/Dialogos.h"
 #include "ui/Documentacion.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "core/Globales.h"
 #include "ui/Pantalla.h"
 #include "ui/ServiciosVentana.h"
@@ -468,6 +469,7 @@ void frmLista::Buscar(quint8 byTB, QString& stTexto)
         stTablaNueva_.clear();
         stValoresNuevos_.clear();
         posicionTexto_ = -1;
+        crearAlAceptar_ = false;
         stTexto.replace(QLatin1Char('\''), QStringLiteral("´"));
         const DefinicionLista d = DefinirLista(byTB, stTexto, stTipoB, pref_, lblTitulo_->text());
         if (byTB == 36) stTipoB.clear();
@@ -546,6 +548,7 @@ void frmLista::cargar(const DefinicionLista& d, const PreferenciasLista& pref)
     stTablaNueva_ = d.tablaNueva;
     stValoresNuevos_ = d.valoresNuevos;
     posicionTexto_ = d.posicionTexto;
+    crearAlAceptar_ = d.crearAlAceptar;
     modelo_->colorearFilas(modelo_->indiceColumna(QStringLiteral("Existencia")) >= 0 || d.colorPorEstado,
                            pref.blListaPreciosH && !pref.blPreciosDescrip, d.colorPorEstado);
     if (!d.especial) {
@@ -803,10 +806,17 @@ bool frmLista::ofrecerCreacion()
     // An apostrophe is stored as an accent, as the search text has it.
     QString texto = tecleado;
     texto.replace(QLatin1Char('\''), QStringLiteral("´"));
+    if (crearAlAceptar_) {
+        llnId = 0;
+        lstTexto = texto;
+        std::fill(lnIdsExtra.begin(), lnIdsExtra.end(), 0);
+        return true;
+    }
     QVariantList valores = stValoresNuevos_;
     if (posicionTexto_ >= 0 && posicionTexto_ < valores.size()) valores[posicionTexto_] = texto;
     const int clave = mdlPrincipal::InsertarRegistro(stTablaNueva_, modelo_->columnas().front().campo, 0, valores);
     if (clave <= 0) return false; // the failure was reported; no key of an unsaved row goes back
+    AvisarCambioCatalogo(stTablaNueva_.section(QLatin1Char('('), 0, 0));
     llnId = clave;
     lstTexto = texto;
     std::fill(lnIdsExtra.begin(), lnIdsExtra.end(), 0);

@@ -179,6 +179,7 @@ private:
     zelbo::lista::PreferenciasLista pref_;
     QString stColumnaBusqueda_;
     QString stTablaNueva_;
+    bool crearAlAceptar_ = false;
     QVariantList stValoresNuevos_;
     int posicionTexto_ = -1;
     int inParametro_ = 0;

@@ -37,7 +37,11 @@ QHash<QString, QPointer<QWidget>>& abiertas()
 
 } // namespace
 
-void RegistrarPantalla(const QString& pantalla, CrearPantalla crear) { fabricas().insert(pantalla, std::move(crear)); }
+void RegistrarPantalla(const QString& pantalla, CrearPantalla crear)
+{
+    if (crear) fabricas().insert(pantalla, std::move(crear));
+    else fabricas().remove(pantalla);
+}
 
 void RegistrarReapertura(const QString& pantalla, ReabrirPantalla reabrir)
 {

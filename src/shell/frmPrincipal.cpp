@@ -272,14 +272,9 @@ void frmPrincipal::MostrarAvisos()
 
 void frmPrincipal::CerrarZelboQK() { zelbo::CerrarZelboQK(); }
 
-void frmPrincipal::CapturarFormularios()
+const std::vector<PasoCaptura>& PasosCapturaFormularios()
 {
-    struct Paso {
-        const char* texto;
-        const char* pantalla;
-        int avance;
-    };
-    static const Paso pasos[] = {
+    static const std::vector<PasoCaptura> pasos = {
         {"Capturando datos de Ventas....", "frmVentas", 5},
         {"Capturando datos de Compras....", "frmCompras", 10},
         {"Capturando datos de Ingresos....", "frmIngresos", 15},
@@ -299,8 +294,14 @@ void frmPrincipal::CapturarFormularios()
         {"Capturando datos de Producción....", "frmProduccion", -1},
         {"Capturando datos de Clientes....", "frmClientes", 100},
     };
+    return pasos;
+}
+
+void frmPrincipal::CapturarFormularios()
+{
+    const std::vector<PasoCaptura>& pasos = PasosCapturaFormularios();
     Dialogos().progresoMostrar(QString());
-    for (const Paso& p : pasos) {
+    for (const PasoCaptura& p : pasos) {
         Dialogos().progresoMostrar(QString::fromUtf8(p.texto));
         // The screen is loaded without being shown, and stays loaded for the menu to show.
         if (QWidget* w = CargarPantalla(QString::fromLatin1(p.pantalla))) {

@@ -6,12 +6,23 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace zelbo {
+
+/// One screen registered for the layout designer by "Capturar": its progress text and the
+/// progress bar's value after it (-1 leaves the bar).
+struct PasoCaptura {
+    const char* texto;
+    const char* pantalla;
+    int avance;
+};
+/// The screens whose data printed documents lay out, in the order they are registered.
+const std::vector<PasoCaptura>& PasosCapturaFormularios();
 
 class frmPrincipal : public QWidget {
     Q_OBJECT

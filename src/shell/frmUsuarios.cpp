@@ -250,8 +250,9 @@ void frmUsuarios::permisoMarcado(QListWidgetItem* item)
 
 void frmUsuarios::reporteMarcado(QListWidgetItem* item)
 {
-    if (llenando_ || !(cargado_ || nuevo_)) return;
-    cambiado_ = true;
+    if (llenando_) return;
+    // Kept even before the name is looked up: the user it becomes takes it.
+    if (cargado_ || nuevo_) cambiado_ = true;
     const QString cat = cmbTipoR->currentText();
     for (DerechoReporte& d : derechos_)
         if (d.Categoria == cat && d.Reporte == item->text()) d.Valor = item->checkState() == Qt::Checked;
@@ -404,6 +405,12 @@ bool frmUsuarios::ValidarUsuario()
 
 void frmUsuarios::Aceptar()
 {
+    // A form filled in without looking the name up is a new user: asked for like one, never dropped.
+    if (!cargado_ && !nuevo_
+        && !(txtNombre->text().trimmed().isEmpty() && txtUsuario->text().isEmpty() && txtClave->text().isEmpty())) {
+        Buscar();
+        if (!nuevo_) return;
+    }
     if (!cambiado_) {
         LimpiarUsuario();
         txtNombre->setFocus();

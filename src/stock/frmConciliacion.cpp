@@ -10,6 +10,7 @@
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 #include "ui/PlantillasIniciales.h"
@@ -179,6 +180,7 @@ frmConciliacion::frmConciliacion(QWidget* padre) : MarcoDocumento(QStringLiteral
     LimpiarMovimiento();
     cmbMov->setCurrentIndex(0);
     cambioClase();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
 }
 
 frmConciliacion::~frmConciliacion()

@@ -15,6 +15,7 @@
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
 #include "ui/Dialogos.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
@@ -142,7 +143,9 @@ frmIngresos::frmIngresos(QWidget* padre) : MarcoDocumento(QStringLiteral("frmIng
     Preparar();
 
     CargarDocumentos();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
     CargarDestinos();
+    SeguirCatalogo(dcbOrigen, {QStringLiteral("PVentas")}, [this] { CargarDestinos(); });
     PonerNombreEmpresa();
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kCaption);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));

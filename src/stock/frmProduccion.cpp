@@ -10,6 +10,7 @@
 #include "core/mdlPrincipal.h"
 #include "search/frmLista.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -138,7 +139,9 @@ frmProduccion::frmProduccion(QWidget* padre)
     elegirArchivo = [this] { return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)")); };
 
     CargarDocumentos();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
     CargarOrigenes();
+    SeguirCatalogo(dcbOrigen, {QStringLiteral("PVentas")}, [this] { CargarOrigenes(); });
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
     // The screen's own "Quib" (a value nothing writes) replaces the document's; the tick stays.

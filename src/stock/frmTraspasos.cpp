@@ -9,6 +9,7 @@
 #include "core/mdlPrincipal.h"
 #include "schema/Codigos.h"
 #include "search/frmLista.h"
+#include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -100,8 +101,11 @@ frmTraspasos::frmTraspasos(QWidget* padre)
     Preparar();
 
     CargarDocumentos();
+    SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });
     CargarOrigenes();
     CargarDestinos();
+    SeguirCatalogo(dcbOrigen, {QStringLiteral("PVentas")}, [this] { CargarOrigenes(); });
+    SeguirCatalogo(dcbDestino, {QStringLiteral("PVentas")}, [this] { CargarDestinos(); });
     const QString modo = LeerRegistro(QStringLiteral("Select"), 3, kSubclave);
     lblProd->setText(modo == QStringLiteral("Código") ? modo : QStringLiteral("Producto"));
     PonerNombreEmpresa();

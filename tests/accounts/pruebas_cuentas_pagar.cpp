@@ -17,6 +17,7 @@
 #include "support/DialogosGuion.h"
 #include "support/MenuPrueba.h"
 #include "support/EsquemaPrueba.h"
+#include "support/FilasPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
@@ -587,13 +588,16 @@ TEST_P(CuentasPagarPrueba, DeExtremoAExtremo)
     agregar(kEfectivo, [](QDialog& d) {
         auto& c = static_cast<frmECaja&>(d);
         c.dcbDocRg->setCurrentIndex(c.dcbDocRg->findData(5));
-        escribir(c.txtDocRg, QStringLiteral("32"));
+        // "Vale" numbers itself: no number is asked for, the posting takes the next one.
+        EXPECT_EQ(c.txtDocRg->text(), QStringLiteral("0"));
         QTest::keyClick(&d, Qt::Key_F10);
         return d.result();
     });
     g.responder(1);
     f10();
     EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdDocRg = 5 ORDER BY NDoc")),
+              (QStringList{QStringLiteral("31"), QStringLiteral("32")}));
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT c.Saldo FROM CuentasP c JOIN NotasDebito n ON n.IdMov = c.IdMov")), Dinero());
 }
 

@@ -5,7 +5,9 @@
 #include "ConfigPrueba.h"
 
 #include "config/CatalogosMisc.h"
+#include "accounts/frmECaja.h"
 #include "config/frmMisc.h"
+#include "route/frmDespacho.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -210,28 +212,136 @@ TEST_P(Misc, DuplicadosYOraciones)
 // nothing names is, with its log row.
 TEST_P(Misc, EntradaEnUsoNoSeElimina)
 {
-    sql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Bebidas', 1), (2, 'Lácteos', 1)"));
+    sql(QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Bebidas', 1), (2, 'Lácteos', 1), (3, 'Granos', 1)"));
+    // Only a commission plan names "Granos"; its rule on a price name of the same key does not count.
+    sql(QStringLiteral("INSERT INTO Comisiones (IdComision, Descrip) VALUES (1, 'Plan')"));
+    sql(QStringLiteral("INSERT INTO DetalleComision (IdDetComision, IdComision, IdEntidad, IdDerivado, IdTipo, Comision, TipoC) "
+                       "VALUES (1, 1, 3, 0, 10, 5, 1), (2, 1, 2, 0, 20, 5, 1)"));
     sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado) "
                        "VALUES (1, 1, 1, 1, 1, 'A1', 'Agua', 0, 1, 1)"));
     frmMisc f;
     irA(f, 2);
-    cargar(f, QStringLiteral("beb"), 1, QStringLiteral("Bebidas"));
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
-    QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_TRUE(f.blCargado);
-    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    for (const auto& [id, nombre] : {std::pair{1, "Bebidas"}, std::pair{3, "Granos"}}) {
+        SCOPED_TRACE(nombre);
+        cargar(f, QStringLiteral("x"), id, QString::fromUtf8(nombre));
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(f.blCargado);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    }
     cargar(f, QStringLiteral("lac"), 2, QStringLiteral("Lácteos"));
     guion.responder(Respuesta::Si);
     QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
     EXPECT_FALSE(f.blCargado);
 
-    ASSERT_EQ(guion.mensajes.size(), 3);
+    ASSERT_EQ(guion.mensajes.size(), 5);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Desea eliminar el Registro\r Bebidas?"));
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("No se puede eliminar el registro."));
     EXPECT_EQ(guion.mensajes[1].estilo, Estilo::Critico);
     EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Aviso"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT Familia FROM Familias ORDER BY IdFamilia")), QStringList{QStringLiteral("Bebidas")});
+    EXPECT_EQ(guion.mensajes[3].texto, QStringLiteral("No se puede eliminar el registro."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Familia FROM Familias ORDER BY IdFamilia")), (QStringList{QStringLiteral("Bebidas"), QStringLiteral("Granos")}));
     EXPECT_EQ(bitacora(), QStringList{QStringLiteral("0|25|Eliminación del registro Lácteos")});
+}
+
+// The kind list shows the loaded expense's own kind: "Personales" chosen for "Luz" does not
+// follow onto "Agua" when it is renamed, nor does an untouched kind change on saving.
+TEST_P(Misc, GastoGuardaSuPropioTipo)
+{
+    sql(QStringLiteral("INSERT INTO Gastos (IdGasto, Gasto, Tipo) VALUES (1, 'Luz', 0), (2, 'Agua', 0), (3, 'Viajes', 2)"));
+    frmMisc f;
+    irA(f, 7);
+    cargar(f, QStringLiteral("lu"), 1, QStringLiteral("Luz"));
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Operacionales"));
+    f.cmbMisc->setFocus();
+    QTest::keyClick(f.cmbMisc, Qt::Key_Down); // "Personales"
+    QTest::keyClick(&f, Qt::Key_F10);
+    cargar(f, QStringLiteral("ag"), 2, QStringLiteral("Agua"));
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Operacionales"));
+    describir(f, QStringLiteral("Agua potable"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    cargar(f, QStringLiteral("vi"), 3, QStringLiteral("Viajes"));
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Otros"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT Gasto, Tipo FROM Gastos ORDER BY IdGasto")),
+              (QStringList{QStringLiteral("Luz|1"), QStringLiteral("Agua potable|0"), QStringLiteral("Viajes|2")}));
+}
+
+// The catalogue is picked from its list, the window keeping its place and size; a document
+// named in the search list is stored only on Aceptar, with the class, counter and numbering
+// chosen on this screen, and Cancel stores nothing.
+TEST_P(Misc, DocumentoNuevoSeGuardaAlAceptar)
+{
+    frmMisc f;
+    f.show();
+    f.move(120, 90);
+    const QRect antes = f.geometry();
+    f.cmbCatalogo->setFocus();
+    QStringList titulos;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(f.cmbCatalogo, Qt::Key_Down);
+        titulos << f.lblTitulo->text();
+        EXPECT_EQ(f.geometry(), antes) << titulos.last().toStdString();
+    }
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Familia"), QStringLiteral("Marca"), QStringLiteral("Tipo Clientes"),
+                                    QStringLiteral("Documentos")}));
+    const auto documentos = [] {
+        return filas(QStringLiteral("SELECT Documento, TipoD, NDoc, NAuto FROM DocumentosRg WHERE IdDocRg > 2 ORDER BY IdDocRg"));
+    };
+
+    cargar(f, QStringLiteral("Recibo"), 0, QStringLiteral("Recibo"));
+    EXPECT_TRUE(f.blNuevo);
+    EXPECT_TRUE(documentos().isEmpty());
+    EXPECT_FALSE(f.cmbCatalogo->isEnabled());
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(documentos().isEmpty());
+
+    cargar(f, QStringLiteral("Recibo de Caja"), 0, QStringLiteral("Recibo de Caja"));
+    f.cmbMisc->setFocus();
+    QTest::keyClick(f.cmbMisc, Qt::Key_Home); // "Caja"
+    EXPECT_EQ(f.cmbMisc->currentText(), QStringLiteral("Caja"));
+    QTest::mouseClick(f.chkAuto, Qt::LeftButton);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_FALSE(f.blCargado);
+    EXPECT_EQ(documentos(), QStringList{QStringLiteral("Recibo de Caja|5|1|1")});
+    EXPECT_EQ(busquedas.last(), QStringLiteral("48|Recibo de Caja~2"));
+
+    // The same name in the same class is refused and stays on screen.
+    cargar(f, QStringLiteral("Recibo de Caja"), 0, QStringLiteral("Recibo de Caja"));
+    f.cmbMisc->setCurrentIndex(f.cmbMisc->findData(5));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Ya existe la Descripción \rRecibo de Caja")});
+    EXPECT_TRUE(f.blNuevo);
+    EXPECT_EQ(documentos().size(), 1);
+}
+
+// A dispatch screen left open offers a dispatch document made meanwhile in "Datos Varios", and
+// keeps the one it had chosen; the cash-out dialog, kept hidden between payments, offers a new
+// receipt type when it is next shown.
+TEST_P(Misc, DocumentoNuevoEnPantallaAbierta)
+{
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Envío', 4, 1)"));
+    ruta::frmDespacho despacho;
+    despacho.show();
+    ASSERT_EQ(despacho.dcbDocRg->currentText(), QStringLiteral("Envío"));
+    frmECaja egreso;
+    ASSERT_EQ(egreso.dcbDocRg->count(), 0);
+    frmMisc f;
+    irA(f, 5);
+    for (const auto& [clase, nombre] : {std::pair{4, "Salida"}, std::pair{5, "Recibo"}}) {
+        f.cmbMisc->setCurrentIndex(f.cmbMisc->findData(clase));
+        cargar(f, QString::fromLatin1(nombre), 0, QString::fromLatin1(nombre));
+        QTest::keyClick(&f, Qt::Key_F10);
+    }
+    const auto textos = [](const QComboBox* c) {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+        return r;
+    };
+    EXPECT_EQ(textos(despacho.dcbDocRg), (QStringList{QStringLiteral("Envío"), QStringLiteral("Salida")}));
+    EXPECT_EQ(despacho.dcbDocRg->currentText(), QStringLiteral("Envío"));
+    egreso.show();
+    EXPECT_EQ(textos(egreso.dcbDocRg), QStringList{QStringLiteral("Recibo")});
 }
 
 ZELBO_INSTANCIAR_BD(Misc);

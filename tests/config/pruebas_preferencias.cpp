@@ -123,6 +123,10 @@ TEST_P(Preferencias, TablaVaciaYSegundaAceptacion)
     for (int i = 0; i < kNumPreferencias; ++i) EXPECT_FALSE(f.chkConstante[size_t(i)]->isChecked()) << i;
     EXPECT_EQ(f.txtDescripFamilias->text(), QStringLiteral("Familia"));
     EXPECT_EQ(f.txtConsignacion->text(), QStringLiteral("Consignación"));
+    // The formulas the program uses are shown from the start, not only after the first accept.
+    EXPECT_EQ(f.txtFormulaPrecio->text(), QStringLiteral("costo*(1+ganancia)"));
+    EXPECT_EQ(f.txtFormulaGanancia->text(), QStringLiteral("precio/costo-1"));
+    EXPECT_EQ(f.txtComision->text(), QStringLiteral("monto*comision"));
     EXPECT_FALSE(f.btnAceptar->isEnabled());
     aceptar(f);
     EXPECT_TRUE(tabla().isEmpty());

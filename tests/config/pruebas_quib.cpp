@@ -13,6 +13,7 @@
 #include "shell/PantallasMenu.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/PlantillasIniciales.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/RenderizadorPlantilla.h"
 
@@ -428,6 +429,62 @@ TEST_P(Disenador, AbrirArchivoNoValidoOSinFormulario)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No hay un formulario relacionado\ral documento.\rDesea seleccionar uno?"));
     EXPECT_EQ(guion.mensajes.last().estilo, 36);
     EXPECT_EQ(f.lsgIdForm, registrar());
+}
+
+// On a new database the designer offers the screens that print and links the sale layout that
+// ships to the sale screen, its captions whole; "Bloquear" shows whether a file is locked.
+TEST_P(Disenador, PlantillaDeVentaEnlazadaYBloqueo)
+{
+    RegistrarPantalla(QStringLiteral("frmVentas"), [] {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("frmVentas"));
+        w->setWindowTitle(QStringLiteral("Ventas"));
+        auto* cliente = new QLineEdit(w);
+        cliente->setObjectName(QStringLiteral("txtCliente"));
+        FijarTag(cliente, QStringLiteral("1,3,Cliente,0"));
+        return w;
+    });
+    ASSERT_GT(plantilla::InstalarPlantillasIniciales(dir.path()), 0);
+    const QString venta = ruta("Venta.qib");
+    plantilla::Plantilla p;
+    ASSERT_TRUE(plantilla::Leer(venta, p));
+    p.encabezado.fijarCampo(plantilla::Encabezado::Bloqueado, QStringLiteral("1"));
+    ASSERT_TRUE(plantilla::Escribir(ruta("bloqueada.qib"), p));
+
+    frmQuib f;
+    // A new document's chooser of screens offers the screens that print, registered on demand.
+    QStringList ofrecidas;
+    guion.alAbrir([&](QDialog& d) {
+        auto& e = static_cast<frmDForm2&>(d);
+        for (int i = 0; i < e.cmbLista->count(); ++i) ofrecidas << e.cmbLista->itemText(i);
+        return int(QDialog::Rejected);
+    });
+    elegir(f, f.sbmNuevo);
+    EXPECT_EQ(ofrecidas, QStringList{QStringLiteral("Ventas")});
+
+    guion.alAbrir(archivo(ruta("bloqueada.qib")));
+    elegir(f, f.sbmAbrir);
+    EXPECT_TRUE(f.sbmBloquear->isChecked());
+    guion.alAbrir(archivo(venta));
+    elegir(f, f.sbmAbrir);
+    EXPECT_TRUE(guion.mensajes.empty());
+    EXPECT_FALSE(f.sbmBloquear->isChecked());
+    EXPECT_EQ(f.lstForm, QStringLiteral("frmVentas"));
+    EXPECT_EQ(f.lsgIdForm, FilasTexto(QStringLiteral("SELECT IdForm FROM Forms WHERE Form = 'frmVentas'")).value(0).toDouble());
+    EXPECT_GT(f.lsgIdForm, 0);
+    // Each caption's box holds its whole text in the element's own font.
+    int vistos = 0;
+    for (int i = 0; i < f.Quib1->CantidadElementos(); ++i) {
+        f.Quib1->Seleccionar(i);
+        const ElementoQuib* e = f.Quib1->Seleccionado();
+        ASSERT_NE(e, nullptr);
+        const QString texto = e->linea().campo(Campo::Texto);
+        if (texto != QStringLiteral("Cliente:")) continue;
+        ++vistos;
+        EXPECT_GE(e->ancho(), QFontMetricsF(e->fuente()).horizontalAdvance(texto));
+    }
+    EXPECT_EQ(vistos, 2); // the label and the bound client field
+    RegistrarPantalla(QStringLiteral("frmVentas"), {});
 }
 
 // The dialogs' kinds: empty lists without a related screen, blank text, the date format chosen

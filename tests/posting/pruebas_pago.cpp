@@ -358,6 +358,16 @@ TEST_P(PagoPrueba, NumeracionSegunSuModo)
         }
         EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toLongLong(), c.contador);
     }
+    // Nothing typed, in a mode that refuses used numbers: a type made without a counter starts
+    // at 1, and a counter another posting already used moves on rather than being refused.
+    for (const auto& [contador, numero] : {std::pair<QVariant, qint64>{QVariant(QMetaType(QMetaType::LongLong)), 1}, {QVariant(12), 14}}) {
+        SCOPED_TRACE(numero);
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = ?, NAuto = 1 WHERE IdDocRg = 5"), {contador});
+        Transaccion tx;
+        Numeracion n(kRecibo, {false, QStringLiteral("Número ya usado."), true, Numeracion::RecibosCaja, 0});
+        EXPECT_EQ(n.Tomar(0), numero);
+        tx.confirmar();
+    }
 }
 
 // A proposal others took meanwhile goes straight to a counter that every posting moves, past the

@@ -200,6 +200,26 @@ TEST_P(PantallaDespacho, DespachoDeUnaVenta)
     blCodigoVendedor = false;
 }
 
+// A dispatch type that numbers itself, made without a counter: no zero-number question, and the
+// posting stores its first number, 1, which the screen then shows.
+TEST_P(PantallaDespacho, DocumentoAutomaticoSinPreguntarPorCero)
+{
+    sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = NULL, NAuto = 1 WHERE IdDocRg = 5"));
+    ventaEnEspera(1, 10, hoy, QStringLiteral("240"));
+    lineaVenta(1, 1, 100, 200, 24, QStringLiteral("240"));
+    prueba::DialogosGuion guion;
+    frmDespacho f;
+    f.show();
+    elegirFila(f, 0);
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("0"));
+    opcion(guion, -1);
+    QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
+    EXPECT_TRUE(guion.mensajes.isEmpty()) << guion.mensajes.value(0).texto.toStdString();
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocRg, NDoc, Estado FROM MovPVenta")), (QStringList{"5|1|1"}));
+    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("1"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), 2);
+}
+
 // Aceptar with nothing loaded since the reset is refused with "Cliente"; a sale posted by
 // another station meanwhile is refused and the list reloads.
 TEST_P(PantallaDespacho, RechazosAlAceptar)

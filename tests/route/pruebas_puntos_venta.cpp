@@ -4,6 +4,7 @@
 #include "RutaPrueba.h"
 #include "route/PuntosVenta.h"
 #include "route/frmBodPVenta.h"
+#include "stock/frmTraspasos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,14 +74,38 @@ TEST_P(PuntosVenta, CrearConPrimeraClaveLibre)
     EXPECT_EQ(bitacora(), QStringList{QStringLiteral("3|22|Creación de Bodega Bodega d´Este")});
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
 
-    // "No" leaves the screen empty; a name typed and left without Enter is dropped.
+    // "No" leaves the screen empty. A name typed and left without Enter stays, and Aceptar
+    // looks it up and offers to create it rather than dropping it.
     guion.responder(Respuesta::No);
     buscar(0, QStringLiteral("Otra"), QStringLiteral("Otra"));
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
     EXPECT_FALSE(f->lblNueva);
     QTest::keyClicks(f->txtNombre, QStringLiteral("Suelta"));
     f->cmbBodegas->setFocus();
+    QTest::keyClick(f->cmbBodegas, Qt::Key_Down); // "Sala de Venta"
+    EXPECT_EQ(f->txtNombre->text(), QStringLiteral("Suelta"));
+    respuesta(0, QStringLiteral("Suelta"));
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No existe la Sala de Venta\rSuelta\r¿Desea crearla?"));
+    EXPECT_EQ(puntos().value(4), QStringLiteral("5|Suelta|2|1"));
     EXPECT_TRUE(f->txtNombre->text().isEmpty());
+}
+
+// A transfer screen left open offers a warehouse created meanwhile.
+TEST_P(PuntosVenta, PantallaAbiertaOfreceLaNueva)
+{
+    prueba::DialogosGuion guion;
+    frmTraspasos t;
+    t.show();
+    ASSERT_LT(t.dcbDestino->findText(QStringLiteral("Norte")), 0);
+    abrir();
+    f->cmbBodegas->setCurrentIndex(0);
+    guion.responder(Respuesta::Si);
+    buscar(0, QStringLiteral("Norte"), QStringLiteral("Norte"));
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_GE(t.dcbOrigen->findText(QStringLiteral("Norte")), 0);
+    EXPECT_GE(t.dcbDestino->findText(QStringLiteral("Norte")), 0);
 }
 
 // A name any point of sale has, of any kind or a route seller's truck, is refused, trimmed and

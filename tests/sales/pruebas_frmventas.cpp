@@ -2,12 +2,17 @@
 
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "core/Registro.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
+#include "ui/PlantillasIniciales.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <QComboBox>
 #include <QLabel>
@@ -89,6 +94,30 @@ TEST_P(PantallaVentas, ProductoHastaLosTotales)
     EXPECT_TRUE(sala->isEnabled());
     EXPECT_EQ(control<QLineEdit>("txtTotal")->text(), QStringLiteral("Q 0.00"));
 }
+
+namespace {
+// The shipped sale layout runs its list on to further sheets: once chosen for the document, a
+// sale of more lines than one sheet holds is not warned about its print limit.
+TEST_P(PantallaVentas, PlantillaInicialSinLimiteDeFilas)
+{
+    QTemporaryDir dir;
+    ASSERT_GT(plantilla::InstalarPlantillasIniciales(dir.path()), 0);
+    GuardarRegistro(QStringLiteral("Quib"), QDir(dir.path()).filePath(QStringLiteral("Venta.qib")), 3,
+                    QStringLiteral("Ventas\\") + f->dcbDocRg->currentText());
+    f->dcbDocRg_Click(1);
+    ASSERT_TRUE(control<QCheckBox>("chkQuib")->isChecked());
+    for (int id = 10; id < 41; ++id) {
+        producto(id, QStringLiteral("P%1").arg(id), 1);
+        precio(id, id, 0, 2, 1, -1, 1);
+        existencia(id, 5);
+        f->Producto(id, 0, 0, 0, false, Dinero(), QString());
+    }
+    ASSERT_GE(f->venta().filas(), 32);
+    f->CalcularTotales();
+    EXPECT_TRUE(guion->mensajes.empty()) << guion->mensajes.front().texto.toStdString();
+}
+
+} // namespace
 
 // Ctrl+F2 on the subtotal shows the total cost to a supervisor only.
 TEST_P(PantallaVentas, CostoTotalConCtrlF2)

@@ -277,6 +277,23 @@ TEST_P(ListaEleccion, TextoQueSoloEmpiezaIgualOfreceCrear)
     EXPECT_EQ(f->lstTexto, QString());
 }
 
+namespace {
+// A document type is only named here: "Sí" hands the text back with key 0 and stores nothing,
+// so that "Datos Varios" stores it once its class and numbering are set.
+TEST_P(ListaEleccion, DocumentoNuevoSoloSeNombra)
+{
+    QString t = QStringLiteral("~5");
+    f->Buscar(48, t);
+    teclear(QStringLiteral("Documento"), QStringLiteral("Recibo"));
+    guion->responder(zelbo::Respuesta::Si);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f->llnId, 0);
+    EXPECT_EQ(f->lstTexto, QStringLiteral("Recibo"));
+    EXPECT_EQ(f->result(), int(QDialog::Accepted));
+    EXPECT_EQ(zelbo::ValorSql(QStringLiteral("SELECT COUNT(*) FROM DocumentosRg WHERE Documento = 'Recibo'")).toInt(), 0);
+}
+} // namespace
+
 TEST_P(ListaEleccion, BajarYEnterEligeLaFila)
 {
     marcas();
@@ -496,7 +513,6 @@ TEST_P(ListaCreacion, CreaLaEntradaConSusValores)
         {12, "", "Marca", "Lacteos", "SELECT 1 FROM Marcas WHERE IdMarca = ? AND Marca = 'Lacteos' AND Estado = 1"},
         {7, "", "Familia", "Bebidas", "SELECT 1 FROM Familias WHERE IdFamilia = ? AND Familia = 'Bebidas' AND Estado = 1"},
         {47, "", "Gasto", "Luz", "SELECT 1 FROM Gastos WHERE IdGasto = ? AND Gasto = 'Luz' AND Tipo = 0"},
-        {48, "~2", "Documento", "Recibo", "SELECT 1 FROM DocumentosRg WHERE IdDocRg = ? AND Documento = 'Recibo' AND TipoD = 2"},
         {52, "~5", "Descripción", "Rojo", "SELECT 1 FROM Tr_Descripcion WHERE IdDescrip = ? AND IdDato = 5 AND Descripcion = 'Rojo' AND Estado = 1"},
         {49, "", "Descripción", "D'Oro", "SELECT 1 FROM PreciosDescrip WHERE IdPrecioDescrip = ? AND Descripcion = 'D´Oro'"},
     };

@@ -748,6 +748,32 @@ TEST_P(ShellBD, BuscarUsuarioPorLaListaDeUsuarios)
     EXPECT_EQ(guion.mensajes.size(), 1);
 }
 
+namespace {
+// A form filled in without Enter on the name is not wiped by Aceptar: it is asked for as a new
+// user and, on "Sí", stored with what was typed.
+TEST_P(ShellBD, FormularioLlenoSinEnterNoSePierde)
+{
+    sgIdUsuario = 1;
+    frmUsuarios f;
+    f.show();
+    frmUsuarios::buscar = [](QString&) { return 0; };
+    f.txtNombre->setFocus();
+    QTest::keyClicks(f.txtNombre, QStringLiteral("Rosa Paz"));
+    QTest::keyClick(f.txtNombre, Qt::Key_Tab);
+    f.txtUsuario->setFocus();
+    QTest::keyClicks(f.txtUsuario, QStringLiteral("rpaz"));
+    f.txtClave->setFocus();
+    QTest::keyClicks(f.txtClave, QStringLiteral("clave5"));
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el usuario con el nombre\r\nRosa Paz\r\n¿Desea crearlo?"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'rpaz' AND Nombre = 'Rosa Paz'")), 1);
+    EXPECT_TRUE(f.txtNombre->text().isEmpty());
+}
+
+} // namespace
+
 TEST_P(ShellBD, UsuarioNuevoYValidaciones)
 {
     sgIdUsuario = 1;

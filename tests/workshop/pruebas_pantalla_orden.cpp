@@ -148,6 +148,21 @@ TEST_P(PantallaOrden, ValidacionYConsumidorFinal)
     EXPECT_EQ(guion.mensajes.at(2).estilo, Estilo::Critico);
 }
 
+// An order type that numbers itself, made without a counter, stores its first order as 1, not 0.
+TEST_P(PantallaOrden, DocumentoAutomaticoEmpiezaEnUno)
+{
+    sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = NULL, NAuto = 1 WHERE TipoD = 9"));
+    guion.responder(1);
+    auto f = abrir();
+    clienteRapido(*f, 10);
+    servicio(*f, 301, QStringLiteral("Revisión"));
+    guion.alAbrir([](QDialog&) { return int(QDialog::Rejected); }); // what next: nothing
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_TRUE(mensajes(guion).endsWith(QStringLiteral(" Ingresado(a).")));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM OrdenesServicio")), 1);
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("1"));
+}
+
 // The same service twice adds to its line with Consolidar and takes a new line without it; a
 // service chosen in the parts list is refused.
 TEST_P(PantallaOrden, ConsolidarYServiciosEnRepuestos)
