@@ -502,6 +502,8 @@ void bloquearTabla(const QString& tabla)
     if (!sqlite()) EjecutarSql(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla));
 }
 
+QString paraActualizar() { return sqlite() ? QString() : QStringLiteral(" FOR UPDATE"); }
+
 QString hoy() { return sqlite() ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE"); }
 
 QString ahora()

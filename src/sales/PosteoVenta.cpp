@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
+#include <optional>
 
 namespace zelbo::ventas {
 
@@ -39,23 +41,35 @@ bool seGuarda(const LineaVenta& l) { return l.idProSer.numero() > 0 && (l.grupoC
 
 /// True when the point's stock of one of the items (product, presentation as the stock issue
 /// keys it) is below zero, leaving aside what the sale's combos took of it, as the checks before
-/// the save do. One read for the whole sale.
-bool existenciaAgotada(int idPVenta, const QSet<QPair<int, int>>& items, const QHash<QPair<int, int>, double>& enCombos)
+/// the save do. The issues read the items' rows after taking them, so the balance each left is
+/// the point's; an item none of them moved is read, on the key (an OR of pairs would be planned
+/// as a read of the whole point).
+bool existenciaAgotada(const existencias::PosteoExistencias& p, int idPVenta, const QSet<QPair<int, int>>& items,
+                       const QHash<QPair<int, int>, double>& enCombos)
 {
-    if (items.isEmpty()) return false;
-    QStringList marcas;
-    QVariantList valores{idPVenta};
-    for (const auto& [producto, derivado] : items) {
-        marcas << QStringLiteral("(IdProducto = ? AND IdDerivadoDet = ?)");
-        valores << producto << derivado;
+    constexpr double kFalta = -0.0000005;
+    QSet<QPair<int, int>> sinSaldo;
+    for (const auto& item : items) {
+        const std::optional<double> saldo = p.SaldoTrasEgreso(idPVenta, item.first, item.second);
+        if (!saldo) sinSaldo.insert(item);
+        else if (*saldo + enCombos.value(item) < kFalta) return true;
     }
+    if (sinSaldo.isEmpty()) return false;
+    QList<int> productos;
+    for (const auto& item : std::as_const(sinSaldo)) productos << item.first;
+    std::sort(productos.begin(), productos.end());
+    productos.erase(std::unique(productos.begin(), productos.end()), productos.end());
+    QVariantList valores{idPVenta};
+    for (const int id : std::as_const(productos)) valores << id;
     QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdProducto, IdDerivadoDet, ROUND(SUM(Existencia), 6) FROM ExistenciaPVenta "
-                                                    "WHERE IdPVenta = ? AND (")
-                                         + marcas.join(QStringLiteral(" OR ")) + QStringLiteral(") GROUP BY IdProducto, IdDerivadoDet"),
+                                                    "WHERE IdPVenta = ? AND IdProducto IN (%1) GROUP BY IdProducto, IdDerivadoDet")
+                                         .arg(QStringList(productos.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                                      valores);
     bool agotada = false;
-    while (!agotada && q.next())
-        agotada = q.value(2).toDouble() + enCombos.value({q.value(0).toInt(), q.value(1).toInt()}) < -0.0000005;
+    while (!agotada && q.next()) {
+        const QPair<int, int> item{q.value(0).toInt(), q.value(1).toInt()};
+        agotada = sinSaldo.contains(item) && q.value(2).toDouble() + enCombos.value(item) < kFalta;
+    }
     q.finish();
     return agotada;
 }
@@ -268,6 +282,15 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
     const bool rutero = Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idPVenta}).toInt() < 0;
     QSet<QPair<int, int>> controlados;
     QHash<QPair<int, int>, double> enCombos;
+    // Every stock row the sale may issue from is taken before the first line reads any.
+    auto descarga = [&d](const LineaVenta& l) {
+        const int tipo = int(l.idTipo.numero());
+        return !d.sinDescarga && (l.grupoCombo.vacia() || l.grupoCombo.numero() < 0) && (tipo == 1 || tipo == 3);
+    };
+    QList<int> productos;
+    for (const LineaVenta& l : lineas)
+        if (seGuarda(l) && descarga(l)) productos << int(l.idProSer.numero());
+    p.TomarExistencias({d.idPVenta}, productos, true);
     for (const LineaVenta& l : lineas) {
         if (!seGuarda(l)) continue;
         // The price's name, by which commissions are reported; a name without its row stores none.
@@ -283,7 +306,7 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         InsertarLineaVenta(r.idVenta, l, blUnidades ? q * u : q, idPrecio);
 
         const int tipo = int(l.idTipo.numero());
-        if (d.sinDescarga || (!l.grupoCombo.vacia() && l.grupoCombo.numero() >= 0) || (tipo != 1 && tipo != 3)) continue;
+        if (!descarga(l)) continue;
         if (r.idMovPV == 0)
             r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
                                           motivoStock(d, r.nDoc), d.estadoMov != 0 ? d.estadoMov : codigos::EstadosMovPVenta::Aplicado);
@@ -295,7 +318,8 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
             // A combo's own stock is what purchases put in; the sale takes its components.
             descargar(p, r.idMovPV, d.idPVenta, rutero, idP, u, -q, idD, a);
             for (const ComponenteCombo& k : ComponentesCombo(idP)) {
-                DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado);
+                descargar(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado,
+                          leerArticulo(d.idPVenta, rutero, k.id, k.derivado));
                 enCombos[{k.id, rutero ? k.derivado : 0}] += q * k.cantidad * k.uBase;
             }
         } else {
@@ -306,10 +330,9 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         }
         if (blSinExistencia) throw SinExistencia{};
     }
-    // The check before the payment read the stock without holding it. Read again after the
-    // issues, inside the transaction (a row another station's sale changed waits for its
-    // commit), the point must not have gone short.
-    if (!blVentaSinExist && !d.consignado && existenciaAgotada(d.idPVenta, controlados, enCombos)) {
+    // The check before the payment read the stock without holding it; after the issues, over
+    // the rows they took, the point must not have gone short.
+    if (!blVentaSinExist && !d.consignado && existenciaAgotada(p, d.idPVenta, controlados, enCombos)) {
         blSinExistencia = true;
         throw SinExistencia{};
     }
@@ -318,6 +341,7 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
 void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero,
                                       int idProducto, double uBase, double cantidad, int idDerivadoDet)
 {
+    p.TomarExistencias({idPVenta}, {idProducto});
     descargar(p, idMovPV, idPVenta, rutero, idProducto, uBase, cantidad, idDerivadoDet,
               leerArticulo(idPVenta, rutero, idProducto, idDerivadoDet));
 }
