@@ -216,24 +216,28 @@ void PosteoExistencias::EgresarDeLote(const LineaEgreso& l)
 
 void PosteoExistencias::TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
 {
-    if (MotorActual() == Motor::SQLite || puntos.isEmpty() || productos.isEmpty()) return;
+    // Nothing to take where a transaction already holds the whole database.
+    if (Dialecto::paraActualizar().isEmpty() || puntos.isEmpty() || productos.isEmpty()) return;
     // Sorted and without repeats, so that the same sets share one prepared statement.
     for (QList<int>* v : {&puntos, &productos}) {
         std::sort(v->begin(), v->end());
         v->erase(std::unique(v->begin(), v->end()), v->end());
     }
     auto marcas = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); };
-    QString sql = QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta IN (%1) AND (IdProducto IN (%2)")
-                      .arg(marcas(puntos.size()), marcas(productos.size()));
+    // One list for the key to serve: an OR of the components beside it would read the whole point.
+    const QString lista = componentes ? QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (%1) UNION ALL "
+                                                       "SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)")
+                                            .arg(marcas(productos.size()))
+                                      : marcas(productos.size());
     QVariantList valores;
     for (const int p : std::as_const(puntos)) valores << p;
-    for (const int p : std::as_const(productos)) valores << p;
-    if (componentes) {
-        sql += QStringLiteral(" OR IdProducto IN (SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1))")
-                   .arg(marcas(productos.size()));
+    for (int vez = componentes ? 2 : 1; vez > 0; --vez)
         for (const int p : std::as_const(productos)) valores << p;
-    }
-    preparada(sql + QStringLiteral(") ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote") + Dialecto::paraActualizar(), valores)
+    preparada(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta IN (%1) AND IdProducto IN (%2) "
+                             "ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote")
+                      .arg(marcas(puntos.size()), lista)
+                  + Dialecto::paraActualizar(),
+              valores)
         .finish();
 }
 
@@ -333,7 +337,7 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
                                   q.value(4).toInt(), q.value(5).toLongLong(), q.value(6).toString()});
     }
     // Every row the counter-lines move, taken at once in the order every taker uses.
-    if (MotorActual() != Motor::SQLite)
+    if (!Dialecto::paraActualizar().isEmpty())
         EjecutarSql(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE EXISTS (SELECT 1 FROM MovPVenta JOIN DetalleMovPVenta "
                                    "ON DetalleMovPVenta.IdMovPV = MovPVenta.IdMovPV WHERE MovPVenta.IdMov = ? "
                                    "AND MovPVenta.IdPVenta = ExistenciaPVenta.IdPVenta AND DetalleMovPVenta.IdProducto = "
