@@ -90,6 +90,9 @@ public:
     /// made after it sees what every other station committed.
     void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes = false);
 
+    /// True when the header's point is a route seller's (its stock is kept by presentation).
+    bool EsRutero(int idMovPV) { return encabezado(idMovPV).rutero; }
+
     /// Incoming line; returns the lot it went into.
     int Ingresar(const LineaIngreso& linea);
     /// Outgoing line from the given lot.

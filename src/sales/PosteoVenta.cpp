@@ -279,7 +279,7 @@ std::vector<posteo::Sentencia> PosteoVenta::renumerar(const VentaPorGuardar& d, 
 void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d,
                                 const std::vector<LineaVenta>& lineas, ResultadoVenta& r)
 {
-    const bool rutero = Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idPVenta}).toInt() < 0;
+    bool rutero = false; // a route seller's point keys its stock by presentation; known from the header
     QSet<QPair<int, int>> controlados;
     QHash<QPair<int, int>, double> enCombos;
     // Every stock row the sale may issue from is taken before the first line reads any.
@@ -307,9 +307,11 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
 
         const int tipo = int(l.idTipo.numero());
         if (!descarga(l)) continue;
-        if (r.idMovPV == 0)
+        if (r.idMovPV == 0) {
             r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
                                           motivoStock(d, r.nDoc), d.estadoMov != 0 ? d.estadoMov : codigos::EstadosMovPVenta::Aplicado);
+            rutero = p.EsRutero(r.idMovPV);
+        }
         blSinExistencia = false;
         const int idP = int(l.idProSer.numero());
         const int idD = int(l.idDerivado.numero());
