@@ -87,29 +87,62 @@ struct Articulo {
 
 namespace {
 
-Articulo leerArticulo(int idPVenta, bool rutero, int idProducto, int idDerivadoDet)
+/// What an issue needs of a product, read before the point's kind is known: its state, whether
+/// it is a combo and its stock rows at the point (every presentation), in the order of issue.
+struct FilasArticulo {
+    bool combo = false;
+    bool habilitado = false;
+    QVector<QPair<int, existencias::LoteLeido>> filas; ///< presentation, row
+};
+
+/// The rows of several products in one statement.
+QHash<int, FilasArticulo> leerFilasArticulos(int idPVenta, QList<int> productos)
 {
-    const int derivado = rutero ? idDerivadoDet : 0;
+    std::sort(productos.begin(), productos.end());
+    productos.erase(std::unique(productos.begin(), productos.end()), productos.end());
+    QHash<int, FilasArticulo> r;
+    if (productos.isEmpty()) return r;
+    QVariantList valores;
+    for (const int id : std::as_const(productos)) valores << id;
+    valores << idPVenta;
     QSqlQuery& q = posteo::Preparada(
-        QStringLiteral("SELECT Productos.Estado, CASE WHEN EXISTS (SELECT 1 FROM DetalleCombo WHERE DetalleCombo.IdProducto = k.Id) "
+        QStringLiteral("SELECT k.Id, Productos.Estado, CASE WHEN EXISTS (SELECT 1 FROM DetalleCombo WHERE DetalleCombo.IdProducto = k.Id) "
                        "THEN 1 ELSE 0 END, ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia, ExistenciaPVenta.IdDerivadoDet, "
-                       "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END "
-                       "FROM (SELECT CAST(? AS INTEGER) AS Id) k LEFT JOIN Productos ON Productos.IdProducto = k.Id "
-                       "LEFT JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = k.Id AND ExistenciaPVenta.IdPVenta = ? "
-                       "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY ")
+                       "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END FROM (")
+            + QStringList(productos.size(), QStringLiteral("SELECT CAST(? AS INTEGER) AS Id")).join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(") k LEFT JOIN Productos ON Productos.IdProducto = k.Id "
+                             "LEFT JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = k.Id AND ExistenciaPVenta.IdPVenta = ? "
+                             "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY k.Id, ")
             + existencias::kOrdenLotes,
-        {idProducto, idPVenta});
-    Articulo a;
+        valores);
     while (q.next()) {
-        a.habilitado = q.value(0).toInt() == 1;
-        a.combo = q.value(1).toInt() != 0;
-        if (q.value(2).isNull()) continue;
-        const bool suya = q.value(4).toInt() == derivado;
-        if (suya || !rutero) a.presente = true;
-        if (suya) a.lotes.append({q.value(2).toInt(), q.value(3).toDouble(), q.value(5).toInt() != 0});
+        FilasArticulo& f = r[q.value(0).toInt()];
+        f.habilitado = q.value(1).toInt() == 1;
+        f.combo = q.value(2).toInt() != 0;
+        if (!q.value(3).isNull())
+            f.filas.append({q.value(5).toInt(), {q.value(3).toInt(), q.value(4).toDouble(), q.value(6).toInt() != 0}});
     }
     q.finish();
+    return r;
+}
+
+Articulo articulo(const FilasArticulo& f, bool rutero, int idDerivadoDet)
+{
+    const int derivado = rutero ? idDerivadoDet : 0;
+    Articulo a;
+    a.habilitado = f.habilitado;
+    a.combo = f.combo;
+    for (const auto& [presentacion, fila] : f.filas) {
+        const bool suya = presentacion == derivado;
+        if (suya || !rutero) a.presente = true;
+        if (suya) a.lotes.append(fila);
+    }
     return a;
+}
+
+Articulo leerArticulo(int idPVenta, bool rutero, int idProducto, int idDerivadoDet)
+{
+    return articulo(leerFilasArticulos(idPVenta, {idProducto}).value(idProducto), rutero, idDerivadoDet);
 }
 
 /// A header deleted with its lines: the schema keeps no cascade, and lines left behind would
@@ -291,6 +324,9 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
     for (const LineaVenta& l : lineas)
         if (seGuarda(l) && descarga(l)) productos << int(l.idProSer.numero());
     p.TomarExistencias({d.idPVenta}, productos, true);
+    // Read after they were taken, all at once; a product the sale has already moved is read again.
+    const QHash<int, FilasArticulo> leidos = leerFilasArticulos(d.idPVenta, productos);
+    QSet<int> movidos;
     for (const LineaVenta& l : lineas) {
         if (!seGuarda(l)) continue;
         // The price's name, by which commissions are reported; a name without its row stores none.
@@ -315,13 +351,15 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         blSinExistencia = false;
         const int idP = int(l.idProSer.numero());
         const int idD = int(l.idDerivado.numero());
-        const Articulo a = leerArticulo(d.idPVenta, rutero, idP, idD);
+        const Articulo a = movidos.contains(idP) ? leerArticulo(d.idPVenta, rutero, idP, idD) : articulo(leidos.value(idP), rutero, idD);
+        movidos.insert(idP);
         if (a.combo) {
             // A combo's own stock is what purchases put in; the sale takes its components.
             descargar(p, r.idMovPV, d.idPVenta, rutero, idP, u, -q, idD, a);
             for (const ComponenteCombo& k : ComponentesCombo(idP)) {
                 descargar(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado,
                           leerArticulo(d.idPVenta, rutero, k.id, k.derivado));
+                movidos.insert(k.id);
                 enCombos[{k.id, rutero ? k.derivado : 0}] += q * k.cantidad * k.uBase;
             }
         } else {
