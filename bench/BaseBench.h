@@ -230,11 +230,15 @@ class InformeRazon : public benchmark::ConsoleReporter {
 public:
     /// `medido` and `plano` are benchmark names; "%1" in them stands for the database, which
     /// otherwise follows the name after a "/".
-    InformeRazon(const char* medido, const char* plano, const char* texto, double meta = 3) { agregar(medido, plano, texto, meta); }
-    /// A further ratio to report, with its own target.
-    InformeRazon& agregar(const char* medido, const char* plano, const char* texto, double meta)
+    /// `metaPg` is PostgreSQL's target when it differs from `meta` (0: the same).
+    InformeRazon(const char* medido, const char* plano, const char* texto, double meta = 3, double metaPg = 0)
     {
-        razones_.push_back({conMotor(medido), conMotor(plano), texto, meta});
+        agregar(medido, plano, texto, meta, metaPg);
+    }
+    /// A further ratio to report, with its own target.
+    InformeRazon& agregar(const char* medido, const char* plano, const char* texto, double meta, double metaPg = 0)
+    {
+        razones_.push_back({conMotor(medido), conMotor(plano), texto, meta, metaPg > 0 ? metaPg : meta});
         return *this;
     }
     void ReportRuns(const std::vector<Run>& runs) override
@@ -250,8 +254,10 @@ public:
             for (const Razon& r : razones_) {
                 const double medido = tiempos_.value(r.medido.arg(QLatin1String(motor)));
                 const double plano = tiempos_.value(r.plano.arg(QLatin1String(motor)));
+                const double meta = qstrcmp(motor, "SQLite") == 0 ? r.meta : r.metaPg;
                 if (medido > 0 && plano > 0)
-                    std::printf("%s: %s = %.2fx (target <= %gx)\n", motor, r.texto, medido / plano, r.meta);
+                    std::printf("%s: %s = %.2fx (target <= %gx)%s\n", motor, r.texto, medido / plano, meta,
+                                medido / plano > meta ? " MISSED" : "");
             }
     }
 
@@ -265,7 +271,7 @@ private:
     struct Razon {
         QString medido, plano;
         const char* texto;
-        double meta;
+        double meta, metaPg;
     };
     std::vector<Razon> razones_;
     QMap<QString, double> tiempos_;

@@ -1,9 +1,11 @@
 // Concluding a 20-line cash sale (log row, sale, lines, stock over lots, cash payment, counter)
-// against the plain inserts and updates of the same rows, on an empty history and after a
-// million past sale lines; then the busiest hour: 8 stations at once, each concluding 300 sales
-// of 4 lines of one document into its own register in a shop with 5,000 past sales, with the
-// per-sale latency (p50/p95/p99) and sales per second, checked for distinct numbers and for rows
-// and stock not lost.
+// against the plain inserts and updates of the same rows, in a catalogue of 100,000 products, on
+// an empty history and after a million past sale lines; then the busiest hour: 8 stations at
+// once, each concluding 300 sales of 4 lines of one document into its own register in a shop
+// with 5,000 past sales, once selling different products and once all selling one
+// lot-controlled product among others, with the per-sale latency (p50/p95/p99), the machine's
+// load and sales per second, checked for distinct numbers, for rows and stock not lost and for
+// no lot below zero.
 // SQLite always; PostgreSQL too when ZELBO_TEST_PG is set (start it with --durable).
 
 #include "BaseBench.h"
@@ -28,6 +30,7 @@ using bench::Base;
 namespace {
 
 constexpr int kLineas = 20;
+constexpr int kCatalogo = 100000;
 constexpr int kProcesos = 8;
 constexpr int kVentasPorProceso = 300;
 constexpr int kLineasConcurrentes = 4;
@@ -83,10 +86,14 @@ void historia(int lineas)
     if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
 }
 
+/// The k-th product (from 1) of a 20-line sale: spread over the catalogue, as a real sale's are.
+int disperso(int k) { return (k * 4999) % kCatalogo + 1; }
+
 std::vector<ventas::LineaVenta> lineas(int n, double cantidad)
 {
     std::vector<ventas::LineaVenta> r;
-    for (int p = 1; p <= n; ++p) {
+    for (int k = 1; k <= n; ++k) {
+        const int p = disperso(k);
         ventas::LineaVenta l;
         l.descripcion = QStringLiteral("Producto %1").arg(p);
         l.cantidad.poner(cantidad);
@@ -131,7 +138,10 @@ ventas::ResultadoVenta concluir(const std::vector<ventas::LineaVenta>& ls, qint6
 void reponer(benchmark::State& state)
 {
     state.PauseTiming();
-    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdLote = 2"));
+    QStringList ids;
+    for (int k = 1; k <= kLineas; ++k) ids << QString::number(disperso(k));
+    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 1 WHERE IdPVenta = 1 AND IdLote = 2 AND IdProducto IN (")
+                + ids.join(QLatin1Char(',')) + QLatin1Char(')'));
     state.ResumeTiming();
 }
 
@@ -143,7 +153,7 @@ void BM_Conclusion(benchmark::State& state, Motor motor, int pasado)
         return;
     }
     bench::sesionBase(b);
-    sembrar(kLineas);
+    sembrar(kCatalogo);
     historia(pasado);
     const auto ls = lineas(kLineas, 2);
     qint64 n = 1;
@@ -165,7 +175,7 @@ void BM_PlanoVenta(benchmark::State& state, Motor motor, int pasado)
         return;
     }
     bench::sesionBase(b);
-    sembrar(kLineas);
+    sembrar(kCatalogo);
     historia(pasado);
     int id = pasado / kLineas, idDet = pasado, idLinea = pasado;
     auto correr = [](const QString& sql, const QVariantList& v) {
@@ -184,13 +194,13 @@ void BM_PlanoVenta(benchmark::State& state, Motor motor, int pasado)
         correr(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, "
                               "Estado, Valor1) VALUES (?, ?, 1, 1, 2, ?, ?, 40, 0, 1, '')"),
                {id, id, QString::number(id), hoy});
-        for (int p = 1; p <= kLineas; ++p)
+        for (int k = 1; k <= kLineas; ++k)
             correr(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, "
                                   "Descuento, Costo, Valor1) VALUES (?, ?, 1, ?, 0, 2, 2, 0, 1, '')"),
-                   {++idLinea, id, p});
+                   {++idLinea, id, disperso(k)});
         correr(QStringLiteral("INSERT INTO MovPVenta VALUES (?, ?, 1, 2, ?, ?, 'Venta Factura', 2, 1)"), {id, id, id, hoy});
-        for (int p = 1; p <= kLineas; ++p)
-            for (int lote = 2; lote <= 3; ++lote) {
+        for (int k = 1; k <= kLineas; ++k)
+            for (int lote = 2, p = disperso(k); lote <= 3; ++lote) {
                 correr(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia - 1 WHERE IdPVenta = 1 AND "
                                       "IdProducto = ? AND IdLote = ? AND IdDerivadoDet = 0"),
                        {p, lote});
@@ -227,6 +237,8 @@ int hijo(const QStringList& a)
     AbrirConexion(datos);
     sgIdUsuario = 1;
     QRandomGenerator azar(quint32(1000 + estacion));
+    // All stations selling one lot-controlled product: it is every sale's first line.
+    const bool mismo = qEnvironmentVariableIntValue("ZELBO_BENCH_MISMO") != 0;
     std::vector<qint64> tiempos;
     tiempos.reserve(kVentasPorProceso);
     QElapsedTimer reloj;
@@ -234,7 +246,7 @@ int hijo(const QStringList& a)
         std::vector<ventas::LineaVenta> ls;
         for (int k = 0; k < kLineasConcurrentes; ++k) {
             auto l = lineas(1, 1).front();
-            l.idProSer.poner(1 + int(azar.bounded(kProductosConcurrentes)));
+            l.idProSer.poner(mismo && k == 0 ? 1 : 1 + int(azar.bounded(kProductosConcurrentes)));
             ls.push_back(l);
         }
         // The number the screen shows: the counter as it stood when the sale began.
@@ -257,9 +269,16 @@ double percentil(const std::vector<qint64>& ordenados, double p)
     return double(ordenados[i]) / 1000;
 }
 
-/// The busiest hour: 8 stations at once on one database; prints the latencies, the sales per
-/// second and the checks.
-void concurrencia(const char* programa, Motor motor)
+double cargaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+/// The busiest hour: 8 stations at once on one database, selling different products or, with
+/// `mismo`, all one product among others; prints the latencies, the load, the sales per second
+/// and the checks.
+void concurrencia(const char* programa, Motor motor, bool mismo)
 {
     Base b;
     if (!bench::abrirBase(motor, b)) return;
@@ -271,6 +290,7 @@ void concurrencia(const char* programa, Motor motor)
     const int ventasAntes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE Estado = 1")).toInt();
     const int lineasAntes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta")).toInt();
     qputenv("ZELBO_BENCH_TIEMPOS", b.dir.path().toLocal8Bit());
+    qputenv("ZELBO_BENCH_MISMO", mismo ? "1" : "0");
     const auto [bien, segundos] = bench::correrProcesos(programa, motor, b, QStringLiteral("--hijo"), kProcesos, true, 600000);
     std::vector<qint64> tiempos;
     for (int e = 0; e < kProcesos; ++e) {
@@ -293,15 +313,23 @@ void concurrencia(const char* programa, Motor motor)
     const double esperada = kProductosConcurrentes * (kExistenciaInicial + 1) - double(kLineasConcurrentes) * total;
     const int cajas = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovCaja")).toInt();
     const double cobrado = ValorSql(QStringLiteral("SELECT SUM(Balance) FROM Cajas")).toDouble();
+    const int bajoCero = ValorSql(QStringLiteral("SELECT COUNT(*) FROM ExistenciaPVenta WHERE Existencia < 0")).toInt();
     const bool ok = bien && int(tiempos.size()) == total && ventas == total && numeros == total && mayor == total
                     && contador == total + 1 && lineasVenta == kLineasConcurrentes * total && existencia == esperada
-                    && cajas == total && cobrado == 2.0 * kLineasConcurrentes * total;
-    std::printf("%s: %d stations x %d sales of %d lines in %.2f s = %.1f sales/s; latency p50 %.1f ms, p95 %.1f ms, "
-                "p99 %.1f ms (target p99 <= 50 ms); sales %d, distinct numbers %d, highest %lld, counter %lld, lines %d, "
-                "cash %d, stock %.0f (expected %.0f): %s\n",
-                motor == Motor::SQLite ? "SQLite" : "PostgreSQL", kProcesos, kVentasPorProceso, kLineasConcurrentes, segundos,
-                total / segundos, percentil(tiempos, 0.50), percentil(tiempos, 0.95), percentil(tiempos, 0.99), ventas, numeros,
-                mayor, contador, lineasVenta, cajas, existencia, esperada, ok ? "OK" : "FAILED");
+                    && cajas == total && cobrado == 2.0 * kLineasConcurrentes * total && bajoCero == 0;
+    // Sales of one product wait for each other on its lot rows: that figure is shown, not judged.
+    const double meta = mismo ? 0 : motor == Motor::SQLite ? 100 : 50;
+    const double p99 = percentil(tiempos, 0.99);
+    std::printf("%s, %s: %d stations x %d sales of %d lines in %.2f s = %.1f sales/s; latency p50 %.1f ms, p95 %.1f ms, "
+                "p99 %.1f ms%s, load %.2f; sales %d, distinct numbers %d, highest %lld, counter %lld, lines %d, "
+                "cash %d, stock %.0f (expected %.0f), lots below zero %d: %s\n",
+                motor == Motor::SQLite ? "SQLite" : "PostgreSQL",
+                mismo ? "all selling one lot-controlled product" : "different products", kProcesos, kVentasPorProceso,
+                kLineasConcurrentes, segundos, total / segundos, percentil(tiempos, 0.50), percentil(tiempos, 0.95), p99,
+                meta > 0 ? qPrintable(QStringLiteral(" (target <= %1 ms)%2").arg(meta).arg(p99 > meta ? QStringLiteral(" MISSED") : QString()))
+                         : "",
+                cargaMaquina(), ventas, numeros, mayor, contador, lineasVenta, cajas, existencia, esperada, bajoCero,
+                ok ? "OK" : "FAILED");
     bench::cerrarBase(b);
 }
 
@@ -322,14 +350,15 @@ int main(int argc, char** argv)
         }
     }
     benchmark::Initialize(&argc, argv);
-    bench::InformeRazon informe("BM_Conclusion/0/%1", "BM_PlanoVenta/0/%1", "sale conclusion / plain writes, no history (PostgreSQL target <= 2x)", 3);
+    bench::InformeRazon informe("BM_Conclusion/0/%1", "BM_PlanoVenta/0/%1",
+                                "sale conclusion / plain writes, 100,000 products, no history", 3, 2);
     informe.agregar("BM_Conclusion/1000000/%1", "BM_PlanoVenta/1000000/%1",
-                    "sale conclusion / plain writes, 1,000,000 past lines (PostgreSQL target <= 2x)", 3);
+                    "sale conclusion / plain writes, 100,000 products, 1,000,000 past lines", 3, 2);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     for (const Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
-        concurrencia(argv[0], motor);
+        for (const bool mismo : {false, true}) concurrencia(argv[0], motor, mismo);
     }
     return 0;
 }

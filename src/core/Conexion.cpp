@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace zelbo {
 
@@ -98,6 +100,22 @@ int colacionEspanol(void*, int largoA, const void* a, int largoB, const void* b)
                            QString::fromUtf8(static_cast<const char*>(b), largoB));
 }
 
+// SQLite's own busy timeout sleeps longer the longer a connection has waited (up to 100 ms a
+// try), so a station that has waited long loses the lock to one that just came; short even
+// steps let whoever waits take it as soon as it is free.
+constexpr auto kPasoOcupado = std::chrono::microseconds(250);
+constexpr auto kEsperaOcupado = std::chrono::seconds(120);
+
+int esperarOcupado(void*, int intentos)
+{
+    thread_local std::chrono::steady_clock::time_point desde;
+    const auto ahora = std::chrono::steady_clock::now();
+    if (intentos == 0) desde = ahora;
+    if (ahora - desde >= kEsperaOcupado) return 0;
+    std::this_thread::sleep_for(kPasoOcupado);
+    return 1;
+}
+
 } // namespace
 
 void PrepararConexionSqlite(const QSqlDatabase& db)
@@ -110,6 +128,7 @@ void PrepararConexionSqlite(const QSqlDatabase& db)
         sqlite3_create_function_v2(base, "like", n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, funcionComo, nullptr,
                                    nullptr, nullptr);
     sqlite3_create_collation_v2(base, "ESPANOL", SQLITE_UTF8, nullptr, colacionEspanol, nullptr);
+    sqlite3_busy_handler(base, esperarOcupado, nullptr);
 }
 
 DatosConexion DatosConexion::desdeCadenaPg(const QString& cadena)
@@ -174,6 +193,14 @@ void CerrarConexion()
     if (QSqlDatabase::contains(kNombre)) {
         {
             QSqlDatabase db = QSqlDatabase::database(kNombre, false);
+            // SQLite plans on statistics it never gathers by itself: on closing, as it expects,
+            // for the tables this session's statements would plan better with (sampled, so quick).
+            if (db.isOpen() && estado().datos.motor == Motor::SQLite && !estado().datos.archivo.startsWith(QLatin1Char(':'))) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA busy_timeout=100")); // never held up by another station's writing
+                q.exec(QStringLiteral("PRAGMA analysis_limit=400"));
+                q.exec(QStringLiteral("PRAGMA optimize"));
+            }
             if (db.isOpen()) db.close();
         }
         QSqlDatabase::removeDatabase(kNombre);
@@ -501,6 +528,8 @@ void bloquearTabla(const QString& tabla)
 {
     if (!sqlite()) EjecutarSql(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabla));
 }
+
+QString paraActualizar() { return sqlite() ? QString() : QStringLiteral(" FOR UPDATE"); }
 
 QString hoy() { return sqlite() ? QStringLiteral("date('now','localtime')") : QStringLiteral("CURRENT_DATE"); }
 

@@ -168,6 +168,9 @@ QStringList disparadorInsercion(const QString& nombre, const QString& tabla, con
 /// so that a read-then-insert claim is made once. SQLite's transactions already hold the write
 /// lock from their start.
 void bloquearTabla(const QString& tabla);
+/// Ends a SELECT whose rows the transaction writes after reading them: PostgreSQL holds them
+/// (FOR UPDATE) until it ends, in the order read; SQLite already holds the write lock.
+QString paraActualizar();
 /// Runs statements in order with as few round trips as the database allows (no bound values).
 void ejecutarGuion(const QStringList& sentencias);
 /// Writes (INSERT/UPDATE/DELETE on different tables, none reading another's rows) as few

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTime>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 namespace zelbo::existencias {
@@ -213,15 +214,45 @@ void PosteoExistencias::EgresarDeLote(const LineaEgreso& l)
     registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, l.idLote, q, -1, l.valor1);
 }
 
+void PosteoExistencias::TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
+{
+    // Nothing to take where a transaction already holds the whole database.
+    if (Dialecto::paraActualizar().isEmpty() || puntos.isEmpty() || productos.isEmpty()) return;
+    // Sorted and without repeats, so that the same sets share one prepared statement.
+    for (QList<int>* v : {&puntos, &productos}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    auto marcas = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); };
+    // One list for the key to serve: an OR of the components beside it would read the whole point.
+    const QString lista = componentes ? QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (%1) UNION ALL "
+                                                       "SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)")
+                                            .arg(marcas(productos.size()))
+                                      : marcas(productos.size());
+    QVariantList valores;
+    for (const int p : std::as_const(puntos)) valores << p;
+    for (int vez = componentes ? 2 : 1; vez > 0; --vez)
+        for (const int p : std::as_const(productos)) valores << p;
+    preparada(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta IN (%1) AND IdProducto IN (%2) "
+                             "ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote")
+                      .arg(marcas(puntos.size()), lista)
+                  + Dialecto::paraActualizar(),
+              valores)
+        .finish();
+}
+
 void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
 {
     const Encabezado e = encabezado(l.idMovPV);
     QVector<LoteLeido> filas;
+    // The rows are taken (by lot, the order every taker uses) before the spread reads them: two
+    // stations reading the same lot's stock at once would both take it.
     QSqlQuery& q = preparada(QStringLiteral("SELECT ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia, "
-                                            "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END FROM ExistenciaPVenta "
-                                            "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote "
-                                            "WHERE ExistenciaPVenta.IdPVenta = ? AND ExistenciaPVenta.IdProducto = ? "
-                                            "AND ExistenciaPVenta.IdDerivadoDet = ? ORDER BY ")
+                                            "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END FROM (SELECT IdLote, Existencia "
+                                            "FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? AND IdDerivadoDet = ? "
+                                            "ORDER BY IdLote")
+                                 + Dialecto::paraActualizar()
+                                 + QStringLiteral(") ExistenciaPVenta LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY ")
                                  + kOrdenLotes,
                              {e.idPVenta, l.idProducto, e.rutero ? l.idDerivado : 0});
     while (q.next()) filas.append(LoteLeido{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toInt() != 0});
@@ -270,7 +301,15 @@ void PosteoExistencias::egresarRepartido(const LineaEgreso& l, const Encabezado&
         for (const double v : std::as_const(actual)) saldo += v;
         registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, lotes[i].idLote, parte, -1, l.valor1, exacta(saldo));
         resta = exacta(resta - parte);
+        saldos_.insert(claveLinea(e.idPVenta, l.idProducto, idDerivado, 0), exacta(saldo));
     }
+}
+
+std::optional<double> PosteoExistencias::SaldoTrasEgreso(int idPVenta, int idProducto, int idDerivado) const
+{
+    const auto it = saldos_.constFind(claveLinea(idPVenta, idProducto, idDerivado, 0));
+    if (it == saldos_.constEnd()) return std::nullopt;
+    return it.value();
 }
 
 void PosteoExistencias::Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura, bool avanzarSiempre)
@@ -297,6 +336,14 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
             cabezas.append(Cabeza{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
                                   q.value(4).toInt(), q.value(5).toLongLong(), q.value(6).toString()});
     }
+    // Every row the counter-lines move, taken at once in the order every taker uses.
+    if (!Dialecto::paraActualizar().isEmpty())
+        EjecutarSql(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE EXISTS (SELECT 1 FROM MovPVenta JOIN DetalleMovPVenta "
+                                   "ON DetalleMovPVenta.IdMovPV = MovPVenta.IdMovPV WHERE MovPVenta.IdMov = ? "
+                                   "AND MovPVenta.IdPVenta = ExistenciaPVenta.IdPVenta AND DetalleMovPVenta.IdProducto = "
+                                   "ExistenciaPVenta.IdProducto) ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote")
+                        + Dialecto::paraActualizar(),
+                    {idMovAnulado});
     for (const Cabeza& c : cabezas) {
         if (c.estado == codigos::EstadosMovPVenta::Anulado) throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
         const bool entrada = c.tipoM == codigos::TiposMovimiento::Ingreso;

@@ -83,16 +83,30 @@ public:
     int AbrirEncabezado(int idMov, int idPVenta, int tipoM, int idDocRg, qint64 nDoc, const QDate& fecha,
                         const QString& motivo, int estado = 1);
 
+    /// Takes the stock rows of `productos` (every lot and presentation) at the points, and with
+    /// `componentes` those of the combos' components, before the operation's lines touch them:
+    /// on PostgreSQL they are held until the commit, taken in one order (point, product,
+    /// presentation, lot) so that two stations cannot deadlock over them. A read of those rows
+    /// made after it sees what every other station committed.
+    void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes = false);
+
+    /// True when the header's point is a route seller's (its stock is kept by presentation).
+    bool EsRutero(int idMovPV) { return encabezado(idMovPV).rutero; }
+
     /// Incoming line; returns the lot it went into.
     int Ingresar(const LineaIngreso& linea);
     /// Outgoing line from the given lot.
     void EgresarDeLote(const LineaEgreso& linea);
     /// Outgoing line taken from the lots in order of expiry: while the point holds enough for
-    /// what remains, no lot goes below zero; otherwise the current lot takes the rest.
+    /// what remains, no lot goes below zero; otherwise the current lot takes the rest. The
+    /// item's rows are taken (as `TomarExistencias`) before they are read.
     void EgresarRepartido(const LineaEgreso& linea);
     /// The same over the item's stock rows at the point (every lot of the line's presentation)
-    /// that the caller read inside this transaction, in the order of `kOrdenLotes`.
+    /// that the caller read inside this transaction after `TomarExistencias`, in the order of
+    /// `kOrdenLotes`.
     void EgresarRepartido(const LineaEgreso& linea, const QVector<LoteLeido>& filas);
+    /// The item's stock at the point as the last issue of this posting left it, when one did.
+    std::optional<double> SaldoTrasEgreso(int idPVenta, int idProducto, int idDerivado) const;
 
     /// After the lines of a header: serial numbers through the capture (when the serial-number
     /// preference is on and the capture holds lines) and the document counter past `nDocUsado`
@@ -138,6 +152,7 @@ private:
     Transaccion tx_;
     QHash<int, Encabezado> encabezados_;
     QHash<QString, int> lineas_; ///< header|product|presentation|lot -> IdDetMovPV, for headers opened here
+    QHash<QString, double> saldos_; ///< point|product|presentation -> stock after this posting's last issue of it
 };
 
 } // namespace zelbo::existencias

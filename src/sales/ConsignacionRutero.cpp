@@ -71,6 +71,10 @@ ResultadoConsignacion PostearConsignacion(const Consignacion& c, const std::vect
                                         c.etiqueta);
     r.idMovPVEntrada = p.AbrirEncabezado(r.idMov, truck.toInt(), codigos::TiposMovimiento::Ingreso, c.idDocRg, c.nDoc, c.fecha,
                                          c.etiqueta + QStringLiteral(" de ") + c.sala);
+    // The room's and the truck's rows, taken at once in the order every taker uses.
+    QList<int> productos;
+    for (const BienConsignado& b : bienes) productos << b.idProducto;
+    p.TomarExistencias({c.idPVenta, truck.toInt()}, productos);
     for (const BienConsignado& b : bienes) {
         // Whatever lots the room gives, the truck takes into the same lots.
         const QHash<int, double> antes = lotes(c.idPVenta, b.idProducto);

@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
+#include <optional>
 
 namespace zelbo::ventas {
 
@@ -39,23 +41,35 @@ bool seGuarda(const LineaVenta& l) { return l.idProSer.numero() > 0 && (l.grupoC
 
 /// True when the point's stock of one of the items (product, presentation as the stock issue
 /// keys it) is below zero, leaving aside what the sale's combos took of it, as the checks before
-/// the save do. One read for the whole sale.
-bool existenciaAgotada(int idPVenta, const QSet<QPair<int, int>>& items, const QHash<QPair<int, int>, double>& enCombos)
+/// the save do. The issues read the items' rows after taking them, so the balance each left is
+/// the point's; an item none of them moved is read, on the key (an OR of pairs would be planned
+/// as a read of the whole point).
+bool existenciaAgotada(const existencias::PosteoExistencias& p, int idPVenta, const QSet<QPair<int, int>>& items,
+                       const QHash<QPair<int, int>, double>& enCombos)
 {
-    if (items.isEmpty()) return false;
-    QStringList marcas;
-    QVariantList valores{idPVenta};
-    for (const auto& [producto, derivado] : items) {
-        marcas << QStringLiteral("(IdProducto = ? AND IdDerivadoDet = ?)");
-        valores << producto << derivado;
+    constexpr double kFalta = -0.0000005;
+    QSet<QPair<int, int>> sinSaldo;
+    for (const auto& item : items) {
+        const std::optional<double> saldo = p.SaldoTrasEgreso(idPVenta, item.first, item.second);
+        if (!saldo) sinSaldo.insert(item);
+        else if (*saldo + enCombos.value(item) < kFalta) return true;
     }
+    if (sinSaldo.isEmpty()) return false;
+    QList<int> productos;
+    for (const auto& item : std::as_const(sinSaldo)) productos << item.first;
+    std::sort(productos.begin(), productos.end());
+    productos.erase(std::unique(productos.begin(), productos.end()), productos.end());
+    QVariantList valores{idPVenta};
+    for (const int id : std::as_const(productos)) valores << id;
     QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdProducto, IdDerivadoDet, ROUND(SUM(Existencia), 6) FROM ExistenciaPVenta "
-                                                    "WHERE IdPVenta = ? AND (")
-                                         + marcas.join(QStringLiteral(" OR ")) + QStringLiteral(") GROUP BY IdProducto, IdDerivadoDet"),
+                                                    "WHERE IdPVenta = ? AND IdProducto IN (%1) GROUP BY IdProducto, IdDerivadoDet")
+                                         .arg(QStringList(productos.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                                      valores);
     bool agotada = false;
-    while (!agotada && q.next())
-        agotada = q.value(2).toDouble() + enCombos.value({q.value(0).toInt(), q.value(1).toInt()}) < -0.0000005;
+    while (!agotada && q.next()) {
+        const QPair<int, int> item{q.value(0).toInt(), q.value(1).toInt()};
+        agotada = sinSaldo.contains(item) && q.value(2).toDouble() + enCombos.value(item) < kFalta;
+    }
     q.finish();
     return agotada;
 }
@@ -73,29 +87,62 @@ struct Articulo {
 
 namespace {
 
-Articulo leerArticulo(int idPVenta, bool rutero, int idProducto, int idDerivadoDet)
+/// What an issue needs of a product, read before the point's kind is known: its state, whether
+/// it is a combo and its stock rows at the point (every presentation), in the order of issue.
+struct FilasArticulo {
+    bool combo = false;
+    bool habilitado = false;
+    QVector<QPair<int, existencias::LoteLeido>> filas; ///< presentation, row
+};
+
+/// The rows of several products in one statement.
+QHash<int, FilasArticulo> leerFilasArticulos(int idPVenta, QList<int> productos)
 {
-    const int derivado = rutero ? idDerivadoDet : 0;
+    std::sort(productos.begin(), productos.end());
+    productos.erase(std::unique(productos.begin(), productos.end()), productos.end());
+    QHash<int, FilasArticulo> r;
+    if (productos.isEmpty()) return r;
+    QVariantList valores;
+    for (const int id : std::as_const(productos)) valores << id;
+    valores << idPVenta;
     QSqlQuery& q = posteo::Preparada(
-        QStringLiteral("SELECT Productos.Estado, CASE WHEN EXISTS (SELECT 1 FROM DetalleCombo WHERE DetalleCombo.IdProducto = k.Id) "
+        QStringLiteral("SELECT k.Id, Productos.Estado, CASE WHEN EXISTS (SELECT 1 FROM DetalleCombo WHERE DetalleCombo.IdProducto = k.Id) "
                        "THEN 1 ELSE 0 END, ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia, ExistenciaPVenta.IdDerivadoDet, "
-                       "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END "
-                       "FROM (SELECT CAST(? AS INTEGER) AS Id) k LEFT JOIN Productos ON Productos.IdProducto = k.Id "
-                       "LEFT JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = k.Id AND ExistenciaPVenta.IdPVenta = ? "
-                       "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY ")
+                       "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END FROM (")
+            + QStringList(productos.size(), QStringLiteral("SELECT CAST(? AS INTEGER) AS Id")).join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(") k LEFT JOIN Productos ON Productos.IdProducto = k.Id "
+                             "LEFT JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = k.Id AND ExistenciaPVenta.IdPVenta = ? "
+                             "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY k.Id, ")
             + existencias::kOrdenLotes,
-        {idProducto, idPVenta});
-    Articulo a;
+        valores);
     while (q.next()) {
-        a.habilitado = q.value(0).toInt() == 1;
-        a.combo = q.value(1).toInt() != 0;
-        if (q.value(2).isNull()) continue;
-        const bool suya = q.value(4).toInt() == derivado;
-        if (suya || !rutero) a.presente = true;
-        if (suya) a.lotes.append({q.value(2).toInt(), q.value(3).toDouble(), q.value(5).toInt() != 0});
+        FilasArticulo& f = r[q.value(0).toInt()];
+        f.habilitado = q.value(1).toInt() == 1;
+        f.combo = q.value(2).toInt() != 0;
+        if (!q.value(3).isNull())
+            f.filas.append({q.value(5).toInt(), {q.value(3).toInt(), q.value(4).toDouble(), q.value(6).toInt() != 0}});
     }
     q.finish();
+    return r;
+}
+
+Articulo articulo(const FilasArticulo& f, bool rutero, int idDerivadoDet)
+{
+    const int derivado = rutero ? idDerivadoDet : 0;
+    Articulo a;
+    a.habilitado = f.habilitado;
+    a.combo = f.combo;
+    for (const auto& [presentacion, fila] : f.filas) {
+        const bool suya = presentacion == derivado;
+        if (suya || !rutero) a.presente = true;
+        if (suya) a.lotes.append(fila);
+    }
     return a;
+}
+
+Articulo leerArticulo(int idPVenta, bool rutero, int idProducto, int idDerivadoDet)
+{
+    return articulo(leerFilasArticulos(idPVenta, {idProducto}).value(idProducto), rutero, idDerivadoDet);
 }
 
 /// A header deleted with its lines: the schema keeps no cascade, and lines left behind would
@@ -265,9 +312,21 @@ std::vector<posteo::Sentencia> PosteoVenta::renumerar(const VentaPorGuardar& d, 
 void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d,
                                 const std::vector<LineaVenta>& lineas, ResultadoVenta& r)
 {
-    const bool rutero = Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idPVenta}).toInt() < 0;
+    bool rutero = false; // a route seller's point keys its stock by presentation; known from the header
     QSet<QPair<int, int>> controlados;
     QHash<QPair<int, int>, double> enCombos;
+    // Every stock row the sale may issue from is taken before the first line reads any.
+    auto descarga = [&d](const LineaVenta& l) {
+        const int tipo = int(l.idTipo.numero());
+        return !d.sinDescarga && (l.grupoCombo.vacia() || l.grupoCombo.numero() < 0) && (tipo == 1 || tipo == 3);
+    };
+    QList<int> productos;
+    for (const LineaVenta& l : lineas)
+        if (seGuarda(l) && descarga(l)) productos << int(l.idProSer.numero());
+    p.TomarExistencias({d.idPVenta}, productos, true);
+    // Read after they were taken, all at once; a product the sale has already moved is read again.
+    const QHash<int, FilasArticulo> leidos = leerFilasArticulos(d.idPVenta, productos);
+    QSet<int> movidos;
     for (const LineaVenta& l : lineas) {
         if (!seGuarda(l)) continue;
         // The price's name, by which commissions are reported; a name without its row stores none.
@@ -283,19 +342,24 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         InsertarLineaVenta(r.idVenta, l, blUnidades ? q * u : q, idPrecio);
 
         const int tipo = int(l.idTipo.numero());
-        if (d.sinDescarga || (!l.grupoCombo.vacia() && l.grupoCombo.numero() >= 0) || (tipo != 1 && tipo != 3)) continue;
-        if (r.idMovPV == 0)
+        if (!descarga(l)) continue;
+        if (r.idMovPV == 0) {
             r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
                                           motivoStock(d, r.nDoc), d.estadoMov != 0 ? d.estadoMov : codigos::EstadosMovPVenta::Aplicado);
+            rutero = p.EsRutero(r.idMovPV);
+        }
         blSinExistencia = false;
         const int idP = int(l.idProSer.numero());
         const int idD = int(l.idDerivado.numero());
-        const Articulo a = leerArticulo(d.idPVenta, rutero, idP, idD);
+        const Articulo a = movidos.contains(idP) ? leerArticulo(d.idPVenta, rutero, idP, idD) : articulo(leidos.value(idP), rutero, idD);
+        movidos.insert(idP);
         if (a.combo) {
             // A combo's own stock is what purchases put in; the sale takes its components.
             descargar(p, r.idMovPV, d.idPVenta, rutero, idP, u, -q, idD, a);
             for (const ComponenteCombo& k : ComponentesCombo(idP)) {
-                DescargarExistencia(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado);
+                descargar(p, r.idMovPV, d.idPVenta, rutero, k.id, k.uBase, q * k.cantidad, k.derivado,
+                          leerArticulo(d.idPVenta, rutero, k.id, k.derivado));
+                movidos.insert(k.id);
                 enCombos[{k.id, rutero ? k.derivado : 0}] += q * k.cantidad * k.uBase;
             }
         } else {
@@ -306,10 +370,9 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         }
         if (blSinExistencia) throw SinExistencia{};
     }
-    // The check before the payment read the stock without holding it. Read again after the
-    // issues, inside the transaction (a row another station's sale changed waits for its
-    // commit), the point must not have gone short.
-    if (!blVentaSinExist && !d.consignado && existenciaAgotada(d.idPVenta, controlados, enCombos)) {
+    // The check before the payment read the stock without holding it; after the issues, over
+    // the rows they took, the point must not have gone short.
+    if (!blVentaSinExist && !d.consignado && existenciaAgotada(p, d.idPVenta, controlados, enCombos)) {
         blSinExistencia = true;
         throw SinExistencia{};
     }
@@ -318,6 +381,7 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
 void PosteoVenta::DescargarExistencia(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero,
                                       int idProducto, double uBase, double cantidad, int idDerivadoDet)
 {
+    p.TomarExistencias({idPVenta}, {idProducto});
     descargar(p, idMovPV, idPVenta, rutero, idProducto, uBase, cantidad, idDerivadoDet,
               leerArticulo(idPVenta, rutero, idProducto, idDerivadoDet));
 }

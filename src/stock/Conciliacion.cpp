@@ -197,6 +197,15 @@ void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
     caja.Confirmar();
 }
 
+/// The point's rows the lines move, taken at once in the order every taker uses.
+void tomarExistencias(PosteoExistencias& p, const Movimiento& m)
+{
+    QList<int> productos;
+    for (const LineaGrid& l : m.lineas)
+        if (LineaDeProducto(l)) productos << int(numero(l, cIdProducto));
+    p.TomarExistencias({m.idPVenta}, productos);
+}
+
 } // namespace
 
 Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* series, const NotaDevolucion* nota,
@@ -215,6 +224,7 @@ Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* ser
                                     + QStringLiteral(" por ") + m.motivo,
                                 idVenta);
     const int idMovPV = p.AbrirEncabezado(r.idMov, m.idPVenta, salida ? 2 : 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
+    tomarExistencias(p, m);
     for (const LineaGrid& l : m.lineas) {
         if (!LineaDeProducto(l)) continue;
         const double cantidad = numero(l, cCantidad);
@@ -253,6 +263,7 @@ Resultado GuardarAjuste(const Movimiento& m)
     ComprobarNumero(m.idDocRg, m.nDoc);
     Resultado r;
     r.idMov = p.AbrirMovimiento(QStringLiteral(""), QStringLiteral("Ajuste de Inventario en ") + m.pVenta);
+    tomarExistencias(p, m);
     int salida = 0, entrada = 0;
     QHash<int, QString> nombresLote; // a count names few lots, each read once
     for (const LineaGrid& l : m.lineas) {

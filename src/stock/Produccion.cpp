@@ -63,6 +63,11 @@ ResultadoProduccion GuardarProduccion(const DatosProduccion& d)
 
     r.idMov = p.AbrirMovimiento(QStringLiteral("4,4"), QStringLiteral("Traspaso a ") + d.destino + QStringLiteral(" por ") + d.motivo);
     r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, d.nDoc, d.fecha, d.motivo);
+    // Both points' rows, taken at once in the order every taker uses.
+    QList<int> productos;
+    for (const LineaGrid& l : d.lineas) productos << int(numero(l, col::IdProducto));
+    productos << d.idProductoFinal;
+    p.TomarExistencias({d.idOrigen, d.idDestino}, productos);
     for (const LineaGrid& l : d.lineas) {
         if (celda(l, col::Descripcion).isEmpty()) continue;
         LineaEgreso sale;

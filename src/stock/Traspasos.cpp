@@ -83,6 +83,10 @@ ResultadoTraspaso GuardarTraspaso(const DatosTraspaso& d)
 
     r.idMov = p.AbrirMovimiento(QStringLiteral("4,4"), QStringLiteral("Traspaso de ") + d.origen + QStringLiteral(" por ") + d.motivo);
     r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, d.nDoc, d.fecha, d.motivo);
+    // Both points' rows, taken at once in the order every taker uses.
+    QList<int> productos;
+    for (const LineaGrid& l : d.lineas) productos << int(numero(l, col::IdProducto));
+    p.TomarExistencias({d.idOrigen, d.idDestino}, productos);
 
     for (const LineaGrid& l : d.lineas) {
         if (celda(l, col::Descripcion).isEmpty() || celda(l, col::Marca) == QLatin1String("0")) continue;

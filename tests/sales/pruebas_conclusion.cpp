@@ -1093,6 +1093,15 @@ TEST_P(Conclusion, PuntosCombosYLotes)
     EXPECT_EQ(texto(QStringLiteral("SELECT Haber FROM MovPuntos WHERE Debe = 4")).toDouble(), 2);
     EXPECT_EQ(texto(QStringLiteral("SELECT Haber FROM MovPuntos WHERE Debe = 9")).toDouble(), 0); // expired
 
+    // The same product on two lines, 2 then 3: the second line starts where the first left lot A.
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 3 WHERE IdProducto = 8 AND IdLote = 20"));
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 2 WHERE IdProducto = 8 AND IdLote = 21"));
+    d.nDoc = 13;
+    d.canjePuntos = false;
+    p.Guardar(d, {linea(8, 1, 2), linea(8, 1, 3)});
+    EXPECT_DOUBLE_EQ(existencia(8, 20), 0);
+    EXPECT_DOUBLE_EQ(existencia(8, 21), 0);
+
     // Services only: the sale and its line, no stock header.
     d.nDoc = 12;
     d.canjePuntos = false;
