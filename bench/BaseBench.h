@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QMap>
 #include <QRandomGenerator>
@@ -49,6 +52,24 @@ inline bool abrirBase(Motor motor, Base& b)
     AbrirConexion(b.datos);
     esquema::CrearBaseDatos();
     return true;
+}
+
+/// A yardstick's statement: prepared once for the connection, then bound and run, as the
+/// fastest hand-written program would (EjecutarSql prepares its text on every call).
+inline QSqlQuery& plano(const QString& sql, const QVariantList& valores = {})
+{
+    QSqlQuery& q = SentenciaPreparada(sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) LanzarErrorSql(q.lastError(), sql);
+    return q;
+}
+
+/// The machine's load averages over 1, 5 and 15 minutes, as `uptime` shows them.
+inline QString cargaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 /// Numbers 1..n as a row source ("n(i)"), written once for both databases.
@@ -231,17 +252,34 @@ public:
     /// `medido` and `plano` are benchmark names; "%1" in them stands for the database, which
     /// otherwise follows the name after a "/".
     InformeRazon(const char* medido, const char* plano, const char* texto, double meta = 3) { agregar(medido, plano, texto, meta); }
+    /// Limits only.
+    InformeRazon() = default;
     /// A further ratio to report, with its own target.
     InformeRazon& agregar(const char* medido, const char* plano, const char* texto, double meta)
     {
         razones_.push_back({conMotor(medido), conMotor(plano), texto, meta});
         return *this;
     }
+    /// A time that benchmark `medido` must not pass, in the unit it is reported in; "<name>#<counter>"
+    /// names one of its counters.
+    InformeRazon& limite(const char* medido, double maximo, const char* texto)
+    {
+        limites_.push_back({conMotor(medido), texto, maximo});
+        return *this;
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
+            if (!r.error_occurred) {
+                // Found with or without the "/iterations:N" that a fixed count adds to the name.
+                const QString nombre = QString::fromStdString(r.benchmark_name());
+                const QString corto = nombre.section(QStringLiteral("/iterations:"), 0, 0);
+                tiempos_[nombre] = tiempos_[corto] = r.GetAdjustedRealTime();
+                // A counter as "<name>#<counter>", for limits on what one run measured itself.
+                for (const auto& [clave, contador] : r.counters)
+                    tiempos_[corto + QLatin1Char('#') + QString::fromStdString(clave)] = contador.value;
+            }
     }
     void Finalize() override
     {
@@ -251,8 +289,16 @@ public:
                 const double medido = tiempos_.value(r.medido.arg(QLatin1String(motor)));
                 const double plano = tiempos_.value(r.plano.arg(QLatin1String(motor)));
                 if (medido > 0 && plano > 0)
-                    std::printf("%s: %s = %.2fx (target <= %gx)\n", motor, r.texto, medido / plano, r.meta);
+                    std::printf("%s: %s = %.2fx (target <= %gx)%s\n", motor, r.texto, medido / plano, r.meta,
+                                medido / plano > r.meta ? "  MISSED" : "");
             }
+        for (const char* motor : {"SQLite", "PostgreSQL"})
+            for (const Limite& l : limites_) {
+                const double medido = tiempos_.value(l.medido.arg(QLatin1String(motor)));
+                if (medido > 0)
+                    std::printf("%s: %s = %.1f (target <= %g)%s\n", motor, l.texto, medido, l.maximo, medido > l.maximo ? "  MISSED" : "");
+            }
+        std::printf("load average: %s\n", qPrintable(cargaMaquina()));
     }
 
 private:
@@ -267,7 +313,13 @@ private:
         const char* texto;
         double meta;
     };
+    struct Limite {
+        QString medido;
+        const char* texto;
+        double maximo;
+    };
     std::vector<Razon> razones_;
+    std::vector<Limite> limites_;
     QMap<QString, double> tiempos_;
 };
 
