@@ -113,6 +113,8 @@ inline void cerrarBase(Base& b)
         DatosConexion raiz = b.datos;
         raiz.esquema.clear();
         AbrirConexion(raiz);
+        // Not a notice per dropped object on the benchmark's output.
+        EjecutarSql(QStringLiteral("SET client_min_messages = warning"));
         EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
     }
     CerrarConexion();
@@ -198,24 +200,33 @@ inline void historiaTienda(Motor motor)
                                    "DetalleMovPVenta, MovPVLote"));
 }
 
+namespace detalle {
+inline std::unique_ptr<Base> basesPorMotor[2];
+inline bool basesListas[2] = {false, false};
+} // namespace detalle
+
+/// Closes the database basePorMotor keeps open, if any (its PostgreSQL schema is dropped).
+inline void cerrarBasesPorMotor()
+{
+    for (auto& otra : detalle::basesPorMotor)
+        if (otra) {
+            cerrarBase(*otra);
+            otra.reset();
+        }
+}
+
 /// One opened database per engine for all the benchmarks of a run, filled by `abrir` the first
 /// time its engine is asked for (the other engine's is closed first); nullptr when it cannot be
 /// opened (PostgreSQL without ZELBO_TEST_PG).
 inline Base* basePorMotor(Motor motor, bool (*abrir)(Motor, Base&))
 {
-    static std::unique_ptr<Base> bases[2];
-    static bool listas[2] = {false, false};
     const int i = motor == Motor::SQLite ? 0 : 1;
-    if (!bases[i]) {
-        for (auto& otra : bases)
-            if (otra) {
-                cerrarBase(*otra);
-                otra.reset();
-            }
-        bases[i] = std::make_unique<Base>();
-        listas[i] = abrir(motor, *bases[i]);
+    if (!detalle::basesPorMotor[i]) {
+        cerrarBasesPorMotor();
+        detalle::basesPorMotor[i] = std::make_unique<Base>();
+        detalle::basesListas[i] = abrir(motor, *detalle::basesPorMotor[i]);
     }
-    return listas[i] ? bases[i].get() : nullptr;
+    return detalle::basesListas[i] ? detalle::basesPorMotor[i].get() : nullptr;
 }
 
 /// Runs `vuelta(n)` for iteration n on a fresh database of `motor` that `abrir` fills; skipped

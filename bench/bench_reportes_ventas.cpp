@@ -198,6 +198,7 @@ int main(int argc, char** argv)
     informe.agregar("Utilidad", "UtilidadPlana", "Utilidad by payment date / direct query", 2);
     for (const char* r : {"Rotacion", "DetalleDeVenta", "Utilidad", "Ventas"}) informe.limite(r, 1000, r);
     benchmark::RunSpecifiedBenchmarks(&informe);
+    bench::cerrarBasesPorMotor();
     benchmark::Shutdown();
     return 0;
 }

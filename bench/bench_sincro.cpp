@@ -140,6 +140,7 @@ int main(int argc, char** argv)
     bench::InformeRazon informe("importar", "insertarPlano", "import of a Productos file / plain inserts");
     informe.limite("importar", 10000, "import of 100,000 rows, ms");
     benchmark::RunSpecifiedBenchmarks(&informe);
+    bench::cerrarBasesPorMotor();
     benchmark::Shutdown();
     return 0;
 }
