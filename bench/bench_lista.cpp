@@ -175,7 +175,9 @@ void teclearLista(benchmark::State& state, Motor motor)
         QString texto = QStringLiteral("~1");
         f.Buscar(28, texto);
         f.esperarCarga();
+        // Shown and painted once: the list has appeared; no idle moment has passed.
         f.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
         state.ResumeTiming();
         for (int i = 0; i < escrito.size(); ++i) {
