@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -273,9 +274,9 @@ public:
     }
     /// A time that benchmark `medido` must not pass, in the unit it is reported in; "<name>#<counter>"
     /// names one of its counters.
-    InformeRazon& limite(const char* medido, double maximo, const char* texto)
+    InformeRazon& limite(const char* medido, double maximo, const char* texto, const char* soloMotor = nullptr)
     {
-        limites_.push_back({conMotor(medido), texto, maximo});
+        limites_.push_back({conMotor(medido), texto, maximo, soloMotor});
         return *this;
     }
     void ReportRuns(const std::vector<Run>& runs) override
@@ -305,6 +306,7 @@ public:
             }
         for (const char* motor : {"SQLite", "PostgreSQL"})
             for (const Limite& l : limites_) {
+                if (l.soloMotor && std::strcmp(l.soloMotor, motor) != 0) continue;
                 const double medido = tiempos_.value(l.medido.arg(QLatin1String(motor)));
                 if (medido > 0)
                     std::printf("%s: %s = %.1f (target <= %g)%s\n", motor, l.texto, medido, l.maximo, medido > l.maximo ? "  MISSED" : "");
@@ -328,6 +330,7 @@ private:
         QString medido;
         const char* texto;
         double maximo;
+        const char* soloMotor; ///< the database it applies to; both when null
     };
     std::vector<Razon> razones_;
     std::vector<Limite> limites_;
