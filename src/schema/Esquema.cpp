@@ -270,6 +270,11 @@ void actualizarA(int version)
         // column: the narrower one only cost every place row written an index entry more.
         EjecutarSql(QStringLiteral("DROP INDEX IF EXISTS ix_MovDocPago_IdDocPago"));
         break;
+    case 13:
+        // The dispatch board finds the few sales still waiting among a year's without reading
+        // every sale of the period.
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovPVenta_Pendiente ON MovPVenta (IdMov) WHERE Estado = 3"));
+        break;
     default:
         break;
     }
