@@ -211,11 +211,11 @@ void BM_ListaCuentasPlano(benchmark::State& state, Motor motor)
 {
     correr(state, motor, [] {
         benchmark::DoNotOptimize(leer(QStringLiteral(
-            "SELECT t.Cliente, c.Codigo, COALESCE(c.Nombres, '') || ' ' || COALESCE(c.Apellidos, ''), c.Direccion, c.Tel, "
-            "ROUND(SUM(k.Saldo), 4), ROUND(SUM(COALESCE(e.EnCobro, 0)), 4) FROM CuentasC k JOIN Ventas v ON v.IdMov = k.IdMov "
-            "JOIN Clientes c ON c.IdCliente = k.IdCliente JOIN TipoClientes t ON t.IdTipoC = c.IdTipoC "
-            "LEFT JOIN (SELECT IdCuenta, SUM(Abono) AS EnCobro FROM AbonosC WHERE TipoM = 3 GROUP BY IdCuenta) e ON e.IdCuenta = k.IdCuenta "
-            "WHERE k.Saldo > 0 GROUP BY k.IdCliente, t.Cliente, c.Codigo, c.Nombres, c.Apellidos, c.Direccion, c.Tel ORDER BY 1, 2")));
+            "SELECT t.Cliente, c.Codigo, COALESCE(c.Nombres, '') || ' ' || COALESCE(c.Apellidos, ''), c.Direccion, c.Tel, s.Saldo, s.EnCobro "
+            "FROM (SELECT k.IdCliente, ROUND(SUM(k.Saldo), 4) AS Saldo, ROUND(SUM(COALESCE(e.EnCobro, 0)), 4) AS EnCobro FROM CuentasC k "
+            "JOIN Ventas v ON v.IdMov = k.IdMov LEFT JOIN (SELECT IdCuenta, SUM(Abono) AS EnCobro FROM AbonosC WHERE TipoM = 3 "
+            "GROUP BY IdCuenta) e ON e.IdCuenta = k.IdCuenta WHERE k.Saldo > 0 GROUP BY k.IdCliente) s "
+            "JOIN Clientes c ON c.IdCliente = s.IdCliente JOIN TipoClientes t ON t.IdTipoC = c.IdTipoC ORDER BY 1, 2")));
     });
 }
 
