@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QMap>
 #include <QRandomGenerator>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -49,6 +53,24 @@ inline bool abrirBase(Motor motor, Base& b)
     AbrirConexion(b.datos);
     esquema::CrearBaseDatos();
     return true;
+}
+
+/// A yardstick's statement: prepared once for the connection, then bound and run, as the
+/// fastest hand-written program would (EjecutarSql prepares its text on every call).
+inline QSqlQuery& plano(const QString& sql, const QVariantList& valores = {})
+{
+    QSqlQuery& q = SentenciaPreparada(sql);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) LanzarErrorSql(q.lastError(), sql);
+    return q;
+}
+
+/// The machine's load averages over 1, 5 and 15 minutes, as `uptime` shows them.
+inline QString cargaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 /// Numbers 1..n as a row source ("n(i)"), written once for both databases.
@@ -92,6 +114,8 @@ inline void cerrarBase(Base& b)
         DatosConexion raiz = b.datos;
         raiz.esquema.clear();
         AbrirConexion(raiz);
+        // Not a notice per dropped object on the benchmark's output.
+        EjecutarSql(QStringLiteral("SET client_min_messages = warning"));
         EjecutarSql(QStringLiteral("DROP SCHEMA IF EXISTS ") + b.datos.esquema + QStringLiteral(" CASCADE"));
     }
     CerrarConexion();
@@ -177,24 +201,33 @@ inline void historiaTienda(Motor motor)
                                    "DetalleMovPVenta, MovPVLote"));
 }
 
+namespace detalle {
+inline std::unique_ptr<Base> basesPorMotor[2];
+inline bool basesListas[2] = {false, false};
+} // namespace detalle
+
+/// Closes the database basePorMotor keeps open, if any (its PostgreSQL schema is dropped).
+inline void cerrarBasesPorMotor()
+{
+    for (auto& otra : detalle::basesPorMotor)
+        if (otra) {
+            cerrarBase(*otra);
+            otra.reset();
+        }
+}
+
 /// One opened database per engine for all the benchmarks of a run, filled by `abrir` the first
 /// time its engine is asked for (the other engine's is closed first); nullptr when it cannot be
 /// opened (PostgreSQL without ZELBO_TEST_PG).
 inline Base* basePorMotor(Motor motor, bool (*abrir)(Motor, Base&))
 {
-    static std::unique_ptr<Base> bases[2];
-    static bool listas[2] = {false, false};
     const int i = motor == Motor::SQLite ? 0 : 1;
-    if (!bases[i]) {
-        for (auto& otra : bases)
-            if (otra) {
-                cerrarBase(*otra);
-                otra.reset();
-            }
-        bases[i] = std::make_unique<Base>();
-        listas[i] = abrir(motor, *bases[i]);
+    if (!detalle::basesPorMotor[i]) {
+        cerrarBasesPorMotor();
+        detalle::basesPorMotor[i] = std::make_unique<Base>();
+        detalle::basesListas[i] = abrir(motor, *detalle::basesPorMotor[i]);
     }
-    return listas[i] ? bases[i].get() : nullptr;
+    return detalle::basesListas[i] ? detalle::basesPorMotor[i].get() : nullptr;
 }
 
 /// Runs `vuelta(n)` for iteration n on a fresh database of `motor` that `abrir` fills; skipped
@@ -235,17 +268,34 @@ public:
     {
         agregar(medido, plano, texto, meta, metaPg);
     }
+    /// Limits only.
+    InformeRazon() = default;
     /// A further ratio to report, with its own target.
     InformeRazon& agregar(const char* medido, const char* plano, const char* texto, double meta, double metaPg = 0)
     {
         razones_.push_back({conMotor(medido), conMotor(plano), texto, meta, metaPg > 0 ? metaPg : meta});
         return *this;
     }
+    /// A time that benchmark `medido` must not pass, in the unit it is reported in; "<name>#<counter>"
+    /// names one of its counters.
+    InformeRazon& limite(const char* medido, double maximo, const char* texto, const char* soloMotor = nullptr)
+    {
+        limites_.push_back({conMotor(medido), texto, maximo, soloMotor});
+        return *this;
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
+            if (!r.error_occurred) {
+                // Found with or without the "/iterations:N" that a fixed count adds to the name.
+                const QString nombre = QString::fromStdString(r.benchmark_name());
+                const QString corto = nombre.section(QStringLiteral("/iterations:"), 0, 0);
+                tiempos_[nombre] = tiempos_[corto] = r.GetAdjustedRealTime();
+                // A counter as "<name>#<counter>", for limits on what one run measured itself.
+                for (const auto& [clave, contador] : r.counters)
+                    tiempos_[corto + QLatin1Char('#') + QString::fromStdString(clave)] = contador.value;
+            }
     }
     void Finalize() override
     {
@@ -257,8 +307,16 @@ public:
                 const double meta = qstrcmp(motor, "SQLite") == 0 ? r.meta : r.metaPg;
                 if (medido > 0 && plano > 0)
                     std::printf("%s: %s = %.2fx (target <= %gx)%s\n", motor, r.texto, medido / plano, meta,
-                                medido / plano > meta ? " MISSED" : "");
+                                medido / plano > meta ? "  MISSED" : "");
             }
+        for (const char* motor : {"SQLite", "PostgreSQL"})
+            for (const Limite& l : limites_) {
+                if (l.soloMotor && std::strcmp(l.soloMotor, motor) != 0) continue;
+                const double medido = tiempos_.value(l.medido.arg(QLatin1String(motor)));
+                if (medido > 0)
+                    std::printf("%s: %s = %.1f (target <= %g)%s\n", motor, l.texto, medido, l.maximo, medido > l.maximo ? "  MISSED" : "");
+            }
+        std::printf("load average: %s\n", qPrintable(cargaMaquina()));
     }
 
 private:
@@ -273,7 +331,14 @@ private:
         const char* texto;
         double meta, metaPg;
     };
+    struct Limite {
+        QString medido;
+        const char* texto;
+        double maximo;
+        const char* soloMotor; ///< the database it applies to; both when null
+    };
     std::vector<Razon> razones_;
+    std::vector<Limite> limites_;
     QMap<QString, double> tiempos_;
 };
 

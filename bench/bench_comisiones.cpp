@@ -162,6 +162,7 @@ int main(int argc, char** argv)
     bench::InformeRazon informe("GuardarPuntos", "PuntosPlano", "saving the points list / the plain statements");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&informe);
+    bench::cerrarBasesPorMotor();
     benchmark::Shutdown();
     std::printf("Targets: ListaPuntos <= 1000 ms, ListaItems <= 1000 ms, GuardarPuntos <= 3x PuntosPlano (per database).\n");
     return 0;

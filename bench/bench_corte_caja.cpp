@@ -1,8 +1,8 @@
 // The closing of a busy day: 2,500 sales with 10,000 payment lines (cash, cheques, card
 // vouchers, credit notes) and 250 bank-deposit sales, over 30 earlier such days. Loading the
 // figures and posting the closing (documents to a bank account, cash out, a shortage) against
-// the set-based SQL of the same sums and rows. SQLite always; PostgreSQL too when
-// ZELBO_TEST_PG is set.
+// the set-based SQL of the same sums and rows (target ≤ 3×, and ≤ 1 s). SQLite always;
+// PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
 #include "accounts/FigurasCorte.h"
@@ -164,7 +164,7 @@ void BM_Plano(benchmark::State& state, Motor motor)
         Transaccion t;
         ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1"));
         ValorSql(QStringLiteral("SELECT SUM(DetalleMovCaja.Monto) ") + enCaja);
-        ValorSql(QStringLiteral("SELECT SUM(Ingreso) FROM VWDMovCuenta JOIN VWVentas ON VWVentas.IdMov = VWDMovCuenta.IdMov "
+        ValorSql(QStringLiteral("SELECT SUM(Ingreso) FROM VWDMovCuenta JOIN Ventas ON Ventas.IdMov = VWDMovCuenta.IdMov "
                                 "WHERE VWDMovCuenta.Fecha = ?"),
                  {hoy});
         for (const char* sql : {"SELECT * FROM VWKardexCaja WHERE Fecha = ? AND IdCaja = 1"}) {
@@ -211,6 +211,7 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_Corte/%1/iterations:5", "BM_Plano/%1/iterations:5", "closing / plain SQL");
+    informe.limite("BM_Corte/%1", 1000, "closing of a 2,500-sale day, ms");
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     for (std::unique_ptr<Dia>* d : {&gSqlite, &gPg})

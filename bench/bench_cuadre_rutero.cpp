@@ -168,7 +168,7 @@ void BM_Cuadre(benchmark::State& state, Motor motor)
 
 /// The same rows with their keys known: per stock line its row, its lot row and its stock
 /// update (or insert); the sale, its seller and lines; the headers, the log, the settlement
-/// and the counter; one statement a row.
+/// and the counter; one prepared statement a row.
 void BM_Plano(benchmark::State& state, Motor motor)
 {
     Base b;
@@ -190,29 +190,29 @@ void BM_Plano(benchmark::State& state, Motor motor)
         state.ResumeTiming();
 
         Transaccion t;
-        EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
+        bench::plano(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
                                    "VALUES (?, 0, 1, ?, '10:00', '', 'Venta y Cuadre')"),
                     {idMov, QDate::currentDate()});
         const int salida = ++idMovPV, devolucion = ++idMovPV, cambio = ++idMovPV, venta = ++idMovPV;
         for (const auto& [h, punto, tipo] : {std::tuple{salida, 9, 2}, std::tuple{devolucion, 1, 1}, std::tuple{cambio, 2, 1},
                                              std::tuple{venta, 9, 2}})
-            EjecutarSql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+            bench::plano(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
                                        "VALUES (?, ?, ?, 2, 1, ?, 'Cuadre', ?, 1)"),
                         {h, idMov, punto, dia, tipo});
         auto mover = [&](int h, int punto, int prod, double cantidad, int lote) {
-            EjecutarSql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
+            bench::plano(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
                                        "VALUES (?, ?, ?, ?, 0, 0)"),
                         {++idDet, h, prod, cantidad});
-            EjecutarSql(QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) VALUES (?, ?, ?)"), {idDet, lote, cantidad});
-            EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+            bench::plano(QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) VALUES (?, ?, ?)"), {idDet, lote, cantidad});
+            bench::plano(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
                                        "VALUES (?, ?, ?, ?, '', 0) ON CONFLICT (IdPVenta, IdProducto, IdLote, IdDerivadoDet) DO UPDATE "
                                        "SET Existencia = ExistenciaPVenta.Existencia + excluded.Existencia"),
                         {punto, prod, lote, (h == salida || h == venta) ? -cantidad : cantidad});
         };
-        EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+        bench::plano(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
                                    "VALUES (?, ?, 9, -5, 2, '1', ?, ?, 0, 1)"),
                     {idVenta, idMov, dia, c.vendido.aVariant()});
-        EjecutarSql(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor) VALUES (?, 5)"), {idVenta});
+        bench::plano(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor) VALUES (?, 5)"), {idVenta});
         for (const ruta::LineaCuadre& l : c.lineas) {
             const double fuera = (l.devolucion + l.diferencia) * l.uBase;
             if (fuera > 0) mover(salida, 9, l.idProducto, fuera, 3);
@@ -220,7 +220,7 @@ void BM_Plano(benchmark::State& state, Motor motor)
             if (l.diferencia > 0) mover(cambio, 2, l.idProducto, l.diferencia * l.uBase, 1);
             const double vendido = l.vendido - l.vendidoO;
             if (vendido <= 0) continue;
-            EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, "
+            bench::plano(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, "
                                        "Descuento, Costo) VALUES (?, ?, 1, ?, 0, ?, ?, 0, ?)"),
                         {++idDetV, idVenta, l.idProducto, vendido, l.monto.aVariant(), l.costo.aVariant()});
             if (l.idProducto > 9950) {
@@ -230,10 +230,10 @@ void BM_Plano(benchmark::State& state, Motor motor)
                 mover(venta, 9, l.idProducto, vendido * l.uBase, 3);
             }
         }
-        EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores (IdCuadre, IdVendedor, Fecha, Hora, IdDoc, NDoc, IdMov, Diferencia, Estado) "
+        bench::plano(QStringLiteral("INSERT INTO CuadreVendedores (IdCuadre, IdVendedor, Fecha, Hora, IdDoc, NDoc, IdMov, Diferencia, Estado) "
                                    "VALUES (?, 5, ?, '10:00', 1, '0', ?, ?, 1)"),
                     {idCuadre, dia, idMov, c.diferencia.aVariant()});
-        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc + 1 WHERE IdDocRg = 2"));
+        bench::plano(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc + 1 WHERE IdDocRg = 2"));
         t.confirmar();
     }
     bench::cerrarBase(b);

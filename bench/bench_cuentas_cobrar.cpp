@@ -1,11 +1,16 @@
 // One client with 100,000 documents (60,000 sale receivables, 40,000 payments, some in
-// collection and some annulled): the receivables screen's load, its statement and its ageing,
-// each against one query reading the same rows and columns.
+// collection and some annulled): the receivables screen's load, its statement and its ageing;
+// and the list of every client's accounts ("Cuentas por Cobrar") over 10,000 more clients with
+// three open sales each; each against one prepared query reading the same rows and columns.
 // SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
 #include "accounts/CuentasCobrar.h"
+#include "core/CatalogoReportes.h"
 #include "core/Conexion.h"
+#include "reports/CorridaReporte.h"
+#include "reports/Reportes.h"
+#include "search/ModeloLista.h"
 #include "schema/Codigos.h"
 
 #include <QCoreApplication>
@@ -22,6 +27,7 @@ constexpr int kVentas = 60000;
 constexpr int kAbonos = 40000;
 // A client of its own (the rows below name it as 2): the initial data already holds client 1.
 constexpr int kCliente = 2;
+constexpr int kClientes = 10000;
 
 bool abrir(Motor motor, Base& b)
 {
@@ -49,6 +55,23 @@ bool abrir(Motor motor, Base& b)
                                                          "SELECT 100000 + i, i, 1, i, ?, 40, 60, CASE WHEN i % 10 = 0 THEN 3 WHEN i % 20 = 5 THEN 0 ELSE 1 END, "
                                                          "CASE WHEN i % 10 = 0 THEN 2 ELSE 1 END FROM n"),
                 {QDate::currentDate()});
+    // Clients 3.. with three open sales each, one of them partly in collection.
+    EjecutarSql(bench::numeros(kClientes) + QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado, Codigo, Direccion, Tel) "
+                                                           "SELECT 2 + i, 1, 'Cliente ' || i, 'Apellido', 'N' || i, 1, 'C' || i, 'Calle ' || i, '555' FROM n"));
+    EjecutarSql(bench::numeros(3 * kClientes) + QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
+                                                               "SELECT 200000 + i, 0, 1, ?, '10:00', '2', 'Venta' FROM n"),
+                {QDate::currentDate()});
+    EjecutarSql(bench::numeros(3 * kClientes) + QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+                                                               "SELECT 200000 + i, 200000 + i, 1, 3 + (i - 1) % %1, 1, CAST(200000 + i AS VARCHAR(20)), ?, 100, 0, 1 FROM n")
+                                                                .arg(kClientes),
+                {QDate::currentDate()});
+    EjecutarSql(bench::numeros(3 * kClientes) + QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
+                                                               "SELECT 200000 + i, 200000 + i, 3 + (i - 1) % %1, ?, 70, 1, ?, 100, 'Venta' FROM n")
+                                                                .arg(kClientes),
+                {QDate::currentDate(), QDate::currentDate().addDays(30)});
+    EjecutarSql(bench::numeros(kClientes) + QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) "
+                                                           "SELECT 300000 + i, 200000 + i, 1, i, ?, 30, 70, 3, 2 FROM n"),
+                {QDate::currentDate()});
     t.confirmar();
     EjecutarSql(QStringLiteral("ANALYZE"));
     return true;
@@ -69,10 +92,10 @@ template <class F> void correr(benchmark::State& state, Motor motor, F vuelta)
     bench::cerrarBase(b);
 }
 
-/// Reads every column of every row, as a screen filling its grid would.
+/// Reads every column of every row of a prepared statement, as a screen filling its grid would.
 int leer(const QString& sql, const QVariantList& valores = {})
 {
-    QSqlQuery q = EjecutarSql(sql, valores);
+    QSqlQuery& q = bench::plano(sql, valores);
     const int columnas = q.record().count();
     int n = 0;
     while (q.next())
@@ -170,21 +193,51 @@ void BM_AntiguedadPlano(benchmark::State& state, Motor motor)
     });
 }
 
+/// "Cuentas por Cobrar" as the report run reads it into its model: every client's open accounts.
+void BM_ListaCuentas(benchmark::State& state, Motor motor)
+{
+    correr(state, motor, [&] {
+        lista::ModeloLista m;
+        reportes::ContextoReporte c;
+        c.categoria = QStringLiteral("Clientes");
+        c.titulo = QStringLiteral("Cuentas por Cobrar");
+        if (reportes::CorrerReporte(c, m, PreferenciasReportes::actuales()) != reportes::Abierto::Reporte) state.SkipWithError("no report");
+        if (m.filas() < kClientes) state.SkipWithError("clients missing");
+    });
+}
+
+/// Every client's open sale accounts summed with what is in collection, names and kind beside.
+void BM_ListaCuentasPlano(benchmark::State& state, Motor motor)
+{
+    correr(state, motor, [] {
+        benchmark::DoNotOptimize(leer(QStringLiteral(
+            "SELECT t.Cliente, c.Codigo, COALESCE(c.Nombres, '') || ' ' || COALESCE(c.Apellidos, ''), c.Direccion, c.Tel, s.Saldo, s.EnCobro "
+            "FROM (SELECT k.IdCliente, ROUND(SUM(k.Saldo), 4) AS Saldo, ROUND(SUM(COALESCE(e.EnCobro, 0)), 4) AS EnCobro FROM CuentasC k "
+            "JOIN Ventas v ON v.IdMov = k.IdMov LEFT JOIN (SELECT IdCuenta, SUM(Abono) AS EnCobro FROM AbonosC WHERE TipoM = 3 "
+            "GROUP BY IdCuenta) e ON e.IdCuenta = k.IdCuenta WHERE k.Saldo > 0 GROUP BY k.IdCliente) s "
+            "JOIN Clientes c ON c.IdCliente = s.IdCliente JOIN TipoClientes t ON t.IdTipoC = c.IdTipoC ORDER BY 1, 2")));
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    reportes::RegistrarReportes();
     bench::registrarPorMotor({bench::CasoBench{"BM_CargarCuentas/", BM_CargarCuentas},
                               bench::CasoBench{"BM_CuentasPlano/", BM_CuentasPlano},
                               bench::CasoBench{"BM_Historial/", BM_Historial},
                               bench::CasoBench{"BM_Antiguedad/", BM_Antiguedad},
                               bench::CasoBench{"BM_HistorialPlano/", BM_HistorialPlano},
-                              bench::CasoBench{"BM_AntiguedadPlano/", BM_AntiguedadPlano}}, 3);
+                              bench::CasoBench{"BM_AntiguedadPlano/", BM_AntiguedadPlano},
+                              bench::CasoBench{"BM_ListaCuentas/", BM_ListaCuentas},
+                              bench::CasoBench{"BM_ListaCuentasPlano/", BM_ListaCuentasPlano}}, 3);
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_CargarCuentas/%1/iterations:3", "BM_CuentasPlano/%1/iterations:3", "receivables load / plain query", 2);
     informe.agregar("BM_Historial/%1/iterations:3", "BM_HistorialPlano/%1/iterations:3", "statement / plain query", 2);
     informe.agregar("BM_Antiguedad/%1/iterations:3", "BM_AntiguedadPlano/%1/iterations:3", "ageing / plain query", 2);
+    informe.agregar("BM_ListaCuentas", "BM_ListaCuentasPlano", "accounts of 10,000 clients / plain query", 2);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,7 @@
-// 1,000 waiting sales dispatched by 2, 4 and 8 dispatcher processes at once, each posting one
-// sale per dispatch under the number its document proposes; afterwards every sale must be
+// The dispatch board's refresh: 1,000 waiting sales among 250,000 of the last 250 days, listed
+// over that whole period, against one prepared query of the same rows (target ≤ 2×).
+// Then 1,000 waiting sales dispatched by 2, 4 and 8 dispatcher processes at once, each posting
+// one sale per dispatch under the number its document proposes; afterwards every sale must be
 // dispatched exactly once and no number of the type used twice. SQLite (one file) always;
 // PostgreSQL too when ZELBO_TEST_PG is set.
 
@@ -11,6 +13,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +23,74 @@ using bench::Base;
 namespace {
 
 constexpr int kVentas = 1000;
+constexpr int kHistoria = 250000, kDias = 250;
+
+/// 250,000 sales, a thousand a day up to today, every 250th still waiting for dispatch, the rest
+/// dispatched; 500 clients and a seller on each sale.
+bool abrirTablero(Motor motor, Base& b)
+{
+    if (!bench::abrirBase(motor, b)) return false;
+    bench::sesionBase(b);
+    const QString n = bench::numeros(kHistoria);
+    const QString fecha = Dialecto::sumarDias(QStringLiteral("?"), QStringLiteral("-((i - 1) / %1)").arg(kHistoria / kDias));
+    Transaccion t;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado) VALUES (1, 'Ana', 'Ruta', 0, 0, 1)"));
+    EjecutarSql(bench::numeros(500) + QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Estado, Direccion, Tel) "
+                                                     "SELECT i + 1, 1, 'Cliente ' || i, 'Apellido', 1, 'Calle ' || i, '555' FROM n"));
+    EjecutarSql(n + QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
+                                   "SELECT i, 0, 1, %1, '10:00', '1', 'Venta' FROM n").arg(fecha),
+                {QDate::currentDate()});
+    EjecutarSql(n + QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+                                   "SELECT i, i, 1, i % 500 + 2, 1, CAST(i AS VARCHAR(20)), %1, 25, 0, 1 FROM n").arg(fecha),
+                {QDate::currentDate()});
+    EjecutarSql(n + QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor) SELECT i, 1 FROM n"));
+    EjecutarSql(n + QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                   "SELECT i, i, 1, 1, i, %1, 'Venta', 2, CASE WHEN i % %2 = 0 THEN 3 ELSE 1 END FROM n")
+                        .arg(fecha)
+                        .arg(kHistoria / kVentas),
+                {QDate::currentDate()});
+    t.confirmar();
+    EjecutarSql(QStringLiteral("ANALYZE"));
+    return true;
+}
+
+void BM_Tablero(benchmark::State& state, Motor motor)
+{
+    if (!bench::basePorMotor(motor, abrirTablero)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    const QDate hoy = QDate::currentDate();
+    for (auto _ : state)
+        if (ruta::ListarVentasPendientes(hoy.addDays(1 - kDias), hoy).size() != kVentas) state.SkipWithError("waiting sales missing");
+}
+
+/// The waiting movements of the period with their sale, client, document and first seller.
+void BM_TableroPlano(benchmark::State& state, Motor motor)
+{
+    if (!bench::basePorMotor(motor, abrirTablero)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    const QDate hoy = QDate::currentDate();
+    for (auto _ : state) {
+        QSqlQuery& q = bench::plano(
+            QStringLiteral("SELECT v.IdVenta, v.IdMov, v.IdCliente, COALESCE(c.Nombres, '') || ' ' || COALESCE(c.Apellidos, ''), v.Monto, "
+                           "v.Descuento, v.Valor1, COALESCE(d.Nombres, '') || ' ' || COALESCE(d.Apellidos, ''), c.Direccion, c.Tel, g.Documento, "
+                           "v.NDoc, m.NDoc FROM MovPVenta m JOIN Ventas v ON v.IdMov = m.IdMov JOIN Clientes c ON c.IdCliente = v.IdCliente "
+                           "LEFT JOIN DocumentosRg g ON g.IdDocRg = v.IdDocRg LEFT JOIN VentasVendedor vv ON vv.IdVenta = v.IdVenta "
+                           "LEFT JOIN Vendedores d ON d.IdVendedor = vv.IdVendedor WHERE m.Estado = ? AND v.Fecha BETWEEN ? AND ? "
+                           "ORDER BY v.Fecha, LENGTH(COALESCE(v.NDoc, '')), v.NDoc, v.IdVenta"),
+            {3, hoy.addDays(1 - kDias), hoy});
+        int filas = 0;
+        while (q.next()) {
+            for (int i = 0; i < 13; ++i) benchmark::DoNotOptimize(q.value(i).toString());
+            ++filas;
+        }
+        if (filas != kVentas) state.SkipWithError("waiting sales missing");
+    }
+}
 
 void sembrar()
 {
@@ -107,6 +178,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--despacho") == 0) return hijo(app.arguments().mid(2));
+    benchmark::Initialize(&argc, argv);
+    bench::registrarPorMotor({bench::CasoBench{"BM_Tablero/", BM_Tablero}, bench::CasoBench{"BM_TableroPlano/", BM_TableroPlano}}, 5);
+    bench::InformeRazon informe("BM_Tablero", "BM_TableroPlano", "dispatch board refresh / plain query", 2);
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    bench::cerrarBasesPorMotor();
     for (const Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
         for (const int procesos : {2, 4, 8}) concurrencia(argv[0], motor, procesos);

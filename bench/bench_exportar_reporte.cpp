@@ -108,6 +108,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    bench::cerrarBasesPorMotor();
     for (auto& p : f) p.reset();
     benchmark::Shutdown();
     return 0;

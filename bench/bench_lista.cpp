@@ -40,7 +40,7 @@ bool abrir(Motor motor, Base& b)
     EjecutarSql(QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, "
                                "Descripcion, Costo, UBase, Estado) ") + bench::numeros(kProductos)
-                + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, CASE WHEN i % 100 = 0 THEN 'Guantes de látex ' ELSE 'Producto ' END || i, "
+                + QStringLiteral("SELECT i, 1, 1, 1, 1, 'C' || i, CASE WHEN i % 100 = 0 THEN 'Producto de látex ' ELSE 'Producto ' END || i, "
                                  "'Artículo número ' || i, 10, 1, 1 FROM n"));
     EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) ") + bench::numeros(kProductos)
                 + QStringLiteral("SELECT 1, i, 1, i % 7 FROM n"));
@@ -144,24 +144,21 @@ void filtrarLista(benchmark::State& state, Motor motor, bool disperso)
     cerrar(b);
 }
 
-// A cashier typing "guantes de lá" into the search cell key by key, each key shown before the
-// next, and then emptying the cell: the slowest key, the first one and the emptying (each
-// ≤ 30 ms) are reported beside the time of the whole.
+// A cashier typing "producto " into the search cell key by key as soon as the list is loaded,
+// each key shown before the next, and then emptying the cell: every key keeps all 100,000 rows,
+// and the first one comes before any idle moment. The slowest key, the first one and the
+// emptying (each ≤ 30 ms) are reported beside the time of the whole.
 void teclearLista(benchmark::State& state, Motor motor)
 {
     Base b;
-    const auto lista = listaCargada(state, motor, b);
-    if (!lista) return;
-    frmLista& f = *lista;
-    f.show();
-    QCoreApplication::processEvents();
-    // A person reads the list before the first key: a third of a second, events running.
-    QElapsedTimer pausa;
-    pausa.start();
-    while (pausa.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
-    const QString escrito = QStringLiteral("guantes de lá");
-    const auto pulsar = [celda](Qt::Key k, const QString& t) {
+    if (!abrir(motor, b)) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    frmLista f;
+    const QString escrito = QStringLiteral("producto ");
+    const auto pulsar = [&f](Qt::Key k, const QString& t) {
+        QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
         QElapsedTimer reloj;
         reloj.start();
         QKeyEvent abajo(QEvent::KeyPress, k, Qt::NoModifier, t);
@@ -173,17 +170,30 @@ void teclearLista(benchmark::State& state, Motor motor)
     };
     double peor = 0, primera = 0, vaciar = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        f.byUltima = 0;
+        QString texto = QStringLiteral("~1");
+        f.Buscar(28, texto);
+        f.esperarCarga();
+        // Shown and painted once: the list has appeared; no idle moment has passed.
+        f.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QLineEdit* celda = f.celdaFiltro(f.columnaBusqueda());
+        state.ResumeTiming();
         for (int i = 0; i < escrito.size(); ++i) {
             const double ms = pulsar(Qt::Key(escrito.at(i).toUpper().unicode()), escrito.mid(i, 1));
             peor = std::max(peor, ms);
             if (i == 0) primera = std::max(primera, ms);
         }
         state.PauseTiming();
-        if (celda->text() != escrito || f.filas() != kProductos / 100) state.SkipWithError("the keys were lost");
+        if (celda->text() != escrito || f.filas() != kProductos) state.SkipWithError("the keys were lost");
         celda->selectAll();
         state.ResumeTiming();
         vaciar = std::max(vaciar, pulsar(Qt::Key_Backspace, {}));
+        state.PauseTiming();
         if (!celda->text().isEmpty()) state.SkipWithError("the cell was not emptied");
+        f.hide();
+        state.ResumeTiming();
     }
     state.counters["peor_tecla_ms"] = peor;
     state.counters["primera_tecla_ms"] = primera;
@@ -233,5 +243,18 @@ BENCHMARK_CAPTURE(filtrarLista, PostgreSQL, Motor::PostgreSQL, false)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    return bench::correrConPantallas(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::InformeRazon informe;
+    informe.limite("abrirLista/%1ConPrecios", 600, "list fully loaded with price columns, ms")
+        .limite("abrirLista/%1", 300, "list fully loaded, ms")
+        .limite("abrirLista/%1Tecleada", 100, "list shown and taking a key, ms")
+        .limite("teclearLista/%1#primera_tecla_ms", 30, "first key right after the load, ms")
+        .limite("teclearLista/%1#peor_tecla_ms", 30, "slowest key, ms")
+        .limite("teclearLista/%1#vaciar_ms", 30, "emptying the cell, ms")
+        .limite("consultarPrecio/%1", 5, "one price consultation, ms");
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
 }

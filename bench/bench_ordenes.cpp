@@ -190,31 +190,6 @@ void BM_PlanoCarga(benchmark::State& state, Motor motor)
     bench::cerrarBase(b);
 }
 
-/// Console output plus both ratios per database.
-class Informe : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) tiempos_[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* motor : {"SQLite", "PostgreSQL"})
-            for (const auto& [medido, plano, texto] : {std::tuple{"BM_Orden", "BM_PlanoOrden", "order save / plain inserts"},
-                                                       std::tuple{"BM_CargaCompra", "BM_PlanoCarga", "purchase load / plain queries"}}) {
-                const double m = tiempos_.value(QStringLiteral("%1/%2").arg(QLatin1String(medido), QLatin1String(motor)));
-                const double p = tiempos_.value(QStringLiteral("%1/%2").arg(QLatin1String(plano), QLatin1String(motor)));
-                if (m > 0 && p > 0) std::printf("%s: %s = %.2fx (target <= 3x)\n", motor, texto, m / p);
-            }
-    }
-
-private:
-    QMap<QString, double> tiempos_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,7 +202,8 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((std::string(prueba) + nombre).c_str(), f, motor)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    Informe informe;
+    bench::InformeRazon informe("BM_Orden", "BM_PlanoOrden", "order save / plain inserts");
+    informe.agregar("BM_CargaCompra", "BM_PlanoCarga", "purchase load / plain queries", 3);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

@@ -166,6 +166,7 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    bench::cerrarBasesPorMotor();
     benchmark::Shutdown();
     std::printf("Targets: Abrir <= 2x LeerConsulta, Mover <= 3x TresConsultas, Guardar <= 3x ActualizarPlano (per database).\n");
     return 0;

@@ -76,15 +76,15 @@ void prepararPantalla(reportes::frmReportes& f)
     f.dtpFecha2->setDate(QDate(2024, 3, 31));
 }
 
-// The rows of the report read into the model, nothing else: what the screen is measured against.
+// The rows of the report read into the model by a prepared statement, nothing else: what the
+// screen is measured against.
 void lectura(benchmark::State& state, Motor motor)
 {
     Base b;
     if (!abrir(state, motor, b)) return;
     lista::ModeloLista m;
     for (auto _ : state) {
-        QSqlQuery q = EjecutarSql(kSql, {QDate(2024, 3, 1), QDate(2024, 3, 31)});
-        m.cargar(q);
+        m.cargar(bench::plano(kSql, {QDate(2024, 3, 1), QDate(2024, 3, 31)}));
         benchmark::DoNotOptimize(m.filas());
     }
     state.counters["filas"] = m.filas();

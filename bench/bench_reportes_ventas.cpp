@@ -1,8 +1,8 @@
-// A year of sales: 1,000,000 lines in 250,000 sales over twelve months, 20,000 products.
-// "Rotación de Productos y Servicios" for one month through the report run (statement, model,
-// kinds, formats and totals) against the bare aggregate query of that month read into memory,
-// and "Ventas" and "Detalle de Venta" for the same month (the sales are invoices, so both list
-// them). Target: the run ≤ 1 s on PostgreSQL and ≤ 3 × the bare query.
+// A year of sales: 1,000,000 lines in 250,000 sales over twelve months, 20,000 products, one
+// sale in ten on credit and paid off the next month. For one month, through the report run
+// (statement, model, kinds, formats and totals): "Rotación de Productos y Servicios", "Detalle
+// de Venta" and "Utilidad" by payment date, each against the direct query over the base tables
+// read into memory; and "Ventas". Target: each run ≤ 1 s and ≤ 2 × its direct query.
 
 #include "BaseBench.h"
 #include "core/CatalogoReportes.h"
@@ -13,6 +13,7 @@
 #include "search/ModeloLista.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace zelbo;
 using bench::Base;
@@ -51,6 +52,16 @@ void año()
                 bench::numeros(kLineas) +
                 QStringLiteral("SELECT i, (i - 1) / 4 + 1, 1, i % %1 + 1, 0, i % 7 + 1, ROUND((i % 89) * 0.73 + 0.05, 4), 0, 1.5, 0 FROM n")
                     .arg(kProductos));
+    // Every tenth sale on credit, paid off on the 5th of the next month.
+    EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) ") +
+                bench::numeros(kVentas / 10) +
+                QStringLiteral("SELECT i, i * 10, (i * 10) % 50 + 2, Ventas.Fecha, 0, 1, Ventas.Fecha, Ventas.Monto, 'Venta' "
+                               "FROM n JOIN Ventas ON Ventas.IdVenta = i * 10"));
+    EjecutarSql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) ") +
+                bench::numeros(kVentas / 10) +
+                QStringLiteral("SELECT %1 + i, i, 1, i, %2, CuentasC.Monto, 0, 1, 1 FROM n JOIN CuentasC ON CuentasC.IdCuenta = i")
+                    .arg(kVentas)
+                    .arg(Dialecto::sumarDias(QStringLiteral("CuentasC.Fecha"), QStringLiteral("21"))));
     t.confirmar();
 }
 
@@ -77,6 +88,7 @@ void correr(const QString& titulo)
     c.titulo = titulo;
     c.FechaDel = kDel;
     c.FechaAl = kAl;
+    c.fechaAbono = titulo == QLatin1String("Utilidad"); // by payment date, as the screen's box offers it
     if (reportes::CorrerReporte(c, m, PreferenciasReportes::actuales()) != reportes::Abierto::Reporte) std::abort();
     reportes::TipificarResultado(m, c.tipos);
     reportes::FormatearColumnasResultado(m, c.tipos, c.costos, true, {}, reportes::PreferenciasGrid::actuales(),
@@ -103,19 +115,67 @@ void caso(benchmark::State& state, Motor motor, const std::function<void()>& vue
 void Rotacion(benchmark::State& s, Motor m) { caso(s, m, [] { correr(QStringLiteral("Rotación de Productos y Servicios")); }); }
 void Ventas(benchmark::State& s, Motor m) { caso(s, m, [] { correr(QStringLiteral("Ventas")); }); }
 void DetalleVenta(benchmark::State& s, Motor m) { caso(s, m, [] { correr(QStringLiteral("Detalle de Venta")); }); }
+void Utilidad(benchmark::State& s, Motor m) { caso(s, m, [] { correr(QStringLiteral("Utilidad")); }); }
 
-// The same month's aggregate, straight into memory.
+// Every row of a prepared statement straight into memory.
+void leerPlano(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery& q = bench::plano(sql, valores);
+    const int columnas = q.record().count();
+    std::vector<QVariant> v;
+    while (q.next())
+        for (int i = 0; i < columnas; ++i) v.push_back(q.value(i));
+    q.finish();
+    benchmark::DoNotOptimize(v);
+}
+
+// The month's aggregate over the base tables.
 void RotacionPlana(benchmark::State& s, Motor m)
 {
     caso(s, m, [] {
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdTipo, IdProSer, IdDerivado, Codigo, Descrip, SUM(Cantidad), ROUND(SUM(Monto), 4) "
-                                                 "FROM VWDetalleVentas WHERE (Estado = 1 OR Estado = 6) AND Fecha BETWEEN ? AND ? "
-                                                 "GROUP BY IdTipo, IdProSer, IdDerivado, Descrip, Codigo ORDER BY 6 DESC, 4"),
-                                  {kDel, kAl});
-        std::vector<QVariant> v;
-        while (q.next())
-            for (int i = 0; i < 7; ++i) v.push_back(q.value(i));
-        benchmark::DoNotOptimize(v);
+        leerPlano(QStringLiteral("SELECT d.IdTipo, d.IdProSer, d.IdDerivado, p.Codigo, p.Producto, SUM(d.Cantidad), ROUND(SUM(d.Monto), 4) "
+                                 "FROM Ventas v JOIN DetalleVenta d ON d.IdVenta = v.IdVenta JOIN Productos p ON p.IdProducto = d.IdProSer "
+                                 "WHERE v.Fecha BETWEEN ? AND ? AND v.Estado IN (1, 6) "
+                                 "GROUP BY d.IdTipo, d.IdProSer, d.IdDerivado, p.Producto, p.Codigo ORDER BY 6 DESC, 4"),
+                  {kDel, kAl});
+    });
+}
+
+// The lines of the month's issued invoices with the names the report shows, in its order.
+void DetallePlano(benchmark::State& s, Motor m)
+{
+    caso(s, m, [] {
+        leerPlano(QStringLiteral("SELECT v.Fecha, r.Documento, v.NDoc, c.Nombres || ' ' || c.Apellidos, d.Cantidad, p.Codigo, p.Producto, "
+                                 "ROUND(d.Monto * 1.0 / NULLIF(d.Cantidad, 0), 4), d.Monto, d.Descuento, d.Valor1, pv.PVenta "
+                                 "FROM Ventas v JOIN DetalleVenta d ON d.IdVenta = v.IdVenta JOIN Productos p ON p.IdProducto = d.IdProSer "
+                                 "JOIN DocumentosRg r ON r.IdDocRg = v.IdDocRg JOIN Clientes c ON c.IdCliente = v.IdCliente "
+                                 "JOIN PVentas pv ON pv.IdPVenta = v.IdPVenta "
+                                 "WHERE v.Fecha BETWEEN ? AND ? AND v.Estado = 1 AND r.Documento LIKE 'Fac%' "
+                                 "ORDER BY v.Fecha, r.Documento, v.NDoc, 4, d.IdDetalleV"),
+                  {kDel, kAl});
+    });
+}
+
+// Profit by payment date: the month's cash sales and the credit sales paid off in the month,
+// each line with its cost and names.
+void UtilidadPlana(benchmark::State& s, Motor m)
+{
+    caso(s, m, [] {
+        const QString lineas = QStringLiteral(
+            "r.Documento, v.NDoc, p.Codigo, p.Producto, d.Cantidad, ROUND(d.Costo * d.Cantidad, 4), d.Monto, "
+            "ROUND(d.Monto - d.Costo * d.Cantidad, 4), c.Codigo, c.Nombres || ' ' || c.Apellidos, t.Cliente, pv.PVenta, v.IdVenta, d.IdDetalleV "
+            "FROM Ventas v JOIN DetalleVenta d ON d.IdVenta = v.IdVenta JOIN Productos p ON p.IdProducto = d.IdProSer "
+            "JOIN DocumentosRg r ON r.IdDocRg = v.IdDocRg JOIN Clientes c ON c.IdCliente = v.IdCliente "
+            "JOIN TipoClientes t ON t.IdTipoC = c.IdTipoC JOIN PVentas pv ON pv.IdPVenta = v.IdPVenta ");
+        leerPlano(QStringLiteral("SELECT v.Fecha, NULL, 'CONTADO', ") + lineas +
+                      QStringLiteral("WHERE v.Fecha BETWEEN ? AND ? AND v.Estado IN (1, 6) "
+                                     "AND NOT EXISTS (SELECT 1 FROM CuentasC k WHERE k.IdMov = v.IdMov) "
+                                     "UNION ALL SELECT v.Fecha, a.FechaAbono, CASE WHEN v.Fecha = a.FechaAbono THEN 'CONTADO' ELSE 'CREDITO' END, ") +
+                      lineas +
+                      QStringLiteral("JOIN CuentasC k ON k.IdMov = v.IdMov JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC "
+                                     "GROUP BY IdCuenta HAVING MAX(Fecha) BETWEEN ? AND ?) a ON a.IdCuenta = k.IdCuenta "
+                                     "WHERE k.Saldo = 0 AND v.Estado IN (1, 6) ORDER BY 1, 16, 17"),
+                  {kDel, kAl, kDel, kAl});
     });
 }
 
@@ -124,12 +184,21 @@ void RotacionPlana(benchmark::State& s, Motor m)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::registrarPorMotor({{"RotacionPlana", RotacionPlana}, {"Rotacion", Rotacion}, {"Ventas", Ventas}, {"DetalleDeVenta", DetalleVenta}}, kVueltas);
+    bench::registrarPorMotor({{"RotacionPlana/", RotacionPlana},
+                              {"Rotacion/", Rotacion},
+                              {"DetallePlano/", DetallePlano},
+                              {"DetalleDeVenta/", DetalleVenta},
+                              {"UtilidadPlana/", UtilidadPlana},
+                              {"Utilidad/", Utilidad},
+                              {"Ventas/", Ventas}},
+                             kVueltas);
     benchmark::Initialize(&argc, argv);
-    const std::string vueltas = "/iterations:" + std::to_string(kVueltas);
-    bench::InformeRazon informe(("Rotacion%1" + vueltas).c_str(), ("RotacionPlana%1" + vueltas).c_str(),
-                                "Rotación de Productos y Servicios / bare aggregate");
+    bench::InformeRazon informe("Rotacion", "RotacionPlana", "Rotación de Productos y Servicios / direct aggregate", 2);
+    informe.agregar("DetalleDeVenta", "DetallePlano", "Detalle de Venta / direct query", 2);
+    informe.agregar("Utilidad", "UtilidadPlana", "Utilidad by payment date / direct query", 2);
+    for (const char* r : {"Rotacion", "DetalleDeVenta", "Utilidad", "Ventas"}) informe.limite(r, 1000, r);
     benchmark::RunSpecifiedBenchmarks(&informe);
+    bench::cerrarBasesPorMotor();
     benchmark::Shutdown();
     return 0;
 }

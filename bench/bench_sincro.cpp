@@ -1,8 +1,8 @@
-// A "Productos" file of 50,000 rows (10,000 products with five prices each, new families,
+// A "Productos" file of 100,000 rows (20,000 products with five prices each, new families,
 // brands and client types) imported into a site that lacks them, against the plain inserts of
 // the same products and prices in one transaction; and the generation and export of the same
-// catalogue. Target: the import ≤ 3× the plain inserts, on SQLite and (with ZELBO_TEST_PG)
-// PostgreSQL.
+// catalogue. Target: the import ≤ 3× the plain inserts and ≤ 10 s, on SQLite and (with
+// ZELBO_TEST_PG) PostgreSQL.
 
 #include "BaseBench.h"
 #include "search/ModeloLista.h"
@@ -14,7 +14,7 @@ using bench::Base;
 
 namespace {
 
-constexpr int kProductos = 10000;
+constexpr int kProductos = 20000;
 constexpr int kPrecios = 5;
 
 bool abrir(Motor motor, Base& b)
@@ -117,7 +117,7 @@ void generarYExportar(benchmark::State& state, Motor motor)
     QTemporaryDir dir;
     for (auto _ : state) {
         lista::ModeloLista m;
-        sincro::GenerarCatalogo({sincro::kProductos}, m, lista::PreferenciasLista::actuales());
+        sincro::GenerarCatalogo({sincro::kProductos, false, {}, {}}, m, lista::PreferenciasLista::actuales());
         QList<int> columnas;
         for (int c = 0; c < int(m.columnas().size()); ++c) columnas << c;
         sincro::EscribirCatalogo(m, columnas, dir.filePath(QStringLiteral("p.pvk")), sincro::kProductos, QDate::currentDate(),
@@ -138,7 +138,9 @@ int main(int argc, char** argv)
                              bench::CasoBench{"generarYExportar/", generarYExportar}},
                             2);
     bench::InformeRazon informe("importar", "insertarPlano", "import of a Productos file / plain inserts");
+    informe.limite("importar", 10000, "import of 100,000 rows, ms");
     benchmark::RunSpecifiedBenchmarks(&informe);
+    bench::cerrarBasesPorMotor();
     benchmark::Shutdown();
     return 0;
 }

@@ -161,5 +161,14 @@ BENCHMARK_CAPTURE(codigoDeBarras, SQLiteSinPantalla, Motor::SQLite, false)->Unit
 
 int main(int argc, char** argv)
 {
-    return bench::correrConPantallas(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    bench::InformeRazon informe;
+    informe.limite("codigoDeBarras/%1#veces", 10, "scan / one prepared lookup, times")
+        .limite("codigoDeBarras/%1#mediana_ms", 1, "scan median, ms", "SQLite")
+        .limite("codigoDeBarras/%1#mediana_ms", 2, "scan median, ms", "PostgreSQL");
+    benchmark::RunSpecifiedBenchmarks(&informe);
+    benchmark::Shutdown();
+    return 0;
 }

@@ -64,8 +64,10 @@ const QString kNotas = QStringLiteral(
     "JOIN NotasCredito ON MovNtCredito.IdNtCredito = NotasCredito.IdDoc "
     "WHERE VWCorteCaja.Fecha = ? AND VWCorteCaja.IdCaja = ? AND VWCorteCaja.IdPago = 6 AND VWCorteCaja.IdMovCaja > ?");
 
+// The sale itself, not its view: that repeats a sale once per seller, and reading it whole kept a
+// server from narrowing it to the day's deposits.
 const QString kDepositos = QStringLiteral(
-    "FROM VWDMovCuenta JOIN VWVentas ON VWVentas.IdMov = VWDMovCuenta.IdMov "
+    "FROM VWDMovCuenta JOIN Ventas ON Ventas.IdMov = VWDMovCuenta.IdMov JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente "
     "WHERE VWDMovCuenta.Fecha = ? AND VWDMovCuenta.IdMov > ?");
 
 } // namespace
@@ -156,7 +158,7 @@ FigurasCorte CargarCorte(int idCaja, const QDate& fecha)
     Dinero depositos;
     QSqlQuery d = EjecutarSql(
         QStringLiteral("SELECT VWDMovCuenta.Fecha, Numero, VWDMovCuenta.Nombre, Descripcion, VWDMovCuenta.NDoc, Pago, "
-                       "VWVentas.Monto, VWVentas.Nombres || ' ' || VWVentas.Apellidos, Ingreso ")
+                       "Ventas.Monto, Clientes.Nombres || ' ' || Clientes.Apellidos, Ingreso ")
             + kDepositos,
         {fecha, f.idMovUltimoCorte});
     while (d.next()) {

@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cmath>
@@ -154,9 +153,11 @@ frmControLotes::frmControLotes(QWidget* parent) : QWidget(parent)
     dcbOrigen_ = new QComboBox(this);
     dcbOrigen_->setObjectName(QStringLiteral("dcbOrigen"));
 
-    productos_ = new QStandardItemModel(0, 4, this);
-    productos_->setHorizontalHeaderLabels({QStringLiteral("IdProducto"), QStringLiteral("Código"), QStringLiteral("Producto"),
-                                           QStringLiteral("Unidades")});
+    productos_ = new lista::ModeloLista(this);
+    productos_->definir({lista::Columna::de(QStringLiteral("IdProducto"), lista::TipoCampo::Entero),
+                         lista::Columna::de(QStringLiteral("Código"), lista::TipoCampo::Texto),
+                         lista::Columna::de(QStringLiteral("Producto"), lista::TipoCampo::Texto),
+                         lista::Columna::de(QStringLiteral("Unidades"), lista::TipoCampo::Numero)});
     filtro_ = new FiltroGrid(this);
     filtro_->setSourceModel(productos_);
     filtro_->setDescartarSinFilas(true);
@@ -267,17 +268,11 @@ void frmControLotes::CargarPuntosVenta()
 
 void frmControLotes::CargarProductos()
 {
-    productos_->removeRows(0, productos_->rowCount());
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Codigo, Producto, UBase FROM Productos ORDER BY Producto"));
-    while (q.next()) {
-        QList<QStandardItem*> fila;
-        auto* id = new QStandardItem;
-        id->setData(q.value(0).toInt(), Qt::DisplayRole);
-        auto* unidades = new QStandardItem;
-        unidades->setData(q.value(3).toDouble(), Qt::DisplayRole);
-        fila << id << new QStandardItem(q.value(1).toString()) << new QStandardItem(q.value(2).toString()) << unidades;
-        productos_->appendRow(fila);
-    }
+    // One reset for the whole catalogue: told row by row, 100,000 products kept the screen from
+    // showing for seconds.
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto AS \"IdProducto\", Codigo AS \"Código\", Producto AS \"Producto\", "
+                                             "UBase AS \"Unidades\" FROM Productos ORDER BY Producto"));
+    productos_->cargar(q);
     CargarProd = productos_->rowCount() > 0;
     if (CargarProd && !dgrProductos_->currentIndex().isValid()) dgrProductos_->setCurrentIndex(filtro_->index(0, 1));
 }

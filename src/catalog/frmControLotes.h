@@ -3,6 +3,7 @@
 // names, dates and locates and over which the product's stock is split.
 
 #include "catalog/Lotes.h"
+#include "search/ModeloLista.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -11,7 +12,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 namespace zelbo {
@@ -71,7 +71,7 @@ private:
     QString producto() const;
 
     QComboBox* dcbOrigen_;
-    QStandardItemModel* productos_;
+    lista::ModeloLista* productos_;
     FiltroGrid* filtro_;
     QTableView* dgrProductos_;
     FilaFiltro* filaFiltro_;

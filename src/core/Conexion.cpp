@@ -231,9 +231,12 @@ QSqlDatabase nuevaConexion(const DatosConexion& datos, const QString& nombre)
 QStringList ajustesSesion(const DatosConexion& datos)
 {
     if (datos.motor == Motor::SQLite)
-        // WAL survives a power cut with synchronous=FULL; a committed sale stays committed.
+        // WAL survives a power cut with synchronous=FULL; a committed sale stays committed. A
+        // catalogue's pages stay in a 64 MB cache instead of being read from the file again at
+        // every scan.
         return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
-                QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA case_sensitive_like=OFF")};
+                QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA case_sensitive_like=OFF"),
+                QStringLiteral("PRAGMA cache_size=-65536")};
     QStringList r{QStringLiteral("SET statement_timeout = 120000"), QStringLiteral("SET client_encoding = 'UTF8'"),
                   QStringLiteral("SET DateStyle = 'ISO, DMY'")};
     if (!datos.esquema.isEmpty()) {

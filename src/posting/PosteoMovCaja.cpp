@@ -62,9 +62,10 @@ const QString kUltimoLugarDocumento = QStringLiteral(
     "NOT EXISTS (SELECT 1 FROM MovDocPago Posterior WHERE Posterior.IdDocPago = MovDocPago.IdDocPago "
     "AND Posterior.IdMovDocPago > MovDocPago.IdMovDocPago)");
 
-const QString kJoinUltimoLugar = QStringLiteral(
-    "JOIN MovDocPago ON MovDocPago.IdMovDocPago = "
-    "(SELECT MAX(Ultimo.IdMovDocPago) FROM MovDocPago Ultimo WHERE Ultimo.IdDocPago = DocPago.IdDocPago) ");
+// Joined on the document's key first: matched on a subquery's maximum alone, PostgreSQL hashed the
+// whole history of every register to find a closing's documents.
+const QString kJoinUltimoLugar = QStringLiteral("JOIN MovDocPago ON MovDocPago.IdDocPago = DocPago.IdDocPago AND ") + kUltimoLugarDocumento
+                                 + QLatin1Char(' ');
 
 namespace {
 const QString& kUltimoLugar = kUltimoLugarDocumento;

@@ -198,7 +198,8 @@ void frmReportes::cargar()
         }
         if (Permitido(Mnu().Entrada(QStringLiteral("sbmSinc"))) && esquema::ExisteTablaReportes()) cmbTipoR->addItem(kImportados, 0);
         LlenarVendedores();
-        LlenarProductos();
+        // A catalogue's products fill their list when a report first asks for one.
+        productosLeidos_ = false;
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
     }
@@ -265,6 +266,14 @@ void frmReportes::cmbReportes_Click()
     picNoFechaFin->setVisible(c.sinFechaFin);
     dcbVendedor->setVisible(c.vendedor);
     lblVendedor->setVisible(c.vendedor);
+    if (c.producto && !productosLeidos_) {
+        try {
+            LlenarProductos();
+            productosLeidos_ = true;
+        } catch (const ErrorBaseDatos& e) {
+            MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
+        }
+    }
     dcbProductos->setVisible(c.producto);
     chkFechaA->setVisible(c.fechaAbono);
 }

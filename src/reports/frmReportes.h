@@ -101,6 +101,7 @@ private:
     Abierto abierto_ = Abierto::Nada;
     std::optional<Dinero> descuento_;
     bool corriendo_ = false;
+    bool productosLeidos_ = false;
 };
 
 } // namespace zelbo::reportes

@@ -32,11 +32,13 @@ QVector<VentaPendiente> ListarVentasPendientes(const QDate& desde, const QDate& 
             "(SELECT COALESCE(d.Nombres, '') || ' ' || COALESCE(d.Apellidos, '') FROM VentasVendedor vv "
             "JOIN Vendedores d ON d.IdVendedor = vv.IdVendedor WHERE vv.IdVenta = v.IdVenta ORDER BY vv.IdVendedor LIMIT 1) AS Vendedor, "
             "c.Direccion, c.Tel, g.Documento, v.NDoc, "
-            "(SELECT m.NDoc FROM MovPVenta m WHERE m.IdMov = v.IdMov AND m.Estado = ? ORDER BY m.IdMovPV LIMIT 1) "
+            "(SELECT m.NDoc FROM MovPVenta m WHERE m.IdMov = v.IdMov AND m.Estado = %1 ORDER BY m.IdMovPV LIMIT 1) "
             "FROM Ventas v JOIN Clientes c ON c.IdCliente = v.IdCliente LEFT JOIN DocumentosRg g ON g.IdDocRg = v.IdDocRg "
-            "WHERE v.Fecha BETWEEN ? AND ? AND EXISTS (SELECT 1 FROM MovPVenta m WHERE m.IdMov = v.IdMov AND m.Estado = ?) "
-            "ORDER BY v.Fecha, LENGTH(COALESCE(v.NDoc, '')), v.NDoc, v.IdVenta"),
-        {codigos::EstadosMovPVenta::Pendiente, desde, hasta, codigos::EstadosMovPVenta::Pendiente});
+            "WHERE v.Fecha BETWEEN ? AND ? AND v.IdMov IN (SELECT m.IdMov FROM MovPVenta m WHERE m.Estado = %1) "
+            "ORDER BY v.Fecha, LENGTH(COALESCE(v.NDoc, '')), v.NDoc, v.IdVenta")
+            // The state written out, not bound: the index of waiting rows serves only that value.
+            .arg(codigos::EstadosMovPVenta::Pendiente),
+        {desde, hasta});
     QVector<VentaPendiente> r;
     while (q.next()) {
         VentaPendiente p;

@@ -280,6 +280,11 @@ void actualizarA(int version)
         // him at a sale.
         EjecutarSql(QStringLiteral("UPDATE Clientes SET Nit = '' WHERE IdCliente < 0 AND UPPER(TRIM(Nit)) IN ('C/F', 'CF')"));
         break;
+    case 13:
+        // The dispatch board finds the few sales still waiting among a year's without reading
+        // every sale of the period.
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovPVenta_Pendiente ON MovPVenta (IdMov) WHERE Estado = 3"));
+        break;
     default:
         break;
     }

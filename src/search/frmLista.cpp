@@ -574,9 +574,10 @@ bool frmLista::cargarEnHilo(const DefinicionLista& d, const PreferenciasLista& p
     const int idPVenta = d.parametro;
     if (!cargarExistencias(*modelo_, tipo, idPVenta, pref, true)) return true; // the list stays empty, as the load said
     const int numero = ++numeroCarga_;
-    auto leido = std::make_shared<std::optional<ModeloLista::Contenido>>();
+    auto leido = std::make_shared<Leido>();
     leido_ = leido;
-    carga_ = hilo_.ejecutar(datos, [this, leido, tipo, idPVenta, pref, numero, antes = alLeerEnHilo](bool conectada) {
+    const QString busqueda = d.conservarColumna ? stColumnaBusqueda_ : d.columnaBusqueda;
+    carga_ = hilo_.ejecutar(datos, [this, leido, tipo, idPVenta, pref, numero, busqueda, antes = alLeerEnHilo](bool conectada) {
         // The window hears of the end however the read ends, a failure included.
         const auto avisar = qScopeGuard([this, numero] {
             QMetaObject::invokeMethod(this, [this, numero] { alLlegarCarga(numero); }, Qt::QueuedConnection);
@@ -585,7 +586,12 @@ bool frmLista::cargarEnHilo(const DefinicionLista& d, const PreferenciasLista& p
         if (!conectada) return;
         ModeloLista modelo;
         cargarExistencias(modelo, tipo, idPVenta, pref);
-        *leido = modelo.soltar();
+        // The cells the first key filters, read here rather than inside that key.
+        const auto& cols = modelo.columnas();
+        for (int c = 0; c < int(cols.size()); ++c)
+            if (cols[size_t(c)].campo == busqueda) leido->columna = c;
+        leido->celdas = FiltroGrid::leerCeldas(modelo, leido->columna);
+        leido->contenido = modelo.soltar();
     });
     return true;
 }
@@ -600,10 +606,11 @@ void frmLista::recibirCarga()
     auto futuro = std::move(carga_);
     const auto resultado = std::move(leido_);
     futuro.get();
-    std::optional<ModeloLista::Contenido> leido = std::move(*resultado);
+    std::optional<ModeloLista::Contenido> leido = std::move(resultado->contenido);
     if (leido && leido->columnas.size() == modelo_->columnas().size()) {
         const QScopedValueRollback cambio(blCargando_, true);
         modelo_->tomar(std::move(*leido));
+        filtro_->tomarCeldas(resultado->columna, std::move(resultado->celdas));
     } else {
         // No connection of its own, or the price names changed meanwhile: read here, and the
         // columns are set up again.

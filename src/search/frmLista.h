@@ -8,6 +8,7 @@
 #include "search/Precios.h"
 #include "search/PreferenciasLista.h"
 #include "search/TiposLista.h"
+#include "ui/Pantalla.h"
 
 #include <QDialog>
 #include <QHash>
@@ -190,7 +191,12 @@ private:
     // typing; empty when the thread could not open its own connection.
     zelbo::HiloLectura hilo_;
     std::future<void> carga_;
-    std::shared_ptr<std::optional<zelbo::lista::ModeloLista::Contenido>> leido_;
+    struct Leido {
+        std::optional<zelbo::lista::ModeloLista::Contenido> contenido;
+        int columna = -1;                 ///< the search column, its cells read with the rows
+        zelbo::FiltroGrid::Celdas celdas;
+    };
+    std::shared_ptr<Leido> leido_;
     int numeroCarga_ = 0;
     bool filtroActivo_ = false;
     bool enExec_ = false;

@@ -636,14 +636,34 @@ void FiltroGrid::aplicar(int columnaQueAngosta)
 FiltroGrid::Celdas& FiltroGrid::celdas(int columna, int hasta) const
 {
     Celdas& k = celdas_[columna];
-    const int filas = sourceModel()->rowCount();
-    if (int(k.tipo.size()) >= filas) return k;
+    leerTramo(*sourceModel(), columna, k, hasta);
+    return k;
+}
+
+FiltroGrid::Celdas FiltroGrid::leerCeldas(const QAbstractItemModel& modelo, int columna)
+{
+    Celdas k;
+    if (columna >= 0 && columna < modelo.columnCount()) leerTramo(modelo, columna, k, -1);
+    return k;
+}
+
+void FiltroGrid::tomarCeldas(int columna, Celdas celdas)
+{
+    const QAbstractItemModel* m = sourceModel();
+    if (!m || columna < 0 || columna >= m->columnCount() || int(celdas.tipo.size()) != m->rowCount()) return;
+    celdas_[columna] = std::move(celdas);
+}
+
+void FiltroGrid::leerTramo(const QAbstractItemModel& modelo, int columna, Celdas& k, int hasta)
+{
+    const int filas = modelo.rowCount();
+    if (int(k.tipo.size()) >= filas) return;
     k.plegado.reserve(size_t(filas));
     k.tipo.reserve(size_t(filas));
     const int fin = hasta < 0 ? filas : std::min(filas, int(k.tipo.size()) + hasta);
     for (int f = int(k.tipo.size()); f < fin; ++f) {
-        const QVariant v = sourceModel()->index(f, columna).data(Qt::EditRole);
-        const Tipo t = v.isNull() ? Tipo::Automatico : tipoDe(-1, v);
+        const QVariant v = modelo.index(f, columna).data(Qt::EditRole);
+        const Tipo t = v.isNull() ? Tipo::Automatico : tipoDeValor(v);
         if (t != Tipo::Automatico && t != Tipo::Texto) k.soloTexto = false;
         if (!k.tipoNuloVisto && t != Tipo::Automatico) {
             k.tipoNulo = t;
@@ -652,7 +672,6 @@ FiltroGrid::Celdas& FiltroGrid::celdas(int columna, int hasta) const
         k.tipo.push_back(quint8(t));
         k.plegado.push_back(plegar(TextoValor(v)));
     }
-    return k;
 }
 
 FiltroGrid::Tipo FiltroGrid::tipoDe(int columna, const QVariant& valor) const
@@ -661,6 +680,11 @@ FiltroGrid::Tipo FiltroGrid::tipoDe(int columna, const QVariant& valor) const
     if (t != Tipo::Automatico) return t;
     // A NULL cell says nothing: the column's first value does.
     if (valor.isNull()) return celdas(columna).tipoNulo;
+    return tipoDeValor(valor);
+}
+
+FiltroGrid::Tipo FiltroGrid::tipoDeValor(const QVariant& valor)
+{
     switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:

@@ -118,10 +118,6 @@ public:
 
     void setSourceModel(QAbstractItemModel* modelo) override;
 
-protected:
-    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override;
-
-private:
     /// One column's cells as the filter reads them, taken from the model once per load.
     struct Celdas {
         std::vector<QString> plegado;  ///< the text of each cell, case-folded
@@ -131,7 +127,17 @@ private:
         bool tipoNuloVisto = false;
         bool soloTexto = true;         ///< no cell of another type than text
     };
+    /// Reads a column's cells as the filter would, from a model only the calling thread uses: a
+    /// list read on another thread brings them along, so that no key typed waits for them.
+    static Celdas leerCeldas(const QAbstractItemModel& modelo, int columna);
+    /// Takes cells read by leerCeldas from a model holding the rows the source model holds now;
+    /// cells of another row count are ignored.
+    void tomarCeldas(int columna, Celdas celdas);
 
+protected:
+    bool filterAcceptsRow(int fila, const QModelIndex& padre) const override;
+
+private:
     /// A number cell's condition: a number alone, or in the extended form after a comparison.
     struct Comparacion {
         enum Op { Ninguna, Igual, Distinto, MenorIgual, MayorIgual, Menor, Mayor } op = Ninguna;
@@ -140,6 +146,8 @@ private:
     };
     Comparacion comparacion(const QString& celda) const;
     Tipo tipoDe(int columna, const QVariant& valor) const;
+    static Tipo tipoDeValor(const QVariant& valor);
+    static void leerTramo(const QAbstractItemModel& modelo, int columna, Celdas& k, int hasta);
     bool cumple(int columna, const QString& celda, Tipo tipo, const QVariant& valor) const;
     bool cumpleCelda(int fila, int columna) const;
     bool filaCumple(int fila) const;

@@ -468,6 +468,29 @@ TEST_P(PantallasCaja, FigurasDelCorte)
     EXPECT_TRUE(cero.kardex.isEmpty());
 }
 
+// A sale paid by a bank deposit is listed once among the day's deposits and counted once, however
+// many sellers share it.
+TEST_P(PantallasCaja, DepositoDeVentaConDosVendedores)
+{
+    enCaja(0, 100);
+    const int mov = movimiento(QStringLiteral("Venta"));
+    EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+                               "VALUES (1, ?, 1, 1, 1, '1', ?, 80, 0, 1)"),
+                {mov, QDate::currentDate()});
+    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado) "
+                               "VALUES (1, 'Ana', 'Uno', 0, 0, 1), (2, 'Beto', 'Dos', 0, 0, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO VentasVendedor (IdVenta, IdVendedor) VALUES (1, 1), (1, 2)"));
+    documento(20, 501);
+    EjecutarSql(QStringLiteral("INSERT INTO MovCuentas (IdMovCuenta, IdMov, IdCuenta, IdPago, NDoc, Fecha, Descripcion, TipoM, Estado) "
+                               "VALUES (1, ?, 1, 5, 501, ?, 'Venta', 1, 1)"),
+                {mov, QDate::currentDate()});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleMovCuenta (IdMovCuenta, IdDocPago, IdPago, Monto, Saldo, EstadoDoc) VALUES (1, 20, 5, 80, 1080, 1)"));
+    const FigurasCorte f = caja::CargarCorte(kCajaA, QDate::currentDate());
+    ASSERT_EQ(f.listaDepositos.size(), 1);
+    EXPECT_EQ(f.listaDepositos[0].monto, Dinero(80));
+    EXPECT_EQ(f.depositos, Dinero(80));
+}
+
 // The statement of the day as the grid shows it: dates as "dd-MMM-yyyy" centred, amounts in
 // the currency format on the right, long texts wide, the keys hidden.
 TEST_P(PantallasCaja, EstadoDeCuentaFormateado)

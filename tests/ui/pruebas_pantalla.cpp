@@ -176,6 +176,31 @@ TEST(FiltroGridTest, ColumnaPreparadaPorTramos)
     EXPECT_EQ(f.rowCount(), 111);
 }
 
+// Cells read on the loading thread from the rows the model then takes serve the first key;
+// cells of other rows are refused and the filter reads the model itself.
+TEST(FiltroGridTest, CeldasLeidasConLasFilas)
+{
+    const QStringList textos = {"Ánfora", "anís", "Banano", "ANTENA", "Pan"};
+    auto llenar = [](QStandardItemModel& m, const QStringList& t) {
+        for (const QString& x : t) m.appendRow(new QStandardItem(x));
+    };
+    QStandardItemModel modelo(0, 1), leido(0, 1), corto(0, 1);
+    llenar(modelo, textos);
+    llenar(leido, textos);
+    llenar(corto, textos.mid(0, 4));
+    for (QStandardItemModel* otro : {&leido, &corto}) {
+        FiltroGrid f;
+        f.setSourceModel(&modelo);
+        f.tomarCeldas(0, FiltroGrid::leerCeldas(*otro, 0));
+        f.setFiltro(0, QStringLiteral("an"));
+        EXPECT_EQ(nombres(f), (QStringList{"anís", "ANTENA"}));
+        modelo.item(4, 0)->setData(QStringLiteral("Antes"), Qt::EditRole);
+        f.setFiltro(0, QStringLiteral("ant"));
+        EXPECT_EQ(nombres(f), (QStringList{"ANTENA", "Antes"}));
+        modelo.item(4, 0)->setData(QStringLiteral("Pan"), Qt::EditRole);
+    }
+}
+
 TEST(PantallaTest, AnchosDeColumnaGuardadosYRestaurados)
 {
     auto modelo = modeloProductos();
