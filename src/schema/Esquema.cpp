@@ -270,6 +270,10 @@ void actualizarA(int version)
         // column: the narrower one only cost every place row written an index entry more.
         EjecutarSql(QStringLiteral("DROP INDEX IF EXISTS ix_MovDocPago_IdDocPago"));
         break;
+    case 12:
+        // The sale lines' views read a sale's receivables as one balance: a sale paid by two
+        // cheques gave each of its lines twice. Only views changed; they are rebuilt below.
+        break;
     default:
         break;
     }

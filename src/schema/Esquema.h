@@ -7,7 +7,7 @@
 namespace zelbo::esquema {
 
 /// The schema version this program creates and upgrades to.
-constexpr int kVersionActual = 11;
+constexpr int kVersionActual = 12;
 
 /// True when the current database already holds tables of this program.
 bool TieneTablasZelbo();

@@ -591,7 +591,10 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
        Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1 AS Espera,
        Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente, TipoClientes.Cliente AS TipoC,
-       Clientes.Codigo AS CodigoC, CuentasC.Saldo, UltimoAbono.FechaAbono, Ventas.Descuento AS DesVT
+       Clientes.Codigo AS CodigoC,
+       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov) AS Saldo,
+       (SELECT MAX(AbonosC.Fecha) FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+        WHERE CuentasC.IdMov = Ventas.IdMov) AS FechaAbono, Ventas.Descuento AS DesVT
 FROM DetalleVenta
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -602,16 +605,6 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
-                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
-                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
-                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
-                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
-LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
-       ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
 WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -621,7 +614,10 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
        Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1,
        Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente,
-       Clientes.Codigo, CuentasC.Saldo, UltimoAbono.FechaAbono, Ventas.Descuento
+       Clientes.Codigo,
+       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov),
+       (SELECT MAX(AbonosC.Fecha) FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+        WHERE CuentasC.IdMov = Ventas.IdMov), Ventas.Descuento
 FROM DetalleVenta
 JOIN Derivados ON Derivados.IdDerivado = DetalleVenta.IdDerivado
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
@@ -633,16 +629,6 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
-                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
-                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
-                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
-                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
-LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
-       ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
 WHERE DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -650,8 +636,10 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Servicios.Codigo, Servicios.Servicio, 1,
        Ventas.IdDocRg, Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Servicios.Descripcion, '[Ninguno]', Servicios.Valor1,
-       Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo, CuentasC.Saldo,
-       UltimoAbono.FechaAbono, Ventas.Descuento
+       Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo,
+       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov),
+       (SELECT MAX(AbonosC.Fecha) FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+        WHERE CuentasC.IdMov = Ventas.IdMov), Ventas.Descuento
 FROM DetalleVenta
 JOIN Servicios ON Servicios.IdServicio = DetalleVenta.IdProSer AND Servicios.IdTipo = DetalleVenta.IdTipo
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -661,16 +649,6 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
-                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
-                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
-                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
-                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
-LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
-       ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
 WHERE Servicios.IdTipo = 2
 
 -- 182
