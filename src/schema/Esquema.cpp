@@ -403,6 +403,8 @@ void BorrarTablaReportes() { EjecutarSql(QStringLiteral("DROP TABLE IF EXISTS Re
 
 bool ExisteColumnaReportes(const QString& nombre) { return Dialecto::existeColumna(QStringLiteral("Reportes"), nombre); }
 
+QStringList ColumnasReportes() { return Dialecto::columnas(QStringLiteral("Reportes")); }
+
 QString ColumnaReportes(const QString& nombre)
 {
     // Captions come from files of other sites: quoted, so no text of theirs can change the statement.
