@@ -277,7 +277,7 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
        Productos.Valor1 AS Espera, Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente,
        TipoClientes.Cliente AS TipoC, Clientes.Codigo AS CodigoC,
-       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov) AS Saldo
+       Cuentas.Saldo AS Saldo
 FROM DetalleVenta
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
 JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia
@@ -290,6 +290,7 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -300,7 +301,7 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
        Productos.Valor1, Clientes.Nombres || ' ' || Clientes.Apellidos,
        TipoClientes.Cliente, Clientes.Codigo,
-       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov)
+       Cuentas.Saldo
 FROM DetalleVenta
 JOIN Derivados ON Derivados.IdDerivado = DetalleVenta.IdDerivado
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
@@ -314,6 +315,7 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -322,7 +324,7 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        1, Ventas.IdDocRg, Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Servicios.Descripcion, 'Servicio', 'Servicio', '[Ninguno]', Servicios.Valor1,
        Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo,
-       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov)
+       Cuentas.Saldo
 FROM DetalleVenta
 JOIN Servicios ON Servicios.IdServicio = DetalleVenta.IdProSer AND Servicios.IdTipo = DetalleVenta.IdTipo
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -332,6 +334,7 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE Servicios.IdTipo = 2
 
 -- 141

@@ -592,9 +592,8 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1 AS Espera,
        Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente, TipoClientes.Cliente AS TipoC,
        Clientes.Codigo AS CodigoC,
-       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov) AS Saldo,
-       (SELECT MAX(AbonosC.Fecha) FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
-        WHERE CuentasC.IdMov = Ventas.IdMov) AS FechaAbono, Ventas.Descuento AS DesVT
+       Cuentas.Saldo AS Saldo,
+       Abonos.FechaAbono AS FechaAbono, Ventas.Descuento AS DesVT
 FROM DetalleVenta
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -605,6 +604,9 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
+LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+           GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -615,9 +617,8 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1,
        Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente,
        Clientes.Codigo,
-       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov),
-       (SELECT MAX(AbonosC.Fecha) FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
-        WHERE CuentasC.IdMov = Ventas.IdMov), Ventas.Descuento
+       Cuentas.Saldo,
+       Abonos.FechaAbono, Ventas.Descuento
 FROM DetalleVenta
 JOIN Derivados ON Derivados.IdDerivado = DetalleVenta.IdDerivado
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
@@ -629,6 +630,9 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
+LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+           GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -637,9 +641,8 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        Ventas.IdDocRg, Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Servicios.Descripcion, '[Ninguno]', Servicios.Valor1,
        Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo,
-       (SELECT ROUND(SUM(CuentasC.Saldo), 4) FROM CuentasC WHERE CuentasC.IdMov = Ventas.IdMov),
-       (SELECT MAX(AbonosC.Fecha) FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
-        WHERE CuentasC.IdMov = Ventas.IdMov), Ventas.Descuento
+       Cuentas.Saldo,
+       Abonos.FechaAbono, Ventas.Descuento
 FROM DetalleVenta
 JOIN Servicios ON Servicios.IdServicio = DetalleVenta.IdProSer AND Servicios.IdTipo = DetalleVenta.IdTipo
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -649,6 +652,9 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
+LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+           GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
 WHERE Servicios.IdTipo = 2
 
 -- 182
