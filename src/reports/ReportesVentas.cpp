@@ -4,8 +4,12 @@
 #include "reports/Reportes.h"
 
 #include "core/Conexion.h"
+#include "core/Conversion.h"
 #include "core/Preferencias.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -146,14 +150,21 @@ Sentencia utilidad(ContextoReporte& c)
     if (c.fechaAbono) {
         const QString tipo = u ? q("CASE WHEN FechaAbono IS NULL THEN 'CONTADO' WHEN Fecha = FechaAbono THEN 'CREDITO DEL DIA' ELSE 'CREDITO' END AS \"Pago\"")
                                : q("CASE WHEN FechaAbono IS NULL OR Fecha = FechaAbono THEN 'CONTADO' ELSE 'CREDITO' END AS \"Tipo Utilidad\"");
-        // A sale paid off in the period has a payment in it: that cheap test comes first, so that
-        // a year of lines does not each work out its sale's balance and last payment.
-        desde = q(" FROM VWDetalleVentasFechaA WHERE (Estado = 1 OR Estado = 6) AND ((IdVenta IN (SELECT Ventas.IdVenta FROM AbonosC "
-                  "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov "
-                  "WHERE AbonosC.Fecha BETWEEN ? AND ?) AND Saldo = 0 AND FechaAbono BETWEEN ? AND ?) "
-                  "OR (Fecha BETWEEN ? AND ? AND Saldo IS NULL AND FechaAbono IS NULL))");
+        // A sale paid off in the period has a payment in it. Bounding the lines by the dates of
+        // those sales (and of the period's own) lets the database find them by date instead of
+        // working out every line's balance and last payment; the bound leaves none out.
+        QSqlQuery r = EjecutarSql(q("SELECT MIN(Ventas.Fecha), MAX(Ventas.Fecha) FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
+                                    "JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov WHERE AbonosC.Fecha BETWEEN ? AND ?"),
+                                  {c.FechaDel, c.FechaAl});
+        QDate desdeFecha = c.FechaDel, hastaFecha = c.FechaAl;
+        if (r.next() && !r.value(0).isNull()) {
+            desdeFecha = std::min(desdeFecha, LeerFecha(r.value(0)));
+            hastaFecha = std::max(hastaFecha, LeerFecha(r.value(1)));
+        }
+        desde = q(" FROM VWDetalleVentasFechaA WHERE Fecha BETWEEN ? AND ? AND (Estado = 1 OR Estado = 6) "
+                  "AND ((Saldo = 0 AND FechaAbono BETWEEN ? AND ?) OR (Saldo IS NULL AND FechaAbono IS NULL AND Fecha BETWEEN ? AND ?))");
         sql = q("SELECT Fecha AS \"Fecha\", FechaAbono AS \"FechaAbono\", ") + tipo + q(", ") + lineas + desde;
-        v = {c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl};
+        v = {desdeFecha, hastaFecha, c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl};
         c.totales = u ? PlanTotales::dosSumas(11, q("Utilidad"), 10, q("Venta")) : PlanTotales::dosSumas(10, q("Utilidad"), 9, q("Venta"));
     } else {
         desde = q(" FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ? AND (Estado = 1 OR Estado = 6) AND (Saldo = 0 OR Saldo IS NULL)");
