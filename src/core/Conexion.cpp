@@ -624,6 +624,17 @@ bool existeColumna(const QString& tabla, const QString& columna)
                     {tabla, columna}).isValid();
 }
 
+QStringList columnas(const QString& tabla)
+{
+    QSqlQuery q = sqlite()
+        ? EjecutarSql(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla})
+        : EjecutarSql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                                     "AND lower(table_name) = lower(?) ORDER BY ordinal_position"), {tabla});
+    QStringList r;
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
 QStringList vistas()
 {
     QStringList r;

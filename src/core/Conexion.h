@@ -156,6 +156,8 @@ QString aTexto(const QString& expr);
 bool existeTabla(const QString& tabla);
 bool existeVista(const QString& vista);
 bool existeColumna(const QString& tabla, const QString& columna);
+/// Names of the columns of a table of the current schema, as stored, in their order.
+QStringList columnas(const QString& tabla);
 /// Names of the views of the current database.
 QStringList vistas();
 /// Names of the tables of the current database (its own schema on PostgreSQL).

@@ -2,6 +2,7 @@
 
 #include "core/Conversion.h"
 #include "reports/GridResultado.h"
+#include "search/ModeloLista.h"
 
 namespace zelbo::reportes {
 
@@ -24,6 +25,15 @@ QString lineaCampos(const QStringList& campos)
 }
 
 } // namespace
+
+QVariant ValorExportado(const lista::ModeloLista& modelo, int fila, int columna)
+{
+    const QVariant v = modelo.valor(fila, columna);
+    const lista::Columna& c = modelo.columnas()[size_t(columna)];
+    if (c.tipo != lista::TipoCampo::Fecha || c.formato.compare(QLatin1String("hh:mm:ss"), Qt::CaseInsensitive) != 0 || v.isNull()) return v;
+    const QDateTime dt = LeerFechaHora(v);
+    return dt.isValid() ? QVariant(dt.time().toString(QStringLiteral("HH:mm:ss"))) : v;
+}
 
 QString CampoSincronizacion(const QVariant& valor) { return limpio(TextoValor(valor)); }
 
@@ -68,7 +78,7 @@ void EscribirReporteSincronizacion(const GridResultado& grid, const QString& rut
     QVariantList valores;
     for (qint64 j = 0; j < n; ++j) {
         valores.clear();
-        for (int c : columnas) valores << m.valor(filas[size_t(j)], c);
+        for (int c : columnas) valores << ValorExportado(m, filas[size_t(j)], c);
         archivo.fila(valores);
         if (avance) avance(j + 1, n);
     }

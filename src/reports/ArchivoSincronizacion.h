@@ -12,6 +12,10 @@
 #include <QVariant>
 #include <functional>
 
+namespace zelbo::lista {
+class ModeloLista;
+}
+
 namespace zelbo::reportes {
 
 /// A value as the file carries it: numbers plainly ("." for decimals, no grouping, no currency
@@ -37,6 +41,10 @@ private:
 };
 
 class GridResultado;
+
+/// A cell as the file and the clipboard carry it: the value the model keeps, except that a
+/// time-of-day column (shown "hh:mm:ss") gives the time alone, not the date it stands on.
+QVariant ValorExportado(const lista::ModeloLista& modelo, int fila, int columna);
 
 /// The report file of what the grid shows: its visible columns and its rows as filtered and
 /// sorted, their values as the model keeps them. `avance` hears after each row (done, of total).

@@ -23,6 +23,7 @@ void limpiarResultado(ContextoReporte& ctx)
     ctx.tipos.clear();
     ctx.costos.clear();
     ctx.grafico.reset();
+    ctx.descuento.reset();
     ctx.formulaPrecio = nullptr;
     ctx.formulaComision = nullptr;
 }

@@ -140,6 +140,8 @@ struct ContextoReporte {
     std::vector<std::pair<QString, TipoColumna>> tipos; ///< by caption
     QStringList costos;         ///< captions of the columns that show cost
     std::optional<GraficoReporte> grafico;
+    /// The discounts the totals of "Utilidad" take off: those of the sales the report lists.
+    std::optional<Sentencia> descuento;
 };
 
 /// The rows of a report built in code: its columns by caption, then its rows in order. The type

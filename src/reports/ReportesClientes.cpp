@@ -118,7 +118,7 @@ void detalleCuentasCliente(ContextoReporte& c, TablaReporte& t, bool mora)
     conTotales(t, {sql, v}, 4);
 }
 
-// Per client: open receivables of sales and debit notes, less an unspent credit balance.
+// Per client: open receivables of sales and debit notes, less what is left of the credit balance.
 QString cuentasPorCobrar()
 {
     const QString cliente = nombre(q("VWCuentasC"));
@@ -134,7 +134,8 @@ QString cuentasPorCobrar()
              "UNION ALL SELECT DISTINCT VWClientes.IdCliente, VWClientes.Cliente, VWClientes.Codigo, ") +
            nombre(q("VWClientes")) +
            q(", VWClientes.Direccion, VWClientes.Tel, 0, 0 FROM VWClientes JOIN NotasCredito ON VWClientes.IdCliente = NotasCredito.Id "
-             "WHERE NotasCredito.Tipo = -2) Tbl LEFT JOIN (SELECT Id AS IdCliente, Monto FROM NotasCredito WHERE Tipo = -2 AND Monto > Liquidado) Tbl2 "
+             "WHERE NotasCredito.Tipo = -2) Tbl LEFT JOIN (SELECT Id AS IdCliente, ROUND(SUM(Monto - Liquidado), 4) AS Monto FROM NotasCredito "
+             "WHERE Tipo = -2 AND Monto > Liquidado GROUP BY Id) Tbl2 "
              "ON Tbl.IdCliente = Tbl2.IdCliente GROUP BY Tbl.IdCliente, TipoCliente, Codigo, Cliente, Direccion, Tel, Tbl2.Monto ORDER BY 1, 2");
 }
 

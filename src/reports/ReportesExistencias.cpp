@@ -159,7 +159,8 @@ Sentencia existenciasPorFecha(ContextoReporte& c)
                 "d.Saldo AS \"Existencia\", ") +
               inversion(q("d.Saldo"), q("p.Costo"), q("p.UBase")) + q(" AS \"Inversión\", pv.PVenta AS \"Sala de Venta\" FROM ") +
               ultimos;
-        c.totales = PlanTotales::producto(3, 4, q("Inversión Global"));
+        // The column, not cost × stock: a product counted in units of its base is worth stock / UBase.
+        c.totales = PlanTotales::suma(5, q("Inversión Global"));
     }
     sql += q(" ORDER BY ") + orden(q("p.Producto"), q("p.Codigo")) + q(", pv.PVenta");
     return {sql, {c.FechaDel}};

@@ -4,8 +4,12 @@
 #include "reports/Reportes.h"
 
 #include "core/Conexion.h"
+#include "core/Conversion.h"
 #include "core/Preferencias.h"
 
+#include <QSqlQuery>
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -123,6 +127,13 @@ Sentencia anuladas(ContextoReporte& c)
     return {sql, {c.FechaDel, c.FechaAl}};
 }
 
+// The discounts "Utilidad" takes off its totals: once for each sale the lines `desde` (a FROM
+// and WHERE over a sale lines' view) list, so that annulled sales and quotations add none.
+Sentencia descuentosDe(const QString& desde, const QVariantList& valores)
+{
+    return {q("SELECT ROUND(SUM(Descuento), 4) FROM Ventas WHERE IdVenta IN (SELECT IdVenta") + desde + q(")"), valores};
+}
+
 // Profit of the lines: by the sale's date, or with "Fecha Abono" a paid credit sale by the day it
 // was paid off; in units the cost per unit of the product's base.
 Sentencia utilidad(ContextoReporte& c)
@@ -134,23 +145,46 @@ Sentencia utilidad(ContextoReporte& c)
                            q(", ") + costo + q(" AS \"Costo\", Monto AS \"Monto\", ROUND(Monto - ") + costo +
                            q(", 4) AS \"Utilidad\", CodigoC AS \"CodigoC\", Cliente AS \"Cliente\", TipoC AS \"TipoC\", PVenta AS \"Sala de Venta\"");
     QString sql;
+    QString desde;
     QVariantList v;
     if (c.fechaAbono) {
         const QString tipo = u ? q("CASE WHEN FechaAbono IS NULL THEN 'CONTADO' WHEN Fecha = FechaAbono THEN 'CREDITO DEL DIA' ELSE 'CREDITO' END AS \"Pago\"")
                                : q("CASE WHEN FechaAbono IS NULL OR Fecha = FechaAbono THEN 'CONTADO' ELSE 'CREDITO' END AS \"Tipo Utilidad\"");
-        sql = q("SELECT Fecha AS \"Fecha\", FechaAbono AS \"FechaAbono\", ") + tipo + q(", ") + lineas +
-              q(" FROM VWDetalleVentasFechaA WHERE (Estado = 1 OR Estado = 6) AND ((Saldo = 0 AND FechaAbono BETWEEN ? AND ?) "
-                "OR (Saldo IS NULL AND FechaAbono IS NULL AND Fecha BETWEEN ? AND ?)) ORDER BY Fecha, IdVenta, IdDetalleV");
-        v = {c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl};
+        // A sale paid off in the period has a payment in it. Bounding the lines by the dates of
+        // those sales (and of the period's own) lets the database find them by date instead of
+        // working out every line's balance and last payment; the bound leaves none out.
+        QSqlQuery r = EjecutarSql(q("SELECT MIN(Ventas.Fecha), MAX(Ventas.Fecha) FROM AbonosC JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta "
+                                    "JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov WHERE AbonosC.Fecha BETWEEN ? AND ?"),
+                                  {c.FechaDel, c.FechaAl});
+        QDate desdeFecha = c.FechaDel, hastaFecha = c.FechaAl;
+        if (r.next() && !r.value(0).isNull()) {
+            desdeFecha = std::min(desdeFecha, LeerFecha(r.value(0)));
+            hastaFecha = std::max(hastaFecha, LeerFecha(r.value(1)));
+        }
+        desde = q(" FROM VWDetalleVentasFechaA WHERE Fecha BETWEEN ? AND ? AND (Estado = 1 OR Estado = 6) "
+                  "AND ((Saldo = 0 AND FechaAbono BETWEEN ? AND ?) OR (Saldo IS NULL AND FechaAbono IS NULL AND Fecha BETWEEN ? AND ?))");
+        sql = q("SELECT Fecha AS \"Fecha\", FechaAbono AS \"FechaAbono\", ") + tipo + q(", ") + lineas + desde;
+        v = {desdeFecha, hastaFecha, c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl};
         c.totales = u ? PlanTotales::dosSumas(11, q("Utilidad"), 10, q("Venta")) : PlanTotales::dosSumas(10, q("Utilidad"), 9, q("Venta"));
     } else {
-        sql = q("SELECT Fecha AS \"Fecha\", ") + lineas +
-              q(" FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ? AND (Estado = 1 OR Estado = 6) AND (Saldo = 0 OR Saldo IS NULL) "
-                "ORDER BY Fecha, IdVenta, IdDetalleV");
+        desde = q(" FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ? AND (Estado = 1 OR Estado = 6) AND (Saldo = 0 OR Saldo IS NULL)");
+        sql = q("SELECT Fecha AS \"Fecha\", ") + lineas + desde;
         v = {c.FechaDel, c.FechaAl};
         c.totales = u ? PlanTotales::dosSumas(9, q("Utilidad"), 8, q("Venta")) : PlanTotales::dosSumas(8, q("Utilidad"), 7, q("Venta"));
     }
-    return {sql, v};
+    c.descuento = descuentosDe(desde, v);
+    return {sql + q(" ORDER BY Fecha, IdVenta, IdDetalleV"), v};
+}
+
+Sentencia utilidadConEgresos(ContextoReporte& c)
+{
+    // The stock issues outside sales carry no discount: only the listed sales' own are taken off.
+    c.descuento = descuentosDe(q(" FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ? AND Estado = 1"), {c.FechaDel, c.FechaAl});
+    return {q("SELECT Documento AS \"Documento\", NDoc AS \"Número\", Codigo AS \"Código\", Descrip AS \"Producto\", Cantidad AS \"Cantidad\", "
+              "ROUND(Costo * Cantidad, 4) AS \"Costo\", Monto AS \"Venta\", ROUND(Monto - Costo * Cantidad, 4) AS \"Utilidad\", "
+              "Cliente AS \"Cliente\", TipoC AS \"TipoC\", PVenta AS \"Sala de Venta\" FROM VWUtilidades "
+              "WHERE Fecha BETWEEN ? AND ? AND Estado = 1 ORDER BY Fecha, Documento, NDoc, Codigo"),
+            {c.FechaDel, c.FechaAl}};
 }
 
 Sentencia consignacion(ContextoReporte& c)
@@ -179,8 +213,10 @@ Sentencia rotacionProductos(ContextoReporte& c)
 
 QString resumenVentas(const QString& estado, const char* texto)
 {
-    return q("SELECT Ventas.Fecha AS \"Fecha\", DocumentosRg.Documento AS \"Documento\", MIN(Ventas.NDoc) AS \"Del\", "
-             "MAX(Ventas.NDoc) AS \"Al\", COUNT(Ventas.Estado) AS \"Ventas\", ROUND(SUM(Ventas.Monto), 4) AS \"Total\", '") +
+    // Numbers are stored as text: "10" sorts before "9".
+    const QString numero = Dialecto::aEntero(q("Ventas.NDoc"));
+    return q("SELECT Ventas.Fecha AS \"Fecha\", DocumentosRg.Documento AS \"Documento\", MIN(") + numero + q(") AS \"Del\", MAX(") + numero +
+           q(") AS \"Al\", COUNT(Ventas.Estado) AS \"Ventas\", ROUND(SUM(Ventas.Monto), 4) AS \"Total\", '") +
            q(texto) +
            q("' AS \"Estado\" FROM Ventas JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
              "WHERE Ventas.Fecha BETWEEN ? AND ? AND Ventas.Estado = ") +
@@ -289,10 +325,7 @@ void RegistrarReportesVentas()
     RegistrarReporte({
         .titulo = "Utilidad con Egresos",
         .categorias = cat,
-        .sentencia = Fechado(q("SELECT Documento AS \"Documento\", NDoc AS \"Número\", Codigo AS \"Código\", Descrip AS \"Producto\", Cantidad AS \"Cantidad\", "
-                               "ROUND(Costo * Cantidad, 4) AS \"Costo\", Monto AS \"Venta\", ROUND(Monto - Costo * Cantidad, 4) AS \"Utilidad\", "
-                               "Cliente AS \"Cliente\", TipoC AS \"TipoC\", PVenta AS \"Sala de Venta\" FROM VWUtilidades "
-                               "WHERE Fecha BETWEEN ? AND ? AND Estado = 1 ORDER BY Fecha, Documento, NDoc, Codigo")),
+        .sentencia = utilidadConEgresos,
         .totales = PlanTotales::dosSumas(7, q("Utilidad"), 6, q("Venta")),
         .tipos = kTipos,
         .costos = {q("Costo")},

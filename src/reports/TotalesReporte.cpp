@@ -130,12 +130,10 @@ ResultadoTotales CalcularTotales(const EntradaTotales& e)
     return r;
 }
 
-Dinero DescuentoUtilidad(bool fechaAbono, const QDate& del, const QDate& al)
+std::optional<Dinero> DescuentoUtilidad(const std::optional<Sentencia>& descuento)
 {
-    const QString sql = fechaAbono ? QStringLiteral("SELECT SUM(DesVT) FROM (SELECT DesVT FROM VWDetalleVentasFechaA "
-                                                    "WHERE Fecha BETWEEN ? AND ? GROUP BY IdVenta, DesVT) tbl")
-                                   : QStringLiteral("SELECT SUM(Descuento) FROM Ventas WHERE Fecha BETWEEN ? AND ?");
-    return Dinero::desdeVariant(ValorSql(sql, {del, al}));
+    if (!descuento) return std::nullopt;
+    return Dinero::desdeVariant(ValorSql(descuento->sql, descuento->valores));
 }
 
 } // namespace zelbo::reportes

@@ -50,8 +50,8 @@ struct ResultadoTotales {
 
 ResultadoTotales CalcularTotales(const EntradaTotales& e);
 
-/// The discounts of the sales of the period, for "Utilidad": with "Fecha Abono", once per sale
-/// from the lines' view; otherwise the sales' own discounts. 0 when there are none.
-Dinero DescuentoUtilidad(bool fechaAbono, const QDate& del, const QDate& al);
+/// The discounts "Utilidad" takes off, by the statement its run left in `descuento`: those of
+/// the sales it lists, each once. 0 when there are none; nothing when the report gave none.
+std::optional<Dinero> DescuentoUtilidad(const std::optional<Sentencia>& descuento);
 
 } // namespace zelbo::reportes

@@ -308,6 +308,8 @@ void frmReportes::btnAceptar_Click()
     ctx_.cyComisionVendedor = cyComisionVendedor;
     mchReportes->setProperty("Tag", QStringLiteral("0"));
     descuento_.reset();
+    // A file exported before belongs to another result: the e-mail must not send it for this one.
+    stArchivoExportado.clear();
 
     corriendo_ = true;
     grdResultado->Preparar();
@@ -319,7 +321,7 @@ void frmReportes::btnAceptar_Click()
             if (ctx_.totales.titulo1.toUpper() == QLatin1String("UTILIDAD")) {
                 // Without the discounts the profit still shows, undiscounted, once the error is said.
                 try {
-                    descuento_ = DescuentoUtilidad(chkFechaA->isChecked(), dtpFecha1->date(), dtpFecha2->date());
+                    descuento_ = DescuentoUtilidad(ctx_.descuento);
                 } catch (const ErrorBaseDatos& e) {
                     MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
                 }

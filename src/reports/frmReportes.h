@@ -56,7 +56,7 @@ public:
     bool blDesdeEmail = false;
     /// An e-mail was sent from this opening of the screen.
     bool blSesionMAPI = false;
-    /// The file the last export wrote: what the e-mail attaches.
+    /// The file the last export of the result on screen wrote: what the e-mail attaches.
     QString stArchivoExportado;
     Dinero cyComisionVendedor;
     /// The screen's evaluator: it answers the formula variables from the grid's current row.

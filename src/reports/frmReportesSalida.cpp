@@ -116,7 +116,7 @@ void frmReportes::exportarPortapapeles()
     QList<QStringList> texto;
     for (int f : filas) {
         QStringList fila;
-        for (int c : columnas) fila << TextoValor(grdResultado->modelo()->valor(mostradas[size_t(f)], c));
+        for (int c : columnas) fila << TextoValor(ValorExportado(*grdResultado->modelo(), mostradas[size_t(f)], c));
         texto << fila;
     }
     QApplication::clipboard()->clear();

@@ -285,6 +285,10 @@ void actualizarA(int version)
         // every sale of the period.
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_MovPVenta_Pendiente ON MovPVenta (IdMov) WHERE Estado = 3"));
         break;
+    case 14:
+        // The sale lines' views read a sale's receivables as one balance: a sale paid by two
+        // cheques gave each of its lines twice. Only views changed; they are rebuilt below.
+        break;
     default:
         break;
     }
@@ -413,6 +417,8 @@ void CrearTablaReportes() { EjecutarSql(traducir(QStringLiteral("CREATE TABLE Re
 void BorrarTablaReportes() { EjecutarSql(QStringLiteral("DROP TABLE IF EXISTS Reportes")); }
 
 bool ExisteColumnaReportes(const QString& nombre) { return Dialecto::existeColumna(QStringLiteral("Reportes"), nombre); }
+
+QStringList ColumnasReportes() { return Dialecto::columnas(QStringLiteral("Reportes")); }
 
 QString ColumnaReportes(const QString& nombre)
 {

@@ -3,11 +3,12 @@
 // optional structures the program adds later on demand.
 
 #include <QString>
+#include <QStringList>
 
 namespace zelbo::esquema {
 
 /// The schema version this program creates and upgrades to.
-constexpr int kVersionActual = 13;
+constexpr int kVersionActual = 14;
 
 /// True when the current database already holds tables of this program.
 bool TieneTablasZelbo();
@@ -43,6 +44,8 @@ bool ExisteTablaReportes();
 void CrearTablaReportes();
 void BorrarTablaReportes();
 bool ExisteColumnaReportes(const QString& nombre);
+/// The report table's columns, as stored (letter case included).
+QStringList ColumnasReportes();
 /// Adds a text column named after a caption read from a file (`largo` 100, or 30 for a room).
 void AgregarColumnaReportes(const QString& nombre, int largo = 100);
 /// A caption as a column name safe to write into SQL text, whatever characters it holds.

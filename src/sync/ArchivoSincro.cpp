@@ -26,13 +26,6 @@ bool esNumero(const QString& t)
     return t.isEmpty() || re.match(t).hasMatch();
 }
 
-QString nombreColumna(const QString& titulo, const SitioLectura& sitio)
-{
-    if (titulo.compare(QLatin1String("FAMILIA"), Qt::CaseInsensitive) == 0) return sitio.stDescripFamilias;
-    if (titulo.compare(QLatin1String("MARCA"), Qt::CaseInsensitive) == 0) return sitio.stDescripMarcas;
-    return titulo;
-}
-
 } // namespace
 
 QStringList CategoriasSincro(bool derivados)
@@ -76,8 +69,7 @@ ArchivoLeido LeerSincro(const QByteArray& bytes, const SitioLectura& sitio)
     if (lineas.isEmpty()) throw ErrorLectura(QStringLiteral("el archivo está vacío."), 0);
 
     ArchivoLeido a;
-    a.familia = sitio.stDescripFamilias;
-    a.marca = sitio.stDescripMarcas;
+    a.productosConProveedor = sitio.productosConProveedor;
     const QStringList enc = lineas.at(0).split(QLatin1Char('~'));
     if (enc.size() != 4) throw ErrorLectura(QStringLiteral("el encabezado no tiene cuatro campos."), 1);
     a.campo1 = enc.at(0);
@@ -104,8 +96,11 @@ ArchivoLeido LeerSincro(const QByteArray& bytes, const SitioLectura& sitio)
     if (titulos.size() > kMaxColumnas)
         throw ErrorLectura(QStringLiteral("el archivo tiene más de %1 columnas.").arg(kMaxColumnas), 2);
     QSet<QString> vistos;
-    for (const QString& t : titulos) {
-        const QString n = nombreColumna(t, sitio);
+    for (const QString& n : titulos) {
+        // The file's own captions name the family and brand, whatever this site calls them: a
+        // site whose brands are called "Proveedor" still tells them from the suppliers.
+        if (n.compare(QLatin1String("FAMILIA"), Qt::CaseInsensitive) == 0) a.familia = n;
+        if (n.compare(QLatin1String("MARCA"), Qt::CaseInsensitive) == 0) a.marca = n;
         if (n.trimmed().isEmpty()) throw ErrorLectura(QStringLiteral("una columna no tiene título."), 2);
         if (n.size() > kLargoTexto) throw ErrorLectura(QStringLiteral("el título \"%1\" es demasiado largo.").arg(n.left(20)), 2);
         // Column names of the imported-reports table do not tell letter case apart.

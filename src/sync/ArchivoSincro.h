@@ -48,12 +48,15 @@ struct ArchivoLeido {
     QString categoria;  ///< catalogue category (empty for a report file)
     QString campo1, campo2; ///< the header's first two fields as written
     QDate del, al;
-    QString familia, marca; ///< this site's captions of the family and brand columns
-    QStringList columnas;   ///< column names, family and brand under this site's captions
+    /// The file's captions of the family and brand columns (any letter case); this site's own
+    /// captions only head the grid.
+    QString familia = QStringLiteral("Familia"), marca = QStringLiteral("Marca");
+    QStringList columnas;   ///< column names as the file gives them
     std::vector<QStringList> filas; ///< one value per column
     bool blColVR = false;
     bool blColPrecio = false;
     bool blColProveedor = false;
+    bool productosConProveedor = true; ///< this site's table Productos has IdProveedor
 
     bool esCatalogo() const { return tipo == kSincro; }
     int columna(const QString& nombre) const { return int(columnas.indexOf(nombre)); }

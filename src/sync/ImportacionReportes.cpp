@@ -3,11 +3,38 @@
 #include "core/Conexion.h"
 #include "schema/Esquema.h"
 
+#include <algorithm>
+
 namespace zelbo::sincro {
 
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
+
+// The report table's columns by the names the files give them. A name that differs from a stored
+// column only in letter case is that column, on both databases (SQLite would take it as the same
+// column and PostgreSQL as another, quoted, one that does not exist).
+class ColumnasReporte {
+public:
+    ColumnasReporte() : nombres_(esquema::ColumnasReportes()) {}
+    /// The column `nombre` names, quoted for a statement; added as `largo` text when there is none.
+    QString columna(const QString& nombre, int largo = 100)
+    {
+        for (const QString& n : nombres_)
+            if (n.compare(nombre, Qt::CaseInsensitive) == 0) return esquema::ColumnaReportes(n);
+        esquema::AgregarColumnaReportes(nombre, largo);
+        nombres_ << nombre;
+        return esquema::ColumnaReportes(nombre);
+    }
+
+private:
+    QStringList nombres_;
+};
+
+bool vacia(const QStringList& valores)
+{
+    return std::all_of(valores.begin(), valores.end(), [](const QString& v) { return v.trimmed().isEmpty(); });
+}
 
 } // namespace
 
@@ -24,35 +51,41 @@ void ImportarReporte(const ArchivoLeido& a, bool reemplazar, const std::function
     if (existencias && existencia < 0) throw ErrorImportacion(QStringLiteral("Falta la columna \"Existencia\" en el archivo."));
 
     const int n = int(a.columnas.size());
-    for (int i = 0; i < n; ++i) {
-        if (i == sala || i == existencia) continue;
-        if (!esquema::ExisteColumnaReportes(a.columnas.at(i))) esquema::AgregarColumnaReportes(a.columnas.at(i));
-    }
+    ColumnasReporte tabla;
+    QStringList propias(n);
     // The match: the report and every column but the room and its stock.
     QStringList condicion{q("IdIdentidad = ?")};
-    for (int i = 0; i < n; ++i)
-        if (i != sala && i != existencia) condicion << esquema::ColumnaReportes(a.columnas.at(i)) + q(" = ?");
+    for (int i = 0; i < n; ++i) {
+        if (i == sala || i == existencia) continue;
+        propias[i] = tabla.columna(a.columnas.at(i));
+        condicion << propias[i] + q(" = ?");
+    }
     const QString donde = condicion.join(q(" AND "));
 
     const qint64 total = qint64(a.filas.size());
     for (qint64 f = 0; f < total; ++f) {
         const QStringList& valores = a.filas[size_t(f)];
+        // A row of nothing matches no stored row (NULL equals nothing) and would be added anew
+        // at every import.
+        if (vacia(valores)) {
+            if (avance) avance(f + 1, total);
+            continue;
+        }
         QStringList columnas;
         QVariantList v, claves{nombre};
         for (int i = 0; i < n; ++i) {
             if (i == sala) continue;
-            QString col = a.columnas.at(i);
             if (i == existencia) {
-                col = valores.at(sala);
+                const QString salaFila = valores.at(sala);
                 // A room named like a caption would write its stock over that column.
-                if (col.trimmed().isEmpty() || a.columnas.contains(col, Qt::CaseInsensitive) ||
-                    col.compare(q("IdIdentidad"), Qt::CaseInsensitive) == 0)
-                    throw ErrorImportacion(QStringLiteral("La sala de venta \"%1\" no es válida.").arg(col));
-                if (!esquema::ExisteColumnaReportes(col)) esquema::AgregarColumnaReportes(col, kLargoSala);
+                if (salaFila.trimmed().isEmpty() || a.columnas.contains(salaFila, Qt::CaseInsensitive) ||
+                    salaFila.compare(q("IdIdentidad"), Qt::CaseInsensitive) == 0)
+                    throw ErrorImportacion(QStringLiteral("La sala de venta \"%1\" no es válida.").arg(salaFila));
+                columnas << tabla.columna(salaFila, kLargoSala);
             } else {
                 claves << valores.at(i);
+                columnas << propias[i];
             }
-            columnas << esquema::ColumnaReportes(col);
             v << valores.at(i);
         }
         QStringList asignaciones;

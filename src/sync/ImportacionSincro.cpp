@@ -172,6 +172,9 @@ const QStringList kColumnasProducto{u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u
                                     u"Descripcion"_s, u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Valor1"_s};
 const QStringList kColumnasProductoProveedor = kColumnasProducto + QStringList{u"IdProveedor"_s};
 const Fijas kFijasProducto{u"IdGen, Estado"_s, u"1, 1"_s};
+// A product the file names no supplier for gets the one the product screen gives it: without
+// one the views that join the suppliers (the catalogue this site generates) would not list it.
+constexpr int kProveedorSinNombre = 1;
 
 int tipoPrecio(const QString& t)
 {
@@ -423,7 +426,8 @@ private:
         if (id == 0) {
             QVariantList vals{tipo, idFamilia, idMarca, codigo, nombre, descripcion, codBar, costo.aVariant(), uBase, valor1};
             if (a_.blColProveedor) vals << idProveedor;
-            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, a_.blColProveedor ? kColumnasProductoProveedor : kColumnasProducto, vals,
+            else if (a_.productosConProveedor) vals << kProveedorSinNombre;
+            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, a_.productosConProveedor ? kColumnasProductoProveedor : kColumnasProducto, vals,
                                   kFijasProducto);
             nuevos_.insert(id);
         } else if (escritos_.find(id) == escritos_.end() || escritos_.at(id) != escrito) {
@@ -477,10 +481,14 @@ private:
             c.finish();
         }
         if (id == 0) {
-            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s,
-                                  {u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"IdGen"_s, u"Codigo"_s, u"Producto"_s, u"Descripcion"_s,
-                                   u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Estado"_s},
-                                  {1, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), 1, 1});
+            QStringList columnas{u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"IdGen"_s, u"Codigo"_s, u"Producto"_s, u"Descripcion"_s,
+                                 u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Estado"_s};
+            QVariantList valores{1, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), 1, 1};
+            if (a_.productosConProveedor) {
+                columnas << u"IdProveedor"_s;
+                valores << kProveedorSinNombre;
+            }
+            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, columnas, valores);
             claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio, {1, id, 0, 1, u"Precio1"_s, Dinero().aVariant(), 1, 0, -1},
                              kFijasPrecio);
             return;
@@ -531,7 +539,9 @@ private:
     void servicio()
     {
         const QString codigo = fila_[u"Código"_s], nombre = fila_[u"Servicio"_s], descripcion = fila_[u"Descripción"_s];
-        const Dinero costo = fila_.dinero(u"Costo"_s);
+        // A file from a user who may not see costs has none: the site keeps its own.
+        const bool conCosto = fila_.tiene(u"Costo"_s);
+        const Dinero costo = conCosto ? fila_.dinero(u"Costo"_s) : Dinero();
         QVariantList v;
         QStringList c;
         if (!nombre.isEmpty()) {
@@ -543,9 +553,11 @@ private:
             v << codigo;
         }
         int s = c.isEmpty() ? 0 : buscar(u"SELECT IdServicio FROM Servicios WHERE "_s + c.join(u" OR "_s) + u" ORDER BY IdServicio"_s, v);
-        if (s != 0) {
+        if (s != 0 && conCosto) {
             ejecutar(u"UPDATE Servicios SET Servicio = ?, Codigo = ?, Costo = ?, Descripcion = ? WHERE IdServicio = ?"_s,
                      {nombre, codigo, costo.aVariant(), descripcion, s});
+        } else if (s != 0) {
+            ejecutar(u"UPDATE Servicios SET Servicio = ?, Codigo = ?, Descripcion = ? WHERE IdServicio = ?"_s, {nombre, codigo, descripcion, s});
         } else {
             s = claves_.insertar(u"Servicios"_s, u"IdServicio"_s, {u"IdTipo"_s, u"Codigo"_s, u"Servicio"_s, u"Descripcion"_s, u"Costo"_s, u"Estado"_s},
                                  {2, codigo, nombre, descripcion, costo.aVariant(), 1});

@@ -334,7 +334,8 @@ void frmSincronizacion::mostrarArchivo()
     grdResultado->Preparar();
     lista::ModeloLista& m = *grdResultado->modelo();
     std::vector<lista::Columna> cols;
-    for (const QString& c : a.columnas) cols.push_back(lista::Columna::de(c, lista::TipoCampo::Texto));
+    for (const QString& c : a.columnas)
+        cols.push_back(lista::Columna::de(c == a.familia ? stDescripFamilias : c == a.marca ? stDescripMarcas : c, lista::TipoCampo::Texto));
     m.definir(std::move(cols));
     m.reservar(int(a.filas.size()));
     for (const QStringList& f : a.filas) m.agregarFila(std::vector<QVariant>(f.begin(), f.end()));

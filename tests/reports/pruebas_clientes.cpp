@@ -73,6 +73,16 @@ TEST_P(ReportesClientes, CuentasPorCobrar)
     EXPECT_EQ(totales(), (QStringList{"Saldo total", "Q 100.10"}));
 }
 
+// A credit balance partly used counts what is left of it: 30 with 20 used is 10 in favour.
+TEST_P(ReportesClientes, CuentasPorCobrarConSaldoAFavorUsado)
+{
+    EjecutarSql(QStringLiteral("UPDATE NotasCredito SET Id = 5, Monto = 30, Liquidado = 20 WHERE IdDoc = 1"));
+    EXPECT_EQ(clientes(QStringLiteral("Cuentas por Cobrar")),
+              (QStringList{QString::fromUtf8("Tipo Cliente|Código|Cliente|Direccion|Tel|Cuentas Pendientes|En Cobro|A Favor|Saldo"),
+                           "D'Mayoreo|C5|Ana Paz|Centro|555|140.3|0|10|130.3"}));
+    EXPECT_EQ(totales(), (QStringList{"Saldo total", "Q 130.30", "En Cobro", "Q 0.00"}));
+}
+
 // Client credit notes: every note for "Todas", the open ones for "Pendientes"; the category
 // decides between clients and suppliers.
 TEST_P(ReportesClientes, NotasDeCredito)

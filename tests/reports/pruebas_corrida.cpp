@@ -8,6 +8,7 @@
 #include "reports/CategoriasReportes.h"
 #include "reports/CorridaReporte.h"
 #include "reports/FormulasReporte.h"
+#include "reports/Reportes.h"
 #include "reports/TotalesReporte.h"
 #include "schema/Esquema.h"
 #include "search/ModeloLista.h"
@@ -295,25 +296,39 @@ TEST_P(Corrida, ComisionDelVendedor)
     EXPECT_EQ(ComisionVendedor(0, false, Dinero(1)), Dinero(1));
 }
 
-// The discounts of "Utilidad": the sales' own, or with "Fecha Abono" once per sale from its
-// lines, however many lines it has.
+// The discounts of "Utilidad": each listed sale's once, however many lines it has, with or
+// without "Fecha Abono"; a sale the report does not list (no lines, annulled, a quotation,
+// another month) adds none. A report that gives no discount statement takes none off.
 TEST_P(Corrida, DescuentosDeUtilidad)
 {
-    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado, IdProveedor) "
-                               "VALUES (10, 1, 'A1', 'Azúcar', 4, 1, 1, 1)"));
+    RegistrarReportes();
+    for (const char* s : {"INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)",
+                          "INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'Abarrotes', 1)",
+                          "INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sol', 1)",
+                          "INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, Codigo, Producto, Costo, UBase, Estado, IdProveedor) "
+                          "VALUES (10, 1, 1, 1, 'A1', 'Azúcar', 4, 1, 1, 1)"})
+        EjecutarSql(QString::fromUtf8(s));
     const int dos = venta(QDate(2024, 3, 5), 100, 30);
     const int una = venta(QDate(2024, 3, 6), 50, 20);
-    venta(QDate(2024, 3, 7), 10, 7);      // no lines
-    venta(QDate(2024, 4, 1), 10, 99);     // outside the period
+    venta(QDate(2024, 3, 7), 10, 7);                      // no lines
+    const int anulada = venta(QDate(2024, 3, 8), 10, 40, 0);
+    const int cotizacion = venta(QDate(2024, 3, 8), 10, 30, 4);
+    const int otroMes = venta(QDate(2024, 4, 1), 10, 99);
     int linea = 0;
-    for (const int idVenta : {dos, dos, una})
+    for (const int idVenta : {dos, dos, una, anulada, cotizacion, otroMes})
         EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
                                    "VALUES (?, ?, 1, 10, 0, 1, 50, 0, 4)"),
                     {++linea, idVenta});
-    EXPECT_EQ(DescuentoUtilidad(false, QDate(2024, 3, 1), QDate(2024, 3, 31)), Dinero(57));
-    EXPECT_EQ(DescuentoUtilidad(true, QDate(2024, 3, 1), QDate(2024, 3, 31)), Dinero(50));
-    EXPECT_EQ(DescuentoUtilidad(true, QDate(2025, 1, 1), QDate(2025, 1, 31)), Dinero());
+    lista::ModeloLista m;
+    for (const bool fechaAbono : {false, true}) {
+        ContextoReporte c = contexto(QStringLiteral("Ventas"), QStringLiteral("Utilidad"));
+        c.fechaAbono = fechaAbono;
+        ASSERT_EQ(CorrerReporte(c, m), Abierto::Reporte);
+        EXPECT_EQ(DescuentoUtilidad(c.descuento), Dinero(50)) << fechaAbono;
+    }
+    ContextoReporte c = contexto(QStringLiteral("Caja"), QStringLiteral("Ingresos"));
+    ASSERT_EQ(CorrerReporte(c, m), Abierto::Reporte);
+    EXPECT_EQ(DescuentoUtilidad(c.descuento), std::nullopt);
 }
 
 ZELBO_INSTANCIAR_BD(Corrida);

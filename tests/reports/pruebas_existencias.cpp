@@ -86,8 +86,8 @@ TEST_P(ReportesExistencias, ExistenciasPorFecha)
     EXPECT_EQ(correr(QStringLiteral("Existencias por Fecha"), QStringLiteral("Productos"), QDate(2024, 3, 2)),
               (QStringList{QString::fromUtf8("Ult. Mov.|Código|Producto|Costo|Existencia|Inversión|Sala de Venta"),
                            "2024-03-02|A1|Agua|10|36|30|Bodega", "2024-03-02|A1|Agua|10|6|5|Sala"}));
-    EXPECT_EQ(ultimo.totales.inColTotal[0], 3);
-    EXPECT_EQ(ultimo.totales.inColTotal[1], 4);
+    // Agua comes by the dozen: the total is the column's, not cost × units (420).
+    EXPECT_EQ(totales(), (QStringList{QString::fromUtf8("Inversión Global"), "Q 35.00"}));
 }
 
 // Three days give five rows; each day's stock sums every point's balance before the day; the

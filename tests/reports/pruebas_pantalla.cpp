@@ -179,8 +179,12 @@ TEST_P(Pantalla, Utilidad)
 {
     Definicion d;
     d.titulo = "Utilidad";
-    d.sentencia = Fechado(QStringLiteral("SELECT NDoc AS \"Número\", Monto AS \"Venta\", ROUND(Monto * 0.3, 4) AS \"Utilidad\" "
-                                         "FROM Ventas WHERE Fecha BETWEEN ? AND ? ORDER BY IdVenta"));
+    d.sentencia = [](ContextoReporte& c) {
+        c.descuento = Sentencia{QStringLiteral("SELECT SUM(Descuento) FROM Ventas WHERE Fecha BETWEEN ? AND ?"), {c.FechaDel, c.FechaAl}};
+        return Sentencia{QStringLiteral("SELECT NDoc AS \"Número\", Monto AS \"Venta\", ROUND(Monto * 0.3, 4) AS \"Utilidad\" "
+                                        "FROM Ventas WHERE Fecha BETWEEN ? AND ? ORDER BY IdVenta"),
+                         {c.FechaDel, c.FechaAl}};
+    };
     d.totales = PlanTotales::dosSumas(2, QStringLiteral("Utilidad"), 1, QStringLiteral("Venta"));
     d.tipos = {{QStringLiteral("Venta"), TipoColumna::Dinero}, {QStringLiteral("Utilidad"), TipoColumna::Dinero}};
     RegistrarReporte(d);

@@ -461,6 +461,41 @@ TEST_P(Salida, CorreoConCopiasOcultas)
     EXPECT_TRUE(m.contains("filename=\"existencia.xlsx\""));
 }
 
+// A time-of-day column leaves as the time alone, in the file and on the clipboard; the e-mail of
+// the next report does not attach the file exported from this one but asks for its own.
+TEST_P(Salida, HoraYCorreoDelReporteMostrado)
+{
+    Definicion d;
+    d.titulo = "Movimientos";
+    d.categorias = {QStringLiteral("Caja")};
+    d.tipos = {{QStringLiteral("Hora"), TipoColumna::Hora}};
+    d.filas = [](ContextoReporte&, TablaReporte& t) {
+        t.columnas({QStringLiteral("Número"), QStringLiteral("Hora")});
+        t.fila({QStringLiteral("7"), QStringLiteral("14:30:05")});
+    };
+    RegistrarReporte(d);
+    frmReportes f;
+    correr(f, "Caja", "Movimientos");
+    guion.responder(Respuesta::Aceptar);
+    exportar(f, QStringLiteral("Formato Zelbo"), guardarComo(QStringLiteral("horas.pvk")));
+    EXPECT_EQ(lineas(QStringLiteral("horas.pvk")),
+              (QStringList{"Caja~Movimientos~01/03/2024~31/03/2024", "Número~Hora~", "7~14:30:05~"}));
+    QTableView* g = f.dgrRpt;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, g->visualRect(g->model()->index(0, 1)).center());
+    guion.responder(Respuesta::Aceptar);
+    exportar(f, QStringLiteral("Portapapeles"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("7\t14:30:05\t\r\n"));
+
+    correr(f, "Bodegas", "Existencia");
+    guion.modales.clear();
+    guion.alAbrir(menuAcciones(QStringLiteral("Enviar por E-Mail")));
+    guion.alAbrir(guardarComo(QString()));
+    QTest::keyClick(f.dgrRpt, Qt::Key_Escape);
+    EXPECT_EQ(guion.modales, (QStringList{"frmMenu", "dlgExportar"}));
+    EXPECT_FALSE(f.blSesionMAPI);
+}
+
 ZELBO_INSTANCIAR_BD(Salida);
 
 } // namespace

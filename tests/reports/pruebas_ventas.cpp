@@ -2,9 +2,15 @@
 // shared by two sellers counted once, profit in its variants, the summaries, and every title of
 // the catalogue run on this database.
 
+#include "AyudasPantalla.h"
 #include "TiendaReportes.h"
 
 #include "reports/CategoriasReportes.h"
+#include "reports/frmReportes.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +114,19 @@ TEST_P(ReportesVentas, Resumenes)
               (QStringList{"Proveedor|Codigo|Descripcion|Venta|Existencia", "Distribuidora|A1|Agua|37|42"}));
 }
 
+// The summary's first and last numbers compare as numbers: invoices 9, 10 and 11 run from 9 to 11.
+TEST_P(ReportesVentas, ResumenPorNumero)
+{
+    const QDate dia(2024, 3, 6);
+    for (const char* n : {"10", "9", "11"}) {
+        const int id = venta(dia, 10);
+        EjecutarSql(QStringLiteral("UPDATE Ventas SET IdDocRg = 2, NDoc = ? WHERE IdVenta = ?"), {QString::fromLatin1(n), id});
+    }
+    EXPECT_EQ(correr(QStringLiteral("Resumen"), QStringLiteral("Ventas"), dia, dia),
+              (QStringList{"Fecha|Documento|Del|Al|Ventas|Total|Estado", "2024-03-06|Factura|9|11|3|30|Emitida"}));
+    EXPECT_EQ(totales(), (QStringList{"Venta total", "Q 30.00"}));
+}
+
 // The sellers' reports: a sale with two sellers is one row per seller, a sale without one is not
 // listed; open credit sales whatever the dates, with the seller chosen or all.
 TEST_P(ReportesVentas, Vendedores)
@@ -160,6 +179,79 @@ TEST_P(ReportesVentas, Vendedores)
                                            : (QStringList{"Factura|2|20|5|2024-03-12|10", "Factura|2|20|5|2024-03-12|10"}))
             << vendedor;
     }
+}
+
+// "Utilidad" and "Utilidad con Egresos" on the screen take off only the discounts of the sales
+// they list: an annulled sale and a quotation of the same day add none, with or without
+// "Fecha Abono".
+TEST_P(ReportesVentas, UtilidadSinDescuentosDeVentasNoListadas)
+{
+    const QDate dia(2024, 3, 4);
+    const int vendida = venta(dia, 100, 10);
+    const int anulada = venta(dia, 50, 40, 0);
+    const int cotizacion = venta(dia, 50, 30, 4);
+    for (const int id : {vendida, anulada, cotizacion})
+        EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                                   "VALUES (?, ?, 1, 2, 0, 10, ?, 0, 6)"),
+                    {100 + id, id, id == vendida ? 100 : 50});
+    // Sales 100 at cost 60 less the sale's own discount of 10: profit 30 over a cost of 60.
+    const QStringList esperado{"Utilidad", "Q 30.00 (50.00%)", "Venta", "Q 90.00", "Desc.", "Q 10.00"};
+    for (const auto& [titulo, fechaAbono] : {std::pair{"Utilidad", true}, std::pair{"Utilidad", false}, std::pair{"Utilidad con Egresos", true}}) {
+        SCOPED_TRACE(std::string(titulo) + (fechaAbono ? " con Fecha Abono" : ""));
+        reportes::frmReportes f;
+        f.show();
+        prueba::elegir(f.cmbTipoR, QStringLiteral("Ventas"));
+        prueba::elegir(f.cmbReportes, QString::fromUtf8(titulo));
+        if (f.chkFechaA->isVisible() && f.chkFechaA->isChecked() != fechaAbono) QTest::mouseClick(f.chkFechaA, Qt::LeftButton);
+        f.dtpFecha1->setDate(dia);
+        f.dtpFecha2->setDate(dia);
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_EQ(f.dgrRpt->model()->rowCount(), 1);
+        QStringList mostrado;
+        for (int i = 0; i < 3; ++i)
+            if (f.lblTTot[i]->isVisible()) mostrado << f.lblTTot[i]->text() << f.lblTot[i]->text();
+        EXPECT_EQ(mostrado, esperado);
+    }
+}
+
+// A sale paid by two cheques in collection is one row per line in the line reports; paid off on
+// two days, "Utilidad" with "Fecha Abono" places it once, on the later day.
+TEST_P(ReportesVentas, VentaConDosCuentasUnaVezPorLinea)
+{
+    const int id = venta(QDate(2024, 3, 5), 35);
+    EjecutarSql(QStringLiteral("UPDATE Ventas SET IdDocRg = 2, NDoc = '7' WHERE IdVenta = ?"), {id});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                               "VALUES (50, ?, 1, 2, 0, 5, 35, 0, 3)"),
+                {id});
+    const int idMov = ValorSql(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {id}).toInt();
+    for (const auto& [cuenta, saldo] : {std::pair{1, 20}, std::pair{2, 15}})
+        EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) "
+                                   "VALUES (?, ?, 1, ?, ?, 1, ?, ?, '')"),
+                    {cuenta, idMov, QDate(2024, 3, 5), saldo, QDate(2024, 4, 5), saldo});
+    const QDate dia(2024, 3, 5);
+    EXPECT_EQ(correr(QStringLiteral("Detalle de Venta"), QStringLiteral("Ventas"), dia, dia).size(), 2);
+    EXPECT_EQ(totales(), (QStringList{"Venta total", "Q 35.00", "Descuentos", "Q 0.00"}));
+    EXPECT_EQ(correr(QStringLiteral("Consolidado por Unidades"), QStringLiteral("Ventas"), dia, dia),
+              (QStringList{"Marca|Producto|Cantidad", "Sol|Jugo|5"}));
+    EXPECT_EQ(totales(), (QStringList{"Total Unidades", "5"}));
+
+    EjecutarSql(QStringLiteral("UPDATE CuentasC SET Saldo = 0"));
+    for (const auto& [cuenta, fecha] : {std::pair{1, QDate(2024, 3, 6)}, std::pair{2, QDate(2024, 3, 7)}})
+        EjecutarSql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) "
+                                   "VALUES (?, ?, 1, 1, ?, 10, 0, 1, 1)"),
+                    {prueba::ops::movimiento(QStringLiteral("Abono"), fecha), cuenta, fecha});
+    ContextoReporte c;
+    c.categoria = QStringLiteral("Ventas");
+    c.titulo = QStringLiteral("Utilidad");
+    c.FechaDel = dia;
+    c.FechaAl = QDate(2024, 3, 31);
+    c.fechaAbono = true;
+    ASSERT_EQ(CorrerReporte(c, m), Abierto::Reporte);
+    ultimo = c;
+    const QStringList filas = this->filas();
+    ASSERT_EQ(filas.size(), 2) << filas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(filas[1].section(QLatin1Char('|'), 0, 2), QStringLiteral("2024-03-05|2024-03-07|CREDITO"));
+    EXPECT_EQ(totales(), (QStringList{"Utilidad", "Q 20.00 (133.33%)", "Venta", "Q 35.00"}));
 }
 
 // Every title the catalogue offers, in every category, runs on this database with "(Todos)".

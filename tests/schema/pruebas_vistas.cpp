@@ -359,10 +359,10 @@ TEST_P(Vistas, LineasDeVentaDeProductosPresentacionesYServicios)
               QStringList{"2|General|1"});
 }
 
-// A line shows once per distinct balance among its sale's receivables (and, where the view
-// gives it, their last payment): two cheques in collection for the same amount count once,
-// another balance or another last payment adds a row. The month filter finds the same rows.
-TEST_P(Vistas, LineaDeVentaUnaVezPorSaldoDeSusCuentas)
+// A line shows once however many receivables its sale has (two cheques in collection, another
+// balance, another last payment): the balance is theirs together and the last payment the
+// latest of any. The month filter finds the same rows.
+TEST_P(Vistas, LineaDeVentaUnaVezConElSaldoDeSusCuentas)
 {
     const int m = nuevoMovimiento("2,4");
     venta(1, m, 2, 2, 1, QStringLiteral("15"),
@@ -377,7 +377,7 @@ TEST_P(Vistas, LineaDeVentaUnaVezPorSaldoDeSusCuentas)
         INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 2, 1, 2, '2024-03-05', 5, 25, 1, 1);
         INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (%1, 4, 1, 3, '2024-03-09', 5, 25, 1, 1)
     )").arg(m));
-    const QStringList esperadas{"1|10", "1|25", "2|10", "2|25", "3|10", "3|25"};
+    const QStringList esperadas{"1|85", "2|85", "3|85"};
     EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo FROM VWDetalleVentas ORDER BY IdDetalleV, Saldo")), esperadas);
     EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ? AND Estado = 1 "
                                    "ORDER BY IdDetalleV, Saldo"),
@@ -385,12 +385,8 @@ TEST_P(Vistas, LineaDeVentaUnaVezPorSaldoDeSusCuentas)
               esperadas);
     EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ?"), {QDate(2024, 4, 1), QDate(2024, 4, 30)}),
               QStringList{});
-    QStringList conAbono;
-    for (const char* l : {"1", "2", "3"})
-        for (const char* r : {"|10|-", "|25|2024-03-05", "|25|2024-03-09"}) conAbono << QLatin1String(l) + QLatin1String(r);
-    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo, FechaAbono FROM VWDetalleVentasFechaA "
-                                   "ORDER BY IdDetalleV, Saldo, FechaAbono")),
-              conAbono);
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDetalleV, Saldo, FechaAbono FROM VWDetalleVentasFechaA ORDER BY IdDetalleV")),
+              (QStringList{"1|85|2024-03-09", "2|85|2024-03-09", "3|85|2024-03-09"}));
 }
 
 TEST_P(Vistas, OrdenesDeCocinaAbrenLosCombos)

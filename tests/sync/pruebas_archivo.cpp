@@ -39,8 +39,9 @@ TEST(LecturaSincro, TiposDeArchivo)
     }
 }
 
-// The family and brand columns land under this site's captions; the column line reads alike
-// with or without its final "~"; only "Descripción" exactly takes 400 characters.
+// The family and brand columns keep the file's captions, whatever this site calls them; the
+// column line reads alike with or without its final "~"; only "Descripción" exactly takes 400
+// characters.
 TEST(LecturaSincro, ColumnasYBanderas)
 {
     SitioLectura s = Sitio();
@@ -50,7 +51,9 @@ TEST(LecturaSincro, ColumnasYBanderas)
     for (const QString& columnas : {QStringLiteral("familia~MARCA~Descripción~VR~Precio~Proveedor~"),
                                     QStringLiteral("familia~MARCA~Descripción~VR~Precio~Proveedor")}) {
         const ArchivoLeido a = Leer({kEnc, columnas, QStringLiteral("f~m~") + larga + QStringLiteral("~1~2.5~p~"), QStringLiteral("~~~~~~")}, s);
-        EXPECT_EQ(a.columnas, (QStringList{"Grupo", "Fabricante", "Descripción", "VR", "Precio", "Proveedor"}));
+        EXPECT_EQ(a.columnas, (QStringList{"familia", "MARCA", "Descripción", "VR", "Precio", "Proveedor"}));
+        EXPECT_EQ(a.familia, QStringLiteral("familia"));
+        EXPECT_EQ(a.marca, QStringLiteral("MARCA"));
         EXPECT_TRUE(a.blColVR);
         EXPECT_TRUE(a.blColPrecio);
         EXPECT_TRUE(a.blColProveedor);

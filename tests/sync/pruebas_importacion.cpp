@@ -68,7 +68,8 @@ TEST_P(ImportacionCatalogo, CodigosVaciosNoCoinciden)
 }
 
 // A changed distributor cost leaves the fixed prices as they are; a product missing here is
-// created with the list price as its cost and a price "Precio1" of 0.
+// created with the list price as its cost, a price "Precio1" of 0 and the supplier a product
+// without one gets, so that this site's catalogue lists it.
 TEST_P(ImportacionCatalogo, Distribuidores)
 {
     producto(7, QStringLiteral("D1"), QStringLiteral("Dulce"), "4");
@@ -82,6 +83,24 @@ TEST_P(ImportacionCatalogo, Distribuidores)
               (QStringList{"7|D1|5.5|1", "8|D2|7|1"}));
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProSer, Descripcion, Precio, TipoP, Pred, IdTipoC FROM Precios ORDER BY IdPrecio")),
               (QStringList{"7|Precio1|9|1|-1|1", "8|Precio1|0|1|-1|1"}));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Proveedor FROM VWProductosPrecios ORDER BY Codigo")),
+              (QStringList{"D1|Distribuidora", "D2|Distribuidora"}));
+}
+
+// A site whose brands are captioned "Proveedor" reads the file's "Marca" as the brand and its
+// "Proveedor" as the supplier.
+TEST_P(ImportacionCatalogo, MarcaYProveedorPorLosTitulosDelArchivo)
+{
+    SitioLectura s = prueba::Sitio();
+    s.stDescripMarcas = QStringLiteral("Proveedor");
+    s.stDescripFamilias = QStringLiteral("Marca");
+    ArchivoLeido a;
+    ASSERT_NO_THROW(a = prueba::Leer({kProd, kColsProd, QStringLiteral("111~N1~Nuevo~Lácteos~Vaca~leche~6~3.25~Directo~5.5~Precio1~1~x~General~Lechera~7~PD~")}, s));
+    const auto r = ImportarArchivo(a, {});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT f.Familia, m.Marca, v.Proveedor FROM Productos p JOIN Familias f ON f.IdFamilia = p.IdFamilia "
+                                        "JOIN Marcas m ON m.IdMarca = p.IdMarca JOIN Proveedores v ON v.IdProveedor = p.IdProveedor")),
+              QStringList{"Lácteos|Vaca|Lechera"});
 }
 
 // A row naming a base product this site lacks refuses the whole file: one message, the rows
@@ -167,11 +186,24 @@ TEST_P(ImportacionCatalogo, ServiciosClientesYProveedores)
 // A column the category needs, missing from the file, is an error that keeps nothing.
 TEST_P(ImportacionCatalogo, ColumnaFaltanteEsError)
 {
-    const auto r = importar({QStringLiteral("Sincro~Servicios~01/01/2024~01/01/2024"), QStringLiteral("Código~Servicio~Descripción~"),
-                             QStringLiteral("S1~Lavado~auto~")});
+    const auto r = importar({QStringLiteral("Sincro~Servicios~01/01/2024~01/01/2024"), QStringLiteral("Código~Descripción~Costo~"),
+                             QStringLiteral("S1~auto~1~")});
     EXPECT_EQ(r.fin, FinImportacion::Error);
-    EXPECT_EQ(r.mensajes, QStringList{"Falta la columna \"Costo\" en el archivo."});
+    EXPECT_EQ(r.mensajes, QStringList{"Falta la columna \"Servicio\" en el archivo."});
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Servicios")).toInt(), 0);
+}
+
+// Services from a user who may not see costs come without "Costo": a service of this site keeps
+// its cost, a new one starts at 0.
+TEST_P(ImportacionCatalogo, ServiciosSinCostoConservanElDelSitio)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Descripcion, Costo, Estado) VALUES (4, 2, 'S1', 'Lavado', '', 7.5, 1)"));
+    const auto r = importar({QStringLiteral("Sincro~Servicios~01/01/2024~01/01/2024"),
+                             QStringLiteral("Código~Servicio~Descripción~Tipo Precio~Precio~Nombre Precio~CMin~Pred~Cliente~"),
+                             QStringLiteral("S1~Lavado~nuevo~Directo~40~Precio1~1~x~General~"), QStringLiteral("S2~Pulido~~Directo~60~Precio1~1~x~General~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Servicio, Descripcion, Costo FROM Servicios ORDER BY IdServicio")),
+              (QStringList{"S1|Lavado|nuevo|7.5", "S2|Pulido||0"}));
 }
 
 // Quotes, brackets and SQL in names and values are stored as they are. (The file's line codec
@@ -231,6 +263,31 @@ TEST_P(ImportacionCatalogo, ExistenciasDeDosSitios)
                               o).fin,
               FinImportacion::Exito);
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdIdentidad FROM Reportes ORDER BY 1")), (QStringList{"KARDEX", "OTRO"}));
+}
+
+// A room or caption that differs from a stored column only in letter case is that column, on
+// both databases.
+TEST_P(ImportacionCatalogo, ReportesSinDistinguirMayusculas)
+{
+    const QString enc = QStringLiteral("Salas de Venta~Existencia~01/01/2024~01/01/2024");
+    ASSERT_EQ(ImportarArchivo(prueba::Leer({enc, QStringLiteral("Código~Producto~Sala de Venta~Existencia~"), QStringLiteral("A1~Agua~Norte~5~")}), {}).fin,
+              FinImportacion::Exito);
+    const auto r = ImportarArchivo(prueba::Leer({enc, QStringLiteral("CÓDIGO~producto~Sala de Venta~Existencia~"), QStringLiteral("A1~Agua~NORTE~7~")}), {});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    // The key column is the program's own, unquoted: PostgreSQL keeps it in small letters.
+    EXPECT_EQ(esquema::ColumnasReportes().mid(1), (QStringList{"Código", "Producto", "Norte"}));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"EXISTENCIA|A1|Agua|7"});
+}
+
+// A row of nothing is not added, however often the file comes.
+TEST_P(ImportacionCatalogo, ReporteSinFilasVacias)
+{
+    for (int vez = 0; vez < 2; ++vez)
+        ASSERT_EQ(ImportarArchivo(prueba::Leer({QStringLiteral("Bodegas~Kardex~01/01/2024~01/01/2024"), QStringLiteral("Código~Producto~"),
+                                                QStringLiteral("A1~Agua~"), QStringLiteral("~~")}),
+                                  {}).fin,
+                  FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"KARDEX|A1|Agua"});
 }
 
 ZELBO_INSTANCIAR_BD(ImportacionCatalogo);

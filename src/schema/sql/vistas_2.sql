@@ -276,7 +276,8 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
        Productos.Valor1 AS Espera, Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente,
-       TipoClientes.Cliente AS TipoC, Clientes.Codigo AS CodigoC, CuentasC.Saldo
+       TipoClientes.Cliente AS TipoC, Clientes.Codigo AS CodigoC,
+       Cuentas.Saldo AS Saldo
 FROM DetalleVenta
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
 JOIN Familias ON Familias.IdFamilia = Productos.IdFamilia
@@ -289,10 +290,7 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL)))
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -302,7 +300,8 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
        Productos.Valor1, Clientes.Nombres || ' ' || Clientes.Apellidos,
-       TipoClientes.Cliente, Clientes.Codigo, CuentasC.Saldo
+       TipoClientes.Cliente, Clientes.Codigo,
+       Cuentas.Saldo
 FROM DetalleVenta
 JOIN Derivados ON Derivados.IdDerivado = DetalleVenta.IdDerivado
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
@@ -316,10 +315,7 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL)))
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -327,7 +323,8 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Servicios.Codigo, Servicios.Servicio,
        1, Ventas.IdDocRg, Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Servicios.Descripcion, 'Servicio', 'Servicio', '[Ninguno]', Servicios.Valor1,
-       Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo, CuentasC.Saldo
+       Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo,
+       Cuentas.Saldo
 FROM DetalleVenta
 JOIN Servicios ON Servicios.IdServicio = DetalleVenta.IdProSer AND Servicios.IdTipo = DetalleVenta.IdTipo
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -337,10 +334,7 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL)))
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE Servicios.IdTipo = 2
 
 -- 141

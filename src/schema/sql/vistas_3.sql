@@ -591,7 +591,9 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
        Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1 AS Espera,
        Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente, TipoClientes.Cliente AS TipoC,
-       Clientes.Codigo AS CodigoC, CuentasC.Saldo, UltimoAbono.FechaAbono, Ventas.Descuento AS DesVT
+       Clientes.Codigo AS CodigoC,
+       Cuentas.Saldo AS Saldo,
+       Abonos.FechaAbono AS FechaAbono, Ventas.Descuento AS DesVT
 FROM DetalleVenta
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -602,16 +604,9 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
-                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
-                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
-                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
-                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
-LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
-       ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
+LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+           GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -621,7 +616,9 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
        Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1,
        Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente,
-       Clientes.Codigo, CuentasC.Saldo, UltimoAbono.FechaAbono, Ventas.Descuento
+       Clientes.Codigo,
+       Cuentas.Saldo,
+       Abonos.FechaAbono, Ventas.Descuento
 FROM DetalleVenta
 JOIN Derivados ON Derivados.IdDerivado = DetalleVenta.IdDerivado
 JOIN Productos ON Productos.IdProducto = DetalleVenta.IdProSer
@@ -633,16 +630,9 @@ JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
 JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
-                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
-                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
-                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
-                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
-LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
-       ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
+LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+           GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
@@ -650,8 +640,9 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Servicios.Codigo, Servicios.Servicio, 1,
        Ventas.IdDocRg, Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Servicios.Descripcion, '[Ninguno]', Servicios.Valor1,
-       Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo, CuentasC.Saldo,
-       UltimoAbono.FechaAbono, Ventas.Descuento
+       Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo,
+       Cuentas.Saldo,
+       Abonos.FechaAbono, Ventas.Descuento
 FROM DetalleVenta
 JOIN Servicios ON Servicios.IdServicio = DetalleVenta.IdProSer AND Servicios.IdTipo = DetalleVenta.IdTipo
 JOIN Ventas ON Ventas.IdVenta = DetalleVenta.IdVenta
@@ -661,16 +652,9 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
-LEFT JOIN CuentasC ON CuentasC.IdMov = Ventas.IdMov
-                 AND NOT EXISTS (SELECT 1 FROM CuentasC Igual WHERE Igual.IdMov = CuentasC.IdMov
-                                 AND Igual.IdCuenta < CuentasC.IdCuenta
-                                 AND (Igual.Saldo = CuentasC.Saldo OR (Igual.Saldo IS NULL AND CuentasC.Saldo IS NULL))
-                                 AND ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta)
-                                      = (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta)
-                                      OR ((SELECT MAX(a.Fecha) FROM AbonosC a WHERE a.IdCuenta = Igual.IdCuenta) IS NULL
-                                          AND (SELECT MAX(b.Fecha) FROM AbonosC b WHERE b.IdCuenta = CuentasC.IdCuenta) IS NULL)))
-LEFT JOIN (SELECT IdCuenta, MAX(Fecha) AS FechaAbono FROM AbonosC GROUP BY IdCuenta) UltimoAbono
-       ON UltimoAbono.IdCuenta = CuentasC.IdCuenta
+LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
+LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
+           GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
 WHERE Servicios.IdTipo = 2
 
 -- 182
