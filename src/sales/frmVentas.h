@@ -366,7 +366,8 @@ private:
     void alProducto();
     void alProductoPorModo();
     void cambiarModoProducto();
-    bool txtProducto_KeyPress(int tecla, const QString& caracter);
+    /// `momento`: the key event's timestamp, which tells a scanner's burst from a person.
+    bool txtProducto_KeyPress(int tecla, const QString& caracter, quint64 momento);
     /// `conLista`: a code typed fast in description mode; one that is no code opens the list.
     void codigoIngresado(QString t, bool conLista = false);
     void descripcionIngresada(const QString& caracter);
@@ -378,7 +379,7 @@ private:
     void deshacerCombo(const QList<QPair<int, int>>& deshacer);
     void mshDerivados_Enter();
     void cerrarEmergente();
-    bool mshVenta_KeyPress(int tecla, const QString& caracter);
+    bool mshVenta_KeyPress(int tecla, const QString& caracter, quint64 momento);
     void abrirEditor(QLineEdit* editor);
     void txtCantidad_LostFocus();
     void recontarColeccion(qint64 id);

@@ -17,7 +17,8 @@ QString buscar(quint8 byTB, const QString& stTexto, int& Id)
     f.lnIdsExtra.assign(lnIdsExtra.begin(), lnIdsExtra.end());
     QString texto = stTexto;
     f.Buscar(byTB, texto);
-    QCoreApplication::processEvents();
+    // Keys typed meanwhile wait for the list, whose filter they belong to.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     MostrarModal(f);
     Id = f.llnId;
     for (int i = 0; i < lnIdsExtra.size() && size_t(i) < f.lnIdsExtra.size(); ++i) lnIdsExtra[i] = f.lnIdsExtra[size_t(i)];

@@ -1021,6 +1021,8 @@ public:
             const auto* k = static_cast<QKeyEvent*>(e);
             QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
                             k->text(), k->isAutoRepeat(), k->count());
+            // The pace of the keys is read from their times: the copy keeps when it was pressed.
+            copia.setTimestamp(k->timestamp());
             QWidget* destino = lista_->focusWidget() ? lista_->focusWidget() : lista_.data();
             if (destino && lista_->isVisible()) QCoreApplication::sendEvent(destino, &copia);
         }

@@ -271,16 +271,20 @@ TEST_P(PantallaCompras, ProductoYProveedorTecleados)
     ASSERT_EQ(celda(f, 0, col::IdProducto), QStringLiteral("2"));
     EXPECT_TRUE(abiertas.isEmpty());
 
-    // A person's pace, with the real list: the letters typed after it opened go to it too.
+    // A person's pace, with the real list: the letters typed after it opened go to it too,
+    // also when the keys reach the program in one run, as on a busy machine.
     lista::RegistrarBusquedas();
     guion.siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
-    f.txtProducto->setFocus();
-    Mecanografo(QStringLiteral("Acei\r"), 130).esperar();
-    QStringList productos;
-    for (int r = 0; r < f.mshCompra->modelo()->rowCount(); ++r) productos << celda(f, r, col::IdProducto);
-    EXPECT_TRUE(productos.contains(QStringLiteral("1"))) << productos.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(abiertas.isEmpty());
-    EXPECT_TRUE(guion.mensajes.isEmpty());
+    for (bool deGolpe : {false, true}) {
+        SCOPED_TRACE(deGolpe);
+        f.txtProducto->setFocus();
+        Mecanografo(QStringLiteral("Acei\r"), 130, {}, deGolpe).esperar();
+        QStringList productos;
+        for (int r = 0; r < f.mshCompra->modelo()->rowCount(); ++r) productos << celda(f, r, col::IdProducto);
+        EXPECT_EQ(productos.count(QStringLiteral("1")), deGolpe ? 2 : 1) << productos.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(abiertas.isEmpty());
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+    }
 }
 
 // A supplier typed in part and taken with Enter is the one the list leaves, never a new one.

@@ -28,7 +28,10 @@ protected:
         existencia(5, 20);
         sql(QStringLiteral("UPDATE Productos SET Codigo = 'Q5', CodBar = '7501234567895' WHERE IdProducto = 5"));
     }
-    static void teclear(const QString& texto, int pausa) { Mecanografo(texto + QLatin1Char('\r'), pausa).esperar(); }
+    static void teclear(const QString& texto, int pausa, bool deGolpe = false)
+    {
+        Mecanografo(texto + QLatin1Char('\r'), pausa, {}, deGolpe).esperar();
+    }
     void modoDescripcion()
     {
         GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Descripción"), 3, QStringLiteral("Ventas"));
@@ -83,22 +86,28 @@ TEST_P(TecleoVenta, EscanerEnModoDescripcion)
 
 // A person's typing in description mode: the list opens on the first pause and every letter
 // typed, before and after it opened, reaches its filter in order; Enter takes the one product.
+// Keys typed apart are a person's also when they reach the program in one run, as they do on
+// a busy machine.
 TEST_P(TecleoVenta, PersonaEnModoDescripcionConLaListaReal)
 {
     lista::RegistrarBusquedas();
     guion->siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
-    modoDescripcion();
-    QTimer::singleShot(10000, [] {
-        if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
-    });
-    teclear(QStringLiteral("Queso"), 130);
-    QTRY_VERIFY(!frmLista::instancia().isVisible());
-    EXPECT_EQ(frmLista::instancia().llnId, 5);
-    EXPECT_EQ(mensajes(), QStringList());
-    cantidad(QStringLiteral("2"));
-    ASSERT_EQ(lineas(), 1);
-    EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
-    EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+    for (bool deGolpe : {false, true}) {
+        SCOPED_TRACE(deGolpe);
+        modoDescripcion();
+        QTimer::singleShot(10000, [] {
+            if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
+        });
+        frmLista::instancia().llnId = 0;
+        teclear(QStringLiteral("Queso"), 130, deGolpe);
+        QTRY_VERIFY(!frmLista::instancia().isVisible());
+        EXPECT_EQ(frmLista::instancia().llnId, 5);
+        EXPECT_EQ(mensajes(), QStringList());
+        cantidad(QStringLiteral("2"));
+        ASSERT_EQ(lineas(), 1);
+        EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
+        EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+    }
 }
 
 // The box says which mode it is in, and follows the switch.
