@@ -96,7 +96,7 @@ void frmCompras::productoPorCodigo(const QString& texto, bool conLista)
         return;
     }
     if (conLista) {
-        // Not a code after all: a name typed fast, searched as one.
+        // Not a code: a name, searched as one.
         productoPorLista();
         return;
     }

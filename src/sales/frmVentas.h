@@ -368,7 +368,7 @@ private:
     void cambiarModoProducto();
     /// `momento`: the key event's timestamp, which tells a scanner's burst from a person.
     bool txtProducto_KeyPress(int tecla, const QString& caracter, quint64 momento);
-    /// `conLista`: a code typed fast in description mode; one that is no code opens the list.
+    /// `conLista`: typed in description mode; a text that is no code opens the list.
     void codigoIngresado(QString t, bool conLista = false);
     void descripcionIngresada(const QString& caracter);
     void mostrarModoProducto();

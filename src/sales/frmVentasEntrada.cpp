@@ -426,7 +426,7 @@ void frmVentas::codigoIngresado(QString t, bool conLista)
     leerCampos();
     CodigoHallado h = BuscarCodigo(t, blPesoDeProductos && blUnidades, venta_.idPVenta);
     if (conLista && h.tipo == CodigoHallado::Ninguno) {
-        // Not a code after all: a name typed fast, searched as one.
+        // Not a code: a name, searched as one.
         descripcionIngresada(QString());
         return;
     }

@@ -769,17 +769,16 @@ void frmLista::Elegir()
             for (const QModelIndex& i : sel) ids << QString::number(RedondeoBancario(Val(textoCelda(i.row(), 0))));
             lstTexto = ids.join(QLatin1Char(','));
         }
-        const QModelIndex fuente = filtro_->mapToSource(filtro_->index(fila, 0));
-        for (size_t i = 0; i < lnIdsExtra.size(); ++i) {
-            // A missing or empty field ends the copying; the rest stay 0.
-            const int c = int(i) + 1;
-            if (c >= int(modelo_->columnas().size())) break;
-            const QVariant v = modelo_->valor(fuente.row(), c);
-            if (v.isNull()) break;
-            bool ok = false;
-            const double d = v.toString().trimmed().toDouble(&ok);
-            if (!ok) break;
-            lnIdsExtra[i] = int(RedondeoBancario(d));
+        copiarExtras(filtro_->mapToSource(filtro_->index(fila, 0)).row());
+    }
+    // A code or bar code typed whole names its item, though the list searches by name.
+    if (!elegida && (def_.tipo == 28 || def_.tipo == 50) && cb >= 0) {
+        const int r = FilaPorCodigo(*modelo_, celdas_[size_t(cb)]->text());
+        if (r >= 0) {
+            elegida = true;
+            llnId = modelo_->valor(r, 0).toInt();
+            lstTexto = modelo_->valor(r, 4).toString();
+            copiarExtras(r);
         }
     }
     if (!elegida) llnId = 0;
@@ -790,6 +789,21 @@ void frmLista::Elegir()
     }
     if (lstTexto.isEmpty()) llnId = -1;
     done(llnId == -1 ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void frmLista::copiarExtras(int filaModelo)
+{
+    for (size_t i = 0; i < lnIdsExtra.size(); ++i) {
+        // A missing or empty field ends the copying; the rest stay 0.
+        const int c = int(i) + 1;
+        if (c >= int(modelo_->columnas().size())) break;
+        const QVariant v = modelo_->valor(filaModelo, c);
+        if (v.isNull()) break;
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok) break;
+        lnIdsExtra[i] = int(RedondeoBancario(d));
+    }
 }
 
 bool frmLista::ofrecerCreacion()

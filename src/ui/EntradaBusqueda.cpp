@@ -22,9 +22,11 @@ bool EntradaBusqueda::tecla(int key, const QString& texto, quint64 momento)
     const bool seguida = enCurso && quint32(momento - ultima_) <= quint32(kPausaMs);
     ultima_ = momento;
     if (enter) {
-        const bool rafaga = seguida && !caja_->text().trimmed().isEmpty();
+        // A code typed or scanned whole is that product, whatever the pace; what is no code is
+        // searched in the list.
+        const bool codigo = !caja_->text().trimmed().isEmpty() && buscarCodigo;
         pausa_.stop();
-        if (rafaga && buscarCodigo) buscarCodigo(caja_->text());
+        if (codigo) buscarCodigo(caja_->text());
         else if (abrirLista) abrirLista();
         return true;
     }

@@ -285,6 +285,15 @@ TEST_P(PantallaCompras, ProductoYProveedorTecleados)
         EXPECT_TRUE(abiertas.isEmpty());
         EXPECT_TRUE(guion.mensajes.isEmpty());
     }
+
+    // A code typed whole at a person's pace is that product, though the list opened on the
+    // pause searches by name: no duplicate is offered.
+    f.txtProducto->setFocus();
+    Mecanografo(QStringLiteral("7402\r"), 130).esperar();
+    QStringList productos;
+    for (int r = 0; r < f.mshCompra->modelo()->rowCount(); ++r) productos << celda(f, r, col::IdProducto);
+    EXPECT_EQ(productos.count(QStringLiteral("2")), 2) << productos.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
 // A supplier typed in part and taken with Enter is the one the list leaves, never a new one.

@@ -110,6 +110,28 @@ TEST_P(TecleoVenta, PersonaEnModoDescripcionConLaListaReal)
     }
 }
 
+// A bar code or code typed whole at a person's pace in description mode is that product: the
+// list that opened on the first pause takes it though no name holds it.
+TEST_P(TecleoVenta, CodigoEnModoDescripcionConLaListaReal)
+{
+    lista::RegistrarBusquedas();
+    guion->siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    for (const char* codigo : {"7501234567895", "Q5"}) {
+        SCOPED_TRACE(codigo);
+        modoDescripcion();
+        QTimer::singleShot(10000, [] {
+            if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
+        });
+        teclear(QString::fromLatin1(codigo), 130);
+        QTRY_VERIFY(!frmLista::instancia().isVisible());
+        EXPECT_EQ(frmLista::instancia().llnId, 5);
+        EXPECT_EQ(mensajes(), QStringList());
+        cantidad(QStringLiteral("1"));
+        ASSERT_EQ(lineas(), 1);
+        EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
+    }
+}
+
 // The box says which mode it is in, and follows the switch.
 TEST_P(TecleoVenta, ElCampoMuestraSuModo)
 {

@@ -28,9 +28,16 @@ Mecanografo::Mecanografo(const QString& texto, int pausaMs, std::function<QWindo
     qApp->installEventFilter(this);
     // A key held back while the program handled the one before goes once a dialog's loop waits.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-        if (!retenida_) return;
-        retenida_ = false;
-        QMetaObject::invokeMethod(this, [this] { teclear(true); }, Qt::QueuedConnection);
+        if (retenidas_ == 0 || soltando_) return;
+        soltando_ = true;
+        --retenidas_;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                soltando_ = false;
+                teclear(true);
+            },
+            Qt::QueuedConnection);
     });
     if (texto.isEmpty()) return;
     if (deGolpe_) {
@@ -60,17 +67,16 @@ void Mecanografo::teclear(bool desdeEspera)
     if (quedan_.isEmpty()) return;
     // The program is still in the last key's work, outside a loop that waits for input.
     if (enviando_ > 0 && !desdeEspera) {
-        retenida_ = true;
+        ++retenidas_;
         return;
     }
     if (!destino_()) return QTimer::singleShot(pausa_, this, [this] { teclear(); });
     // A run's next key is posted: it comes before any timer of the program.
     if (deGolpe_ && quedan_.size() > 1) QMetaObject::invokeMethod(this, [this] { teclear(); }, Qt::QueuedConnection);
     enviar();
-    if (retenida_ && enviando_ == 0) {
-        retenida_ = false;
-        QMetaObject::invokeMethod(this, [this] { teclear(); }, Qt::QueuedConnection);
-    }
+    // Back from the work of every key: the keys held meanwhile come now, in their order.
+    if (enviando_ == 0)
+        for (; retenidas_ > 0; --retenidas_) QMetaObject::invokeMethod(this, [this] { teclear(); }, Qt::QueuedConnection);
 }
 
 void Mecanografo::enviar()

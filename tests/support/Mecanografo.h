@@ -41,7 +41,8 @@ private:
     bool deGolpe_;
     quint64 momento_ = 0;
     int enviando_ = 0;
-    bool retenida_ = false;
+    int retenidas_ = 0;
+    bool soltando_ = false;
 };
 
 } // namespace prueba
