@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <memory>
 
 using namespace prueba;
 using namespace zelbo;
@@ -31,6 +32,18 @@ protected:
     static void teclear(const QString& texto, int pausa, bool deGolpe = false)
     {
         Mecanografo(texto + QLatin1Char('\r'), pausa, {}, deGolpe).esperar();
+    }
+    /// A list left open by a fault is closed after a while, within this step only: a timer left
+    /// behind would close the list of a later one.
+    static std::unique_ptr<QTimer> cerrarListaOlvidada()
+    {
+        auto t = std::make_unique<QTimer>();
+        t->setSingleShot(true);
+        QObject::connect(t.get(), &QTimer::timeout, [] {
+            if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
+        });
+        t->start(10000);
+        return t;
     }
     void modoDescripcion()
     {
@@ -95,9 +108,7 @@ TEST_P(TecleoVenta, PersonaEnModoDescripcionConLaListaReal)
     for (bool deGolpe : {false, true}) {
         SCOPED_TRACE(deGolpe);
         modoDescripcion();
-        QTimer::singleShot(10000, [] {
-            if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
-        });
+        const auto cierre = cerrarListaOlvidada();
         frmLista::instancia().llnId = 0;
         teclear(QStringLiteral("Queso"), 130, deGolpe);
         QTRY_VERIFY(!frmLista::instancia().isVisible());
@@ -119,9 +130,7 @@ TEST_P(TecleoVenta, CodigoEnModoDescripcionConLaListaReal)
     for (const char* codigo : {"7501234567895", "Q5"}) {
         SCOPED_TRACE(codigo);
         modoDescripcion();
-        QTimer::singleShot(10000, [] {
-            if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
-        });
+        const auto cierre = cerrarListaOlvidada();
         teclear(QString::fromLatin1(codigo), 130);
         QTRY_VERIFY(!frmLista::instancia().isVisible());
         EXPECT_EQ(frmLista::instancia().llnId, 5);
