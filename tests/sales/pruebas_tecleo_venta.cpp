@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 using namespace prueba;
@@ -139,6 +140,30 @@ TEST_P(TecleoVenta, CodigoEnModoDescripcionConLaListaReal)
         ASSERT_EQ(lineas(), 1);
         EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
     }
+}
+
+// The window's close button, as the window manager sends it, asks before a sale with lines is
+// thrown away: "No" keeps the window and the sale, "Sí" closes.
+TEST_P(TecleoVenta, CerrarConLineasPregunta)
+{
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Ventas"));
+    abrir();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QLineEdit* producto = control("txtProducto");
+    producto->setFocus();
+    QTest::keyClicks(producto, QStringLiteral("Q5"));
+    QTest::keyClick(producto, Qt::Key_Return);
+    cantidad(QStringLiteral("1"));
+    ASSERT_EQ(lineas(), 1);
+    guion->responder(Respuesta::No);
+    f->windowHandle()->close();
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("¿Desea cancelar la Venta en curso?")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(lineas(), 1);
+    guion->responder(Respuesta::Si);
+    f->windowHandle()->close();
+    EXPECT_FALSE(f->isVisible());
 }
 
 // The box says which mode it is in, and follows the switch.
