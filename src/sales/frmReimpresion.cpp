@@ -402,7 +402,7 @@ void frmReimpresion::btnPrint_Click()
         }
     }
     QString archivo = ajustes.stArchivoFormato, impresora = ajustes.stImpresora, papel = ajustes.stPapel;
-    ImprimirPlantilla(1, this, archivo, ajustes.byOrientacion, 1, impresora, QString(), papel);
+    ImprimirPlantillaEnPantalla(this, archivo, ajustes.byOrientacion, impresora, papel);
 }
 
 void frmReimpresion::imprimirRecibo()

@@ -54,7 +54,6 @@ QString TextoErrorImpresion(int error, const QString& archivo)
                               "Elija una impresora o un archivo PDF.");
     case ErrorPlantilla::ArchivoNoEncontrado: return QStringLiteral("No se encontró el formato de impresión:\r") + archivo;
     case ErrorPlantilla::AccesoArchivo: return QStringLiteral("No se pudo escribir el archivo de salida.");
-    case kSinImpresionPlantilla: return QStringLiteral("La impresión de formatos no está disponible.");
     default: return QStringLiteral("Error: ") + QString::number(error);
     }
 }
@@ -83,7 +82,8 @@ int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orienta
         }
         r = ImprimirPlantilla(1, pantalla, archivo, orientacion, 1, destino, QString(), papel);
     }
-    if (r != 0) MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
+    // No renderer is installed only before start-up has run: there is nothing to tell a user.
+    if (r != 0 && r != kSinImpresionPlantilla) MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
     return r;
 }
 

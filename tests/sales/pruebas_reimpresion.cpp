@@ -12,9 +12,14 @@
 #include "devices/ImpresoraRecibos.h"
 #include "sales/frmReimpresion.h"
 #include "support/OperacionesPrueba.h"
+#include "support/PrimeraImpresion.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,6 +218,30 @@ TEST_P(Reimpresion, DocumentoSinRegistro)
     QTest::mouseClick(f.btnPrint, Qt::LeftButton);
     EXPECT_EQ(registros(), 0);
     EXPECT_TRUE(mensajes().isEmpty());
+}
+
+// With no printer installed, "Imprimir" on the shipped sale layout says what is missing and the
+// print dialog's PDF file takes the document.
+TEST_P(Reimpresion, SinImpresoraSeImprimeAPdf)
+{
+    prueba::PrimeraImpresion inicial(carpeta());
+    const QString sub = QStringLiteral("Reimpresión\\Factura");
+    const QString venta = QDir(carpeta()).filePath(QStringLiteral("datos/") + prueba::PrimeraImpresion::nombre(plantilla::DocumentoInicial::Venta));
+    GuardarRegistro(QStringLiteral("Quib"), venta, 3, sub);
+    GuardarRegistro(QStringLiteral("Printer"), QStringLiteral("Impresora que no existe"), 3, sub);
+    const QString pdf = QDir(carpeta()).filePath(QStringLiteral("reimpresa.pdf"));
+    guion->responder(Respuesta::Aceptar);
+    guion->alAbrir([pdf](QDialog& d) {
+        static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    frmReimpresion& f = abrir();
+    QTest::mouseClick(f.btnPrint, Qt::LeftButton);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No hay una impresora instalada o disponible para imprimir.\r"
+                                                     "Elija una impresora o un archivo PDF.")});
+    EXPECT_EQ(guion->modales, QStringList{QStringLiteral("dlgImpresora")});
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(inicial.impresos.size(), 2);
 }
 
 ZELBO_INSTANCIAR_BD(Reimpresion);
