@@ -208,7 +208,7 @@ bool frmCaja::ValidarCobro()
 {
     if (QDate::currentDate() != dtFechaCaja) dtpFecha->setDate(QDate::currentDate());
     if (lnIdCliente == 0) {
-        MostrarMensaje(QStringLiteral("Cliente"), Estilo::Pregunta, kVenta);
+        MostrarMensaje(QStringLiteral("Seleccione un cliente."), Estilo::Pregunta, kVenta);
         txtCliente->setFocus();
         return false;
     }

@@ -244,4 +244,19 @@ TEST_P(Reimpresion, SinImpresoraSeImprimeAPdf)
     EXPECT_EQ(inicial.impresos.size(), 2);
 }
 
+// However narrow the window, the detail shows its price and amount columns whole.
+TEST_P(Reimpresion, PrecioEImporteSinCortar)
+{
+    frmReimpresion& f = abrir();
+    for (int ancho : {640, 900}) {
+        SCOPED_TRACE(ancho);
+        f.resize(ancho, f.height());
+        QCoreApplication::processEvents();
+        const int finImporte = f.mshVenta->columnViewportPosition(4) + f.mshVenta->columnWidth(4);
+        EXPECT_LE(finImporte, f.mshVenta->viewport()->width());
+        EXPECT_GE(f.mshVenta->columnWidth(2), 100);
+        EXPECT_GE(f.mshVenta->columnWidth(4), 120);
+    }
+}
+
 ZELBO_INSTANCIAR_BD(Reimpresion);
