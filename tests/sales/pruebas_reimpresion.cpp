@@ -30,7 +30,8 @@
 
 using namespace zelbo;
 
-namespace {
+// Named: the test classes gtest derives from the fixture live outside this file's scope.
+namespace reimpresion {
 
 class Reimpresion : public prueba::PruebaCajero {
 protected:
@@ -96,7 +97,8 @@ protected:
     QPointer<frmReimpresion> frm;
 };
 
-} // namespace
+} // namespace reimpresion
+using namespace reimpresion;
 
 // By date: only the station's document, without annulled, waiting or quoted sales; the amounts
 // as stored; a date without sales leaves a cleared screen with the document's counter.

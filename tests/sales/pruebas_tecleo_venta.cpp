@@ -17,7 +17,8 @@
 using namespace prueba;
 using namespace zelbo;
 
-namespace {
+// Named: the test classes gtest derives from the fixture live outside this file's scope.
+namespace tecleo_venta {
 
 class TecleoVenta : public PantallaEntrada {
 protected:
@@ -57,7 +58,8 @@ protected:
 };
 ZELBO_INSTANCIAR_BD(TecleoVenta);
 
-} // namespace
+} // namespace tecleo_venta
+using namespace tecleo_venta;
 
 // With "Unidades" off the quantity box holds whole units: the decimal point is refused with the
 // sale's message, never dropped in silence; with it on the box takes the fraction.
