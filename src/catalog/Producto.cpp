@@ -49,8 +49,13 @@ std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& 
 
     if (d.CodBar.isEmpty() && d.Codigo.isEmpty()) return fallo(QStringLiteral("Código del producto"), 32, QStringLiteral("txtCodigo"));
     if (d.Producto.isEmpty()) return fallo(QStringLiteral("Nombre del producto"), 32, QStringLiteral("txtProducto"));
-    if (d.Familia.isEmpty() || d.IdFamilia == 0) return fallo(descripFamilias, 32, QStringLiteral("txtFamilia"));
-    if (d.Marca.isEmpty() || d.IdMarca == 0) return fallo(descripMarcas, 32, QStringLiteral("txtMarca"));
+    // The captions are the shop's own names for these catalogues: the message says which one is missing.
+    auto seleccione = [](const QString& rotulo, const char* propio) {
+        return rotulo == QLatin1String(propio) ? QStringLiteral("Seleccione una %1.").arg(rotulo.toLower())
+                                               : QStringLiteral("Seleccione %1.").arg(rotulo);
+    };
+    if (d.Familia.isEmpty() || d.IdFamilia == 0) return fallo(seleccione(descripFamilias, "Familia"), 32, QStringLiteral("txtFamilia"));
+    if (d.Marca.isEmpty() || d.IdMarca == 0) return fallo(seleccione(descripMarcas, "Marca"), 32, QStringLiteral("txtMarca"));
     if (d.Proveedor.trimmed().isEmpty() || d.IdProveedor == 0)
         return fallo(QStringLiteral("Debe seleccionar un Proveedor"), 64, QStringLiteral("txtProveedor"));
     // Base units divide the cost and weight of every presentation: 0 is no value either.

@@ -129,7 +129,7 @@ private:
     bool teclaGrid(QKeyEvent* e);
     void teclaProducto(QKeyEvent* e);
     /// A typed code: its product, presentation or combo line, or the question to create one;
-    /// `conLista` (a code typed fast in name mode) opens the list for a text that is no code.
+    /// `conLista` (typed in name mode) opens the list for a text that is no code.
     void productoPorCodigo(const QString& texto, bool conLista);
     void productoPorLista();
     void mostrarModoProducto();

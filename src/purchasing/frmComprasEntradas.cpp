@@ -56,7 +56,7 @@ void frmCompras::teclaProducto(QKeyEvent* e)
     }
     // Name mode: the typing opens the list.
     if (txtProducto->isReadOnly()) return;
-    if (entradaProducto_->tecla(e->key(), e->text())) e->accept();
+    if (entradaProducto_->tecla(e->key(), e->text(), e->timestamp())) e->accept();
 }
 
 void frmCompras::productoPorCodigo(const QString& texto, bool conLista)
@@ -96,7 +96,7 @@ void frmCompras::productoPorCodigo(const QString& texto, bool conLista)
         return;
     }
     if (conLista) {
-        // Not a code after all: a name typed fast, searched as one.
+        // Not a code: a name, searched as one.
         productoPorLista();
         return;
     }

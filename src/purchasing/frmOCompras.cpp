@@ -253,7 +253,7 @@ bool frmOCompras::ValidarOrden()
 {
     reemplazar_ = false;
     if (llnIdProveedor == 0) {
-        MostrarMensaje(QStringLiteral("Proveedor"), Estilo::Pregunta, QStringLiteral("Compra"));
+        MostrarMensaje(QStringLiteral("Seleccione un proveedor."), Estilo::Pregunta, QStringLiteral("Compra"));
         txtProveedor->setFocus();
         return false;
     }

@@ -499,12 +499,12 @@ bool frmDespacho::ValidarDespacho()
     const QString venta = QStringLiteral("Venta");
     // Only a sale loaded since the reset is posted; nothing loaded is the missing client.
     if (lnIdVentaEnvio == 0 && filasElegidas().size() < 2) {
-        MostrarMensaje(QStringLiteral("Cliente"), Estilo::Pregunta, venta);
+        MostrarMensaje(QStringLiteral("Seleccione un cliente."), Estilo::Pregunta, venta);
         txtCliente->setFocus();
         return false;
     }
     if (dcbDocRg->currentIndex() < 0) {
-        MostrarMensaje(QStringLiteral("Documento"), Estilo::Pregunta, venta);
+        MostrarMensaje(QStringLiteral("Seleccione un documento."), Estilo::Pregunta, venta);
         dcbDocRg->setFocus();
         return false;
     }
@@ -553,7 +553,7 @@ void frmDespacho::btnAceptar_Click()
         else
             s.ventas = {lnIdVentaEnvio};
         if (s.ventas.contains(0)) {
-            MostrarMensaje(QStringLiteral("Cliente"), Estilo::Pregunta, QStringLiteral("Venta"));
+            MostrarMensaje(QStringLiteral("Seleccione un cliente."), Estilo::Pregunta, QStringLiteral("Venta"));
             return;
         }
         if (blNumerosDeSerie) {

@@ -61,9 +61,9 @@ void DocumentoVenta::ImprimirDocumento(int Accion)
         return;
     }
     for (int i = 0; i < ajustes.byCopias; ++i) {
-        const int r = ImprimirPlantilla(1, pantalla_, ajustes.stArchivoFormato, ajustes.byOrientacion, 1, ajustes.stImpresora,
-                                        QString(), ajustes.stPapel);
-        if (r != 0) MostrarMensaje(QStringLiteral("Error: ") + QString::number(r), Estilo::SoloAceptar, QString());
+        // A copy that could not print (no printer, the dialog cancelled) ends the printing.
+        if (ImprimirPlantillaEnPantalla(pantalla_, ajustes.stArchivoFormato, ajustes.byOrientacion, ajustes.stImpresora, ajustes.stPapel) != 0)
+            return;
     }
 }
 

@@ -208,7 +208,7 @@ bool frmCaja::ValidarCobro()
 {
     if (QDate::currentDate() != dtFechaCaja) dtpFecha->setDate(QDate::currentDate());
     if (lnIdCliente == 0) {
-        MostrarMensaje(QStringLiteral("Cliente"), Estilo::Pregunta, kVenta);
+        MostrarMensaje(QStringLiteral("Seleccione un cliente."), Estilo::Pregunta, kVenta);
         txtCliente->setFocus();
         return false;
     }
@@ -383,8 +383,7 @@ void frmCaja::btnPrint_Click()
     }
     for (int i = 0; i < ajustes.byCopias; ++i) {
         QString archivo = ajustes.stArchivoFormato, impresora = ajustes.stImpresora, papel = ajustes.stPapel;
-        const int r = ImprimirPlantilla(1, this, archivo, ajustes.byOrientacion, 1, impresora, QString(), papel);
-        if (r != 0) MostrarMensaje(QStringLiteral("Error: ") + QString::number(r), Estilo::SoloAceptar, QString());
+        if (ImprimirPlantillaEnPantalla(this, archivo, ajustes.byOrientacion, impresora, papel) != 0) return;
     }
 }
 

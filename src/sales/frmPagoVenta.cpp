@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
+#include <algorithm>
 #include <QPrinter>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -259,7 +260,7 @@ void frmPagoVenta::Imprimir()
             blImprimirAlGuardar = !Cancelo;
             return;
         }
-        ImprimirPlantilla(1, this, stArchivo, byOrientacion, byCopias, stImpresora, QString(), stPapel);
+        imprimirCopias();
         return;
     }
     QFileDialog archivo(this);
@@ -291,7 +292,14 @@ void frmPagoVenta::ImprimirGuardado()
 {
     if (!blImprimirAlGuardar) return;
     blImprimirAlGuardar = false;
-    ImprimirPlantilla(1, this, stArchivo, byOrientacion, byCopias, stImpresora, QString(), stPapel);
+    imprimirCopias();
+}
+
+void frmPagoVenta::imprimirCopias()
+{
+    // A copy that could not print (no printer, the dialog cancelled) ends the printing.
+    for (int i = 0; i < std::max(1, int(byCopias)); ++i)
+        if (ImprimirPlantillaEnPantalla(this, stArchivo, byOrientacion, stImpresora, stPapel) != 0) return;
 }
 
 Dinero frmPagoVenta::Monto(QLineEdit* c) const { return ventas::LeerMonto(c); }

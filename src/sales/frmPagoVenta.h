@@ -116,6 +116,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    /// The layout printed once a copy, for the user at this screen.
+    void imprimirCopias();
     void cargarListas();
     void documentoElegido();
     void leerImpresion();

@@ -20,6 +20,7 @@
 #include "ui/TextoLayout.h"
 #include "ui/frmMenu.h"
 
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,7 +53,14 @@ frmReimpresion::frmReimpresion(QWidget* parent) : MarcoDocumento(QStringLiteral(
         .al(Qt::Key_Escape, [this] { MenuAcciones(); });
     Preparar();
 
-    for (int c = 0; c < 14; ++c) mshVenta->setColumnWidth(c, c == 0 ? 90 : c == 1 ? 370 : c == 2 ? 100 : c == 4 ? 120 : 0);
+    // The description takes the width there is: the price and the amount are never cut. The
+    // columns only the printed document reads are hidden, not squeezed to nothing.
+    for (int c = 0; c < 14; ++c) {
+        const int ancho = c == 0 ? 90 : c == 1 ? 370 : c == 2 ? 100 : c == 4 ? 120 : 0;
+        mshVenta->setColumnWidth(c, ancho);
+        mshVenta->setColumnHidden(c, ancho == 0);
+    }
+    mshVenta->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     PonerNombreEmpresa();
     txtUsuario->setText(
         mdlPrincipal::ObtenerDato(QStringLiteral("Usuarios"), QStringLiteral("Nombre"), QStringLiteral("IdUsuario = ?"), {sgIdUsuario}));
@@ -402,7 +410,7 @@ void frmReimpresion::btnPrint_Click()
         }
     }
     QString archivo = ajustes.stArchivoFormato, impresora = ajustes.stImpresora, papel = ajustes.stPapel;
-    ImprimirPlantilla(1, this, archivo, ajustes.byOrientacion, 1, impresora, QString(), papel);
+    ImprimirPlantillaEnPantalla(this, archivo, ajustes.byOrientacion, impresora, papel);
 }
 
 void frmReimpresion::imprimirRecibo()

@@ -366,8 +366,9 @@ private:
     void alProducto();
     void alProductoPorModo();
     void cambiarModoProducto();
-    bool txtProducto_KeyPress(int tecla, const QString& caracter);
-    /// `conLista`: a code typed fast in description mode; one that is no code opens the list.
+    /// `momento`: the key event's timestamp, which tells a scanner's burst from a person.
+    bool txtProducto_KeyPress(int tecla, const QString& caracter, quint64 momento);
+    /// `conLista`: typed in description mode; a text that is no code opens the list.
     void codigoIngresado(QString t, bool conLista = false);
     void descripcionIngresada(const QString& caracter);
     void mostrarModoProducto();
@@ -378,7 +379,7 @@ private:
     void deshacerCombo(const QList<QPair<int, int>>& deshacer);
     void mshDerivados_Enter();
     void cerrarEmergente();
-    bool mshVenta_KeyPress(int tecla, const QString& caracter);
+    bool mshVenta_KeyPress(int tecla, const QString& caracter, quint64 momento);
     void abrirEditor(QLineEdit* editor);
     void txtCantidad_LostFocus();
     void recontarColeccion(qint64 id);

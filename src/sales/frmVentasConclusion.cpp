@@ -140,7 +140,7 @@ bool frmVentas::ValidarVenta()
     }
     if (venta_.lnIdClienteVenta == 0 && (blClienteAlPie || blIniciarVentaAuto)) venta_.lnIdClienteVenta = 1;
     if (venta_.lnIdClienteVenta == 0) {
-        MostrarMensaje(QStringLiteral("Cliente"), Estilo::Pregunta, QStringLiteral("Venta"));
+        MostrarMensaje(QStringLiteral("Seleccione un cliente."), Estilo::Pregunta, QStringLiteral("Venta"));
         if (auto* nit = findChild<QLineEdit*>(QStringLiteral("txtNit"))) nit->setFocus();
         return false;
     }

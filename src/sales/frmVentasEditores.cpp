@@ -50,7 +50,7 @@ void frmVentas::Servicio(int lnIdS, double inCant, int IdPrecio, const QString& 
     mostrar(aviso);
 }
 
-bool frmVentas::mshVenta_KeyPress(int tecla, const QString& c)
+bool frmVentas::mshVenta_KeyPress(int tecla, const QString& c, quint64 momento)
 {
     if (tecla == 0 && (c.isEmpty() || !c.at(0).isPrint())) return false;
     if (!blCamposHabilitados || pblREIMPRESION || !enCaptura()) return true;
@@ -122,7 +122,7 @@ bool frmVentas::mshVenta_KeyPress(int tecla, const QString& c)
     if (txtProducto->isVisible()) {
         if (txtProducto->isEnabled()) txtProducto->setFocus();
         if (modoCodigo()) txtProducto->setText(c);
-        else txtProducto_KeyPress(0, c);
+        else txtProducto_KeyPress(0, c, momento);
         txtProducto->setCursorPosition(1);
     } else if (txtProductoF->isVisible()) {
         txtProductoF->setFocus();

@@ -264,7 +264,7 @@ bool frmVentas::filtroEntrada(QObject* o, QEvent* e)
             txtProductoF_Enter();
             return true;
         }
-        return txtProducto_KeyPress(tecla, c);
+        return txtProducto_KeyPress(tecla, c, k->timestamp());
     }
     if (o == txtCantidadP) {
         venta_.blComboEnCarga = false;
@@ -287,7 +287,7 @@ bool frmVentas::filtroEntrada(QObject* o, QEvent* e)
         else if (tecla == 13) dgrPrecios_Enter();
         return tecla != 0;
     }
-    if (o == mshVenta) return mshVenta_KeyDown(k->key(), k->modifiers()) || mshVenta_KeyPress(tecla, c);
+    if (o == mshVenta) return mshVenta_KeyDown(k->key(), k->modifiers()) || mshVenta_KeyPress(tecla, c, k->timestamp());
     if (o == txtCantidad) {
         if (tecla == 27) {
             blEditandoCelda = false;
@@ -408,7 +408,7 @@ void frmVentas::mostrarModoProducto()
     }
 }
 
-bool frmVentas::txtProducto_KeyPress(int tecla, const QString& caracter)
+bool frmVentas::txtProducto_KeyPress(int tecla, const QString& caracter, quint64 momento)
 {
     venta_.lnPrecioCombo = 0;
     if (!enCaptura()) return false;
@@ -418,7 +418,7 @@ bool frmVentas::txtProducto_KeyPress(int tecla, const QString& caracter)
         return true;
     }
     if (tecla == 27) return false;
-    return entradaProducto_->tecla(tecla == 13 ? Qt::Key_Return : 0, tecla == 13 ? QString() : caracter);
+    return entradaProducto_->tecla(tecla == 13 ? Qt::Key_Return : 0, tecla == 13 ? QString() : caracter, momento);
 }
 
 void frmVentas::codigoIngresado(QString t, bool conLista)
@@ -426,7 +426,7 @@ void frmVentas::codigoIngresado(QString t, bool conLista)
     leerCampos();
     CodigoHallado h = BuscarCodigo(t, blPesoDeProductos && blUnidades, venta_.idPVenta);
     if (conLista && h.tipo == CodigoHallado::Ninguno) {
-        // Not a code after all: a name typed fast, searched as one.
+        // Not a code: a name, searched as one.
         descripcionIngresada(QString());
         return;
     }
@@ -593,7 +593,7 @@ void frmVentas::separarColeccion(int idColeccion)
 void frmVentas::txtProductoF_Enter()
 {
     txtProducto->setText(txtProductoF->text());
-    txtProducto_KeyPress(13, QString());
+    txtProducto_KeyPress(13, QString(), 0);
     txtCantidadPF->setText(QStringLiteral("1"));
 }
 
@@ -605,7 +605,7 @@ void frmVentas::txtCantidadP_KeyPress(int tecla)
         return;
     }
     if (modoCodigo() && tecla == 13 && lnIdProductoSel < 1) {
-        txtProducto_KeyPress(13, QString());
+        txtProducto_KeyPress(13, QString(), 0);
         return;
     }
     if (lnIdProductoSel < 1 || tecla != 13 || txtCantidadP->isReadOnly()) return;

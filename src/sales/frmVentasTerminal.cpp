@@ -645,6 +645,12 @@ void frmVentas::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    // A sale with lines is never thrown away without a word, whichever way the window closes.
+    if (!cierreForzado_ && !pblREIMPRESION && btnAceptar->isEnabled() && venta_.tieneLineas()
+        && MostrarMensaje(QStringLiteral("¿Desea cancelar la Venta en curso?"), 324, QStringLiteral("Ventas")) != Respuesta::Si) {
+        evento->ignore();
+        return;
+    }
     cierreForzado_ = false;
     if (blImpresoraAbierta) {
         CerrarImpresoraDirecta();

@@ -4,8 +4,6 @@
 #include "ui/EntradasDialogo.h"
 #include "search/frmLista.h"
 
-#include <QCoreApplication>
-
 namespace zelbo::lista {
 
 namespace {
@@ -17,7 +15,8 @@ QString buscar(quint8 byTB, const QString& stTexto, int& Id)
     f.lnIdsExtra.assign(lnIdsExtra.begin(), lnIdsExtra.end());
     QString texto = stTexto;
     f.Buscar(byTB, texto);
-    QCoreApplication::processEvents();
+    // Straight to the list, which takes the keys typed from here on: nothing runs in between
+    // that could hand them to the window behind it.
     MostrarModal(f);
     Id = f.llnId;
     for (int i = 0; i < lnIdsExtra.size() && size_t(i) < f.lnIdsExtra.size(); ++i) lnIdsExtra[i] = f.lnIdsExtra[size_t(i)];

@@ -667,4 +667,20 @@ std::vector<FilaPrecio> ConsultarPrecios(int idTipo, int idProSer, int idDerivad
     return filas;
 }
 
+int FilaPorCodigo(const ModeloLista& modelo, const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty()) return -1;
+    LectorFilas q(QStringLiteral("SELECT IdProducto, 0 FROM Productos WHERE Codigo = ? OR CodBar = ? "
+                                 "UNION ALL SELECT IdProducto, IdDerivado FROM Derivados WHERE Codigo = ? OR CodBar = ?"),
+                  {c, c, c, c});
+    QSet<QPair<int, int>> items;
+    while (q.siguiente()) items.insert({q.entero(0), q.entero(1)});
+    if (items.isEmpty()) return -1;
+    // Columns 0 to 2 of both stock lists: item, presentation and item type (2 is a service).
+    for (int r = 0; r < modelo.rowCount(); ++r)
+        if (modelo.valor(r, 2).toInt() != 2 && items.contains({modelo.valor(r, 0).toInt(), modelo.valor(r, 1).toInt()})) return r;
+    return -1;
+}
+
 } // namespace zelbo::lista

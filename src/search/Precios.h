@@ -46,6 +46,9 @@ Dinero SinCentavos(double precio);
 bool CargarExistencias(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas = false);
 /// Kind 50: items with stock, their fixed and formula prices and the cost in letter code.
 bool CargarCostos(ModeloLista& modelo, int idPVenta, const PreferenciasLista& pref, bool soloColumnas = false);
+/// The row of a stock list (kinds 28 and 50) whose product or presentation has `codigo` as its
+/// code or bar code exactly; -1 when none has.
+int FilaPorCodigo(const ModeloLista& modelo, const QString& codigo);
 
 /// One price of the consultation, as the price grid shows it.
 struct FilaPrecio {

@@ -779,17 +779,16 @@ void frmLista::Elegir()
             for (const QModelIndex& i : sel) ids << QString::number(RedondeoBancario(Val(textoCelda(i.row(), 0))));
             lstTexto = ids.join(QLatin1Char(','));
         }
-        const QModelIndex fuente = filtro_->mapToSource(filtro_->index(fila, 0));
-        for (size_t i = 0; i < lnIdsExtra.size(); ++i) {
-            // A missing or empty field ends the copying; the rest stay 0.
-            const int c = int(i) + 1;
-            if (c >= int(modelo_->columnas().size())) break;
-            const QVariant v = modelo_->valor(fuente.row(), c);
-            if (v.isNull()) break;
-            bool ok = false;
-            const double d = v.toString().trimmed().toDouble(&ok);
-            if (!ok) break;
-            lnIdsExtra[i] = int(RedondeoBancario(d));
+        copiarExtras(filtro_->mapToSource(filtro_->index(fila, 0)).row());
+    }
+    // A code or bar code typed whole names its item, though the list searches by name.
+    if (!elegida && (def_.tipo == 28 || def_.tipo == 50) && cb >= 0) {
+        const int r = FilaPorCodigo(*modelo_, celdas_[size_t(cb)]->text());
+        if (r >= 0) {
+            elegida = true;
+            llnId = modelo_->valor(r, 0).toInt();
+            lstTexto = modelo_->valor(r, 4).toString();
+            copiarExtras(r);
         }
     }
     if (!elegida) llnId = 0;
@@ -800,6 +799,21 @@ void frmLista::Elegir()
     }
     if (lstTexto.isEmpty()) llnId = -1;
     done(llnId == -1 ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void frmLista::copiarExtras(int filaModelo)
+{
+    for (size_t i = 0; i < lnIdsExtra.size(); ++i) {
+        // A missing or empty field ends the copying; the rest stay 0.
+        const int c = int(i) + 1;
+        if (c >= int(modelo_->columnas().size())) break;
+        const QVariant v = modelo_->valor(filaModelo, c);
+        if (v.isNull()) break;
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok) break;
+        lnIdsExtra[i] = int(RedondeoBancario(d));
+    }
 }
 
 bool frmLista::ofrecerCreacion()
@@ -1038,6 +1052,8 @@ public:
             const auto* k = static_cast<QKeyEvent*>(e);
             QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
                             k->text(), k->isAutoRepeat(), k->count());
+            // The pace of the keys is read from their times: the copy keeps when it was pressed.
+            copia.setTimestamp(k->timestamp());
             QWidget* destino = lista_->focusWidget() ? lista_->focusWidget() : lista_.data();
             if (destino && lista_->isVisible()) QCoreApplication::sendEvent(destino, &copia);
         }

@@ -143,6 +143,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    /// Copies the ids after the first of a row of the model into `lnIdsExtra`.
+    void copiarExtras(int filaModelo);
     void cargar(const zelbo::lista::DefinicionLista& d, const zelbo::lista::PreferenciasLista& pref);
     bool cargarEnHilo(const zelbo::lista::DefinicionLista& d, const zelbo::lista::PreferenciasLista& pref);
     void recibirCarga();

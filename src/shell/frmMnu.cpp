@@ -130,6 +130,7 @@ frmMnu::frmMnu(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmMnu"));
     construir();
+    CentrarVentanasEn(this);
 }
 
 frmMnu::~frmMnu() = default;

@@ -13,18 +13,32 @@ EntradaBusqueda::EntradaBusqueda(QLineEdit* caja) : QObject(caja), caja_(caja)
     });
 }
 
-bool EntradaBusqueda::tecla(int key, const QString& texto)
+bool EntradaBusqueda::tecla(int key, const QString& texto, quint64 momento)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const bool rafaga = pausa_.isActive() && !caja_->text().trimmed().isEmpty();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && (texto.size() != 1 || !texto.at(0).isPrint())) return false;
+    // Window system times are 32-bit milliseconds that wrap; a time before the last is a pause.
+    const bool enCurso = pausa_.isActive();
+    const bool seguida = enCurso && quint32(momento - ultima_) <= quint32(kPausaMs);
+    ultima_ = momento;
+    if (enter) {
+        // A code typed or scanned whole is that product, whatever the pace; what is no code is
+        // searched in the list.
+        const bool codigo = !caja_->text().trimmed().isEmpty() && buscarCodigo;
         pausa_.stop();
-        if (rafaga && buscarCodigo) buscarCodigo(caja_->text());
+        if (codigo) buscarCodigo(caja_->text());
         else if (abrirLista) abrirLista();
         return true;
     }
-    if (texto.size() != 1 || !texto.at(0).isPrint()) return false;
     // Typed here also into a read-only box: in name mode the box only gathers the search.
     caja_->insert(texto);
+    if (enCurso && !seguida) {
+        // The typing paused before this key, and the program only got to it now: the list
+        // opens as the pause would have opened it, and the keys after this one go to it.
+        pausa_.stop();
+        if (abrirLista) abrirLista();
+        return true;
+    }
     pausa_.start();
     return true;
 }

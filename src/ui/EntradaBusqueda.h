@@ -1,8 +1,10 @@
 #pragma once
 // A box whose typing opens a search list (the product box in name mode). The keys go into the
 // box as they are typed and the list opens once the typing pauses, with everything typed, so
-// that no key is lost while the list opens. A code that arrives in one fast burst ended by
-// Enter, as a scanner types it, is handed over as a code instead.
+// that no key is lost while the list opens. A scanner's keys never pause: its code ends with
+// Enter, which hands the text over as a code first. The pace is read from the keys' own times,
+// set where they were pressed, never from when the program got to them: keys that queued up
+// while the machine was busy are still a person's if they were typed apart.
 
 #include <QObject>
 #include <QString>
@@ -20,15 +22,16 @@ public:
 
     explicit EntradaBusqueda(QLineEdit* caja);
 
-    /// The typing paused, or Enter came outside a burst: open the list with the box's text.
+    /// The typing paused, or Enter came on an empty box: open the list with the box's text.
     std::function<void()> abrirLista;
-    /// A burst ended with Enter: the box's text, to be looked up as a code.
+    /// Enter ended the typing: the box's text, looked up as a code, and searched in the list
+    /// when it is none.
     std::function<void(const QString& codigo)> buscarCodigo;
 
     /// For a key typed in the box while it opens the list: true when taken. A printable key
     /// goes into the box and waits for the pause; Enter ends the typing. Other keys are left
-    /// to the box.
-    bool tecla(int key, const QString& texto);
+    /// to the box. `momento` is the key event's timestamp (QInputEvent::timestamp()).
+    bool tecla(int key, const QString& texto, quint64 momento);
     /// Drops the typing that waits for its pause (the mode changed, the screen moved on).
     void olvidar() { pausa_.stop(); }
     bool esperando() const { return pausa_.isActive(); }
@@ -36,6 +39,7 @@ public:
 private:
     QLineEdit* caja_;
     QTimer pausa_;
+    quint64 ultima_ = 0;
 };
 
 } // namespace zelbo

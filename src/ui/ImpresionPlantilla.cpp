@@ -1,8 +1,13 @@
 #include "ui/ImpresionPlantilla.h"
 
+#include "core/Avisos.h"
 #include "ui/Dialogos.h"
+#include "ui/RenderizadorPlantilla.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace zelbo {
 
@@ -39,6 +44,47 @@ int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, QObject*, i
                       QString impresora, const QString& salida, QString papel)
 {
     return ImprimirPlantilla(modo, pantalla, archivo, orientacion, copias, impresora, salida, papel);
+}
+
+QString TextoErrorImpresion(int error, const QString& archivo)
+{
+    switch (error) {
+    case ErrorPlantilla::Impresora:
+        return QStringLiteral("No hay una impresora instalada o disponible para imprimir.\r"
+                              "Elija una impresora o un archivo PDF.");
+    case ErrorPlantilla::ArchivoNoEncontrado: return QStringLiteral("No se encontró el formato de impresión:\r") + archivo;
+    case ErrorPlantilla::AccesoArchivo: return QStringLiteral("No se pudo escribir el archivo de salida.");
+    default: return QStringLiteral("Error: ") + QString::number(error);
+    }
+}
+
+int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel)
+{
+    const QString titulo = QStringLiteral("Impresión");
+    int r = ImprimirPlantilla(1, pantalla, archivo, orientacion, 1, impresora, QString(), papel);
+    if (r == ErrorPlantilla::Impresora) {
+        MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
+        QPrinter elegida(QPrinter::HighResolution);
+        // With no printer the dialog starts on a PDF file beside the layout.
+        if (elegida.printerName().isEmpty()) {
+            elegida.setOutputFormat(QPrinter::PdfFormat);
+            const QFileInfo f(archivo);
+            elegida.setOutputFileName(f.absoluteDir().filePath(f.completeBaseName() + QStringLiteral(".pdf")));
+        }
+        QPrintDialog d(&elegida, pantalla);
+        d.setObjectName(QStringLiteral("dlgImpresora"));
+        d.setOption(QAbstractPrintDialog::PrintToFile, true);
+        if (MostrarModal(d) != QDialog::Accepted) return r;
+        QString destino = elegida.printerName();
+        if (elegida.outputFormat() == QPrinter::PdfFormat || !elegida.outputFileName().isEmpty()) {
+            destino = elegida.outputFileName();
+            if (!destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) destino += QStringLiteral(".pdf");
+        }
+        r = ImprimirPlantilla(1, pantalla, archivo, orientacion, 1, destino, QString(), papel);
+    }
+    // No renderer is installed only before start-up has run: there is nothing to tell a user.
+    if (r != 0 && r != kSinImpresionPlantilla) MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
+    return r;
 }
 
 } // namespace zelbo

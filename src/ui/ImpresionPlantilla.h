@@ -35,4 +35,13 @@ int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orienta
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, QObject* objeto, int orientacion, int copias,
                       QString impresora = QString(), const QString& salida = QString(), QString papel = QString());
 
+/// The meaning of a print's error number, as the user reads it.
+QString TextoErrorImpresion(int error, const QString& archivo);
+
+/// Prints one copy of a layout for the screen the user is at. A missing printer (none installed,
+/// or the stored one gone) is said in Spanish, and the print dialog `dlgImpresora` then offers
+/// another printer or a PDF file, printed to at once; any other failure is shown by its meaning.
+/// Returns 0 when printed, else the last error (the user cancelled the dialog included).
+int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel);
+
 } // namespace zelbo

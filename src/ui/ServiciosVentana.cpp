@@ -15,11 +15,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
+#include <QPointer>
+#include <QScreen>
 #include <QPainter>
 #include <QProcess>
 #include <QSysInfo>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 
 namespace zelbo {
 
@@ -297,6 +300,58 @@ QString VersionWindows()
     const auto v = QOperatingSystemVersion::current();
     if (v.type() != QOperatingSystemVersion::Windows) return NombreVersion(PlataformaWindows::Otra, 0, 0);
     return NombreVersion(PlataformaWindows::FamiliaNT, v.majorVersion(), v.minorVersion());
+}
+
+QPoint PosicionCentrada(const QSize& marco, const QRect& sobre, const QRect& pantalla)
+{
+    QPoint p(sobre.x() + (sobre.width() - marco.width()) / 2, sobre.y() + (sobre.height() - marco.height()) / 2);
+    if (pantalla.isValid()) {
+        p.setX(std::max(pantalla.left(), std::min(p.x(), pantalla.right() + 1 - marco.width())));
+        p.setY(std::max(pantalla.top(), std::min(p.y(), pantalla.bottom() + 1 - marco.height())));
+    }
+    return p;
+}
+
+namespace {
+
+// Places each new window once, as it is about to show: later shows keep where the user put it.
+class CentradoDeVentanas : public QObject {
+public:
+    QPointer<QWidget> principal;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || w == principal || w->property("zelboCentrada").toBool()) return false;
+        w->setProperty("zelboCentrada", true);
+        const Qt::WindowType tipo = w->windowType();
+        if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen || tipo == Qt::Desktop) return false;
+        if (w->testAttribute(Qt::WA_Moved) || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return false;
+        const bool sobrePrincipal = principal && principal->isVisible();
+        QScreen* s = sobrePrincipal ? principal->screen() : w->screen();
+        if (!s) s = QGuiApplication::primaryScreen();
+        const QRect pantalla = s ? s->availableGeometry() : QRect();
+        const QRect sobre = sobrePrincipal ? principal->frameGeometry() : pantalla;
+        if (!sobre.isValid()) return false;
+        // The frame is not known before the first show: the client size stands for it.
+        const QSize marco = w->frameGeometry().size().expandedTo(w->size());
+        w->move(PosicionCentrada(marco, sobre, pantalla));
+        return false;
+    }
+};
+
+} // namespace
+
+void CentrarVentanasEn(QWidget* principal)
+{
+    static CentradoDeVentanas* centrado = nullptr;
+    if (!centrado) {
+        centrado = new CentradoDeVentanas;
+        centrado->setParent(qApp);
+        qApp->installEventFilter(centrado);
+    }
+    centrado->principal = principal;
 }
 
 } // namespace zelbo

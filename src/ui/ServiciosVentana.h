@@ -63,6 +63,12 @@ int AlfaTransparencia(int Porcentaje);
 void FijarTransparencia(QWidget* Ventana, int Porcentaje);
 /// Clips the window to its controls (all but "picSkin"); a minimised window is left alone.
 void RecortarVentana(QWidget* Formulario);
+/// From now on every window that shows for the first time without a place of its own opens
+/// centred on `principal` (on the screen while that is hidden or gone), kept within the screen;
+/// menus, tips, dialogs that Qt places over their parent and `principal` itself are left alone.
+void CentrarVentanasEn(QWidget* principal);
+/// The position that centres a window of `marco` size on `sobre`, kept within `pantalla`.
+QPoint PosicionCentrada(const QSize& marco, const QRect& sobre, const QRect& pantalla);
 /// The computer's name; empty when it cannot be read.
 QString NombreEquipo();
 

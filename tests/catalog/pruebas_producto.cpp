@@ -37,8 +37,8 @@ TEST_P(Productos, OrdenDeValidacion)
     const Caso casos[] = {
         {"sin código", [](DatosProducto& p, BufferPrecios&) { p.Codigo.clear(); p.Producto.clear(); }, "Código del producto", "txtCodigo"},
         {"sin nombre", [](DatosProducto& p, BufferPrecios&) { p.Producto = QStringLiteral("  "); p.IdFamilia = 0; }, "Nombre del producto", "txtProducto"},
-        {"familia no elegida", [](DatosProducto& p, BufferPrecios&) { p.IdFamilia = 0; p.IdMarca = 0; }, "Familia", "txtFamilia"},
-        {"marca vacía", [](DatosProducto& p, BufferPrecios&) { p.Marca = QStringLiteral(" "); p.IdProveedor = 0; }, "Marca", "txtMarca"},
+        {"familia no elegida", [](DatosProducto& p, BufferPrecios&) { p.IdFamilia = 0; p.IdMarca = 0; }, "Seleccione una familia.", "txtFamilia"},
+        {"marca vacía", [](DatosProducto& p, BufferPrecios&) { p.Marca = QStringLiteral(" "); p.IdProveedor = 0; }, "Seleccione una marca.", "txtMarca"},
         {"proveedor", [](DatosProducto& p, BufferPrecios&) { p.IdProveedor = 0; p.Unidades.clear(); }, "Debe seleccionar un Proveedor", "txtProveedor"},
         {"unidades vacías", [](DatosProducto& p, BufferPrecios&) { p.Unidades.clear(); p.Costo.clear(); }, "Unidades base del producto", "txtUnidades"},
         {"unidades 0", [](DatosProducto& p, BufferPrecios&) { p.Unidades = QStringLiteral("0"); }, "Unidades base del producto", "txtUnidades"},

@@ -271,15 +271,28 @@ TEST_P(PantallaCompras, ProductoYProveedorTecleados)
     ASSERT_EQ(celda(f, 0, col::IdProducto), QStringLiteral("2"));
     EXPECT_TRUE(abiertas.isEmpty());
 
-    // A person's pace, with the real list: the letters typed after it opened go to it too.
+    // A person's pace, with the real list: the letters typed after it opened go to it too,
+    // also when the keys reach the program in one run, as on a busy machine.
     lista::RegistrarBusquedas();
     guion.siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    for (bool deGolpe : {false, true}) {
+        SCOPED_TRACE(deGolpe);
+        f.txtProducto->setFocus();
+        Mecanografo(QStringLiteral("Acei\r"), 130, {}, deGolpe).esperar();
+        QStringList productos;
+        for (int r = 0; r < f.mshCompra->modelo()->rowCount(); ++r) productos << celda(f, r, col::IdProducto);
+        EXPECT_EQ(productos.count(QStringLiteral("1")), deGolpe ? 2 : 1) << productos.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(abiertas.isEmpty());
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+    }
+
+    // A code typed whole at a person's pace is that product, though the list opened on the
+    // pause searches by name: no duplicate is offered.
     f.txtProducto->setFocus();
-    Mecanografo(QStringLiteral("Acei\r"), 130).esperar();
+    Mecanografo(QStringLiteral("7402\r"), 130).esperar();
     QStringList productos;
     for (int r = 0; r < f.mshCompra->modelo()->rowCount(); ++r) productos << celda(f, r, col::IdProducto);
-    EXPECT_TRUE(productos.contains(QStringLiteral("1"))) << productos.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(abiertas.isEmpty());
+    EXPECT_EQ(productos.count(QStringLiteral("2")), 2) << productos.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 

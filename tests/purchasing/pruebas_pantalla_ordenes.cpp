@@ -371,7 +371,7 @@ TEST_P(PantallaOrdenes, ChequeosYNumeracion)
     o.show();
     guion.responder(Respuesta::Aceptar);
     o.btnAceptar_Click();
-    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Proveedor"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Seleccione un proveedor."));
     o.llnIdProveedor = 2;
     o.txtProveedor->setText(QStringLiteral("Distribuidora Sur"));
     guion.responder(Respuesta::Aceptar);

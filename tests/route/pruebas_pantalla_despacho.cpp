@@ -220,8 +220,8 @@ TEST_P(PantallaDespacho, DocumentoAutomaticoSinPreguntarPorCero)
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), 2);
 }
 
-// Aceptar with nothing loaded since the reset is refused with "Cliente"; a sale posted by
-// another station meanwhile is refused and the list reloads.
+// Aceptar with nothing loaded since the reset is refused, saying what is missing; a sale
+// posted by another station meanwhile is refused and the list reloads.
 TEST_P(PantallaDespacho, RechazosAlAceptar)
 {
     ventaEnEspera(1, 10, hoy);
@@ -231,7 +231,7 @@ TEST_P(PantallaDespacho, RechazosAlAceptar)
     guion.responder(Respuesta::Aceptar);
     QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
     ASSERT_EQ(guion.mensajes.size(), 1);
-    EXPECT_EQ(guion.mensajes[0].texto + QLatin1Char('|') + guion.mensajes[0].titulo, QStringLiteral("Cliente|Venta"));
+    EXPECT_EQ(guion.mensajes[0].texto + QLatin1Char('|') + guion.mensajes[0].titulo, QStringLiteral("Seleccione un cliente.|Venta"));
     QTest::keyClick(&f, Qt::Key_F5);
 
     elegirFila(f, 0);

@@ -928,7 +928,7 @@ TEST_P(Conclusion, ValidacionesAntesDeEscribir)
         QString mensaje;
     };
     const std::vector<Caso> casos = {
-        {"sin cliente", [](Conclusion& t) { t.f->venta().lnIdClienteVenta = 0; }, {}, QStringLiteral("Cliente")},
+        {"sin cliente", [](Conclusion& t) { t.f->venta().lnIdClienteVenta = 0; }, {}, QStringLiteral("Seleccione un cliente.")},
         {"sin líneas", [](Conclusion& t) { t.f->venta().lineas.clear(); }, {}, QStringLiteral("¿Detalle de Venta?")},
         {"documento de taller", [](Conclusion& t) { t.f->venta().inTipoD = 9; }, {}, QStringLiteral("Documento no válido para ventas")},
         {"número cero", [](Conclusion& t) { t.f->txtDocRg->setValue(0); }, {Respuesta::No},

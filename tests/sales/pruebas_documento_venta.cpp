@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -75,19 +77,43 @@ protected:
     int resultado = 0;
 };
 
-// One call a copy; a failing copy shows its number and the next copy is still tried.
+// One call a copy. A missing printer is said in words and the print dialog offers a PDF file,
+// printed to at once; the dialog cancelled ends the printing with nothing more.
 TEST_P(Documento, ImprimeUnaLlamadaPorCopia)
 {
     conPlantilla(3);
     d.ImprimirDocumento(1);
     EXPECT_EQ(llamadas, QStringList(3, QStringLiteral("factura.qib|2|1|Oficina||Carta")));
+    const QString sinImpresora = QStringLiteral("No hay una impresora instalada o disponible para imprimir.\r"
+                                                "Elija una impresora o un archivo PDF.");
     llamadas.clear();
     resultado = 482;
-    guion->responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    guion->responder(Respuesta::Aceptar);
+    guion->alAbrir([](QDialog&) { return int(QDialog::Rejected); });
     conPlantilla(2);
     d.ImprimirDocumento(1);
-    EXPECT_EQ(llamadas.size(), 2);
-    EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("Error: 482"), QStringLiteral("Error: 482")}));
+    EXPECT_EQ(llamadas.size(), 1);
+    EXPECT_EQ(guion->modales, QStringList{QStringLiteral("dlgImpresora")});
+    EXPECT_EQ(mensajes(), QStringList{sinImpresora});
+
+    // The file chosen in the dialog takes the copies the printer could not.
+    guion->mensajes.clear();
+    llamadas.clear();
+    const QString pdf = dir.filePath(QStringLiteral("factura.pdf"));
+    RegistrarImprimirPlantilla([this](int, QWidget*, QString&, int, int, QString& impresora, const QString&, QString&) {
+        llamadas << impresora;
+        return impresora.endsWith(QLatin1String(".pdf")) ? 0 : 482;
+    });
+    for (int copia = 0; copia < 2; ++copia) {
+        guion->responder(Respuesta::Aceptar);
+        guion->alAbrir([pdf](QDialog& dlg) {
+            static_cast<QPrintDialog&>(dlg).printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+    }
+    d.ImprimirDocumento(1);
+    EXPECT_EQ(llamadas, (QStringList{QStringLiteral("Oficina"), pdf, QStringLiteral("Oficina"), pdf}));
+    EXPECT_EQ(mensajes(), (QStringList{sinImpresora, sinImpresora}));
 
     // A receipt printer prints the text receipt instead.
     llamadas.clear();

@@ -12,9 +12,14 @@
 #include "devices/ImpresoraRecibos.h"
 #include "sales/frmReimpresion.h"
 #include "support/OperacionesPrueba.h"
+#include "support/PrimeraImpresion.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,7 +30,8 @@
 
 using namespace zelbo;
 
-namespace {
+// Named: the test classes gtest derives from the fixture live outside this file's scope.
+namespace reimpresion {
 
 class Reimpresion : public prueba::PruebaCajero {
 protected:
@@ -91,7 +97,8 @@ protected:
     QPointer<frmReimpresion> frm;
 };
 
-} // namespace
+} // namespace reimpresion
+using namespace reimpresion;
 
 // By date: only the station's document, without annulled, waiting or quoted sales; the amounts
 // as stored; a date without sales leaves a cleared screen with the document's counter.
@@ -213,6 +220,45 @@ TEST_P(Reimpresion, DocumentoSinRegistro)
     QTest::mouseClick(f.btnPrint, Qt::LeftButton);
     EXPECT_EQ(registros(), 0);
     EXPECT_TRUE(mensajes().isEmpty());
+}
+
+// With no printer installed, "Imprimir" on the shipped sale layout says what is missing and the
+// print dialog's PDF file takes the document.
+TEST_P(Reimpresion, SinImpresoraSeImprimeAPdf)
+{
+    prueba::PrimeraImpresion inicial(carpeta());
+    const QString sub = QStringLiteral("Reimpresión\\Factura");
+    const QString venta = QDir(carpeta()).filePath(QStringLiteral("datos/") + prueba::PrimeraImpresion::nombre(plantilla::DocumentoInicial::Venta));
+    GuardarRegistro(QStringLiteral("Quib"), venta, 3, sub);
+    GuardarRegistro(QStringLiteral("Printer"), QStringLiteral("Impresora que no existe"), 3, sub);
+    const QString pdf = QDir(carpeta()).filePath(QStringLiteral("reimpresa.pdf"));
+    guion->responder(Respuesta::Aceptar);
+    guion->alAbrir([pdf](QDialog& d) {
+        static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    frmReimpresion& f = abrir();
+    QTest::mouseClick(f.btnPrint, Qt::LeftButton);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No hay una impresora instalada o disponible para imprimir.\r"
+                                                     "Elija una impresora o un archivo PDF.")});
+    EXPECT_EQ(guion->modales, QStringList{QStringLiteral("dlgImpresora")});
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(inicial.impresos.size(), 2);
+}
+
+// However narrow the window, the detail shows its price and amount columns whole.
+TEST_P(Reimpresion, PrecioEImporteSinCortar)
+{
+    frmReimpresion& f = abrir();
+    for (int ancho : {640, 900}) {
+        SCOPED_TRACE(ancho);
+        f.resize(ancho, f.height());
+        QCoreApplication::processEvents();
+        const int finImporte = f.mshVenta->columnViewportPosition(4) + f.mshVenta->columnWidth(4);
+        EXPECT_LE(finImporte, f.mshVenta->viewport()->width());
+        EXPECT_GE(f.mshVenta->columnWidth(2), 100);
+        EXPECT_GE(f.mshVenta->columnWidth(4), 120);
+    }
 }
 
 ZELBO_INSTANCIAR_BD(Reimpresion);

@@ -11,11 +11,14 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <QWindow>
+#include <memory>
 
 using namespace prueba;
 using namespace zelbo;
 
-namespace {
+// Named: the test classes gtest derives from the fixture live outside this file's scope.
+namespace tecleo_venta {
 
 class TecleoVenta : public PantallaEntrada {
 protected:
@@ -28,7 +31,22 @@ protected:
         existencia(5, 20);
         sql(QStringLiteral("UPDATE Productos SET Codigo = 'Q5', CodBar = '7501234567895' WHERE IdProducto = 5"));
     }
-    static void teclear(const QString& texto, int pausa) { Mecanografo(texto + QLatin1Char('\r'), pausa).esperar(); }
+    static void teclear(const QString& texto, int pausa, bool deGolpe = false)
+    {
+        Mecanografo(texto + QLatin1Char('\r'), pausa, {}, deGolpe).esperar();
+    }
+    /// A list left open by a fault is closed after a while, within this step only: a timer left
+    /// behind would close the list of a later one.
+    static std::unique_ptr<QTimer> cerrarListaOlvidada()
+    {
+        auto t = std::make_unique<QTimer>();
+        t->setSingleShot(true);
+        QObject::connect(t.get(), &QTimer::timeout, [] {
+            if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
+        });
+        t->start(10000);
+        return t;
+    }
     void modoDescripcion()
     {
         GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Descripción"), 3, QStringLiteral("Ventas"));
@@ -40,7 +58,8 @@ protected:
 };
 ZELBO_INSTANCIAR_BD(TecleoVenta);
 
-} // namespace
+} // namespace tecleo_venta
+using namespace tecleo_venta;
 
 // With "Unidades" off the quantity box holds whole units: the decimal point is refused with the
 // sale's message, never dropped in silence; with it on the box takes the fraction.
@@ -83,22 +102,70 @@ TEST_P(TecleoVenta, EscanerEnModoDescripcion)
 
 // A person's typing in description mode: the list opens on the first pause and every letter
 // typed, before and after it opened, reaches its filter in order; Enter takes the one product.
+// Keys typed apart are a person's also when they reach the program in one run, as they do on
+// a busy machine.
 TEST_P(TecleoVenta, PersonaEnModoDescripcionConLaListaReal)
 {
     lista::RegistrarBusquedas();
     guion->siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
-    modoDescripcion();
-    QTimer::singleShot(10000, [] {
-        if (frmLista::instancia().isVisible()) frmLista::instancia().Cancelar();
-    });
-    teclear(QStringLiteral("Queso"), 130);
-    QTRY_VERIFY(!frmLista::instancia().isVisible());
-    EXPECT_EQ(frmLista::instancia().llnId, 5);
-    EXPECT_EQ(mensajes(), QStringList());
-    cantidad(QStringLiteral("2"));
+    for (bool deGolpe : {false, true}) {
+        SCOPED_TRACE(deGolpe);
+        modoDescripcion();
+        const auto cierre = cerrarListaOlvidada();
+        frmLista::instancia().llnId = 0;
+        teclear(QStringLiteral("Queso"), 130, deGolpe);
+        QTRY_VERIFY(!frmLista::instancia().isVisible());
+        EXPECT_EQ(frmLista::instancia().llnId, 5);
+        EXPECT_EQ(mensajes(), QStringList());
+        cantidad(QStringLiteral("2"));
+        ASSERT_EQ(lineas(), 1);
+        EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
+        EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+    }
+}
+
+// A bar code or code typed whole at a person's pace in description mode is that product: the
+// list that opened on the first pause takes it though no name holds it.
+TEST_P(TecleoVenta, CodigoEnModoDescripcionConLaListaReal)
+{
+    lista::RegistrarBusquedas();
+    guion->siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    for (const char* codigo : {"7501234567895", "Q5"}) {
+        SCOPED_TRACE(codigo);
+        modoDescripcion();
+        const auto cierre = cerrarListaOlvidada();
+        teclear(QString::fromLatin1(codigo), 130);
+        QTRY_VERIFY(!frmLista::instancia().isVisible());
+        EXPECT_EQ(frmLista::instancia().llnId, 5);
+        EXPECT_EQ(mensajes(), QStringList());
+        cantidad(QStringLiteral("1"));
+        ASSERT_EQ(lineas(), 1);
+        EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
+    }
+}
+
+// The window's close button, as the window manager sends it, asks before a sale with lines is
+// thrown away: "No" keeps the window and the sale, "Sí" closes.
+TEST_P(TecleoVenta, CerrarConLineasPregunta)
+{
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Ventas"));
+    abrir();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QLineEdit* producto = control("txtProducto");
+    producto->setFocus();
+    QTest::keyClicks(producto, QStringLiteral("Q5"));
+    QTest::keyClick(producto, Qt::Key_Return);
+    cantidad(QStringLiteral("1"));
     ASSERT_EQ(lineas(), 1);
-    EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
-    EXPECT_EQ(grid(1, 0), QStringLiteral("2"));
+    guion->responder(Respuesta::No);
+    f->windowHandle()->close();
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("¿Desea cancelar la Venta en curso?")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(lineas(), 1);
+    guion->responder(Respuesta::Si);
+    f->windowHandle()->close();
+    EXPECT_FALSE(f->isVisible());
 }
 
 // The box says which mode it is in, and follows the switch.

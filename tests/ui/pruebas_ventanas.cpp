@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace zelbo;
@@ -179,3 +180,32 @@ TEST(ServiciosVentanaTest, DocumentosYSalida)
 
 } // namespace
 
+
+// A window opened without a place of its own opens centred on the main window, kept within the
+// screen; one its code placed stays there, and one shown again keeps where it was moved.
+TEST(ServiciosVentanaTest, VentanasNuevasSobreLaPrincipal)
+{
+    const QRect pantalla(0, 0, 800, 600);
+    EXPECT_EQ(PosicionCentrada(QSize(200, 100), QRect(50, 40, 500, 400), pantalla), QPoint(200, 190));
+    EXPECT_EQ(PosicionCentrada(QSize(400, 300), QRect(500, 400, 300, 200), pantalla), QPoint(400, 300));
+    EXPECT_EQ(PosicionCentrada(QSize(900, 700), QRect(0, 0, 100, 100), pantalla), QPoint(0, 0));
+
+    QWidget principal;
+    principal.setGeometry(50, 40, 500, 400);
+    principal.show();
+    CentrarVentanasEn(&principal);
+    QWidget nueva;
+    nueva.resize(200, 100);
+    nueva.show();
+    const QRect a = nueva.frameGeometry(), b = principal.frameGeometry();
+    EXPECT_LE(std::abs(a.center().x() - b.center().x()) + std::abs(a.center().y() - b.center().y()), 2);
+    nueva.hide();
+    nueva.move(5, 6);
+    nueva.show();
+    EXPECT_EQ(nueva.pos(), QPoint(5, 6));
+    QWidget colocada;
+    colocada.setGeometry(10, 20, 100, 50);
+    colocada.show();
+    EXPECT_EQ(colocada.geometry().topLeft(), QPoint(10, 20));
+    CentrarVentanasEn(nullptr);
+}
