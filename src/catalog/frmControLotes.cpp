@@ -242,7 +242,8 @@ frmControLotes::frmControLotes(QWidget* parent) : QWidget(parent)
     PrepararPantalla(this);
     LimpiarEdicion();
     CargarPuntosVenta();
-    CargarProductos();
+    // The whole catalogue is read once the screen has shown.
+    LlenarTrasPintar(this, [this] { CargarProductos(); });
 }
 
 int frmControLotes::idPVenta() const { return dcbOrigen_->currentData().toInt(); }

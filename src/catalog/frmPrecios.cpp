@@ -271,6 +271,12 @@ void frmPrecios::CargarProductos()
     CargarProd = !items_.empty();
 }
 
+void frmPrecios::CargarProductosTrasMostrar()
+{
+    if (!inicializado_) inicializar();
+    LlenarTrasPintar(this, [this] { CargarProductos(); });
+}
+
 void frmPrecios::lblPrecios_Click(int Index) { MostrarPagina(lblPrecios, picPrecios, 3, Index); }
 
 int frmPrecios::filaActual() const

@@ -53,6 +53,8 @@ public:
     bool CargarProd = false;
 
     void CargarProductos();
+    /// For the menu: the screen shows first and reads the catalogue once painted.
+    void CargarProductosTrasMostrar();
     void lblPrecios_Click(int Index);
     void CargarPrecios();
     void MostrarUltimasCompras();

@@ -768,7 +768,7 @@ void RegistrarPantallasCatalogo()
         auto* f = new frmPrecios;
         f->setAttribute(Qt::WA_DeleteOnClose);
         f->Cargado = true;
-        f->CargarProductos();
+        f->CargarProductosTrasMostrar();
         return f;
     });
     // Chosen again while open, the list is read afresh; the panel the user chose stays.

@@ -815,6 +815,38 @@ bool FiltroGrid::filterAcceptsRow(int fila, const QModelIndex& padre) const
     return filaCumple(fila);
 }
 
+namespace {
+
+class EsperaPintado : public QObject {
+public:
+    EsperaPintado(QWidget* pantalla, std::function<void()> llenar) : QObject(pantalla), llenar_(std::move(llenar))
+    {
+        pantalla->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            // Queued: the painted window is flushed to the display before the fill blocks.
+            auto* pantalla = static_cast<QWidget*>(o);
+            QTimer::singleShot(0, pantalla, [pantalla, llenar = std::move(llenar_)] {
+                if (pantalla->isVisible()) llenar();
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> llenar_;
+};
+
+} // namespace
+
+void LlenarTrasPintar(QWidget* pantalla, std::function<void()> llenar) { new EsperaPintado(pantalla, std::move(llenar)); }
+
 } // namespace zelbo
 
 namespace zelbo {

@@ -81,6 +81,11 @@ void OcultarCostos(QWidget* pantalla);
 /// For other users: hides the columns of the grid captioned as given.
 void OcultarColumnasCosto(QTableView* grid, const QStringList& titulos);
 
+/// Runs `llenar` once, just after the screen's first paint has reached the display, so that a
+/// screen reading a whole catalogue shows at once and fills its grids after. Nothing runs if the
+/// screen is hidden or gone by then.
+void LlenarTrasPintar(QWidget* pantalla, std::function<void()> llenar);
+
 /// The grid filter row: one filter text per column, applied in the model (never in SQL).
 /// A number column takes a number (and, in the extended form, a comparison "<=", ">=",
 /// "<>", "<", ">" followed by a number); a date column a day-first date; a text column

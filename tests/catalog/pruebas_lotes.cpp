@@ -38,6 +38,12 @@ TEST(ValidarLotes, SumaExacta)
     EXPECT_TRUE(ValidarLotes(70000, filas({40000, 30000}))); // beyond a 16-bit total
 }
 
+/// The screen reads its products once shown; waits as the user would for the list to fill.
+bool productosCargados(const frmControLotes& pantalla)
+{
+    return QTest::qWaitFor([&pantalla] { return pantalla.dgrProductos()->model()->rowCount() > 0; });
+}
+
 constexpr int kPunto = 3;
 constexpr int kOtro = 4;
 constexpr int kProducto = 20;
@@ -141,6 +147,7 @@ TEST_P(Lotes, PantallaDesdeElMenu)
     std::unique_ptr<frmControLotes> pantalla(w);
     CerrarPantalla(QStringLiteral("frmControLotes"));
     pantalla->show();
+    ASSERT_TRUE(productosCargados(*pantalla));
     EXPECT_EQ(pantalla->dcbOrigen()->currentText(), QStringLiteral("Bodega"));
     EXPECT_EQ(pantalla->txtExistenciaT()->text(), QStringLiteral("15"));
     QTableView* lotes = pantalla->dgrLotes();
@@ -188,6 +195,7 @@ TEST_P(Lotes, VentaMientrasSeEditan)
     prueba::DialogosGuion guion;
     frmControLotes pantalla;
     pantalla.show();
+    ASSERT_TRUE(productosCargados(pantalla));
     ASSERT_EQ(pantalla.txtExistenciaT()->text(), QStringLiteral("15"));
     QTableView* lotes = pantalla.dgrLotes();
     const int fila1 = lotes->model()->index(0, 0).data().toInt() == 1 ? 0 : 1;

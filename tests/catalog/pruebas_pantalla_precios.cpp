@@ -63,6 +63,17 @@ protected:
         PruebaPrecios::TearDown();
     }
 
+    /// The menu's screen once its list has filled, as the user waits for it after it shows.
+    static frmPrecios* pantallaMostrada()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<frmPrecios*>(w); p && p->isVisible()) {
+                // An empty list shows in the test that follows.
+                (void)QTest::qWaitFor([p] { return !p->items().empty(); });
+                return p;
+            }
+        return nullptr;
+    }
     /// "Precios" chosen with the mouse from the open "Catálogos" menu.
     static frmPrecios* elegirDelMenuAbierto()
     {
@@ -71,16 +82,12 @@ protected:
         const QPoint punto = m->actionGeometry(Mnu().Entrada(QStringLiteral("sbmCtPs"))).center();
         QTest::mouseMove(m->windowHandle(), punto);
         QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, punto);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<frmPrecios*>(w); p && p->isVisible()) return p;
-        return nullptr;
+        return pantallaMostrada();
     }
     static frmPrecios* abrirDelMenu()
     {
         Mnu().Entrada(QStringLiteral("sbmCtPs"))->trigger();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<frmPrecios*>(w); p && p->isVisible()) return p;
-        return nullptr;
+        return pantallaMostrada();
     }
     static void escribir(QLineEdit* e, const QString& t, bool enter = true)
     {
