@@ -370,6 +370,34 @@ TEST(PantallaTest, CostosSoloParaAdministradorYSupervisor)
 
 namespace {
 
+// A screen's slow fill waits for the screen to be on the display, and runs once.
+TEST(PantallaTest, LlenarTrasPintar)
+{
+    struct Pintados : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            n += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } pintados;
+    QWidget pantalla;
+    pantalla.installEventFilter(&pintados);
+    int llenados = 0, pintadosAlLlenar = -1;
+    LlenarTrasPintar(&pantalla, [&] {
+        ++llenados;
+        pintadosAlLlenar = pintados.n;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(llenados, 0); // never shown, nothing read
+    pantalla.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return llenados > 0; }));
+    EXPECT_GE(pintadosAlLlenar, 1);
+    pantalla.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(llenados, 1);
+}
+
 TEST(FiltroGridTest, FilaDeCeldasSobreLasColumnas)
 {
     auto modelo = modeloProductos();
