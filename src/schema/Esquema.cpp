@@ -289,6 +289,10 @@ void actualizarA(int version)
         // The sale lines' views read a sale's receivables as one balance: a sale paid by two
         // cheques gave each of its lines twice. Only views changed; they are rebuilt below.
         break;
+    case 15:
+        // The sale lines' views give every branch the same column types, so that PostgreSQL
+        // merges their branches into one plan and reads and sorts a month in parallel. Views only.
+        break;
     default:
         break;
     }

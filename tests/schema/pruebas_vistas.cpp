@@ -389,6 +389,19 @@ TEST_P(Vistas, LineaDeVentaUnaVezConElSaldoDeSusCuentas)
               (QStringList{"1|85|2024-03-09", "2|85|2024-03-09", "3|85|2024-03-09"}));
 }
 
+// A branch whose column differs in type from the others makes PostgreSQL run the sale lines'
+// views as a closed subquery: a month's report is then read and sorted by one process, 3x slower.
+TEST_P(Vistas, LasRamasDeLineasDeVentaSeLeenComoUnaSolaConsulta)
+{
+    if (MotorActual() != Motor::PostgreSQL) GTEST_SKIP() << "SQLite plans every branch alike";
+    for (const QString& vista : {QStringLiteral("VWDetalleVentas"), QStringLiteral("VWDetalleVentasFechaA")}) {
+        const QString plan =
+            filas(QStringLiteral("EXPLAIN SELECT IdDetalleV FROM %1 WHERE Fecha BETWEEN '2024-03-01' AND '2024-03-31' ORDER BY NDoc").arg(vista))
+                .join(QLatin1Char('\n'));
+        EXPECT_FALSE(plan.contains(QStringLiteral("Subquery Scan on ") + vista.toLower())) << qPrintable(plan);
+    }
+}
+
 TEST_P(Vistas, OrdenesDeCocinaAbrenLosCombos)
 {
     // Valor1 holds 2 × serial numbers + 1 × kitchen: "1" and "3" go to the kitchen.

@@ -637,7 +637,7 @@ WHERE DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
 SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, DetalleVenta.IdProSer,
        DetalleVenta.IdDerivado, DetalleVenta.Cantidad, DetalleVenta.Monto, DetalleVenta.Descuento,
-       DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Servicios.Codigo, Servicios.Servicio, 1,
+       DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Servicios.Codigo, Servicios.Servicio, CAST(1 AS NUMERIC),
        Ventas.IdDocRg, Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
        Usuarios.Usuario, Servicios.Descripcion, '[Ninguno]', Servicios.Valor1,
        Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente, Clientes.Codigo,
