@@ -104,7 +104,7 @@ PatronNumero leerPatron(const QString& dado)
 }
 
 // A screen formats every figure with one of a few patterns: each is read once per thread.
-PatronNumero analizar(const QString& patron)
+const PatronNumero& analizar(const QString& patron)
 {
     thread_local std::vector<std::pair<QString, PatronNumero>> leidos;
     for (const auto& [texto, p] : leidos)
@@ -136,8 +136,9 @@ QString aplicarPatron(bool negativo, QString entera, QString fraccion, const Pat
     if (!fraccion.isEmpty()) r += QLatin1Char('.') + fraccion;
     if (r.isEmpty()) r = QStringLiteral("0");
     bool todoCero = true;
-    for (QChar c : entera + fraccion) if (c.isDigit() && c != QLatin1Char('0')) todoCero = false;
-    r = p.prefijo + r + p.sufijo;
+    for (const QString* parte : {&entera, &fraccion})
+        for (QChar c : *parte) if (c.isDigit() && c != QLatin1Char('0')) todoCero = false;
+    if (!p.prefijo.isEmpty() || !p.sufijo.isEmpty()) r = p.prefijo + r + p.sufijo;
     if (negativo && !todoCero) r.prepend(QLatin1Char('-'));
     return r;
 }
@@ -147,7 +148,7 @@ QString aplicarPatron(bool negativo, QString entera, QString fraccion, const Pat
 QString FormatoNumero(double v, const QString& patron)
 {
     if (patron.isEmpty()) return TextoValor(v);
-    const PatronNumero p = analizar(patron);
+    const PatronNumero& p = analizar(patron);
     if (p.porcentaje) v *= 100.0;
     const int dec = p.decimalesFijos + p.decimalesOpcionales;
     const double r = Redondear(v, dec);
@@ -159,7 +160,7 @@ QString FormatoNumero(double v, const QString& patron)
 QString FormatoNumero(const Dinero& v, const QString& patron)
 {
     if (patron.isEmpty()) return TextoValor(v.aDouble());
-    const PatronNumero p = analizar(patron);
+    const PatronNumero& p = analizar(patron);
     if (p.porcentaje) return FormatoNumero(v.aDouble(), patron);
     const int dec = qMin(4, p.decimalesFijos + p.decimalesOpcionales);
     const QString t = v.abs().aTexto(dec);
