@@ -114,32 +114,36 @@ const PatronNumero& analizar(const QString& patron)
     return leidos.back().second;
 }
 
-QString agrupar(const QString& digitos)
-{
-    QString r;
-    const qsizetype n = digitos.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char(',');
-        r += digitos.at(i);
-    }
-    return r;
-}
-
+// Every figure a screen shows passes here: the text is built once, in place.
 QString aplicarPatron(bool negativo, QString entera, QString fraccion, const PatronNumero& p)
 {
     // entera: digits without sign; fraccion: exactly decimalesFijos+decimalesOpcionales digits.
     while (fraccion.size() > p.decimalesFijos && fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
     if (entera == QLatin1String("0") && p.enterosMinimos == 0) entera.clear();
     if (entera.size() < p.enterosMinimos) entera = entera.rightJustified(p.enterosMinimos, QLatin1Char('0'));
-    if (p.agrupar) entera = agrupar(entera);
-    QString r = entera;
-    if (!fraccion.isEmpty()) r += QLatin1Char('.') + fraccion;
-    if (r.isEmpty()) r = QStringLiteral("0");
     bool todoCero = true;
     for (const QString* parte : {&entera, &fraccion})
         for (QChar c : *parte) if (c.isDigit() && c != QLatin1Char('0')) todoCero = false;
-    if (!p.prefijo.isEmpty() || !p.sufijo.isEmpty()) r = p.prefijo + r + p.sufijo;
-    if (negativo && !todoCero) r.prepend(QLatin1Char('-'));
+    const qsizetype n = entera.size();
+    QString r;
+    r.reserve(2 + p.prefijo.size() + n + n / 3 + 1 + fraccion.size() + p.sufijo.size());
+    if (negativo && !todoCero) r += QLatin1Char('-');
+    r += p.prefijo;
+    const qsizetype inicio = r.size();
+    if (p.agrupar) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char(',');
+            r += entera.at(i);
+        }
+    } else {
+        r += entera;
+    }
+    if (!fraccion.isEmpty()) {
+        r += QLatin1Char('.');
+        r += fraccion;
+    }
+    if (r.size() == inicio) r += QLatin1Char('0');
+    r += p.sufijo;
     return r;
 }
 
