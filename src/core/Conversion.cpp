@@ -104,7 +104,7 @@ PatronNumero leerPatron(const QString& dado)
 }
 
 // A screen formats every figure with one of a few patterns: each is read once per thread.
-PatronNumero analizar(const QString& patron)
+const PatronNumero& analizar(const QString& patron)
 {
     thread_local std::vector<std::pair<QString, PatronNumero>> leidos;
     for (const auto& [texto, p] : leidos)
@@ -114,31 +114,36 @@ PatronNumero analizar(const QString& patron)
     return leidos.back().second;
 }
 
-QString agrupar(const QString& digitos)
-{
-    QString r;
-    const qsizetype n = digitos.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char(',');
-        r += digitos.at(i);
-    }
-    return r;
-}
-
+// Every figure a screen shows passes here: the text is built once, in place.
 QString aplicarPatron(bool negativo, QString entera, QString fraccion, const PatronNumero& p)
 {
     // entera: digits without sign; fraccion: exactly decimalesFijos+decimalesOpcionales digits.
     while (fraccion.size() > p.decimalesFijos && fraccion.endsWith(QLatin1Char('0'))) fraccion.chop(1);
     if (entera == QLatin1String("0") && p.enterosMinimos == 0) entera.clear();
     if (entera.size() < p.enterosMinimos) entera = entera.rightJustified(p.enterosMinimos, QLatin1Char('0'));
-    if (p.agrupar) entera = agrupar(entera);
-    QString r = entera;
-    if (!fraccion.isEmpty()) r += QLatin1Char('.') + fraccion;
-    if (r.isEmpty()) r = QStringLiteral("0");
     bool todoCero = true;
-    for (QChar c : entera + fraccion) if (c.isDigit() && c != QLatin1Char('0')) todoCero = false;
-    r = p.prefijo + r + p.sufijo;
-    if (negativo && !todoCero) r.prepend(QLatin1Char('-'));
+    for (const QString* parte : {&entera, &fraccion})
+        for (QChar c : *parte) if (c.isDigit() && c != QLatin1Char('0')) todoCero = false;
+    const qsizetype n = entera.size();
+    QString r;
+    r.reserve(2 + p.prefijo.size() + n + n / 3 + 1 + fraccion.size() + p.sufijo.size());
+    if (negativo && !todoCero) r += QLatin1Char('-');
+    r += p.prefijo;
+    const qsizetype inicio = r.size();
+    if (p.agrupar) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char(',');
+            r += entera.at(i);
+        }
+    } else {
+        r += entera;
+    }
+    if (!fraccion.isEmpty()) {
+        r += QLatin1Char('.');
+        r += fraccion;
+    }
+    if (r.size() == inicio) r += QLatin1Char('0');
+    r += p.sufijo;
     return r;
 }
 
@@ -147,7 +152,7 @@ QString aplicarPatron(bool negativo, QString entera, QString fraccion, const Pat
 QString FormatoNumero(double v, const QString& patron)
 {
     if (patron.isEmpty()) return TextoValor(v);
-    const PatronNumero p = analizar(patron);
+    const PatronNumero& p = analizar(patron);
     if (p.porcentaje) v *= 100.0;
     const int dec = p.decimalesFijos + p.decimalesOpcionales;
     const double r = Redondear(v, dec);
@@ -159,7 +164,7 @@ QString FormatoNumero(double v, const QString& patron)
 QString FormatoNumero(const Dinero& v, const QString& patron)
 {
     if (patron.isEmpty()) return TextoValor(v.aDouble());
-    const PatronNumero p = analizar(patron);
+    const PatronNumero& p = analizar(patron);
     if (p.porcentaje) return FormatoNumero(v.aDouble(), patron);
     const int dec = qMin(4, p.decimalesFijos + p.decimalesOpcionales);
     const QString t = v.abs().aTexto(dec);

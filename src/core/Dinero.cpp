@@ -122,15 +122,23 @@ Dinero Dinero::redondeadoBancario(int decimales) const
 QString Dinero::aTexto(int decimales) const
 {
     decimales = qBound(0, decimales, 4);
-    const Dinero r = redondeado(decimales);
-    const qint64 a = r.diezmilesimas_ < 0 ? -r.diezmilesimas_ : r.diezmilesimas_;
-    QString s = QString::number(a / kEscala);
+    const qint64 v = redondeado(decimales).diezmilesimas_;
+    const quint64 a = v < 0 ? 0 - quint64(v) : quint64(v);
+    // Written from the last digit back: amounts are shown on every key of a sale.
+    char texto[32];
+    int i = int(sizeof texto);
     if (decimales > 0) {
-        const qint64 frac = (a % kEscala) / potencia10(4 - decimales);
-        s += QLatin1Char('.') + QString::number(frac).rightJustified(decimales, QLatin1Char('0'));
+        quint64 frac = (a % quint64(kEscala)) / quint64(potencia10(4 - decimales));
+        for (int d = 0; d < decimales; ++d, frac /= 10) texto[--i] = char('0' + frac % 10);
+        texto[--i] = '.';
     }
-    if (r.diezmilesimas_ < 0) s.prepend(QLatin1Char('-'));
-    return s;
+    quint64 entera = a / quint64(kEscala);
+    do {
+        texto[--i] = char('0' + entera % 10);
+        entera /= 10;
+    } while (entera > 0);
+    if (v < 0) texto[--i] = '-';
+    return QString::fromLatin1(texto + i, qsizetype(sizeof texto) - i);
 }
 
 Dinero Dinero::operator*(double factor) const

@@ -17,6 +17,8 @@ QString TextoNumero(double v)
 
 Dinero EnFormato(Dinero monto, const QString& patron)
 {
+    // Every line amount goes through cents: no text is made for them.
+    if (patron == QLatin1String("0.00")) return monto.redondeado(2);
     QString t = FormatoNumero(monto, patron);
     QString limpio;
     for (QChar c : t)

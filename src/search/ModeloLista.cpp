@@ -187,6 +187,13 @@ void ModeloLista::agregarFila(std::vector<QVariant> fila)
     for (auto& v : fila) filas_.push_back(std::move(v));
 }
 
+QVariant* ModeloLista::nuevaFila()
+{
+    const size_t n = columnas_.size();
+    filas_.resize(filas_.size() + n);
+    return filas_.data() + (filas_.size() - n);
+}
+
 void ModeloLista::terminarCarga()
 {
     beginResetModel();

@@ -50,6 +50,9 @@ public:
     /// Replaces the list by columns whose rows the caller appends.
     void definir(std::vector<Columna> columnas);
     void agregarFila(std::vector<QVariant> fila);
+    /// Appends an empty row and gives its cells, to be filled in place: a long list is not
+    /// built row by row in vectors of its own first.
+    QVariant* nuevaFila();
     /// Room for `filas` rows, so that a long list is not copied as it grows.
     void reservar(int filas);
     /// Call after the last agregarFila.

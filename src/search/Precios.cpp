@@ -423,7 +423,6 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     std::vector<Columna> cols = columnasExistencia(pref, QStringLiteral("Producto"));
     for (const QString& n : nombres) cols.push_back(Columna::de(n, TipoCampo::Numero));
     cols.push_back(Columna::de(QStringLiteral("Descripción"), TipoCampo::Texto, 200));
-    const int columnas = int(cols.size());
     if (soloColumnas) {
         modelo.definir(std::move(cols));
         modelo.terminarCarga();
@@ -482,24 +481,29 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     modelo.definir(std::move(cols));
 
     // Every item of the point of sale is listed with its own code and name, priced or not.
-    const auto existencias = leerExistencias(idPVenta, false, false, true);
+    auto existencias = leerExistencias(idPVenta, false, false, true);
     modelo.reservar(int(existencias.size()));
-    for (const auto& e : existencias) {
+    // The texts move into the cells: each row's strings are made once, when read.
+    for (auto& e : existencias) {
         const quint64 k = claveItem(e.idProducto, e.idDerivado);
         const auto it = std::lower_bound(items.cbegin(), items.cend(), k);
         const bool conPrecio = it != items.cend() && *it == k;
         const size_t i = size_t(it - items.cbegin());
-        std::vector<QVariant> v;
-        v.reserve(size_t(columnas));
-        v.insert(v.end(), {e.idProducto, e.idDerivado, conPrecio ? tipoItem[i] : 1, e.codigo, e.producto, e.familia, e.marca,
-                           e.existencia});
-        if (pref.blUnidades) v.push_back(e.fraccion);
-        for (size_t j = 0; j < n; ++j) {
-            const auto& m = conPrecio ? minimos[i * n + j] : std::optional<double>();
-            v.push_back(m ? QVariant(Dinero::desdeDouble(*m).aDouble()) : QVariant());
+        QVariant* c = modelo.nuevaFila();
+        *c++ = e.idProducto;
+        *c++ = e.idDerivado;
+        *c++ = conPrecio ? tipoItem[i] : 1;
+        *c++ = QVariant(std::move(e.codigo));
+        *c++ = QVariant(std::move(e.producto));
+        *c++ = QVariant(std::move(e.familia));
+        *c++ = QVariant(std::move(e.marca));
+        *c++ = e.existencia;
+        if (pref.blUnidades) *c++ = e.fraccion;
+        for (size_t j = 0; j < n; ++j, ++c) {
+            if (!conPrecio) continue;
+            if (const auto& m = minimos[i * n + j]) *c = Dinero::desdeDouble(*m).aDouble();
         }
-        v.push_back(e.descripcion);
-        modelo.agregarFila(std::move(v));
+        *c = QVariant(std::move(e.descripcion));
     }
     modelo.terminarCarga();
     return true;
