@@ -498,7 +498,7 @@ void frmCorteCaja::btnAceptar_Click()
             for (int f = 0; f < documentos_->rowCount(); ++f)
                 dgrDocumentos->setRowHidden(f, documentos_->item(f, 5)->checkState() != Qt::Checked);
             QString archivo = quib_, impresora = impresora_, papel;
-            ImprimirPlantilla(1, this, archivo, orientacion_, std::max(1, copias_), impresora, QString(), papel);
+            ImprimirPlantillaEnPantalla(this, archivo, orientacion_, impresora, papel, copias_);
             for (int f = 0; f < documentos_->rowCount(); ++f) dgrDocumentos->setRowHidden(f, false);
         }
         CargarImpresion(panel_);
@@ -512,7 +512,7 @@ bool frmCorteCaja::ImprimirDocumento()
 {
     if (!chkQuib->isChecked() || quib_.isEmpty()) return false;
     QString archivo = quib_, impresora = impresora_, papel;
-    ImprimirPlantilla(1, this, archivo, orientacion_, std::max(1, copias_), impresora, QString(), papel);
+    ImprimirPlantillaEnPantalla(this, archivo, orientacion_, impresora, papel, copias_);
     return true;
 }
 

@@ -525,7 +525,7 @@ void frmMovCaja::btnAceptar_Click()
     if (chkQuib->isChecked() && !quib_.isEmpty()) {
         txtDocRg->setText(QString::number(r.nDoc));
         QString archivo = quib_, impresora = impresora_, papel = papel_;
-        ImprimirPlantilla(1, this, archivo, orientacion_, 1, impresora, QString(), papel);
+        ImprimirPlantillaEnPantalla(this, archivo, orientacion_, impresora, papel);
     }
     // Committed: the user is told what was stored before the screen empties.
     MostrarMensaje(QStringLiteral("Movimiento guardado: %1 No. %2 por %3.")

@@ -49,24 +49,15 @@ void DocumentoPlantilla::Imprimir(int Modo, const QString& nombreImagen)
     const bool landscape = copias_ ? byOrientacion == 2 : impresora_->pageLayout().orientation() == QPageLayout::Landscape;
     const int copias = copias_ ? std::max(byCopias, 1) : impresora_->copyCount();
     QString papel;
-    int r = 0;
     if (Modo == 1) {
-        r = ImprimirPlantilla(1, pantalla_, stQuib, landscape ? 2 : 1, copias, stPrinter, QString(), papel);
-    } else {
-        QFileDialog d(pantalla_);
-        d.setObjectName(QStringLiteral("dlgUno"));
-        d.setOption(QFileDialog::DontUseNativeDialog, true);
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setNameFilter(QStringLiteral("Archivos JPG (*.jpg)"));
-        d.setDefaultSuffix(QStringLiteral("jpg"));
-        d.selectFile(nombreImagen);
-        if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-        QString ruta = d.selectedFiles().first();
-        if (QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".jpg");
-        QString imagen = QStringLiteral("Imagen");
-        r = ImprimirPlantilla(1, pantalla_, stQuib, 0, 0, imagen, ruta, papel);
+        ImprimirPlantillaEnPantalla(pantalla_, stQuib, landscape ? 2 : 1, stPrinter, papel, copias);
+        return;
     }
-    if (r != 0) MostrarMensaje(QStringLiteral("Error: ") + QString::number(r), Estilo::SoloAceptar, QString());
+    const QString ruta = ElegirArchivoImagen(pantalla_, nombreImagen);
+    if (ruta.isEmpty()) return;
+    QString imagen = QStringLiteral("Imagen");
+    const int r = ImprimirPlantilla(1, pantalla_, stQuib, 0, 0, imagen, ruta, papel);
+    if (r != 0) MostrarMensaje(TextoErrorImpresion(r, stQuib), Estilo::Exclamacion, QStringLiteral("Impresión"));
 }
 
 void DocumentoPlantilla::elegir()

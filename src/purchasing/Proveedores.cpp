@@ -226,7 +226,7 @@ void frmProveedores::btnAceptar_Click()
     for (QLineEdit* t : {txtCodigo, txtProveedor, txtDireccion, txtTelefono, txtContacto})
         t->setText(QString(t->text()).replace(QLatin1Char('\''), QStringLiteral("´")));
     if (txtProveedor->text().isEmpty()) {
-        MostrarMensaje(QStringLiteral("Proveedor."), Estilo::Informacion, kTitulo);
+        MostrarMensaje(QStringLiteral("Escriba el nombre del proveedor."), Estilo::Informacion, kTitulo);
         return;
     }
     DatosProveedor d{lblNuevo ? 0 : lnIdProveedor, txtCodigo->text(), txtProveedor->text(), txtDireccion->text(),

@@ -209,7 +209,7 @@ void frmCompras::btnAceptar_Click()
         return;
     }
     if (dcbDocRg->currentIndex() < 0) {
-        MostrarMensaje(QStringLiteral("¿Documento?"), Estilo::Pregunta, QStringLiteral("Compra"));
+        MostrarMensaje(QStringLiteral("Seleccione un documento."), Estilo::Pregunta, QStringLiteral("Compra"));
         return;
     }
     const int idDocRg = dcbDocRg->currentData().toInt();

@@ -38,7 +38,7 @@ void ImprimirRuta(QWidget* pantalla, QCheckBox* chkQuib, QString& stArchivoForma
         if (alElegir) alElegir();
     }
     QString archivo = stArchivoFormato, nombre = impresora.nombre, papel;
-    ImprimirPlantilla(1, pantalla, archivo, impresora.orientacion, impresora.copias, nombre, QString(), papel);
+    ImprimirPlantillaEnPantalla(pantalla, archivo, impresora.orientacion, nombre, papel, impresora.copias);
 }
 
 void MenuAccionesRuta(QWidget* pantalla, QPushButton* btnAceptar, const std::function<void()>& aceptar,

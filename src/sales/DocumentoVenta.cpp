@@ -69,21 +69,13 @@ void DocumentoVenta::ImprimirDocumento(int Accion)
 
 void DocumentoVenta::exportar()
 {
-    QFileDialog d(pantalla_);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QStringLiteral("Archivos JPG (*.jpg)"));
-    d.setDefaultSuffix(QStringLiteral("jpg"));
-    d.selectFile(documento + QLatin1Char('_') + numero);
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    QString ruta = d.selectedFiles().first();
-    if (QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".jpg");
+    const QString ruta = ElegirArchivoImagen(pantalla_, documento + QLatin1Char('_') + numero);
+    if (ruta.isEmpty()) return;
     QString imagen = QStringLiteral("Imagen"), papel = ajustes.stPapel;
     const int r = ImprimirPlantilla(1, pantalla_, ajustes.stArchivoFormato, 0, 0, imagen, ruta, papel);
     // Only a picture that was written is offered to the e-mail.
     if (r == 0) archivoExportado = ruta;
-    else MostrarMensaje(QStringLiteral("Error: ") + QString::number(r), Estilo::SoloAceptar, QString());
+    else MostrarMensaje(TextoErrorImpresion(r, ajustes.stArchivoFormato), Estilo::Exclamacion, QStringLiteral("Impresión"));
 }
 
 bool DocumentoVenta::abrirArchivo(QString* ruta)

@@ -353,7 +353,7 @@ bool LineasVenta::Producto(int lnIdP, double inCant, int IdPrecio, int tipo, boo
     // A negative line would lower the sale with no stock coming back: the screens keep such
     // quantities out, and so does the procedure.
     if (inCant <= 0) {
-        mensaje(QStringLiteral("¿Cantidad?"), Estilo::Exclamacion, QStringLiteral("Ventas"));
+        mensaje(QStringLiteral("Escriba una cantidad mayor que cero."), Estilo::Exclamacion, QStringLiteral("Ventas"));
         return false;
     }
     const bool cotizacion = v_.inTipoD == 12 || v_.inTipoD == 22;
@@ -447,7 +447,7 @@ bool LineasVenta::Derivado(int lnIdP, int lnIdD, double inCant, int IdPrecio, Di
 {
     if (inCant == 0) inCant = v_.cantidadP;
     if (inCant <= 0) {
-        mensaje(QStringLiteral("¿Cantidad?"), Estilo::Exclamacion, QStringLiteral("Ventas"));
+        mensaje(QStringLiteral("Escriba una cantidad mayor que cero."), Estilo::Exclamacion, QStringLiteral("Ventas"));
         return false;
     }
     const bool porMonto = v_.lnIdPrecio == -1;

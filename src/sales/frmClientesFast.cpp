@@ -210,10 +210,16 @@ void frmClientesFast::txtNit_KeyPress(qint16& KeyAscii)
     const QString nit = txtNit->text();
     if (nit.isEmpty() && consumidorFinal(true)) return;
     const QString mayusculas = nit.trimmed().toUpper();
-    if (mayusculas != QLatin1String("CF") && mayusculas != QLatin1String("C/F")) {
-        const QVariant id = ValorSql(QStringLiteral("SELECT IdCliente FROM VWClientes WHERE Nit = ? ORDER BY IdCliente"), {nit});
-        if (id.isValid()) return encontrado(id.toInt(), true);
+    // Quick clients made without a tax number, and route sellers' own clients, hold "C/F" too:
+    // the text always names the final consumer, never one of them nor a new client.
+    if (mayusculas == QLatin1String("CF") || mayusculas == QLatin1String("C/F")) {
+        llnIdCliente = 0;
+        ClienteValido = true;
+        if (isVisible()) ocultar();
+        return;
     }
+    const QVariant id = ValorSql(QStringLiteral("SELECT IdCliente FROM VWClientes WHERE Nit = ? ORDER BY IdCliente"), {nit});
+    if (id.isValid()) return encontrado(id.toInt(), true);
     clienteNuevo(txtNombres, {txtNombres, txtCodigo});
     if (!blNuevo) txtNit->setFocus();
 }

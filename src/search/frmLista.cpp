@@ -256,6 +256,12 @@ void frmLista::crearFiltros()
         connect(e, &QLineEdit::textChanged, this, [this, c](const QString& t) {
             if (blCargando_) return;
             filtroActivo_ = true;
+            // The text the list opened with keeps its rows while typed on; once changed, a text
+            // that matches nothing shows every row again.
+            if (!textoApertura_.isEmpty() && (c != columnaDeCaption(stColumnaBusqueda_) || !t.startsWith(textoApertura_, Qt::CaseInsensitive))) {
+                textoApertura_.clear();
+                filtro_->setConservarSinFilas(false);
+            }
             filtro_->setFiltro(c, t);
             aplicarFiltro();
         });
@@ -484,8 +490,11 @@ void frmLista::Buscar(quint8 byTB, QString& stTexto)
         if (def_.seleccionMultiple) dgrLista_->setSelectionMode(QAbstractItemView::MultiSelection);
     }
 
-    // Placing the search text in the search column's filter cell.
+    // Placing the search text in the search column's filter cell. A list opened with a text
+    // shows the rows that match it, none if none do (a scanned code nobody holds).
     const int cb = columnaDeCaption(stColumnaBusqueda_);
+    textoApertura_ = cb >= 0 ? busqueda : QString();
+    filtro_->setConservarSinFilas(!textoApertura_.isEmpty());
     blCargando_ = true;
     if (!busqueda.isEmpty() && cb >= 0) {
         celdas_[size_t(cb)]->setText(busqueda);

@@ -183,6 +183,7 @@ private:
     QString stColumnaBusqueda_;
     QString stTablaNueva_;
     bool crearAlAceptar_ = false;
+    QString textoApertura_; ///< the text the list opened with, while the search cell still begins with it
     QVariantList stValoresNuevos_;
     int posicionTexto_ = -1;
     int inParametro_ = 0;

@@ -70,7 +70,7 @@ void frmUsuario::Aceptar()
     for (QLineEdit* e : {txtPsw, txtNewP, txtConfirm, txtUsuario}) e->setText(e->text().replace(QLatin1Char('\''), QStringLiteral("´")).trimmed());
     const QString titulo = QStringLiteral("Usuario");
     if (txtUsuario->text().isEmpty()) {
-        MostrarMensaje(QStringLiteral("Usuario"), Estilo::Pregunta, titulo);
+        MostrarMensaje(QStringLiteral("Escriba el usuario con que entrará al sistema."), Estilo::Pregunta, titulo);
         txtUsuario->setFocus();
         return;
     }

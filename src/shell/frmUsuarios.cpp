@@ -380,12 +380,16 @@ bool frmUsuarios::ValidarUsuario()
     for (QLineEdit* e : {txtNombre, txtUsuario, txtClave}) e->setText(e->text().replace(QLatin1Char('\''), QStringLiteral("´")).trimmed());
     const QString titulo = QStringLiteral("Usuarios");
     if (txtNombre->text().isEmpty() || txtNombre->text().compare(QLatin1String("ADMINISTRADOR"), Qt::CaseInsensitive) == 0) {
-        MostrarMensaje(QStringLiteral("Nombre del usuario"), Estilo::Pregunta, titulo);
+        MostrarMensaje(txtNombre->text().isEmpty() ? QStringLiteral("Escriba el nombre del usuario.")
+                                                   : QStringLiteral("El nombre ADMINISTRADOR está reservado: escriba otro."),
+                       Estilo::Pregunta, titulo);
         txtNombre->setFocus();
         return false;
     }
     if (txtUsuario->text().isEmpty() || txtUsuario->text().compare(QLatin1String("ADMINISTRADOR"), Qt::CaseInsensitive) == 0) {
-        MostrarMensaje(QStringLiteral("Usuario"), Estilo::Pregunta, titulo);
+        MostrarMensaje(txtUsuario->text().isEmpty() ? QStringLiteral("Escriba el usuario con que entrará al sistema.")
+                                                    : QStringLiteral("El usuario ADMINISTRADOR está reservado: escriba otro."),
+                       Estilo::Pregunta, titulo);
         txtUsuario->setFocus();
         return false;
     }

@@ -172,7 +172,7 @@ void ImprimirOElegir(QWidget* pantalla, Impresion& i, QCheckBox* chkQuib, const 
         QString archivo = i.archivo;
         QString impresora = i.impresora;
         QString papel;
-        ImprimirPlantilla(1, pantalla, archivo, 1, 1, impresora, QString(), papel);
+        ImprimirPlantillaEnPantalla(pantalla, archivo, 1, impresora, papel);
         return;
     }
     const QString elegido = elegir ? elegir() : QString();

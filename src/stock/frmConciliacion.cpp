@@ -335,8 +335,7 @@ void frmConciliacion::btnPrint_Click()
 {
     if (!stQuib.isEmpty() && chkQuib->isChecked()) {
         QString archivo = stQuib, impresora = stImpresora, papel;
-        const int r = ImprimirPlantilla(1, this, archivo, 1, 1, impresora, QString(), papel);
-        if (r != 0) MostrarMensaje(QStringLiteral("No se pudo imprimir el documento."), 16, QStringLiteral("Error"));
+        ImprimirPlantillaEnPantalla(this, archivo, 1, impresora, papel);
         return;
     }
     const QString archivo = elegirArchivo(false, QString(), QStringLiteral("Archivos Quib (*.qib)"));

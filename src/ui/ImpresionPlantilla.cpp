@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 
 namespace zelbo {
 
@@ -30,6 +31,21 @@ QString ElegirArchivoPlantilla(QWidget* padre)
     d.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
     if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
     return d.selectedFiles().first();
+}
+
+QString ElegirArchivoImagen(QWidget* padre, const QString& nombre)
+{
+    QFileDialog d(padre);
+    d.setObjectName(QStringLiteral("dlgUno"));
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilter(QStringLiteral("Archivos JPG (*.jpg)"));
+    d.setDefaultSuffix(QStringLiteral("jpg"));
+    d.selectFile(nombre);
+    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    QString ruta = d.selectedFiles().first();
+    if (QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".jpg");
+    return ruta;
 }
 
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
@@ -58,10 +74,11 @@ QString TextoErrorImpresion(int error, const QString& archivo)
     }
 }
 
-int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel)
+int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel, int copias)
 {
     const QString titulo = QStringLiteral("Impresión");
-    int r = ImprimirPlantilla(1, pantalla, archivo, orientacion, 1, impresora, QString(), papel);
+    copias = std::max(copias, 1);
+    int r = ImprimirPlantilla(1, pantalla, archivo, orientacion, copias, impresora, QString(), papel);
     if (r == ErrorPlantilla::Impresora) {
         MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
         QPrinter elegida(QPrinter::HighResolution);
@@ -80,7 +97,7 @@ int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orienta
             destino = elegida.outputFileName();
             if (!destino.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) destino += QStringLiteral(".pdf");
         }
-        r = ImprimirPlantilla(1, pantalla, archivo, orientacion, 1, destino, QString(), papel);
+        r = ImprimirPlantilla(1, pantalla, archivo, orientacion, copias, destino, QString(), papel);
     }
     // No renderer is installed only before start-up has run: there is nothing to tell a user.
     if (r != 0 && r != kSinImpresionPlantilla) MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);

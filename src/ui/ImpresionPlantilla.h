@@ -25,6 +25,9 @@ inline constexpr int kSinImpresionPlantilla = 1;
 /// The open dialog `dlgUno` for a layout file (*.qib), through the dialog seam; the chosen path,
 /// empty when the user cancelled.
 QString ElegirArchivoPlantilla(QWidget* padre);
+/// The save dialog `dlgUno` for a picture (*.jpg) a layout is exported to, offering `nombre`; the
+/// chosen path with its suffix, empty when the user cancelled.
+QString ElegirArchivoImagen(QWidget* padre, const QString& nombre);
 
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
                       const QString& salida, QString& papel);
@@ -38,10 +41,11 @@ int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, QObject* ob
 /// The meaning of a print's error number, as the user reads it.
 QString TextoErrorImpresion(int error, const QString& archivo);
 
-/// Prints one copy of a layout for the screen the user is at. A missing printer (none installed,
+/// Prints a layout for the screen the user is at, one copy unless asked. A missing printer (none installed,
 /// or the stored one gone) is said in Spanish, and the print dialog `dlgImpresora` then offers
 /// another printer or a PDF file, printed to at once; any other failure is shown by its meaning.
 /// Returns 0 when printed, else the last error (the user cancelled the dialog included).
-int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel);
+int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel,
+                                int copias = 1);
 
 } // namespace zelbo

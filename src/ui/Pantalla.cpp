@@ -627,7 +627,7 @@ void FiltroGrid::aplicar(int columnaQueAngosta)
             cumplen += si ? 1 : 0;
         }
     }
-    descartado_ = descartarSinFilas_ && filas > 0 && cumplen == 0;
+    descartado_ = descartarSinFilas_ && !conservarSinFilas_ && filas > 0 && cumplen == 0;
     // Rebuilt at once and told to the view once: a filter whose matches are scattered would
     // otherwise be told as thousands of separate row removals (seconds on 100,000 rows).
     invalidate();

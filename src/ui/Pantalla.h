@@ -103,6 +103,9 @@ public:
     void setTextoEnCualquierParte(bool si);
     /// A filter that leaves no row is dropped and every row shows again.
     void setDescartarSinFilas(bool si);
+    /// While on, a filter that leaves no row is kept all the same; takes effect with the next
+    /// filter set.
+    void setConservarSinFilas(bool si) { conservarSinFilas_ = si; }
     /// Text cells take "*" and "%" for any run of characters; a cell of nothing else adds no
     /// condition.
     void setComodines(bool si);
@@ -173,6 +176,7 @@ private:
     bool extendido_ = false;
     bool enCualquierParte_ = false;
     bool descartarSinFilas_ = false;
+    bool conservarSinFilas_ = false;
     bool descartado_ = false;
     bool comodines_ = false;
     int preparada_ = -1;

@@ -343,12 +343,12 @@ bool frmOrdenServicio::ValidarOrden()
         return false;
     }
     if (llnIdCliente == 0) {
-        MostrarMensaje(QStringLiteral("Cliente?"), Estilo::Pregunta, kTitulo);
+        MostrarMensaje(QStringLiteral("Seleccione un cliente."), Estilo::Pregunta, kTitulo);
         txtCliente->setFocus();
         return false;
     }
     if (mshOrden->modelo()->celda(0, 0).isEmpty()) {
-        MostrarMensaje(QStringLiteral("Servicio(s)?"), Estilo::Pregunta, kTitulo);
+        MostrarMensaje(QStringLiteral("Agregue al menos un servicio."), Estilo::Pregunta, kTitulo);
         txtServicio->setFocus();
         return false;
     }

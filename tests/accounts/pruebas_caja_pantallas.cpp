@@ -38,6 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -321,6 +323,38 @@ TEST_P(PantallasCaja, ReciboSeImprimeConLaPlantillaInicial)
     }
     RegistrarImprimirPlantilla({});
     GuardarRegistro(QStringLiteral("Printer"), QString(), 3, sub);
+    QFile salida(pdf);
+    ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salida.readAll().startsWith("%PDF"));
+}
+
+// The closing's "Imprimir" with no printer: what is missing is said, and the print dialog's PDF
+// file takes the count.
+TEST_P(PantallasCaja, CorteSinImpresoraSeImprimeAPdf)
+{
+    enCaja(0, 700);
+    const QString datos = carpeta() + QStringLiteral("/datos");
+    ASSERT_GT(plantilla::InstalarPlantillasIniciales(datos), 0);
+    const QString sub = QStringLiteral("Corte de Caja\\Arqueo"), pdf = carpeta() + QStringLiteral("/corte.pdf");
+    GuardarRegistro(QStringLiteral("Quib"), datos + QLatin1Char('/') + plantilla::NombrePlantillaInicial(plantilla::DocumentoInicial::Caja), 3, sub);
+    GuardarRegistro(QStringLiteral("Printer"), QStringLiteral("Impresora que no existe"), 3, sub);
+    InstalarRenderizadorPlantilla();
+    {
+        frmCorteCaja f;
+        f.show();
+        prueba::DialogosGuion guion;
+        guion.responder(Respuesta::Aceptar);
+        guion.alAbrir([pdf](QDialog& d) {
+            static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(f.btnPrint, Qt::LeftButton);
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No hay una impresora instalada o disponible para imprimir.\r"
+                                                           "Elija una impresora o un archivo PDF."));
+        EXPECT_EQ(guion.modales, QStringList{QStringLiteral("dlgImpresora")});
+    }
+    RegistrarImprimirPlantilla({});
     QFile salida(pdf);
     ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
     EXPECT_TRUE(salida.readAll().startsWith("%PDF"));

@@ -46,14 +46,12 @@ TEST_P(ClientesFast, ConsumidorFinalEnSusFormas)
     for (const char* texto : {"cf", "CF", "c/f", "C/F"}) {
         SCOPED_TRACE(texto);
         prueba::DialogosGuion guion;
-        guion.responder(Respuesta::No);
         frmClientesFast f;
         f.txtNit->setText(QString::fromLatin1(texto));
         qint16 tecla = 13;
         f.txtNit_KeyPress(tecla); // driven without being shown, as the sales screen does
-        ASSERT_EQ(guion.mensajes.size(), 1);
-        EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Cliente Nuevo?"));
-        EXPECT_FALSE(f.ClienteValido);
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+        EXPECT_TRUE(f.ClienteValido);
         EXPECT_EQ(f.llnIdCliente, 0);
     }
     prueba::DialogosGuion guion;
@@ -72,7 +70,7 @@ TEST_P(ClientesFast, ClienteNuevoConSuBitacora)
     prueba::DialogosGuion guion;
     frmClientesFast f;
     f.show();
-    QTest::keyClicks(f.txtNit, QStringLiteral("cf"));
+    QTest::keyClicks(f.txtNit, QStringLiteral("x77"));
     guion.responder(Respuesta::Si);
     enter(f.txtNit);
     QTest::keyClicks(f.txtNombres, QStringLiteral(" Juan O'Hara "));
@@ -89,7 +87,7 @@ TEST_P(ClientesFast, ClienteNuevoConSuBitacora)
                               {f.llnIdCliente});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Juan O`Hara"));
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("CF"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("X77"));
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("Ciudad"));
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("----"));
     EXPECT_EQ(q.value(4).toInt(), 1);

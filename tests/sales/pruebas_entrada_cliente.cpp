@@ -62,7 +62,6 @@ TEST_P(EntradaCliente, NitCodigoYConsumidorFinal)
     control<QPushButton>("btnBusquedaC")->click();
     EXPECT_EQ(etiqueta->text(), QStringLiteral("Código"));
     control<QPushButton>("btnBusquedaC")->click();
-    guion->responder(Respuesta::No); // "¿Cliente Nuevo?"
     nit->setText(QStringLiteral("C/F"));
     QTest::keyClick(nit, Qt::Key_Return);
     EXPECT_EQ(nit->text(), QStringLiteral("C/F"));

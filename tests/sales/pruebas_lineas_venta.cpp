@@ -104,10 +104,10 @@ TEST_P(LineasVentaBD, FraccionesYExistencia)
     EXPECT_EQ(rechazo([&] { return agregar(6, 0.25); }), QStringLiteral("No hay existencia."));
     EXPECT_EQ(rechazo([&] { return agregar(7, 1); }), QStringLiteral("Producto sin existencia en\rSala"));
     v->cantidadP = 0;
-    EXPECT_EQ(rechazo([&] { return agregar(1, 0); }), QStringLiteral("¿Cantidad?"));
+    EXPECT_EQ(rechazo([&] { return agregar(1, 0); }), QStringLiteral("Escriba una cantidad mayor que cero."));
     // A negative quantity would store a negative line that moves no stock.
     const int antes = v->filas();
-    EXPECT_EQ(rechazo([&] { return agregar(1, -3); }), QStringLiteral("¿Cantidad?"));
+    EXPECT_EQ(rechazo([&] { return agregar(1, -3); }), QStringLiteral("Escriba una cantidad mayor que cero."));
     EXPECT_EQ(v->filas(), antes);
     const int filas = v->filas();
     blVentaSinExist = true;

@@ -202,12 +202,13 @@ TEST_P(TecleoVenta, ListaDeClientesTrasLaDeProductos)
     modoDescripcion();
     QTest::keyClicks(control("txtProducto"), QStringLiteral("Q"));
     QTRY_COMPARE(vistas.size(), 1);
-    for (const char* campo : {"txtNit", "txtCliente"}) {
+    // Each list opens filtered by the first key: a tax number, a name.
+    for (const auto& [campo, tecla] : {std::pair{"txtNit", "4"}, std::pair{"txtCliente", "a"}}) {
         control(campo)->setFocus();
-        QTest::keyClicks(control(campo), QStringLiteral("a"));
+        QTest::keyClicks(control(campo), QString::fromLatin1(tecla));
     }
     ASSERT_EQ(vistas.size(), 3);
-    EXPECT_EQ(vistas[1], QStringLiteral("Clientes:Nit,Cliente:3"));
+    EXPECT_EQ(vistas[1], QStringLiteral("Clientes:Nit,Cliente:1"));
     EXPECT_EQ(vistas[2], QStringLiteral("Clientes:Nit,Cliente:3"));
 }
 
@@ -221,4 +222,35 @@ TEST_P(TecleoVenta, DescuentoSoloConSuPreferencia)
         EXPECT_EQ(control("txtDesc")->isEnabled(), descuento);
     }
     blDescuento = false;
+}
+
+// "C/F" in the tax-number box is the final consumer, though a quick client made without a tax
+// number holds it too: neither "¿Cliente Nuevo?" nor that client, whether the box takes Enter
+// or the list opened by the first letter does.
+TEST_P(TecleoVenta, CFEsSiempreConsumidorFinal)
+{
+    sql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Direccion, Nit, Tel, Estado, CreditoMax, NDias, Codigo) "
+                       "VALUES (7, 1, 'Rápido', 'Sin Nit', 'Ciudad', 'C/F', '----', 1, 0, 0, '')"));
+    lista::RegistrarBusquedas();
+    guion->siempre(QStringLiteral("frmLista"), [](QDialog& d) { return d.exec(); });
+    for (bool conLista : {false, true}) {
+        SCOPED_TRACE(conLista);
+        abrir();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        QLineEdit* nit = control("txtNit");
+        nit->setFocus();
+        const auto cierre = cerrarListaOlvidada();
+        if (conLista) {
+            teclear(QStringLiteral("C/F"), 130);
+            QTRY_VERIFY(!frmLista::instancia().isVisible());
+        } else {
+            nit->setText(QStringLiteral("c/f"));
+            QTest::keyClick(nit, Qt::Key_Return);
+        }
+        EXPECT_EQ(mensajes(), QStringList());
+        EXPECT_EQ(f->venta().lnIdClienteVenta, 1);
+        EXPECT_EQ(control("txtCliente")->text(), QStringLiteral("CONSUMIDOR FINAL"));
+        EXPECT_EQ(nit->text(), QStringLiteral("C/F"));
+    }
 }

@@ -38,7 +38,7 @@ struct CasoTipo {
 const CasoTipo kCasosTipo[] = {
     {1, "", "Proveedores", "Proveedor", "IdProveedor,Proveedor"},
     {2, "", "Productos", "Producto", "IdProducto,Codigo,Producto,Línea,Marca"},
-    {4, "x~3", "Derivados", "Derivado", "IdDerivado,Codigo,Derivado"},
+    {4, "caja~3", "Derivados", "Derivado", "IdDerivado,Codigo,Derivado"},
     {7, "", "Línea", "Línea", "IdFamilia,Línea"},
     {8, "", "Usuarios", "Nombre", "IdUsuario,Nombre"},
     {10, "", "Servicios                F2: Consultar Precios", "Servicio", "IdServicio,Codigo,Servicio"},
@@ -640,3 +640,43 @@ TEST_P(ListaEleccion, FiltrosSobreSusColumnas)
     zelbo::blListaPreciosH = false;
 }
 
+
+// A list opened with a text shows the rows that match it, none when none do (a scanned code
+// that no name holds), also while the text is typed on; a text changed by hand that matches
+// nothing shows every row again.
+TEST_P(ListaEleccion, AbiertaConTextoMuestraSoloLoQueCoincide)
+{
+    zelbo::stFormulaPrecio = QString::fromLatin1(zelbo::kFormulaPrecioPredeterminada);
+    producto(3, QStringLiteral("P3"), QStringLiteral("Tornillo"), 2);
+    producto(4, QStringLiteral("P4"), QStringLiteral("Tuerca"), 1);
+    puntoVenta(1, QStringLiteral("Sala"));
+    existencia(1, 3, 5);
+    existencia(1, 4, 5);
+    marca(7, QStringLiteral("Marcas Varias"));
+    marca(12, QStringLiteral("Zeta"));
+    struct Caso {
+        int tipo;
+        const char* texto;
+        const char* columna;
+        int filas;
+    } casos[] = {{28, "Torn~1", "Descripción", 1}, {28, "7501234~1", "Descripción", 0}, {12, "Zet", "Marca", 1}, {12, "7501", "Marca", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QString t = QString::fromLatin1(c.texto);
+        f->Buscar(quint8(c.tipo), t);
+        f->show();
+        QTRY_VERIFY(!f->cargando());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->filas(), c.filas);
+        QLineEdit* celda = f->celdaFiltro(QString::fromUtf8(c.columna));
+        ASSERT_NE(celda, nullptr);
+        celda->setFocus();
+        celda->end(false);
+        QTest::keyClicks(celda, QStringLiteral("9"));
+        EXPECT_EQ(f->filas(), 0);
+        celda->selectAll();
+        QTest::keyClicks(celda, QStringLiteral("qq"));
+        EXPECT_EQ(f->filas(), c.tipo == 28 ? 2 : 3);
+        tecla(Qt::Key_Escape);
+    }
+}

@@ -784,8 +784,8 @@ TEST_P(ShellBD, UsuarioNuevoYValidaciones)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"administrador", "x", "clave5", "Nombre del usuario"},
-        {"Marta", "ADMINISTRADOR", "clave5", "Usuario"},
+        {"administrador", "x", "clave5", "El nombre ADMINISTRADOR está reservado: escriba otro."},
+        {"Marta", "ADMINISTRADOR", "clave5", "El usuario ADMINISTRADOR está reservado: escriba otro."},
         {"Marta", "marta", " abcd ", "Clave de 5 caracteres mínimo."},
         {"Marta", "ANA", "clave5", "Ya existe el usuario."},
         {"Marta O'Neil", "marta", "abcde", ""},
@@ -1075,7 +1075,7 @@ TEST_P(ShellBD, UsuarioActualCambiaSuClave)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"", "clave5", "nueva1", "nueva1", "Usuario"},
+        {"", "clave5", "nueva1", "nueva1", "Escriba el usuario con que entrará al sistema."},
         {"ana", "CLAVE5", "nueva1", "nueva1", "Clave no válida."},
         {"ana", "clave5", " abcd ", "abcd", "Clave de 5 caracteres mínimo."},
         {"ana", "clave5", "nueva1", "nueva2", "Nueva Clave y Confirmar Clave no coinciden."},

@@ -143,7 +143,7 @@ TEST_P(PantallaOrden, ValidacionYConsumidorFinal)
     NuevaOrden(otra);
     QTest::keyClick(f.get(), Qt::Key_F10);
     ASSERT_EQ(guion.mensajes.size(), 3);
-    EXPECT_EQ(mensajes(guion), QStringLiteral("Cliente?|Servicio(s)?|El Número de Documento Ya Existe"));
+    EXPECT_EQ(mensajes(guion), QStringLiteral("Seleccione un cliente.|Agregue al menos un servicio.|El Número de Documento Ya Existe"));
     EXPECT_EQ(guion.mensajes.at(0).titulo, QStringLiteral("Ordenes de Servicio"));
     EXPECT_EQ(guion.mensajes.at(2).estilo, Estilo::Critico);
 }
