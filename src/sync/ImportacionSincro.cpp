@@ -18,6 +18,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+constexpr size_t kImportacionGrande = 1000;
+
 const QString kSincronizar = QStringLiteral("es necesario sicronizar los productos.");
 
 // A column of the file found once for all its rows; -1 when the file lacks it.
@@ -132,6 +134,9 @@ public:
         return id;
     }
 
+    /// The tables rows were added to.
+    QStringList tablas() const { return tablas_.keys(); }
+
 private:
     static int maximo(const QString& tabla, const QString& clave)
     {
@@ -203,6 +208,7 @@ public:
     }
 
     QStringList mensajes;
+    QStringList tablasCrecidas() const { return claves_.tablas(); }
 
 private:
     bool fila(const QString& cat)
@@ -697,6 +703,7 @@ QString NombreReporte(const QString& tipo)
 ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const OpcionesImportacion& opciones)
 {
     ResultadoImportacion r;
+    QStringList crecidas;
     try {
         Transaccion t;
         // The lookups are prepared once while the emptied tables are small; a plan cached then
@@ -704,7 +711,9 @@ ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const Opciones
         if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
         if (archivo.esCatalogo()) {
             Importador imp(archivo, opciones);
-            if (imp.importar()) {
+            const bool rechazado = imp.importar();
+            crecidas = imp.tablasCrecidas();
+            if (rechazado) {
                 r.fin = FinImportacion::Rechazado;
                 r.mensajes = imp.mensajes;
                 t.deshacer();
@@ -714,6 +723,14 @@ ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const Opciones
             ImportarReporte(archivo, opciones.reemplazarReportes, opciones.avance);
         }
         t.confirmar();
+        // SQLite gathers no statistics by itself: after a large import its plans would still see
+        // the tables it filled as they were (sampled, so quick). The import is stored by now: a
+        // failure here only leaves the old statistics.
+        if (MotorActual() == Motor::SQLite && archivo.filas.size() >= kImportacionGrande) {
+            QSqlQuery q(cnConexion());
+            q.exec(QStringLiteral("PRAGMA analysis_limit=400"));
+            for (const QString& tabla : crecidas) q.exec(u"ANALYZE "_s + tabla);
+        }
     } catch (const ErrorBaseDatos& e) {
         r.fin = FinImportacion::Error;
         r.mensajes = QStringList{e.textoDosLineas()};

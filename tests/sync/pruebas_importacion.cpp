@@ -291,3 +291,15 @@ TEST_P(ImportacionCatalogo, ReporteSinFilasVacias)
 }
 
 ZELBO_INSTANCIAR_BD(ImportacionCatalogo);
+
+// SQLite gathers no statistics by itself: a large import leaves them for the tables it filled.
+TEST_P(ImportacionCatalogo, ImportacionGrandeDejaEstadisticasEnSQLite)
+{
+    if (GetParam() != Motor::SQLite) GTEST_SKIP() << "PostgreSQL gathers its own";
+    QStringList lineas{kProd, kColsProd};
+    for (int i = 1; i <= 1000; ++i)
+        lineas << QStringLiteral("75%1~P%1~Producto %1~Bebidas~Sol~d~1~2~Directo~3~Precio1~0~x~General~Distribuidora~0~PD~").arg(i);
+    ASSERT_EQ(importar(lineas).fin, FinImportacion::Exito);
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT DISTINCT tbl FROM sqlite_stat1 WHERE tbl IN ('Productos', 'Precios') ORDER BY tbl")),
+              (QStringList{"Precios", "Productos"}));
+}
