@@ -88,6 +88,8 @@ const PosteoExistencias::Encabezado& PosteoExistencias::encabezado(int idMovPV)
 double PosteoExistencias::moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta,
                                         const QString& ubicacion)
 {
+    // A balance kept from an earlier spread no longer holds once any row of the item moves.
+    saldos_.remove(claveLinea(idPVenta, idProducto, idDerivado, 0));
     // Lot keys start at 1 (the general lot): a 0 is a line whose lot was never found, and would
     // leave stock in a lot that does not exist.
     if (idLote < 1)
