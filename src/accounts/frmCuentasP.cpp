@@ -11,6 +11,7 @@
 #include "schema/Codigos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/Aplicacion.h"
+#include "ui/CampoNumero.h"
 #include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
@@ -126,6 +127,7 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     dcbDocRg = ListaDatos(this, "dcbDocRg");
     txtDoc = new QLineEdit(this);
     txtDoc->setObjectName(QStringLiteral("txtDoc"));
+    CampoNumero(txtDoc, 9, 0, QStringLiteral("Documento"));
     txtSaldo = new QLineEdit(this);
     txtSaldo->setObjectName(QStringLiteral("txtSaldo"));
     txtSaldo->setReadOnly(true);

@@ -386,7 +386,8 @@ bool frmCuentasP::ValidarAbono()
         }
     vistos.clear();
     for (const pagos::Efectivo& e : rsEfectivo)
-        if (e.IdDocRg != 1 && repetido(QStringLiteral("%1/%2/%3").arg(e.IdCaja).arg(e.Ndoc).arg(e.IdDocRg))) {
+        // Number 0 is an Auto document's: each line takes its own number when posted.
+        if (e.IdDocRg != 1 && e.Ndoc != 0 && repetido(QStringLiteral("%1/%2/%3").arg(e.IdCaja).arg(e.Ndoc).arg(e.IdDocRg))) {
             MostrarMensaje(QStringLiteral("Pagos con numero de documento repetido"), Estilo::Critico, QStringLiteral("Abonos"));
             return false;
         }

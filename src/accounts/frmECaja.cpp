@@ -6,6 +6,7 @@
 #include "core/Dinero.h"
 #include "core/Globales.h"
 #include "posting/Numeracion.h"
+#include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ListasCatalogo.h"
@@ -71,6 +72,7 @@ frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
     txtDocRg = new QLineEdit(this);
     txtDocRg->setObjectName(QStringLiteral("txtDocRg"));
     txtDocRg->setProperty("Tag", QStringLiteral("1,3,Recibo"));
+    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número"));
     g->addWidget(txtDocRg, 3, 3);
     g->addWidget(new QLabel(QStringLiteral("Descripción"), this), 4, 0);
     txtDescrip = new QLineEdit(this);
@@ -79,6 +81,8 @@ frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
     g->addWidget(new QLabel(QStringLiteral("Monto"), this), 5, 0);
     txtMonto = new QLineEdit(this);
     txtMonto->setObjectName(QStringLiteral("txtMonto"));
+    // Cents, as the cash line stores and shows them.
+    CampoNumero(txtMonto, 13, 2, QStringLiteral("Monto"));
     g->addWidget(txtMonto, 5, 1);
     btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
@@ -260,7 +264,10 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
     }
     if (Datos[1].isValid()) f.dtpFecha->setDate(Datos[1].toDate());
     f.txtDocRg->setText(QString::number(Datos[2].toLongLong()));
-    f.txtMonto->setText(Datos[5].isValid() && !Datos[5].isNull() ? Datos[5].toString() : QString());
+    // At the box's own precision: the stored form (four decimals on PostgreSQL) would leave a
+    // text the box refuses to edit.
+    f.txtMonto->setText(Datos[5].isValid() && !Datos[5].isNull() ? FormatoNumero(Dinero::desdeVariant(Datos[5]), QStringLiteral("0.##"))
+                                                                 : QString());
     if (!vacio(Datos[4])) {
         const QString numero = f.txtDocRg->text(); // choosing the document keeps the number
         const int i = f.dcbDocRg->findData(Datos[4].toInt());

@@ -214,6 +214,8 @@ int CrearDocumentoMisc(const RegistroMisc& r)
 {
     if (!r.tipo) posteo::Rechazar(QStringLiteral("Seleccione la clase del documento."));
     Transaccion t;
+    // Two stations creating the same name: the second waits here and then finds the first's.
+    Dialecto::bloquearTabla(QStringLiteral("DocumentosRg"));
     if (ExisteDescripcionMisc(5, r)) posteo::Rechazar(QStringLiteral("Ya existe la Descripción \r") + r.descripcion);
     const int id = posteo::Insertar(QStringLiteral("DocumentosRg(IdDocRg,NDoc,Documento,TipoD,NAuto)"), QStringLiteral("IdDocRg"),
                                     {r.numero, r.descripcion, *r.tipo, r.marca ? 1 : 0});

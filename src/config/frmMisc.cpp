@@ -5,6 +5,7 @@
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoSql.h"
+#include "ui/CampoNumero.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
@@ -67,7 +68,7 @@ frmMisc::frmMisc(QWidget* parent) : estilo::DialogoTeclas(parent)
     txtDocRg = new QLineEdit(this);
     txtDocRg->setObjectName(QStringLiteral("txtDocRg"));
     // A document counter or a code length: whole numbers a key column holds, never negative.
-    txtDocRg->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), txtDocRg));
+    CampoNumero(txtDocRg, 9);
     chkAuto = new QCheckBox(QStringLiteral("Auto"), this);
     chkAuto->setObjectName(QStringLiteral("chkAuto"));
     chkCodigo = new QCheckBox(QStringLiteral("Con Código"), this);

@@ -4,6 +4,7 @@
 #include "schema/Codigos.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QTime>
 #include <QVector>
@@ -41,7 +42,7 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarN
     return idDoc;
 }
 
-void RetirarVuelto(int idMov, const QString& rechazo)
+Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope)
 {
     struct Credito {
         int idMovNC, idDoc;
@@ -57,18 +58,24 @@ void RetirarVuelto(int idMov, const QString& rechazo)
         while (q.next()) creditos.append({q.value(0).toInt(), q.value(1).toInt(), Dinero() - Dinero::desdeVariant(q.value(2))});
         q.finish();
     }
+    Dinero retirado;
     for (const Credito& c : creditos) {
+        const Dinero parte = tope ? std::min(c.monto, *tope - retirado) : c.monto;
+        if (parte <= Dinero()) break;
         // Conditional on what is left, so that a station spending the balance meanwhile makes
         // one of the two fail instead of leaving the balance below zero.
         if (Ejecutar(QStringLiteral("UPDATE NotasCredito SET Monto = ROUND(Monto - ?, 4), "
                                     "Estado = CASE WHEN ROUND(Monto - ? - COALESCE(Liquidado, 0), 4) <= 0 THEN ? ELSE Estado END "
                                     "WHERE IdDoc = ? AND Estado = ? AND ROUND(Monto - COALESCE(Liquidado, 0), 4) >= ?"),
-                     {c.monto.aVariant(), c.monto.aVariant(), codigos::EstadosNota::Liquidada, c.idDoc, codigos::EstadosNota::Abierta,
-                      c.monto.aVariant()})
+                     {parte.aVariant(), parte.aVariant(), codigos::EstadosNota::Liquidada, c.idDoc, codigos::EstadosNota::Abierta,
+                      parte.aVariant()})
             != 1)
             posteo::Rechazar(rechazo);
-        Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMovNC = ?"), {c.idMovNC});
+        if (parte == c.monto) Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMovNC = ?"), {c.idMovNC});
+        else Ejecutar(QStringLiteral("UPDATE MovNtCredito SET Monto = ROUND(Monto + ?, 4) WHERE IdMovNC = ?"), {parte.aVariant(), c.idMovNC});
+        retirado += parte;
     }
+    return retirado;
 }
 
 } // namespace zelbo

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zelbo {
 
 /// Credits the change of a payment to the client inside the caller's transaction.
@@ -16,9 +18,10 @@ namespace zelbo {
 /// Throws ErrorBaseDatos.
 int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarNota = false);
 
-/// Takes back, inside the caller's transaction, what AcreditarVuelto credited under `idMov`: the
-/// balance note's `Monto` goes down by it and the use record goes. Refused with `rechazo`
-/// (posteo::kErrorRegla) when the note no longer holds that much: the credit was spent.
-void RetirarVuelto(int idMov, const QString& rechazo);
+/// Takes back, inside the caller's transaction, what AcreditarVuelto credited under `idMov`, at
+/// most `tope` when one is given: the balance note's `Monto` goes down by it and the use record
+/// goes (or shrinks). Refused with `rechazo` (posteo::kErrorRegla) when the note no longer holds
+/// that much: the credit was spent. Returns what was taken back.
+Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope = std::nullopt);
 
 } // namespace zelbo

@@ -173,10 +173,16 @@ int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& clien
     QMap<int, int> cajas, cuentas;
     for (const DocumentoEnCobro& d : docs) {
         reclamar(d, EstadosDocPago::Anulado);
-        // What the document paid beyond the amount due was credited to the client: it goes too.
-        for (int idMov : movimientosDelDocumento(d.idDocPago))
-            RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó el documento No. ") + d.nDoc
-                                     + QStringLiteral(" ya fue usado. Anule primero el movimiento que lo usó."));
+        // What the document paid beyond what it applied to accounts was credited to the client:
+        // that much goes too, not the surplus other documents of the same payment left.
+        Dinero resto = d.monto - ValorDinero(QStringLiteral("SELECT ROUND(COALESCE(SUM(Abono), 0), 4) FROM AbonosC WHERE TipoM = ? AND Estado = ?"),
+                                             {EstadosAbonoCliente::EnCobro, d.idDocPago});
+        for (int idMov : movimientosDelDocumento(d.idDocPago)) {
+            if (resto <= Dinero()) break;
+            resto -= RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó el documento No. ") + d.nDoc
+                                              + QStringLiteral(" ya fue usado. Anule primero el movimiento que lo usó."),
+                                   resto);
+        }
         if (d.origen == OrigenesDocPago::Caja) {
             int& o = cajas[d.idOrigen];
             if (o == 0) o = caja.AbrirMovimiento(encabezadoCaja(m, d.idOrigen, fecha, motivo, TiposMovimiento::Egreso));

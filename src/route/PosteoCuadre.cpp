@@ -64,10 +64,11 @@ ResultadoCuadre GuardarCuadre(const CuadrePorGuardar& c)
     if (rutero == 0 || !cuentaRutero(c.idVendedor))
         posteo::Rechazar(QStringLiteral("El rutero no tiene su punto de venta o su cuenta de cliente."));
 
-    // The truck's rows the lines issue from, taken at once in the order every taker uses.
+    // The truck's rows the lines issue from and the destinations' they return into, taken at
+    // once in the order every taker uses.
     QList<int> productos;
     for (const LineaCuadre& l : c.lineas) productos << l.idProducto;
-    p.TomarExistencias({rutero}, productos, true);
+    p.TomarExistencias({rutero, c.idDestino, c.idDestino2}, productos, true);
 
     ResultadoCuadre r;
     // The number shown is a proposal: one a live sale of the document holds takes the next free.

@@ -55,7 +55,9 @@ int ClaveLibrePVenta()
 {
     // Counting up from 1, the first key that neither a point of sale nor a row of a deleted one
     // holds: the new point must not inherit another's movements. A free key is 1 or follows a
-    // point's key, else it lies above every key any row names.
+    // point's key, else it lies above every key any row names. A second station creating a point
+    // waits here, so the key it then finds is free too.
+    Dialecto::bloquearTabla(QStringLiteral("PVentas"));
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT 1 UNION SELECT IdPVenta + 1 FROM PVentas ORDER BY 1"));
     int mayor = 0;
     while (q.next()) {

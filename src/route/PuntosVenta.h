@@ -22,11 +22,12 @@ struct DatosPVenta {
 /// and a name that any point of sale of any kind, truck stocks included, already has
 /// (trimmed, whatever the letters' case).
 Falla ValidarPVenta(DatosPVenta& d);
-/// Creates (under the first free key counting from 1) or updates the point of sale and logs
-/// it, in one transaction; returns its key. Throws zelbo::ErrorBaseDatos.
-/// The key a new point of sale takes: above every key that a point of sale or a row naming one
-/// holds (inside the caller's transaction).
+/// The key a new point of sale takes: the first, counting from 1, that neither a point of sale
+/// nor a row naming one holds (inside the caller's transaction, which it holds against another
+/// station taking a key meanwhile).
 int ClaveLibrePVenta();
+/// Creates (under `ClaveLibrePVenta`) or updates the point of sale and logs it, in one
+/// transaction; returns its key. Throws zelbo::ErrorBaseDatos.
 int GuardarPVenta(const DatosPVenta& d);
 /// Deletes it and logs it; refused, with the reason, while stock rows, movements, sales,
 /// registers, sellers or stock limits name it. Empty text when done.

@@ -1,4 +1,3 @@
-#include "ui/CampoNumero.h"
 #include "route/frmVendedores.h"
 
 #include "core/Avisos.h"
@@ -6,6 +5,7 @@
 #include "core/Preferencias.h"
 #include "route/PanelPestana.h"
 #include "shell/PantallasMenu.h"
+#include "ui/CampoNumero.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
@@ -33,11 +33,11 @@ template <class W> W* control(W* w, const QString& nombre)
     return w;
 }
 
-QLineEdit* cajaNumero(QWidget* padre, const QString& nombre, const QString& patron)
+/// A box that takes only what its column holds, and says so when a key is refused.
+QLineEdit* cajaNumero(QWidget* padre, const QString& nombre, int digitos, int decimales, const QString& titulo)
 {
     auto* e = control(new QLineEdit(padre), nombre);
-    // The box takes only what its column holds: no sign, no letters.
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(patron), e));
+    CampoNumero(e, digitos, decimales, titulo);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return e;
 }
@@ -106,10 +106,9 @@ void frmVendedores::construir()
     txtNombres = control(new QLineEdit(panel_[0]), QStringLiteral("txtNombres"));
     txtApellidos = control(new QLineEdit(panel_[0]), QStringLiteral("txtApellidos"));
     dcbPVenta = control(new QComboBox(panel_[0]), QStringLiteral("dcbPVenta"));
-    txtComision = cajaNumero(panel_[0], QStringLiteral("txtComision"), QStringLiteral("\\d{0,3}(\\.\\d{0,2})?"));
+    txtComision = cajaNumero(panel_[0], QStringLiteral("txtComision"), 3, 2, QStringLiteral("Comisión"));
     dcbComision = control(new QComboBox(panel_[0]), QStringLiteral("dcbComision"));
-    txtCodigo = control(new QLineEdit(panel_[0]), QStringLiteral("txtCodigo"));
-    CampoNumero(txtCodigo, 9, 0, QStringLiteral("Código"));
+    txtCodigo = cajaNumero(panel_[0], QStringLiteral("txtCodigo"), 9, 0, QStringLiteral("Código"));
     dcbUsuario = control(new QComboBox(panel_[0]), QStringLiteral("dcbUsuario"));
     txtRuta = control(new QLineEdit(panel_[0]), QStringLiteral("txtRuta"));
     chkHabil = control(new QCheckBox(QStringLiteral("Habilitado"), panel_[0]), QStringLiteral("chkHabil"));
@@ -159,8 +158,8 @@ void frmVendedores::construir()
     txtTelC = control(new QLineEdit(panel_[2]), QStringLiteral("txtTelC"));
     txtTipoC = control(new QLineEdit(panel_[2]), QStringLiteral("txtTipoC"));
     chkCredito = control(new QCheckBox(QStringLiteral("Crédito Ilimitado"), panel_[2]), QStringLiteral("chkCredito"));
-    txtLimite = cajaNumero(panel_[2], QStringLiteral("txtLimite"), QStringLiteral("\\d{0,9}(\\.\\d{0,2})?"));
-    txtNDias = cajaNumero(panel_[2], QStringLiteral("txtNDias"), QStringLiteral("\\d{0,5}"));
+    txtLimite = cajaNumero(panel_[2], QStringLiteral("txtLimite"), 9, 2, QStringLiteral("Límite"));
+    txtNDias = cajaNumero(panel_[2], QStringLiteral("txtNDias"), 5, 0, QStringLiteral("Días"));
     f = 0;
     auto filaC = [&](const char* etiqueta, QWidget* w) {
         b->addWidget(new QLabel(QString::fromUtf8(etiqueta), panel_[2]), f, 0);

@@ -411,11 +411,30 @@ TEST_P(AbonosCliente, DosEstacionesCobranUnCheque)
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '10'")), 0);
 }
 
+// One payment of 400 in cash and a cheque of 150 for a receivable of 100 credited 450: the
+// bounced cheque takes back only the 50 it paid beyond, not the cash's surplus.
+TEST_P(AbonosCliente, ChequeAnuladoRetiraSoloSuSobrante)
+{
+    auto d = cheque({{cuenta("150"), "100"}});
+    d.monto = D("150");
+    const int idMov = ops::entero(QStringLiteral("SELECT IdMov FROM AbonosC WHERE Estado = ?"), {d.idDocPago});
+    {
+        Transaccion t;
+        AcreditarVuelto(2, idMov, D("-450"), true);
+        t.confirmar();
+    }
+    abonos::AnularDocumentos({d}, QStringLiteral("Ana"), QDate::currentDate());
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = -2")), D("400"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM MovNtCredito WHERE IdMov = ?"), {idMov}), D("-400"));
+}
+
 // Another station spends the credit balance while a cheque whose surplus it holds is annulled:
 // the spending wins and the annulment is refused whole.
 TEST_P(AbonosCliente, SobranteGastadoEnOtraEstacion)
 {
-    const auto d = cheque({{cuenta("150"), "100"}});
+    // A cheque of 150 that paid 100: its 50 beyond went to the client's balance note.
+    auto d = cheque({{cuenta("150"), "100"}});
+    d.monto = D("150");
     const int idMov = ops::entero(QStringLiteral("SELECT IdMov FROM AbonosC WHERE Estado = ?"), {d.idDocPago});
     {
         Transaccion t;
