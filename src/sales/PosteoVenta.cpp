@@ -102,17 +102,18 @@ QHash<int, FilasArticulo> leerFilasArticulos(int idPVenta, QList<int> productos)
     productos.erase(std::unique(productos.begin(), productos.end()), productos.end());
     QHash<int, FilasArticulo> r;
     if (productos.isEmpty()) return r;
-    QVariantList valores;
+    // A product that is not in the catalogue gives no row: its entry stays not enabled, no combo.
+    QVariantList valores{idPVenta};
     for (const int id : std::as_const(productos)) valores << id;
-    valores << idPVenta;
     QSqlQuery& q = posteo::Preparada(
-        QStringLiteral("SELECT k.Id, Productos.Estado, CASE WHEN EXISTS (SELECT 1 FROM DetalleCombo WHERE DetalleCombo.IdProducto = k.Id) "
-                       "THEN 1 ELSE 0 END, ExistenciaPVenta.IdLote, ExistenciaPVenta.Existencia, ExistenciaPVenta.IdDerivadoDet, "
-                       "CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END FROM (")
-            + QStringList(productos.size(), QStringLiteral("SELECT CAST(? AS INTEGER) AS Id")).join(QStringLiteral(" UNION ALL "))
-            + QStringLiteral(") k LEFT JOIN Productos ON Productos.IdProducto = k.Id "
-                             "LEFT JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = k.Id AND ExistenciaPVenta.IdPVenta = ? "
-                             "LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote ORDER BY k.Id, ")
+        QStringLiteral("SELECT Productos.IdProducto, Productos.Estado, CASE WHEN EXISTS (SELECT 1 FROM DetalleCombo "
+                       "WHERE DetalleCombo.IdProducto = Productos.IdProducto) THEN 1 ELSE 0 END, ExistenciaPVenta.IdLote, "
+                       "ExistenciaPVenta.Existencia, ExistenciaPVenta.IdDerivadoDet, CASE WHEN Lotes.IdLote IS NULL THEN 0 ELSE 1 END "
+                       "FROM Productos LEFT JOIN ExistenciaPVenta ON ExistenciaPVenta.IdProducto = Productos.IdProducto "
+                       "AND ExistenciaPVenta.IdPVenta = ? LEFT JOIN Lotes ON Lotes.IdLote = ExistenciaPVenta.IdLote "
+                       "WHERE Productos.IdProducto IN (")
+            + QStringList(productos.size(), QStringLiteral("?")).join(QLatin1Char(','))
+            + QStringLiteral(") ORDER BY Productos.IdProducto, ")
             + existencias::kOrdenLotes,
         valores);
     while (q.next()) {

@@ -297,9 +297,8 @@ void frmPagoVenta::ImprimirGuardado()
 
 void frmPagoVenta::imprimirCopias()
 {
-    // A copy that could not print (no printer, the dialog cancelled) ends the printing.
-    for (int i = 0; i < std::max(1, int(byCopias)); ++i)
-        if (ImprimirPlantillaEnPantalla(this, stArchivo, byOrientacion, stImpresora, stPapel) != 0) return;
+    // All copies in one print: with no printer the user is asked once, not once a copy.
+    ImprimirPlantillaEnPantalla(this, stArchivo, byOrientacion, stImpresora, stPapel, byCopias);
 }
 
 Dinero frmPagoVenta::Monto(QLineEdit* c) const { return ventas::LeerMonto(c); }

@@ -1,5 +1,7 @@
 #include "ui/ListasCatalogo.h"
 
+#include "ui/Aplicacion.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QPointer>
@@ -36,19 +38,22 @@ private:
     void releer()
     {
         pendiente_ = false;
-        const QVariant antes = lista_->currentData();
-        {
-            const QSignalBlocker b(lista_);
-            llenar_();
-        }
-        const int lleno = lista_->currentIndex();
-        const int i = antes.isValid() ? lista_->findData(antes) : -1;
-        if (i == lleno) return;
-        // The entry chosen before, or the filling's own choice when that entry is gone: the screen
-        // follows it as it follows a choice of the user's.
-        if (i >= 0) lista_->setCurrentIndex(i);
-        else emit lista_->currentIndexChanged(lleno);
-        if (lista_->currentIndex() >= 0) emit lista_->activated(lista_->currentIndex());
+        // Shown, not thrown: this runs from another screen's save or a window being shown.
+        AtenderErrores([this] {
+            const QVariant antes = lista_->currentData();
+            {
+                const QSignalBlocker b(lista_);
+                llenar_();
+            }
+            const int lleno = lista_->currentIndex();
+            const int i = antes.isValid() ? lista_->findData(antes) : -1;
+            if (i == lleno) return;
+            // The entry chosen before, or the filling's own choice when that entry is gone: the
+            // screen follows it as it follows a choice of the user's.
+            if (i >= 0) lista_->setCurrentIndex(i);
+            else emit lista_->currentIndexChanged(lleno);
+            if (lista_->currentIndex() >= 0) emit lista_->activated(lista_->currentIndex());
+        });
     }
 
     QComboBox* lista_;

@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
+#include "ui/Aplicacion.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -832,7 +833,7 @@ protected:
             // Queued: the painted window is flushed to the display before the fill blocks.
             auto* pantalla = static_cast<QWidget*>(o);
             QTimer::singleShot(0, pantalla, [pantalla, llenar = std::move(llenar_)] {
-                if (pantalla->isVisible()) llenar();
+                if (pantalla->isVisible()) AtenderErrores(llenar);
             });
             deleteLater();
         }
