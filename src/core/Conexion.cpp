@@ -26,6 +26,7 @@ struct Estado {
     int puntos = 0;        // savepoints set, for their names
     QString colacionPg;    // the server's Spanish collation, quoted; empty when it has none
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
+    QHash<QString, sqlite3_stmt*> sqliteGuardadas; // LectorFilas's kept statements
 };
 
 Estado& estado()
@@ -188,6 +189,9 @@ void CerrarConexion()
 {
     generacionConexion.fetch_add(1);
     estado().preparadas.clear();
+    // SQLite does not close a connection that still has statements.
+    for (sqlite3_stmt* s : std::as_const(estado().sqliteGuardadas)) sqlite3_finalize(s);
+    estado().sqliteGuardadas.clear();
     estado().profundidad = 0;
     estado().fallo.reset();
     if (QSqlDatabase::contains(kNombre)) {
@@ -329,6 +333,26 @@ QSqlDatabase ConexionDelHilo()
 }
 
 bool EnHiloDeLectura() { return !nombreLectura.isEmpty(); }
+
+sqlite3_stmt* TomarSentenciaSqlite(const QString& sql, unsigned& generacion)
+{
+    generacion = generacionConexion.load();
+    return estado().sqliteGuardadas.take(sql);
+}
+
+void DevolverSentenciaSqlite(const QString& sql, sqlite3_stmt* s, unsigned generacion)
+{
+    sqlite3_reset(s); // ends its read: a kept statement must not hold the file's snapshot
+    auto& guardadas = estado().sqliteGuardadas;
+    // The program's own few texts; one whose connection closed meanwhile, or a second copy made
+    // while the first was being read, is not kept.
+    if (generacion != generacionConexion.load() || guardadas.contains(sql) || guardadas.size() >= 256) {
+        sqlite3_finalize(s);
+        return;
+    }
+    sqlite3_clear_bindings(s);
+    guardadas.insert(sql, s);
+}
 
 QSqlQuery EjecutarSql(const QString& sql, const QVariantList& valores)
 {

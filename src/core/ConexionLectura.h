@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+struct sqlite3_stmt;
+
 namespace zelbo {
 
 /// A reading connection of its own for the thread that makes it, to the database given (the
@@ -41,6 +43,13 @@ private:
 QSqlDatabase ConexionDelHilo();
 /// True on a thread that reads through a ConexionLectura.
 bool EnHiloDeLectura();
+
+/// The shared SQLite connection's kept statement for `sql`, taken out for one reader (nullptr
+/// when none is kept); `generacion` notes the connection it belongs to.
+sqlite3_stmt* TomarSentenciaSqlite(const QString& sql, unsigned& generacion);
+/// Gives a statement back, reset, to be kept until the connection closes (finalized when that
+/// connection is gone or a copy is already kept).
+void DevolverSentenciaSqlite(const QString& sql, sqlite3_stmt* s, unsigned generacion);
 
 /// A thread that runs one reading task after another, its ConexionLectura kept open between
 /// them: a server connection costs tens of milliseconds to open.

@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QLibrary>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSet>
+#include <QSqlQuery>
 #include <charconv>
 #include <mutex>
 #include <type_traits>
@@ -30,6 +33,9 @@ namespace {
     lanzar(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(base)), QSqlError::StatementError, QString::number(codigo)),
            sql);
 }
+
+// Kept server statements being read now (the shared connection's thread only).
+QSet<QString> textosEnLectura;
 
 sqlite3* baseSqlite()
 {
@@ -134,6 +140,12 @@ QByteArray textoValor(const QVariant& v)
 
 LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_(sql)
 {
+    abrir(valores);
+}
+
+void LectorFilas::abrir(const QVariantList& valores)
+{
+    const QString& sql = sql_;
     sqlite3* base = baseSqlite();
     if (!base) {
         // The server sends the whole result as text; it is read where it lies.
@@ -165,10 +177,53 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
         return;
     }
     const QByteArray texto = sql.toUtf8();
-    int r = sqlite3_prepare_v2(base, texto.constData(), int(texto.size()), &sentencia_, nullptr);
+    const int r = sqlite3_prepare_v2(base, texto.constData(), int(texto.size()), &sentencia_, nullptr);
     if (r != SQLITE_OK) fallo(base, r, sql);
+    enlazar(base, valores);
+}
+
+LectorFilas::LectorFilas(Guardada, const QString& sql, const QVariantList& valores) : sql_(sql)
+{
+    // A reading thread reads through its own connection.
+    if (EnHiloDeLectura()) {
+        abrir(valores);
+        return;
+    }
+    sqlite3* base = baseSqlite();
+    if (!base) {
+        // The server's own prepared statement, planned once for the connection; a second reader
+        // of the same text while the first still reads runs on its own.
+        if (textosEnLectura.contains(sql)) {
+            abrir(valores);
+            return;
+        }
+        textosEnLectura.insert(sql);
+        consulta_ = &SentenciaPreparada(sql);
+        for (const QVariant& v : valores) consulta_->addBindValue(v);
+        if (!consulta_->exec()) {
+            const QSqlError e = consulta_->lastError();
+            consulta_->finish();
+            consulta_ = nullptr;
+            textosEnLectura.remove(sql);
+            lanzar(e, sql);
+        }
+        return;
+    }
+    guardada_ = true;
+    sentencia_ = TomarSentenciaSqlite(sql, generacion_);
+    if (!sentencia_) {
+        const QByteArray texto = sql.toUtf8();
+        const int r = sqlite3_prepare_v3(base, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &sentencia_, nullptr);
+        if (r != SQLITE_OK) fallo(base, r, sql);
+    }
+    enlazar(base, valores);
+}
+
+void LectorFilas::enlazar(sqlite3* base, const QVariantList& valores)
+{
     for (int i = 0; i < valores.size(); ++i) {
         const QVariant& v = valores.at(i);
+        int r = SQLITE_OK;
         switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::UnknownType: r = sqlite3_bind_null(sentencia_, i + 1); break;
         case QMetaType::Bool:
@@ -185,21 +240,33 @@ LectorFilas::LectorFilas(const QString& sql, const QVariantList& valores) : sql_
         }
         }
         if (r != SQLITE_OK) {
-            sqlite3_finalize(sentencia_);
-            sentencia_ = nullptr;
-            fallo(base, r, sql);
+            soltar();
+            fallo(base, r, sql_);
         }
     }
 }
 
+void LectorFilas::soltar()
+{
+    if (!sentencia_) return;
+    if (guardada_) DevolverSentenciaSqlite(sql_, sentencia_, generacion_);
+    else sqlite3_finalize(sentencia_);
+    sentencia_ = nullptr;
+}
+
 LectorFilas::~LectorFilas()
 {
-    if (sentencia_) sqlite3_finalize(sentencia_);
+    soltar();
     if (resultado_) pq.clear(resultado_);
+    if (consulta_) {
+        consulta_->finish();
+        textosEnLectura.remove(sql_);
+    }
 }
 
 bool LectorFilas::siguiente()
 {
+    if (consulta_) return consulta_->next();
     if (!sentencia_) return ++fila_ < filasResultado_;
     const int r = sqlite3_step(sentencia_);
     if (r == SQLITE_ROW) return true;
@@ -209,12 +276,14 @@ bool LectorFilas::siguiente()
 
 bool LectorFilas::nulo(int c) const
 {
+    if (consulta_) return consulta_->value(c).isNull();
     if (!sentencia_) return pq.getisnull(resultado_, fila_, c) != 0;
     return sqlite3_column_type(sentencia_, c) == SQLITE_NULL;
 }
 
 int LectorFilas::entero(int c) const
 {
+    if (consulta_) return consulta_->value(c).toInt();
     if (!sentencia_) {
         const char* t = pq.getvalue(resultado_, fila_, c);
         const char* fin = t + pq.getlength(resultado_, fila_, c);
@@ -231,6 +300,7 @@ int LectorFilas::entero(int c) const
 
 double LectorFilas::real(int c) const
 {
+    if (consulta_) return consulta_->value(c).toDouble();
     if (!sentencia_) {
         const char* t = pq.getvalue(resultado_, fila_, c);
         double v = 0;
@@ -242,12 +312,27 @@ double LectorFilas::real(int c) const
 
 QString LectorFilas::texto(int c) const
 {
+    if (consulta_) return consulta_->value(c).toString();
     if (!sentencia_) {
         if (pq.getisnull(resultado_, fila_, c)) return QString();
         return QString::fromUtf8(pq.getvalue(resultado_, fila_, c), pq.getlength(resultado_, fila_, c));
     }
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(sentencia_, c));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(sentencia_, c)) : QString();
+}
+
+QVariant LectorFilas::valor(int c) const
+{
+    if (consulta_) return consulta_->value(c);
+    if (nulo(c)) return QVariant();
+    if (!sentencia_) return texto(c); // the server's whole result is text: the reader converts it
+    switch (sqlite3_column_type(sentencia_, c)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(sentencia_, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(sentencia_, c));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(sentencia_, c)), sqlite3_column_bytes(sentencia_, c));
+    default: return texto(c);
+    }
 }
 
 } // namespace zelbo

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
+#include "core/LectorFilas.h"
 #include "posting/PosteoSql.h"
 
 #include <QSqlQuery>
@@ -53,40 +54,38 @@ CodigoHallado BuscarCodigo(const QString& texto, bool etiquetas, int idPVenta)
         t = r.codigo;
     }
     // Every scan runs these: kept prepared, and each finished once read so that no read stays open.
-    // A product's line data and room stock come in the same statement: the line needs them next.
-    QSqlQuery& p = posteo::Preparada(
-        QStringLiteral("SELECT p.IdProducto, p.Estado, p.IdTipo, p.Producto, p.Descripcion, p.Costo, p.UBase, p.Valor1, "
-                       "p.Codigo, w.Peso, (SELECT SUM(COALESCE(e.Existencia, 0)) FROM ExistenciaPVenta e "
-                       "WHERE e.IdPVenta = ? AND e.IdProducto = p.IdProducto) FROM Productos p "
-                       "LEFT JOIN PesoProductos w ON w.IdProducto = p.IdProducto AND w.IdDerivado = 0 "
-                       "WHERE p.Codigo = ? OR p.CodBar = ? ORDER BY p.IdProducto"),
-        {idPVenta, t, t});
-    if (p.next()) {
+    // A product's line data and room stock come in the same statement, read column by column
+    // (SQLite's general query describes every column again on each run): the line needs them next.
+    if (LectorFilas p(LectorFilas::Guardada{},
+                  QStringLiteral("SELECT p.IdProducto, p.Estado, p.IdTipo, p.Producto, p.Descripcion, p.Costo, p.UBase, p.Valor1, "
+                                 "p.Codigo, w.Peso, (SELECT SUM(COALESCE(e.Existencia, 0)) FROM ExistenciaPVenta e "
+                                 "WHERE e.IdPVenta = ? AND e.IdProducto = p.IdProducto) FROM Productos p "
+                                 "LEFT JOIN PesoProductos w ON w.IdProducto = p.IdProducto AND w.IdDerivado = 0 "
+                                 "WHERE p.Codigo = ? OR p.CodBar = ? ORDER BY p.IdProducto"),
+                  {idPVenta, t, t});
+        p.siguiente()) {
         r.tipo = CodigoHallado::Producto;
-        r.id = p.value(0).toInt();
-        r.habilitado = habilitado(p.value(1));
-        r.idTipo = p.value(2).toInt();
+        r.id = p.entero(0);
+        r.habilitado = habilitado(p.valor(1));
+        r.idTipo = p.entero(2);
         r.codigo = t;
         ProductoLeido l;
         l.idProducto = r.id;
         l.idPVenta = idPVenta;
         l.idTipo = r.idTipo;
-        l.estado = p.value(1).toInt();
-        l.producto = p.value(3).toString();
-        l.descripcion = p.value(4).toString();
-        l.costo = Dinero::desdeVariant(p.value(5));
-        l.uBase = p.value(6).toDouble();
-        l.valorP = p.value(7).toString();
-        l.codigo = p.value(8).toString();
-        l.peso = p.value(9);
-        const QVariant existencia = p.value(10);
-        l.enSala = !existencia.isNull();
-        l.existencia = existencia.toDouble();
+        l.estado = p.entero(1);
+        l.producto = p.texto(3);
+        l.descripcion = p.texto(4);
+        l.costo = Dinero::desdeVariant(p.valor(5));
+        l.uBase = p.real(6);
+        l.valorP = p.texto(7);
+        l.codigo = p.texto(8);
+        l.peso = p.valor(9);
+        l.enSala = !p.nulo(10);
+        l.existencia = p.real(10);
         r.leido = std::move(l);
-        p.finish();
         return r;
     }
-    p.finish();
     QSqlQuery& d = posteo::Preparada(QStringLiteral("SELECT IdProducto, IdDerivado, Estado FROM Derivados WHERE Codigo = ? OR CodBar = ? "
                                                     "ORDER BY IdDerivado"),
                                      {t, t});

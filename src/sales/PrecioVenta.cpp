@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Evaluador.h"
+#include "core/LectorFilas.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoSql.h"
@@ -65,24 +66,22 @@ std::vector<FilaPrecioVenta> PrecioVenta::leer(const QString& condicion, const Q
 {
     std::vector<FilaPrecioVenta> r;
     // The conditions are this file's own few texts: kept prepared, finished once read.
-    QSqlQuery& q = posteo::Preparada(kConsultaPrecio + condicion, valores);
-    while (q.next()) {
+    LectorFilas q(LectorFilas::Guardada{}, kConsultaPrecio + condicion, valores);
+    if (q.siguiente()) { // the first row is the one used
         FilaPrecioVenta f;
-        f.idPrecio = q.value(0).toInt();
-        f.precio = Dinero::desdeVariant(q.value(1)).aDouble();
+        f.idPrecio = q.entero(0);
+        f.precio = Dinero::desdeVariant(q.valor(1)).aDouble();
         f.equiv = f.precio;
-        f.idTipoC = q.value(2).toInt();
-        f.tipoP = q.value(3).toInt();
-        f.cMin = q.value(4).toDouble();
-        f.pred = q.value(5).toInt();
-        f.idPrecioBase = q.value(6).toInt();
-        if (!q.value(7).isNull()) f.precioBase = Dinero::desdeVariant(q.value(7)).aDouble();
-        f.tipoPPrecioBase = q.value(8).toInt();
-        f.idPrecioBase2 = q.value(9).toInt();
+        f.idTipoC = q.entero(2);
+        f.tipoP = q.entero(3);
+        f.cMin = q.real(4);
+        f.pred = q.entero(5);
+        f.idPrecioBase = q.entero(6);
+        if (!q.nulo(7)) f.precioBase = Dinero::desdeVariant(q.valor(7)).aDouble();
+        f.tipoPPrecioBase = q.entero(8);
+        f.idPrecioBase2 = q.entero(9);
         r.push_back(f);
-        break; // the first row is the one used
     }
-    q.finish();
     return r;
 }
 
