@@ -163,6 +163,14 @@ void frmVentas::construir()
     g->addWidget(txtPuntos, 8, 3);
     g->addWidget(lblPAcum, 8, 1);
     g->addWidget(txtTLetras, 9, 0, 1, 4);
+    // The entry boxes and the figures change on every scan and are laid out again each time:
+    // Latin text and digits need no shaping (a script that does is still shaped).
+    for (QLineEdit* e : {txtProducto, txtProductoF, txtCantidadP, txtCantidadPF, txtSubTotal1, txtCosto, txtDesc, txtTotal, txtTotal1F,
+                         txtAhorro, txtPuntos, txtTotalPeso, txtTLetras}) {
+        QFont f = e->font();
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        e->setFont(f);
+    }
     lblTotalPeso = etiqueta(this, "lblTotalPeso", QStringLiteral("Peso"));
     g->addWidget(lblTotalPeso, 10, 0);
     g->addWidget(txtTotalPeso, 10, 1, 1, 3);
