@@ -119,24 +119,31 @@ void detalleCuentasCliente(ContextoReporte& c, TablaReporte& t, bool mora)
 }
 
 // Per client: open receivables of sales and debit notes, less what is left of the credit balance.
+// The accounts are added up by client key first and named afterwards: grouping every account row
+// by the client's texts was the costliest step (case-blind texts hashed and compared per row on
+// PostgreSQL). The parts keep the joins of the receivable views, so the same accounts count; the
+// client and its kind, joined once per client, keep out what those views leave out. A debit
+// note's share in collection never counted, so it is not read. Sums are rounded once, as before.
 QString cuentasPorCobrar()
 {
-    const QString cliente = nombre(q("VWCuentasC"));
-    return q("SELECT TipoCliente AS \"Tipo Cliente\", Codigo AS \"Código\", Cliente AS \"Cliente\", Direccion AS \"Direccion\", Tel AS \"Tel\", "
-             "ROUND(SUM(Saldo), 4) AS \"Cuentas Pendientes\", ROUND(SUM(EnCobro), 4) AS \"En Cobro\", COALESCE(Tbl2.Monto, 0) AS \"A Favor\", "
-             "ROUND(SUM(Saldo) - COALESCE(Tbl2.Monto, 0), 4) AS \"Saldo\" FROM ("
-             "SELECT IdCliente, TipoCliente, Codigo, ") +
-           cliente +
-           q(" AS Cliente, Direccion, Tel, Saldo, EnCobro FROM VWCuentasC "
-             "UNION ALL SELECT IdCliente, TipoCliente, Codigo, ") +
-           nombre(q("VWCuentasCXNtDebito")) +
-           q(", Direccion, Tel, Saldo, 0 FROM VWCuentasCXNtDebito "
-             "UNION ALL SELECT DISTINCT VWClientes.IdCliente, VWClientes.Cliente, VWClientes.Codigo, ") +
-           nombre(q("VWClientes")) +
-           q(", VWClientes.Direccion, VWClientes.Tel, 0, 0 FROM VWClientes JOIN NotasCredito ON VWClientes.IdCliente = NotasCredito.Id "
-             "WHERE NotasCredito.Tipo = -2) Tbl LEFT JOIN (SELECT Id AS IdCliente, ROUND(SUM(Monto - Liquidado), 4) AS Monto FROM NotasCredito "
-             "WHERE Tipo = -2 AND Monto > Liquidado GROUP BY Id) Tbl2 "
-             "ON Tbl.IdCliente = Tbl2.IdCliente GROUP BY Tbl.IdCliente, TipoCliente, Codigo, Cliente, Direccion, Tel, Tbl2.Monto ORDER BY 1, 2");
+    return q("SELECT TipoClientes.Cliente AS \"Tipo Cliente\", Clientes.Codigo AS \"Código\", ") + nombre(q("Clientes")) +
+           q(" AS \"Cliente\", Clientes.Direccion AS \"Direccion\", Clientes.Tel AS \"Tel\", ROUND(Tbl.Saldo, 4) AS \"Cuentas Pendientes\", "
+             "ROUND(Tbl.EnCobro, 4) AS \"En Cobro\", COALESCE(Tbl2.Monto, 0) AS \"A Favor\", ROUND(Tbl.Saldo - COALESCE(Tbl2.Monto, 0), 4) AS \"Saldo\" "
+             "FROM (SELECT IdCliente, SUM(Saldo) AS Saldo, SUM(EnCobro) AS EnCobro FROM ("
+             "SELECT CuentasC.IdCliente, SUM(CuentasC.Saldo) AS Saldo, SUM(COALESCE(Cobro.EnCobro, 0)) AS EnCobro FROM CuentasC "
+             "JOIN Movimientos ON Movimientos.IdMov = CuentasC.IdMov JOIN Ventas ON Ventas.IdMov = Movimientos.IdMov "
+             "JOIN DocumentosRg ON DocumentosRg.IdDocRg = Ventas.IdDocRg "
+             "LEFT JOIN (SELECT IdCuenta, ROUND(SUM(Abono), 4) AS EnCobro FROM AbonosC WHERE TipoM = 3 GROUP BY IdCuenta) Cobro "
+             "ON Cobro.IdCuenta = CuentasC.IdCuenta WHERE CuentasC.Saldo > 0 GROUP BY CuentasC.IdCliente "
+             // Few debit notes against every account: read from the notes (SQLite keeps a CROSS JOIN's order).
+             "UNION ALL SELECT CuentasC.IdCliente, CuentasC.Saldo, 0 FROM NotasDebito CROSS JOIN CuentasC CROSS JOIN Movimientos "
+             "WHERE CuentasC.IdMov = NotasDebito.IdMov AND CuentasC.IdCliente = NotasDebito.Id AND Movimientos.IdMov = CuentasC.IdMov "
+             "AND CuentasC.Saldo > 0 "
+             // A client with a credit balance is listed even with nothing owed.
+             "UNION ALL SELECT Id, 0, 0 FROM NotasCredito WHERE Tipo = -2) Partes GROUP BY IdCliente) Tbl "
+             "JOIN Clientes ON Clientes.IdCliente = Tbl.IdCliente JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC "
+             "LEFT JOIN (SELECT Id AS IdCliente, ROUND(SUM(Monto - Liquidado), 4) AS Monto FROM NotasCredito "
+             "WHERE Tipo = -2 AND Monto > Liquidado GROUP BY Id) Tbl2 ON Tbl.IdCliente = Tbl2.IdCliente ORDER BY 1, 2");
 }
 
 Sentencia notasCredito(const ContextoReporte& c, bool pendientes)

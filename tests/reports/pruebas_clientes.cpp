@@ -83,6 +83,39 @@ TEST_P(ReportesClientes, CuentasPorCobrarConSaldoAFavorUsado)
     EXPECT_EQ(totales(), (QStringList{"Saldo total", "Q 130.30", "En Cobro", "Q 0.00"}));
 }
 
+// What each client's line adds up: payments in collection of its open sales only (not those of a
+// debit note, nor plain or annulled ones, nor those of a paid-off sale), debit notes beside the
+// sales, a sale whose document kind is gone left out, and the credit balance taken off the lot.
+TEST_P(ReportesClientes, CuentasPorCobrarConCobroYNotasDeDebito)
+{
+    auto abono = [](int cuenta, double monto, int tipoM) {
+        EjecutarSql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) VALUES (?, ?, 1, 1, ?, ?, 0, ?, 1)"),
+                    {prueba::ops::movimiento(QStringLiteral("Abono"), QDate(2024, 3, 3)), cuenta, QDate(2024, 3, 3), monto, tipoM});
+    };
+    auto notaDebito = [&](int id, int cliente, double saldo) {
+        const int idMov = prueba::ops::movimiento(QStringLiteral("Nota"), QDate(2024, 3, 3));
+        EjecutarSql(QStringLiteral("INSERT INTO NotasDebito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo, Razon) VALUES (?, ?, ?, ?, ?, 0, 1, 2, 'Cargo')"),
+                    {id, idMov, cliente, 70 + id, saldo});
+        EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Fecha, Saldo, TipoM, FechaV, Monto, Descrip) VALUES (?, ?, ?, ?, ?, 1, ?, ?, '')"),
+                    {20 + id, idMov, cliente, QDate(2024, 3, 3), saldo, FechaVacia(), saldo});
+        abono(20 + id, 1, 3);
+    };
+    abono(1, 0.1, 3);
+    abono(1, 0.2, 3);
+    abono(2, 7, 1);
+    abono(3, 9, 0);
+    cuenta(5, 5, 0, FechaVacia());
+    abono(5, 4, 3);
+    cuenta(6, 5, 8, FechaVacia());
+    EjecutarSql(QStringLiteral("UPDATE Ventas SET IdDocRg = 99 WHERE IdMov = (SELECT IdMov FROM CuentasC WHERE IdCuenta = 6)"));
+    notaDebito(1, 5, 5.05);
+    notaDebito(2, 6, 2);
+    EXPECT_EQ(clientes(QStringLiteral("Cuentas por Cobrar")),
+              (QStringList{QString::fromUtf8("Tipo Cliente|Código|Cliente|Direccion|Tel|Cuentas Pendientes|En Cobro|A Favor|Saldo"),
+                           "D'Mayoreo|C5|Ana Paz|Centro|555|145.35|0.3|0|145.35", "D'Mayoreo|C6|Luis Mar|Norte|666|2|0|25|-23"}));
+    EXPECT_EQ(totales(), (QStringList{"Saldo total", "Q 122.35", "En Cobro", "Q 0.30"}));
+}
+
 // Client credit notes: every note for "Todas", the open ones for "Pendientes"; the category
 // decides between clients and suppliers.
 TEST_P(ReportesClientes, NotasDeCredito)
