@@ -280,6 +280,7 @@ void AbrirConexion(const DatosConexion& datos)
 
 namespace {
 thread_local QString nombreLectura;
+thread_local const DatosConexion* datosLectura = nullptr;
 std::atomic<int> lecturas{0};
 } // namespace
 
@@ -312,11 +313,15 @@ ConexionLectura::ConexionLectura(const DatosConexion& datos)
     if (datos.motor == Motor::SQLite) PrepararConexionSqlite(db);
     abierta_ = true;
     nombreLectura = nombre_;
+    datosLectura = &datos_;
 }
 
 ConexionLectura::~ConexionLectura()
 {
-    if (nombreLectura == nombre_) nombreLectura.clear();
+    if (nombreLectura == nombre_) {
+        nombreLectura.clear();
+        datosLectura = nullptr;
+    }
     if (QSqlDatabase::contains(nombre_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(nombre_, false);
@@ -333,6 +338,8 @@ QSqlDatabase ConexionDelHilo()
 }
 
 bool EnHiloDeLectura() { return !nombreLectura.isEmpty(); }
+
+const DatosConexion* DatosDeLectura() { return datosLectura; }
 
 sqlite3_stmt* TomarSentenciaSqlite(const QString& sql, unsigned& generacion)
 {

@@ -43,6 +43,9 @@ private:
 QSqlDatabase ConexionDelHilo();
 /// True on a thread that reads through a ConexionLectura.
 bool EnHiloDeLectura();
+/// What that thread's ConexionLectura reads (nullptr on any other thread): a second reader
+/// opens the same.
+const DatosConexion* DatosDeLectura();
 
 /// The shared SQLite connection's kept statement for `sql`, taken out for one reader (nullptr
 /// when none is kept); `generacion` notes the connection it belongs to.

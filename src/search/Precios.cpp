@@ -2,6 +2,7 @@
 
 #include "core/Colacion.h"
 #include "core/Conexion.h"
+#include "core/ConexionLectura.h"
 #include "core/Conversion.h"
 #include "ui/Dialogos.h"
 #include "core/Imagenes.h"
@@ -9,10 +10,12 @@
 #include "core/mdlPrincipal.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -429,6 +432,22 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
         return true;
     }
 
+    // On a reading thread the stock is read on a second connection meanwhile: each half waits on
+    // its own database reads. The task is waited for however this one ends, for it fills locals.
+    std::vector<Existencia> existencias;
+    bool leidas = false; // by the second connection
+    std::future<void> stock;
+    const auto esperarStock = qScopeGuard([&stock] {
+        if (stock.valid()) stock.wait();
+    });
+    if (const DatosConexion* datos = DatosDeLectura()) {
+        thread_local HiloLectura segundo; // kept with its connection while this thread reads lists
+        stock = segundo.ejecutar(*datos, [&existencias, &leidas, idPVenta](bool conectada) {
+            if (!conectada) return;
+            existencias = leerExistencias(idPVenta, false, false, true);
+            leidas = true;
+        });
+    }
     const auto precios = leerPrecios(pref.blPreciosDescrip ? QStringLiteral("Descripcion") : QStringLiteral("Cliente"));
     // Lowest amount per item and name; price rows named as combos are left out.
     struct Importe {
@@ -481,7 +500,8 @@ bool cargarConPrecios(ModeloLista& modelo, int idPVenta, const PreferenciasLista
     modelo.definir(std::move(cols));
 
     // Every item of the point of sale is listed with its own code and name, priced or not.
-    auto existencias = leerExistencias(idPVenta, false, false, true);
+    if (stock.valid()) stock.get();
+    if (!leidas) existencias = leerExistencias(idPVenta, false, false, true);
     modelo.reservar(int(existencias.size()));
     // The texts move into the cells: each row's strings are made once, when read.
     for (auto& e : existencias) {

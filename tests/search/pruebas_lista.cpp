@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "schema/Esquema.h"
 #include "search/Busqueda.h"
+#include "search/Precios.h"
 #include "support/Mecanografo.h"
 
 #include <QGuiApplication>
@@ -640,6 +641,49 @@ TEST_P(ListaEleccion, FiltrosSobreSusColumnas)
     zelbo::blListaPreciosH = false;
 }
 
+
+// The priced stock list reads its prices and its stock on two connections of the reading thread:
+// it shows what one read on the shared connection gives, also after the database was opened
+// again (both connections follow it) and with rows added meanwhile.
+TEST_P(ListaEleccion, ListaConPreciosIgualEnDosConexiones)
+{
+    zelbo::stFormulaPrecio = QString::fromLatin1(zelbo::kFormulaPrecioPredeterminada);
+    producto(3, QStringLiteral("P3"), QStringLiteral("Tornillo"), 2, 1, QStringLiteral("de acero"));
+    producto(4, QStringLiteral("P4"), QStringLiteral("Arandela"), 1);
+    derivado(1, 3, QStringLiteral("P3C"), QStringLiteral("Tornillo caja"), 10);
+    puntoVenta(1, QStringLiteral("Sala"));
+    existencia(1, 3, 25);
+    existencia(1, 4, 1.5);
+    precio(1, 3, 0, QStringLiteral("Normal"), 4, 1, -1);
+    precio(2, 3, 1, QStringLiteral("Normal"), 35, 1, -1);
+    precio(3, 4, 0, QStringLiteral("Normal"), 25, 2, -1);
+    zelbo::blListaPreciosH = true;
+    const auto celdas = [](const QAbstractItemModel& m) {
+        QStringList r;
+        for (int i = 0; i < m.rowCount(); ++i)
+            for (int c = 0; c < m.columnCount(); ++c) r << m.index(i, c).data(Qt::EditRole).toString();
+        return r;
+    };
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        QString t = QStringLiteral("~1");
+        f->byUltima = 0; // read again, not the list kept from the last time
+        f->Buscar(28, t);
+        f->show();
+        QTRY_VERIFY(!f->cargando());
+        zelbo::lista::ModeloLista directo;
+        ASSERT_TRUE(zelbo::lista::CargarExistencias(directo, 1, zelbo::lista::PreferenciasLista::actuales()));
+        EXPECT_EQ(celdas(*f->modelo()), celdas(directo));
+        EXPECT_EQ(f->modelo()->rowCount(), vuelta == 0 ? 3 : 4);
+        tecla(Qt::Key_Escape);
+        if (vuelta == 1) break;
+        reabrir();
+        producto(5, QStringLiteral("P5"), QStringLiteral("Clavo"), 1);
+        existencia(1, 5, 7);
+        precio(4, 5, 0, QStringLiteral("Normal"), 1, 1, -1);
+    }
+    zelbo::blListaPreciosH = false;
+}
 
 // A list opened with a text shows the rows that match it, none when none do (a scanned code
 // that no name holds), also while the text is typed on; a text changed by hand that matches
