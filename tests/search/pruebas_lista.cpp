@@ -7,7 +7,6 @@
 #include "core/Registro.h"
 #include "schema/Esquema.h"
 #include "search/Busqueda.h"
-#include "search/ModeloLista.h"
 #include "support/Mecanografo.h"
 
 #include <QGuiApplication>
