@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -97,6 +98,8 @@ void funcionComo(sqlite3_context* ctx, int n, sqlite3_value** args)
 
 int colacionEspanol(void*, int largoA, const void* a, int largoB, const void* b)
 {
+    // A sort meets the same name again and again (a sale's lines): equal bytes are equal names.
+    if (largoA == largoB && std::memcmp(a, b, size_t(largoA)) == 0) return 0;
     return CompararNombres(QString::fromUtf8(static_cast<const char*>(a), largoA),
                            QString::fromUtf8(static_cast<const char*>(b), largoB));
 }

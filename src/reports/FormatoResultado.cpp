@@ -20,9 +20,10 @@ const TipoColumna* tipoDe(const TiposColumnas& tipos, const QString& titulo)
     return nullptr;
 }
 
-QVariant comoHora(const QVariant& v)
+// The conversions leave a value already of their kind as it is: most of a long result is.
+void comoHora(QVariant& v)
 {
-    if (v.isNull()) return v;
+    if (v.isNull()) return;
     QTime t;
     switch (v.typeId()) {
     case QMetaType::QTime: t = v.toTime(); break;
@@ -37,21 +38,21 @@ QVariant comoHora(const QVariant& v)
     }
     }
     // A time of day stands on the date that means "no date".
-    return t.isValid() ? QVariant(QDateTime(FechaVacia(), t)) : QVariant();
+    v = t.isValid() ? QVariant(QDateTime(FechaVacia(), t)) : QVariant();
 }
 
-QVariant comoFecha(const QVariant& v)
+void comoFecha(QVariant& v)
 {
-    if (v.isNull() || v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return v;
+    if (v.isNull() || v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) return;
     const QDateTime d = LeerFechaHora(v);
-    return d.isValid() ? QVariant(d) : QVariant();
+    v = d.isValid() ? QVariant(d) : QVariant();
 }
 
-QVariant comoNumero(const QVariant& v)
+void comoNumero(QVariant& v)
 {
-    if (v.typeId() != QMetaType::QString) return v;
+    if (v.typeId() != QMetaType::QString) return;
     const QString t = v.toString().trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(Val(t));
+    v = t.isEmpty() ? QVariant() : QVariant(Val(t));
 }
 
 TipoCampo campoDe(TipoColumna t)

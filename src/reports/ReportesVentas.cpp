@@ -161,10 +161,15 @@ Sentencia utilidad(ContextoReporte& c)
             desdeFecha = std::min(desdeFecha, LeerFecha(r.value(0)));
             hastaFecha = std::max(hastaFecha, LeerFecha(r.value(1)));
         }
+        // The same sales named outright, those of the period and those with a payment in it, let
+        // the server drop the other sales of those dates before it joins their lines.
         desde = q(" FROM VWDetalleVentasFechaA WHERE Fecha BETWEEN ? AND ? AND (Estado = 1 OR Estado = 6) "
-                  "AND ((Saldo = 0 AND FechaAbono BETWEEN ? AND ?) OR (Saldo IS NULL AND FechaAbono IS NULL AND Fecha BETWEEN ? AND ?))");
+                  "AND ((Saldo = 0 AND FechaAbono BETWEEN ? AND ?) OR (Saldo IS NULL AND FechaAbono IS NULL AND Fecha BETWEEN ? AND ?)) "
+                  "AND IdVenta IN (SELECT IdVenta FROM Ventas WHERE Fecha BETWEEN ? AND ? UNION ALL SELECT Ventas.IdVenta FROM AbonosC "
+                  "JOIN CuentasC ON CuentasC.IdCuenta = AbonosC.IdCuenta JOIN Ventas ON Ventas.IdMov = CuentasC.IdMov "
+                  "WHERE AbonosC.Fecha BETWEEN ? AND ?)");
         sql = q("SELECT Fecha AS \"Fecha\", FechaAbono AS \"FechaAbono\", ") + tipo + q(", ") + lineas + desde;
-        v = {desdeFecha, hastaFecha, c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl};
+        v = {desdeFecha, hastaFecha, c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl, c.FechaDel, c.FechaAl};
         c.totales = u ? PlanTotales::dosSumas(11, q("Utilidad"), 10, q("Venta")) : PlanTotales::dosSumas(10, q("Utilidad"), 9, q("Venta"));
     } else {
         desde = q(" FROM VWDetalleVentas WHERE Fecha BETWEEN ? AND ? AND (Estado = 1 OR Estado = 6) AND (Saldo = 0 OR Saldo IS NULL)");

@@ -20,8 +20,10 @@ namespace zelbo::lista {
 int LargoDefinido(const QString& campo)
 {
     auto clave = [](const QString& t) {
+        // Compiled once: a report asks for every text column of every run.
+        static const QRegularExpression otros(QStringLiteral("[^A-Za-z0-9_]"));
         QString n = t.normalized(QString::NormalizationForm_D);
-        n.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
+        n.remove(otros);
         return n.toLower();
     };
     static const QHash<QString, int> largos = [&] {
@@ -134,12 +136,18 @@ void ModeloLista::inferirTipos(const std::vector<bool>& porValores)
     for (size_t c = 0; c < n; ++c) {
         if (!porValores[c]) continue;
         bool alguno = false, fechas = true, enteros = true, numeros = true;
+        // A period's rows share a few dates: a text like the one before it is not matched again.
+        QString anterior;
         for (size_t f = 0; f < filas && (fechas || enteros || numeros); ++f) {
             const QVariant& v = filas_[f * n + c];
             if (v.isNull()) continue;
             alguno = true;
             const int t = v.metaType().id();
-            if (t != QMetaType::QString || !iso.match(v.toString()).hasMatch()) fechas = false;
+            if (t != QMetaType::QString) fechas = false;
+            else if (fechas && v.toString() != anterior) {
+                anterior = v.toString();
+                fechas = iso.match(anterior).hasMatch();
+            }
             if (TipoDeMetaTipo(t) != TipoCampo::Entero) enteros = false;
             if (TipoDeMetaTipo(t) != TipoCampo::Entero && TipoDeMetaTipo(t) != TipoCampo::Numero) numeros = false;
         }
@@ -150,9 +158,17 @@ void ModeloLista::inferirTipos(const std::vector<bool>& porValores)
         }
         if (fechas) {
             col.tipo = TipoCampo::Fecha;
+            // Equal texts share one read value.
+            QString texto;
+            QVariant leido;
             for (size_t f = 0; f < filas; ++f) {
                 QVariant& v = filas_[f * n + c];
-                if (!v.isNull()) v = LeerFechaHora(v);
+                if (v.isNull()) continue;
+                if (leido.isNull() || v.toString() != texto) {
+                    texto = v.toString();
+                    leido = LeerFechaHora(v);
+                }
+                v = leido;
             }
         } else if (enteros) {
             col.tipo = TipoCampo::Entero; // small integers come typed as text from the embedded database
@@ -208,11 +224,11 @@ void ModeloLista::tomar(Contenido c)
     endResetModel();
 }
 
-void ModeloLista::convertirColumna(int col, const std::function<QVariant(const QVariant&)>& f)
+void ModeloLista::convertirColumna(int col, const std::function<void(QVariant&)>& f)
 {
     const size_t n = columnas_.size();
     if (col < 0 || size_t(col) >= n) return;
-    for (size_t i = size_t(col); i < filas_.size(); i += n) filas_[i] = f(filas_[i]);
+    for (size_t i = size_t(col); i < filas_.size(); i += n) f(filas_[i]);
 }
 
 int ModeloLista::indiceColumna(const QString& campo) const

@@ -69,9 +69,9 @@ public:
     /// Sets a cell as an edit does (its column's editable flag aside) and tells the views.
     void ponerValor(int fila, int col, const QVariant& v);
 
-    /// Replaces every value of column `col` by what `f` makes of it (a caller that knows the
-    /// column's kind better than the driver did). The caller resets the view afterwards.
-    void convertirColumna(int col, const std::function<QVariant(const QVariant&)>& f);
+    /// Lets `f` change every value of column `col` in place (a caller that knows the column's
+    /// kind better than the driver did). The caller resets the view afterwards.
+    void convertirColumna(int col, const std::function<void(QVariant&)>& f);
 
     const std::vector<Columna>& columnas() const { return columnas_; }
     Columna& columna(int i) { return columnas_[size_t(i)]; }

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -205,6 +206,30 @@ TEST_P(ListaTipos, IdsComoTextoSeLeenComoNumeros)
     f->Buscar(46, texto);
     EXPECT_EQ(f->filas(), 0);
     EXPECT_TRUE(zelbo::Dialecto::existeTabla(QStringLiteral("Proveedores")));
+}
+
+// Date texts are read as dates however they repeat: each row keeps its own day and time, a
+// NULL stays empty; a text that is no date after repeated dates leaves its column as text.
+TEST_P(ListaTipos, FechasRepetidasComoTexto)
+{
+    zelbo::lista::ModeloLista m;
+    QSqlQuery q = zelbo::EjecutarSql(QStringLiteral(
+        "SELECT f AS \"Fecha\", t AS \"Texto\" FROM (SELECT 1 AS n, '2024-03-02' AS f, '2024-03-02' AS t "
+        "UNION ALL SELECT 2, '2024-03-02', '2024-03-02' UNION ALL SELECT 3, NULL, NULL UNION ALL SELECT 4, '2024-03-05', 'x' "
+        "UNION ALL SELECT 5, '2024-03-02 10:30:00', '2024-03-02') v ORDER BY n"));
+    m.cargar(q);
+    ASSERT_EQ(m.filas(), 5);
+    EXPECT_EQ(m.columnas()[0].tipo, zelbo::lista::TipoCampo::Fecha);
+    const QDateTime dia(QDate(2024, 3, 2), QTime(0, 0));
+    const QVariantList fechas{dia, dia, QVariant(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDateTime(QDate(2024, 3, 2), QTime(10, 30))};
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        if (fechas[r].isNull()) EXPECT_TRUE(m.valor(r, 0).isNull());
+        else EXPECT_EQ(m.valor(r, 0), fechas[r]);
+    }
+    EXPECT_EQ(m.columnas()[1].tipo, zelbo::lista::TipoCampo::Texto);
+    EXPECT_EQ(m.valor(3, 1), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(m.valor(4, 1), QVariant(QStringLiteral("2024-03-02")));
 }
 
 // Every call loads its list again, so rows created meanwhile show; a new kind empties every
