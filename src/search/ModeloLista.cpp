@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <QHash>
 #include <QRegularExpression>
+#include <optional>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -137,7 +138,7 @@ void ModeloLista::inferirTipos(const std::vector<bool>& porValores)
         if (!porValores[c]) continue;
         bool alguno = false, fechas = true, enteros = true, numeros = true;
         // A period's rows share a few dates: a text like the one before it is not matched again.
-        QString anterior;
+        std::optional<QString> anterior;
         for (size_t f = 0; f < filas && (fechas || enteros || numeros); ++f) {
             const QVariant& v = filas_[f * n + c];
             if (v.isNull()) continue;
@@ -146,7 +147,7 @@ void ModeloLista::inferirTipos(const std::vector<bool>& porValores)
             if (t != QMetaType::QString) fechas = false;
             else if (fechas && v.toString() != anterior) {
                 anterior = v.toString();
-                fechas = iso.match(anterior).hasMatch();
+                fechas = iso.match(*anterior).hasMatch();
             }
             if (TipoDeMetaTipo(t) != TipoCampo::Entero) enteros = false;
             if (TipoDeMetaTipo(t) != TipoCampo::Entero && TipoDeMetaTipo(t) != TipoCampo::Numero) numeros = false;

@@ -214,9 +214,9 @@ TEST_P(ListaTipos, FechasRepetidasComoTexto)
 {
     zelbo::lista::ModeloLista m;
     QSqlQuery q = zelbo::EjecutarSql(QStringLiteral(
-        "SELECT f AS \"Fecha\", t AS \"Texto\" FROM (SELECT 1 AS n, '2024-03-02' AS f, '2024-03-02' AS t "
-        "UNION ALL SELECT 2, '2024-03-02', '2024-03-02' UNION ALL SELECT 3, NULL, NULL UNION ALL SELECT 4, '2024-03-05', 'x' "
-        "UNION ALL SELECT 5, '2024-03-02 10:30:00', '2024-03-02') v ORDER BY n"));
+        "SELECT f AS \"Fecha\", t AS \"Texto\", e AS \"Vacio\" FROM (SELECT 1 AS n, '2024-03-02' AS f, '2024-03-02' AS t, '' AS e "
+        "UNION ALL SELECT 2, '2024-03-02', '2024-03-02', '' UNION ALL SELECT 3, NULL, NULL, '' UNION ALL SELECT 4, '2024-03-05', 'x', '' "
+        "UNION ALL SELECT 5, '2024-03-02 10:30:00', '2024-03-02', '') v ORDER BY n"));
     m.cargar(q);
     ASSERT_EQ(m.filas(), 5);
     EXPECT_EQ(m.columnas()[0].tipo, zelbo::lista::TipoCampo::Fecha);
@@ -230,6 +230,8 @@ TEST_P(ListaTipos, FechasRepetidasComoTexto)
     EXPECT_EQ(m.columnas()[1].tipo, zelbo::lista::TipoCampo::Texto);
     EXPECT_EQ(m.valor(3, 1), QVariant(QStringLiteral("x")));
     EXPECT_EQ(m.valor(4, 1), QVariant(QStringLiteral("2024-03-02")));
+    // Empty texts are no dates.
+    EXPECT_EQ(m.columnas()[2].tipo, zelbo::lista::TipoCampo::Texto);
 }
 
 // Every call loads its list again, so rows created meanwhile show; a new kind empties every
