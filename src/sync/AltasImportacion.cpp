@@ -10,9 +10,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Rows a statement: past a few hundred the server's work outweighs the round trip saved. A
-// power of two, so that a partial batch goes as a few statements of sizes already prepared.
-constexpr int kLote = 256;
+// Rows a statement, a power of two, so that a partial batch goes as a few statements of sizes
+// already prepared. To a server, past a few hundred its work outweighs the round trip saved;
+// SQLite has no round trip, and compiles each size once at a cost that grows with it.
+int filasPorLote() { return MotorActual() == Motor::PostgreSQL ? 256 : 64; }
 // SQLite's bound-variable limit (Debian's build); PostgreSQL's is higher.
 constexpr int kMaxValores = 32766;
 
@@ -30,6 +31,8 @@ bool nombra(const QString& sql, const QString& t)
 int enteroSql(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
 
 } // namespace
+
+AltasImportacion::AltasImportacion(bool porLotes) : porLotes_(porLotes), lote_(filasPorLote()) {}
 
 const QString& AltasImportacion::Sentencia::texto(int n)
 {
@@ -53,7 +56,7 @@ int AltasImportacion::insertar(const QString& tabla, const QString& clave, const
         Espera e{s, {id}};
         e.valores += valores;
         t.espera.push_back(std::move(e));
-        const int lote = std::min(kLote, kMaxValores / int(t.espera.back().valores.size()));
+        const int lote = std::min(lote_, kMaxValores / int(t.espera.back().valores.size()));
         if (int(t.espera.size()) >= lote) enviar(t);
     }
     t.siguiente = id + 1;
@@ -133,9 +136,9 @@ void AltasImportacion::enviar(Tabla& t)
         const int s = t.espera[i].sentencia;
         size_t fin = i;
         while (fin < total && t.espera[fin].sentencia == s) ++fin;
-        const int lote = std::min(kLote, kMaxValores / int(t.espera[i].valores.size()));
+        const int lote = std::min(lote_, kMaxValores / int(t.espera[i].valores.size()));
         while (i < fin) {
-            int n = kLote;
+            int n = lote_;
             while (n > lote || size_t(n) > fin - i) n /= 2;
             const QString& sql = t.sentencias[size_t(s)].texto(n);
             QSqlQuery& c = SentenciaPreparada(sql);

@@ -32,7 +32,7 @@ public:
 class AltasImportacion {
 public:
     /// `porLotes` false: every row goes to the server as it comes, its key moved past any taken.
-    explicit AltasImportacion(bool porLotes) : porLotes_(porLotes) {}
+    explicit AltasImportacion(bool porLotes);
 
     /// Adds a row to `tabla` under a new key in column `clave`; returns the key.
     int insertar(const QString& tabla, const QString& clave, const QStringList& columnas, const QVariantList& valores,
@@ -70,9 +70,10 @@ private:
     static int maximo(const QString& tabla, const QString& clave);
     static int sentencia(Tabla& t, const QString& tabla, const QString& clave, const QStringList& columnas, const Fijas& f);
     static int insertarYa(Tabla& t, int s, int id, const QVariantList& valores);
-    static void enviar(Tabla& t);
+    void enviar(Tabla& t);
 
     bool porLotes_;
+    int lote_; ///< rows a statement
     std::map<QString, Tabla> tablas_;
 };
 
