@@ -10,8 +10,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -688,23 +688,23 @@ private:
 // again a row at a time.
 bool ImportarCatalogo(const ArchivoLeido& a, const OpcionesImportacion& o, QStringList& mensajes, QStringList& crecidas)
 {
+    const auto importar = [&](bool porLotes) {
+        Importador imp(a, o, porLotes);
+        const bool rechazado = imp.importar();
+        mensajes = imp.mensajes;
+        crecidas = imp.tablasCrecidas();
+        return rechazado;
+    };
     {
         PuntoRetorno intento;
         try {
-            Importador imp(a, o, true);
-            const bool rechazado = imp.importar();
+            const bool rechazado = importar(true);
             intento.liberar();
-            mensajes = imp.mensajes;
-            crecidas = imp.tablasCrecidas();
             return rechazado;
         } catch (const ClaveTomada&) {
         }
     }
-    Importador imp(a, o, false);
-    const bool rechazado = imp.importar();
-    mensajes = imp.mensajes;
-    crecidas = imp.tablasCrecidas();
-    return rechazado;
+    return importar(false);
 }
 
 } // namespace
