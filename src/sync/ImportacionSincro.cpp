@@ -3,12 +3,15 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
+#include "sync/AltasImportacion.h"
+#include "sync/AnticipoProductos.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -81,93 +84,7 @@ private:
 
 int entero(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
 
-// First key a bound lookup finds, 0 when none.
-int buscar(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery& c = SentenciaPreparada(sql);
-    for (const QVariant& v : valores) c.addBindValue(v);
-    if (!c.exec()) LanzarErrorSql(c.lastError(), sql);
-    const int r = c.next() ? entero(c.value(0)) : 0;
-    c.finish();
-    return r;
-}
-
-void ejecutar(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery& c = SentenciaPreparada(sql);
-    for (const QVariant& v : valores) c.addBindValue(v);
-    if (!c.exec()) LanzarErrorSql(c.lastError(), sql);
-}
-
 QString textoNumero(double v) { return QString::number(v, 'g', 15); }
-
-// Columns whose value is the program's own constant: written into the statement, not bound.
-struct Fijas {
-    QString columnas, valores;
-};
-
-// New keys: the highest plus one, read once per table in the import; a key another station
-// took meanwhile is passed over.
-class Claves {
-public:
-    int insertar(const QString& tabla, const QString& clave, const QStringList& columnas, const QVariantList& valores, const Fijas& fijas = {})
-    {
-        Tabla& t = tablas_[tabla];
-        const QString& sql = t.sentencia(tabla, clave, columnas, fijas);
-        int id = t.siguiente ? *t.siguiente : maximo(tabla, clave) + 1;
-        for (;;) {
-            QSqlQuery& c = SentenciaPreparada(sql);
-            c.addBindValue(id);
-            for (const QVariant& v : valores) c.addBindValue(v);
-            if (!c.exec()) LanzarErrorSql(c.lastError(), sql);
-            if (c.numRowsAffected() == 1) break;
-            id = std::max(id + 1, maximo(tabla, clave) + 1);
-        }
-        t.siguiente = id + 1;
-        // A table that grows inside the import keeps the statistics of its size before it: the
-        // server then walks the whole table for each lookup. Fresh statistics each time it has
-        // grown fourfold.
-        if (MotorActual() == Motor::PostgreSQL && ++t.filas == t.umbral) {
-            EjecutarSql(u"ANALYZE "_s + tabla);
-            t.umbral *= 4;
-        }
-        return id;
-    }
-
-    /// The tables rows were added to.
-    QStringList tablas() const { return tablas_.keys(); }
-
-private:
-    static int maximo(const QString& tabla, const QString& clave)
-    {
-        return entero(ValorSql(u"SELECT MAX("_s + clave + u") FROM "_s + tabla));
-    }
-    struct Sentencia {
-        QStringList columnas;
-        QString fijas;
-        QString sql;
-    };
-    struct Tabla {
-        std::optional<int> siguiente;
-        int filas = 0, umbral = 256;
-        std::vector<Sentencia> sentencias;
-
-        // One text per column set; the callers pass the same lists each row, so the match is cheap.
-        const QString& sentencia(const QString& tabla, const QString& clave, const QStringList& columnas, const Fijas& f)
-        {
-            for (const Sentencia& s : sentencias)
-                if (s.columnas == columnas && s.fijas == f.columnas) return s.sql;
-            const QString extra = f.columnas.isEmpty() ? QString() : u", "_s + f.columnas;
-            const QString literales = f.valores.isEmpty() ? QString() : u", "_s + f.valores;
-            sentencias.push_back({columnas, f.columnas,
-                                  u"INSERT INTO "_s + tabla + u" ("_s + clave + u", "_s + columnas.join(QLatin1String(", ")) + extra +
-                                      u") VALUES (?"_s + QString(u", ?"_s).repeated(columnas.size()) + literales +
-                                      u") ON CONFLICT DO NOTHING"_s});
-            return sentencias.back().sql;
-        }
-    };
-    QHash<QString, Tabla> tablas_;
-};
 
 // A price's columns in the order its inserts bind them; state and payment kind are constants.
 const QStringList kColumnasPrecio{u"IdTipo"_s, u"IdProSer"_s, u"IdDerivado"_s, u"IdTipoC"_s, u"Descripcion"_s,
@@ -190,7 +107,8 @@ int tipoPrecio(const QString& t)
 
 class Importador {
 public:
-    Importador(const ArchivoLeido& a, const OpcionesImportacion& o) : a_(a), o_(o), fila_(a, indices_)
+    /// `porLotes`: see AltasImportacion.
+    Importador(const ArchivoLeido& a, const OpcionesImportacion& o, bool porLotes) : a_(a), o_(o), fila_(a, indices_), claves_(porLotes)
     {
         for (int i = 0; i < int(a.columnas.size()); ++i) indices_.insert(a.columnas.at(i), i);
     }
@@ -199,11 +117,26 @@ public:
     bool importar()
     {
         const qint64 n = qint64(a_.filas.size());
-        for (qint64 f = 0; f < n; ++f) {
-            fila_.en(int(f));
-            if (!fila(a_.categoria)) return true;
-            if (o_.avance) o_.avance(f + 1, n);
+        // A waiting row the server would refuse fails the file before a later row's refusal or
+        // error, as it does when every row is sent as it comes.
+        try {
+            for (qint64 f = 0; f < n; ++f) {
+                actual_ = f;
+                fila_.en(int(f));
+                if (!fila(a_.categoria)) {
+                    claves_.enviar();
+                    return true;
+                }
+                if (o_.avance) o_.avance(f + 1, n);
+            }
+        } catch (const ErrorImportacion&) {
+            claves_.enviar();
+            throw;
+        } catch (const ErrorMonto&) {
+            claves_.enviar();
+            throw;
         }
+        claves_.enviar();
         return false;
     }
 
@@ -211,6 +144,28 @@ public:
     QStringList tablasCrecidas() const { return claves_.tablas(); }
 
 private:
+    // Every statement but the inserts of new rows: the waiting rows of the tables it names go first.
+
+    // First key a bound lookup finds, 0 when none.
+    int buscar(const QString& sql, const QVariantList& valores)
+    {
+        claves_.antesDe(sql);
+        QSqlQuery& c = SentenciaPreparada(sql);
+        for (const QVariant& v : valores) c.addBindValue(v);
+        if (!c.exec()) LanzarErrorSql(c.lastError(), sql);
+        const int r = c.next() ? entero(c.value(0)) : 0;
+        c.finish();
+        return r;
+    }
+
+    void ejecutar(const QString& sql, const QVariantList& valores)
+    {
+        claves_.antesDe(sql);
+        QSqlQuery& c = SentenciaPreparada(sql);
+        for (const QVariant& v : valores) c.addBindValue(v);
+        if (!c.exec()) LanzarErrorSql(c.lastError(), sql);
+    }
+
     bool fila(const QString& cat)
     {
         if (cat == kProductos) productos(true);
@@ -269,7 +224,7 @@ private:
     }
 
     // A record by code or barcode; an empty value matches nothing.
-    static QString porCodigos(const QString& codigo, const QString& codBar, QVariantList& v, const QString& extra = {})
+    static QString porCodigos(const QString& codigo, const QString& codBar, QVariantList& v)
     {
         QStringList c;
         if (!codigo.isEmpty()) {
@@ -280,8 +235,60 @@ private:
             c << u"CodBar = ?"_s;
             v << codBar;
         }
-        if (!extra.isEmpty()) c << extra;
         return c.join(u" OR "_s);
+    }
+
+    // The first product a row's code, barcode (and name) find, with the column the category
+    // reads along; key 0 when none.
+    ProductoHallado buscarProducto(const ClaveProducto& c)
+    {
+        if (!anticipo_) {
+            anticipo_.emplace(a_.categoria == kDistribuidores ? u"Costo"_s : u"IdTipo"_s, a_.categoria == kDistribuidores);
+        }
+        bool leida = false;
+        std::optional<ProductoHallado> r = anticipo_->respuesta(c, leida);
+        if (!leida) {
+            claves_.enviar(u"Productos"_s);
+            anticipo_->leer(clavesAdelante());
+            r = anticipo_->respuesta(c, leida);
+        }
+        if (r) return *r;
+        const auto [sql, valores] = anticipo_->consulta(c);
+        claves_.antesDe(sql);
+        QSqlQuery& q = SentenciaPreparada(sql);
+        for (const QVariant& v : valores) q.addBindValue(v);
+        if (!q.exec()) LanzarErrorSql(q.lastError(), sql);
+        ProductoHallado h{0, QVariant()};
+        if (q.next()) h = {entero(q.value(0)), q.value(1)};
+        q.finish();
+        return h;
+    }
+
+    // The lookup keys of this row and the rows after it, each once, that are not known yet.
+    std::vector<ClaveProducto> clavesAdelante()
+    {
+        const Columnas& col = columnas();
+        const bool conNombre = a_.categoria == kDistribuidores;
+        const qint64 n = qint64(a_.filas.size());
+        std::vector<ClaveProducto> r;
+        std::set<ClaveProducto> vistas;
+        ClaveProducto anterior;
+        Fila f(a_, indices_);
+        for (qint64 i = actual_; i < n && i < actual_ + 16 * AnticipoProductos::kMaxClaves && r.size() < size_t(AnticipoProductos::kMaxClaves); ++i) {
+            f.en(int(i));
+            ClaveProducto c{f[col.codigo], f[col.codBar], conNombre ? f[col.producto] : QString()};
+            // A product's rows mostly come together: the one before is the cheap first check.
+            if (c.vacia() || c == anterior) continue;
+            anterior = c;
+            if ((!conNombre && productos_.count(std::make_pair(c.codigo, c.codBar))) || !vistas.insert(c).second) continue;
+            r.push_back(std::move(c));
+        }
+        return r;
+    }
+
+    void productoEscrito(int id, const QString& codigo, const QString& codBar, const QString& nombre)
+    {
+        if (anticipo_) anticipo_->escrito(id, {codigo, codBar, nombre});
     }
 
     // One price of an item, identified by item, name, kind and client type.
@@ -413,17 +420,10 @@ private:
                 id = it->second.first;
                 if (!o_.blColCombo) tipo = it->second.second;
             } else {
-                QVariantList v;
-                const QString cond = porCodigos(codigo, codBar, v);
-                QSqlQuery& c = SentenciaPreparada(u"SELECT IdProducto, IdTipo FROM Productos WHERE "_s + cond + u" ORDER BY IdProducto"_s);
-                for (const QVariant& x : v) c.addBindValue(x);
-                if (!c.exec()) LanzarErrorSql(c.lastError());
-                if (c.next()) {
-                    id = entero(c.value(0));
-                    // Without the combo column an existing product keeps its kind.
-                    if (!o_.blColCombo) tipo = entero(c.value(1));
-                }
-                c.finish();
+                const auto [encontrado, suTipo] = buscarProducto({codigo, codBar, {}});
+                id = encontrado;
+                // Without the combo column an existing product keeps its kind.
+                if (id != 0 && !o_.blColCombo) tipo = entero(suTipo);
             }
         }
         // Rows of one product repeat its columns: once written, the same values are not written again.
@@ -436,6 +436,7 @@ private:
             id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, a_.productosConProveedor ? kColumnasProductoProveedor : kColumnasProducto, vals,
                                   kFijasProducto);
             nuevos_.insert(id);
+            productoEscrito(id, codigo, codBar, nombre);
         } else if (escritos_.find(id) == escritos_.end() || escritos_.at(id) != escrito) {
             QString sql = u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ?, IdTipo = ?"_s;
             QVariantList vals{nombre, codigo, codBar, descripcion, idFamilia, idMarca, tipo};
@@ -457,6 +458,7 @@ private:
                 vals << valor1;
             }
             ejecutar(sql + u" WHERE IdProducto = ?"_s, vals << id);
+            productoEscrito(id, codigo, codBar, nombre);
         }
         escritos_[id] = escrito;
         if (conCodigos) productos_[std::make_pair(codigo, codBar)] = {id, tipo};
@@ -470,22 +472,9 @@ private:
     void distribuidor(const QString& codigo, const QString& codBar, const QString& nombre, const QString& descripcion, int idFamilia,
                       int idMarca)
     {
-        QVariantList v;
-        const QString cond = porCodigos(codigo, codBar, v, nombre.isEmpty() ? QString() : u"Producto = ?"_s);
-        if (!nombre.isEmpty()) v << nombre;
         const Dinero costo = Dinero::desdeDouble(fila_.numero(u"Precio"_s));
-        int id = 0;
-        QVariant guardado;
-        if (!cond.isEmpty()) {
-            QSqlQuery& c = SentenciaPreparada(u"SELECT IdProducto, Costo FROM Productos WHERE "_s + cond + u" ORDER BY IdProducto"_s);
-            for (const QVariant& x : v) c.addBindValue(x);
-            if (!c.exec()) LanzarErrorSql(c.lastError());
-            if (c.next()) {
-                id = entero(c.value(0));
-                guardado = c.value(1);
-            }
-            c.finish();
-        }
+        const ClaveProducto clave{codigo, codBar, nombre};
+        const auto [id, guardado] = clave.vacia() ? ProductoHallado{0, QVariant()} : buscarProducto(clave);
         if (id == 0) {
             QStringList columnas{u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u"IdGen"_s, u"Codigo"_s, u"Producto"_s, u"Descripcion"_s,
                                  u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Estado"_s};
@@ -494,8 +483,9 @@ private:
                 columnas << u"IdProveedor"_s;
                 valores << kProveedorSinNombre;
             }
-            id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, columnas, valores);
-            claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio, {1, id, 0, 1, u"Precio1"_s, Dinero().aVariant(), 1, 0, -1},
+            const int nuevo = claves_.insertar(u"Productos"_s, u"IdProducto"_s, columnas, valores);
+            productoEscrito(nuevo, codigo, codBar, nombre);
+            claves_.insertar(u"Precios"_s, u"IdPrecio"_s, kColumnasPrecio, {1, nuevo, 0, 1, u"Precio1"_s, Dinero().aVariant(), 1, 0, -1},
                              kFijasPrecio);
             return;
         }
@@ -504,6 +494,7 @@ private:
         ejecutar(u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Costo = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ? "
                    "WHERE IdProducto = ?"_s,
                  {nombre, codigo, codBar, costo.aVariant(), descripcion, idFamilia, idMarca, id});
+        productoEscrito(id, codigo, codBar, nombre);
     }
 
     bool derivado()
@@ -678,7 +669,9 @@ private:
     const OpcionesImportacion& o_;
     QHash<QString, int> indices_;
     Fila fila_;
-    Claves claves_;
+    AltasImportacion claves_;
+    std::optional<AnticipoProductos> anticipo_;
+    qint64 actual_ = 0; ///< the row being imported
     std::map<QString, int> familias_, marcas_, tiposC_, proveedores_;
     std::optional<Columnas> columnas_;
     QSet<QString> nombresPrecio_;
@@ -689,6 +682,30 @@ private:
     std::map<std::tuple<int, int, int, QString>, int> preciosNuevos_;
     std::map<std::tuple<int, int, int>, int> predeterminados_;
 };
+
+// True when a row was refused, its messages in `mensajes`. The rows go to the server in batches;
+// when another station took a key of a waiting row, that attempt is undone and the file goes
+// again a row at a time.
+bool ImportarCatalogo(const ArchivoLeido& a, const OpcionesImportacion& o, QStringList& mensajes, QStringList& crecidas)
+{
+    const auto importar = [&](bool porLotes) {
+        Importador imp(a, o, porLotes);
+        const bool rechazado = imp.importar();
+        mensajes = imp.mensajes;
+        crecidas = imp.tablasCrecidas();
+        return rechazado;
+    };
+    {
+        PuntoRetorno intento;
+        try {
+            const bool rechazado = importar(true);
+            intento.liberar();
+            return rechazado;
+        } catch (const ClaveTomada&) {
+        }
+    }
+    return importar(false);
+}
 
 } // namespace
 
@@ -710,12 +727,8 @@ ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const Opciones
         // scans the whole table on every row as the import fills it.
         if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
         if (archivo.esCatalogo()) {
-            Importador imp(archivo, opciones);
-            const bool rechazado = imp.importar();
-            crecidas = imp.tablasCrecidas();
-            if (rechazado) {
+            if (ImportarCatalogo(archivo, opciones, r.mensajes, crecidas)) {
                 r.fin = FinImportacion::Rechazado;
-                r.mensajes = imp.mensajes;
                 t.deshacer();
                 return r;
             }

@@ -4,8 +4,10 @@
 #include "PruebaSincro.h"
 
 #include "schema/Esquema.h"
+#include "support/OtraEstacion.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zelbo;
 using namespace zelbo::sincro;
@@ -288,6 +290,83 @@ TEST_P(ImportacionCatalogo, ReporteSinFilasVacias)
                                   {}).fin,
                   FinImportacion::Exito);
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"KARDEX|A1|Agua"});
+}
+
+// Rows that name a product an earlier row of the same file added find it, by code in other
+// letters, by a barcode a later row gave it, by name for a distributor, and change it and its
+// price, though the import sends new rows in batches.
+TEST_P(ImportacionCatalogo, FilasQueNombranUnProductoDelMismoArchivo)
+{
+    const auto r = importar({kProd, kColsProd, QStringLiteral("111~N1~Uno~Bebidas~Sol~d~1~2~Directo~3~Precio1~0~x~General~Distribuidora~0~PD~"),
+                             QStringLiteral("222~n1~Uno bis~Bebidas~Sol~d~1~4~Directo~5~Precio1~0~x~General~Distribuidora~0~PD~"),
+                             QStringLiteral("333~N3~Tres~Bebidas~Sol~d~1~6~Directo~7~Precio1~0~x~General~Distribuidora~0~PD~"),
+                             QStringLiteral("222~~Uno ter~Bebidas~Sol~d~1~8~Directo~9~Precio1~0~x~General~Distribuidora~0~PD~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT p.IdProducto, p.Codigo, p.CodBar, p.Producto, p.Costo, r.Precio FROM Productos p "
+                                        "JOIN Precios r ON r.IdProSer = p.IdProducto ORDER BY p.IdProducto, r.IdPrecio")),
+              (QStringList{"1||222|Uno ter|8|9", "2|N3|333|Tres|6|7"}));
+
+    const auto d = importar({QStringLiteral("Sincro~Distribuidores~01/01/2024~01/01/2024"),
+                             QStringLiteral("Código de Barras~Código~Producto~Familia~Marca~Descripción~Precio~Nombre Precio~Cliente~"),
+                             QStringLiteral("~D1~Dulce~Bebidas~Sol~d~5.5~Precio1~General~"), QStringLiteral("~~DULCE~Bebidas~Sol~d~6~Precio1~General~")});
+    ASSERT_EQ(d.fin, FinImportacion::Exito) << d.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Codigo, Producto, Costo FROM Productos WHERE IdProducto > 2")),
+              QStringList{"3||DULCE|6"});
+}
+
+// A product of this site found by a code in other letters, or changed by a row so that its old
+// code no longer finds it, is found as the database finds it at that row.
+TEST_P(ImportacionCatalogo, ProductosCambiadosAntesEnElMismoArchivo)
+{
+    producto(6, QStringLiteral("ab1"), QStringLiteral("Minúsculas"), "4");
+    producto(7, QStringLiteral("E1"), QStringLiteral("Viejo"), "4", 1, QStringLiteral("999"));
+    const auto r = importar({kProd, kColsProd, QStringLiteral("~AB1~Mayúsculas~Bebidas~Sol~d~1~2~Directo~3~Precio1~0~x~General~Distribuidora~0~PD~"),
+                             QStringLiteral("999~E2~Renombrado~Bebidas~Sol~d~1~4~Directo~5~Precio1~0~x~General~Distribuidora~0~PD~"),
+                             QStringLiteral("~E1~Otro~Bebidas~Sol~d~1~6~Directo~7~Precio1~0~x~General~Distribuidora~0~PD~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Codigo, CodBar, Producto, Costo FROM Productos ORDER BY IdProducto")),
+              (QStringList{"6|AB1||Mayúsculas|2", "7|E2|999|Renombrado|4", "8|E1||Otro|6"}));
+}
+
+// Beyond ASCII the databases differ: PostgreSQL's comparison folds "Ñ" and "ñ", SQLite's does
+// not. An import finds what the database finds.
+TEST_P(ImportacionCatalogo, LetrasFueraDeAsciiComoLasComparaLaBase)
+{
+    const auto r = importar({kProd, kColsProd, QStringLiteral("~Ñ1~Año~Bebidas~Sol~d~1~2~Directo~3~Precio1~0~x~General~Distribuidora~0~PD~"),
+                             QStringLiteral("~ñ1~año~Bebidas~Sol~d~1~4~Directo~5~Precio1~0~x~General~Distribuidora~0~PD~")});
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT p.IdProducto, p.Codigo, p.Costo, r.Precio FROM Productos p JOIN Precios r ON r.IdProSer = p.IdProducto "
+                                        "ORDER BY p.IdProducto")),
+              esSqlite() ? (QStringList{"1|Ñ1|2|3", "2|ñ1|4|5"}) : QStringList{"1|ñ1|4|5"});
+}
+
+// Another station adds a product under the key the import gave its second product while that
+// row waited to be sent: the import runs again a row at a time, passing over the key, and
+// keeps every row once with its prices. (SQLite lets no other station write meanwhile: there
+// the import's own connection stands in, and its row goes with the undone attempt.)
+TEST_P(ImportacionCatalogo, ClaveTomadaPorOtraEstacionMientrasEspera)
+{
+    const QString otra = QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
+                                        "VALUES (2, 1, 'OTRA', 'De otra estación', 1, 1, 1) ON CONFLICT DO NOTHING");
+    std::optional<prueba::OtraEstacion> estacion;
+    if (!esSqlite()) estacion.emplace(datos_);
+    OpcionesImportacion o;
+    o.avance = [&](qint64 hechas, qint64) {
+        if (hechas != 1) return;
+        if (estacion) EXPECT_TRUE(estacion->ejecutar(otra)) << estacion->error;
+        else EjecutarSql(otra);
+    };
+    QStringList lineas{kProd, kColsProd};
+    for (int i = 1; i <= 3; ++i)
+        for (const char* precio : {"Precio1~0~x", "Precio2~0~o"})
+            lineas << QStringLiteral("75%1~P%1~Producto %1~Bebidas~Sol~d~1~2~Directo~%1~%2~General~Distribuidora~0~PD~").arg(i).arg(QLatin1String(precio));
+    const auto r = ImportarArchivo(prueba::Leer(lineas), o);
+    ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT p.Codigo, p.Producto, r.Descripcion, r.Precio FROM Productos p LEFT JOIN Precios r "
+                                        "ON r.IdProSer = p.IdProducto ORDER BY p.Codigo, r.Descripcion")),
+              (QStringList{"OTRA|De otra estación|NULL|NULL", "P1|Producto 1|Precio1|1", "P1|Producto 1|Precio2|1", "P2|Producto 2|Precio1|2",
+                           "P2|Producto 2|Precio2|2", "P3|Producto 3|Precio1|3", "P3|Producto 3|Precio2|3"}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdProducto FROM Productos WHERE Codigo = 'OTRA'")).toInt(), 2);
 }
 
 ZELBO_INSTANCIAR_BD(ImportacionCatalogo);
