@@ -197,8 +197,8 @@ LectorFilas::LectorFilas(Guardada, const QString& sql, const QVariantList& valor
             abrir(valores);
             return;
         }
+        consulta_ = &SentenciaPreparada(sql); // throws before the text is marked as being read
         textosEnLectura.insert(sql);
-        consulta_ = &SentenciaPreparada(sql);
         for (const QVariant& v : valores) consulta_->addBindValue(v);
         if (!consulta_->exec()) {
             const QSqlError e = consulta_->lastError();
