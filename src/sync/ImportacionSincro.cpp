@@ -1,5 +1,6 @@
 #include "sync/ImportacionSincro.h"
 
+#include "accounts/Clientes.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
@@ -141,6 +142,7 @@ public:
     }
 
     QStringList mensajes;
+    QStringList avisos;
     QStringList tablasCrecidas() const { return claves_.tablas(); }
 
 private:
@@ -585,11 +587,34 @@ private:
                        "NDias = ? WHERE IdCliente = ?"_s,
                      {nombres, apellidos, nit, codigo, direccion, tel, credito.aVariant(), dias, id});
         } else {
+            const QString propio = codigoClienteLibre(codigo, t);
+            if (propio != codigo) {
+                if (avisos.isEmpty()) avisos << u"Clientes guardados con otro código (el del archivo ya lo tiene otro cliente):"_s;
+                avisos << u"%1 %2: %3 → %4"_s.arg(nombres, apellidos, codigo, propio);
+            }
             claves_.insertar(u"Clientes"_s, u"IdCliente"_s,
                              {u"IdTipoC"_s, u"Nombres"_s, u"Apellidos"_s, u"Direccion"_s, u"Nit"_s, u"Tel"_s, u"Estado"_s, u"CreditoMax"_s,
                               u"NDias"_s, u"Codigo"_s},
-                             {t, nombres, apellidos, direccion, nit, tel, 1, credito.aVariant(), dias, codigo});
+                             {t, nombres, apellidos, direccion, nit, tel, 1, credito.aVariant(), dias, propio});
         }
+    }
+
+    // Each site counts its own client codes, so another site's new client may bring a code a
+    // client here holds: it takes the code this site would give it next.
+    QString codigoClienteLibre(const QString& codigo, int idTipoC)
+    {
+        const QString tomado = u"SELECT 1 FROM Clientes WHERE Codigo = ?"_s;
+        if (codigo.isEmpty() || buscar(tomado, {codigo}) == 0) return codigo;
+        claves_.enviar(u"TipoClientes"_s);
+        const clientes::PropuestaCodigo p = clientes::ProponerCodigo(idTipoC);
+        // The type's next code may be one another type's client holds: past them all at most.
+        const qint64 clientes = entero(ValorSql(u"SELECT COUNT(*) FROM Clientes"_s));
+        qint64 n = p.codigo;
+        for (qint64 vistos = 0; buscar(tomado, {QString::number(n)}) != 0; ++n)
+            if (++vistos > clientes) throw ErrorImportacion(u"No hay un código libre para el cliente del código \"%1\"."_s.arg(codigo));
+        if (p.contador)
+            ejecutar(u"UPDATE TipoClientes SET NCodigo = ? WHERE IdTipoC = ? AND COALESCE(NCodigo, 0) < ?"_s, {n, idTipoC, n});
+        return QString::number(n);
     }
 
     void proveedor()
@@ -686,12 +711,13 @@ private:
 // True when a row was refused, its messages in `mensajes`. The rows go to the server in batches;
 // when another station took a key of a waiting row, that attempt is undone and the file goes
 // again a row at a time.
-bool ImportarCatalogo(const ArchivoLeido& a, const OpcionesImportacion& o, QStringList& mensajes, QStringList& crecidas)
+bool ImportarCatalogo(const ArchivoLeido& a, const OpcionesImportacion& o, QStringList& mensajes, QStringList& avisos, QStringList& crecidas)
 {
     const auto importar = [&](bool porLotes) {
         Importador imp(a, o, porLotes);
         const bool rechazado = imp.importar();
         mensajes = imp.mensajes;
+        avisos = imp.avisos;
         crecidas = imp.tablasCrecidas();
         return rechazado;
     };
@@ -727,7 +753,7 @@ ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const Opciones
         // scans the whole table on every row as the import fills it.
         if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
         if (archivo.esCatalogo()) {
-            if (ImportarCatalogo(archivo, opciones, r.mensajes, crecidas)) {
+            if (ImportarCatalogo(archivo, opciones, r.mensajes, r.avisos, crecidas)) {
                 r.fin = FinImportacion::Rechazado;
                 t.deshacer();
                 return r;
