@@ -293,6 +293,10 @@ void actualizarA(int version)
         // The sale lines' views give every branch the same column types, so that PostgreSQL
         // merges their branches into one plan and reads and sorts a month in parallel. Views only.
         break;
+    case 16:
+        // A sale line of a product whose supplier is gone (imported products were given one a
+        // new database lacks) stays in the sale lines' views. Views only.
+        break;
     default:
         break;
     }

@@ -98,6 +98,8 @@ const Fijas kFijasProducto{u"IdGen, Estado"_s, u"1, 1"_s};
 // A product the file names no supplier for gets the one the product screen gives it: without
 // one the views that join the suppliers (the catalogue this site generates) would not list it.
 constexpr int kProveedorSinNombre = 1;
+// The supplier such a product gets where that one does not exist (a new database has none).
+const QString kProveedorNinguno = QStringLiteral("[Ninguno]");
 
 int tipoPrecio(const QString& t)
 {
@@ -216,6 +218,14 @@ private:
         if (it != proveedores_.end()) return it->second;
         return porNombre(proveedores_, u"Proveedores"_s, u"IdProveedor"_s, u"Proveedor"_s, n,
                          {u"Codigo"_s, u"Proveedor"_s, u"Direccion"_s, u"Tel"_s, u"Contacto"_s, u"Estado"_s}, {u"-"_s, n, u"-"_s, u"-"_s, u"-"_s, 1});
+    }
+    int proveedorSinNombre()
+    {
+        if (!sinProveedor_) {
+            const int uno = buscar(u"SELECT IdProveedor FROM Proveedores WHERE IdProveedor = ?"_s, {kProveedorSinNombre});
+            sinProveedor_ = uno != 0 ? uno : proveedorPorNombre(kProveedorNinguno);
+        }
+        return *sinProveedor_;
     }
     void nombrePrecio(const QString& n)
     {
@@ -434,7 +444,7 @@ private:
         if (id == 0) {
             QVariantList vals{tipo, idFamilia, idMarca, codigo, nombre, descripcion, codBar, costo.aVariant(), uBase, valor1};
             if (a_.blColProveedor) vals << idProveedor;
-            else if (a_.productosConProveedor) vals << kProveedorSinNombre;
+            else if (a_.productosConProveedor) vals << proveedorSinNombre();
             id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, a_.productosConProveedor ? kColumnasProductoProveedor : kColumnasProducto, vals,
                                   kFijasProducto);
             nuevos_.insert(id);
@@ -483,7 +493,7 @@ private:
             QVariantList valores{1, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), 1, 1};
             if (a_.productosConProveedor) {
                 columnas << u"IdProveedor"_s;
-                valores << kProveedorSinNombre;
+                valores << proveedorSinNombre();
             }
             const int nuevo = claves_.insertar(u"Productos"_s, u"IdProducto"_s, columnas, valores);
             productoEscrito(nuevo, codigo, codBar, nombre);
@@ -699,6 +709,7 @@ private:
     qint64 actual_ = 0; ///< the row being imported
     std::map<QString, int> familias_, marcas_, tiposC_, proveedores_;
     std::optional<Columnas> columnas_;
+    std::optional<int> sinProveedor_;
     QSet<QString> nombresPrecio_;
     std::map<std::pair<QString, QString>, std::pair<int, int>> productos_;
     std::map<int, std::tuple<QString, QString, QString, double, qint64, QString, int, int, int, QString, int>> escritos_;

@@ -89,6 +89,22 @@ TEST_P(ImportacionCatalogo, Distribuidores)
               (QStringList{"D1|Distribuidora", "D2|Distribuidora"}));
 }
 
+// A new database has no supplier: distributors' products get one that exists (the same at every
+// import), so the catalogue lists them.
+TEST_P(ImportacionCatalogo, DistribuidoresSinProveedorUno)
+{
+    EjecutarSql(QStringLiteral("DELETE FROM Proveedores"));
+    for (const char* codigo : {"D1", "D2"}) {
+        const auto r = importar({QStringLiteral("Sincro~Distribuidores~01/01/2024~01/01/2024"),
+                                 QStringLiteral("Código de Barras~Código~Producto~Familia~Marca~Descripción~Precio~Nombre Precio~Cliente~"),
+                                 QStringLiteral("~%1~Dulce %1~Bebidas~Sol~d~5.5~Precio1~General~").arg(QLatin1String(codigo))});
+        ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Proveedor FROM VWProductosPrecios ORDER BY Codigo")),
+              (QStringList{"D1|[Ninguno]", "D2|[Ninguno]"}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Proveedores")).toInt(), 1);
+}
+
 // A site whose brands are captioned "Proveedor" reads the file's "Marca" as the brand and its
 // "Proveedor" as the supplier.
 TEST_P(ImportacionCatalogo, MarcaYProveedorPorLosTitulosDelArchivo)
