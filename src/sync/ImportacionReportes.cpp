@@ -13,18 +13,20 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 // The report table's columns by the names the files give them. A name that differs from a stored
 // column only in letter case is that column, on both databases (SQLite would take it as the same
-// column and PostgreSQL as another, quoted, one that does not exist).
+// column and PostgreSQL as another, quoted, one that does not exist). A long caption is compared
+// as the database keeps it, cut short.
 class ColumnasReporte {
 public:
     ColumnasReporte() : nombres_(esquema::ColumnasReportes()) {}
     /// The column `nombre` names, quoted for a statement; added as `largo` text when there is none.
     QString columna(const QString& nombre, int largo = 100)
     {
+        const QString guardado = esquema::NombreColumnaReportes(nombre);
         for (const QString& n : nombres_)
-            if (n.compare(nombre, Qt::CaseInsensitive) == 0) return esquema::ColumnaReportes(n);
-        esquema::AgregarColumnaReportes(nombre, largo);
-        nombres_ << nombre;
-        return esquema::ColumnaReportes(nombre);
+            if (n.compare(guardado, Qt::CaseInsensitive) == 0) return esquema::ColumnaReportes(n);
+        esquema::AgregarColumnaReportes(guardado, largo);
+        nombres_ << guardado;
+        return esquema::ColumnaReportes(guardado);
     }
 
 private:
