@@ -593,20 +593,29 @@ private:
         }
         const int id = buscar(sql + u") ORDER BY IdCliente"_s, v);
         if (id != 0) {
+            // A client both sites have may hold here a code of its own that the file gives another.
+            QString propio = codigo;
+            if (!codigo.isEmpty() && buscar(u"SELECT IdCliente FROM Clientes WHERE Codigo = ? AND IdCliente <> ?"_s, {codigo, id}) != 0) {
+                propio = ValorSql(u"SELECT Codigo FROM Clientes WHERE IdCliente = ?"_s, {id}).toString();
+                codigoCambiado(nombres, apellidos, codigo, propio);
+            }
             ejecutar(u"UPDATE Clientes SET Nombres = ?, Apellidos = ?, Nit = ?, Codigo = ?, Direccion = ?, Tel = ?, CreditoMax = ?, "
                        "NDias = ? WHERE IdCliente = ?"_s,
-                     {nombres, apellidos, nit, codigo, direccion, tel, credito.aVariant(), dias, id});
+                     {nombres, apellidos, nit, propio, direccion, tel, credito.aVariant(), dias, id});
         } else {
             const QString propio = codigoClienteLibre(codigo, t);
-            if (propio != codigo) {
-                if (avisos.isEmpty()) avisos << u"Clientes guardados con otro código (el del archivo ya lo tiene otro cliente):"_s;
-                avisos << u"%1 %2: %3 → %4"_s.arg(nombres, apellidos, codigo, propio);
-            }
+            if (propio != codigo) codigoCambiado(nombres, apellidos, codigo, propio);
             claves_.insertar(u"Clientes"_s, u"IdCliente"_s,
                              {u"IdTipoC"_s, u"Nombres"_s, u"Apellidos"_s, u"Direccion"_s, u"Nit"_s, u"Tel"_s, u"Estado"_s, u"CreditoMax"_s,
                               u"NDias"_s, u"Codigo"_s},
                              {t, nombres, apellidos, direccion, nit, tel, 1, credito.aVariant(), dias, propio});
         }
+    }
+
+    void codigoCambiado(const QString& nombres, const QString& apellidos, const QString& delArchivo, const QString& guardado)
+    {
+        if (avisos.isEmpty()) avisos << u"Clientes guardados con otro código (el del archivo ya lo tiene otro cliente):"_s;
+        avisos << u"%1 %2: %3 → %4"_s.arg(nombres, apellidos, delArchivo, guardado);
     }
 
     // Each site counts its own client codes, so another site's new client may bring a code a
