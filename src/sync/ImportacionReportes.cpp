@@ -60,6 +60,12 @@ void ImportarReporte(const ArchivoLeido& a, bool reemplazar, const std::function
     for (int i = 0; i < n; ++i) {
         if (i == sala || i == existencia) continue;
         propias[i] = tabla.columna(a.columnas.at(i));
+        // Two long captions alike in their first 63 bytes are one column to PostgreSQL.
+        for (int j = 0; j < i; ++j)
+            if (propias[j].compare(propias[i], Qt::CaseInsensitive) == 0)
+                throw ErrorImportacion(QStringLiteral("Las columnas \"%1\" y \"%2\" no se distinguen en la base de datos, que guarda "
+                                                      "solo el principio de un nombre largo.")
+                                           .arg(a.columnas.at(j), a.columnas.at(i)));
         condicion << propias[i] + q(" = ?");
     }
     const QString donde = condicion.join(q(" AND "));

@@ -313,6 +313,19 @@ TEST_P(ImportacionCatalogo, ReporteConTituloLargoDosVeces)
     const QString guardado = GetParam() == Motor::PostgreSQL ? QStringLiteral("Existencia de la bodega central según el último conteo del f") : largo;
     EXPECT_EQ(esquema::ColumnasReportes().mid(1), (QStringList{"Código", guardado}));
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"KARDEX|A1|5"});
+
+    // Two captions that differ only past that point would be one column there: refused whole.
+    const QString otro = largo + QStringLiteral(" anterior");
+    const auto r = ImportarArchivo(prueba::Leer({archivo.at(0), QStringLiteral("Código~%1~%2~").arg(largo, otro), QStringLiteral("A2~6~7~")}), {});
+    if (GetParam() == Motor::PostgreSQL) {
+        EXPECT_EQ(r.fin, FinImportacion::Error);
+        EXPECT_EQ(r.mensajes, QStringList{QStringLiteral("Las columnas \"%1\" y \"%2\" no se distinguen en la base de datos, que guarda "
+                                                         "solo el principio de un nombre largo.")
+                                              .arg(largo, otro)});
+        EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"KARDEX|A1|5"});
+    } else {
+        EXPECT_EQ(r.fin, FinImportacion::Exito);
+    }
 }
 
 // An apostrophe cannot cross the files' scrambling: the program's writer sends the grave accent
