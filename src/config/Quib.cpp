@@ -1,6 +1,8 @@
 #include "config/Quib.h"
 
+#include "core/Avisos.h"
 #include "core/Conversion.h"
+#include "ui/ImpresionPlantilla.h"
 #include "ui/RenderizadorPlantilla.h"
 
 #include <QFileInfo>
@@ -448,13 +450,16 @@ QString Quib::AbrirArchivo(int, const QString& ruta, bool* ok)
     return p.encabezado.campo(Encabezado::Formulario);
 }
 
-int Quib::ImprimirHoja(int orientacion, int copias, const QString& impresora)
+int Quib::ImprimirHoja(int orientacion, int copias, const QString& impresora, const QString& pdf)
 {
     QTemporaryDir dir;
     QString ruta = dir.path() + QStringLiteral("/hoja.qib");
-    if (!dir.isValid() || !Escribir(ruta, Documento())) return ErrorPlantilla::AccesoArchivo;
-    QString nombre = impresora, papel;
-    return DibujarPlantilla(1, nullptr, ruta, orientacion, copias, nombre, QString(), papel);
+    if (!dir.isValid() || !Escribir(ruta, Documento())) {
+        MostrarMensaje(TextoErrorImpresion(ErrorPlantilla::AccesoArchivo, ruta), Estilo::Exclamacion, QStringLiteral("Impresión"));
+        return ErrorPlantilla::AccesoArchivo;
+    }
+    QString nombre = impresora;
+    return ImprimirPlantillaSinPantalla(this, ruta, orientacion, nombre, pdf, copias);
 }
 
 void Quib::EliminarElemento()

@@ -64,8 +64,9 @@ public:
     /// Loads a layout file and returns its related screen's name; `ok` false when it cannot be read.
     QString AbrirArchivo(int modo, const QString& ruta, bool* ok = nullptr);
     /// Prints the document with no screen's data on `impresora` (a name ending ".pdf" writes a
-    /// PDF; empty the default printer). The renderer's number, 0 when printed.
-    int ImprimirHoja(int orientacion, int copias, const QString& impresora = QString());
+    /// PDF; empty the default printer) the way every screen prints: a missing printer is said and
+    /// the print dialog offers the PDF file `pdf`; a failure is shown. 0 when printed.
+    int ImprimirHoja(int orientacion, int copias, const QString& impresora = QString(), const QString& pdf = QString());
     void EliminarElemento();
     void NuevoDocumento();
     void BloquearElementos(bool bloquear);

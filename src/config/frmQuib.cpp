@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
@@ -530,16 +531,19 @@ void frmQuib::Fuentes()
 void frmQuib::Imprimir()
 {
     QPrinter impresora;
-    QPrintDialog d(&impresora, this);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QAbstractPrintDialog::PrintToFile, false);
-    d.setOption(QAbstractPrintDialog::PrintSelection, false);
-    d.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (MostrarModal(d) != QDialog::Accepted) return;
+    // With no printer installed the dialog would list nothing: the sheet goes straight to the
+    // printing every screen uses, which says so and offers a PDF file.
+    if (!impresora.printerName().isEmpty()) {
+        QPrintDialog d(&impresora, this);
+        d.setObjectName(QStringLiteral("dlgUno"));
+        d.setOption(QAbstractPrintDialog::PrintToFile, false);
+        d.setOption(QAbstractPrintDialog::PrintSelection, false);
+        d.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (MostrarModal(d) != QDialog::Accepted) return;
+    }
     const QString destino = impresora.outputFileName().isEmpty() ? impresora.printerName() : impresora.outputFileName();
-    const int r = Quib1->ImprimirHoja(impresora.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1,
-                                      impresora.copyCount(), destino);
-    if (r != 0) MostrarMensaje(QStringLiteral("Error: %1").arg(r), Estilo::Critico, QStringLiteral("Error"));
+    Quib1->ImprimirHoja(impresora.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1, impresora.copyCount(), destino,
+                        QDir(CarpetaDatos()).filePath(lblTitulo->text() + QStringLiteral(".pdf")));
 }
 
 void frmQuib::InsertarImagen(bool)

@@ -293,6 +293,10 @@ void actualizarA(int version)
         // The sale lines' views give every branch the same column types, so that PostgreSQL
         // merges their branches into one plan and reads and sorts a month in parallel. Views only.
         break;
+    case 16:
+        // A sale line of a product whose supplier is gone (imported products were given one a
+        // new database lacks) stays in the sale lines' views. Views only.
+        break;
     default:
         break;
     }
@@ -424,11 +428,29 @@ bool ExisteColumnaReportes(const QString& nombre) { return Dialecto::existeColum
 
 QStringList ColumnasReportes() { return Dialecto::columnas(QStringLiteral("Reportes")); }
 
+QString NombreColumnaReportes(const QString& nombre)
+{
+    QString n = nombre;
+    n.remove(QChar(0));
+    if (MotorActual() != Motor::PostgreSQL) return n;
+    // The server's longest identifier, in bytes of its UTF-8 encoding.
+    constexpr qsizetype kLargoIdentificador = 63;
+    qsizetype bytes = 0, fin = 0;
+    while (fin < n.size()) {
+        const char32_t c = n.at(fin).isHighSurrogate() && fin + 1 < n.size() ? QChar::surrogateToUcs4(n.at(fin), n.at(fin + 1))
+                                                                              : n.at(fin).unicode();
+        const qsizetype largo = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bytes + largo > kLargoIdentificador) break;
+        bytes += largo;
+        fin += c >= 0x10000 ? 2 : 1;
+    }
+    return n.left(fin);
+}
+
 QString ColumnaReportes(const QString& nombre)
 {
     // Captions come from files of other sites: quoted, so no text of theirs can change the statement.
-    QString n = nombre;
-    n.remove(QChar(0));
+    QString n = NombreColumnaReportes(nombre);
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 

@@ -8,7 +8,7 @@
 namespace zelbo::esquema {
 
 /// The schema version this program creates and upgrades to.
-constexpr int kVersionActual = 15;
+constexpr int kVersionActual = 16;
 
 /// True when the current database already holds tables of this program.
 bool TieneTablasZelbo();
@@ -48,6 +48,9 @@ bool ExisteColumnaReportes(const QString& nombre);
 QStringList ColumnasReportes();
 /// Adds a text column named after a caption read from a file (`largo` 100, or 30 for a room).
 void AgregarColumnaReportes(const QString& nombre, int largo = 100);
+/// The name the database keeps for a column added as `nombre`: PostgreSQL keeps the first 63
+/// bytes of it (whole characters), SQLite all of it.
+QString NombreColumnaReportes(const QString& nombre);
 /// A caption as a column name safe to write into SQL text, whatever characters it holds.
 QString ColumnaReportes(const QString& nombre);
 

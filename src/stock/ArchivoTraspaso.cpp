@@ -30,12 +30,11 @@ QString campoLeido(const QString& texto, const char* que)
     if (texto.contains(kSeparador))
         throw ErrorTraspaso(QStringLiteral("El %1 \"%2\" contiene \"~\" y no puede enviarse en un archivo de traspaso.")
                                 .arg(QString::fromLatin1(que), texto));
-    // The scrambler does not carry an apostrophe through; the program stores none anyway.
-    return SinApostrofes(texto);
+    return texto;
 }
 
 // Names nobody reads at the other end only must not break the line.
-QString campoLibre(QString texto) { return SinApostrofes(texto.replace(kSeparador, QStringLiteral("-"))); }
+QString campoLibre(QString texto) { return texto.replace(kSeparador, QStringLiteral("-")); }
 
 bool esNumero(const QString& texto)
 {
@@ -95,7 +94,9 @@ QString TextoLinea(const LineaTraspaso& l)
 
 QByteArray LineaArchivo(const QString& plano)
 {
-    return Cp1252::aBytes(mdlPrincipal::Codificar(plano, true)) + QByteArrayLiteral("\r\n");
+    // The scrambler leaves an apostrophe as it is and its reader then turns it into another
+    // character: it goes as the grave accent the screens store for one.
+    return Cp1252::aBytes(mdlPrincipal::Codificar(SinApostrofes(plano), true)) + QByteArrayLiteral("\r\n");
 }
 
 QByteArray EscribirTraspaso(const ArchivoTraspaso& archivo)

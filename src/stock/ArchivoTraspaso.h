@@ -61,7 +61,9 @@ private:
 };
 
 /// The line level shared by every exchanged file of this kind (transfer files, synchronisation
-/// files): each plain line scrambled with quotes on, in Windows-1252, ended by CR LF.
+/// files): each plain line scrambled with quotes on, in Windows-1252, ended by CR LF. The
+/// scrambler cannot carry an apostrophe: every writer's apostrophe becomes a grave accent here,
+/// as a typed one does in the screens' fields, so a text reads back the way this site stores it.
 QByteArray LineaArchivo(const QString& plano);
 /// The plain lines of a file, in order; the empty end after the last CR LF is no line. Throws
 /// ErrorTraspaso naming the first line that cannot be unscrambled.

@@ -16,6 +16,9 @@ using namespace Qt::StringLiterals;
 int filasPorLote() { return MotorActual() == Motor::PostgreSQL ? 256 : 64; }
 // SQLite's bound-variable limit (Debian's build); PostgreSQL's is higher.
 constexpr int kMaxValores = 32766;
+// Each try takes the highest key plus one; only stations adding rows to the same table all the
+// while could take that many in turn.
+constexpr int kIntentosClave = 64;
 
 // `sql` names table `t` as a whole word.
 bool nombra(const QString& sql, const QString& t)
@@ -74,14 +77,21 @@ int AltasImportacion::insertar(const QString& tabla, const QString& clave, const
 int AltasImportacion::insertarYa(Tabla& t, int s, int id, const QVariantList& valores)
 {
     const QString& sql = t.sentencias[size_t(s)].texto(1);
-    for (;;) {
+    for (int intento = 0; intento < kIntentosClave; ++intento) {
         QSqlQuery& c = SentenciaPreparada(sql);
         c.addBindValue(id);
         for (const QVariant& v : valores) c.addBindValue(v);
         if (!c.exec()) LanzarErrorSql(c.lastError(), sql);
         if (c.numRowsAffected() == 1) return id;
+        // The row may clash on another unique column: a new key would never help.
+        if (!ValorSql(u"SELECT 1 FROM "_s + t.nombre + u" WHERE "_s + t.clave + u" = ?"_s, {id}).isValid())
+            throw ErrorBaseDatos(u"-1"_s, u"Una fila nueva de %1 repite un valor que otra fila ya guardada tiene y que no puede repetirse."_s
+                                              .arg(t.nombre));
         id = std::max(id + 1, maximo(t.nombre, t.clave) + 1);
     }
+    throw ErrorBaseDatos(u"-1"_s, u"Otras estaciones toman las claves nuevas de %1: no se encontró una libre tras %2 intentos."_s
+                                      .arg(t.nombre)
+                                      .arg(kIntentosClave));
 }
 
 void AltasImportacion::antesDe(const QString& sql)
@@ -136,7 +146,7 @@ void AltasImportacion::enviar(Tabla& t)
         const int s = t.espera[i].sentencia;
         size_t fin = i;
         while (fin < total && t.espera[fin].sentencia == s) ++fin;
-        const int lote = std::min(lote_, kMaxValores / int(t.espera[i].valores.size()));
+        const int lote = std::max(1, std::min(lote_, kMaxValores / int(t.espera[i].valores.size())));
         while (i < fin) {
             int n = lote_;
             while (n > lote || size_t(n) > fin - i) n /= 2;

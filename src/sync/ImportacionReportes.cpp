@@ -13,18 +13,20 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 // The report table's columns by the names the files give them. A name that differs from a stored
 // column only in letter case is that column, on both databases (SQLite would take it as the same
-// column and PostgreSQL as another, quoted, one that does not exist).
+// column and PostgreSQL as another, quoted, one that does not exist). A long caption is compared
+// as the database keeps it, cut short.
 class ColumnasReporte {
 public:
     ColumnasReporte() : nombres_(esquema::ColumnasReportes()) {}
     /// The column `nombre` names, quoted for a statement; added as `largo` text when there is none.
     QString columna(const QString& nombre, int largo = 100)
     {
+        const QString guardado = esquema::NombreColumnaReportes(nombre);
         for (const QString& n : nombres_)
-            if (n.compare(nombre, Qt::CaseInsensitive) == 0) return esquema::ColumnaReportes(n);
-        esquema::AgregarColumnaReportes(nombre, largo);
-        nombres_ << nombre;
-        return esquema::ColumnaReportes(nombre);
+            if (n.compare(guardado, Qt::CaseInsensitive) == 0) return esquema::ColumnaReportes(n);
+        esquema::AgregarColumnaReportes(guardado, largo);
+        nombres_ << guardado;
+        return esquema::ColumnaReportes(guardado);
     }
 
 private:
@@ -58,6 +60,12 @@ void ImportarReporte(const ArchivoLeido& a, bool reemplazar, const std::function
     for (int i = 0; i < n; ++i) {
         if (i == sala || i == existencia) continue;
         propias[i] = tabla.columna(a.columnas.at(i));
+        // Two long captions alike in their first 63 bytes are one column to PostgreSQL.
+        for (int j = 0; j < i; ++j)
+            if (propias[j].compare(propias[i], Qt::CaseInsensitive) == 0)
+                throw ErrorImportacion(QStringLiteral("Las columnas \"%1\" y \"%2\" no se distinguen en la base de datos, que guarda "
+                                                      "solo el principio de un nombre largo.")
+                                           .arg(a.columnas.at(j), a.columnas.at(i)));
         condicion << propias[i] + q(" = ?");
     }
     const QString donde = condicion.join(q(" AND "));

@@ -1,5 +1,6 @@
 #include "sync/ImportacionSincro.h"
 
+#include "accounts/Clientes.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
@@ -97,6 +98,8 @@ const Fijas kFijasProducto{u"IdGen, Estado"_s, u"1, 1"_s};
 // A product the file names no supplier for gets the one the product screen gives it: without
 // one the views that join the suppliers (the catalogue this site generates) would not list it.
 constexpr int kProveedorSinNombre = 1;
+// The supplier such a product gets where that one does not exist (a new database has none).
+const QString kProveedorNinguno = QStringLiteral("[Ninguno]");
 
 int tipoPrecio(const QString& t)
 {
@@ -141,6 +144,7 @@ public:
     }
 
     QStringList mensajes;
+    QStringList avisos;
     QStringList tablasCrecidas() const { return claves_.tablas(); }
 
 private:
@@ -214,6 +218,14 @@ private:
         if (it != proveedores_.end()) return it->second;
         return porNombre(proveedores_, u"Proveedores"_s, u"IdProveedor"_s, u"Proveedor"_s, n,
                          {u"Codigo"_s, u"Proveedor"_s, u"Direccion"_s, u"Tel"_s, u"Contacto"_s, u"Estado"_s}, {u"-"_s, n, u"-"_s, u"-"_s, u"-"_s, 1});
+    }
+    int proveedorSinNombre()
+    {
+        if (!sinProveedor_) {
+            const int uno = buscar(u"SELECT IdProveedor FROM Proveedores WHERE IdProveedor = ?"_s, {kProveedorSinNombre});
+            sinProveedor_ = uno != 0 ? uno : proveedorPorNombre(kProveedorNinguno);
+        }
+        return *sinProveedor_;
     }
     void nombrePrecio(const QString& n)
     {
@@ -432,7 +444,7 @@ private:
         if (id == 0) {
             QVariantList vals{tipo, idFamilia, idMarca, codigo, nombre, descripcion, codBar, costo.aVariant(), uBase, valor1};
             if (a_.blColProveedor) vals << idProveedor;
-            else if (a_.productosConProveedor) vals << kProveedorSinNombre;
+            else if (a_.productosConProveedor) vals << proveedorSinNombre();
             id = claves_.insertar(u"Productos"_s, u"IdProducto"_s, a_.productosConProveedor ? kColumnasProductoProveedor : kColumnasProducto, vals,
                                   kFijasProducto);
             nuevos_.insert(id);
@@ -481,7 +493,7 @@ private:
             QVariantList valores{1, idFamilia, idMarca, 1, codigo, nombre, descripcion, codBar, costo.aVariant(), 1, 1};
             if (a_.productosConProveedor) {
                 columnas << u"IdProveedor"_s;
-                valores << kProveedorSinNombre;
+                valores << proveedorSinNombre();
             }
             const int nuevo = claves_.insertar(u"Productos"_s, u"IdProducto"_s, columnas, valores);
             productoEscrito(nuevo, codigo, codBar, nombre);
@@ -581,15 +593,47 @@ private:
         }
         const int id = buscar(sql + u") ORDER BY IdCliente"_s, v);
         if (id != 0) {
+            // A client both sites have may hold here a code of its own that the file gives another.
+            QString propio = codigo;
+            if (!codigo.isEmpty() && buscar(u"SELECT IdCliente FROM Clientes WHERE Codigo = ? AND IdCliente <> ?"_s, {codigo, id}) != 0) {
+                propio = ValorSql(u"SELECT Codigo FROM Clientes WHERE IdCliente = ?"_s, {id}).toString();
+                codigoCambiado(nombres, apellidos, codigo, propio);
+            }
             ejecutar(u"UPDATE Clientes SET Nombres = ?, Apellidos = ?, Nit = ?, Codigo = ?, Direccion = ?, Tel = ?, CreditoMax = ?, "
                        "NDias = ? WHERE IdCliente = ?"_s,
-                     {nombres, apellidos, nit, codigo, direccion, tel, credito.aVariant(), dias, id});
+                     {nombres, apellidos, nit, propio, direccion, tel, credito.aVariant(), dias, id});
         } else {
+            const QString propio = codigoClienteLibre(codigo, t);
+            if (propio != codigo) codigoCambiado(nombres, apellidos, codigo, propio);
             claves_.insertar(u"Clientes"_s, u"IdCliente"_s,
                              {u"IdTipoC"_s, u"Nombres"_s, u"Apellidos"_s, u"Direccion"_s, u"Nit"_s, u"Tel"_s, u"Estado"_s, u"CreditoMax"_s,
                               u"NDias"_s, u"Codigo"_s},
-                             {t, nombres, apellidos, direccion, nit, tel, 1, credito.aVariant(), dias, codigo});
+                             {t, nombres, apellidos, direccion, nit, tel, 1, credito.aVariant(), dias, propio});
         }
+    }
+
+    void codigoCambiado(const QString& nombres, const QString& apellidos, const QString& delArchivo, const QString& guardado)
+    {
+        if (avisos.isEmpty()) avisos << u"Clientes guardados con otro código (el del archivo ya lo tiene otro cliente):"_s;
+        avisos << u"%1 %2: %3 → %4"_s.arg(nombres, apellidos, delArchivo, guardado);
+    }
+
+    // Each site counts its own client codes, so another site's new client may bring a code a
+    // client here holds: it takes the code this site would give it next.
+    QString codigoClienteLibre(const QString& codigo, int idTipoC)
+    {
+        const QString tomado = u"SELECT 1 FROM Clientes WHERE Codigo = ?"_s;
+        if (codigo.isEmpty() || buscar(tomado, {codigo}) == 0) return codigo;
+        claves_.enviar(u"TipoClientes"_s);
+        const clientes::PropuestaCodigo p = clientes::ProponerCodigo(idTipoC);
+        // The type's next code may be one another type's client holds: past them all at most.
+        const qint64 clientes = entero(ValorSql(u"SELECT COUNT(*) FROM Clientes"_s));
+        qint64 n = p.codigo;
+        for (qint64 vistos = 0; buscar(tomado, {QString::number(n)}) != 0; ++n)
+            if (++vistos > clientes) throw ErrorImportacion(u"No hay un código libre para el cliente del código \"%1\"."_s.arg(codigo));
+        if (p.contador)
+            ejecutar(u"UPDATE TipoClientes SET NCodigo = ? WHERE IdTipoC = ? AND COALESCE(NCodigo, 0) < ?"_s, {n, idTipoC, n});
+        return QString::number(n);
     }
 
     void proveedor()
@@ -674,6 +718,7 @@ private:
     qint64 actual_ = 0; ///< the row being imported
     std::map<QString, int> familias_, marcas_, tiposC_, proveedores_;
     std::optional<Columnas> columnas_;
+    std::optional<int> sinProveedor_;
     QSet<QString> nombresPrecio_;
     std::map<std::pair<QString, QString>, std::pair<int, int>> productos_;
     std::map<int, std::tuple<QString, QString, QString, double, qint64, QString, int, int, int, QString, int>> escritos_;
@@ -686,12 +731,13 @@ private:
 // True when a row was refused, its messages in `mensajes`. The rows go to the server in batches;
 // when another station took a key of a waiting row, that attempt is undone and the file goes
 // again a row at a time.
-bool ImportarCatalogo(const ArchivoLeido& a, const OpcionesImportacion& o, QStringList& mensajes, QStringList& crecidas)
+bool ImportarCatalogo(const ArchivoLeido& a, const OpcionesImportacion& o, QStringList& mensajes, QStringList& avisos, QStringList& crecidas)
 {
     const auto importar = [&](bool porLotes) {
         Importador imp(a, o, porLotes);
         const bool rechazado = imp.importar();
         mensajes = imp.mensajes;
+        avisos = imp.avisos;
         crecidas = imp.tablasCrecidas();
         return rechazado;
     };
@@ -727,7 +773,7 @@ ResultadoImportacion ImportarArchivo(const ArchivoLeido& archivo, const Opciones
         // scans the whole table on every row as the import fills it.
         if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
         if (archivo.esCatalogo()) {
-            if (ImportarCatalogo(archivo, opciones, r.mensajes, crecidas)) {
+            if (ImportarCatalogo(archivo, opciones, r.mensajes, r.avisos, crecidas)) {
                 r.fin = FinImportacion::Rechazado;
                 t.deshacer();
                 return r;

@@ -22,6 +22,8 @@ enum class FinImportacion {
 struct ResultadoImportacion {
     FinImportacion fin = FinImportacion::Exito;
     QStringList mensajes;
+    /// Said after a committed import: the clients stored under another code than the file's.
+    QStringList avisos;
 };
 
 struct OpcionesImportacion {

@@ -373,7 +373,9 @@ void frmSincronizacion::ImportarDatos(const QString& Tipo)
     // The transaction is over: only now is anything said.
     switch (r.fin) {
     case FinImportacion::Exito:
-        MostrarMensaje(QStringLiteral("Importación realizada con éxito."), Estilo::Informacion);
+        MostrarMensaje(QStringLiteral("Importación realizada con éxito.") +
+                           (r.avisos.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + r.avisos.join(QStringLiteral("\r\n"))),
+                       Estilo::Informacion);
         break;
     case FinImportacion::Rechazado:
         for (const QString& m : r.mensajes) MostrarMensaje(m, Estilo::Informacion, kTitulo);

@@ -70,11 +70,16 @@ QString TextoErrorImpresion(int error, const QString& archivo)
                               "Elija una impresora o un archivo PDF.");
     case ErrorPlantilla::ArchivoNoEncontrado: return QStringLiteral("No se encontró el formato de impresión:\r") + archivo;
     case ErrorPlantilla::AccesoArchivo: return QStringLiteral("No se pudo escribir el archivo de salida.");
-    default: return QStringLiteral("Error: ") + QString::number(error);
+    default: return QStringLiteral("No se pudo imprimir el documento (error %1).").arg(error);
     }
 }
 
-int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel, int copias)
+namespace {
+
+// `pantalla` gives the document its values; the questions open over `padre`; `pdf` is the file
+// offered when there is no printer.
+int imprimirConAvisos(QWidget* pantalla, QWidget* padre, QString& archivo, int orientacion, QString& impresora, QString& papel,
+                      int copias, const QString& pdf)
 {
     const QString titulo = QStringLiteral("Impresión");
     copias = std::max(copias, 1);
@@ -82,13 +87,12 @@ int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orienta
     if (r == ErrorPlantilla::Impresora) {
         MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
         QPrinter elegida(QPrinter::HighResolution);
-        // With no printer the dialog starts on a PDF file beside the layout.
+        // With no printer the dialog starts on a PDF file.
         if (elegida.printerName().isEmpty()) {
             elegida.setOutputFormat(QPrinter::PdfFormat);
-            const QFileInfo f(archivo);
-            elegida.setOutputFileName(f.absoluteDir().filePath(f.completeBaseName() + QStringLiteral(".pdf")));
+            elegida.setOutputFileName(pdf);
         }
-        QPrintDialog d(&elegida, pantalla);
+        QPrintDialog d(&elegida, padre);
         d.setObjectName(QStringLiteral("dlgImpresora"));
         d.setOption(QAbstractPrintDialog::PrintToFile, true);
         if (MostrarModal(d) != QDialog::Accepted) return r;
@@ -102,6 +106,22 @@ int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orienta
     // No renderer is installed only before start-up has run: there is nothing to tell a user.
     if (r != 0 && r != kSinImpresionPlantilla) MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
     return r;
+}
+
+} // namespace
+
+int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel, int copias)
+{
+    // Beside the layout.
+    const QFileInfo f(archivo);
+    return imprimirConAvisos(pantalla, pantalla, archivo, orientacion, impresora, papel, copias,
+                             f.absoluteDir().filePath(f.completeBaseName() + QStringLiteral(".pdf")));
+}
+
+int ImprimirPlantillaSinPantalla(QWidget* padre, QString& archivo, int orientacion, QString& impresora, const QString& pdf, int copias)
+{
+    QString papel;
+    return imprimirConAvisos(nullptr, padre, archivo, orientacion, impresora, papel, copias, pdf);
 }
 
 } // namespace zelbo

@@ -47,5 +47,10 @@ QString TextoErrorImpresion(int error, const QString& archivo);
 /// Returns 0 when printed, else the last error (the user cancelled the dialog included).
 int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel,
                                 int copias = 1);
+/// The same for a layout that carries no screen's values (the designer's own sheet, kept in a
+/// temporary file): the messages and the print dialog open over `padre`, which offers the PDF
+/// file `pdf` when there is no printer.
+int ImprimirPlantillaSinPantalla(QWidget* padre, QString& archivo, int orientacion, QString& impresora, const QString& pdf,
+                                 int copias = 1);
 
 } // namespace zelbo

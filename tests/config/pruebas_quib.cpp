@@ -637,15 +637,29 @@ TEST_P(Disenador, DelMenuAlDocumentoImpreso)
     elegir(*f, f->sbmAbrir);
     EXPECT_EQ(f->Quib1->CantidadElementos(), 5);
 
-    const QString pdf = ruta("hoja.pdf");
-    guion.alAbrir([pdf](QDialog& d) {
-        static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
+    // No printer here: said in Spanish, and the print dialog offers a PDF file named after the
+    // document in the data folder, printed to as soon as it is accepted.
+    ASSERT_TRUE(QPrinter().printerName().isEmpty()) << "a printer is installed on this machine";
+    QString ofrecido;
+    guion.responder(Respuesta::Aceptar).alAbrir([&ofrecido](QDialog& d) {
+        const QPrinter* p = static_cast<QPrintDialog&>(d).printer();
+        if (p->outputFormat() == QPrinter::PdfFormat) ofrecido = p->outputFileName();
         return int(QDialog::Accepted);
     });
     elegir(*f, f->sbmImprimir);
-    QFile hoja(pdf);
+    EXPECT_EQ(guion.modales.last(), QStringLiteral("dlgImpresora"));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No hay una impresora instalada o disponible para imprimir.\r"
+                                                          "Elija una impresora o un archivo PDF."));
+    EXPECT_EQ(ofrecido, ruta("doc.pdf"));
+    QFile hoja(ruta("doc.pdf"));
     ASSERT_TRUE(hoja.open(QIODevice::ReadOnly));
     EXPECT_TRUE(hoja.readAll().startsWith("%PDF"));
+    // A failure the renderer names by a number alone is still told in words.
+    RegistrarImprimirPlantilla([](int, QWidget*, QString&, int, int, QString&, const QString&, QString&) { return 9; });
+    guion.responder(Respuesta::Aceptar);
+    elegir(*f, f->sbmImprimir);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No se pudo imprimir el documento (error 9)."));
+    InstalarRenderizadorPlantilla();
 
     pantalla.txtCliente->setText(QStringLiteral("ANA LOPEZ"));
     pantalla.fila(QStringLiteral("1"), QStringLiteral("PAN"), QStringLiteral("5.00"));

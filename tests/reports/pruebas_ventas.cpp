@@ -102,6 +102,26 @@ TEST_P(ReportesVentas, Utilidad)
     }
 }
 
+// A product whose supplier is gone (imports gave one a new database lacks) keeps its sale lines
+// in the line reports, in every variant of "Utilidad".
+TEST_P(ReportesVentas, LineasDeUnProductoSinProveedor)
+{
+    const QDate dia(2024, 3, 2);
+    const QStringList detalle = correr(QStringLiteral("Detalle de Venta"), QStringLiteral("Ventas"), dia, dia);
+    ASSERT_GT(detalle.size(), 1);
+    EjecutarSql(QStringLiteral("UPDATE Productos SET IdProveedor = (SELECT COALESCE(MAX(IdProveedor), 0) + 1 FROM Proveedores)"));
+    EXPECT_EQ(correr(QStringLiteral("Detalle de Venta"), QStringLiteral("Ventas"), dia, dia).size(), detalle.size());
+    for (const bool fechaAbono : {false, true}) {
+        ContextoReporte c;
+        c.categoria = QStringLiteral("Ventas");
+        c.titulo = QStringLiteral("Utilidad");
+        c.FechaDel = c.FechaAl = dia;
+        c.fechaAbono = fechaAbono;
+        ASSERT_EQ(CorrerReporte(c, m), Abierto::Reporte);
+        EXPECT_EQ(m.filas(), 2) << fechaAbono;
+    }
+}
+
 // The day's summary of issued and annulled sales per document, the stock left after the products
 // sold, and the cash desk's summary over its view.
 TEST_P(ReportesVentas, Resumenes)

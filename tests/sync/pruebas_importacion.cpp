@@ -3,9 +3,11 @@
 
 #include "PruebaSincro.h"
 
+#include "reports/ArchivoSincronizacion.h"
 #include "schema/Esquema.h"
 #include "support/OtraEstacion.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -87,6 +89,22 @@ TEST_P(ImportacionCatalogo, Distribuidores)
               (QStringList{"7|Precio1|9|1|-1|1", "8|Precio1|0|1|-1|1"}));
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Proveedor FROM VWProductosPrecios ORDER BY Codigo")),
               (QStringList{"D1|Distribuidora", "D2|Distribuidora"}));
+}
+
+// A new database has no supplier: distributors' products get one that exists (the same at every
+// import), so the catalogue lists them.
+TEST_P(ImportacionCatalogo, DistribuidoresSinProveedorUno)
+{
+    EjecutarSql(QStringLiteral("DELETE FROM Proveedores"));
+    for (const char* codigo : {"D1", "D2"}) {
+        const auto r = importar({QStringLiteral("Sincro~Distribuidores~01/01/2024~01/01/2024"),
+                                 QStringLiteral("Código de Barras~Código~Producto~Familia~Marca~Descripción~Precio~Nombre Precio~Cliente~"),
+                                 QStringLiteral("~%1~Dulce %1~Bebidas~Sol~d~5.5~Precio1~General~").arg(QLatin1String(codigo))});
+        ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Proveedor FROM VWProductosPrecios ORDER BY Codigo")),
+              (QStringList{"D1|[Ninguno]", "D2|[Ninguno]"}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Proveedores")).toInt(), 1);
 }
 
 // A site whose brands are captioned "Proveedor" reads the file's "Marca" as the brand and its
@@ -279,6 +297,55 @@ TEST_P(ImportacionCatalogo, ReportesSinDistinguirMayusculas)
     // The key column is the program's own, unquoted: PostgreSQL keeps it in small letters.
     EXPECT_EQ(esquema::ColumnasReportes().mid(1), (QStringList{"Código", "Producto", "Norte"}));
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"EXISTENCIA|A1|Agua|7"});
+}
+
+// A caption longer than PostgreSQL keeps of a name (63 bytes, cut before a character it would
+// split) is the same column at the next import of the file.
+TEST_P(ImportacionCatalogo, ReporteConTituloLargoDosVeces)
+{
+    const QString largo = QStringLiteral("Existencia de la bodega central según el último conteo del físico");
+    const QStringList archivo{QStringLiteral("Bodegas~Kardex~01/01/2024~01/01/2024"), QStringLiteral("Código~") + largo + QStringLiteral("~"),
+                              QStringLiteral("A1~5~")};
+    for (int vez = 0; vez < 2; ++vez) {
+        const auto r = ImportarArchivo(prueba::Leer(archivo), {});
+        ASSERT_EQ(r.fin, FinImportacion::Exito) << vez << " " << r.mensajes.join(QLatin1Char('\n')).toStdString();
+    }
+    const QString guardado = GetParam() == Motor::PostgreSQL ? QStringLiteral("Existencia de la bodega central según el último conteo del f") : largo;
+    EXPECT_EQ(esquema::ColumnasReportes().mid(1), (QStringList{"Código", guardado}));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"KARDEX|A1|5"});
+
+    // Two captions that differ only past that point would be one column there: refused whole.
+    const QString otro = largo + QStringLiteral(" anterior");
+    const auto r = ImportarArchivo(prueba::Leer({archivo.at(0), QStringLiteral("Código~%1~%2~").arg(largo, otro), QStringLiteral("A2~6~7~")}), {});
+    if (GetParam() == Motor::PostgreSQL) {
+        EXPECT_EQ(r.fin, FinImportacion::Error);
+        EXPECT_EQ(r.mensajes, QStringList{QStringLiteral("Las columnas \"%1\" y \"%2\" no se distinguen en la base de datos, que guarda "
+                                                         "solo el principio de un nombre largo.")
+                                              .arg(largo, otro)});
+        EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"KARDEX|A1|5"});
+    } else {
+        EXPECT_EQ(r.fin, FinImportacion::Exito);
+    }
+}
+
+// An apostrophe cannot cross the files' scrambling: the program's writer sends the grave accent
+// the screens store for one, in captions and values alike, and the import stores that.
+TEST_P(ImportacionCatalogo, ApostrofeDeUnReporteEscritoYLeido)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("Bodegas_Kardex.pvk"));
+    reportes::EscritorSincronizacion e(ruta);
+    e.encabezado(QStringLiteral("Bodegas"), QStringLiteral("Kardex"), QDate(2024, 1, 1), QDate(2024, 1, 1));
+    e.columnas({QStringLiteral("Código"), QStringLiteral("Cliente's")});
+    e.fila({QStringLiteral("A'1"), QStringLiteral("O'Brien d'Arc")});
+    e.terminar();
+    const ArchivoLeido a = AbrirSincro(ruta, prueba::Sitio());
+    EXPECT_EQ(a.columnas, (QStringList{"Código", "Cliente`s"}));
+    ASSERT_EQ(a.filas.size(), 1u);
+    EXPECT_EQ(a.filas[0], (QStringList{"A`1", "O`Brien d`Arc"}));
+    ASSERT_EQ(ImportarArchivo(a, {}).fin, FinImportacion::Exito);
+    EXPECT_EQ(esquema::ColumnasReportes().mid(1), (QStringList{"Código", "Cliente`s"}));
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT * FROM Reportes")), QStringList{"KARDEX|A`1|O`Brien d`Arc"});
 }
 
 // A row of nothing is not added, however often the file comes.

@@ -27,6 +27,12 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 using namespace zelbo;
@@ -35,6 +41,36 @@ using namespace zelbo::sincro;
 namespace {
 
 using PantallaSincro = prueba::PruebaPantallaSincro;
+
+// An import that never ends stops the test program with a message instead of holding it.
+class Vigilante {
+public:
+    explicit Vigilante(std::chrono::seconds plazo)
+        : hilo_([this, plazo] {
+              std::unique_lock<std::mutex> l(m_);
+              if (!cv_.wait_for(l, plazo, [this] { return fin_; })) {
+                  std::fputs("La importación no terminó en el plazo: colgada.\n", stderr);
+                  std::_Exit(3);
+              }
+          })
+    {
+    }
+    ~Vigilante()
+    {
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            fin_ = true;
+        }
+        cv_.notify_all();
+        hilo_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool fin_ = false;
+    std::thread hilo_;
+};
 
 } // namespace
 
@@ -309,6 +345,44 @@ TEST_P(PantallaSincro, TeclasDuranteYDespuesDeImportar)
     QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull());
+}
+
+// Each site counts its client codes: a new client whose code a client here holds (or another new
+// client of the same file took) is stored under this site's next free code, and the summary
+// says which. The codes the type proposes may belong to another type's client: those are passed.
+// A client both sites have keeps its code here when the file's belongs to another.
+TEST_P(PantallaSincro, ClientesConCodigoTomado)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Direccion, Nit, Tel, Estado, CreditoMax, NDias, Codigo) "
+                               "VALUES (5, 1, 'Ana', 'Paz', '', '11', '', 1, 0, 0, '7'), (6, 1, 'Beto', 'Ruiz', '', '12', '', 1, 0, 0, '3')"));
+    const QString ruta = dir.filePath(QStringLiteral("Clientes.pvk"));
+    {
+        QFile a(ruta);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(prueba::ArchivoDe({QStringLiteral("Sincro~Clientes~01/01/2024~01/01/2024"),
+                                   QStringLiteral("Código~Nombres~Apellidos~Dirección~Tel~Nit~Cliente~Crédito máximo~Dias crédito~"),
+                                   QStringLiteral("7~Luis~Mora~~~21~General~~~"), QStringLiteral("20~Eva~Soto~~~22~General~~~"),
+                                   QStringLiteral("20~Juan~Rey~~~23~General~~~"), QStringLiteral("1~Rosa~Luna~~~24~Mayorista~~~"),
+                                   QStringLiteral("7~Beto~Ruiz~Zona 1~~12~General~~~")}));
+    }
+    prueba::DialogosGuion guion;
+    frmSincronizacion f;
+    f.show();
+    guion.alAbrir(prueba::menuAcciones(QStringLiteral("Importar"))).alAbrir(prueba::ResponderArchivo(ruta));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    ASSERT_TRUE(f.blArchivoLeido);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    {
+        const Vigilante v(std::chrono::seconds(60));
+        QTest::keyClick(f.dgrRpt, Qt::Key_F10);
+    }
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Importación realizada con éxito.\r\n\r\n"
+                                                          "Clientes guardados con otro código (el del archivo ya lo tiene otro cliente):\r\n"
+                                                          "Luis Mora: 7 → 8\r\nJuan Rey: 20 → 21\r\nRosa Luna: 1 → 2\r\nBeto Ruiz: 7 → 3"));
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT c.Nombres, c.Codigo, c.Direccion, t.Cliente FROM Clientes c "
+                                                "JOIN TipoClientes t ON t.IdTipoC = c.IdTipoC ORDER BY c.IdCliente")),
+              (QStringList{"CONSUMIDOR FINAL|1||General", "Ana|7||General", "Beto|3|Zona 1|General", "Luis|8||General", "Eva|20||General",
+                           "Juan|21||General", "Rosa|2||Mayorista"}));
 }
 
 ZELBO_INSTANCIAR_BD(PantallaSincro);

@@ -274,7 +274,7 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Productos.Codigo,
        Productos.Producto AS Descrip, Productos.UBase, Ventas.IdDocRg,
        Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
-       Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
+       Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, COALESCE(Proveedores.Proveedor, '[Ninguno]') AS Proveedor,
        Productos.Valor1 AS Espera, Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente,
        TipoClientes.Cliente AS TipoC, Clientes.Codigo AS CodigoC,
        Cuentas.Saldo AS Saldo
@@ -289,7 +289,7 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
-JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
 LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdDerivado = 0 AND DetalleVenta.IdTipo IN (1, 3)
 UNION ALL
@@ -298,7 +298,7 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Derivados.Codigo,
        Derivados.Derivado, Derivados.Cantidad, Ventas.IdDocRg,
        Ventas.NDoc, DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta,
-       Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, Proveedores.Proveedor,
+       Usuarios.Usuario, Productos.Descripcion, Familias.Familia, Marcas.Marca, COALESCE(Proveedores.Proveedor, '[Ninguno]'),
        Productos.Valor1, Clientes.Nombres || ' ' || Clientes.Apellidos,
        TipoClientes.Cliente, Clientes.Codigo,
        Cuentas.Saldo
@@ -314,7 +314,7 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
-JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
 LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 WHERE DetalleVenta.IdTipo IN (1, 3)
 UNION ALL

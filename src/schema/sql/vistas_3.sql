@@ -589,7 +589,7 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Productos.Codigo,
        Productos.Producto AS Descrip, Productos.UBase, Ventas.IdDocRg, Ventas.NDoc,
        DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
-       Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1 AS Espera,
+       Productos.Descripcion, COALESCE(Proveedores.Proveedor, '[Ninguno]') AS Proveedor, Productos.Valor1 AS Espera,
        Clientes.Nombres || ' ' || Clientes.Apellidos AS Cliente, TipoClientes.Cliente AS TipoC,
        Clientes.Codigo AS CodigoC,
        Cuentas.Saldo AS Saldo,
@@ -603,7 +603,7 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
-JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
 LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
            GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
@@ -614,7 +614,7 @@ SELECT DetalleVenta.IdDetalleV, DetalleVenta.IdVenta, DetalleVenta.IdTipo, Detal
        DetalleVenta.Costo, DetalleVenta.Valor1, DetalleVenta.IdPrecio, Derivados.Codigo,
        Derivados.Derivado, Derivados.Cantidad, Ventas.IdDocRg, Ventas.NDoc,
        DocumentosRg.Documento, Ventas.Fecha, Ventas.Estado, PVentas.PVenta, Usuarios.Usuario,
-       Productos.Descripcion, Proveedores.Proveedor, Productos.Valor1,
+       Productos.Descripcion, COALESCE(Proveedores.Proveedor, '[Ninguno]'), Productos.Valor1,
        Clientes.Nombres || ' ' || Clientes.Apellidos, TipoClientes.Cliente,
        Clientes.Codigo,
        Cuentas.Saldo,
@@ -629,7 +629,7 @@ JOIN Movimientos ON Movimientos.IdMov = Ventas.IdMov
 JOIN Usuarios ON Usuarios.IdUsuario = Movimientos.IdUsuario
 JOIN Clientes ON Clientes.IdCliente = Ventas.IdCliente
 JOIN TipoClientes ON TipoClientes.IdTipoC = Clientes.IdTipoC
-JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
+LEFT JOIN Proveedores ON Proveedores.IdProveedor = Productos.IdProveedor
 LEFT JOIN (SELECT IdMov, ROUND(SUM(Saldo), 4) AS Saldo FROM CuentasC GROUP BY IdMov) Cuentas ON Cuentas.IdMov = Ventas.IdMov
 LEFT JOIN (SELECT CuentasC.IdMov, MAX(AbonosC.Fecha) AS FechaAbono FROM CuentasC JOIN AbonosC ON AbonosC.IdCuenta = CuentasC.IdCuenta
            GROUP BY CuentasC.IdMov) Abonos ON Abonos.IdMov = Ventas.IdMov
