@@ -10,6 +10,7 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "sales/CobroCaja.h"
 #include "schema/Codigos.h"
 
 #include <QHash>
@@ -239,7 +240,10 @@ ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<
     existencias::PosteoExistencias p; // opens the sale's transaction
     ResultadoVenta r;
     r.estado = EstadoVenta(d);
-    if (r.estado == codigos::EstadosVenta::Consignacion) RechazarConsignacionARutero(d.idCliente);
+    // A sale left for the cash desk becomes a consignment there by its document.
+    if (r.estado == codigos::EstadosVenta::Consignacion
+        || (r.estado == codigos::EstadosVenta::EnCaja && caja::EstadoCobrado(d.idDocRg) == codigos::EstadosVenta::Consignacion))
+        RechazarConsignacionARutero(d.idCliente);
     r.nDoc = (blCajaVentas && d.idDocRg == 1) ? 0 : d.nDoc;
 
     // The replaced documents go first: their numbers are free again for this one.
