@@ -33,6 +33,20 @@ qint64 mayorNumeroVendido(int idResolucion)
     return mayor;
 }
 
+/// The register's own invoice type takes the register's name (and a new range's series): a
+/// second type named just "Factura" would stand beside the shop's own in every list.
+QString nombreFactura(const DatosCaja& d, bool nuevaSerie)
+{
+    QString base = QStringLiteral("Factura ") + d.nombre;
+    if (nuevaSerie && !serie(d.idResolucion).isEmpty()) base += QStringLiteral(" Serie ") + serie(d.idResolucion);
+    QString nombre = base;
+    for (int n = 2; ValorSql(QStringLiteral("SELECT 1 FROM DocumentosRg WHERE Documento = ?"), {nombre}).isValid(); ++n) {
+        if (n > 1000) Rechazar(QStringLiteral("Ya existen demasiados documentos llamados %1.").arg(base));
+        nombre = base + QLatin1Char(' ') + QString::number(n);
+    }
+    return nombre;
+}
+
 } // namespace
 
 FallaCaja ValidarCaja(DatosCaja& d, bool& nuevaSerie)
@@ -91,7 +105,7 @@ int GuardarCaja(const DatosCaja& d, bool nuevaSerie)
         docVenta = ValorSql(QStringLiteral("SELECT DocVenta FROM Cajas WHERE IdCaja = ?"), {id}).toInt();
         if (docVenta == 0 || nuevaSerie) {
             docVenta = Insertar(QStringLiteral("DocumentosRg(IdDocRg,NDoc,Documento,TipoD,NAuto)"), QStringLiteral("IdDocRg"),
-                                {1, QStringLiteral("Factura"), 7, 0});
+                                {1, nombreFactura(d, nuevaSerie), 7, 0});
             Ejecutar(QStringLiteral("UPDATE Cajas SET DocVenta = ? WHERE IdCaja = ?"), {docVenta, id});
         }
         Ejecutar(QStringLiteral("UPDATE Cajas SET IdResolucion = ? WHERE IdCaja = ?"), {d.idResolucion, id});

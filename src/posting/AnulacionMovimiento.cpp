@@ -363,7 +363,8 @@ std::vector<EfectoCaja> EfectoEnCajas(int IdMov)
 
 void AnularMovCaja(int idMovCaja, int idMovAnulacion)
 {
-    QSqlQuery& h = posteo::preparada(QStringLiteral("SELECT IdCaja, Motivo, TipoM FROM MovCaja WHERE IdMovCaja = ?"), {idMovCaja});
+    QSqlQuery& h = posteo::preparada(QStringLiteral("SELECT IdCaja, Motivo, TipoM, IdDocRg, NDoc FROM MovCaja WHERE IdMovCaja = ?"),
+                                     {idMovCaja});
     if (!h.next()) {
         h.finish();
         fallar(QStringLiteral("No existe el movimiento de caja %1.").arg(idMovCaja));
@@ -371,12 +372,15 @@ void AnularMovCaja(int idMovCaja, int idMovAnulacion)
     const int idCaja = h.value(0).toInt();
     const QString motivo = h.value(1).toString();
     const int tipoM = h.value(2).toInt();
+    // The counter-line carries the document it reverses, as the stock counter-header does.
+    const QVariant idDocRg = h.value(3).isNull() ? QVariant(1) : h.value(3);
+    const QVariant nDoc = h.value(4).isNull() ? QVariant(0) : h.value(4);
     h.finish();
     reclamarEncabezado(QStringLiteral("MovCaja"), QStringLiteral("IdMovCaja"), idMovCaja);
 
     const int contra = insertar(QStringLiteral("MovCaja(IdMovCaja,IdMov,IdCaja,IdDocRg,NDoc,Fecha,Motivo,TipoM,Estado)"),
                                 QStringLiteral("IdMovCaja"),
-                                {idMovAnulacion, idCaja, 1, 0, QDate::currentDate(), QStringLiteral("Anulación ") + motivo,
+                                {idMovAnulacion, idCaja, idDocRg, nDoc, QDate::currentDate(), QStringLiteral("Anulación ") + motivo,
                                  contraria(tipoM), 0});
     const auto lineas = lineasDinero(QStringLiteral("SELECT IdDetMovCaja, COALESCE(IdDocPago, 0), IdPago, EstadoDoc, Monto FROM DetalleMovCaja "
                                                     "WHERE IdMovCaja = ? ORDER BY IdDetMovCaja"),

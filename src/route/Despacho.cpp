@@ -17,7 +17,11 @@ using posteo::Valor;
 
 QString MotivoDespacho(const QString& documento, qint64 nDoc)
 {
-    return QStringLiteral("Despacho ") + documento + QStringLiteral(" No. ") + QString::number(nDoc);
+    // A type the shop named "Despacho" already says it.
+    const QString palabra = QStringLiteral("Despacho");
+    const QString tipo = documento.trimmed();
+    return (tipo.startsWith(palabra, Qt::CaseInsensitive) ? tipo : palabra + QLatin1Char(' ') + tipo) + QStringLiteral(" No. ") +
+           QString::number(nDoc);
 }
 
 QString TextoLogDespacho(const QString& cliente, const QString& documento, qint64 nDoc)
@@ -51,7 +55,10 @@ ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
         // Claimed under its waiting state: of two stations posting one sale, the second finds
         // no row left and stores nothing.
         if (!idMov.isValid()
-            || Ejecutar(QStringLiteral("UPDATE MovPVenta SET IdDocRg = ?, NDoc = ?, Estado = ?, Motivo = ?, Fecha = ? "
+            // The movement keeps the sale's own motive ahead of the dispatch's: the sale's
+            // document is still named on its stock row.
+            || Ejecutar(QStringLiteral("UPDATE MovPVenta SET IdDocRg = ?, NDoc = ?, Estado = ?, "
+                                       "Motivo = COALESCE(NULLIF(Motivo, '') || ', ', '') || ?, Fecha = ? "
                                        "WHERE IdMov = ? AND Estado = ?"),
                         {s.idDocRg, r.nDoc, Aplicado, motivo, s.fecha, idMov.toInt(), Pendiente})
                    == 0)

@@ -38,7 +38,7 @@ struct ResultadoDespacho {
     qint64 nDoc = 0;    ///< the number stored: an Auto type's next when none was typed
 };
 
-/// Motive stored on each dispatched movement and the log row's text.
+/// The dispatch's motive (each dispatched movement keeps the sale's own ahead of it) and the log row's text.
 QString MotivoDespacho(const QString& documento, qint64 nDoc);
 QString TextoLogDespacho(const QString& cliente, const QString& documento, qint64 nDoc);
 

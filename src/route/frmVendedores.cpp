@@ -97,6 +97,11 @@ void frmVendedores::construir()
     raiz->addLayout(pestanas, 1, 0, 1, 4);
     for (int i = 0; i < 3; ++i) {
         panel_[i] = control(new PanelPestana(this), QStringLiteral("picVendedores%1").arg(i));
+        // The hidden tabs keep their room: a tab click never resizes the window, which a
+        // window manager may answer by placing it anew.
+        QSizePolicy espacio = panel_[i]->sizePolicy();
+        espacio.setRetainSizeWhenHidden(true);
+        panel_[i]->setSizePolicy(espacio);
         picVendedores[i] = panel_[i];
         raiz->addWidget(panel_[i], 2, 0, 1, 4);
     }

@@ -8,6 +8,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "sales/PosteoVenta.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -127,10 +128,11 @@ ResultadoCobro CobrarVentaEnCola(const Cobro& c)
                  {r.estado, c.idVenta, codigos::EstadosVenta::EnCaja})
         != 1)
         throw VentaYaCobrada{};
-    QSqlQuery v = EjecutarSql(QStringLiteral("SELECT IdMov, IdPVenta FROM Ventas WHERE IdVenta = ?"), {c.idVenta});
+    QSqlQuery v = EjecutarSql(QStringLiteral("SELECT IdMov, IdPVenta, IdCliente FROM Ventas WHERE IdVenta = ?"), {c.idVenta});
     v.next();
     r.idMov = v.value(0).toInt();
     const int idPVenta = v.value(1).toInt();
+    if (r.estado == codigos::EstadosVenta::Consignacion) ventas::RechazarConsignacionARutero(v.value(2).toInt());
 
     if (c.idDocRg > 1) {
         Numeracion::Modo modo;

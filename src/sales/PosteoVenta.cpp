@@ -10,6 +10,7 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "sales/CobroCaja.h"
 #include "schema/Codigos.h"
 
 #include <QHash>
@@ -227,11 +228,22 @@ int EstadoVenta(const VentaPorGuardar& d)
     return e;
 }
 
+void RechazarConsignacionARutero(int idCliente)
+{
+    // Route seller N's own client row is -N, and his point of sale has TipoPv -N.
+    if (idCliente < 0 && Valor(QStringLiteral("SELECT 1 FROM PVentas WHERE TipoPv = ?"), {idCliente}).isValid())
+        posteo::Rechazar(kConsignacionRutero);
+}
+
 ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
 {
     existencias::PosteoExistencias p; // opens the sale's transaction
     ResultadoVenta r;
     r.estado = EstadoVenta(d);
+    // A sale left for the cash desk becomes a consignment there by its document.
+    if (r.estado == codigos::EstadosVenta::Consignacion
+        || (r.estado == codigos::EstadosVenta::EnCaja && caja::EstadoCobrado(d.idDocRg) == codigos::EstadosVenta::Consignacion))
+        RechazarConsignacionARutero(d.idCliente);
     r.nDoc = (blCajaVentas && d.idDocRg == 1) ? 0 : d.nDoc;
 
     // The replaced documents go first: their numbers are free again for this one.

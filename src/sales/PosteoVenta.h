@@ -85,6 +85,13 @@ QString MotivoIngresoVenta(int idDocRg, const QString& documento, qint64 nDoc);
 /// `Ventas.Estado` of a sale: 1, 3 at a cash desk, 6 a consignment, 2 an order.
 int EstadoVenta(const VentaPorGuardar& d);
 
+/// The refusal of a consignment sale to a route seller's own client row: a sale takes the goods
+/// out of the room but into no point, where his settlements would never find them.
+inline const QString kConsignacionRutero =
+    QStringLiteral("Una venta no consigna producto a un Rutero: use \"Consignar\" en el menú del Rutero, que lo pasa a su punto de venta.");
+/// Throws kConsignacionRutero (zelbo::ErrorBaseDatos) when `idCliente` is a route seller's own.
+void RechazarConsignacionARutero(int idCliente);
+
 /// The sale header row every save writes; returns IdVenta (`id` when not 0).
 int InsertarEncabezadoVenta(const VentaPorGuardar& d, int idMov, qint64 nDoc, int estado, int id = 0);
 /// One sale line row, `cantidad` as it is to be stored.

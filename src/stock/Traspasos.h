@@ -47,6 +47,10 @@ struct Revision {
     bool focoMotivo = false;
 };
 
+/// What the transfer screen says while no transfer document type exists.
+inline const QString kSinDocumentoTraspaso =
+    QStringLiteral("No hay documentos para traspasos: cree uno en \"Datos Varios\" con la clase Egresos.");
+
 /// The checks before the posting, in their order; the motive is checked as trimmed.
 /// `origen`, `destino` are the chosen keys as text ("" when none).
 Revision RevisarTraspaso(const QString& motivo, const QString& origen, const QString& destino, int idDocRg, qint64 nDoc);

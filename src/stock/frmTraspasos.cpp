@@ -130,7 +130,19 @@ void frmTraspasos::CargarDocumentos()
     const QString sql = blTaller && lnIdOrdenServicio == 0
         ? QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 OR TipoD = 9 ORDER BY IdDocRg")
         : QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 ORDER BY IdDocRg");
-    LlenarLista(dcbDocRg, sql, LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave));
+    const QString recordado = LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave);
+    LlenarLista(dcbDocRg, sql, recordado);
+    // A workshop order's type only loads an order: unless the user chose it last, a transfer is
+    // proposed under a transfer type or under none, and the empty list says which class to create.
+    if (dcbDocRg->findData(recordado.toInt()) < 0
+        && ValorSql(QStringLiteral("SELECT TipoD FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toInt()
+        != codigos::TiposDocumento::Egresos) {
+        const QSignalBlocker b(dcbDocRg);
+        const QVariant egreso = ValorSql(QStringLiteral("SELECT MIN(IdDocRg) FROM DocumentosRg WHERE TipoD = ?"),
+                                         {codigos::TiposDocumento::Egresos});
+        dcbDocRg->setCurrentIndex(egreso.isNull() ? -1 : dcbDocRg->findData(egreso.toInt()));
+    }
+    dcbDocRg->setPlaceholderText(kSinDocumentoTraspaso);
     dcbDocRg_Click();
 }
 
@@ -228,6 +240,11 @@ void frmTraspasos::btnAceptar_Click()
     if (!btnAceptar->isEnabled() || m()->celda(0, col::Descripcion).isEmpty()) return;
     mshMovPVenta->confirmarEdicion();
 
+    if (byTipoD != codigos::TiposDocumento::Egresos) {
+        MostrarMensaje(kSinDocumentoTraspaso, Estilo::Exclamacion, QStringLiteral("Punto de Venta"));
+        dcbDocRg->setFocus();
+        return;
+    }
     txtMotivo->setText(txtMotivo->text().trimmed());
     const QString origenTexto = dcbOrigen->currentIndex() >= 0 ? dcbOrigen->currentData().toString() : QString();
     const QString destinoTexto = dcbDestino->currentIndex() >= 0 ? dcbDestino->currentData().toString() : QString();

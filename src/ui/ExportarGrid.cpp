@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include <QTemporaryFile>
 #include <QVector>
 #include <functional>
+#include <utility>
 #include <xlsxwriter.h>
 
 namespace zelbo {
@@ -55,9 +57,10 @@ Tabla leer(const QAbstractItemModel& m, const QVector<int>& columnas, const QVec
     return t;
 }
 
-// A value of the model that is a number or a date goes to the sheet as one, whatever the grid shows.
+// A value of the model that is a number, a date or a time goes to the sheet as one, whatever
+// the grid shows.
 enum class TipoCelda { Texto, Numero, Fecha };
-TipoCelda tipoValor(const QVariant& v, double& numero, QDate& fecha)
+TipoCelda tipoValor(const QVariant& v, double& numero, QDateTime& fecha)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -68,15 +71,19 @@ TipoCelda tipoValor(const QVariant& v, double& numero, QDate& fecha)
     case QMetaType::Float:
         numero = v.toDouble();
         return TipoCelda::Numero;
+    case QMetaType::QTime:
+        // A time of day alone stands on the date that means "no date".
+        fecha = v.toTime().isValid() ? QDateTime(FechaVacia(), v.toTime()) : QDateTime();
+        return fecha.isValid() ? TipoCelda::Fecha : TipoCelda::Texto;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-        fecha = LeerFecha(v);
+        fecha = LeerFechaHora(v);
         return fecha.isValid() ? TipoCelda::Fecha : TipoCelda::Texto;
     case QMetaType::QString: {
         // SQLite hands dates back as ISO text ("2024-03-01", with or without the time).
         const QString s = v.toString();
         if (s.size() >= 10 && s.size() <= 26 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
-            fecha = LeerFechaHora(v).date();
+            fecha = LeerFechaHora(v);
             return fecha.isValid() ? TipoCelda::Fecha : TipoCelda::Texto;
         }
         return TipoCelda::Texto;
@@ -88,6 +95,33 @@ TipoCelda tipoValor(const QVariant& v, double& numero, QDate& fecha)
         }
         return TipoCelda::Texto;
     }
+}
+
+/// How a date-time cell shows: its date, its time of day, or both, as the grid shows it.
+struct FormatosFecha {
+    lxw_format* fecha = nullptr;
+    lxw_format* hora = nullptr;
+    lxw_format* horaMinutos = nullptr;
+    lxw_format* fechaHora = nullptr;
+    lxw_format* fechaHoraMinutos = nullptr;
+};
+
+void escribirFecha(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t col, const QDateTime& valor, const QString& mostrado,
+                   const FormatosFecha& f)
+{
+    const bool conHora = mostrado.contains(QLatin1Char(':'));
+    const bool segundos = mostrado.count(QLatin1Char(':')) > 1;
+    const QTime t = valor.time();
+    const double diaFraccion = (t.msecsSinceStartOfDay() / 1000) / 86400.0;
+    // A time of day alone is the fraction of a day, as the sheet keeps times.
+    if (valor.date() == FechaVacia() && conHora) {
+        worksheet_write_number(hoja, fila, col, diaFraccion, segundos ? f.hora : f.horaMinutos);
+        return;
+    }
+    const QDate d = valor.date();
+    lxw_datetime dt{d.year(), d.month(), d.day(), conHora ? t.hour() : 0, conHora ? t.minute() : 0,
+                    conHora ? double(t.second()) : 0.0};
+    worksheet_write_datetime(hoja, fila, col, &dt, !conHora ? f.fecha : segundos ? f.fechaHora : f.fechaHoraMinutos);
 }
 
 // A cell that is a plain number goes to the sheet as a number, so that it sums there.
@@ -114,14 +148,18 @@ QString hojaDeCalculo(const Tabla& t, const QString& ruta, const QString& titulo
     lxw_worksheet* hoja = workbook_add_worksheet(libro, hojaNombre.constData());
     lxw_format* negrita = workbook_add_format(libro);
     format_set_bold(negrita);
-    lxw_format* formatoFecha = workbook_add_format(libro);
-    format_set_num_format(formatoFecha, "dd/mm/yyyy");
+    FormatosFecha formatos;
+    for (auto [formato, patron] : {std::pair{&formatos.fecha, "dd/mm/yyyy"}, {&formatos.hora, "hh:mm:ss"}, {&formatos.horaMinutos, "hh:mm"},
+                                   {&formatos.fechaHora, "dd/mm/yyyy hh:mm:ss"}, {&formatos.fechaHoraMinutos, "dd/mm/yyyy hh:mm"}}) {
+        *formato = workbook_add_format(libro);
+        format_set_num_format(*formato, patron);
+    }
     for (int c = 0; c < t.titulos.size(); ++c)
         worksheet_write_string(hoja, 0, lxw_col_t(c), t.titulos[c].toUtf8().constData(), negrita);
     for (int f = 0; f < t.filas.size(); ++f)
         for (int c = 0; c < t.filas[f].size(); ++c) {
             double v = 0;
-            QDate fecha;
+            QDateTime fecha;
             const QVariant valor = t.valores.isEmpty() ? QVariant() : t.valores[f].value(c);
             const TipoCelda tipo = valor.isValid() ? tipoValor(valor, v, fecha) : TipoCelda::Texto;
             const auto fila = lxw_row_t(f + 1);
@@ -129,8 +167,7 @@ QString hojaDeCalculo(const Tabla& t, const QString& ruta, const QString& titulo
             if (tipo == TipoCelda::Numero) {
                 worksheet_write_number(hoja, fila, col, v, nullptr);
             } else if (tipo == TipoCelda::Fecha) {
-                lxw_datetime d{fecha.year(), fecha.month(), fecha.day(), 0, 0, 0};
-                worksheet_write_datetime(hoja, fila, col, &d, formatoFecha);
+                escribirFecha(hoja, fila, col, fecha, t.filas[f][c], formatos);
             } else if (valor.isNull() && valor.isValid()) {
                 continue; // NULL: an empty cell
             } else if (comoNumero(t.filas[f][c], v)) {

@@ -93,9 +93,10 @@ protected:
     }
 };
 
-// A register created from the screen issues invoices under a range: its row, its own
-// "Factura" type, the log row, and the workstation assigned to it after the save. A save with
-// nothing changed writes nothing; a register with movements is not deleted.
+// A register created from the screen issues invoices under a range: its row, its own invoice
+// type named after it (never a second "Factura"), the log row, and the workstation assigned to
+// it after the save. A save with nothing changed writes nothing; a register with movements is
+// not deleted.
 TEST_P(PantallasCaja, CajaNuevaConFacturas)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Resoluciones (Resolucion, Fecha, Serie, Del, Al, Estado) VALUES ('R-1', '2024-01-01', 'A', 1, 500, 1)"));
@@ -124,7 +125,8 @@ TEST_P(PantallasCaja, CajaNuevaConFacturas)
     ASSERT_GT(id, 2);
     const int doc = entero(QStringLiteral("SELECT DocVenta FROM Cajas WHERE IdCaja = ?"), {id});
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Documento || '|' || TipoD || '|' || NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {doc}).toString(),
-              QStringLiteral("Factura|7|1"));
+              QStringLiteral("Factura Caja Norte|7|1"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DocumentosRg WHERE Documento = 'Factura'")), 1);
     EXPECT_EQ(entero(QStringLiteral("SELECT IdResolucion FROM Cajas WHERE IdCaja = ?"), {id}), idRes);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion || '|' || Tablas || '|' || IdLLave FROM Movimientos")).toString(),
               QStringLiteral("Creación de la Caja Caja Norte|25|%1").arg(id));

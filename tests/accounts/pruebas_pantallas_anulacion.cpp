@@ -245,13 +245,14 @@ TEST_P(PantallasAnulacion, TiposOfrecidosSegunPreferencias)
 }
 
 // Cash movements are listed one row per line, without those of sales and purchases (by their
-// operation, not by a word in the reason). Annulling either row annuls the whole movement; a
-// refused annulment reloads too.
+// operation, not by a word in the reason). Annulling either row annuls the whole movement, its
+// counter-line naming the document it reverses; a refused annulment reloads too.
 TEST_P(PantallasAnulacion, MovimientosDeCaja)
 {
     venta(QStringLiteral("15"), 1, 30);
     const int gasto = movimiento(QStringLiteral("Egreso"), QDate::currentDate(), QStringLiteral("9"));
     const int mc = movCaja(gasto, 1, 2, QStringLiteral("Compra de papel"));
+    EjecutarSql(QStringLiteral("UPDATE MovCaja SET IdDocRg = 2, NDoc = 9 WHERE IdMovCaja = ?"), {mc});
     lineaCaja(mc, 0, 1, 10, 1);
     lineaCaja(mc, 0, 1, 5, 1);
     blCajaVentas = true;
@@ -268,6 +269,11 @@ TEST_P(PantallasAnulacion, MovimientosDeCaja)
     EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("¿Desea anular la Transacción?"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = (SELECT MAX(IdMov) FROM Movimientos)")).toString(),
               QStringLiteral("Anulación en Movimientos de Caja"));
+    // The register's counter-line names the document it reverses.
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdDocRg || '|' || NDoc || '|' || Motivo FROM MovCaja WHERE IdMov = "
+                                      "(SELECT MAX(IdMov) FROM Movimientos)"))
+                  .toString(),
+              QStringLiteral("2|9|Anulación Compra de papel"));
     EXPECT_EQ(balanceCaja(1), Dinero(1030));
     EXPECT_EQ(avisos.comandos(), QStringList{"ACAJA"});
     EXPECT_EQ(t->filas(), 0);

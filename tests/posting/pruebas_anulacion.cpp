@@ -104,7 +104,7 @@ TEST_P(Anulacion, VentaEnEfectivoConExistencias)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Motivo || '|' || TipoM || '|' || Estado || '|' || IdDocRg || '|' || NDoc FROM MovCaja WHERE IdMov = ?"),
                        {idAnul})
                   .toString(),
-              QStringLiteral("Anulación Venta 15|2|0|1|0"));
+              QStringLiteral("Anulación Venta 15|2|0|1|1")); // the sale's register line is document 1, number 1
     EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM DetalleMovCaja WHERE IdDetMovCaja = (SELECT MAX(IdDetMovCaja) FROM DetalleMovCaja)")),
               Dinero(1000));
     EXPECT_EQ(entero(QStringLiteral("SELECT SUM(Estado) FROM MovCaja WHERE IdMov = ?"), {idMov}), 0);

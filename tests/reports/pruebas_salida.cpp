@@ -461,7 +461,7 @@ TEST_P(Salida, CorreoConCopiasOcultas)
     EXPECT_TRUE(m.contains("filename=\"existencia.xlsx\""));
 }
 
-// A time-of-day column leaves as the time alone, in the file and on the clipboard; the e-mail of
+// A time-of-day column leaves as the time alone, in the files and on the clipboard; the e-mail of
 // the next report does not attach the file exported from this one but asks for its own.
 TEST_P(Salida, HoraYCorreoDelReporteMostrado)
 {
@@ -480,6 +480,16 @@ TEST_P(Salida, HoraYCorreoDelReporteMostrado)
     exportar(f, QStringLiteral("Formato Zelbo"), guardarComo(QStringLiteral("horas.pvk")));
     EXPECT_EQ(lineas(QStringLiteral("horas.pvk")),
               (QStringList{"Caja~Movimientos~01/03/2024~31/03/2024", "Número~Hora~", "7~14:30:05~"}));
+    // The sheet keeps it as a time of day (a fraction of a day under a time format), the
+    // document as the grid shows it.
+    exportar(f, QStringLiteral("Archivo"), guardarComo(QStringLiteral("horas.xlsx")));
+    const QByteArray hoja = prueba::MiembroZip(dir.filePath(QStringLiteral("horas.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(hoja.contains("<v>0.60422453703703")) << hoja.constData();
+    const QByteArray estilos = prueba::MiembroZip(dir.filePath(QStringLiteral("horas.xlsx")), QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(estilos.contains("formatCode=\"hh:mm:ss\"")) << estilos.constData();
+    exportar(f, QStringLiteral("Archivo"), guardarComo(QStringLiteral("horas.odt")));
+    const QByteArray texto = prueba::MiembroZip(dir.filePath(QStringLiteral("horas.odt")), QStringLiteral("content.xml"));
+    EXPECT_TRUE(texto.contains(">14:30:05<")) << texto.constData();
     QTableView* g = f.dgrRpt;
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ShiftModifier, g->visualRect(g->model()->index(0, 1)).center());

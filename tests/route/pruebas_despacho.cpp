@@ -47,8 +47,8 @@ protected:
     }
 };
 
-// One sale: its waiting movement takes the document, number, state 1, motive and the date on
-// screen; one log row for the session user (no dispatcher asked); the counter passes the number.
+// One sale: its waiting movement takes the document, number, state 1, the dispatch's motive
+// after its own and the date on screen; one log row for the session user (no dispatcher asked); the counter passes the number.
 TEST_P(Despacho, UnaVenta)
 {
     ventaEnEspera(1, 10, D);
@@ -56,7 +56,7 @@ TEST_P(Despacho, UnaVenta)
     const ResultadoDespacho r = GuardarDespacho(solicitud({1}));
     EXPECT_EQ(r.idMovVenta, 1001);
     EXPECT_EQ(r.idMovPV, 10);
-    EXPECT_EQ(movimientos(), (QStringList{"10|5|120|1|Despacho Envío No. 120|2026-03-11", "20|2|2|3|Venta|2026-03-10"}));
+    EXPECT_EQ(movimientos(), (QStringList{"10|5|120|1|Venta, Despacho Envío No. 120|2026-03-11", "20|2|2|3|Venta|2026-03-10"}));
     EXPECT_EQ(logs(), (QStringList{"1001|1|2|Despacho a Ana López Envío No. 120"}));
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), 121);
 }
@@ -70,8 +70,8 @@ TEST_P(Despacho, VariasVentasUnNumero)
     SolicitudDespacho s = solicitud({3, 1});
     s.idDespachador = 7;
     GuardarDespacho(s);
-    EXPECT_EQ(movimientos(), (QStringList{"10|5|120|1|Despacho Envío No. 120|2026-03-11", "20|2|2|3|Venta|2026-03-10",
-                                          "30|5|120|1|Despacho Envío No. 120|2026-03-11"}));
+    EXPECT_EQ(movimientos(), (QStringList{"10|5|120|1|Venta, Despacho Envío No. 120|2026-03-11", "20|2|2|3|Venta|2026-03-10",
+                                          "30|5|120|1|Venta, Despacho Envío No. 120|2026-03-11"}));
     EXPECT_EQ(logs(), (QStringList{"1001|7|2|Despacho a Múltiple Consolidado Envío No. 120"}));
 }
 

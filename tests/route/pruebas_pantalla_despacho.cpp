@@ -163,6 +163,9 @@ TEST_P(PantallaDespacho, DespachoDeUnaVenta)
                        "(7, 'Vero', 'Vega', 0, 1, 1, 1, '777')"));
     ventaEnEspera(1, 10, hoy, QStringLiteral("240"));
     lineaVenta(1, 1, 100, 200, 24, QStringLiteral("240"));
+    // The shop named its dispatch type after the word itself.
+    sql(QStringLiteral("UPDATE DocumentosRg SET Documento = 'Despacho' WHERE IdDocRg = 5"));
+    sql(QStringLiteral("UPDATE MovPVenta SET Motivo = 'Venta Factura No. 1' WHERE IdMovPV = 10"));
     prueba::DialogosGuion guion;
     frmDespacho f;
     f.show();
@@ -188,9 +191,11 @@ TEST_P(PantallaDespacho, DespachoDeUnaVenta)
     EXPECT_EQ(opciones, (QStringList{"&Continuar", "&Imprimir", "&Salir"}));
     EXPECT_FALSE(f.btnAceptar->isEnabled());
     EXPECT_EQ(f.txtUsuario->text(), QStringLiteral("Vero Vega"));
-    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocRg, NDoc, Estado FROM MovPVenta")), (QStringList{"5|120|1"}));
+    // The stock row still names the sale, then the dispatch, without saying "Despacho" twice.
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdDocRg, NDoc, Estado, Motivo FROM MovPVenta")),
+              (QStringList{"5|120|1|Venta Factura No. 1, Despacho No. 120"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdLLave, IdUsuario, Descripcion FROM Movimientos WHERE Tablas = '2'")),
-              (QStringList{"1001|1|Despacho a Ana López Envío No. 120"}));
+              (QStringList{"1001|1|Despacho a Ana López Despacho No. 120"}));
     // F10 again does nothing; the reset lists what still waits and proposes the next number.
     QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '2'")), 1);
@@ -207,6 +212,9 @@ TEST_P(PantallaDespacho, DocumentoAutomaticoSinPreguntarPorCero)
     sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = NULL, NAuto = 1 WHERE IdDocRg = 5"));
     ventaEnEspera(1, 10, hoy, QStringLiteral("240"));
     lineaVenta(1, 1, 100, 200, 24, QStringLiteral("240"));
+    // The shop named its dispatch type after the word itself.
+    sql(QStringLiteral("UPDATE DocumentosRg SET Documento = 'Despacho' WHERE IdDocRg = 5"));
+    sql(QStringLiteral("UPDATE MovPVenta SET Motivo = 'Venta Factura No. 1' WHERE IdMovPV = 10"));
     prueba::DialogosGuion guion;
     frmDespacho f;
     f.show();

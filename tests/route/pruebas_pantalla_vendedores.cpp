@@ -184,6 +184,27 @@ TEST_P(PantallaVendedores, MoverClientes)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM VendedoresClientes")), 0);
 }
 
+// A route seller's tabs clicked in turn leave the window where it stands and as large as it was:
+// a window manager answers a resize by placing the window anew.
+TEST_P(PantallaVendedores, PestanasNoMuevenLaVentana)
+{
+    prueba::DialogosGuion guion;
+    blRuteros = true;
+    abrir();
+    cargar(6, QStringLiteral("Rutero Seis"));
+    ASSERT_FALSE(f->lblVendedores[2]->isHidden());
+    f->move(200, 150);
+    QCoreApplication::processEvents();
+    const QRect antes = f->geometry();
+    for (int tab : {1, 2, 0, 2}) {
+        SCOPED_TRACE(tab);
+        QTest::mouseClick(f->lblVendedores[tab], Qt::LeftButton);
+        QCoreApplication::processEvents(); // the tab's layout
+        EXPECT_TRUE(f->picVendedores[tab]->isVisible());
+        EXPECT_EQ(f->geometry(), antes);
+    }
+}
+
 // Typing in a chosen supervisor drops him and the next Enter searches again; a client type left
 // unchosen is emptied when the field is left.
 TEST_P(PantallaVendedores, BusquedasDeSupervisorYTipo)

@@ -9,6 +9,7 @@
 #include "core/Preferencias.h"
 #include "posting/PosteoSql.h"
 #include "sales/CobroCaja.h"
+#include "sales/PosteoVenta.h"
 #include "support/OtraEstacion.h"
 
 #include <QSqlQuery>
@@ -213,6 +214,18 @@ TEST_P(CobroCajero, EstadoMotivoYRango)
     blPreciosDescrip = true;
     EXPECT_EQ(EstadoCobrado(3), 1);
     blPreciosDescrip = false;
+
+    // A route seller's own client takes no consignment at the desk: the sale stays waiting.
+    sql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Estado) VALUES (-5, 1, 'Pedro', 'Ruiz', 1)"));
+    sql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (9, 'Camión', -5, 1)"));
+    const int rutero = venta({.idCliente = -5, .lineas = {{1, 1, "10"}}});
+    try {
+        CobrarVentaEnCola(cobro(rutero, 3, 8));
+        ADD_FAILURE() << "consigned to a route seller";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, ventas::kConsignacionRutero);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {rutero}).toInt(), 3);
 
     const int ruta = venta({.lineas = {{1, 1, "10"}}, .idPVenta = 3});
     CobrarVentaEnCola(cobro(ruta));

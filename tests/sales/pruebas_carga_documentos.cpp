@@ -521,6 +521,55 @@ TEST_P(Rutero, ConsignacionSigueLosLotes)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), 1);
 }
 
+// A consignment sale made out to the route seller's own client would take the goods out of the
+// room for no point: the conclusion refuses it, naming the way that consigns, and stores
+// nothing, also when the sale is left for the cash desk. To an ordinary client the consignment
+// sale stands.
+TEST_P(Rutero, ConsignacionPorVentaSoloAClientes)
+{
+    f->show();
+    f->dcbDocRg->setFocus();
+    for (int i = 0; i <= f->dcbDocRg->count() && f->dcbDocRg->currentData().toInt() != 6; ++i)
+        QTest::keyClick(f->dcbDocRg, Qt::Key_Down);
+    ASSERT_EQ(f->dcbDocRg->currentData().toInt(), 6);
+    ASSERT_TRUE(f->chkConsignacion->isChecked());
+    auto* cliente = f->findChild<QLineEdit*>(QStringLiteral("txtCliente"));
+    f->venta().lnIdClienteVenta = -5;
+    cliente->setText(QStringLiteral("Pedro Ruiz"));
+    f->Producto(2, 4, 0, 0, false, Dinero(), QString());
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar->click();
+    EXPECT_EQ(mensajes(), QStringList{ventas::kConsignacionRutero});
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), 0);
+    EXPECT_EQ(existencias(1), QStringList{QStringLiteral("2|0|1|10")});
+    EXPECT_EQ(existencias(9), QStringList());
+
+    f->venta().lnIdClienteVenta = 2;
+    cliente->setText(QStringLiteral("Ana López"));
+    f->btnAceptar->click();
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdCliente || '|' || Estado FROM Ventas")), QStringList{QStringLiteral("2|6")});
+    EXPECT_EQ(existencias(1), QStringList{QStringLiteral("2|0|1|6")});
+
+    // Left for the cash desk, where the document would make it a consignment: refused as well.
+    blCajaVentas = true;
+    abrir();
+    f->show();
+    f->dcbDocRg->setFocus();
+    for (int i = 0; i <= f->dcbDocRg->count() && f->dcbDocRg->currentData().toInt() != 6; ++i)
+        QTest::keyClick(f->dcbDocRg, Qt::Key_Down);
+    ASSERT_EQ(f->dcbDocRg->currentData().toInt(), 6);
+    f->venta().lnIdClienteVenta = -5;
+    f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar->click();
+    blCajaVentas = false;
+    EXPECT_EQ(mensajes(), QStringList{ventas::kConsignacionRutero});
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas")), 1);
+    EXPECT_EQ(existencias(1), QStringList{QStringLiteral("2|0|1|6")});
+}
+
 // The truck's stock back as sale lines: whole sale units, the rest in presentations from the
 // largest, never more than it holds; an empty truck says so.
 TEST_P(Rutero, ProductoConsignadoCargado)

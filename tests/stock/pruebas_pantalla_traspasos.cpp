@@ -282,6 +282,28 @@ TEST_P(PantallaTraspasos, PiezasDeOrdenYFalloQueNoCongela)
               QStringLiteral("3|2"));
 }
 
+// Without a transfer type the screen proposes none (never the workshop order's type, which only
+// loads an order) and says which class to create; F10 refuses and stores nothing.
+TEST_P(PantallaTraspasos, SinDocumentoDeTraspaso)
+{
+    blTaller = true;
+    EjecutarSql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 30"));
+    auto* f = abrirDeBodegaASala();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->dcbDocRg->count(), 1);
+    EXPECT_EQ(f->dcbDocRg->currentIndex(), -1);
+    EXPECT_EQ(f->dcbDocRg->placeholderText(), kSinDocumentoTraspaso);
+    f->txtProducto->setFocus();
+    QTest::keyClicks(f->txtProducto, QStringLiteral("A"));
+    QTest::keyClick(f->txtProducto, Qt::Key_Return);
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, kSinDocumentoTraspaso);
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), QStringLiteral("0"));
+}
+
 TEST_P(PantallaTraspasos, Produccion)
 {
     GuardarRegistro(QStringLiteral("Origen"), QStringLiteral("2"), 3, QStringLiteral("Producción"));
