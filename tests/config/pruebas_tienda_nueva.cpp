@@ -5,6 +5,7 @@
 
 #include "accounts/PantallasCuentas.h"
 #include "accounts/frmCajas.h"
+#include "accounts/frmClientes.h"
 #include "accounts/frmCorteCaja.h"
 #include "catalog/Catalogo.h"
 #include "catalog/RegistroSeries.h"
@@ -24,6 +25,7 @@
 #include "sales/PantallasVentas.h"
 #include "sales/frmCaja.h"
 #include "sales/frmCredito.h"
+#include "sales/frmPagoVenta.h"
 #include "sales/frmPagoVentaEfectivo.h"
 #include "sales/frmVentas.h"
 #include "search/Busqueda.h"
@@ -315,15 +317,21 @@ protected:
         guion.responder(Respuesta::Aceptar);
         QTest::keyClick(c, Qt::Key_F10);
     }
-    /// The search list answered with a click on its first row and Enter.
-    void listaPrimera()
+    /// The search list answered with a click on the row with a cell that holds `clave` (the
+    /// first row when empty) and Enter.
+    void listaPrimera(const QString& clave = QString())
     {
-        guion.alAbrir([](QDialog& d) {
+        guion.alAbrir([clave](QDialog& d) {
             auto& l = static_cast<frmLista&>(d);
             d.show();
             EXPECT_GT(l.filas(), 0);
             QTableView* t = l.lista();
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
+            int fila = clave.isEmpty() ? 0 : -1;
+            for (int r = 0; r < t->model()->rowCount() && fila < 0; ++r)
+                for (int c = 0; c < t->model()->columnCount(); ++c)
+                    if (t->model()->index(r, c).data().toString().contains(clave)) fila = r;
+            EXPECT_GE(fila, 0) << clave.toStdString();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(std::max(fila, 0), 1)).center());
             QTest::keyClick(t, Qt::Key_Return);
             return d.result();
         });
@@ -492,7 +500,8 @@ TEST_P(TiendaNueva, DeLaBaseVaciaAlCorteDeCaja)
 // workshop switched on, a sales room and the workshop with its register, the documents, a
 // part bought into the sales room and a service; an order taken in with the service and the
 // part, the part moved to the workshop, the service marked done, the order concluded, loaded
-// into a sale and paid in cash into the workshop's register.
+// into a sale and paid in cash into the workshop's register; a client with credit made, her
+// order of a service alone billed on credit.
 TEST_P(TiendaNueva, DeLaOrdenDeTallerAlCobro)
 {
     ASSERT_EQ(Main(), ResultadoArranque::Listo);
@@ -518,10 +527,12 @@ TEST_P(TiendaNueva, DeLaOrdenDeTallerAlCobro)
     crearCaja(QStringLiteral("Taller Uno"), QStringLiteral("Caja Taller"));
     EXPECT_EQ(filas(QStringLiteral("SELECT Caja, IdPVenta FROM Cajas")), QStringList{QStringLiteral("Caja Taller|") + taller});
 
-    // --- The documents: purchases, the workshop's orders, transfers. ------------------------------
-    crearDocumentos({{"Compras", "Factura Proveedor", "1"}, {"Taller", "Orden de Servicio", "1"}, {"Egresos", "Traspaso", "1"}});
+    // --- The documents: purchases, the workshop's orders, transfers, cash receipts. ------------------------------
+    crearDocumentos({{"Compras", "Factura Proveedor", "1"}, {"Taller", "Orden de Servicio", "1"}, {"Egresos", "Traspaso", "1"},
+                     {"Caja", "Recibo de Caja", "1"}});
     EXPECT_EQ(filas(QStringLiteral("SELECT Documento, TipoD FROM DocumentosRg WHERE IdDocRg > 2 ORDER BY IdDocRg")),
-              (QStringList{QStringLiteral("Factura Proveedor|1"), QStringLiteral("Orden de Servicio|9"), QStringLiteral("Traspaso|4")}));
+              (QStringList{QStringLiteral("Factura Proveedor|1"), QStringLiteral("Orden de Servicio|9"), QStringLiteral("Traspaso|4"),
+                           QStringLiteral("Recibo de Caja|5")}));
 
     // --- A part and a service. ---------------------------------------------------------------------
     crearProducto(QStringLiteral("FIL-1"), QStringLiteral("Filtro"), QStringLiteral("Repuestos"), QStringLiteral("Marca Uno"),
@@ -619,7 +630,8 @@ TEST_P(TiendaNueva, DeLaOrdenDeTallerAlCobro)
     QTest::keyClick(o, Qt::Key_F10);
     EXPECT_EQ(filas(QStringLiteral("SELECT Estado FROM OrdenesServicio")), QStringList{QStringLiteral("4")});
     EXPECT_EQ(filas(QStringLiteral("SELECT IdEstado FROM ServiciosOrdenS WHERE IdTipo = 2")), QStringList{QStringLiteral("2")});
-    o->close();
+    opcion(QStringLiteral("Nuevo"));
+    QTest::keyClick(o, Qt::Key_Escape);
 
     // --- Billed: the order loaded into a sale under the sale's document, paid in cash. --------------
     prueba::ElegirDelMenu(Principal()->btnOperacion, "mnuOperacion", "sbmVnta");
@@ -652,6 +664,62 @@ TEST_P(TiendaNueva, DeLaOrdenDeTallerAlCobro)
     EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, Existencia FROM ExistenciaPVenta WHERE IdProducto = ? ORDER BY IdPVenta"), {producto}),
               (QStringList{sala + QStringLiteral("|8"), taller + QStringLiteral("|0")}));
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM OrdenesServicio o JOIN Ventas v ON v.IdVenta = o.IdVenta")), QStringLiteral("1"));
+
+    // --- A client with credit; her order, a service alone, billed on credit. ------------------------
+    prueba::ElegirDelMenu(Principal()->btnCatalogos, "mnuCatalogos", "sbmCtCl");
+    auto* k = ventana<frmClientes>();
+    ASSERT_NE(k, nullptr);
+    QTest::keyClicks(k->txtCodigo, QStringLiteral("CL-1"));
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(k->txtCodigo, Qt::Key_Return);
+    QTest::keyClicks(k->txtNombres, QStringLiteral("Ana"));
+    escribir(k->txtApellidos, QStringLiteral("Lopez"), false);
+    escribir(k->txtLimite, QStringLiteral("500"), false);
+    escribir(k->txtNDias, QStringLiteral("30"), false);
+    QTest::keyClick(k, Qt::Key_F10);
+    const QString ana = uno(QStringLiteral("SELECT IdCliente FROM Clientes WHERE Codigo = 'CL-1' AND CreditoMax = 500"));
+    ASSERT_FALSE(ana.isEmpty());
+    k->close();
+
+    listaPrimera(QStringLiteral("Ana"));
+    QTest::keyClick(o->txtCliente, Qt::Key_A);
+    EXPECT_EQ(o->txtCliente->text(), QStringLiteral("Ana Lopez"));
+    listaConEnter();
+    QTest::keyClicks(o->txtServicio, QStringLiteral("R"));
+    guion.responder(Respuesta::Aceptar);
+    opcion(QStringLiteral("Nuevo"));
+    QTest::keyClick(o, Qt::Key_F10);
+    listaPrimera(QStringLiteral("Ana"));
+    QTest::keyClick(o, Qt::Key_F8);
+    EXPECT_EQ(o->txtCliente->text(), QStringLiteral("Ana Lopez"));
+    opcion(QStringLiteral("Concluir"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(o, Qt::Key_F10);
+    EXPECT_EQ(uno(QStringLiteral("SELECT Estado FROM OrdenesServicio WHERE IdCliente = ?"), {ana}), QStringLiteral("4"));
+    o->close();
+
+    elegir(doc, QStringLiteral("Orden de Servicio"));
+    listaPrimera();
+    guion.responder(Respuesta::Aceptar); // "... concluida."
+    QTest::keyClick(v, Qt::Key_F8);
+    EXPECT_EQ(doc->currentText(), QStringLiteral("Factura"));
+    EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtTotal"))->text(), QStringLiteral("Q 35.00"));
+    const int antesCredito = guion.mensajes.size();
+    guion.alAbrir([this](QDialog& d) {
+        auto& pago = dynamic_cast<frmPagoVenta&>(d);
+        d.show();
+        EXPECT_EQ(pago.dcbCaja->currentText(), QStringLiteral("Caja Taller"));
+        escribir(pago.txtEfectivo, QStringLiteral("0"), false);
+        guion.responder(Respuesta::Si);
+        QTest::keyClick(&pago, Qt::Key_F10);
+        return pago.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    });
+    guion.alAbrir([](QDialog&) { return int(QDialog::Rejected); }); // what to do next: nothing
+    QTest::keyClick(v->findChild<QLineEdit*>(QStringLiteral("txtProducto")), Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_EQ(textos().mid(antesCredito), QStringList{QStringLiteral("Hay una Diferencia de Q 35.00\r¿Desea dejarla al Crédito?")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Saldo FROM CuentasC WHERE IdCliente = ?"), {ana}), QStringList{QStringLiteral("35")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Caja, Balance FROM Cajas")), QStringList{QStringLiteral("Caja Taller|65")});
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM OrdenesServicio o JOIN Ventas v ON v.IdVenta = o.IdVenta")), QStringLiteral("2"));
 }
 
 ZELBO_INSTANCIAR_BD(TiendaNueva);
