@@ -153,7 +153,8 @@ void frmCajas::dispositivos(QCheckBox* caja, QRadioButton* opos, QRadioButton* g
 void frmCajas::cargarPuntosVenta()
 {
     dcbPVenta->clear();
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv = 0 OR TipoPv = 2 ORDER BY IdPVenta"));
+    // A workshop bills its orders, so it may have a register of its own.
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv IN (0, 2, 3) ORDER BY IdPVenta"));
     while (q.next()) dcbPVenta->addItem(q.value(1).toString(), q.value(0).toInt());
     dcbPVenta->setCurrentIndex(dcbPVenta->count() ? 0 : -1);
 }

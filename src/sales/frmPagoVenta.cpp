@@ -214,7 +214,7 @@ void frmPagoVenta::cargarListas()
     for (const CajaPago& k : cajas.cajas) dcbCaja->addItem(k.caja, k.idCaja);
     dcbCaja->setCurrentIndex(-1);
     if (!cajas.fija && plnIdPVenta == 0) dcbCaja->setCurrentIndex(dcbCaja->findData(LeerRegistro(QStringLiteral("Caja"), 3, kSubclavePago).toInt()));
-    if (dcbCaja->currentIndex() < 0 && dcbCaja->count() > 0) dcbCaja->setCurrentIndex(0);
+    if (dcbCaja->currentIndex() < 0) dcbCaja->setCurrentIndex(dcbCaja->findData(cajas.propuesta));
 
     const QSignalBlocker bloqueo(dcbDocRg);
     llenar(dcbDocRg, QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 5 ORDER BY IdDocRg"));

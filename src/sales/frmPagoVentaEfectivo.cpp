@@ -88,7 +88,7 @@ void frmPagoVentaEfectivo::cargarCajas()
     for (const CajaPago& c : lista.cajas) dcbCaja->addItem(c.caja, c.idCaja);
     dcbCaja->setCurrentIndex(-1);
     if (lista.fija) {
-        if (!lista.cajas.isEmpty()) dcbCaja->setCurrentIndex(0);
+        dcbCaja->setCurrentIndex(dcbCaja->findData(lista.propuesta));
         return;
     }
     const int guardada = LeerRegistro(QStringLiteral("Caja"), 3, kSubclavePago).toInt();
@@ -97,11 +97,10 @@ void frmPagoVentaEfectivo::cargarCajas()
         dcbCaja->setCurrentIndex(i);
         return;
     }
-    if (lista.cajas.isEmpty() || plnIdPVenta == 0) {
+    dcbCaja->setCurrentIndex(dcbCaja->findData(lista.propuesta));
+    if (lista.propuesta == 0 || plnIdPVenta == 0) {
         lblCaja->show();
         dcbCaja->show();
-    } else {
-        dcbCaja->setCurrentIndex(0);
     }
 }
 

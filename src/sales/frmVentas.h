@@ -167,6 +167,8 @@ public:
     void CargarDocumentoVenta(qint64 numero, int idVenta, QString& claves);
     /// A concluded workshop order as a new sale.
     void CargarOrdenS(int idOrdenServicio);
+    /// The sale document a loaded workshop order is billed under.
+    void documentoDeVentaParaOrden(int idDocOrden, qint64 nDocOrden);
     /// Enter in `txtDocRg`: a number already stored is offered for loading.
     void txtDocRg_KeyPress(int tecla);
 

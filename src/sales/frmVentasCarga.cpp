@@ -9,6 +9,7 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "sales/frmCotizaciones.h"
 #include "ui/Aplicacion.h"
@@ -422,6 +423,11 @@ void frmVentas::CargarOrdenS(int idOrdenServicio)
     while (s.next())
         filas.push_back({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toInt(), s.value(3).toDouble(), s.value(4).toString()});
     s.finish();
+    auto enTaller = [sala](int idProducto) {
+        return ValorSql(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? AND Existencia > 0"),
+                        {sala, idProducto})
+            .isValid();
+    };
     auto agregar = [this](int id, int derivado, double cantidad, const QString& notas) {
         leerCampos();
         if (derivado == 0) lineas_.Producto(id, cantidad, 0, 0, false, Dinero(), notas);
@@ -431,8 +437,8 @@ void frmVentas::CargarOrdenS(int idOrdenServicio)
         if (f.tipo == 2) {
             leerCampos();
             lineas_.Servicio(f.id, f.cantidad, 0, f.notas);
-        } else if (traspaso != 0) {
-            // A part still on the order was not moved to the workshop with the transfer.
+        } else if (traspaso != 0 || (!blVentaSinExist && !enTaller(f.id))) {
+            // A part still on the order was not moved to the workshop, where the sale takes it from.
             MostrarMensaje(QStringLiteral("No se ha hecho el traspaso de\r\n")
                                + ObtenerDato(QStringLiteral("Productos"), QStringLiteral("Producto"), QStringLiteral("IdProducto = ?"),
                                              {f.id})
@@ -458,9 +464,34 @@ void frmVentas::CargarOrdenS(int idOrdenServicio)
         for (const Parte& p : partes) agregar(p.id, p.derivado, p.cantidad, QString());
     }
     CalcularTotales();
-    // The order's document and number, without the document choice: the mode stays the workshop's.
-    ponerDato(dcbDocRg, idDoc, ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("Documento"), QStringLiteral("IdDocRg = ?"), {idDoc}));
-    txtDocRg->setValue(int(nDoc));
+    documentoDeVentaParaOrden(idDoc, nDoc);
+}
+
+void frmVentas::documentoDeVentaParaOrden(int idDocOrden, qint64 nDocOrden)
+{
+    // The order is billed under the document this station sells with: the workshop's own
+    // document is no sale document and the conclusion would refuse it.
+    auto deVenta = [this](int id) {
+        if (dcbDocRg->findData(id) < 0) return false;
+        const int tipo = int(Val(ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("TipoD"), QStringLiteral("IdDocRg = ?"), {id})));
+        return tipo == 0 || tipo == 2 || tipo == 7;
+    };
+    QList<int> candidatos;
+    if (terminalPOS()) candidatos << int(lnDocVenta);
+    if (blCajaVentas) candidatos << 1;
+    if (stDocPredVenta != QStringLiteral("(Ninguno)")) candidatos << dcbDocRg->itemData(dcbDocRg->findText(stDocPredVenta)).toInt();
+    candidatos << int(Val(LeerRegistro(QStringLiteral("DocumentoRg"), 3, QStringLiteral("Ventas"))));
+    for (int i = 0; i < dcbDocRg->count(); ++i) candidatos << dcbDocRg->itemData(i).toInt();
+    for (int id : candidatos) {
+        if (!deVenta(id)) continue;
+        dcbDocRg->setCurrentIndex(dcbDocRg->findData(id));
+        dcbDocRg_Click(1);
+        return;
+    }
+    // No sale document to offer: the order's own stays, and the conclusion says why it cannot sell.
+    ponerDato(dcbDocRg, idDocOrden,
+              ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("Documento"), QStringLiteral("IdDocRg = ?"), {idDocOrden}));
+    txtDocRg->setValue(int(nDocOrden));
 }
 
 } // namespace zelbo

@@ -196,6 +196,8 @@ void frmVentas::CargarDocumentos(int inCompleta)
     };
     if (inCompleta == 0 && terminalPOS()) {
         llenar(QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE IdDocRg = ?"), {qlonglong(lnDocVenta)});
+        // The workshop's orders are loaded through their document, then billed under the station's.
+        if (blTaller) llenar(QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 9 ORDER BY IdDocRg"));
         dcbDocRg->setCurrentIndex(dcbDocRg->findData(int(lnDocVenta)));
         // Whatever an earlier look found, the terminal's document is what this list holds.
         pblErrorDoc = dcbDocRg->currentText().isEmpty();
@@ -267,7 +269,7 @@ void frmVentas::dcbDocRg_Click(int)
         const QVariant ndoc = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {id});
         if (ndoc.isValid()) {
             const qint64 n = ndoc.toLongLong();
-            if (terminalPOS() && !pblREIMPRESION && !pblErrorRes && n > lnAlResolucion) {
+            if (terminalPOS() && id == int(lnDocVenta) && !pblREIMPRESION && !pblErrorRes && n > lnAlResolucion) {
                 MostrarMensaje(QStringLiteral("El número de Factura excede\r\nel rango autorizado. "), Estilo::Critico,
                                QStringLiteral("Error"));
                 pblErrorRes = true;

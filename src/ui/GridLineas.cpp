@@ -274,6 +274,12 @@ ListaEmergente::ListaEmergente(QWidget* padre) : QTableView(padre), datos_(new Q
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
     hide();
+    // A click on an entry chooses it, as Enter does: the list closes on the next focus change
+    // and would otherwise drop what was clicked.
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        hide();
+        if (i.isValid() && alElegir) alElegir(i.row());
+    });
 }
 
 void ListaEmergente::llenar(const QStringList& titulos, const QVector<QStringList>& filas, const QVector<int>& anchos)

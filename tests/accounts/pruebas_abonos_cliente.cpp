@@ -620,6 +620,60 @@ TEST_P(PantallaAbonos, DeAbonoANotaYCreditoTemporal)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El cliente tiene Crédito temporal."));
 }
 
+// A station that never stored a register of its own: the route seller's register (key -2,
+// the lowest) is never offered, the register of the station's sales room is proposed, and
+// without a room to go by nothing is chosen for the user: accepting asks for the register.
+TEST_P(PantallaAbonos, CajaDelAbonoSinCajaDeEstacion)
+{
+    for (const char* sql : {"INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (2, 'Sala Dos', 2, 1), (9, 'Ruta 2', -2, 1)",
+                            "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (-2, 9, 'Rutero 2', 0, 1), "
+                            "(8, 2, 'Caja 8', 0, 1)"})
+        EjecutarSql(QString::fromLatin1(sql));
+    inCaja = 0;
+    const struct {
+        const char* sala; ///< the station's sales room as the sales screen stored it
+        int propuesta;
+    } casos[] = {{"", 0}, {"2", 8}, {"1", 7}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sala);
+        GuardarRegistro(QStringLiteral("SalaVentas"), QString::fromLatin1(c.sala), 3, QStringLiteral("Ventas"));
+        const int cuentaAbierta = cuenta("100");
+        prueba::DialogosGuion guion;
+        frmCuentasC& f = abrir();
+        QList<int> ofrecidas;
+        int propuesta = -1;
+        guion.alAbrir([&](QDialog& d) {
+            auto& p = dynamic_cast<frmPagoVenta&>(d);
+            p.show();
+            for (int i = 0; i < p.dcbCaja->count(); ++i) ofrecidas << p.dcbCaja->itemData(i).toInt();
+            propuesta = p.IdCaja();
+            p.txtEfectivo->clear();
+            QTest::keyClicks(p.txtEfectivo, QStringLiteral("100"));
+            if (propuesta == 0) {
+                guion.responder(Respuesta::Aceptar);
+                QTest::keyClick(&p, Qt::Key_F10);
+                EXPECT_TRUE(p.isVisible());
+                EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Caja para el ingreso."));
+                p.dcbCaja->setCurrentIndex(p.dcbCaja->findData(7));
+            }
+            QTest::keyClick(&p, Qt::Key_F10);
+            // The success, then the reloaded screen: nothing owed any more.
+            guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+            return p.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        });
+        QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+        EXPECT_EQ(ofrecidas, (QList<int>{7, 8}));
+        EXPECT_EQ(propuesta, c.propuesta);
+        ASSERT_GE(guion.mensajes.size(), 2);
+        EXPECT_EQ(guion.mensajes.at(guion.mensajes.size() - 2).texto, QStringLiteral("Abono ingresado con éxito."));
+        EXPECT_EQ(saldo(cuentaAbierta), D("0"));
+        EXPECT_EQ(ops::balanceCaja(-2), D("0"));
+        frm.reset();
+    }
+    EXPECT_EQ(ops::balanceCaja(7), D("1200"));
+    EXPECT_EQ(ops::balanceCaja(8), D("100"));
+}
+
 // The grid's order is the order of payment: sorted by balance, a part payment reaches the
 // smaller receivable first.
 TEST_P(PantallaAbonos, OrdenDeLaRejilla)

@@ -340,11 +340,44 @@ TEST_P(Carga, OrdenDeServicioDesdeSusPartesOSuTraspaso)
         EXPECT_EQ(lineas(), c.lineas);
         EXPECT_EQ(f->venta().lnIdClienteVenta, 2);
         EXPECT_EQ(f->findChild<QComboBox*>(QStringLiteral("dcbEgreso"))->currentData().toInt(), 3);
-        EXPECT_EQ(f->dcbDocRg->currentData().toInt(), 4);
-        EXPECT_EQ(f->txtDocRg->value(), 77);
+        // Billed under the sale's own document: the workshop's is refused by the conclusion.
+        EXPECT_EQ(f->dcbDocRg->currentData().toInt(), 2);
+        EXPECT_EQ(f->txtDocRg->value(), 10);
         EXPECT_EQ(f->plnIdOrdenServicio, 1);
         EXPECT_FALSE(f->blDocumentoCargado);
     }
+
+    // A station with authorised invoices offers the workshop's document beside its own, loads
+    // the order through it and bills it under its own invoice.
+    blEquipoAutorizado = true;
+    inCaja = 1;
+    lnDocVenta = 7;
+    sql(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = 0"));
+    guion->responder(Respuesta::Aceptar);
+    abrir();
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("No hay Resolución asignada. ")}); // none set up here
+    guion->responder(Respuesta::Aceptar);
+    QList<int> ofrecidos;
+    for (int i = 0; i < f->dcbDocRg->count(); ++i) ofrecidos << f->dcbDocRg->itemData(i).toInt();
+    EXPECT_EQ(ofrecidos, (QList<int>{7, 4}));
+    elegir(4);
+    f->btnCotizacion->click();
+    EXPECT_EQ(mensajes(), QStringList{concluida});
+    EXPECT_EQ(lineas().size(), 2);
+    EXPECT_EQ(f->dcbDocRg->currentData().toInt(), 7);
+    EXPECT_EQ(f->plnIdOrdenServicio, 1);
+    blEquipoAutorizado = false;
+    inCaja = 0;
+    lnDocVenta = 0;
+
+    // Parts never moved to the workshop: the message names the transfer, not a missing stock.
+    sql(QStringLiteral("DELETE FROM ExistenciaPVenta WHERE IdPVenta = 3"));
+    abrir();
+    elegir(4);
+    guion->responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    f->btnCotizacion->click();
+    EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("No se ha hecho el traspaso de\r\nCafé\r\na Taller"), concluida}));
+    EXPECT_EQ(lineas(), QStringList{QStringLiteral("1|5.00|0.00|1|0|cambio de aceite")});
     blTaller = false;
 }
 
