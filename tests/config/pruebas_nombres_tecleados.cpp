@@ -32,9 +32,9 @@ protected:
     }
 
     /// The next search list answered with `tecla` on what the user typed, as he does.
-    void enLaLista(Qt::Key tecla)
+    static void enLaLista(prueba::DialogosGuion& g, Qt::Key tecla)
     {
-        guion.alAbrir([tecla](QDialog& d) {
+        g.alAbrir([tecla](QDialog& d) {
             QTest::keyClick(static_cast<frmLista&>(d).lista(), tecla);
             return d.result();
         });
@@ -90,10 +90,12 @@ TEST_P(NombresTecleados, LaPreguntaYLaListaDejanElNombre)
             const QString nombre = QStringLiteral("Nuevo %1").arg(++n);
             caja->setFocus();
             QTest::keyClicks(caja, nombre);
-            enLaLista(modo == Modo::EscEnLista ? Qt::Key_Escape : Qt::Key_Return);
+            // Each case its own script: what one leaves unanswered does not carry to the next.
+            prueba::DialogosGuion g;
+            enLaLista(g, modo == Modo::EscEnLista ? Qt::Key_Escape : Qt::Key_Return);
             QStringList preguntas;
             {
-                prueba::MensajesEnVentana ventana(&guion);
+                prueba::MensajesEnVentana ventana(&g);
                 if (modo != Modo::EscEnLista) ventana.responder("btnSi");
                 if (modo == Modo::Aceptar) QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
                 else QTest::keyClick(caja, Qt::Key_Return);
@@ -136,7 +138,7 @@ TEST_P(NombresTecleados, CajaConLaListaDeResolucionAbierta)
     QTest::keyClicks(f.txtCaja, QStringLiteral("Caja Norte"));
     f.dcbResolucion->showPopup();
     EXPECT_EQ(f.txtCaja->text(), QStringLiteral("Caja Norte"));
-    enLaLista(Qt::Key_Return);
+    enLaLista(guion, Qt::Key_Return);
     {
         prueba::MensajesEnVentana ventana(&guion);
         ventana.responder("btnSi");
