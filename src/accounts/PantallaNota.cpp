@@ -313,10 +313,8 @@ bool PantallaNota::eventFilter(QObject* o, QEvent* e)
     } else if (e->type() == QEvent::FocusOut) {
         // A dialog taking the focus is not the user leaving the field.
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            if (o == txtCliente && !lblNuevo && !lblEditar) txtCliente->clear();
-            if (o == txtNum && lblEditar) txtNum->setReadOnly(true);
-        }
+        if (o == txtCliente && !lblNuevo && !lblEditar && SalioDelCampo(e, txtCliente)) txtCliente->clear();
+        if (o == txtNum && lblEditar && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) txtNum->setReadOnly(true);
     }
     return QDialog::eventFilter(o, e);
 }

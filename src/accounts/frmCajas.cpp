@@ -181,7 +181,7 @@ void frmCajas::Buscar()
     if (nueva_ || cargada_) return;
     QString texto = txtCaja->text() + QLatin1Char('~') + QString::number(dcbPVenta->currentData().toInt());
     int id = -1;
-    txtCaja->setText(BuscarEnLista(27, id, texto));
+    BuscarDesdeCaja(txtCaja, 27, id, texto);
     if (id == -1) return;
     // A new register starts from this workstation's devices, so saving it keeps them on.
     chkPrinter->setChecked(blImpresoraPOS || blImpresoraGen);
@@ -221,6 +221,11 @@ void frmCajas::Buscar()
 
 void frmCajas::btnAceptar_Click()
 {
+    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
+    if (!nueva_ && !cargada_ && !txtCaja->text().trimmed().isEmpty()) {
+        Buscar();
+        if (!nueva_) return;
+    }
     if (!cambiado_) {
         LimpiarCaja();
         txtCaja->setFocus();
@@ -297,7 +302,7 @@ bool frmCajas::eventFilter(QObject* o, QEvent* e)
             MenuAcciones();
             return true;
         }
-    } else if (o == txtCaja && SalioDelCampo(e, txtCaja) && !nueva_ && !cargada_) {
+    } else if (o == txtCaja && SalioDelCampo(e, txtCaja, {dcbPVenta, btnAceptar}) && !nueva_ && !cargada_) {
         txtCaja->clear();
     }
     return QDialog::eventFilter(o, e);

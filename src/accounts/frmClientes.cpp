@@ -367,12 +367,8 @@ bool frmClientes::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     } else if (e->type() == QEvent::FocusOut) {
-        // A dialog taking the focus is not the user leaving the field.
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            if (o == txtNombres && enReposo()) txtNombres->clear();
-            if (o == txtTipoC && idTipoC_ == 0 && !ocupado_) txtTipoC->clear();
-        }
+        if (o == txtNombres && enReposo() && SalioDelCampo(e, txtNombres)) txtNombres->clear();
+        if (o == txtTipoC && idTipoC_ == 0 && !ocupado_ && SalioDelCampo(e, txtTipoC)) txtTipoC->clear();
     }
     return false;
 }

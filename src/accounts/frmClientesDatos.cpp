@@ -108,7 +108,7 @@ void frmClientes::txtNombres_Enter()
 {
     QString texto = txtNombres->text();
     int id = idCliente_;
-    txtNombres->setText(BuscarEnLista(36, id, texto));
+    BuscarDesdeCaja(txtNombres, 36, id, texto);
     if (id == -1) return;
     if (id == 0) {
         const QString pregunta = QStringLiteral("No existe el cliente\r") + txtNombres->text() + QLatin1Char(' ') + txtApellidos->text()

@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "posting/EdicionCuentaPagar.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoPagoProveedor.h"
 #include "schema/Codigos.h"
 #include "ui/EntradasDialogo.h"
@@ -265,6 +266,7 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     connect(btnExt, &QPushButton::clicked, this, &QWidget::close);
     connect(btnMin, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(dcbDocRg, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ajustarDocumento(); });
+    connect(dcbDocRg, &QComboBox::activated, this, [this] { documentoElegido_ = true; });
     connect(rsCuentas, &QStandardItemModel::itemChanged, this, [this](QStandardItem* it) {
         if (cargando_) return;
         if (it->column() == cSeleccion) it->setData(it->checkState() == Qt::Checked ? 1 : 0, Qt::UserRole);
@@ -309,8 +311,13 @@ void frmCuentasP::LlenarDocumentos()
     // The documents a payment can carry; the sale document would number it as a sale.
     LlenarCombo(dcbDocRg, QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD IN (0, 1, 5) AND IdDocRg <> 1 "
                                          "ORDER BY IdDocRg"));
-    const int guardado = LeerRegistro(QStringLiteral("DocumentoRg"), 3, kTitulo).toInt();
-    const int i = dcbDocRg->findData(guardado);
+    // The user's last choice; else a document that numbers itself, so nobody retypes numbers.
+    int i = dcbDocRg->findData(LeerRegistro(QStringLiteral("DocumentoRg"), 3, kTitulo).toInt());
+    if (i < 0) {
+        const QVariant automatico = ValorSql(QStringLiteral("SELECT MIN(IdDocRg) FROM DocumentosRg WHERE TipoD IN (0, 1, 5) "
+                                                            "AND IdDocRg <> 1 AND NAuto <> 0"));
+        if (!automatico.isNull()) i = dcbDocRg->findData(automatico.toInt());
+    }
     dcbDocRg->setCurrentIndex(i >= 0 ? i : (dcbDocRg->count() > 0 ? 0 : -1));
     ajustarDocumento();
 }
@@ -321,12 +328,11 @@ void frmCuentasP::ajustarDocumento()
         txtDoc->setText(QStringLiteral("0"));
         return;
     }
-    // The next number is proposed; an automatic document takes it in the posting, so it is
-    // not typed.
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT NDoc, NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {IdElegido(dcbDocRg)});
-    const bool hay = q.next();
-    documentoAutomatico_ = hay && q.value(1).toInt() != 0;
-    txtDoc->setText(QString::number(hay ? q.value(0).toLongLong() : 0));
+    // An automatic document takes its number in the posting, so it is not typed; a manual
+    // one's counter does not move with its payments, so the proposal passes the numbers they hold.
+    const int idDocRg = IdElegido(dcbDocRg);
+    documentoAutomatico_ = Numeracion::Automatico(idDocRg);
+    txtDoc->setText(QString::number(pagos::NumeroAbonoPropuesto(idDocRg)));
     txtDoc->setReadOnly(documentoAutomatico_);
     if (Pagina() == 0) txtDoc->setVisible(true);
 }
@@ -753,7 +759,9 @@ void frmCuentasP::keyPressEvent(QKeyEvent* e)
 
 void frmCuentasP::closeEvent(QCloseEvent* e)
 {
-    GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(IdElegido(dcbDocRg)), 3, kTitulo);
+    // Only a choice of the user's: the one the screen started on would hide a document that
+    // numbers itself made later.
+    if (documentoElegido_) GuardarRegistro(QStringLiteral("DocumentoRg"), QString::number(IdElegido(dcbDocRg)), 3, kTitulo);
     GuardarAnchosColumnas(dgrCuentas, kTitulo + QStringLiteral("\\Cuentas"));
     GuardarAnchosColumnas(dgrAbonos, kTitulo + QStringLiteral("\\Abonos"));
     QDialog::closeEvent(e);

@@ -157,6 +157,7 @@ private:
     MapaTeclas teclas_;
     bool conDolares_ = false;
     bool documentoAutomatico_ = false; ///< the payment's document numbers itself
+    bool documentoElegido_ = false;    ///< the user chose the document on this opening
     bool cargando_ = false; ///< the screen itself fills cells: no edit to confirm
     QString formatoAbono_;
 };

@@ -144,7 +144,7 @@ void frmDerivados::buscarNombre()
 {
     QString t = txtDerivado->text() + QLatin1Char('~') + QString::number(llnIdProducto);
     int id = -1;
-    txtDerivado->setText(BuscarEnLista(4, id, t));
+    BuscarDesdeCaja(txtDerivado, 4, id, t);
     idDerivado_ = id;
     if (id > 0) {
         if (auto d = BuscarDerivado(llnIdProducto, QStringLiteral("IdDerivado"), id)) MostrarDerivado(*d);

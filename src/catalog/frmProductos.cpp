@@ -399,7 +399,7 @@ void frmProductos::buscarNombre()
 {
     QString t = txtProducto->text();
     int id = -1;
-    txtProducto->setText(BuscarEnLista(2, id, t));
+    BuscarDesdeCaja(txtProducto, 2, id, t);
     llnIdProducto = id;
     if (id > 0) {
         int tipo = 1;

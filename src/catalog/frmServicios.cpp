@@ -260,7 +260,7 @@ void frmServicios::buscarNombre()
 {
     QString t = txtServicio->text();
     int id = -1;
-    txtServicio->setText(BuscarEnLista(10, id, t));
+    BuscarDesdeCaja(txtServicio, 10, id, t);
     lnIdServicio = id;
     if (id < 0) {
         lnIdServicio = 0;

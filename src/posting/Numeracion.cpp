@@ -63,6 +63,27 @@ bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
     return false;
 }
 
+qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)
+{
+    using namespace codigos;
+    qint64 numero = std::max<qint64>(Valor(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).toLongLong(), 1);
+    if (!Usado(idDocRg, modo, numero)) return numero;
+    // A manual type's counter stays where it was: past the highest number in use rather than
+    // one probe for every number of a long run.
+    auto mayor = [&](unsigned sondeo, const QString& sql, const QVariantList& valores) {
+        if (modo.sondeos & sondeo) numero = std::max(numero, Valor(sql, valores).toLongLong() + 1);
+    };
+    mayor(RecibosCaja, QStringLiteral("SELECT MAX(NDoc) FROM MovCaja WHERE IdDocRg = ?"), {idDocRg});
+    mayor(EncabezadosExistencias, QStringLiteral("SELECT MAX(NDoc) FROM MovPVenta WHERE IdDocRg = ?"), {idDocRg});
+    mayor(ComprasProveedor, QStringLiteral("SELECT MAX(NDoc) FROM Compras WHERE IdDocRg = ? AND IdProveedor = ? AND Estado <> ?"),
+          {idDocRg, modo.idProveedor, EstadosCompra::Anulada});
+    mayor(OrdenesServicio, QStringLiteral("SELECT MAX(NDoc) FROM OrdenesServicio WHERE IdDocRg = ?"), {idDocRg});
+    mayor(AbonosProveedor, QStringLiteral("SELECT MAX(NDoc) FROM AbonosP WHERE IdDocRg = ?"), {idDocRg});
+    // Sale numbers are text: they are stepped over one by one.
+    while (Usado(idDocRg, modo, numero)) ++numero;
+    return numero;
+}
+
 qint64 Numeracion::Elegir(qint64 propuesto) const
 {
     // A type made without a counter (NULL or 0) starts at 1: no document is stored as number 0.

@@ -51,6 +51,9 @@ public:
     bool Usado(qint64 numero) const;
     /// The same probe without a claim: what another station stores meanwhile is not seen.
     static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
+    /// The number a screen shows before the posting, read without a claim: the counter (at
+    /// least 1) when no probed table holds it, else one past the highest number they hold.
+    static qint64 Propuesta(int idDocRg, const Modo& modo);
     /// The number to store: `propuesto` (the counter, at least 1, when 0 or below) when free; else
     /// the first free one from the counter up when every posting moves the counter, from
     /// `propuesto` up when none does; throws the caller's message when a used number that was

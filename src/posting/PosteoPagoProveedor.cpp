@@ -129,12 +129,18 @@ QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int id
 
 /// The payment's number: an automatic document takes its next free one, a manual one keeps the
 /// number typed (refused when another payment holds it; 0 only when the user accepted it).
+Numeracion::Modo modoAbono()
+{
+    Numeracion::Modo modo;
+    modo.sondeos = Numeracion::AbonosProveedor;
+    return modo;
+}
+
 qint64 numerarAbono(int idDocRg, qint64 propuesto)
 {
     const QVariant autom = Valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg});
     if (!autom.isValid()) Rechazar(QStringLiteral("No existe el tipo de documento."));
-    Numeracion::Modo modo;
-    modo.sondeos = Numeracion::AbonosProveedor;
+    Numeracion::Modo modo = modoAbono();
     if (autom.toInt() != 0) return Numeracion(idDocRg, modo).Tomar(0);
     if (propuesto <= 0) return 0;
     modo.tomarSiguiente = false;
@@ -275,5 +281,7 @@ int CobrarDocumentosProveedor(const QList<DocumentoProveedor>& docs, const QDate
 {
     return documentosProveedor(docs, fecha, QStringLiteral("Cancelación de pago a proveedor ") + proveedor, 3);
 }
+
+qint64 NumeroAbonoPropuesto(int idDocRg) { return Numeracion::Propuesta(idDocRg, modoAbono()); }
 
 } // namespace zelbo::pagos

@@ -74,6 +74,9 @@ struct ValorAbono {
 };
 ValorAbono ValorLocal(const PagoProveedor& p);
 
+/// The number a payment of `idDocRg` is offered: none that another payment of the type holds.
+qint64 NumeroAbonoPropuesto(int idDocRg);
+
 /// Posts and commits the payment; throws ErrorBaseDatos (nothing kept).
 ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& p);
 

@@ -8,6 +8,7 @@
 #include "ui/Dialogos.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 
 #include <QCheckBox>
@@ -127,10 +128,8 @@ frmProveedores::frmProveedores(QWidget* padre) : DialogoTeclas(padre)
     for (QLineEdit* t : {txtCodigo, txtProveedor, txtDireccion, txtTelefono, txtContacto})
         connect(t, &QLineEdit::textEdited, this, [this] { cambio(); });
     connect(chkHabil, &QCheckBox::clicked, this, [this] { cambio(); });
-    connect(txtProveedor, &QLineEdit::editingFinished, this, [this] {
-        // A typed name counts only through Enter.
-        if (!lblNuevo && !blCargado && !txtProveedor->hasFocus()) txtProveedor->clear();
-    });
+    // A typed name counts only through Enter.
+    VaciarAlSalir(txtProveedor, [this] { return !lblNuevo && !blCargado; }, {btnAceptar});
     leerTeclasPrimero();
     LimpiarPantalla();
 }
@@ -187,7 +186,7 @@ void frmProveedores::buscar()
 {
     QString texto = txtProveedor->text();
     int id = -1;
-    txtProveedor->setText(BuscarEnLista(1, id, texto));
+    BuscarDesdeCaja(txtProveedor, 1, id, texto);
     if (id < 0) return;
     if (id == 0) {
         if (MostrarMensaje(QStringLiteral("No existe el proveedor\r") + txtProveedor->text() + QStringLiteral("\r¿Desea crearlo?"),
@@ -218,6 +217,11 @@ void frmProveedores::buscar()
 
 void frmProveedores::btnAceptar_Click()
 {
+    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
+    if (!lblNuevo && !blCargado && !txtProveedor->text().trimmed().isEmpty()) {
+        buscar();
+        if (!lblNuevo) return;
+    }
     if (!lblSave) {
         LimpiarPantalla();
         txtProveedor->setFocus();

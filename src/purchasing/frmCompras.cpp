@@ -192,9 +192,7 @@ frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompr
         llnIdProveedor = 0;
         blProveedorElegido = false;
     });
-    connect(txtProveedor, &QLineEdit::editingFinished, this, [this] {
-        if (llnIdProveedor == 0 && !txtProveedor->hasFocus()) txtProveedor->clear();
-    });
+    VaciarAlSalir(txtProveedor, [this] { return llnIdProveedor == 0; });
     connect(txtDesc, &QLineEdit::textEdited, this, [this] {
         if (!blDescCompraDistribuido) aplicarDescuento();
     });

@@ -155,9 +155,7 @@ frmOCompras::frmOCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmOCo
         llnIdProveedor = 0;
         blProveedorElegido = false;
     });
-    connect(txtProveedor, &QLineEdit::editingFinished, this, [this] {
-        if (llnIdProveedor == 0 && !txtProveedor->hasFocus()) txtProveedor->clear();
-    });
+    VaciarAlSalir(txtProveedor, [this] { return llnIdProveedor == 0; });
     connect(txtDesc, &QLineEdit::textEdited, this, [this] { cambioDescuento(); });
 
     llenarTeclas();

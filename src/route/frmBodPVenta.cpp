@@ -107,7 +107,7 @@ void frmBodPVenta::Buscar()
     try {
         QString texto = txtNombre->text() + QLatin1Char('~') + QString::number(cmbBodegas->currentData().toInt());
         int id = -1;
-        txtNombre->setText(BuscarEnLista(25, id, texto));
+        BuscarDesdeCaja(txtNombre, 25, id, texto);
         llnIdPVenta = id;
         if (id == -1) return;
         if (id <= 0) {

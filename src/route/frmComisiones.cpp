@@ -357,7 +357,7 @@ void frmComisiones::BuscarComision()
     try {
         QString texto = txtComision->text();
         int id = -1;
-        txtComision->setText(BuscarEnLista(41, id, texto));
+        BuscarDesdeCaja(txtComision, 41, id, texto);
         if (id == -1) return;
         if (id <= 0) {
             if (MostrarMensaje(QStringLiteral("No existe la Comisión\r") + txtComision->text() + QStringLiteral("\r¿Desea crearla?"),
@@ -501,9 +501,8 @@ bool frmComisiones::eventFilter(QObject* o, QEvent* e)
             BuscarComision();
             return true;
         }
-    } else if (e->type() == QEvent::FocusOut && o == txtComision && !lblCargada && !lblNueva) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) txtComision->clear();
+    } else if (o == txtComision && !lblCargada && !lblNueva && SalioDelCampo(e, txtComision)) {
+        txtComision->clear();
     }
     return false;
 }

@@ -412,14 +412,11 @@ bool frmVendedores::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
         break;
-    case QEvent::FocusOut: {
+    case QEvent::FocusOut:
         // Leaving a field for another one (not for a dialog) drops what no search settled.
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) break;
-        if (o == txtNombres && !lblNuevo && !lblCargado) txtNombres->clear();
-        if (o == txtTipoC && llnIdTipoC == 0) txtTipoC->clear();
+        if (o == txtNombres && !lblNuevo && !lblCargado && SalioDelCampo(e, txtNombres, {btnAceptar})) txtNombres->clear();
+        if (o == txtTipoC && llnIdTipoC == 0 && SalioDelCampo(e, txtTipoC)) txtTipoC->clear();
         break;
-    }
     default: break;
     }
     return QDialog::eventFilter(o, e);

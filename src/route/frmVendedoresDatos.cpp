@@ -66,7 +66,7 @@ void frmVendedores::BuscarVendedor()
     try {
         QString texto = txtNombres->text();
         int id = -1;
-        txtNombres->setText(BuscarEnLista(29, id, texto));
+        BuscarDesdeCaja(txtNombres, 29, id, texto);
         llnIdVendedor = id;
         if (id == -1) return;
         if (id == 0) {
@@ -211,6 +211,11 @@ void frmVendedores::cambioBusqueda(QLineEdit* campo, int& id)
 
 void frmVendedores::btnAceptar_Click()
 {
+    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
+    if (!lblNuevo && !lblCargado && !txtNombres->text().trimmed().isEmpty()) {
+        BuscarVendedor();
+        if (!lblNuevo) return;
+    }
     if (llamada_ != 2 && !lblSave) {
         LimpiarVendedor();
         lblVendedores_Click(0);

@@ -6,6 +6,7 @@
 #include "core/mdlPrincipal.h"
 
 #include <QHash>
+#include <QLineEdit>
 
 namespace zelbo {
 
@@ -91,6 +92,12 @@ QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto)
 {
     QList<int> ninguno;
     return BuscarEnLista(byTB, Id, stTexto, ninguno);
+}
+
+void BuscarDesdeCaja(QLineEdit* caja, quint8 byTB, int& Id, QString& stTexto)
+{
+    const QString elegido = BuscarEnLista(byTB, Id, stTexto);
+    if (Id != -1) caja->setText(elegido);
 }
 
 int BuscarClienteVendedor(int linVendedor)

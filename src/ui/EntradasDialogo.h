@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <functional>
 
+class QLineEdit;
+
 namespace zelbo {
 
 /// Further columns of the row chosen in the search list (the list fills them).
@@ -82,6 +84,9 @@ int ElegirEnvio();
 /// reset to as many zeros and each element then receives the same element of lnIdsExtra.
 QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto, QList<int>& Ids);
 QString BuscarEnLista(quint8 byTB, int& Id, QString& stTexto);
+/// The same for the text of a screen's box: the box shows the text chosen, and keeps what the
+/// user typed when the list is cancelled (Id -1).
+void BuscarDesdeCaja(QLineEdit* caja, quint8 byTB, int& Id, QString& stTexto);
 /// Quick client dialog: the client chosen or stored, -1 when cancelled.
 int BuscarCliente();
 /// The same, accepting only the clients of the seller linVendedor.

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTextEdit>
+#include <algorithm>
 #include <utility>
 
 namespace zelbo {
@@ -245,15 +246,52 @@ void AcentoGrave(QWidget* ventana)
     ventana->setProperty(kAcento, true);
 }
 
-bool SalioDelCampo(const QEvent* evento, const QWidget* campo)
+namespace {
+
+bool saleHacia(const QEvent* evento, const QWidget* campo, const QWidget* const* desde, const QWidget* const* hasta)
 {
     if (evento->type() != QEvent::FocusOut) return false;
     const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
     if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return false;
     // The focus has already moved when the box hears of it: a message window that takes it
-    // with its own button does so with no particular reason.
+    // with its own button does so with no particular reason, and may not have it yet.
     const QWidget* nuevo = QApplication::focusWidget();
-    return !nuevo || nuevo->window() == campo->window();
+    if (!nuevo || nuevo->window() != campo->window()) return false;
+    return std::find(desde, hasta, nuevo) == hasta;
+}
+
+class FiltroVaciar final : public QObject {
+public:
+    FiltroVaciar(QLineEdit* caja, std::function<bool()> sinAsentar, QList<const QWidget*> deLaBusqueda)
+        : QObject(caja), caja_(caja), sinAsentar_(std::move(sinAsentar)), deLaBusqueda_(std::move(deLaBusqueda))
+    {
+        caja->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QWidget* const* lista = deLaBusqueda_.constData();
+        if (o == caja_ && saleHacia(e, caja_, lista, lista + deLaBusqueda_.size()) && sinAsentar_()) caja_->clear();
+        return false;
+    }
+
+private:
+    QLineEdit* caja_;
+    std::function<bool()> sinAsentar_;
+    QList<const QWidget*> deLaBusqueda_;
+};
+
+} // namespace
+
+bool SalioDelCampo(const QEvent* evento, const QWidget* campo, std::initializer_list<const QWidget*> deLaBusqueda)
+{
+    return saleHacia(evento, campo, deLaBusqueda.begin(), deLaBusqueda.end());
+}
+
+void VaciarAlSalir(QLineEdit* caja, std::function<bool()> sinAsentar, QList<const QWidget*> deLaBusqueda)
+{
+    new FiltroVaciar(caja, std::move(sinAsentar), std::move(deLaBusqueda));
 }
 
 void SoloLectura(QLineEdit* caja)

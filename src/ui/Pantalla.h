@@ -41,10 +41,15 @@ void AcentoGrave(QWidget* ventana);
 /// (PrepararPantalla does it).
 void FechasTecleadas();
 
-/// True for a focus-out by which the user left `campo` for another control of its window; false
-/// for any other event, and when a message, a list or another window took the keyboard: a
-/// search box that forgets what was typed in it forgets it only on the first.
-bool SalioDelCampo(const QEvent* evento, const QWidget* campo);
+/// True for a focus-out by which the user left `campo` for another field of its window; false
+/// for any other event, when a message, a list or another window took the keyboard, and when
+/// the focus went to one of `deLaBusqueda`: the controls whose value the box's lookup reads, and
+/// a button that looks the typed text up itself. A search box that forgets what was typed in it
+/// forgets it only on the first.
+bool SalioDelCampo(const QEvent* evento, const QWidget* campo, std::initializer_list<const QWidget*> deLaBusqueda = {});
+/// Empties `caja` when the user leaves it as SalioDelCampo says while `sinAsentar()` holds: what
+/// was typed there counts only once looked up.
+void VaciarAlSalir(QLineEdit* caja, std::function<bool()> sinAsentar, QList<const QWidget*> deLaBusqueda = {});
 
 /// A box that shows a value the user cannot change: it looks like one, takes no focus and no
 /// typing.

@@ -11,6 +11,7 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "core/Registro.h"
 #include "sales/frmDesc.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
@@ -885,6 +886,71 @@ TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
         return d.result();
     });
     EXPECT_EQ(entradas(), QStringList{QStringLiteral("Efectivo Q 100.00")});
+}
+
+// A manual document's counter does not move with its payments: the number proposed passes the
+// ones its payments hold, so two payments in a row with nothing changed both go through.
+TEST_P(CuentasPagarPrueba, NumeroManualPropuestoLibre)
+{
+    compra(1, "100");
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 0 WHERE IdDocRg IN (2, 3)"));
+    // Numbers 1 and 4 taken by earlier payments, the counter still on 1.
+    ops::abono(QStringLiteral("AbonosP"), 0, 1, D("1"), D("100"), 0);
+    EjecutarSql(QStringLiteral("UPDATE AbonosP SET IdDocRg = 2, NDoc = 4"));
+    ops::abono(QStringLiteral("AbonosP"), 0, 1, D("1"), D("100"), 0);
+    EjecutarSql(QStringLiteral("UPDATE AbonosP SET IdDocRg = 2 WHERE IdDocRg = 1"));
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    ASSERT_EQ(f->dcbDocRg->currentData().toInt(), 2);
+    QStringList propuestos;
+    for (int i = 0; i < 2; ++i) {
+        propuestos << f->txtDoc->text();
+        marcar(0);
+        efectivo("10");
+        g.responder(1);
+        f10();
+        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    }
+    EXPECT_EQ(propuestos, (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
+    EXPECT_EQ(f->txtDoc->text(), QStringLiteral("7"));
+    EXPECT_EQ(saldoCuenta(1), D("80"));
+}
+
+// The box starts on the first payment document that numbers itself, unless the user chose
+// another one before; the document the screen merely started on is not remembered.
+TEST_P(CuentasPagarPrueba, DocumentoInicialAutomatico)
+{
+    // The settings file outlives the case.
+    struct Olvido {
+        Olvido() { olvidar(); }
+        ~Olvido() { olvidar(); }
+        static void olvidar() { GuardarRegistro(QStringLiteral("DocumentoRg"), QStringLiteral("0"), 3, QStringLiteral("Cuentas por Pagar")); }
+    } olvido;
+    compra(1, "100");
+    prueba::DialogosGuion g;
+    guion = &g;
+    // Closed as the user closes it, and opened again with the documents as they are then.
+    auto abiertaCon = [this](const char* cambio) {
+        if (f) {
+            f->close();
+            delete f;
+            f = nullptr;
+        }
+        EjecutarSql(QString::fromLatin1(cambio));
+        abrir();
+        return f->dcbDocRg->currentData().toInt();
+    };
+    EXPECT_EQ(abiertaCon("UPDATE DocumentosRg SET NAuto = 0 WHERE IdDocRg = 2"), 3);
+    EXPECT_TRUE(f->txtDoc->isReadOnly());
+    EXPECT_EQ(abiertaCon("UPDATE DocumentosRg SET NAuto = 0 WHERE IdDocRg = 3"), 2);
+    EXPECT_EQ(abiertaCon("UPDATE DocumentosRg SET NAuto = 1 WHERE IdDocRg = 3"), 3);
+
+    // A choice of the user's is kept for the next opening.
+    f->dcbDocRg->setFocus();
+    QTest::keyClick(f->dcbDocRg, Qt::Key_Up);
+    ASSERT_EQ(f->dcbDocRg->currentData().toInt(), 2);
+    EXPECT_EQ(abiertaCon("UPDATE DocumentosRg SET NAuto = 1 WHERE IdDocRg = 3"), 2);
 }
 
 } // namespace

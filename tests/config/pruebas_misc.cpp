@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPushButton>
 
 using namespace prueba;
 using namespace zelbo;
@@ -342,6 +343,36 @@ TEST_P(Misc, DocumentoNuevoEnPantallaAbierta)
     EXPECT_EQ(despacho.dcbDocRg->currentText(), QStringLiteral("Envío"));
     egreso.show();
     EXPECT_EQ(textos(egreso.dcbDocRg), QStringList{QStringLiteral("Recibo")});
+}
+
+// A document's name typed before its class keeps through a click on the class list, which
+// says where it is looked up; a click into another field drops a name no search settled.
+TEST_P(Misc, NombreTecleadoAntesDeLaClase)
+{
+    frmMisc f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    irA(f, 5);
+    f.txtDescripcion->setFocus();
+    QTest::keyClicks(f.txtDescripcion, QStringLiteral("Vale"));
+    QTest::mouseClick(f.txtDocRg, Qt::LeftButton);
+    EXPECT_EQ(f.txtDescripcion->text(), QString());
+
+    f.txtDescripcion->setFocus();
+    QTest::keyClicks(f.txtDescripcion, QStringLiteral("Vale"));
+    QTest::mouseClick(f.cmbMisc, Qt::LeftButton);
+    EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Vale"));
+    f.cmbMisc->hidePopup();
+    QTest::keyClick(f.cmbMisc, Qt::Key_Home); // "Caja"
+    ASSERT_EQ(f.cmbMisc->currentData().toInt(), 5);
+    EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Vale"));
+
+    // Aceptar looks the name up under that class and, a new one, stores it there.
+    respuesta = {0, QStringLiteral("Vale")};
+    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    EXPECT_EQ(busquedas, QStringList{QStringLiteral("48|Vale~5")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Documento, TipoD FROM DocumentosRg WHERE IdDocRg > 2")), QStringList{QStringLiteral("Vale|5")});
 }
 
 ZELBO_INSTANCIAR_BD(Misc);

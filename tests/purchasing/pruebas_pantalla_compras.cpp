@@ -348,6 +348,7 @@ TEST_P(PantallaCompras, CatalogoDeProveedores)
     byLlamada = 1;
     frmProveedores p;
     p.show();
+    p.txtProveedor->setFocus();
     escribir(p.txtProveedor, QStringLiteral("Distribuidora"));
     EXPECT_FALSE(p.btnEliminar->isEnabled());
     QTest::keyClick(&p, Qt::Key_F10);

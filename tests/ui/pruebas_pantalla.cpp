@@ -4,14 +4,20 @@
 #include "support/ColumnasPrueba.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace zelbo;
@@ -426,6 +432,65 @@ TEST(FiltroGridTest, FilaDeCeldasSobreLasColumnas)
     grid->setColumnHidden(1, true);
     EXPECT_TRUE(celdas.celda(1)->isHidden());
     EXPECT_EQ(celdas.celda(2)->x() - celdas.celda(0)->x(), 120);
+}
+
+} // namespace
+
+namespace {
+
+// A box that empties when left unsettled: only a move to another field of its window empties
+// it; a real message box taking the keyboard, or a control or button of its own lookup, leave
+// it as typed.
+TEST(PantallaTest, VaciarAlSalirSoloAlPasarAOtroCampo)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(QWidget& w)> salir;
+        bool vaciada;
+    };
+    const std::vector<Caso> casos = {
+        {"Tab a otro campo", [](QWidget&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, true},
+        {"clic en otro campo", [](QWidget& w) { QTest::mouseClick(w.findChild<QLineEdit*>(QStringLiteral("otro")), Qt::LeftButton); }, true},
+        {"clic en un botón", [](QWidget& w) { QTest::mouseClick(w.findChild<QPushButton*>(), Qt::LeftButton); }, false},
+        {"clic en la lista de la búsqueda",
+         [](QWidget& w) {
+             auto* c = w.findChild<QComboBox*>();
+             QTest::mouseClick(c, Qt::LeftButton);
+             c->hidePopup();
+         },
+         false},
+        {"pregunta en su ventana",
+         [](QWidget& w) {
+             QMessageBox m(QMessageBox::Question, QStringLiteral("Pregunta"), QStringLiteral("¿Desea crearlo?"),
+                           QMessageBox::Yes | QMessageBox::No, &w);
+             QTimer::singleShot(0, &m, [&m] {
+                 EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+                 QTest::mouseClick(m.button(QMessageBox::Yes), Qt::LeftButton);
+             });
+             EXPECT_EQ(m.exec(), QMessageBox::Yes);
+         },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget w;
+        auto* caja = new QLineEdit(&w);
+        auto* otro = new QLineEdit(&w);
+        otro->setObjectName(QStringLiteral("otro"));
+        auto* lista = new QComboBox(&w);
+        lista->addItems({QStringLiteral("Caja"), QStringLiteral("Compras")});
+        new QPushButton(QStringLiteral("Aceptar"), &w);
+        auto* l = new QVBoxLayout(&w);
+        for (QWidget* h : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) l->addWidget(h);
+        VaciarAlSalir(caja, [] { return true; }, {lista, w.findChild<QPushButton*>()});
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        caja->setFocus();
+        QTest::keyClicks(caja, QStringLiteral("Nuevo"));
+        c.salir(w);
+        EXPECT_EQ(caja->text(), c.vaciada ? QString() : QStringLiteral("Nuevo"));
+    }
 }
 
 } // namespace
