@@ -10,6 +10,7 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QHash>
@@ -228,6 +229,20 @@ int EstadoVenta(const VentaPorGuardar& d)
 }
 
 ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
+{
+    return posteo::Reintentando([&] { return guardarUnaVez(d, lineas); }, Reponedor());
+}
+
+std::function<void()> PosteoVenta::Reponedor()
+{
+    std::function<void()> series = captura ? captura->Recordar() : nullptr;
+    return [series, pago = reponerPago] {
+        if (series) series();
+        if (pago) pago();
+    };
+}
+
+ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
 {
     existencias::PosteoExistencias p; // opens the sale's transaction
     ResultadoVenta r;
