@@ -8,6 +8,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -116,7 +117,9 @@ bool NumeroUsado(int idDocRg, qint64 nDoc, int idVenta)
         .isValid();
 }
 
-ResultadoCobro CobrarVentaEnCola(const Cobro& c)
+namespace {
+
+ResultadoCobro cobroUnaVez(const Cobro& c)
 {
     Transaccion tx;
     ResultadoCobro r;
@@ -164,6 +167,13 @@ ResultadoCobro CobrarVentaEnCola(const Cobro& c)
     }
     tx.confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoCobro CobrarVentaEnCola(const Cobro& c)
+{
+    return posteo::Reintentando([&] { return cobroUnaVez(c); });
 }
 
 } // namespace zelbo::caja

@@ -459,6 +459,11 @@ void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)
 
 ResultadoVenta PosteoVenta::GuardarCotizacion(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar)
 {
+    return posteo::Reintentando([&] { return cotizacionUnaVez(d, lineas, reemplazar); });
+}
+
+ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar)
+{
     Transaccion tx;
     ResultadoVenta r;
     r.estado = codigos::EstadosVenta::Cotizacion;

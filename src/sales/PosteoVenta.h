@@ -136,6 +136,7 @@ private:
     void descargar(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero, int idProducto, double uBase,
                    double cantidad, int idDerivadoDet, const Articulo& a);
     ResultadoVenta guardarUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas);
+    ResultadoVenta cotizacionUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar);
     void guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas,
                        ResultadoVenta& r);
     void guardarPuntos(const VentaPorGuardar& d, int idMov);
