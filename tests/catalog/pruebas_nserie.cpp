@@ -105,6 +105,21 @@ protected:
         c.IdPVenta = kBodega;
         c.CargarProductos();
     }
+    /// The issue's capture over `salida`, the range A0004..A0006 typed into it and accepted.
+    static std::unique_ptr<existencias::CapturaSeries> capturarSalida(prueba::DialogosGuion& guion, PantallaMovimiento& salida)
+    {
+        std::unique_ptr<existencias::CapturaSeries> captura = existencias::CrearCapturaSeries(&salida);
+        cargar(*captura, salida, 104);
+        guion.alAbrir([](QDialog& dlg) {
+            auto& d = static_cast<frmNSerie&>(dlg);
+            d.show();
+            escribirRango(d, QStringLiteral("A0004"), QStringLiteral("A0006"));
+            QTest::keyClick(&d, Qt::Key_F10);
+            return d.result();
+        });
+        captura->Mostrar();
+        return captura;
+    }
     /// One posting of the screen's line: in (tipoM 1) or out (2), the serials stored by Terminar.
     static void postear(existencias::CapturaSeries& c, int tipoM, double cantidad, bool fallar = false,
                         const QString& numeroFallo = QStringLiteral("-1"))
@@ -160,16 +175,7 @@ TEST_P(DialogoSeries, RangoEscritoGuardadoYCortadoPorLaSalida)
     // The issue of three serials; its posting fails after the serials were stored.
     PantallaMovimiento salida;
     salida.linea(3, 10);
-    std::unique_ptr<existencias::CapturaSeries> captura = existencias::CrearCapturaSeries(&salida);
-    cargar(*captura, salida, 104);
-    guion.alAbrir([](QDialog& dlg) {
-        auto& d = static_cast<frmNSerie&>(dlg);
-        d.show();
-        escribirRango(d, QStringLiteral("A0004"), QStringLiteral("A0006"));
-        QTest::keyClick(&d, Qt::Key_F10);
-        return d.result();
-    });
-    captura->Mostrar();
+    std::unique_ptr<existencias::CapturaSeries> captura = capturarSalida(guion, salida);
     ASSERT_FALSE(captura->Cancelo);
     EXPECT_THROW(postear(*captura, 2, 3, true), ErrorBaseDatos);
     EXPECT_EQ(guardadas(), (std::vector<std::string>{"A0001..A0010:1"})); // the range stays whole
@@ -276,16 +282,7 @@ TEST_P(DialogoSeries, UnPosteoRepetidoPorUnConflictoParteDeLoCapturado)
                                "VALUES (1, 10, 1, 10, '', 0)"));
     PantallaMovimiento salida;
     salida.linea(3, 10);
-    std::unique_ptr<existencias::CapturaSeries> captura = existencias::CrearCapturaSeries(&salida);
-    cargar(*captura, salida, 104);
-    guion.alAbrir([](QDialog& dlg) {
-        auto& d = static_cast<frmNSerie&>(dlg);
-        d.show();
-        escribirRango(d, QStringLiteral("A0004"), QStringLiteral("A0006"));
-        QTest::keyClick(&d, Qt::Key_F10);
-        return d.result();
-    });
-    captura->Mostrar();
+    std::unique_ptr<existencias::CapturaSeries> captura = capturarSalida(guion, salida);
     ASSERT_FALSE(captura->Cancelo);
 
     int intentos = 0;
