@@ -82,7 +82,15 @@ std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& 
                               const std::function<void()>& accion)
 {
     const QString pid = zelbo::ValorSql(QStringLiteral("SELECT pg_backend_pid()")).toString();
-    zelbo::EjecutarSql(QStringLiteral("SET deadlock_timeout = '20ms'"));
+    // Only a superuser may shorten it; otherwise both wait the server's time and this connection,
+    // waiting first, is still the first to look.
+    const auto ajustar = [](const QString& sql) {
+        try {
+            zelbo::EjecutarSql(sql);
+        } catch (const zelbo::ErrorBaseDatos&) {
+        }
+    };
+    ajustar(QStringLiteral("SET deadlock_timeout = '20ms'"));
     std::promise<void> tomada;
     std::future<void> listo = tomada.get_future();
     std::string falla;
@@ -96,9 +104,11 @@ std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& 
             bool espera = false;
             QElapsedTimer reloj;
             reloj.start();
-            while (!espera && reloj.elapsed() < 20000)
+            while (!espera && reloj.elapsed() < 20000) {
                 espera = q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid = ") + pid) && q.next()
                          && q.value(0).toInt() > 0;
+                if (!espera) QThread::msleep(1);
+            }
             if (!espera) {
                 e.error = "la estación no esperó el bloqueo en el intento " + std::to_string(i + 1);
                 ok = false;
@@ -118,7 +128,7 @@ std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& 
         error = std::current_exception();
     }
     otra.join();
-    zelbo::EjecutarSql(QStringLiteral("RESET deadlock_timeout"));
+    ajustar(QStringLiteral("RESET deadlock_timeout"));
     if (error) std::rethrow_exception(error);
     return falla;
 }
