@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/Reintento.h"
 #include "ui/AvisosEstacion.h"
 
 #include <functional>
@@ -188,13 +189,14 @@ bool AnularTransaccion(const QString& tipo, int clave)
 
     // The settlement goes back to goods settled in the annulment's own transaction: a failure
     // between the two would leave a settlement whose money movement no longer exists.
-    Transaccion t;
     try {
-        anulacion::AnularMovimiento(clave, descripcion, false);
-        EjecutarComando(QStringLiteral("UPDATE CuadreVendedores SET IdMov2 = NULL, Estado = 1 WHERE IdMov2 = ?"), {clave});
-        t.confirmar();
+        posteo::ReintentarSiChoca([&] {
+            Transaccion t;
+            anulacion::AnularMovimiento(clave, descripcion, false);
+            EjecutarComando(QStringLiteral("UPDATE CuadreVendedores SET IdMov2 = NULL, Estado = 1 WHERE IdMov2 = ?"), {clave});
+            t.confirmar();
+        });
     } catch (const ErrorBaseDatos& e) {
-        t.deshacer();
         MostrarMensaje(e.descripcion, Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "purchasing/DocumentoPlantilla.h"
 #include "schema/Codigos.h"
 #include "ui/CampoNumero.h"
@@ -215,15 +216,17 @@ void PantallaNota::GuardarCredito(int& idDoc, const notas::NotaCredito& n)
 {
     const QString d = (lblNuevo ? QStringLiteral("Creación de Nota de Crédito ") : QStringLiteral("Actualización de Nota de Crédito "))
                       + QStringLiteral(" No. ") + QString::number(n.nDoc);
-    Transaccion t;
-    int idMov = llnIdMov;
-    if (idMov == 0) idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas), d);
-    int id = idDoc;
-    if (lblNuevo) id = notas::GuardarNotaCredito(idMov, n);
-    else notas::CambiarNotaCredito(idDoc, n);
-    t.confirmar();
-    llnIdMov = idMov;
-    idDoc = id;
+    posteo::ReintentarSiChoca([&] {
+        Transaccion t;
+        int idMov = llnIdMov;
+        if (idMov == 0) idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas), d);
+        int id = idDoc;
+        if (lblNuevo) id = notas::GuardarNotaCredito(idMov, n);
+        else notas::CambiarNotaCredito(idDoc, n);
+        t.confirmar();
+        llnIdMov = idMov;
+        idDoc = id;
+    });
 }
 
 void PantallaNota::AceptarCredito(const QString& quien, QWidget* campo, const std::function<bool()>& validar,

@@ -9,6 +9,7 @@
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "sales/ModelosPago.h"
 #include "sales/frmPagoVenta.h"
 #include "schema/Codigos.h"
@@ -35,7 +36,7 @@ bool frmCuentasC::Postear(const std::function<void()>& f, const QString& tituloR
 {
     if (rechazado) *rechazado = false;
     try {
-        f();
+        posteo::ReintentarSiChoca(f);
         return true;
     } catch (const ErrorBaseDatos& e) {
         // The guard has rolled back by now: the message never waits with the rows taken.
@@ -105,8 +106,11 @@ void frmCuentasC::Abonar()
     const QDate fecha = dtpFecha->date();
     Dinero recibido;
     bool rechazado = false;
+    const std::function<void()> reponer = p->Recordar();
     const bool ok = Postear(
         [&] {
+            // Each try starts from the dialog as accepted: storing the payment moves its figures.
+            reponer();
             Transaccion t;
             const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente),
                                                           QStringLiteral("Abono de Cliente ") + cliente);

@@ -5,6 +5,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 #include "ui/CampoNumero.h"
 
@@ -74,13 +75,15 @@ void frmNotaDebito::Guardar()
 {
     notas::NotaDebito n{codigos::TiposNota::Proveedor, llnIdProveedor, EnteroDeCampo(txtNum),
                         Dinero::desdeTexto(txtMonto->text().trimmed()), txtRazon->text(), dtpFecha->date()};
-    Transaccion t;
-    const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas),
-                                                  QStringLiteral("Creación de Nota de Débito  No. ") + QString::number(n.nDoc));
-    const int idDoc = notas::GuardarNotaDebito(idMov, n);
-    t.confirmar();
-    llnIdMov = idMov;
-    lnIdDoc = idDoc;
+    posteo::ReintentarSiChoca([&] {
+        Transaccion t;
+        const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas),
+                                                      QStringLiteral("Creación de Nota de Débito  No. ") + QString::number(n.nDoc));
+        const int idDoc = notas::GuardarNotaDebito(idMov, n);
+        t.confirmar();
+        llnIdMov = idMov;
+        lnIdDoc = idDoc;
+    });
 }
 
 void frmNotaDebito::btnAceptar_Click()

@@ -7,6 +7,7 @@
 #include "core/Conversion.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 #include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
@@ -197,14 +198,16 @@ bool frmNotaDebitoC::ValidarNota()
 void frmNotaDebitoC::GuardarNota()
 {
     const qint64 numero = EnteroDeCampo(txtNum);
-    Transaccion t;
-    const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas),
-                                                  QStringLiteral("Creación de Nota de Débito  No. ") + QString::number(numero));
-    const int idDoc = notas::GuardarNotaDebito(idMov, {codigos::TiposNota::Cliente, llnIdCliente, numero,
-                                                       Dinero::desdeTexto(txtMonto->text().trimmed()), txtRazon->text(), dtpFecha->date()});
-    t.confirmar();
-    llnIdMov = idMov;
-    llnIdNotaDebito = idDoc;
+    posteo::ReintentarSiChoca([&] {
+        Transaccion t;
+        const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas),
+                                                      QStringLiteral("Creación de Nota de Débito  No. ") + QString::number(numero));
+        const int idDoc = notas::GuardarNotaDebito(idMov, {codigos::TiposNota::Cliente, llnIdCliente, numero,
+                                                           Dinero::desdeTexto(txtMonto->text().trimmed()), txtRazon->text(), dtpFecha->date()});
+        t.confirmar();
+        llnIdMov = idMov;
+        llnIdNotaDebito = idDoc;
+    });
 }
 
 void frmNotaDebitoC::btnAceptar_Click()

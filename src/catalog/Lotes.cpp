@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "core/mdlPrincipal.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -63,7 +64,9 @@ bool ValidarLotes(double total, const QVector<FilaLote>& filas)
     return suma == millonesimas(total);
 }
 
-void GuardarLotes(int idPVenta, int idProducto, const QString& producto, double totalCargado, QVector<FilaLote>& filas)
+namespace {
+
+void lotesUnaVez(int idPVenta, int idProducto, const QString& producto, double totalCargado, QVector<FilaLote>& filas)
 {
     Transaccion t;
     // The product's stock rows are taken before the total is read again: a sale posted since the
@@ -97,6 +100,13 @@ void GuardarLotes(int idPVenta, int idProducto, const QString& producto, double 
               QStringLiteral("Edición Lotes ") + producto});
     t.confirmar();
     filas = nuevas;
+}
+
+} // namespace
+
+void GuardarLotes(int idPVenta, int idProducto, const QString& producto, double totalCargado, QVector<FilaLote>& filas)
+{
+    posteo::ReintentarSiChoca([&] { lotesUnaVez(idPVenta, idProducto, producto, totalCargado, filas); });
 }
 
 } // namespace zelbo::lotes

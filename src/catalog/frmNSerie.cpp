@@ -381,6 +381,14 @@ void frmNSerie::GuardarCambios()
     idmovpv = id;
 }
 
+std::function<void()> frmNSerie::Recordar()
+{
+    return [this, filas = modelo_->filas(), id = idmovpv] {
+        modelo_->poner(filas);
+        idmovpv = id;
+    };
+}
+
 QVector<existencias::SerieCapturada> frmNSerie::Series() const
 {
     QVector<existencias::SerieCapturada> r;

@@ -62,6 +62,7 @@ public:
     void SeleccionarCelda(int columna, int fila);
     void GuardarCambios() override;
     using CapturaSeries::GuardarCambios;
+    std::function<void()> Recordar() override;
     void Mostrar() override;
     QVector<existencias::SerieCapturada> Series() const override;
     void Descargar() override;

@@ -24,6 +24,7 @@ struct Estado {
     DatosConexion datos;
     int profundidad = 0;   // open transaction guards
     std::optional<ErrorBaseDatos> fallo; // first failure of the open operation
+    unsigned conflictos = 0; // outermost operations rolled back for a conflict
     int puntos = 0;        // savepoints set, for their names
     QString colacionPg;    // the server's Spanish collation, quoted; empty when it has none
     QHash<QString, std::shared_ptr<QSqlQuery>> preparadas;
@@ -174,6 +175,8 @@ bool ErrorBaseDatos::esClaveDuplicada() const
     // PostgreSQL: SQLSTATE 23505; SQLite: SQLITE_CONSTRAINT_PRIMARYKEY (1555) / _UNIQUE (2067).
     return numero == QLatin1String("23505") || numero == QLatin1String("1555") || numero == QLatin1String("2067");
 }
+
+bool ErrorBaseDatos::esConflicto() const { return numero == QLatin1String("40P01") || numero == QLatin1String("40001"); }
 
 QSqlDatabase cnConexion() { return QSqlDatabase::database(kNombre, false); }
 
@@ -459,6 +462,7 @@ void Transaccion::confirmar()
         const QSqlError err = db.lastError();
         QSqlQuery r(db);
         r.exec(QStringLiteral("ROLLBACK"));
+        if (ErrorBaseDatos(err).esConflicto()) ++e.conflictos;
         if (err.databaseText().isEmpty())
             throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("La base de datos no confirmó la operación y fue revertida."),
                                  QStringLiteral("COMMIT"));
@@ -477,6 +481,7 @@ void Transaccion::deshacer()
         return;
     }
     e.profundidad = 0;
+    if (e.fallo && e.fallo->esConflicto()) ++e.conflictos;
     e.fallo.reset();
     if (ConexionAbierta()) {
         QSqlQuery q(cnConexion());
@@ -493,6 +498,8 @@ void Transaccion::marcarFallida(const ErrorBaseDatos& error)
 }
 
 bool Transaccion::fallida() { return estado().fallo.has_value(); }
+
+unsigned Transaccion::revertidasPorConflicto() { return estado().conflictos; }
 
 PuntoRetorno::PuntoRetorno()
 {

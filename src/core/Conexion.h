@@ -40,6 +40,9 @@ public:
     QString textoDosLineas() const;
     /// True when the error is a violated unique or primary key.
     bool esClaveDuplicada() const;
+    /// True when the server aborted the transaction for a deadlock or a serialization failure
+    /// (SQLSTATE 40P01, 40001): the same operation run again whole may well succeed.
+    bool esConflicto() const;
 };
 
 /// The shared connection (`cnConexion` of every screen).
@@ -101,6 +104,10 @@ public:
     static void marcarFallida(const ErrorBaseDatos& e);
     /// True when the open operation is marked failed.
     static bool fallida();
+    /// How many outermost operations were rolled back because the server aborted them for a
+    /// conflict (ErrorBaseDatos::esConflicto), whatever their code then did with the error. A
+    /// caller compares it before and after an operation.
+    static unsigned revertidasPorConflicto();
 
 private:
     bool externa_ = false;

@@ -9,6 +9,7 @@
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
+#include "posting/Reintento.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 
@@ -320,17 +321,18 @@ void devolverCobro(const QString& abonos, const QString& cuentas, int enCobro, i
 
 bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
 {
-    zelbo::Transaccion tx;
     try {
-        anular(IdMov, Descripcion);
-        tx.confirmar();
+        // The guard is gone, and rolled back, before any message below.
+        posteo::ReintentarSiChoca([&] {
+            zelbo::Transaccion tx;
+            anular(IdMov, Descripcion);
+            tx.confirmar();
+        });
         return true;
     } catch (const ErrorBaseDatos& e) {
-        tx.deshacer();
         if (!Transaccion) throw;
         MostrarMensaje(e.descripcion, Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
     } catch (const std::exception& e) {
-        tx.deshacer();
         if (!Transaccion) throw ErrorBaseDatos(QStringLiteral("-1"), QString::fromUtf8(e.what()));
         MostrarMensaje(QString::fromUtf8(e.what()), Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
     }

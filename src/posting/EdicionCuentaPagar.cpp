@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 namespace zelbo::pagos {
@@ -14,10 +15,12 @@ const QString kNoExiste = QStringLiteral("La cuenta ya no existe o cambió en ot
 
 void cambiar(const QString& descripcion, const QString& sql, const QVariantList& valores)
 {
-    Transaccion t;
-    RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::CambioCuenta), descripcion);
-    if (Ejecutar(sql, valores) != 1) Rechazar(kNoExiste);
-    t.confirmar();
+    ReintentarSiChoca([&] {
+        Transaccion t;
+        RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::CambioCuenta), descripcion);
+        if (Ejecutar(sql, valores) != 1) Rechazar(kNoExiste);
+        t.confirmar();
+    });
 }
 
 /// The purchase behind the payable, by the payable's own movement.

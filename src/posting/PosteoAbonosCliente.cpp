@@ -5,6 +5,7 @@
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QHash>
@@ -43,7 +44,9 @@ QVector<Aplicado> Repartir(const QVector<CuentaAbono>& cuentas, bool todo, const
     return r;
 }
 
-void AplicarPago(const PagoCuentas& p)
+namespace {
+
+void aplicarPagoUnaVez(const PagoCuentas& p)
 {
     Transaccion tx;
     const QVector<Aplicado> filas = Repartir(p.cuentas, p.todo, p.medios, p.docsEnCobro);
@@ -102,6 +105,13 @@ void AplicarPago(const PagoCuentas& p)
     if (!descripcion.isEmpty())
         Ejecutar(QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {descripcion.left(250), p.idMov});
     tx.confirmar();
+}
+
+} // namespace
+
+void AplicarPago(const PagoCuentas& p)
+{
+    posteo::ReintentarSiChoca([&] { aplicarPagoUnaVez(p); });
 }
 
 namespace {
@@ -164,7 +174,9 @@ QVector<int> movimientosDelDocumento(int idDocPago)
 
 } // namespace
 
-int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha)
+namespace {
+
+int anularDocumentosUnaVez(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha)
 {
     PosteoCaja caja;
     PosteoBancos bancos;
@@ -199,7 +211,16 @@ int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& clien
     return m;
 }
 
-int CobrarDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha)
+} // namespace
+
+int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha)
+{
+    return posteo::Reintentando([&] { return anularDocumentosUnaVez(docs, cliente, fecha); });
+}
+
+namespace {
+
+int cobrarDocumentosUnaVez(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha)
 {
     PosteoCaja caja;
     PosteoBancos bancos;
@@ -226,6 +247,13 @@ int CobrarDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& clien
     bancos.Confirmar();
     caja.Confirmar();
     return r;
+}
+
+} // namespace
+
+int CobrarDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& cliente, const QDate& fecha)
+{
+    return posteo::Reintentando([&] { return cobrarDocumentosUnaVez(docs, cliente, fecha); });
 }
 
 void HabilitarCreditoTemporal(int idCliente)

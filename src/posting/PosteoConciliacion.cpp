@@ -5,6 +5,7 @@
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoMovBanco.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSet>
@@ -107,7 +108,9 @@ QString DescripcionConciliacion(ClaseDocumento clase, int estado, int accion, co
         + QStringLiteral(" No. ") + n.join(QLatin1Char(','));
 }
 
-int PostearConciliacion(const Conciliacion& c)
+namespace {
+
+int conciliacionUnaVez(const Conciliacion& c)
 {
     const Transicion* t = BuscarTransicion(c.clase, c.estado, c.accion);
     if (!t) Rechazar(QStringLiteral("Acción no válida para el estado elegido."));
@@ -153,6 +156,13 @@ int PostearConciliacion(const Conciliacion& c)
     tocarAbonos(c, *t, idMovCuenta);
     banco.Confirmar();
     return idMov;
+}
+
+} // namespace
+
+int PostearConciliacion(const Conciliacion& c)
+{
+    return posteo::Reintentando([&] { return conciliacionUnaVez(c); });
 }
 
 } // namespace zelbo

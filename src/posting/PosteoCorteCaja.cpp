@@ -6,6 +6,7 @@
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoMovCaja.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 
 #include <algorithm>
 
@@ -118,7 +119,9 @@ int UltimoCorte(int idCaja)
         .toInt();
 }
 
-int GuardarCorte(const CorteCaja& c)
+namespace {
+
+int corteUnaVez(const CorteCaja& c)
 {
     if (CorteVacio(c) || RevisarCorte(c)) Rechazar(QStringLiteral("El corte no pasó las revisiones."));
     QList<int> unicos = c.seleccionados;
@@ -207,6 +210,13 @@ int GuardarCorte(const CorteCaja& c)
     bancos.Confirmar();
     caja.Confirmar();
     return idMov;
+}
+
+} // namespace
+
+int GuardarCorte(const CorteCaja& c)
+{
+    return posteo::Reintentando([&] { return corteUnaVez(c); });
 }
 
 } // namespace zelbo::caja

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace zelbo::existencias {
@@ -23,6 +24,9 @@ public:
     /// True when the capture holds lines that need serial numbers.
     virtual bool TieneLineas() const = 0;
     virtual void GuardarCambios(int idmovpv) = 0;
+    /// What puts the capture back as it is now. Storing changes the captured rows (ranges cut,
+    /// rows dropped), and a posting run again after a rollback must start from what was captured.
+    virtual std::function<void()> Recordar() { return {}; }
 };
 
 /// What every line names: the header, the product, the quantity in the entered unit and

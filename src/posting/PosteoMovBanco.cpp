@@ -3,6 +3,7 @@
 #include "core/Conversion.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 namespace zelbo {
@@ -31,7 +32,9 @@ QString TextoTipoMovimiento(int tipoM)
     return tipoM == TiposMovimiento::Egreso ? QStringLiteral("Egreso") : QStringLiteral("Ingreso");
 }
 
-int PostearMovimientoBanco(const MovimientoBanco& m)
+namespace {
+
+int movimientoBancoUnaVez(const MovimientoBanco& m)
 {
     const bool egreso = m.tipoM == TiposMovimiento::Egreso;
     if (m.lineas.isEmpty()) Rechazar(QStringLiteral("Agrege detalle"));
@@ -84,7 +87,16 @@ int PostearMovimientoBanco(const MovimientoBanco& m)
     return idMov;
 }
 
-int PostearCheque(const ChequeEmitido& c)
+} // namespace
+
+int PostearMovimientoBanco(const MovimientoBanco& m)
+{
+    return posteo::Reintentando([&] { return movimientoBancoUnaVez(m); });
+}
+
+namespace {
+
+int chequeUnaVez(const ChequeEmitido& c)
 {
     PosteoBancos banco;
     const QString cuenta = TextoCuenta(c.idCuenta).trimmed();
@@ -111,6 +123,13 @@ int PostearCheque(const ChequeEmitido& c)
                  {idMov, c.idGasto, c.monto.aVariant()});
     banco.Confirmar();
     return idMov;
+}
+
+} // namespace
+
+int PostearCheque(const ChequeEmitido& c)
+{
+    return posteo::Reintentando([&] { return chequeUnaVez(c); });
 }
 
 int CrearGasto(const QString& nombre)

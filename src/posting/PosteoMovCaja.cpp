@@ -8,6 +8,7 @@
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -269,7 +270,9 @@ Dinero DocumentosEnCaja(int idCaja)
                        {idCaja});
 }
 
-ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
+namespace {
+
+ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
 {
     const Regla* r = regla(m.tipo);
     if (!r) Rechazar(QStringLiteral("Tipo de movimiento"));
@@ -368,6 +371,13 @@ ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
     bancos.Confirmar();
     caja.Confirmar();
     return res;
+}
+
+} // namespace
+
+ResultadoMovimiento GuardarMovimiento(const MovimientoCaja& m)
+{
+    return posteo::Reintentando([&] { return movimientoCajaUnaVez(m); });
 }
 
 } // namespace zelbo::caja

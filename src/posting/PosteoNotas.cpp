@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "posting/Sentencias.h"
 #include "posting/Unicidad.h"
 #include "schema/Codigos.h"
@@ -54,7 +55,9 @@ QString RevisarNumeroDebito(int tipo, int id, qint64 nDoc, int idDoc)
     return QString();
 }
 
-int GuardarNotaCredito(int idMov, const NotaCredito& n)
+namespace {
+
+int guardarCreditoUnaVez(int idMov, const NotaCredito& n)
 {
     Transaccion t;
     auto revisar = [&n] { return RevisarNumeroCredito(n.tipo, n.id, n.nDoc); };
@@ -72,7 +75,16 @@ int GuardarNotaCredito(int idMov, const NotaCredito& n)
     return idDoc;
 }
 
-void CambiarNotaCredito(int idDoc, const NotaCredito& n)
+} // namespace
+
+int GuardarNotaCredito(int idMov, const NotaCredito& n)
+{
+    return posteo::Reintentando([&] { return guardarCreditoUnaVez(idMov, n); });
+}
+
+namespace {
+
+void cambiarCreditoUnaVez(int idDoc, const NotaCredito& n)
 {
     Transaccion t;
     auto revisar = [&n, idDoc] { return RevisarNumeroCredito(n.tipo, n.id, n.nDoc, idDoc); };
@@ -108,7 +120,16 @@ void CambiarNotaCredito(int idDoc, const NotaCredito& n)
     t.confirmar();
 }
 
-int EliminarNotaCredito(int idDoc, const QString& descripcion)
+} // namespace
+
+void CambiarNotaCredito(int idDoc, const NotaCredito& n)
+{
+    posteo::ReintentarSiChoca([&] { cambiarCreditoUnaVez(idDoc, n); });
+}
+
+namespace {
+
+int eliminarCreditoUnaVez(int idDoc, const QString& descripcion)
 {
     Transaccion t;
     const int idMov = posteo::valor(QStringLiteral("SELECT IdMov FROM NotasCredito WHERE IdDoc = ?"), {idDoc}).toInt();
@@ -123,7 +144,16 @@ int EliminarNotaCredito(int idDoc, const QString& descripcion)
     return idLog;
 }
 
-int GuardarNotaDebito(int idMov, const NotaDebito& n)
+} // namespace
+
+int EliminarNotaCredito(int idDoc, const QString& descripcion)
+{
+    return posteo::Reintentando([&] { return eliminarCreditoUnaVez(idDoc, descripcion); });
+}
+
+namespace {
+
+int guardarDebitoUnaVez(int idMov, const NotaDebito& n)
 {
     Transaccion t;
     auto revisar = [&n] { return RevisarNumeroDebito(n.tipo, n.id, n.nDoc); };
@@ -145,7 +175,16 @@ int GuardarNotaDebito(int idMov, const NotaDebito& n)
     return idDoc;
 }
 
-int EliminarNotaDebito(int idDoc, const QString& descripcion)
+} // namespace
+
+int GuardarNotaDebito(int idMov, const NotaDebito& n)
+{
+    return posteo::Reintentando([&] { return guardarDebitoUnaVez(idMov, n); });
+}
+
+namespace {
+
+int eliminarDebitoUnaVez(int idDoc, const QString& descripcion)
 {
     Transaccion t;
     const QVariant tipo = posteo::valor(QStringLiteral("SELECT Tipo FROM NotasDebito WHERE IdDoc = ?"), {idDoc});
@@ -177,7 +216,16 @@ int EliminarNotaDebito(int idDoc, const QString& descripcion)
     return idLog;
 }
 
-void UsarNotaCredito(int idMov, int idDoc, Dinero monto)
+} // namespace
+
+int EliminarNotaDebito(int idDoc, const QString& descripcion)
+{
+    return posteo::Reintentando([&] { return eliminarDebitoUnaVez(idDoc, descripcion); });
+}
+
+namespace {
+
+void usarCreditoUnaVez(int idMov, int idDoc, Dinero monto)
 {
     Transaccion t;
     // Conditional on what is left, so that a second station spending the same note meanwhile
@@ -194,7 +242,16 @@ void UsarNotaCredito(int idMov, int idDoc, Dinero monto)
     t.confirmar();
 }
 
-void DevolverUsosNotas(int idMov)
+} // namespace
+
+void UsarNotaCredito(int idMov, int idDoc, Dinero monto)
+{
+    posteo::ReintentarSiChoca([&] { usarCreditoUnaVez(idMov, idDoc, monto); });
+}
+
+namespace {
+
+void devolverUsosUnaVez(int idMov)
 {
     Transaccion t;
     posteo::ejecutar(QStringLiteral("UPDATE NotasCredito SET Liquidado = ROUND(COALESCE(Liquidado, 0) - "
@@ -204,6 +261,13 @@ void DevolverUsosNotas(int idMov)
                      {idMov, EstadosNota::Liquidada, EstadosNota::Abierta, idMov});
     posteo::ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ?"), {idMov});
     t.confirmar();
+}
+
+} // namespace
+
+void DevolverUsosNotas(int idMov)
+{
+    posteo::ReintentarSiChoca([&] { devolverUsosUnaVez(idMov); });
 }
 
 } // namespace zelbo::notas

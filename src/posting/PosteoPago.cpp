@@ -6,6 +6,7 @@
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -44,7 +45,9 @@ QString RevisarNotaCredito(int idCliente, qint64 nDoc, Dinero monto)
     return QString();
 }
 
-ResultadoPago PostearPago(Pago& p, int idMovCaja)
+namespace {
+
+ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
 {
     ResultadoPago r;
     r.idMovCaja = idMovCaja;
@@ -148,7 +151,19 @@ ResultadoPago PostearPago(Pago& p, int idMovCaja)
     return r;
 }
 
-int PostearPagoEfectivo(PagoEfectivo& p, int idMovCaja)
+} // namespace
+
+ResultadoPago PostearPago(Pago& p, int idMovCaja)
+{
+    // Storing moves the request's own figures (balance, number, the lines' ids): each try starts
+    // from the request as it came.
+    const Pago dado = p;
+    return posteo::Reintentando([&] { return pagoUnaVez(p, idMovCaja); }, [&] { p = dado; });
+}
+
+namespace {
+
+int pagoEfectivoUnaVez(PagoEfectivo& p, int idMovCaja)
 {
     if (p.total.esCero()) return idMovCaja;
     PosteoCaja caja;
@@ -161,6 +176,14 @@ int PostearPagoEfectivo(PagoEfectivo& p, int idMovCaja)
     p.totalAPagar -= posteado;
     caja.Confirmar();
     return clave;
+}
+
+} // namespace
+
+int PostearPagoEfectivo(PagoEfectivo& p, int idMovCaja)
+{
+    const PagoEfectivo dado = p;
+    return posteo::Reintentando([&] { return pagoEfectivoUnaVez(p, idMovCaja); }, [&] { p = dado; });
 }
 
 QString TextoMoneda(Dinero monto) { return FormatoNumero(monto, QStringLiteral("Q #,##0.00")); }

@@ -5,6 +5,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoConciliacion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QHash>
@@ -149,7 +150,7 @@ qint64 numerarAbono(int idDocRg, qint64 propuesto)
     return Numeracion(idDocRg, modo).Tomar(propuesto);
 }
 
-int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& texto, int accion)
+int documentosProveedorUnaVez(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& texto, int accion)
 {
     Transaccion t;
     const int idMov = RegistrarMovimiento(QStringLiteral("10"), texto);
@@ -175,9 +176,16 @@ int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fech
     return idMov;
 }
 
+int documentosProveedor(const QList<DocumentoProveedor>& docs, const QDate& fecha, const QString& texto, int accion)
+{
+    return Reintentando([&] { return documentosProveedorUnaVez(docs, fecha, texto, accion); });
+}
+
 } // namespace
 
-ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& pedido)
+namespace {
+
+ResultadoPagoProveedor pagoProveedorUnaVez(const PagoProveedor& pedido)
 {
     for (const Cheque& c : pedido.cheques)
         if (c.Monto <= Dinero()) Rechazar(QStringLiteral("Monto de Cheque"));
@@ -242,6 +250,13 @@ ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& pedido)
     t.confirmar();
     for (const Cheque& c : cheques) r.cheques << DatosImpresion(c);
     return r;
+}
+
+} // namespace
+
+ResultadoPagoProveedor PostearPagoProveedor(const PagoProveedor& pedido)
+{
+    return posteo::Reintentando([&] { return pagoProveedorUnaVez(pedido); });
 }
 
 ValorAbono ValorLocal(const PagoProveedor& p)

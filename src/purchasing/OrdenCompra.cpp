@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -68,7 +69,9 @@ void borrarOrden(int idOrden)
 
 } // namespace
 
-ResultadoOrden GuardarOrden(const DatosOrden& d)
+namespace {
+
+ResultadoOrden ordenUnaVez(const DatosOrden& d)
 {
     Transaccion tx;
     ResultadoOrden r;
@@ -123,11 +126,20 @@ ResultadoOrden GuardarOrden(const DatosOrden& d)
     return r;
 }
 
+} // namespace
+
+ResultadoOrden GuardarOrden(const DatosOrden& d)
+{
+    return posteo::Reintentando([&] { return ordenUnaVez(d); });
+}
+
 void EliminarOrden(int idOrden)
 {
-    Transaccion tx;
-    borrarOrden(idOrden);
-    tx.confirmar();
+    posteo::ReintentarSiChoca([&] {
+        Transaccion tx;
+        borrarOrden(idOrden);
+        tx.confirmar();
+    });
 }
 
 QVector<LineaOrdenGuardada> LeerLineasOrden(int idOrden, Dinero* descuento)

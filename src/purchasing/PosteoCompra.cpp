@@ -6,6 +6,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PagosSalientes.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 
@@ -179,7 +180,9 @@ void ActualizarCosto(const DatosCompra& d, const LineaGrid& l, const Figuras& f)
 
 } // namespace
 
-ResultadoCompra GuardarCompra(const DatosCompra& d)
+namespace {
+
+ResultadoCompra compraUnaVez(const DatosCompra& d)
 {
     Transaccion tx;
     existencias::PosteoExistencias existencias;
@@ -261,6 +264,13 @@ ResultadoCompra GuardarCompra(const DatosCompra& d)
     existencias.Confirmar();
     tx.confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoCompra GuardarCompra(const DatosCompra& d)
+{
+    return posteo::Reintentando([&] { return compraUnaVez(d); }, d.series ? d.series->Recordar() : nullptr);
 }
 
 } // namespace zelbo::compras

@@ -6,6 +6,7 @@
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -313,7 +314,9 @@ FallaMonetaria ValidarCuadreMonetario(CuadrePorPagar& c, const Preguntar& pregun
     return {};
 }
 
-ResultadoMonetario GuardarCuadreMonetario(const CuadrePorPagar& c)
+namespace {
+
+ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
 {
     const DiaMonetario& d = c.dia;
     PosteoCaja caja; // opens the posting's transaction
@@ -456,6 +459,13 @@ ResultadoMonetario GuardarCuadreMonetario(const CuadrePorPagar& c)
                           QStringLiteral("Dif. Cuadre Monetario del ") + textoDia});
     caja.Confirmar();
     return res;
+}
+
+} // namespace
+
+ResultadoMonetario GuardarCuadreMonetario(const CuadrePorPagar& c)
+{
+    return posteo::Reintentando([&] { return cuadreMonetarioUnaVez(c); });
 }
 
 } // namespace zelbo::ruta

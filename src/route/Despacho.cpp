@@ -5,6 +5,7 @@
 #include "posting/CapturaSeries.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -29,7 +30,9 @@ QString TextoLogDespacho(const QString& cliente, const QString& documento, qint6
     return QStringLiteral("Despacho a ") + cliente + QLatin1Char(' ') + documento + QStringLiteral(" No. ") + QString::number(nDoc);
 }
 
-ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
+namespace {
+
+ResultadoDespacho despachoUnaVez(const SolicitudDespacho& s)
 {
     using codigos::EstadosMovPVenta::Aplicado;
     using codigos::EstadosMovPVenta::Pendiente;
@@ -76,6 +79,13 @@ ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
     if (s.series) s.series->GuardarCambios(r.idMovPV);
     t.confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoDespacho GuardarDespacho(const SolicitudDespacho& s)
+{
+    return posteo::Reintentando([&] { return despachoUnaVez(s); }, s.series ? s.series->Recordar() : nullptr);
 }
 
 QVector<std::pair<int, QString>> DocumentosDespacho()

@@ -1,6 +1,7 @@
 #include "route/OrdenesCocina.h"
 
 #include "core/Conexion.h"
+#include "posting/Reintento.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -104,7 +105,9 @@ TableroOrdenes ArmarTablero(bool detalle, int filas, const PartirRenglon& partir
     return t;
 }
 
-bool EntregarOrden(int idOrdenCocina, const QTime& hora)
+namespace {
+
+bool entregarUnaVez(int idOrdenCocina, const QTime& hora)
 {
     Transaccion t;
     // Under its state: of two boards delivering one order only the first writes.
@@ -113,6 +116,13 @@ bool EntregarOrden(int idOrdenCocina, const QTime& hora)
                       .numRowsAffected();
     t.confirmar();
     return n == 1;
+}
+
+} // namespace
+
+bool EntregarOrden(int idOrdenCocina, const QTime& hora)
+{
+    return posteo::Reintentando([&] { return entregarUnaVez(idOrdenCocina, hora); });
 }
 
 int VentaDeOrden(int idOrdenCocina)

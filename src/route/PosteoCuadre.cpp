@@ -5,6 +5,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "sales/PosteoVenta.h"
 #include "schema/Codigos.h"
 
@@ -46,7 +47,9 @@ Falla ValidarCuadre(const CuadrePorGuardar& c)
     return {};
 }
 
-ResultadoCuadre GuardarCuadre(const CuadrePorGuardar& c)
+namespace {
+
+ResultadoCuadre cuadreUnaVez(const CuadrePorGuardar& c)
 {
     existencias::PosteoExistencias p; // opens the settlement's transaction
     // Taking the seller's row first holds off another station settling him until this commits;
@@ -87,6 +90,13 @@ ResultadoCuadre GuardarCuadre(const CuadrePorGuardar& c)
                                    QStringLiteral("0"), r.idMov, c.diferencia.aVariant(), codigos::EstadosCuadre::Mercaderia});
     p.Confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoCuadre GuardarCuadre(const CuadrePorGuardar& c)
+{
+    return posteo::Reintentando([&] { return cuadreUnaVez(c); });
 }
 
 int RegistrarDevoluciones(existencias::PosteoExistencias& p, const CuadrePorGuardar& c, int idMov, int idPVentaRutero, qint64 nDoc)

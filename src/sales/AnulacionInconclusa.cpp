@@ -5,6 +5,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 namespace zelbo::ventas {
@@ -15,7 +16,9 @@ QString DescripcionAnulacionInconclusa(const VentaInconclusa& v)
            + QString::number(v.nDoc) + QStringLiteral(" por ") + TextoMoneda(v.total);
 }
 
-int AnularInconclusa(const VentaInconclusa& v)
+namespace {
+
+int inconclusaUnaVez(const VentaInconclusa& v)
 {
     Transaccion tx;
     Numeracion::Modo modo;
@@ -43,6 +46,13 @@ int AnularInconclusa(const VentaInconclusa& v)
     if (!blCajaVentas) numeracion.Avanzar(v.nDoc);
     tx.confirmar();
     return idMov;
+}
+
+} // namespace
+
+int AnularInconclusa(const VentaInconclusa& v)
+{
+    return posteo::Reintentando([&] { return inconclusaUnaVez(v); });
 }
 
 } // namespace zelbo::ventas

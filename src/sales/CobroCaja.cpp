@@ -9,6 +9,7 @@
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
 #include "sales/PosteoVenta.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
@@ -117,7 +118,9 @@ bool NumeroUsado(int idDocRg, qint64 nDoc, int idVenta)
         .isValid();
 }
 
-ResultadoCobro CobrarVentaEnCola(const Cobro& c)
+namespace {
+
+ResultadoCobro cobroUnaVez(const Cobro& c)
 {
     Transaccion tx;
     ResultadoCobro r;
@@ -166,6 +169,13 @@ ResultadoCobro CobrarVentaEnCola(const Cobro& c)
     }
     tx.confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoCobro CobrarVentaEnCola(const Cobro& c)
+{
+    return posteo::Reintentando([&] { return cobroUnaVez(c); });
 }
 
 } // namespace zelbo::caja

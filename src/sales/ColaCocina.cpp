@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/Reintento.h"
 #include "sales/Venta.h"
 #include "ui/AvisosEstacion.h"
 
@@ -22,10 +23,14 @@ const QString kItem = QStringLiteral(" WHERE IdOrdenCocina = ? AND IdProducto = 
 template <typename F>
 void cambio(F&& escribir)
 {
-    Transaccion t;
-    escribir();
-    t.confirmar();
-    if (t.esExterna()) EnviarAvisoEstacion(QStringLiteral("ORDEN"));
+    bool externa = false;
+    posteo::ReintentarSiChoca([&] {
+        Transaccion t;
+        escribir();
+        t.confirmar();
+        externa = t.esExterna();
+    });
+    if (externa) EnviarAvisoEstacion(QStringLiteral("ORDEN"));
 }
 
 } // namespace
@@ -33,16 +38,17 @@ void cambio(F&& escribir)
 int ColaCocina::NuevaOrdenCocina(int idPVenta, const QDate& fecha, const QTime&, const QString& notas)
 {
     if (!blOrdenEnEspera) return 0;
-    int id = 0;
-    Transaccion t;
-    const int orden =
-        ValorSql(QStringLiteral("SELECT MAX(Orden) FROM ColaDeEntregas WHERE Fecha = ?"), {fecha}).toInt() + 1;
-    id = InsertarRegistro(QStringLiteral("ColaDeEntregas(IdOrdenCocina,IdVenta,IdPVenta,Orden,Fecha,HoraPedido,Estado,"
-                                         "HoraEntrega,TipoServicio,Observaciones)"),
-                          QStringLiteral("IdOrdenCocina"), 0,
-                          {0, idPVenta, orden, fecha, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), 1,
-                           QStringLiteral(" "), QStringLiteral(" "), notas.trimmed()});
-    t.confirmar();
+    const int id = posteo::Reintentando([&] {
+        Transaccion t;
+        const int orden = ValorSql(QStringLiteral("SELECT MAX(Orden) FROM ColaDeEntregas WHERE Fecha = ?"), {fecha}).toInt() + 1;
+        const int nueva = InsertarRegistro(QStringLiteral("ColaDeEntregas(IdOrdenCocina,IdVenta,IdPVenta,Orden,Fecha,HoraPedido,Estado,"
+                                                          "HoraEntrega,TipoServicio,Observaciones)"),
+                                           QStringLiteral("IdOrdenCocina"), 0,
+                                           {0, idPVenta, orden, fecha, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), 1,
+                                            QStringLiteral(" "), QStringLiteral(" "), notas.trimmed()});
+        t.confirmar();
+        return nueva;
+    });
     venta_.lnIdOrdenCocina = id;
     return id;
 }

@@ -4,6 +4,7 @@
 #include "core/Preferencias.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QHash>
@@ -58,7 +59,9 @@ std::vector<BienConsignado> BienesAConsignar(const std::vector<LineaVenta>& line
     return r;
 }
 
-ResultadoConsignacion PostearConsignacion(const Consignacion& c, const std::vector<BienConsignado>& bienes,
+namespace {
+
+ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vector<BienConsignado>& bienes,
                                           existencias::CapturaNSerie* captura)
 {
     existencias::PosteoExistencias p;
@@ -99,6 +102,14 @@ ResultadoConsignacion PostearConsignacion(const Consignacion& c, const std::vect
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(r.idMovPVSalida);
     p.Confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoConsignacion PostearConsignacion(const Consignacion& c, const std::vector<BienConsignado>& bienes,
+                                          existencias::CapturaNSerie* captura)
+{
+    return posteo::Reintentando([&] { return consignacionUnaVez(c, bienes, captura); }, captura ? captura->Recordar() : nullptr);
 }
 
 std::vector<LineaConsignada> CargaConsignada(int idPVentaRutero, QStringList& avisos)

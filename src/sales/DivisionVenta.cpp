@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
+#include "posting/Reintento.h"
 
 #include <algorithm>
 
@@ -32,7 +33,9 @@ std::vector<std::vector<LineaVenta>> DividirPorFilas(const std::vector<LineaVent
     return partes;
 }
 
-std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGuardar& d,
+namespace {
+
+std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuardar& d,
                                           const std::vector<std::vector<LineaVenta>>& partes)
 {
     std::vector<ResultadoVenta> r;
@@ -74,6 +77,14 @@ std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGua
     }
     tx.confirmar();
     return r;
+}
+
+} // namespace
+
+std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGuardar& d,
+                                          const std::vector<std::vector<LineaVenta>>& partes)
+{
+    return posteo::Reintentando([&] { return partesUnaVez(posteo, d, partes); }, posteo.Reponedor());
 }
 
 } // namespace zelbo::ventas

@@ -3,13 +3,16 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "posting/Reintento.h"
 
 #include <QSqlQuery>
 #include <QTime>
 
 namespace zelbo::ventas {
 
-int AgregarAOrdenSugerida(const LineaSugerida& l, const QDate& hoy, int idUsuario)
+namespace {
+
+int sugeridaUnaVez(const LineaSugerida& l, const QDate& hoy, int idUsuario)
 {
     Transaccion t;
     // The day's order is claimed: a second station waits here and then finds the first one's.
@@ -41,6 +44,13 @@ int AgregarAOrdenSugerida(const LineaSugerida& l, const QDate& hoy, int idUsuari
     }
     t.confirmar();
     return orden;
+}
+
+} // namespace
+
+int AgregarAOrdenSugerida(const LineaSugerida& l, const QDate& hoy, int idUsuario)
+{
+    return posteo::Reintentando([&] { return sugeridaUnaVez(l, hoy, idUsuario); });
 }
 
 std::vector<QStringList> UltimosPreciosCliente(int idTipo, int idProSer, int idDerivado, int idCliente)

@@ -11,6 +11,7 @@
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
 #include "sales/CobroCaja.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <QHash>
@@ -237,6 +238,20 @@ void RechazarConsignacionARutero(int idCliente)
 
 ResultadoVenta PosteoVenta::Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
 {
+    return posteo::Reintentando([&] { return guardarUnaVez(d, lineas); }, Reponedor());
+}
+
+std::function<void()> PosteoVenta::Reponedor()
+{
+    std::function<void()> series = captura ? captura->Recordar() : nullptr;
+    return [series, pago = reponerPago] {
+        if (series) series();
+        if (pago) pago();
+    };
+}
+
+ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
+{
     existencias::PosteoExistencias p; // opens the sale's transaction
     ResultadoVenta r;
     r.estado = EstadoVenta(d);
@@ -455,6 +470,11 @@ void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)
 }
 
 ResultadoVenta PosteoVenta::GuardarCotizacion(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar)
+{
+    return posteo::Reintentando([&] { return cotizacionUnaVez(d, lineas, reemplazar); });
+}
+
+ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar)
 {
     Transaccion tx;
     ResultadoVenta r;

@@ -118,6 +118,9 @@ public:
     std::function<void(int idMov, const QString& descripcion)> guardarPago;
     /// The serial capture of the screen (may be null).
     existencias::CapturaSeries* captura = nullptr;
+    /// Puts the payment dialog back as it was before the save: storing the payment moves the
+    /// dialog's balance and ids, and a save run again after a rollback starts from the request.
+    std::function<void()> reponerPago;
 
     /// Writes the sale; throws SinExistencia, RangoExcedido or ErrorBaseDatos after rolling back.
     /// Unless sales without stock are allowed, the point's stock of each line is read again
@@ -125,6 +128,8 @@ public:
     ResultadoVenta Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas);
     /// Writes a quotation (new, or in place of `d.idCotizacion` when `reemplazar`); the number
     /// is `d.nDoc`, or the next free one from it for a new quotation. Throws ErrorBaseDatos.
+    /// What a save run again puts back first: the capture's rows and the payment dialog.
+    std::function<void()> Reponedor();
     ResultadoVenta GuardarCotizacion(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar);
 
     /// Takes `cantidad` sale units of `uBase` base units out of the point's lots under the header
@@ -137,6 +142,8 @@ public:
 private:
     void descargar(existencias::PosteoExistencias& p, int idMovPV, int idPVenta, bool rutero, int idProducto, double uBase,
                    double cantidad, int idDerivadoDet, const Articulo& a);
+    ResultadoVenta guardarUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas);
+    ResultadoVenta cotizacionUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar);
     void guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas,
                        ResultadoVenta& r);
     void guardarPuntos(const VentaPorGuardar& d, int idMov);

@@ -144,7 +144,9 @@ void frmCaja::pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vu
         lblFormaPago->setText(blPagoEfectivo ? QStringLiteral("Efectivo") : QStringLiteral("Crédito"));
         lblFechaPago->setText(blPagoEfectivo ? QString() : TextoFecha(p->FechaPago));
         const int cliente = lnIdCliente;
-        guardar = [p, cliente](int idMov) {
+        // Called once per try of the posting: each try starts from the dialog as accepted.
+        guardar = [p, cliente, reponer = p->Recordar()](int idMov) {
+            reponer();
             p->lnIdMov = idMov;
             p->Guardar();
             if (p->AbonarDif) AcreditarVuelto(cliente, idMov, p->Monto(p->txtDif));
@@ -170,7 +172,8 @@ void frmCaja::pagar(bool& cancelo, std::function<void(int)>& guardar, Dinero& vu
     lblFormaPago->setText(QStringLiteral("Efectivo"));
     lblFechaPago->clear();
     const QDate fecha = dtpFecha->date();
-    guardar = [e, fecha](int idMov) {
+    guardar = [e, fecha, reponer = e->Recordar()](int idMov) {
+        reponer();
         e->lnIdMov = idMov;
         QString f = TextoFecha(fecha);
         int clave = 0;

@@ -3,6 +3,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
@@ -116,13 +117,15 @@ void frmCotizaciones::Eliminar()
     if (id == 0) return;
     if (MostrarMensaje(QStringLiteral("¿Desea eliminar esta cotización?"), Estilo::SiNo + Estilo::Pregunta, QString()) != Respuesta::Si) return;
     try {
-        Transaccion tx;
-        // Only while it is still a quotation: another station may have made a sale of it since
-        // the list was read, and a sale's lines must stay with it.
-        if (EjecutarComando(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ?"), {id, codigos::EstadosVenta::Cotizacion})
-            == 1)
-            EjecutarSql(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {id});
-        tx.confirmar();
+        posteo::ReintentarSiChoca([&] {
+            Transaccion tx;
+            // Only while it is still a quotation: another station may have made a sale of it since
+            // the list was read, and a sale's lines must stay with it.
+            if (EjecutarComando(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ?"), {id, codigos::EstadosVenta::Cotizacion})
+                == 1)
+                EjecutarSql(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {id});
+            tx.confirmar();
+        });
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QString());
     }

@@ -462,6 +462,16 @@ Dinero frmPagoVenta::Guardar(int& lnIdMovCj)
     return r.vuelto;
 }
 
+std::function<void()> frmPagoVenta::Recordar()
+{
+    return [this, total = TotalAPagar, abonar = AbonarDif, numero = txtDocRg->text(), filas = lrsMovimientos->filas()] {
+        TotalAPagar = total;
+        AbonarDif = abonar;
+        txtDocRg->setText(numero);
+        lrsMovimientos->filas() = filas;
+    };
+}
+
 Dinero frmPagoVenta::Guardar()
 {
     int clave = 0;

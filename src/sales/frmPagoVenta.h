@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -49,6 +50,9 @@ public:
     /// key used. Returns the change for the caller to show after its commit. Throws on failure.
     Dinero Guardar(int& lnIdMovCj);
     Dinero Guardar();
+    /// What puts back what `Guardar` changes here (balance, number, the rows' stored ids), for a
+    /// save run again after the server rolled it back.
+    std::function<void()> Recordar();
     /// Acceptance: the checks; hides the dialog when they pass.
     void Aceptar();
     void Cancelar();

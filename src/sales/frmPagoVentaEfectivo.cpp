@@ -152,6 +152,11 @@ void frmPagoVentaEfectivo::Guardar(QString& stFecha, int& lnIdMovCj)
     TotalAPagar = p.totalAPagar;
 }
 
+std::function<void()> frmPagoVentaEfectivo::Recordar()
+{
+    return [this, total = TotalAPagar] { TotalAPagar = total; };
+}
+
 void frmPagoVentaEfectivo::Guardar()
 {
     QString fecha;

@@ -5,6 +5,7 @@
 #include "core/Dinero.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -32,6 +33,8 @@ public:
     /// key used. Failures are thrown; the caller shows them after its rollback.
     void Guardar(QString& stFecha, int& lnIdMovCj);
     void Guardar();
+    /// What puts back the balance `Guardar` moves, for a save run again after a rollback.
+    std::function<void()> Recordar();
     /// Acceptance: the checks, then the dialog hides.
     void btnAceptar_Click();
 

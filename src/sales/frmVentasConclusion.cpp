@@ -381,6 +381,8 @@ bool frmVentas::PosteoConclusion(int)
                 if (p->AbonarDif) AcreditarVuelto(venta_.lnIdClienteVenta, idMov, p->Monto(p->txtDif));
             }
         };
+        if (auto* e = qobject_cast<frmPagoVentaEfectivo*>(dialogo)) posteo.reponerPago = e->Recordar();
+        else if (auto* p = qobject_cast<frmPagoVenta*>(dialogo)) posteo.reponerPago = p->Recordar();
     }
     ResultadoVenta r;
     try {

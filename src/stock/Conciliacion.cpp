@@ -7,6 +7,7 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "posting/Sentencias.h"
 
 #include <QHash>
@@ -208,7 +209,9 @@ void tomarExistencias(PosteoExistencias& p, const Movimiento& m)
 
 } // namespace
 
-Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* series, const NotaDevolucion* nota,
+namespace {
+
+Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* series, const NotaDevolucion* nota,
                             const ReembolsoEfectivo* reembolso)
 {
     PosteoExistencias p;
@@ -249,12 +252,22 @@ Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* ser
     return r;
 }
 
+} // namespace
+
+Resultado GuardarMovimiento(const Movimiento& m, existencias::CapturaNSerie* series, const NotaDevolucion* nota,
+                            const ReembolsoEfectivo* reembolso)
+{
+    return posteo::Reintentando([&] { return movimientoUnaVez(m, series, nota, reembolso); }, series ? series->Recordar() : nullptr);
+}
+
 qint64 Diferencia(const LineaGrid& l)
 {
     return RedondeoBancario(numero(l, cExistencia) - numero(l, cUBase) * numero(l, cCantidad));
 }
 
-Resultado GuardarAjuste(const Movimiento& m)
+namespace {
+
+Resultado ajusteUnaVez(const Movimiento& m)
 {
     PosteoExistencias p;
     bool hayLineas = false;
@@ -297,6 +310,13 @@ Resultado GuardarAjuste(const Movimiento& m)
     if (salida || entrada) p.Terminar(salida ? salida : entrada, m.idDocRg, m.nDoc);
     p.Confirmar();
     return r;
+}
+
+} // namespace
+
+Resultado GuardarAjuste(const Movimiento& m)
+{
+    return posteo::Reintentando([&] { return ajusteUnaVez(m); });
 }
 
 QString DetalleNota(const QVector<LineaGrid>& lineas)

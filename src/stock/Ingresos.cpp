@@ -7,6 +7,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
 #include "stock/LineasIngreso.h"
@@ -75,7 +76,9 @@ Aviso ValidarIngreso(DatosIngreso& d)
     return {};
 }
 
-ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio& pref, VariablesPrecio& variables)
+namespace {
+
+ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& pref, VariablesPrecio& variables)
 {
     existencias::PosteoExistencias p;
     // Checked again here: another station may have taken the number since the check.
@@ -127,6 +130,19 @@ ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio&
         ActualizarPrecioCosto(d.lineas, r.idMovPV, d.actualizarPrecios, d.precioComoCosto, pref, variables);
     p.Confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio& pref, VariablesPrecio& variables)
+{
+    const VariablesPrecio dadas = variables;
+    const std::function<void()> captura = d.series ? d.series->Recordar() : nullptr;
+    return posteo::Reintentando([&] { return ingresoUnaVez(d, pref, variables); },
+                                [&] {
+                                    variables = dadas;
+                                    if (captura) captura();
+                                });
 }
 
 namespace {

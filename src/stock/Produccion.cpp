@@ -6,6 +6,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <cmath>
@@ -49,7 +50,9 @@ double CantidadGenerada(const QVector<LineaGrid>& lineas)
     return std::round(total * 1000000.0) / 1000000.0;
 }
 
-ResultadoProduccion GuardarProduccion(const DatosProduccion& d)
+namespace {
+
+ResultadoProduccion produccionUnaVez(const DatosProduccion& d)
 {
     using namespace existencias;
     ResultadoProduccion r;
@@ -98,6 +101,13 @@ ResultadoProduccion GuardarProduccion(const DatosProduccion& d)
     p.Ingresar(entra);
     p.Confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoProduccion GuardarProduccion(const DatosProduccion& d)
+{
+    return posteo::Reintentando([&] { return produccionUnaVez(d); });
 }
 
 void DescontarExistenciaTemp(int idOrigen, int idProducto, int idLote)

@@ -7,6 +7,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "schema/Codigos.h"
 
 #include <cmath>
@@ -64,7 +65,9 @@ int EstadoSerieDestino(int tipoPV)
     return EstadosNSerie::EnBodega;
 }
 
-ResultadoTraspaso GuardarTraspaso(const DatosTraspaso& d)
+namespace {
+
+ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
 {
     using namespace existencias;
     ResultadoTraspaso r;
@@ -144,6 +147,13 @@ ResultadoTraspaso GuardarTraspaso(const DatosTraspaso& d)
     }
     p.Confirmar();
     return r;
+}
+
+} // namespace
+
+ResultadoTraspaso GuardarTraspaso(const DatosTraspaso& d)
+{
+    return posteo::Reintentando([&] { return traspasoUnaVez(d); }, d.series ? d.series->Recordar() : nullptr);
 }
 
 void AgregarFilasSeries(QVector<LineaGrid>& lineas, const QVector<existencias::SerieCapturada>& series)

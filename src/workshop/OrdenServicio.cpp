@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 
 namespace zelbo::taller {
 
@@ -44,7 +45,9 @@ void GuardarDatosOrden(int idOrden, const OrdenServicio& orden)
             }
 }
 
-int NuevaOrden(OrdenServicio& orden)
+namespace {
+
+int nuevaOrdenUnaVez(OrdenServicio& orden)
 {
     Transaccion t;
     Numeracion::Modo modo;
@@ -69,7 +72,17 @@ int NuevaOrden(OrdenServicio& orden)
     return id;
 }
 
-int GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir)
+} // namespace
+
+int NuevaOrden(OrdenServicio& orden)
+{
+    const OrdenServicio dada = orden;
+    return posteo::Reintentando([&] { return nuevaOrdenUnaVez(orden); }, [&] { orden = dada; });
+}
+
+namespace {
+
+int guardarOrdenUnaVez(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir)
 {
     Transaccion t;
     // Under the state, the movement and the change stamp it was loaded with: a conclusion, a
@@ -101,6 +114,13 @@ int GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& ca
     }
     t.confirmar();
     return cambios.cambio + 1;
+}
+
+} // namespace
+
+int GuardarOrden(int idOrden, const OrdenServicio& orden, const CambiosOrden& cambios, bool concluir)
+{
+    return posteo::Reintentando([&] { return guardarOrdenUnaVez(idOrden, orden, cambios, concluir); });
 }
 
 } // namespace zelbo::taller

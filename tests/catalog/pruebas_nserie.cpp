@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "posting/CapturaSeries.h"
+#include "posting/Reintento.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "ui/frmMenu.h"
@@ -104,8 +105,24 @@ protected:
         c.IdPVenta = kBodega;
         c.CargarProductos();
     }
+    /// The issue's capture over `salida`, the range A0004..A0006 typed into it and accepted.
+    static std::unique_ptr<existencias::CapturaSeries> capturarSalida(prueba::DialogosGuion& guion, PantallaMovimiento& salida)
+    {
+        std::unique_ptr<existencias::CapturaSeries> captura = existencias::CrearCapturaSeries(&salida);
+        cargar(*captura, salida, 104);
+        guion.alAbrir([](QDialog& dlg) {
+            auto& d = static_cast<frmNSerie&>(dlg);
+            d.show();
+            escribirRango(d, QStringLiteral("A0004"), QStringLiteral("A0006"));
+            QTest::keyClick(&d, Qt::Key_F10);
+            return d.result();
+        });
+        captura->Mostrar();
+        return captura;
+    }
     /// One posting of the screen's line: in (tipoM 1) or out (2), the serials stored by Terminar.
-    static void postear(existencias::CapturaSeries& c, int tipoM, double cantidad, bool fallar = false)
+    static void postear(existencias::CapturaSeries& c, int tipoM, double cantidad, bool fallar = false,
+                        const QString& numeroFallo = QStringLiteral("-1"))
     {
         existencias::PosteoExistencias p;
         const int idMov = p.AbrirMovimiento(QStringLiteral("4"), QStringLiteral("Prueba"));
@@ -125,7 +142,7 @@ protected:
             p.EgresarDeLote(l);
         }
         p.Terminar(mpv, 1, 7, &c);
-        if (fallar) throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("falla forzada"));
+        if (fallar) throw ErrorBaseDatos(numeroFallo, QStringLiteral("falla forzada"));
         p.Confirmar();
     }
 };
@@ -158,16 +175,7 @@ TEST_P(DialogoSeries, RangoEscritoGuardadoYCortadoPorLaSalida)
     // The issue of three serials; its posting fails after the serials were stored.
     PantallaMovimiento salida;
     salida.linea(3, 10);
-    std::unique_ptr<existencias::CapturaSeries> captura = existencias::CrearCapturaSeries(&salida);
-    cargar(*captura, salida, 104);
-    guion.alAbrir([](QDialog& dlg) {
-        auto& d = static_cast<frmNSerie&>(dlg);
-        d.show();
-        escribirRango(d, QStringLiteral("A0004"), QStringLiteral("A0006"));
-        QTest::keyClick(&d, Qt::Key_F10);
-        return d.result();
-    });
-    captura->Mostrar();
+    std::unique_ptr<existencias::CapturaSeries> captura = capturarSalida(guion, salida);
     ASSERT_FALSE(captura->Cancelo);
     EXPECT_THROW(postear(*captura, 2, 3, true), ErrorBaseDatos);
     EXPECT_EQ(guardadas(), (std::vector<std::string>{"A0001..A0010:1"})); // the range stays whole
@@ -261,6 +269,31 @@ TEST_P(DialogoSeries, UnaVentaOfreceLasSeriesEnExistenciaDelPunto)
     });
     c->Mostrar();
     EXPECT_TRUE(c->Cancelo);
+}
+
+// An issue the server aborts after its serials were stored runs again from the serials as
+// captured: the range is cut once, as if the first try had never run.
+TEST_P(DialogoSeries, UnPosteoRepetidoPorUnConflictoParteDeLoCapturado)
+{
+    prueba::DialogosGuion guion;
+    EjecutarSql(QStringLiteral("INSERT INTO NSerie (IdNSerie, IdProducto, IdDerivado, IdPadre, IdPVenta, NSerie, NSerieFin, Estado) "
+                               "VALUES (1, 10, 0, 0, 1, 'A0001', 'A0010', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                               "VALUES (1, 10, 1, 10, '', 0)"));
+    PantallaMovimiento salida;
+    salida.linea(3, 10);
+    std::unique_ptr<existencias::CapturaSeries> captura = capturarSalida(guion, salida);
+    ASSERT_FALSE(captura->Cancelo);
+
+    int intentos = 0;
+    posteo::ReintentarSiChoca(
+        [&] {
+            ++intentos;
+            postear(*captura, 2, 3, intentos == 1, QStringLiteral("40P01"));
+        },
+        captura->Recordar());
+    EXPECT_EQ(intentos, 2);
+    EXPECT_EQ(guardadas(), (std::vector<std::string>{"A0001..A0010:0", "A0001..A0003:1", "A0007..A0010:1", "A0004..A0006:104"}));
 }
 
 ZELBO_INSTANCIAR_BD(DialogoSeries);

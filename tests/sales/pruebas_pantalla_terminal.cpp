@@ -13,6 +13,8 @@
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
+#include "support/FilasPrueba.h"
+#include "support/OtraEstacion.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
@@ -145,6 +147,37 @@ TEST_P(PantallaTerminal, NumeroFueraDelRangoAlGuardar)
     elegir(0);
     EXPECT_FALSE(f->MenuTerminal());
     EXPECT_FALSE(aceptar->isEnabled());
+}
+
+// A sale paid in cash that deadlocks with another station at its number, after its payment was
+// written: the second try stores the sale, its stock and the whole payment once.
+TEST_P(PantallaTerminal, VentaQueChocaSeGuardaEnteraAlSegundoIntento)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite serialises writers: they never deadlock";
+    terminal(1000);
+    producto(2, QStringLiteral("Café"), 1.25);
+    precio(2, 2, 0, 1.5, 1, -1, 1);
+    existencia(2, 10);
+    frmVentas* f = abrir();
+    control<QPushButton>(f, "btnAceptar")->setEnabled(true);
+    f->venta().lnIdClienteVenta = 1;
+    f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    guion->alAbrir([](QDialog& d) {
+        dynamic_cast<frmPagoVentaEfectivo&>(d).btnAceptar->click();
+        return d.result();
+    });
+    elegir(-1); // the terminal's menu after the sale
+    EXPECT_EQ(ChocaOtraEstacion(datos_, QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 1 AND IdProducto = 2 FOR UPDATE"),
+                                QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2 FOR UPDATE"), 1,
+                                [&] { f->btnAceptar_Click(1); }),
+              "");
+    for (const auto& m : guion->mensajes) ADD_FAILURE() << m.texto.toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT NDoc, Monto FROM Ventas")), QStringList{QStringLiteral("1|1.5")});
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT d.Monto FROM DetalleMovCaja d JOIN MovCaja m ON m.IdMovCaja = d.IdMovCaja")),
+              QStringList{QStringLiteral("1.5")});
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Balance FROM Cajas")), QStringList{QStringLiteral("1.5")});
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 2")), QStringList{QStringLiteral("9")});
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), QStringList{QStringLiteral("2")});
 }
 
 // A terminal sale given up whose annulment is refused (its number, with the series the load

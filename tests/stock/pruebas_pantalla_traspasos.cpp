@@ -6,11 +6,13 @@
 
 #include "core/Avisos.h"
 #include "core/Registro.h"
+#include "posting/Reintento.h"
 #include "shell/PantallasMenu.h"
 #include "stock/PantallasTraspasos.h"
 #include "stock/frmProduccion.h"
 #include "stock/frmTraspasos.h"
 #include "support/DialogosGuion.h"
+#include "support/OtraEstacion.h"
 #include "support/PrimeraImpresion.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/EntradasDialogo.h"
@@ -302,6 +304,50 @@ TEST_P(PantallaTraspasos, SinDocumentoDeTraspaso)
     EXPECT_EQ(guion.mensajes[0].texto, kSinDocumentoTraspaso);
     EXPECT_TRUE(f->btnAceptar->isEnabled());
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), QStringLiteral("0"));
+}
+
+// A transfer that deadlocks with another station on every try: one message, nothing stored,
+// and the screen as typed, to be accepted again once the other station is done.
+TEST_P(PantallaTraspasos, InterbloqueoPersistenteDejaLaPantallaComoSeEscribio)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite serialises writers: they never deadlock";
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                               "VALUES (1, 1, 1, 0, '', 0)"));
+    auto* f = abrirDeBodegaASala();
+    ASSERT_TRUE(f);
+    f->txtProducto->setFocus();
+    QTest::keyClicks(f->txtProducto, QStringLiteral("A"));
+    QTest::keyClick(f->txtProducto, Qt::Key_Return);
+    ModeloLineas* m = f->mshMovPVenta->modelo();
+    f->mshMovPVenta->setCurrentIndex(m->index(0, col::Cantidad));
+    f->mshMovPVenta->setFocus();
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_3);
+    QTest::keyClick(f->mshMovPVenta->editorAbierto(), Qt::Key_Return);
+    asentar();
+    ASSERT_EQ(columna(m, col::Cantidad), QStringList{QStringLiteral("3")});
+
+    guion.responder(Respuesta::Aceptar);
+    EXPECT_EQ(ChocaOtraEstacion(datos_,
+                                QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 1 AND IdProducto = 1 FOR UPDATE"),
+                                QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 2 AND IdProducto = 1 FOR UPDATE"),
+                                posteo::kIntentosConflicto, [&] { QTest::keyClick(f, Qt::Key_F10); }),
+              "");
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, posteo::kMensajeConflicto);
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(columna(m, col::Cantidad), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(columna(m, col::Descripcion), QStringList{QStringLiteral("Aceite")});
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("5"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), QStringLiteral("0"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, Existencia FROM ExistenciaPVenta WHERE IdProducto = 1 ORDER BY IdPVenta")),
+              (QStringList{QStringLiteral("1|0"), QStringLiteral("2|10")}));
+
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Traspaso realizado con éxito."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, Existencia FROM ExistenciaPVenta WHERE IdProducto = 1 ORDER BY IdPVenta")),
+              (QStringList{QStringLiteral("1|3"), QStringLiteral("2|7")}));
 }
 
 TEST_P(PantallaTraspasos, Produccion)

@@ -6,7 +6,10 @@
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
+#include "posting/PosteoSql.h"
+#include "posting/Reintento.h"
 #include "stock/DocumentoTraspaso.h"
+#include "support/OtraEstacion.h"
 #include "ui/ArchivoPlantilla.h"
 
 #include <QTemporaryDir>
@@ -183,6 +186,45 @@ TEST_P(PosteoTraspaso, UnFalloNoDejaNada)
     EXPECT_EQ(existencias(1), QStringList{});
     EXPECT_EQ(uno(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 2 AND IdProducto = 1")), QStringLiteral("10"));
     EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 30")), QStringLiteral("5"));
+}
+
+// Another station deadlocks with the transfer on every try: the user is told to try again and
+// nothing is stored. Once only: the second try stores the transfer exactly as asked.
+TEST_P(PosteoTraspaso, UnInterbloqueoSeReintentaEntero)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite serialises writers: they never deadlock";
+    // Both points hold a row of the product, taken in point order: Sala's first, Bodega's last.
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                               "VALUES (1, 1, 1, 0, '', 0)"));
+    const QString sala = QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 1 AND IdProducto = 1 FOR UPDATE");
+    const QString bodega = QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 2 AND IdProducto = 1 FOR UPDATE");
+    const DatosTraspaso d = datos(1, {lineaTraspaso(3, QStringLiteral("Aceite"), 1, 1)});
+
+    EXPECT_EQ(prueba::ChocaOtraEstacion(datos_, sala, bodega, posteo::kIntentosConflicto, [&] {
+                  try {
+                      GuardarTraspaso(d);
+                      ADD_FAILURE() << "stored through a deadlock";
+                  } catch (const ErrorBaseDatos& e) {
+                      EXPECT_EQ(e.descripcion, posteo::kMensajeConflicto);
+                  }
+              }),
+              "");
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), QStringLiteral("0"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), QStringLiteral("0"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, Existencia FROM ExistenciaPVenta WHERE IdProducto = 1 ORDER BY IdPVenta")),
+              (QStringList{QStringLiteral("1|0"), QStringLiteral("2|10")}));
+    EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 30")), QStringLiteral("5"));
+
+    ResultadoTraspaso r;
+    EXPECT_EQ(prueba::ChocaOtraEstacion(datos_, sala, bodega, 1, [&] { r = GuardarTraspaso(d); }), "");
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), QStringLiteral("1"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMovPV, TipoM, NDoc FROM MovPVenta ORDER BY IdMovPV")),
+              (QStringList{QString::number(r.idMovPVOrigen) + QStringLiteral("|2|5"), QString::number(r.idMovPVDestino) + QStringLiteral("|1|5")}));
+    EXPECT_EQ(detalle(r.idMovPVOrigen), QStringList{QStringLiteral("1|3|7|1|3|")});
+    EXPECT_EQ(detalle(r.idMovPVDestino), QStringList{QStringLiteral("1|3|3|1|3|")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, Existencia FROM ExistenciaPVenta WHERE IdProducto = 1 ORDER BY IdPVenta")),
+              (QStringList{QStringLiteral("1|3"), QStringLiteral("2|7")}));
+    EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 30")), QStringLiteral("6"));
 }
 
 ZELBO_INSTANCIAR_BD(PosteoTraspaso);

@@ -1,5 +1,6 @@
 #include "support/OtraEstacion.h"
 
+#include <exception>
 #include <future>
 #include <thread>
 
@@ -74,6 +75,61 @@ std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringLis
     listo.wait();
     accion();
     otra.join();
+    return falla;
+}
+
+std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces,
+                              const std::function<void()>& accion)
+{
+    const QString pid = zelbo::ValorSql(QStringLiteral("SELECT pg_backend_pid()")).toString();
+    // Only a superuser may shorten it; otherwise both wait the server's time and this connection,
+    // waiting first, is still the first to look.
+    const auto ajustar = [](const QString& sql) {
+        try {
+            zelbo::EjecutarSql(sql);
+        } catch (const zelbo::ErrorBaseDatos&) {
+        }
+    };
+    ajustar(QStringLiteral("SET deadlock_timeout = '20ms'"));
+    std::promise<void> tomada;
+    std::future<void> listo = tomada.get_future();
+    std::string falla;
+    std::thread otra([&] {
+        OtraEstacion e(datos);
+        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN")) && e.ejecutar(ultima);
+        tomada.set_value();
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("otra_estacion"), false));
+        for (int i = 0; ok && i < veces; ++i) {
+            // Only this test's own connection counts: other tests may share the server.
+            bool espera = false;
+            QElapsedTimer reloj;
+            reloj.start();
+            while (!espera && reloj.elapsed() < 20000) {
+                espera = q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid = ") + pid) && q.next()
+                         && q.value(0).toInt() > 0;
+                if (!espera) QThread::msleep(1);
+            }
+            if (!espera) {
+                e.error = "la estación no esperó el bloqueo en el intento " + std::to_string(i + 1);
+                ok = false;
+                break;
+            }
+            ok = e.ejecutar(QStringLiteral("SAVEPOINT choque")) && e.ejecutar(primera) && e.ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT choque"));
+        }
+        q.finish();
+        e.ejecutar(QStringLiteral("ROLLBACK"));
+        if (!ok) falla = e.error;
+    });
+    listo.wait();
+    std::exception_ptr error;
+    try {
+        accion();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    otra.join();
+    ajustar(QStringLiteral("RESET deadlock_timeout"));
+    if (error) std::rethrow_exception(error);
     return falla;
 }
 

@@ -37,4 +37,13 @@ private:
 /// locks and commits. Returns the other station's failure, empty when it had none.
 std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion);
 
+/// A deadlock another station makes `veces` times running (PostgreSQL): it takes the rows of
+/// `ultima`, which `accion` takes last, and each time `accion` waits for them it asks for those of
+/// `primera`, which `accion` took before; once the server has aborted `accion`'s transaction it
+/// lets `primera` go again, and at the end everything. `accion` runs on this thread, on the shared
+/// connection, which is made to find the deadlock first so that it is the one aborted. Returns the
+/// other station's failure, empty when it had none.
+std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces,
+                              const std::function<void()>& accion);
+
 } // namespace prueba
