@@ -83,11 +83,24 @@ void bajarCuenta(int idCuenta, Dinero monto)
 Dinero aplicar(CuentaPagar& c, Dinero& monto, int moneda)
 {
     const Dinero disponible = c.saldo - c.enCobro;
-    const Dinero local = moneda != 0 ? (monto * c.tc).redondeado(2) : monto;
-    const Dinero aplicado = std::min(local, disponible);
-    if (aplicado <= Dinero()) return Dinero();
-    if (moneda != 0) monto = aplicado == local ? Dinero() : (monto - aplicado / c.tc).redondeado(4);
-    else monto -= aplicado;
+    if (disponible <= Dinero() || monto <= Dinero()) return Dinero();
+    Dinero aplicado;
+    if (moneda != 0) {
+        // The dollars the payable shows: that many close it at its local balance, whatever the
+        // rate's last digits make of them.
+        const Dinero dolares = (disponible / c.tc).redondeado(2);
+        if (monto >= dolares) {
+            aplicado = disponible;
+            monto -= dolares;
+        } else {
+            aplicado = std::min((monto * c.tc).redondeado(2), disponible);
+            monto = Dinero();
+        }
+        if ((monto * c.tc).redondeado(2).esCero()) monto = Dinero(); // worth less than half a cent
+    } else {
+        aplicado = std::min(monto, disponible);
+        monto -= aplicado;
+    }
     c.saldo -= aplicado;
     return aplicado;
 }
