@@ -67,23 +67,30 @@ QString descripcionMovimiento(int idMov)
     return QStringLiteral("\"%1\" del %2").arg(q.value(0).toString(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+/// The payment documents of the operation's register and account lines, with the line's amount.
+QVector<QPair<int, Dinero>> documentosDe(int idMov)
+{
+    QVector<QPair<int, Dinero>> r;
+    QSqlQuery& q = posteo::preparada(
+        QStringLiteral("SELECT DetalleMovCaja.IdDocPago, DetalleMovCaja.Monto FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
+                       "WHERE MovCaja.IdMov = ? AND COALESCE(DetalleMovCaja.IdDocPago, 0) <> 0 "
+                       "UNION SELECT DetalleMovCuenta.IdDocPago, DetalleMovCuenta.Monto FROM DetalleMovCuenta "
+                       "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
+                       "WHERE MovCuentas.IdMov = ? AND COALESCE(DetalleMovCuenta.IdDocPago, 0) <> 0 ORDER BY 1"),
+        {idMov, idMov});
+    while (q.next()) r.append({q.value(0).toInt(), Dinero::desdeVariant(q.value(1))});
+    q.finish();
+    return r;
+}
+
 /// Nothing that moved on is reversed: every payment document of the operation must still lie
 /// where the operation left it, and its receivables and payables must carry no payment of
 /// another movement. Otherwise the text names what to annul first.
 void comprobarQueNadaSiguio(int idMov)
 {
     QVector<int> documentos;
-    {
-        QSqlQuery& q = posteo::preparada(
-            QStringLiteral("SELECT DetalleMovCaja.IdDocPago FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
-                           "WHERE MovCaja.IdMov = ? AND COALESCE(DetalleMovCaja.IdDocPago, 0) <> 0 "
-                           "UNION SELECT DetalleMovCuenta.IdDocPago FROM DetalleMovCuenta "
-                           "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
-                           "WHERE MovCuentas.IdMov = ? AND COALESCE(DetalleMovCuenta.IdDocPago, 0) <> 0"),
-            {idMov, idMov});
-        while (q.next()) documentos.append(q.value(0).toInt());
-        q.finish();
-    }
+    for (const auto& d : documentosDe(idMov))
+        if (!documentos.contains(d.first)) documentos.append(d.first);
     for (int doc : documentos) {
         // The latest movement in force: its line's header is not annulled (this operation's
         // own lines count even when annulled, so that a second attempt reads "ya fue anulado").
@@ -166,6 +173,26 @@ const char* const kTablas[] = {"AbonosC", "AbonosP", "NotasDebito", "CuentasP", 
                                "MovCuentas", "MovCaja", "MovNtCredito", "NotasCredito", "CuadreVendedores",
                                "OrdenesServicio", "MovGastos"};
 
+/// Where the surplus a document annulment took back was credited: the operation that took each
+/// document in, up to what the document paid beyond its receivables.
+QVector<DestinoVuelto> destinosDelVuelto(int idMov)
+{
+    QVector<DestinoVuelto> r;
+    for (const auto& [doc, monto] : documentosDe(idMov)) {
+        const int origen = entero(QStringLiteral("SELECT MIN(m) FROM (SELECT MovCaja.IdMov AS m FROM DetalleMovCaja "
+                                                 "JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja WHERE DetalleMovCaja.IdDocPago = ? "
+                                                 "UNION SELECT MovCuentas.IdMov FROM DetalleMovCuenta JOIN MovCuentas "
+                                                 "ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta WHERE DetalleMovCuenta.IdDocPago = ? "
+                                                 "UNION SELECT IdMov FROM AbonosC WHERE Estado = ?) t"),
+                                  {doc, doc, doc});
+        const Dinero aplicado = Dinero::desdeVariant(posteo::valor(
+            QStringLiteral("SELECT ROUND(COALESCE(SUM(Abono), 0), 4) FROM AbonosC WHERE TipoM = ? AND Estado = ?"),
+            {EstadosAbonoCliente::EnCobro, doc}));
+        if (origen != 0 && origen != idMov) r.append({origen, monto - aplicado});
+    }
+    return r;
+}
+
 void anularTabla(const QString& t, int idMov, int idAnulacion)
 {
     if (t == QLatin1String("AbonosC")) {
@@ -188,6 +215,9 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         for (int id : claves(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE IdMov = ? ORDER BY IdMovCaja DESC"), idMov))
             AnularMovCaja(id, idAnulacion);
     } else if (t == QLatin1String("MovNtCredito")) {
+        if (posteo::valor(QStringLiteral("SELECT Tablas FROM Movimientos WHERE IdMov = ?"), {idMov}).toString()
+            == QLatin1String(CodigosTablasMov::Documentos))
+            DevolverVueltoRetirado(idMov, destinosDelVuelto(idMov));
         // A surplus credited to the client comes off the balance note, not onto what it spent.
         RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó este movimiento ya fue usado. Anule primero el movimiento que lo usó."));
         notas::DevolverUsosNotas(idMov);

@@ -181,7 +181,7 @@ int AnularDocumentos(const QVector<DocumentoEnCobro>& docs, const QString& clien
             if (resto <= Dinero()) break;
             resto -= RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó el documento No. ") + d.nDoc
                                               + QStringLiteral(" ya fue usado. Anule primero el movimiento que lo usó."),
-                                   resto);
+                                   resto, m);
         }
         if (d.origen == OrigenesDocPago::Caja) {
             int& o = cajas[d.idOrigen];
