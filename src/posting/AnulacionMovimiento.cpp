@@ -231,6 +231,20 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         reclamarEstados(t, QString(), idMov);
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
+    } else if (t == QLatin1String("CuadreVendedores")) {
+        // A money settlement takes the seller's cash from the day after the settlement before it:
+        // once the next one took its money, these days' cash would be left to no settlement.
+        const QDate siguiente = posteo::valor(
+            QStringLiteral("SELECT n.Fecha FROM CuadreVendedores c JOIN CuadreVendedores n ON n.IdVendedor = c.IdVendedor "
+                           "AND (n.Fecha > c.Fecha OR n.IdCuadre = c.IdCuadre) WHERE c.IdMov = ? AND n.Estado = ? "
+                           "AND NOT EXISTS (SELECT 1 FROM CuadreVendedores e WHERE e.IdVendedor = c.IdVendedor "
+                           "AND e.Fecha > c.Fecha AND e.Fecha < n.Fecha) ORDER BY n.Fecha LIMIT 1"),
+            {idMov, EstadosCuadre::Dinero}).toDate();
+        if (siguiente.isValid())
+            fallar(QStringLiteral("Hay un cuadre monetario del %1: el efectivo de los días de este cuadre quedaría sin cuadrar. "
+                                  "Anule primero ese cuadre monetario.")
+                       .arg(siguiente.toString(QStringLiteral("dd/MM/yyyy"))));
+        posteo::ejecutar(QStringLiteral("DELETE FROM CuadreVendedores WHERE IdMov = ?"), {idMov});
     } else {
         posteo::ejecutar(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE IdMov = ?"), {idMov});
     }
