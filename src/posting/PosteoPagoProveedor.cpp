@@ -86,17 +86,18 @@ Dinero aplicar(CuentaPagar& c, Dinero& monto, int moneda)
     if (disponible <= Dinero() || monto <= Dinero()) return Dinero();
     Dinero aplicado;
     if (moneda != 0) {
-        // The dollars the payable shows: that many close it at its local balance, whatever the
-        // rate's last digits make of them.
-        const Dinero dolares = (disponible / c.tc).redondeado(2);
-        if (monto >= dolares) {
+        // The dollars the payable shows, to the cent: that many close it at its local balance,
+        // whatever the rate's last digits make of them.
+        if (monto >= (disponible / c.tc).redondeado(2)) {
             aplicado = disponible;
-            monto -= dolares;
+            const Dinero resto = (monto - disponible / c.tc).redondeado(4);
+            monto = resto > Dinero() ? resto : Dinero();
         } else {
             aplicado = std::min((monto * c.tc).redondeado(2), disponible);
             monto = Dinero();
         }
-        if ((monto * c.tc).redondeado(2).esCero()) monto = Dinero(); // worth less than half a cent
+        // Less than half a cent, of dollars or of local currency, is no remainder.
+        if (monto.redondeado(2).esCero() || (monto * c.tc).redondeado(2).esCero()) monto = Dinero();
     } else {
         aplicado = std::min(monto, disponible);
         monto -= aplicado;
