@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/CreditoVuelto.h"
+#include "posting/DocumentosCobro.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/Sentencias.h"
@@ -173,22 +174,16 @@ const char* const kTablas[] = {"AbonosC", "AbonosP", "NotasDebito", "CuentasP", 
                                "MovCuentas", "MovCaja", "MovNtCredito", "NotasCredito", "CuadreVendedores",
                                "OrdenesServicio", "MovGastos"};
 
-/// Where the surplus a document annulment took back was credited: the operation that took each
-/// document in, up to what the document paid beyond its receivables.
-QVector<DestinoVuelto> destinosDelVuelto(int idMov)
+/// The walk a document annulment took its surplus back by: each document with a line here, by
+/// key, and the operations it passed through before.
+QVector<int> origenesDelVuelto(int idMov)
 {
-    QVector<DestinoVuelto> r;
-    for (const auto& [doc, monto] : documentosDe(idMov)) {
-        const int origen = entero(QStringLiteral("SELECT MIN(m) FROM (SELECT MovCaja.IdMov AS m FROM DetalleMovCaja "
-                                                 "JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja WHERE DetalleMovCaja.IdDocPago = ? "
-                                                 "UNION SELECT MovCuentas.IdMov FROM DetalleMovCuenta JOIN MovCuentas "
-                                                 "ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta WHERE DetalleMovCuenta.IdDocPago = ? "
-                                                 "UNION SELECT IdMov FROM AbonosC WHERE Estado = ?) t"),
-                                  {doc, doc, doc});
-        const Dinero aplicado = Dinero::desdeVariant(posteo::valor(
-            QStringLiteral("SELECT ROUND(COALESCE(SUM(Abono), 0), 4) FROM AbonosC WHERE TipoM = ? AND Estado = ?"),
-            {EstadosAbonoCliente::EnCobro, doc}));
-        if (origen != 0 && origen != idMov) r.append({origen, monto - aplicado});
+    QVector<int> r;
+    int anterior = 0;
+    for (const auto& d : documentosDe(idMov)) {
+        if (d.first == anterior) continue;
+        anterior = d.first;
+        r << cobro::MovimientosDelDocumento(d.first, idMov);
     }
     return r;
 }
@@ -217,7 +212,7 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
     } else if (t == QLatin1String("MovNtCredito")) {
         if (posteo::valor(QStringLiteral("SELECT Tablas FROM Movimientos WHERE IdMov = ?"), {idMov}).toString()
             == QLatin1String(CodigosTablasMov::Documentos))
-            DevolverVueltoRetirado(idMov, destinosDelVuelto(idMov));
+            DevolverVueltoRetirado(idMov, origenesDelVuelto(idMov));
         // A surplus credited to the client comes off the balance note, not onto what it spent.
         RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó este movimiento ya fue usado. Anule primero el movimiento que lo usó."));
         notas::DevolverUsosNotas(idMov);

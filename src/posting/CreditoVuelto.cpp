@@ -65,7 +65,7 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarN
     return idDoc;
 }
 
-Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope, int registro)
+Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope, int* idNota)
 {
     Dinero retirado;
     for (const LineaSaldo& c : lineasSaldo(idMov, QStringLiteral("< 0"))) {
@@ -83,35 +83,29 @@ Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> to
             posteo::Rechazar(rechazo);
         if (parte == credito) Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMovNC = ?"), {c.idMovNC});
         else Ejecutar(QStringLiteral("UPDATE MovNtCredito SET Monto = ROUND(Monto + ?, 4) WHERE IdMovNC = ?"), {parte.aVariant(), c.idMovNC});
-        if (registro != 0)
-            Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"), {registro, c.idDoc, parte.aVariant()});
+        if (idNota) *idNota = c.idDoc;
         retirado += parte;
     }
     return retirado;
 }
 
-void DevolverVueltoRetirado(int registro, const QVector<DestinoVuelto>& destinos)
+void GuardarVueltoRetirado(int registro, int idNota, const QVector<Dinero>& partes)
 {
-    const QVector<LineaSaldo> partes = lineasSaldo(registro, QStringLiteral("> 0"));
+    if (std::none_of(partes.cbegin(), partes.cend(), [](Dinero d) { return d > Dinero(); })) return;
+    for (Dinero parte : partes)
+        Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"), {registro, idNota, parte.aVariant()});
+}
+
+void DevolverVueltoRetirado(int registro, const QVector<int>& origenes)
+{
+    const QVector<LineaSaldo> partes = lineasSaldo(registro, QStringLiteral(">= 0"));
     if (partes.isEmpty()) return;
-    if (destinos.isEmpty()) posteo::Rechazar(QStringLiteral("No se encontró la operación que acreditó el saldo a favor retirado."));
-    qsizetype i = 0;
-    Dinero usado; // of destinos[i]
-    for (const LineaSaldo& p : partes) {
-        Dinero resto = p.monto;
-        while (resto > Dinero()) {
-            const bool ultimo = i + 1 == destinos.size();
-            const Dinero parte = ultimo ? resto : std::max(Dinero(), std::min(resto, destinos.at(i).tope - usado));
-            if (parte > Dinero()) AcreditarVuelto(p.idCliente, destinos.at(i).idMov, Dinero() - parte);
-            resto -= parte;
-            usado += parte;
-            if (!ultimo && !(usado < destinos.at(i).tope)) {
-                ++i;
-                usado = Dinero();
-            }
-        }
-    }
-    Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ? AND Monto > 0 AND IdNtCredito IN "
+    if (partes.size() != origenes.size())
+        posteo::Rechazar(QStringLiteral("No se puede devolver el saldo a favor que retiró este movimiento: sus documentos ya no "
+                                        "pasan por las mismas operaciones."));
+    for (qsizetype i = 0; i < partes.size(); ++i)
+        if (partes.at(i).monto > Dinero()) AcreditarVuelto(partes.at(i).idCliente, origenes.at(i), Dinero() - partes.at(i).monto);
+    Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ? AND Monto >= 0 AND IdNtCredito IN "
                             "(SELECT IdDoc FROM NotasCredito WHERE Tipo = ?)"),
              {registro, codigos::TiposNota::SaldoCliente});
 }

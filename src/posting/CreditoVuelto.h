@@ -23,20 +23,18 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarN
 /// most `tope` when one is given: the balance note's `Monto` goes down by it and the use record
 /// goes (or shrinks). Refused with `rechazo` (posteo::kErrorRegla) when the note no longer holds
 /// that much: the credit was spent. Returns what was taken back.
-/// With `registro`, each part taken is kept under that movement (a positive `MovNtCredito` row on
-/// the balance note) so that undoing it can give the part back with DevolverVueltoRetirado.
-Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope = std::nullopt, int registro = 0);
+/// `idNota`, when given, receives the balance note it took from.
+Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope = std::nullopt, int* idNota = nullptr);
 
-/// Where an undone take-back credits its parts again: the operation the credit came from, and at
-/// most how much of it goes there (the last destination takes whatever is left).
-struct DestinoVuelto {
-    int idMov = 0;
-    Dinero tope;
-};
+/// Keeps under `registro` (an annulment of payment documents), inside the caller's transaction,
+/// what RetirarVuelto took back from note `idNota`: one row per document with a line under
+/// `registro`, in the order of their keys, and within it per operation the document passed
+/// through before, in theirs (0 where nothing was taken). Nothing is kept when nothing was taken.
+void GuardarVueltoRetirado(int registro, int idNota, const QVector<Dinero>& partes);
 
-/// Undoes, inside the caller's transaction, what RetirarVuelto kept under `registro`: each part is
-/// credited again to the client under the destinations in order, and the kept rows go.
-/// Nothing is written when `registro` kept nothing.
-void DevolverVueltoRetirado(int registro, const QVector<DestinoVuelto>& destinos);
+/// Undoes what GuardarVueltoRetirado kept under `registro`: each row is credited to the client
+/// again under its operation in `origenes` (the same walk, read again), and the rows go. Refused
+/// when the walk no longer matches the rows. Nothing is written when nothing was kept.
+void DevolverVueltoRetirado(int registro, const QVector<int>& origenes);
 
 } // namespace zelbo

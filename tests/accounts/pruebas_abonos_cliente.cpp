@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "posting/AnulacionMovimiento.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoAbonosCliente.h"
 #include "posting/PosteoSql.h"
@@ -426,6 +427,34 @@ TEST_P(AbonosCliente, ChequeAnuladoRetiraSoloSuSobrante)
     abonos::AnularDocumentos({d}, QStringLiteral("Ana"), QDate::currentDate());
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = -2")), D("400"));
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM MovNtCredito WHERE IdMov = ?"), {idMov}), D("-400"));
+}
+
+// Two bounced cheques of two payments annulled in one run and the run undone: each payment's
+// credit comes back to that payment, so that annulling either later takes back only its own.
+TEST_P(AbonosCliente, AnulacionDeshechaDevuelveCadaSobranteASuPago)
+{
+    QVector<abonos::DocumentoEnCobro> docs;
+    QVector<int> pagos;
+    for (const char* sobrante : {"-30", "-20"}) {
+        auto d = cheque({{cuenta("100"), "100"}});
+        d.monto = D("150");
+        pagos << ops::entero(QStringLiteral("SELECT IdMov FROM AbonosC WHERE Estado = ?"), {d.idDocPago});
+        Transaccion t;
+        AcreditarVuelto(2, pagos.last(), D(sobrante), true);
+        t.confirmar();
+        docs.prepend(d);
+    }
+    const int m = abonos::AnularDocumentos(docs, QStringLiteral("Ana"), QDate::currentDate());
+    ASSERT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = -2")), D("0"));
+
+    ASSERT_TRUE(anulacion::AnularMovimiento(m, QStringLiteral("Anulación en Movimientos de Caja"), true));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto - Liquidado FROM NotasCredito WHERE Tipo = -2")), D("50"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito WHERE IdMov = ?"), {pagos[0]}), D("-30"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito WHERE IdMov = ?"), {pagos[1]}), D("-20"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM MovNtCredito WHERE IdMov = ?"), {m}), 0);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM DocPago WHERE Estado = 1 AND IdDocPago IN (?, ?)"),
+                          {docs[0].idDocPago, docs[1].idDocPago}),
+              2);
 }
 
 // Another station spends the credit balance while a cheque whose surplus it holds is annulled:
