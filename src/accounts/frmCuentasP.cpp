@@ -365,7 +365,6 @@ void frmCuentasP::Limpiar()
     txtProveedor->setProperty("Tag", QStringLiteral("0"));
     txtProveedor->setReadOnly(false);
     dtpFecha->setDate(QDate::currentDate());
-    ponerAbono(Dinero());
     lstDocPago->clear();
     rsEfectivo.clear();
     rsCheques.clear();
@@ -382,6 +381,7 @@ void frmCuentasP::Limpiar()
     cargando_ = true;
     rsCuentas->removeRows(0, rsCuentas->rowCount());
     cargando_ = false;
+    ponerAbono();
     conDolares_ = blDolares;
     dgrCuentas->setColumnHidden(cTC, !conDolares_);
     dgrCuentas->setColumnHidden(cSaldoD, !conDolares_);

@@ -73,8 +73,10 @@ public:
     void btnAdd_Click();
     void btnSup_Click();
     void EditarForma();
-    /// The sum of the payment's lines (cheques in their own currency), as `txtAbono` shows it.
+    /// The sum of the payment's lines, cheques in their own currency.
     Dinero Abono() const;
+    /// What the payment is worth in local currency on the payables it reaches, as `txtAbono` shows it.
+    Dinero AbonoLocal() const;
 
     /// The payment as the screen holds it, ready for the posting.
     pagos::PagoProveedor PagoEnPantalla() const;
@@ -141,7 +143,7 @@ private:
     void recargar();
     Dinero netoSeleccionado(bool* alguna = nullptr) const;
     Dinero propuesta(bool cheque) const;
-    void ponerAbono(Dinero monto);
+    void ponerAbono();
     void marcarResaltada();
     /// The cash lines' amounts per register, but line `excepto`'s, for the cash-out dialog.
     QVariantMap efectivoPendiente(int excepto) const;

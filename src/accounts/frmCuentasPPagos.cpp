@@ -84,7 +84,9 @@ void frmCuentasP::marcarResaltada()
     if (filas.size() == 1) MarcarCuenta(filas.first().row(), true);
 }
 
-void frmCuentasP::ponerAbono(Dinero d) { txtAbono->setText(FormatoNumero(d, formatoAbono_.isEmpty() ? kMoneda : formatoAbono_)); }
+Dinero frmCuentasP::AbonoLocal() const { return pagos::ValorLocal(PagoEnPantalla()).local; }
+
+void frmCuentasP::ponerAbono() { txtAbono->setText(FormatoNumero(AbonoLocal(), formatoAbono_.isEmpty() ? kMoneda : formatoAbono_)); }
 
 Dinero frmCuentasP::netoSeleccionado(bool* alguna) const
 {
@@ -105,10 +107,10 @@ Dinero frmCuentasP::propuesta(bool cheque) const
     if (optDoc->isChecked()) {
         p = netoSeleccionado();
         // A cheque proposes the whole net balance, whatever is listed already.
-        if (!cheque) p = p - Abono() - cyDescuento;
+        if (!cheque) p = p - AbonoLocal() - cyDescuento;
     } else {
         if (txtSaldo->text().isEmpty()) return Dinero();
-        p = leerMonto(txtSaldo->text()) - Abono() - cyDescuento - leerMonto(txtEnCobro->text());
+        p = leerMonto(txtSaldo->text()) - AbonoLocal() - cyDescuento - leerMonto(txtEnCobro->text());
     }
     return p < Dinero() ? Dinero() : p;
 }
@@ -161,7 +163,7 @@ void frmCuentasP::agregarEfectivo()
     rsEfectivo << e;
     auto* it = new QListWidgetItem(QStringLiteral("Efectivo ") + FormatoNumero(e.Monto, kMoneda), lstDocPago);
     it->setData(Qt::UserRole, e.Id);
-    ponerAbono(Abono());
+    ponerAbono();
 }
 
 void frmCuentasP::agregarCheque()
@@ -182,9 +184,9 @@ void frmCuentasP::agregarCheque()
     rsCheques << c;
     auto* it = new QListWidgetItem(textoCheque(c, false), lstDocPago);
     it->setData(Qt::UserRole, c.Id);
-    formatoAbono_ = c.Moneda == 1 ? kDolares : kQuetzales;
+    formatoAbono_ = kQuetzales;
     cyTotalCheques += c.Monto;
-    ponerAbono(Abono());
+    ponerAbono();
 }
 
 bool frmCuentasP::pedirDescuento(Dinero inicial, Dinero& resultado)
@@ -243,7 +245,7 @@ void frmCuentasP::agregarNota()
                                        + FormatoNumero(n.Monto, kMoneda),
                                    lstDocPago);
     it->setData(Qt::UserRole, n.Id);
-    ponerAbono(Abono());
+    ponerAbono();
 }
 
 void frmCuentasP::btnSup_Click()
@@ -273,7 +275,7 @@ void frmCuentasP::btnSup_Click()
         cyDescuento = Dinero();
     }
     delete lstDocPago->takeItem(lstDocPago->row(it));
-    ponerAbono(Abono());
+    ponerAbono();
 }
 
 void frmCuentasP::EditarForma()
@@ -293,7 +295,7 @@ void frmCuentasP::EditarForma()
         c->Descrip = datos.value(4).toString();
         // The account may have changed: its currency decides how the posting converts.
         c->Moneda = ValorSql(QStringLiteral("SELECT Moneda FROM Cuentas WHERE IdCuenta = ?"), {c->IdCuenta}).toInt() != 0 ? 1 : 0;
-        ponerAbono(Abono());
+        ponerAbono();
         cyTotalCheques += c->Monto;
         it->setText(textoCheque(*c, true));
     } else if (pagos::Efectivo* e = id ? linea(rsEfectivo, id) : nullptr) {
@@ -305,7 +307,7 @@ void frmCuentasP::EditarForma()
         e->Monto = leerMonto(datos.value(5).toString());
         e->IdDocRg = datos.value(4).toInt();
         e->Descrip = datos.value(3).toString();
-        ponerAbono(Abono());
+        ponerAbono();
         it->setText(QStringLiteral("Efectivo ") + FormatoNumero(e->Monto, kMoneda));
     } else if (id == 0 && it->text().contains(QStringLiteral("Descuento")) && !cyDescuento.esCero()) {
         Dinero d;
@@ -331,7 +333,7 @@ void frmCuentasP::EditarForma()
         n->IdNtCredito = f.IdNota();
         n->Ndoc = f.NumeroNota().toLongLong();
         n->Monto = f.Monto();
-        ponerAbono(Abono());
+        ponerAbono();
         it->setText(QStringLiteral("Nota de Crédito No.") + QString::number(n->Ndoc) + QStringLiteral("   ")
                     + FormatoNumero(n->Monto, kMoneda));
     }

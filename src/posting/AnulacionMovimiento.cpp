@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/CreditoVuelto.h"
+#include "posting/DocumentosCobro.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/Reintento.h"
@@ -68,23 +69,30 @@ QString descripcionMovimiento(int idMov)
     return QStringLiteral("\"%1\" del %2").arg(q.value(0).toString(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+/// The payment documents of the operation's register and account lines, with the line's amount.
+QVector<QPair<int, Dinero>> documentosDe(int idMov)
+{
+    QVector<QPair<int, Dinero>> r;
+    QSqlQuery& q = posteo::preparada(
+        QStringLiteral("SELECT DetalleMovCaja.IdDocPago, DetalleMovCaja.Monto FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
+                       "WHERE MovCaja.IdMov = ? AND COALESCE(DetalleMovCaja.IdDocPago, 0) <> 0 "
+                       "UNION SELECT DetalleMovCuenta.IdDocPago, DetalleMovCuenta.Monto FROM DetalleMovCuenta "
+                       "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
+                       "WHERE MovCuentas.IdMov = ? AND COALESCE(DetalleMovCuenta.IdDocPago, 0) <> 0 ORDER BY 1"),
+        {idMov, idMov});
+    while (q.next()) r.append({q.value(0).toInt(), Dinero::desdeVariant(q.value(1))});
+    q.finish();
+    return r;
+}
+
 /// Nothing that moved on is reversed: every payment document of the operation must still lie
 /// where the operation left it, and its receivables and payables must carry no payment of
 /// another movement. Otherwise the text names what to annul first.
 void comprobarQueNadaSiguio(int idMov)
 {
     QVector<int> documentos;
-    {
-        QSqlQuery& q = posteo::preparada(
-            QStringLiteral("SELECT DetalleMovCaja.IdDocPago FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
-                           "WHERE MovCaja.IdMov = ? AND COALESCE(DetalleMovCaja.IdDocPago, 0) <> 0 "
-                           "UNION SELECT DetalleMovCuenta.IdDocPago FROM DetalleMovCuenta "
-                           "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
-                           "WHERE MovCuentas.IdMov = ? AND COALESCE(DetalleMovCuenta.IdDocPago, 0) <> 0"),
-            {idMov, idMov});
-        while (q.next()) documentos.append(q.value(0).toInt());
-        q.finish();
-    }
+    for (const auto& d : documentosDe(idMov))
+        if (!documentos.contains(d.first)) documentos.append(d.first);
     for (int doc : documentos) {
         // The latest movement in force: its line's header is not annulled (this operation's
         // own lines count even when annulled, so that a second attempt reads "ya fue anulado").
@@ -167,6 +175,20 @@ const char* const kTablas[] = {"AbonosC", "AbonosP", "NotasDebito", "CuentasP", 
                                "MovCuentas", "MovCaja", "MovNtCredito", "NotasCredito", "CuadreVendedores",
                                "OrdenesServicio", "MovGastos"};
 
+/// The walk a document annulment took its surplus back by: each document with a line here, by
+/// key, and the operations it passed through before.
+QVector<int> origenesDelVuelto(int idMov)
+{
+    QVector<int> r;
+    int anterior = 0;
+    for (const auto& d : documentosDe(idMov)) {
+        if (d.first == anterior) continue;
+        anterior = d.first;
+        r << cobro::MovimientosDelDocumento(d.first, idMov);
+    }
+    return r;
+}
+
 void anularTabla(const QString& t, int idMov, int idAnulacion)
 {
     if (t == QLatin1String("AbonosC")) {
@@ -189,6 +211,9 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         for (int id : claves(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE IdMov = ? ORDER BY IdMovCaja DESC"), idMov))
             AnularMovCaja(id, idAnulacion);
     } else if (t == QLatin1String("MovNtCredito")) {
+        if (posteo::valor(QStringLiteral("SELECT Tablas FROM Movimientos WHERE IdMov = ?"), {idMov}).toString()
+            == QLatin1String(CodigosTablasMov::Documentos))
+            DevolverVueltoRetirado(idMov, origenesDelVuelto(idMov));
         // A surplus credited to the client comes off the balance note, not onto what it spent.
         RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó este movimiento ya fue usado. Anule primero el movimiento que lo usó."));
         notas::DevolverUsosNotas(idMov);
@@ -202,6 +227,20 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         reclamarEstados(t, QString(), idMov);
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
+    } else if (t == QLatin1String("CuadreVendedores")) {
+        // A money settlement takes the seller's cash from the day after the settlement before it:
+        // once the next one took its money, these days' cash would be left to no settlement.
+        const QDate siguiente = posteo::valor(
+            QStringLiteral("SELECT n.Fecha FROM CuadreVendedores c JOIN CuadreVendedores n ON n.IdVendedor = c.IdVendedor "
+                           "AND (n.Fecha > c.Fecha OR n.IdCuadre = c.IdCuadre) WHERE c.IdMov = ? AND n.Estado = ? "
+                           "AND NOT EXISTS (SELECT 1 FROM CuadreVendedores e WHERE e.IdVendedor = c.IdVendedor "
+                           "AND e.Fecha > c.Fecha AND e.Fecha < n.Fecha) ORDER BY n.Fecha LIMIT 1"),
+            {idMov, EstadosCuadre::Dinero}).toDate();
+        if (siguiente.isValid())
+            fallar(QStringLiteral("Hay un cuadre monetario del %1: el efectivo de los días de este cuadre quedaría sin cuadrar. "
+                                  "Anule primero ese cuadre monetario.")
+                       .arg(siguiente.toString(QStringLiteral("dd/MM/yyyy"))));
+        posteo::ejecutar(QStringLiteral("DELETE FROM CuadreVendedores WHERE IdMov = ?"), {idMov});
     } else {
         posteo::ejecutar(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE IdMov = ?"), {idMov});
     }

@@ -15,6 +15,29 @@ using posteo::Ejecutar;
 using posteo::Insertar;
 using posteo::Valor;
 
+namespace {
+
+/// A movement's rows on client balance notes whose amount is `signo` ("< 0": credits).
+struct LineaSaldo {
+    int idMovNC, idDoc, idCliente;
+    Dinero monto;
+};
+
+QVector<LineaSaldo> lineasSaldo(int idMov, const QString& signo)
+{
+    QVector<LineaSaldo> r;
+    QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT MovNtCredito.IdMovNC, MovNtCredito.IdNtCredito, NotasCredito.Id, MovNtCredito.Monto "
+                                                    "FROM MovNtCredito JOIN NotasCredito ON NotasCredito.IdDoc = MovNtCredito.IdNtCredito "
+                                                    "WHERE MovNtCredito.IdMov = ? AND NotasCredito.Tipo = ? AND MovNtCredito.Monto ")
+                                         + signo + QStringLiteral(" ORDER BY MovNtCredito.IdMovNC"),
+                                     {idMov, codigos::TiposNota::SaldoCliente});
+    while (q.next()) r.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), Dinero::desdeVariant(q.value(3))});
+    q.finish();
+    return r;
+}
+
+} // namespace
+
 int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarNota)
 {
     if (!(diferencia < Dinero())) return 0;
@@ -42,25 +65,12 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarN
     return idDoc;
 }
 
-Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope)
+Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope, int* idNota)
 {
-    struct Credito {
-        int idMovNC, idDoc;
-        Dinero monto;
-    };
-    QVector<Credito> creditos;
-    {
-        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT MovNtCredito.IdMovNC, MovNtCredito.IdNtCredito, MovNtCredito.Monto FROM MovNtCredito "
-                                                        "JOIN NotasCredito ON NotasCredito.IdDoc = MovNtCredito.IdNtCredito "
-                                                        "WHERE MovNtCredito.IdMov = ? AND NotasCredito.Tipo = ? AND MovNtCredito.Monto < 0 "
-                                                        "ORDER BY MovNtCredito.IdMovNC"),
-                                         {idMov, codigos::TiposNota::SaldoCliente});
-        while (q.next()) creditos.append({q.value(0).toInt(), q.value(1).toInt(), Dinero() - Dinero::desdeVariant(q.value(2))});
-        q.finish();
-    }
     Dinero retirado;
-    for (const Credito& c : creditos) {
-        const Dinero parte = tope ? std::min(c.monto, *tope - retirado) : c.monto;
+    for (const LineaSaldo& c : lineasSaldo(idMov, QStringLiteral("< 0"))) {
+        const Dinero credito = Dinero() - c.monto;
+        const Dinero parte = tope ? std::min(credito, *tope - retirado) : credito;
         if (parte <= Dinero()) break;
         // Conditional on what is left, so that a station spending the balance meanwhile makes
         // one of the two fail instead of leaving the balance below zero.
@@ -71,11 +81,33 @@ Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> to
                       parte.aVariant()})
             != 1)
             posteo::Rechazar(rechazo);
-        if (parte == c.monto) Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMovNC = ?"), {c.idMovNC});
+        if (parte == credito) Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMovNC = ?"), {c.idMovNC});
         else Ejecutar(QStringLiteral("UPDATE MovNtCredito SET Monto = ROUND(Monto + ?, 4) WHERE IdMovNC = ?"), {parte.aVariant(), c.idMovNC});
+        if (idNota) *idNota = c.idDoc;
         retirado += parte;
     }
     return retirado;
+}
+
+void GuardarVueltoRetirado(int registro, int idNota, const QVector<Dinero>& partes)
+{
+    if (std::none_of(partes.cbegin(), partes.cend(), [](Dinero d) { return d > Dinero(); })) return;
+    for (Dinero parte : partes)
+        Insertar(QStringLiteral("MovNtCredito(IdMovNC,IdMov,IdNtCredito,Monto)"), QStringLiteral("IdMovNC"), {registro, idNota, parte.aVariant()});
+}
+
+void DevolverVueltoRetirado(int registro, const QVector<int>& origenes)
+{
+    const QVector<LineaSaldo> partes = lineasSaldo(registro, QStringLiteral(">= 0"));
+    if (partes.isEmpty()) return;
+    if (partes.size() != origenes.size())
+        posteo::Rechazar(QStringLiteral("No se puede devolver el saldo a favor que retiró este movimiento: sus documentos ya no "
+                                        "pasan por las mismas operaciones."));
+    for (qsizetype i = 0; i < partes.size(); ++i)
+        if (partes.at(i).monto > Dinero()) AcreditarVuelto(partes.at(i).idCliente, origenes.at(i), Dinero() - partes.at(i).monto);
+    Ejecutar(QStringLiteral("DELETE FROM MovNtCredito WHERE IdMov = ? AND Monto >= 0 AND IdNtCredito IN "
+                            "(SELECT IdDoc FROM NotasCredito WHERE Tipo = ?)"),
+             {registro, codigos::TiposNota::SaldoCliente});
 }
 
 } // namespace zelbo

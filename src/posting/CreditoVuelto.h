@@ -5,6 +5,7 @@
 #include "core/Dinero.h"
 
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
@@ -22,6 +23,18 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarN
 /// most `tope` when one is given: the balance note's `Monto` goes down by it and the use record
 /// goes (or shrinks). Refused with `rechazo` (posteo::kErrorRegla) when the note no longer holds
 /// that much: the credit was spent. Returns what was taken back.
-Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope = std::nullopt);
+/// `idNota`, when given, receives the balance note it took from.
+Dinero RetirarVuelto(int idMov, const QString& rechazo, std::optional<Dinero> tope = std::nullopt, int* idNota = nullptr);
+
+/// Keeps under `registro` (an annulment of payment documents), inside the caller's transaction,
+/// what RetirarVuelto took back from note `idNota`: one row per document with a line under
+/// `registro`, in the order of their keys, and within it per operation the document passed
+/// through before, in theirs (0 where nothing was taken). Nothing is kept when nothing was taken.
+void GuardarVueltoRetirado(int registro, int idNota, const QVector<Dinero>& partes);
+
+/// Undoes what GuardarVueltoRetirado kept under `registro`: each row is credited to the client
+/// again under its operation in `origenes` (the same walk, read again), and the rows go. Refused
+/// when the walk no longer matches the rows. Nothing is written when nothing was kept.
+void DevolverVueltoRetirado(int registro, const QVector<int>& origenes);
 
 } // namespace zelbo

@@ -92,4 +92,19 @@ void ReabrirAbonos(Parte p, const QString& documentos, const QVariantList& valor
              QVariantList{t.enCobro, codigos::AbonoEstado::PagoDirecto} + valores);
 }
 
+QVector<int> MovimientosDelDocumento(int idDocPago, int antesDe)
+{
+    QVector<int> r;
+    QSqlQuery& q = Preparada(QStringLiteral("SELECT MovCaja.IdMov FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
+                                            "WHERE DetalleMovCaja.IdDocPago = ? UNION SELECT MovCuentas.IdMov FROM DetalleMovCuenta "
+                                            "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
+                                            "WHERE DetalleMovCuenta.IdDocPago = ? "
+                                            "UNION SELECT IdMov FROM AbonosC WHERE Estado = ? ORDER BY 1"),
+                             {idDocPago, idDocPago, idDocPago});
+    while (q.next())
+        if (antesDe == 0 || q.value(0).toInt() < antesDe) r.append(q.value(0).toInt());
+    q.finish();
+    return r;
+}
+
 } // namespace zelbo::cobro

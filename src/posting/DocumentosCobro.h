@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 namespace zelbo::cobro {
 
@@ -54,6 +55,9 @@ void LiquidarAbonos(Parte p, const QString& documentos, const QVariantList& valo
 /// The payments still in collection of those documents take `tipoM` (annulled 0, or back in
 /// collection); no balance moves.
 void CambiarAbonos(Parte p, int tipoM, const QString& documentos, const QVariantList& valores);
+/// The operations the document passed through (its register and account lines, the client
+/// payments it made), by key; with `antesDe`, only those before that operation.
+QVector<int> MovimientosDelDocumento(int idDocPago, int antesDe = 0);
 /// Payments of those documents that were in collection once and now are not (blocked or rejected
 /// documents) go back in collection.
 void ReabrirAbonos(Parte p, const QString& documentos, const QVariantList& valores);

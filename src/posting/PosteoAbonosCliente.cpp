@@ -157,21 +157,6 @@ EncabezadoCaja encabezadoCaja(int idMov, int idCaja, const QDate& fecha, const Q
     return e;
 }
 
-/// The operations that took the document in (the sale or payment it paid), by their lines.
-QVector<int> movimientosDelDocumento(int idDocPago)
-{
-    QVector<int> r;
-    QSqlQuery& q = Preparada(QStringLiteral("SELECT MovCaja.IdMov FROM DetalleMovCaja JOIN MovCaja ON MovCaja.IdMovCaja = DetalleMovCaja.IdMovCaja "
-                                            "WHERE DetalleMovCaja.IdDocPago = ? UNION SELECT MovCuentas.IdMov FROM DetalleMovCuenta "
-                                            "JOIN MovCuentas ON MovCuentas.IdMovCuenta = DetalleMovCuenta.IdMovCuenta "
-                                            "WHERE DetalleMovCuenta.IdDocPago = ? "
-                                            "UNION SELECT IdMov FROM AbonosC WHERE Estado = ? ORDER BY 1"),
-                             {idDocPago, idDocPago, idDocPago});
-    while (q.next()) r.append(q.value(0).toInt());
-    q.finish();
-    return r;
-}
-
 } // namespace
 
 namespace {
@@ -183,18 +168,25 @@ int anularDocumentosUnaVez(const QVector<DocumentoEnCobro>& docs, const QString&
     const int m = movimientoDocumentos(QStringLiteral("Anulación de Abono de cliente ") + cliente);
     const QString motivo = QStringLiteral("Anulación de abono de cliente ") + cliente;
     QMap<int, int> cajas, cuentas;
+    QMap<int, QVector<Dinero>> retirado; ///< per document with a line here: what each of its operations' credit gave back
+    int nota = 0;
     for (const DocumentoEnCobro& d : docs) {
         reclamar(d, EstadosDocPago::Anulado);
         // What the document paid beyond what it applied to accounts was credited to the client:
         // that much goes too, not the surplus other documents of the same payment left.
         Dinero resto = d.monto - ValorDinero(QStringLiteral("SELECT ROUND(COALESCE(SUM(Abono), 0), 4) FROM AbonosC WHERE TipoM = ? AND Estado = ?"),
                                              {EstadosAbonoCliente::EnCobro, d.idDocPago});
-        for (int idMov : movimientosDelDocumento(d.idDocPago)) {
-            if (resto <= Dinero()) break;
-            resto -= RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó el documento No. ") + d.nDoc
-                                              + QStringLiteral(" ya fue usado. Anule primero el movimiento que lo usó."),
-                                   resto);
+        QVector<Dinero> partes;
+        for (int idMov : cobro::MovimientosDelDocumento(d.idDocPago, m)) {
+            const Dinero parte = resto > Dinero()
+                ? RetirarVuelto(idMov, QStringLiteral("El saldo a favor que dejó el documento No. ") + d.nDoc
+                                          + QStringLiteral(" ya fue usado. Anule primero el movimiento que lo usó."),
+                                resto, &nota)
+                : Dinero();
+            resto -= parte;
+            partes << parte;
         }
+        if (d.origen == OrigenesDocPago::Caja || d.origen == OrigenesDocPago::Cuenta) retirado.insert(d.idDocPago, partes);
         if (d.origen == OrigenesDocPago::Caja) {
             int& o = cajas[d.idOrigen];
             if (o == 0) o = caja.AbrirMovimiento(encabezadoCaja(m, d.idOrigen, fecha, motivo, TiposMovimiento::Egreso));
@@ -206,6 +198,9 @@ int anularDocumentosUnaVez(const QVector<DocumentoEnCobro>& docs, const QString&
         }
         cobro::CambiarAbonos(cobro::Parte::Clientes, EstadosAbonoCliente::Anulado, QStringLiteral("= ?"), {d.idDocPago});
     }
+    QVector<Dinero> porOperacion;
+    for (const QVector<Dinero>& partes : std::as_const(retirado)) porOperacion << partes;
+    GuardarVueltoRetirado(m, nota, porOperacion);
     bancos.Confirmar();
     caja.Confirmar();
     return m;

@@ -84,11 +84,25 @@ void bajarCuenta(int idCuenta, Dinero monto)
 Dinero aplicar(CuentaPagar& c, Dinero& monto, int moneda)
 {
     const Dinero disponible = c.saldo - c.enCobro;
-    const Dinero local = moneda != 0 ? (monto * c.tc).redondeado(2) : monto;
-    const Dinero aplicado = std::min(local, disponible);
-    if (aplicado <= Dinero()) return Dinero();
-    if (moneda != 0) monto = aplicado == local ? Dinero() : (monto - aplicado / c.tc).redondeado(4);
-    else monto -= aplicado;
+    if (disponible <= Dinero() || monto <= Dinero()) return Dinero();
+    Dinero aplicado;
+    if (moneda != 0) {
+        // The dollars the payable shows, to the cent: that many close it at its local balance,
+        // whatever the rate's last digits make of them.
+        if (monto >= (disponible / c.tc).redondeado(2)) {
+            aplicado = disponible;
+            const Dinero resto = (monto - disponible / c.tc).redondeado(4);
+            monto = resto > Dinero() ? resto : Dinero();
+        } else {
+            aplicado = std::min((monto * c.tc).redondeado(2), disponible);
+            monto = Dinero();
+        }
+        // Less than half a cent, of dollars or of local currency, is no remainder.
+        if (monto.redondeado(2).esCero() || (monto * c.tc).redondeado(2).esCero()) monto = Dinero();
+    } else {
+        aplicado = std::min(monto, disponible);
+        monto -= aplicado;
+    }
     c.saldo -= aplicado;
     return aplicado;
 }

@@ -11,6 +11,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "posting/AnulacionMovimiento.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoAbonosCliente.h"
 #include "posting/PosteoSql.h"
@@ -428,6 +429,34 @@ TEST_P(AbonosCliente, ChequeAnuladoRetiraSoloSuSobrante)
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM MovNtCredito WHERE IdMov = ?"), {idMov}), D("-400"));
 }
 
+// Two bounced cheques of two payments annulled in one run and the run undone: each payment's
+// credit comes back to that payment, so that annulling either later takes back only its own.
+TEST_P(AbonosCliente, AnulacionDeshechaDevuelveCadaSobranteASuPago)
+{
+    QVector<abonos::DocumentoEnCobro> docs;
+    QVector<int> pagos;
+    for (const char* sobrante : {"-30", "-20"}) {
+        auto d = cheque({{cuenta("100"), "100"}});
+        d.monto = D("150");
+        pagos << ops::entero(QStringLiteral("SELECT IdMov FROM AbonosC WHERE Estado = ?"), {d.idDocPago});
+        Transaccion t;
+        AcreditarVuelto(2, pagos.last(), D(sobrante), true);
+        t.confirmar();
+        docs.prepend(d);
+    }
+    const int m = abonos::AnularDocumentos(docs, QStringLiteral("Ana"), QDate::currentDate());
+    ASSERT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = -2")), D("0"));
+
+    ASSERT_TRUE(anulacion::AnularMovimiento(m, QStringLiteral("Anulación en Movimientos de Caja"), true));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto - Liquidado FROM NotasCredito WHERE Tipo = -2")), D("50"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito WHERE IdMov = ?"), {pagos[0]}), D("-30"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito WHERE IdMov = ?"), {pagos[1]}), D("-20"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM MovNtCredito WHERE IdMov = ?"), {m}), 0);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM DocPago WHERE Estado = 1 AND IdDocPago IN (?, ?)"),
+                          {docs[0].idDocPago, docs[1].idDocPago}),
+              2);
+}
+
 // Another station spends the credit balance while a cheque whose surplus it holds is annulled:
 // the spending wins and the annulment is refused whole.
 TEST_P(AbonosCliente, SobranteGastadoEnOtraEstacion)
@@ -544,6 +573,16 @@ protected:
         });
         QTest::mouseClick(frm->btnLiquidar, Qt::LeftButton);
         ASSERT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE Tipo = 2 AND NDoc = 900")), D("50"));
+    }
+    /// "Anulación de Transacciones" listing today's operations of kind `tipo`.
+    static QPointer<frmAnulacionTrans> abrirAnulacion(const QString& tipo)
+    {
+        QPointer<frmAnulacionTrans> t = static_cast<frmAnulacionTrans*>(CrearPantallaRegistrada(QStringLiteral("frmAnulacionTrans")));
+        t->show();
+        t->cmbMovimientos->setCurrentIndex(t->cmbMovimientos->findText(tipo));
+        QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
+        QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
+        return t;
     }
     /// Monto and Liquidado of the client's credit balance.
     static QString saldoAFavor()
@@ -798,7 +837,54 @@ TEST_P(PantallaAbonos, ChequeAnuladoRetiraSuSobrante)
     EXPECT_EQ(saldo(ops::entero(QStringLiteral("SELECT MIN(IdCuenta) FROM CuentasC"))), D("100"));
     EXPECT_EQ(saldoAFavor(), QStringLiteral("0/0"));
     EXPECT_EQ(frm->cySaldoAFavor, D("0"));
-    EXPECT_EQ(cuantos(QStringLiteral("MovNtCredito")), 0);
+    // No credit is left; the annulment keeps what it took, for its undoing.
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(MovNtCredito.Monto) FROM MovNtCredito JOIN Movimientos ON Movimientos.IdMov = "
+                                         "MovNtCredito.IdMov WHERE Movimientos.Tablas = '10'")),
+              D("50"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM MovNtCredito WHERE Monto < 0")), 0);
+}
+
+// The cheque's annulment undone under "Movimientos de Caja" gives back all it took: the register,
+// the cheque in collection with its payment, and the 50 in the client's favour, credited to the
+// payment again so that a second annulment of the cheque takes it back once more.
+TEST_P(PantallaAbonos, AnulacionDeChequeDeshecha)
+{
+    prueba::DialogosGuion guion;
+    pagarConSobrante(guion);
+    const Dinero caja = ops::balanceCaja(7);
+    const auto anularCheque = [&] {
+        QTest::mouseClick(frm->lblDocumentos[1], Qt::LeftButton);
+        Marcar(frm->dgrMovimientos, 0, frmCuentasC::dSeleccion);
+        guion.responder(Respuesta::Si);
+        QTest::mouseClick(frm->btnAnular, Qt::LeftButton);
+    };
+    anularCheque();
+    ASSERT_EQ(saldoAFavor(), QStringLiteral("0/0"));
+    const int anulacion = ops::entero(QStringLiteral("SELECT MAX(IdMov) FROM Movimientos WHERE Tablas = '10'"));
+
+    QPointer<frmAnulacionTrans> t = abrirAnulacion(QStringLiteral("Movimientos de Caja"));
+    int fila = -1;
+    for (int f = 0; f < t->filas(); ++f)
+        if (t->valor(f, QStringLiteral("IdMov")).toInt() == anulacion) fila = f;
+    ASSERT_GE(fila, 0);
+    t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(fila, 1));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Movimientos de Caja."));
+    delete t.data();
+
+    EXPECT_EQ(ops::balanceCaja(7), caja);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE NDoc = 555")), 1);
+    EXPECT_EQ(saldoAFavor(), QStringLiteral("50/0"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT SUM(Monto) FROM MovNtCredito WHERE IdMov = (SELECT MIN(IdMov) FROM AbonosC)")),
+              D("-50"));
+    abrir();
+    EXPECT_EQ(frm->cySaldoAFavor, D("50"));
+
+    anularCheque();
+    EXPECT_EQ(ops::balanceCaja(7), caja - D("150"));
+    EXPECT_EQ(saldoAFavor(), QStringLiteral("0/0"));
+    EXPECT_EQ(frm->cySaldoAFavor, D("0"));
 }
 
 // Once that 50 became a credit note, the cheque's annulment is refused with a message that says
@@ -836,11 +922,7 @@ TEST_P(PantallaAbonos, AnulacionDePagoConSobrante)
         const Dinero caja = ops::balanceCaja(7);
         const int idMov = ops::entero(QStringLiteral("SELECT MAX(IdMov) FROM AbonosC"));
 
-        QPointer<frmAnulacionTrans> t = static_cast<frmAnulacionTrans*>(CrearPantallaRegistrada(QStringLiteral("frmAnulacionTrans")));
-        t->show();
-        t->cmbMovimientos->setCurrentIndex(t->cmbMovimientos->findText(QStringLiteral("Abonos de Clientes")));
-        QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
-        QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
+        QPointer<frmAnulacionTrans> t = abrirAnulacion(QStringLiteral("Abonos de Clientes"));
         ASSERT_EQ(t->filas(), 1);
         ASSERT_EQ(t->valor(0, QStringLiteral("IdMov")).toInt(), idMov);
         t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(0, 1));

@@ -692,6 +692,44 @@ TEST_P(CuentasPagarPrueba, ChequeEnDolaresAlCambio)
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT ROUND(SUM(Abono), 4) FROM AbonosP WHERE IdCuenta = 1 AND TipoM = 4")), D("750"));
 }
 
+// A payable of 768.33 at 7.6834 shows 100.00 dollars: a cheque of 100.01 dollars is refused, one
+// of 100.00 closes it at its local balance. "Abono" shows the payment in local currency, the
+// cheque converted and the cash of a second payable added.
+TEST_P(CuentasPagarPrueba, ChequeEnDolaresIgualAlSaldoMostrado)
+{
+    compra(1, "768.33", QDate(2099, 1, 1), 7.6834);
+    compra(2, "200");
+    ops::cuenta(2, QStringLiteral("Banco $"), D("900"));
+    EjecutarSql(QStringLiteral("UPDATE Cuentas SET Moneda = 1 WHERE IdCuenta = 2"));
+    blDolares = true;
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    ASSERT_EQ(celda(0, frmCuentasP::cSaldoD), QStringLiteral("Q 100.00"));
+    marcar(0);
+    dialogo({2, QDate(2026, 3, 1), 301, QVariant(), QVariant(), D("100.01").aVariant()});
+    agregar(kCheque);
+    g.responder(1);
+    f10();
+    ASSERT_FALSE(g.mensajes.isEmpty());
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono mayor al Total \rDe los Docs. Seleccionados"));
+
+    f->lstDocPago->setCurrentRow(0);
+    QTest::keyClick(f->lstDocPago, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    dialogo({2, QDate(2026, 3, 1), 302, QVariant(), QVariant(), D("100").aVariant()});
+    agregar(kCheque);
+    EXPECT_EQ(f->txtAbono->text(), QStringLiteral("Q 768.33"));
+    marcar(1);
+    efectivo("50");
+    EXPECT_EQ(f->txtAbono->text(), QStringLiteral("Q 818.33"));
+    g.responder(1);
+    f10();
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT ROUND(SUM(Abono), 4) FROM AbonosP WHERE IdCuenta = 1 AND TipoM = 4")), D("768.33"));
+    EXPECT_EQ(saldoCuenta(2), D("150"));
+    EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Monto FROM DetalleMovCuenta WHERE IdDocPago = (SELECT IdDocPago FROM DocPago WHERE NDoc = 302)")), D("100"));
+}
+
 // The rate's editor keeps the purchase's decimals: confirmed unchanged it asks and logs nothing;
 // a rate with five decimals is stored as typed.
 TEST_P(CuentasPagarPrueba, TasaDeCambioConSusDecimales)

@@ -328,6 +328,46 @@ TEST_P(PantallasAnulacion, OrdenEnEsperaYCuadreMonetario)
     EXPECT_EQ(columna(t, QStringLiteral("IdMov")), QStringList{QString::number(mercaderia)});
 }
 
+// The seller's goods settled on two days, the later one also in money: the earlier goods
+// settlement is refused while that money settlement stands (its range starts after the earlier
+// day, so the earlier day's cash would belong to none); once it is annulled, the goods settlement
+// goes and the later day, back to goods settled, can take both days' money.
+TEST_P(PantallasAnulacion, CuadreDeProductosAntesDeUnCuadreMonetario)
+{
+    blRuteros = true;
+    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Estado) VALUES (3, 'Luis', 'Paz', 1)"));
+    const QDate hoy = QDate::currentDate();
+    const int primero = movimiento(QStringLiteral("Cuadre de productos"), hoy.addDays(-2));
+    const int segundo = movimiento(QStringLiteral("Cuadre de productos"));
+    const int monetario = movimiento(QStringLiteral("Cuadre monetario"));
+    lineaCaja(movCaja(monetario, 1, 1, QStringLiteral("Cuadre")), 0, 1, 80, 1);
+    EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (1, 3, ?, '10:00', 1, '4', ?, 0, 1, NULL, 0)"), {hoy.addDays(-2), primero});
+    EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (2, 3, ?, '10:00', 1, '5', ?, 0, 2, ?, 0)"), {hoy, segundo, monetario});
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    t->dtpFecha1->setDate(hoy.addDays(-7));
+
+    elegirTipo(t, QStringLiteral("Cuadre de Productos Ruteros"));
+    ASSERT_EQ(columna(t, QStringLiteral("IdMov")), QStringList{QString::number(primero)});
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Hay un cuadre monetario del %1: el efectivo de los días de este cuadre "
+                                                          "quedaría sin cuadrar. Anule primero ese cuadre monetario.")
+                                               .arg(hoy.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CuadreVendedores")), 2);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion LIKE 'Anulación%'")), 0);
+
+    elegirTipo(t, QStringLiteral("Cuadre Monetario Ruteros"));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    elegirTipo(t, QStringLiteral("Cuadre de Productos Ruteros"));
+    elegirFila(t, QStringLiteral("IdMov"), primero);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Cuadre de Productos Ruteros."));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdCuadre || '|' || Estado FROM CuadreVendedores")).toString(), QStringLiteral("2|1"));
+}
+
 // A day at the counter: a cash sale and a card sale over lots, then the register's closing took
 // the voucher out. The cash sale annuls from "Anulación de Ventas"; the card sale is refused
 // until the closing is annulled from "Anulación de Transacciones", and then annuls.
