@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/CreditoVuelto.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/Sentencias.h"
@@ -222,6 +223,9 @@ void anular(int idMov, const QString& descripcion)
                 if (!q.value(i + 1).isNull()) presentes.append(QLatin1String(kTablas[i]));
         q.finish();
     }
+    // Its stock rows before the accounts, notes and registers the walk reaches first: one order
+    // for every writer.
+    if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
     comprobarQueNadaSiguio(idMov);
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
