@@ -172,7 +172,8 @@ TEST_P(EscritoresCruzados, NingunoSeBloqueaConOtro)
              d.fecha = d.fechaIngreso = QDate::currentDate();
              d.ingreso = true;
              d.idPVenta = 1;
-             d.lineas = {lineaGrid(kCafe, 3, 0), lineaGrid(kAgua, 3, 0)};
+             // In key order: what crosses the other station here is the register.
+             d.lineas = {lineaGrid(kAgua, 3, 0), lineaGrid(kCafe, 3, 0)};
              d.total = Dinero(10);
              d.pagos = &pagos;
              compras::GuardarCompra(d);

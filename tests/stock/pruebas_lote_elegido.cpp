@@ -5,6 +5,7 @@
 
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
+#include "sales/ConsignacionRutero.h"
 #include "stock/Conciliacion.h"
 #include "stock/Produccion.h"
 #include "support/OtraEstacion.h"
@@ -48,7 +49,20 @@ protected:
 struct Emisor {
     const char* nombre;
     std::function<void()> guardar;
+    QString mensaje; ///< empty: the chosen lot's refusal
 };
+
+conciliacion::Movimiento movimiento(conciliacion::Clase clase, double cantidad)
+{
+    conciliacion::Movimiento m;
+    m.clase = clase;
+    m.idPVenta = 2;
+    m.pVenta = QStringLiteral("Bodega");
+    m.idDocRg = 1;
+    m.motivo = QStringLiteral("Merma");
+    m.lineas = {lineaTraspaso(cantidad, QStringLiteral("Aceite"), 1, 1)};
+    return m;
+}
 
 // The lot held 10 when the line of 5 was entered; 2 are left when it is saved. Each issue is
 // refused with nothing stored; where stock may go negative, it goes.
@@ -72,18 +86,31 @@ TEST_P(LoteElegido, RefusaLoQueYaNoEsta)
              d.lineas = {lineaTraspaso(5, QStringLiteral("Aceite"), 1, 1)};
              produccion::GuardarProduccion(d);
          }},
-        {"egreso",
+        {"egreso", [] { conciliacion::GuardarMovimiento(movimiento(conciliacion::Clase::Egreso, 5), nullptr, nullptr, nullptr); }},
+        // A count moves the difference the screen found (10 seen, 5 counted): the goods sold
+        // since left after the count, so the 5 to take out are no longer there.
+        {"ajuste",
          [] {
-             conciliacion::Movimiento m;
-             m.clase = conciliacion::Clase::Egreso;
-             m.idPVenta = 2;
-             m.pVenta = QStringLiteral("Bodega");
-             m.idDocRg = 1;
-             m.motivo = QStringLiteral("Merma");
-             m.lineas = {lineaTraspaso(5, QStringLiteral("Aceite"), 1, 1)};
-             conciliacion::GuardarMovimiento(m, nullptr, nullptr, nullptr);
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::Ajuste, 5);
+             m.lineas[0].celdas[conciliacion::cExistencia] = QStringLiteral("10");
+             conciliacion::GuardarAjuste(m);
          }},
+        // The consignment spreads over the room's lots: what counts is the room's total.
+        {"consignación",
+         [] {
+             ventas::Consignacion c;
+             c.idRutero = 5;
+             c.rutero = QStringLiteral("Rudy");
+             c.idPVenta = 2;
+             c.sala = QStringLiteral("Bodega");
+             c.idDocRg = 1;
+             c.fecha = QDate(2026, 12, 1);
+             c.etiqueta = QStringLiteral("Consignación");
+             ventas::PostearConsignacion(c, {{1, 0, 5}}, nullptr);
+         },
+         QStringLiteral("Ya no hay existencia suficiente de Aceite: Bodega tiene ahora 2.")},
     };
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (9, 'Camión Rudy', -5, 1)"));
     const QString general = uno(QStringLiteral("SELECT Lote FROM Lotes WHERE IdLote = 1")).trimmed();
     for (const Emisor& e : emisores) {
         SCOPED_TRACE(e.nombre);
@@ -94,9 +121,10 @@ TEST_P(LoteElegido, RefusaLoQueYaNoEsta)
             e.guardar();
             ADD_FAILURE() << "se guardó";
         } catch (const ErrorBaseDatos& x) {
-            EXPECT_EQ(x.descripcion, QStringLiteral("Ya no hay existencia suficiente de Aceite en el lote %1: el lote tiene ahora 2 "
-                                                    "y el punto de venta 2.")
-                                         .arg(general));
+            EXPECT_EQ(x.descripcion, !e.mensaje.isEmpty() ? e.mensaje
+                                                          : QStringLiteral("Ya no hay existencia suficiente de Aceite en el lote %1: el lote "
+                                                                           "tiene ahora 2 y el punto de venta 2.")
+                                                                .arg(general));
         }
         EXPECT_EQ(aceite(), 2);
         EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).toInt(), movimientos);
