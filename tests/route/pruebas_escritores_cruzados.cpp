@@ -217,6 +217,15 @@ TEST_P(EscritoresCruzados, NingunoSeBloqueaConOtro)
                                              nullptr, nullptr);
          },
          {kSegundo, kVende}, figuras(47, 50, 50)},
+        // A client's return of a loaded sale: the sale's row comes after the stock rows.
+        {"devolución", [&] { vendida = ventas::PosteoVenta().Guardar(venta(42), {lineaVenta(kAgua, 1), lineaVenta(kCafe, 1)}); },
+         [&] {
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {lineaGrid(kCafe, 1), lineaGrid(kAgua, 1)});
+             m.idVenta = vendida.idVenta;
+             conciliacion::GuardarMovimiento(m, nullptr, nullptr, nullptr);
+         },
+         {kSegundo, QStringLiteral("SELECT 1 FROM Ventas WHERE IdVenta = (SELECT MAX(IdVenta) FROM Ventas) FOR UPDATE"), kVende},
+         figuras(49, 50, 50)},
         {"ajuste", {},
          [] {
              // Counted 45 of the 50 the screen showed.
