@@ -4,10 +4,12 @@
 #include "core/Globales.h"
 #include "core/mdlPrincipal.h"
 #include "posting/Reintento.h"
+#include "posting/OrdenTomas.h"
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace zelbo::lotes {
@@ -69,14 +71,19 @@ namespace {
 void lotesUnaVez(int idPVenta, int idProducto, const QString& producto, double totalCargado, QVector<FilaLote>& filas)
 {
     Transaccion t;
-    // The product's stock rows are taken before the total is read again: a sale posted since the
-    // load would otherwise be written over, and one posting now waits for this save.
-    EjecutarComando(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia WHERE IdPVenta = ? AND IdProducto = ?"),
-                    {idPVenta, idProducto});
+    // The product's stock rows are taken (in the one order, then its lots) before the total is
+    // read again: a sale posted since the load would otherwise be written over, and one posting
+    // now waits for this save.
+    orden::TomarExistencias({idPVenta}, {idProducto});
     if (millonesimas(ExistenciaTotal(idPVenta, idProducto)) != millonesimas(totalCargado))
         throw ErrorBaseDatos(QStringLiteral("-1"), kExistenciasCambiaron);
     QVector<FilaLote> nuevas = filas;
-    for (FilaLote& f : nuevas) {
+    // By lot, as every writer takes lots: another point's screen may share some of them.
+    QVector<FilaLote*> porLote;
+    for (FilaLote& f : nuevas) porLote.append(&f);
+    std::stable_sort(porLote.begin(), porLote.end(), [](const FilaLote* a, const FilaLote* b) { return a->IdLote < b->IdLote; });
+    for (FilaLote* fila : std::as_const(porLote)) {
+        FilaLote& f = *fila;
         if (f.IdLote > codigos::Iniciales::LoteGeneral) {
             EjecutarComando(QStringLiteral("UPDATE Lotes SET Lote = ?, FechaV = ? WHERE IdLote = ?"), {f.Lote, fecha(f.FechaV), f.IdLote});
         } else {

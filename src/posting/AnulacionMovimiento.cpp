@@ -8,6 +8,7 @@
 #include "core/mdlPrincipal.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/DocumentosCobro.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/Reintento.h"
@@ -262,6 +263,9 @@ void anular(int idMov, const QString& descripcion)
                 if (!q.value(i + 1).isNull()) presentes.append(QLatin1String(kTablas[i]));
         q.finish();
     }
+    // Its stock rows before the accounts, notes and registers the walk reaches first: one order
+    // for every writer.
+    if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
     comprobarQueNadaSiguio(idMov);
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),

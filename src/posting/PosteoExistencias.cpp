@@ -1,7 +1,9 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/Sentencias.h"
 #include "posting/Numeracion.h"
+#include "posting/OrdenTomas.h"
 
+#include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
@@ -169,18 +171,26 @@ void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idP
     lineas_.insert(clave, idDet);
 }
 
+int PosteoExistencias::buscarLote(const LineaIngreso& l)
+{
+    // A name is found only among the lots the product already has stock in.
+    return valor(QStringLiteral("SELECT IdLote FROM VWLotesPVenta WHERE IdProducto = ? AND Lote = ? ORDER BY IdLote LIMIT 1"),
+                 {l.idProducto, l.lote})
+        .toInt();
+}
+
+int PosteoExistencias::crearLote(const LineaIngreso& l)
+{
+    return insertar(QStringLiteral("Lotes(IdLote,Lote,FechaV)"), QStringLiteral("IdLote"),
+                    {l.lote, l.fechaV.isValid() ? QVariant(l.fechaV) : QVariant(QMetaType::fromType<QDate>())});
+}
+
 int PosteoExistencias::resolverLote(const LineaIngreso& l)
 {
     int idLote = l.idLote;
     if (idLote == 0) {
-        // A name is found only among the lots the product already has stock in.
-        idLote = valor(QStringLiteral("SELECT IdLote FROM VWLotesPVenta WHERE IdProducto = ? AND Lote = ? "
-                                      "ORDER BY IdLote LIMIT 1"),
-                       {l.idProducto, l.lote})
-                     .toInt();
-        if (idLote == 0)
-            return insertar(QStringLiteral("Lotes(IdLote,Lote,FechaV)"), QStringLiteral("IdLote"),
-                            {l.lote, l.fechaV.isValid() ? QVariant(l.fechaV) : QVariant(QMetaType::fromType<QDate>())});
+        idLote = buscarLote(l);
+        if (idLote == 0) return crearLote(l);
     }
     // The general lot keeps its expiry date; a line without a date leaves the lot's as it is.
     if (idLote != 1 && l.fechaV.isValid())
@@ -212,35 +222,57 @@ void PosteoExistencias::EgresarDeLote(const LineaEgreso& l)
         registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, l.idLote, q, 0, kLineaSinExistencia);
         return;
     }
-    moverExistencia(e.idPVenta, l.idProducto, l.idLote, idDerivado, -q);
+    // The screen checked the lot when the line was entered; what counts is what it holds now,
+    // as the upsert read it under the row's lock.
+    const double queda = moverExistencia(e.idPVenta, l.idProducto, l.idLote, idDerivado, -q);
+    if (!blVentaSinExist && queda < -kMedioMillonesimo) rechazarFaltante(e.idPVenta, l.idProducto, l.idLote, idDerivado, exacta(queda + q), q);
     registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, l.idLote, q, -1, l.valor1);
+}
+
+void PosteoExistencias::rechazarFaltante(int idPVenta, int idProducto, int idLote, int idDerivado, double hay, double cantidad)
+{
+    QSqlQuery& q = preparada(QStringLiteral("SELECT (SELECT Producto FROM Productos WHERE IdProducto = ?), "
+                                            "(SELECT Lote FROM Lotes WHERE IdLote = ?)"),
+                             {idProducto, idLote});
+    const bool leido = q.next();
+    const QString producto = leido ? q.value(0).toString().trimmed() : QString::number(idProducto);
+    const QString lote = leido && !q.value(1).isNull() ? q.value(1).toString().trimmed() : QString::number(idLote);
+    q.finish();
+    // The point's total as it was before this line.
+    const double punto = exacta(existenciaTotal(idPVenta, idProducto, idDerivado) + cantidad);
+    throw ErrorBaseDatos(posteo::kErrorRegla,
+                         QStringLiteral("Ya no hay existencia suficiente de %1 en el lote %2: el lote tiene ahora %3 "
+                                        "y el punto de venta %4.")
+                             .arg(producto, lote, TextoValor(QVariant(hay)), TextoValor(QVariant(punto))));
 }
 
 void PosteoExistencias::TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
 {
-    // Nothing to take where a transaction already holds the whole database.
-    if (Dialecto::paraActualizar().isEmpty() || puntos.isEmpty() || productos.isEmpty()) return;
-    // Sorted and without repeats, so that the same sets share one prepared statement.
-    for (QList<int>* v : {&puntos, &productos}) {
-        std::sort(v->begin(), v->end());
-        v->erase(std::unique(v->begin(), v->end()), v->end());
+    orden::TomarExistencias(std::move(puntos), std::move(productos), componentes);
+}
+
+void PosteoExistencias::TomarIngresos(int idPVenta, QVector<LineaIngreso>& lineas)
+{
+    const bool rutero = valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {idPVenta}).toInt() < 0;
+    QHash<QPair<int, QString>, int> nombrados; // two lines naming one new lot share it
+    QVector<orden::FilaExistencia> filas;
+    QList<int> fechados;
+    for (LineaIngreso& l : lineas) {
+        if (l.idLote == 0) {
+            const QPair<int, QString> nombre{l.idProducto, l.lote};
+            l.idLote = nombrados.value(nombre);
+            if (l.idLote == 0) {
+                l.idLote = buscarLote(l);
+                if (l.idLote == 0) l.idLote = crearLote(l);
+                nombrados.insert(nombre, l.idLote);
+            }
+        }
+        if (!l.sinExistencia) filas.append({idPVenta, l.idProducto, rutero ? l.idDerivado : 0, l.idLote, l.ubicacion});
+        if (l.idLote != 1 && l.fechaV.isValid()) fechados << l.idLote;
     }
-    auto marcas = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')); };
-    // One list for the key to serve: an OR of the components beside it would read the whole point.
-    const QString lista = componentes ? QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (%1) UNION ALL "
-                                                       "SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)")
-                                            .arg(marcas(productos.size()))
-                                      : marcas(productos.size());
-    QVariantList valores;
-    for (const int p : std::as_const(puntos)) valores << p;
-    for (int vez = componentes ? 2 : 1; vez > 0; --vez)
-        for (const int p : std::as_const(productos)) valores << p;
-    preparada(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta IN (%1) AND IdProducto IN (%2) "
-                             "ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote")
-                      .arg(marcas(puntos.size()), lista)
-                  + Dialecto::paraActualizar(),
-              valores)
-        .finish();
+    orden::CrearExistencias(filas);
+    // Then the lots whose dates the lines write.
+    orden::TomarPorClave(QStringLiteral("Lotes"), QStringLiteral("IdLote"), fechados);
 }
 
 void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
@@ -339,13 +371,7 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
                                   q.value(4).toInt(), q.value(5).toLongLong(), q.value(6).toString()});
     }
     // Every row the counter-lines move, taken at once in the order every taker uses.
-    if (!Dialecto::paraActualizar().isEmpty())
-        EjecutarSql(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE EXISTS (SELECT 1 FROM MovPVenta JOIN DetalleMovPVenta "
-                                   "ON DetalleMovPVenta.IdMovPV = MovPVenta.IdMovPV WHERE MovPVenta.IdMov = ? "
-                                   "AND MovPVenta.IdPVenta = ExistenciaPVenta.IdPVenta AND DetalleMovPVenta.IdProducto = "
-                                   "ExistenciaPVenta.IdProducto) ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote")
-                        + Dialecto::paraActualizar(),
-                    {idMovAnulado});
+    orden::TomarExistenciasDeMovimiento(idMovAnulado);
     for (const Cabeza& c : cabezas) {
         if (c.estado == codigos::EstadosMovPVenta::Anulado) throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
         const bool entrada = c.tipoM == codigos::TiposMovimiento::Ingreso;

@@ -90,16 +90,22 @@ public:
     /// Takes the stock rows of `productos` (every lot and presentation) at the points, and with
     /// `componentes` those of the combos' components, before the operation's lines touch them:
     /// on PostgreSQL they are held until the commit, taken in one order (point, product,
-    /// presentation, lot) so that two stations cannot deadlock over them. A read of those rows
+    /// presentation, lot; see OrdenTomas.h) so that two stations cannot deadlock over them. A read of those rows
     /// made after it sees what every other station committed.
     void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes = false);
+
+    /// Takes, before a receipt writes, the stock rows its lines go into at `idPVenta` (creating
+    /// the missing ones) in the order every taker uses; a line whose lot is named (`idLote` 0)
+    /// gets its lot's key first, the lot created when the product has none of that name.
+    void TomarIngresos(int idPVenta, QVector<LineaIngreso>& lineas);
 
     /// True when the header's point is a route seller's (its stock is kept by presentation).
     bool EsRutero(int idMovPV) { return encabezado(idMovPV).rutero; }
 
     /// Incoming line; returns the lot it went into.
     int Ingresar(const LineaIngreso& linea);
-    /// Outgoing line from the given lot.
+    /// Outgoing line from the given lot. Unless stock may go negative (`blVentaSinExist`), a lot
+    /// that no longer holds the quantity refuses it, naming what the lot and the point hold now.
     void EgresarDeLote(const LineaEgreso& linea);
     /// Outgoing line taken from the lots in order of expiry: while the point holds enough for
     /// what remains, no lot goes below zero; otherwise the current lot takes the rest. The
@@ -140,6 +146,9 @@ private:
 
     const Encabezado& encabezado(int idMovPV);
     int resolverLote(const LineaIngreso& linea);
+    int buscarLote(const LineaIngreso& linea); ///< the product's lot of the line's name, 0 when none
+    int crearLote(const LineaIngreso& linea);
+    [[noreturn]] void rechazarFaltante(int idPVenta, int idProducto, int idLote, int idDerivado, double hay, double cantidad);
     /// Adds `delta` to the stock row, creating it when missing; returns the row's new stock.
     double moverExistencia(int idPVenta, int idProducto, int idLote, int idDerivado, double delta, const QString& ubicacion = QString());
     double existenciaTotal(int idPVenta, int idProducto, int idDerivado);

@@ -200,6 +200,28 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
         Numeracion(d.idDocRg, modo).Tomar(d.nDoc);
     }
 
+    // The stock rows come before the register and the banks the payments move (one order for
+    // every writer); the lines are read from the grid once, here.
+    QVector<existencias::LineaIngreso> ingresos;
+    if (d.ingreso) {
+        for (const LineaGrid& l : d.lineas) {
+            if (!EsProducto(l)) continue;
+            existencias::LineaIngreso li;
+            li.idProducto = int(Numero(l, col::IdProducto));
+            li.cantidad = Numero(l, col::Cantidad);
+            li.unidades = Numero(l, col::Unidades);
+            const QString lote = Celda(l, col::Lote).trimmed();
+            li.idLote = int(Numero(l, col::IdLote));
+            if (li.idLote == 0 && lote.isEmpty()) li.idLote = 1;
+            li.lote = lote;
+            li.fechaV = FechaDesdeTexto(Celda(l, col::FechaV));
+            li.ubicacion = Celda(l, col::Ubicacion);
+            li.sinExistencia = EsComponente(l);
+            ingresos.append(li);
+        }
+        existencias.TomarIngresos(d.idPVenta, ingresos);
+    }
+
     Dinero resto = d.total;
     PagarCheques(d, r.idMov, resto, r);
     PagarEfectivo(d, r.idMov, resto);
@@ -218,6 +240,7 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
                            blDolares ? QVariant(d.tc) : QVariant(QMetaType::fromType<double>()), d.notas});
 
     bool envioPuesto = false;
+    qsizetype siguiente = 0; // the next of `ingresos`
     FigurasCompra leidas(d.lineas);
     for (const LineaGrid& l : d.lineas) {
         if (!EsProducto(l)) continue;
@@ -235,18 +258,8 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
             if (r.idMovPV == 0)
                 r.idMovPV = existencias.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Ingreso, d.idDocRg, d.nDoc,
                                                         d.fechaIngreso, QStringLiteral("Compra"), 1);
-            existencias::LineaIngreso li;
+            existencias::LineaIngreso& li = ingresos[siguiente++];
             li.idMovPV = r.idMovPV;
-            li.idProducto = idProducto;
-            li.cantidad = Numero(l, col::Cantidad);
-            li.unidades = Numero(l, col::Unidades);
-            const QString lote = Celda(l, col::Lote).trimmed();
-            li.idLote = int(Numero(l, col::IdLote));
-            if (li.idLote == 0 && lote.isEmpty()) li.idLote = 1;
-            li.lote = lote;
-            li.fechaV = FechaDesdeTexto(Celda(l, col::FechaV));
-            li.ubicacion = Celda(l, col::Ubicacion);
-            li.sinExistencia = componente;
             existencias.Ingresar(li);
         } else if (d.cargarEnvio && !envioPuesto) {
             // Only while pending: a shipment another purchase already took would be owed twice.

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/Numeracion.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
@@ -57,12 +58,6 @@ ResultadoCuadre cuadreUnaVez(const CuadrePorGuardar& c)
     if (posteo::Ejecutar(QStringLiteral("UPDATE Vendedores SET Estado = Estado WHERE IdVendedor = ?"), {c.idVendedor}) != 1)
         posteo::Rechazar(QStringLiteral("No existe el rutero."));
     if (HayCuadres(c.idVendedor, c.desde)) posteo::Rechazar(kYaCuadrado);
-    // The destinations were listed when the screen opened: a point of sale deleted since must not
-    // receive goods. Taking their rows holds off a deletion until this commits.
-    const std::pair<int, QString> destinos[] = {{c.idDestino, QStringLiteral("la devolución")}, {c.idDestino2, QStringLiteral("los cambios")}};
-    for (const auto& [destino, texto] : destinos)
-        if (posteo::Ejecutar(QStringLiteral("UPDATE PVentas SET Estado = Estado WHERE IdPVenta = ?"), {destino}) != 1)
-            posteo::Rechazar(QStringLiteral("El destino para ") + texto + QStringLiteral(" ya no existe."));
     const int rutero = puntoRutero(c.idVendedor);
     if (rutero == 0 || !cuentaRutero(c.idVendedor))
         posteo::Rechazar(QStringLiteral("El rutero no tiene su punto de venta o su cuenta de cliente."));
@@ -72,6 +67,15 @@ ResultadoCuadre cuadreUnaVez(const CuadrePorGuardar& c)
     QList<int> productos;
     for (const LineaCuadre& l : c.lineas) productos << l.idProducto;
     p.TomarExistencias({rutero, c.idDestino, c.idDestino2}, productos, true);
+    // The destinations were listed when the screen opened: a point of sale deleted since must not
+    // receive goods. Taking their rows (by key, after the stock rows) holds off a deletion until
+    // this commits.
+    const std::pair<int, QString> destinos[] = {{c.idDestino, QStringLiteral("la devolución")}, {c.idDestino2, QStringLiteral("los cambios")}};
+    if (orden::TomarPorClave(QStringLiteral("PVentas"), QStringLiteral("IdPVenta"), {c.idDestino, c.idDestino2})
+        != (c.idDestino == c.idDestino2 ? 1 : 2))
+        for (const auto& [destino, texto] : destinos)
+            if (!posteo::Valor(QStringLiteral("SELECT 1 FROM PVentas WHERE IdPVenta = ?"), {destino}).isValid())
+                posteo::Rechazar(QStringLiteral("El destino para ") + texto + QStringLiteral(" ya no existe."));
 
     ResultadoCuadre r;
     // The number shown is a proposal: one a live sale of the document holds takes the next free.

@@ -1,6 +1,7 @@
 #include "sales/ConsignacionRutero.h"
 
 #include "core/Conexion.h"
+#include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
@@ -81,6 +82,17 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
     for (const BienConsignado& b : bienes) {
         // Whatever lots the room gives, the truck takes into the same lots.
         const QHash<int, double> antes = lotes(c.idPVenta, b.idProducto);
+        // What the screen offered may have been sold since; the room's rows are held now.
+        if (!blVentaSinExist) {
+            double hay = 0;
+            for (const double v : antes) hay += v;
+            if (exacta(hay) + 0.0000005 < b.cantidad)
+                posteo::Rechazar(QStringLiteral("Ya no hay existencia suficiente de %1: %2 tiene ahora %3.")
+                                     .arg(posteo::Valor(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = ?"), {b.idProducto})
+                                              .toString()
+                                              .trimmed(),
+                                          c.sala, TextoValor(QVariant(exacta(hay)))));
+        }
         existencias::LineaEgreso salida;
         salida.idMovPV = r.idMovPVSalida;
         salida.idProducto = b.idProducto;

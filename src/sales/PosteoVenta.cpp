@@ -41,6 +41,22 @@ bool terminalAutorizada() { return blEquipoAutorizado && inCaja != 0 && !blCajaV
 /// The rule by which a grid line is stored: an item, free or the head of its group.
 bool seGuarda(const LineaVenta& l) { return l.idProSer.numero() > 0 && (l.grupoCombo.numero() <= 0 || l.coleccion.numero() != 0); }
 
+/// A line that issues stock: an item's own line (a combo's components go with it) of a sale that
+/// moves stock.
+bool seDescarga(const VentaPorGuardar& d, const LineaVenta& l)
+{
+    const int tipo = int(l.idTipo.numero());
+    return seGuarda(l) && !d.sinDescarga && (l.grupoCombo.vacia() || l.grupoCombo.numero() < 0) && (tipo == 1 || tipo == 3);
+}
+
+QList<int> productosDescargados(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
+{
+    QList<int> productos;
+    for (const LineaVenta& l : lineas)
+        if (seDescarga(d, l)) productos << int(l.idProSer.numero());
+    return productos;
+}
+
 /// True when the point's stock of one of the items (product, presentation as the stock issue
 /// keys it) is below zero, leaving aside what the sale's combos took of it, as the checks before
 /// the save do. The issues read the items' rows after taking them, so the balance each left is
@@ -261,7 +277,24 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         RechazarConsignacionARutero(d.idCliente);
     r.nDoc = (blCajaVentas && d.idDocRg == 1) ? 0 : d.nDoc;
 
-    // The replaced documents go first: their numbers are free again for this one.
+    // The replaced documents go first: their numbers are free again for this one. Their
+    // annulment writes stock rows back, so those and this sale's are taken together before it.
+    if (!d.cargadas.empty()) {
+        QList<int> puntos{d.idPVenta};
+        QList<int> productos = productosDescargados(d, lineas);
+        for (const VentaCargada& c : d.cargadas) {
+            QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT DISTINCT MovPVenta.IdPVenta, DetalleMovPVenta.IdProducto FROM MovPVenta "
+                                                            "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdMovPV = MovPVenta.IdMovPV "
+                                                            "WHERE MovPVenta.IdMov = ?"),
+                                             {c.idMov});
+            while (q.next()) {
+                puntos << q.value(0).toInt();
+                productos << q.value(1).toInt();
+            }
+            q.finish();
+        }
+        p.TomarExistencias(puntos, productos, true);
+    }
     for (const VentaCargada& c : d.cargadas) {
         if (!anulacion::AnularMovimiento(c.idMov, QStringLiteral("Anulación por Cambio de Documento"), false))
             posteo::Rechazar(QStringLiteral("No se pudo anular el documento reemplazado."));
@@ -344,13 +377,7 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
     QSet<QPair<int, int>> controlados;
     QHash<QPair<int, int>, double> enCombos;
     // Every stock row the sale may issue from is taken before the first line reads any.
-    auto descarga = [&d](const LineaVenta& l) {
-        const int tipo = int(l.idTipo.numero());
-        return !d.sinDescarga && (l.grupoCombo.vacia() || l.grupoCombo.numero() < 0) && (tipo == 1 || tipo == 3);
-    };
-    QList<int> productos;
-    for (const LineaVenta& l : lineas)
-        if (seGuarda(l) && descarga(l)) productos << int(l.idProSer.numero());
+    const QList<int> productos = productosDescargados(d, lineas);
     p.TomarExistencias({d.idPVenta}, productos, true);
     // Read after they were taken, all at once; a product the sale has already moved is read again.
     const QHash<int, FilasArticulo> leidos = leerFilasArticulos(d.idPVenta, productos);
@@ -370,7 +397,7 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
         InsertarLineaVenta(r.idVenta, l, blUnidades ? q * u : q, idPrecio);
 
         const int tipo = int(l.idTipo.numero());
-        if (!descarga(l)) continue;
+        if (!seDescarga(d, l)) continue;
         if (r.idMovPV == 0) {
             r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
                                           motivoStock(d, r.nDoc), d.estadoMov != 0 ? d.estadoMov : codigos::EstadosMovPVenta::Aplicado);

@@ -144,8 +144,8 @@ existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double c
 }
 
 /// A client's return of a loaded sale takes back no more of a product, in base units, than the
-/// sale took out less what earlier returns of it took back. The sale's row is claimed first:
-/// two stations returning the same sale wait for each other.
+/// sale took out less what earlier returns of it took back. The sale's row is claimed before
+/// anything is read: two stations returning the same sale wait for each other.
 void comprobarDevolucion(const Movimiento& m)
 {
     if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdVenta = ?"), {m.idVenta}) != 1)
@@ -216,6 +216,8 @@ Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* seri
 {
     PosteoExistencias p;
     ComprobarNumero(m.idDocRg, m.nDoc);
+    // The stock rows before the sale a return is of: one order for every writer.
+    tomarExistencias(p, m);
     const bool salida = EsSalida(m.clase);
     const int idVenta = m.clase == Clase::DevolucionClientes ? m.idVenta : 0;
     if (idVenta > 0) comprobarDevolucion(m);
@@ -227,7 +229,6 @@ Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* seri
                                     + QStringLiteral(" por ") + m.motivo,
                                 idVenta);
     const int idMovPV = p.AbrirEncabezado(r.idMov, m.idPVenta, salida ? 2 : 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
-    tomarExistencias(p, m);
     for (const LineaGrid& l : m.lineas) {
         if (!LineaDeProducto(l)) continue;
         const double cantidad = numero(l, cCantidad);

@@ -93,6 +93,8 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Ingreso, d.idDocRg, nDoc, d.fecha, d.motivo,
                                   d.pendienteCompra ? codigos::EstadosMovPVenta::Pendiente : codigos::EstadosMovPVenta::Aplicado);
 
+    QVector<existencias::LineaIngreso> lineas;
+    QVector<const LineaGrid*> filas;
     for (const LineaGrid& l : d.lineas) {
         if (!esLinea(l)) continue;
         existencias::LineaIngreso li;
@@ -107,10 +109,15 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
         li.ubicacion = celda(l, colIng::Ubicacion);
         li.valor1 = TextoValor(QVariant(Val(celda(l, colIng::Nota))));
         li.sinExistencia = numero(l, colIng::Grupo) > 0;
-        p.Ingresar(li);
-
-        const int idDetalleC = int(numero(l, colIng::IdDetalleC));
-        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(idDetalleC, li.cantidad, celda(l, colIng::Producto).trimmed());
+        lineas.append(li);
+        filas.append(&l);
+    }
+    // The grid's order is the user's: the rows are taken in the one order before any is written.
+    p.TomarIngresos(d.idPVenta, lineas);
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        p.Ingresar(lineas[i]);
+        const int idDetalleC = int(numero(*filas[i], colIng::IdDetalleC));
+        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(idDetalleC, lineas[i].cantidad, celda(*filas[i], colIng::Producto).trimmed());
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's

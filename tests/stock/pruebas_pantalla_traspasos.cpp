@@ -1,6 +1,7 @@
 // The transfer and production screens driven as a user drives them, offscreen: a serial-tracked
 // product in two lots transferred with its serials, shown again and printed, a service order's
-// parts sent to its workshop, a failed posting that leaves the screen as typed, a production.
+// parts sent to its workshop, a failed posting that leaves the screen as typed (a lot sold out
+// at another station among them), a production.
 
 #include "TraspasosPrueba.h"
 
@@ -348,6 +349,39 @@ TEST_P(PantallaTraspasos, InterbloqueoPersistenteDejaLaPantallaComoSeEscribio)
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Traspaso realizado con éxito."));
     EXPECT_EQ(filas(QStringLiteral("SELECT IdPVenta, Existencia FROM ExistenciaPVenta WHERE IdProducto = 1 ORDER BY IdPVenta")),
               (QStringList{QStringLiteral("1|3"), QStringLiteral("2|7")}));
+}
+
+// The line of 5 was accepted while the warehouse held 10; another station sells 8 before the
+// transfer is accepted: the refusal names what is left, and the screen keeps the line.
+TEST_P(PantallaTraspasos, LoteVendidoEntreLaLineaYElGuardado)
+{
+    auto* f = abrirDeBodegaASala();
+    ASSERT_TRUE(f);
+    f->txtProducto->setFocus();
+    QTest::keyClicks(f->txtProducto, QStringLiteral("A"));
+    QTest::keyClick(f->txtProducto, Qt::Key_Return);
+    ModeloLineas* m = f->mshMovPVenta->modelo();
+    f->mshMovPVenta->setCurrentIndex(m->index(0, col::Cantidad));
+    f->mshMovPVenta->setFocus();
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_5);
+    QTest::keyClick(f->mshMovPVenta->editorAbierto(), Qt::Key_Return);
+    asentar();
+    ASSERT_EQ(columna(m, col::Cantidad), QStringList{QStringLiteral("5")});
+    {
+        OtraEstacion otra(datos_);
+        ASSERT_TRUE(otra.ejecutar(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = Existencia - 8 "
+                                                 "WHERE IdPVenta = 2 AND IdProducto = 1 AND IdLote = 1")))
+            << otra.error;
+    }
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto,
+              QStringLiteral("Ya no hay existencia suficiente de Aceite en el lote General: el lote tiene ahora 2 y el punto de venta 2."));
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(columna(m, col::Cantidad), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), QStringLiteral("0"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 2 AND IdProducto = 1")), QStringLiteral("2"));
 }
 
 TEST_P(PantallaTraspasos, Produccion)

@@ -51,14 +51,17 @@ bool OtraEstacion::esperarBloqueo()
     QElapsedTimer reloj;
     reloj.start();
     while (reloj.elapsed() < 20000) {
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")) && q.next() && q.value(0).toInt() > 0) return true;
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))")) && q.next()
+            && q.value(0).toInt() > 0)
+            return true;
         QThread::yieldCurrentThread();
     }
     error = "nadie esperó el bloqueo de la otra estación";
     return false;
 }
 
-std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion)
+std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
+                             const QStringList& luego)
 {
     std::promise<void> tomada;
     std::future<void> listo = tomada.get_future();
@@ -69,7 +72,9 @@ std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringLis
                   && e.ejecutar(datos.motor == zelbo::Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         for (const QString& s : sentencias) ok = ok && e.ejecutar(s);
         tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+        ok = ok && e.esperarBloqueo();
+        for (const QString& s : luego) ok = ok && e.ejecutar(s);
+        ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
         if (!ok) falla = e.error;
     });
     listo.wait();

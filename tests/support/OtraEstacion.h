@@ -22,7 +22,7 @@ public:
     /// Runs one statement; false (and `error` set) on failure.
     bool ejecutar(const QString& sql);
     /// PostgreSQL: waits, at most 20 s, until a statement of another connection waits for a lock
-    /// this station holds. SQLite serialises writers, so there is nothing to wait for.
+    /// this station holds (another test's waits on the same server do not count). SQLite serialises writers, so there is nothing to wait for.
     bool esperarBloqueo();
 
     std::string error;
@@ -34,8 +34,9 @@ private:
 
 /// A race another station wins: it opens a transaction and runs `sentencias` (taking their rows),
 /// then `accion` runs on this thread while the other station waits until `accion` waits for its
-/// locks and commits. Returns the other station's failure, empty when it had none.
-std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion);
+/// locks, runs `luego` and commits. Returns the other station's failure, empty when it had none.
+std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
+                             const QStringList& luego = {});
 
 /// A deadlock another station makes `veces` times running (PostgreSQL): it takes the rows of
 /// `ultima`, which `accion` takes last, and each time `accion` waits for them it asks for those of

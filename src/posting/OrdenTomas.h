@@ -1,0 +1,55 @@
+#pragma once
+// The one order in which a posting takes rows of several tables. Two stations deadlock only
+// when each holds a row the other waits for; while every writer takes its rows in this order,
+// none can. A writer takes (or creates) the rows of a step before any row of a later step, and
+// within a step by key:
+//
+//  1. A route seller (Vendedores): a settlement's claim on him, before anything of his.
+//  2. Stock rows (ExistenciaPVenta) by point, product, presentation, lot: `TomarExistencias`,
+//     or `CrearExistencias` where a receipt may have to create some of them.
+//  3. Lots (Lotes) by key: the dates a receipt writes, the lot screen's names.
+//  4. Points of sale (PVentas) by key: `TomarPorClave`.
+//  5. Receivables and payables (CuentasC, CuentasP) by key.
+//  6. The sale or purchase a posting acts on (Ventas, Compras and their lines): a return, a
+//     receipt of a loaded purchase, a payment that settles a document, an annulment.
+//  7. Registers and cash boxes (Cajas), then banks, by key.
+//  8. Credit notes and payment documents by key.
+//
+// Document counters (DocumentosRg) stay where each numbering needs them: a stock or purchase
+// document claims its counter before step 1, a sale document (sales, settlements) after step 8,
+// just before the commit. A document type serves one kind or the other, so the two never wait
+// for each other.
+//
+// SQLite lets one writer in at a time: there, nothing needs taking.
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+namespace zelbo::orden {
+
+/// Takes the stock rows of `productos` (every lot and presentation) at the points, and with
+/// `componentes` those of the combos' components, in the order above; held until the commit.
+void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes = false);
+
+/// The stock rows a movement moved, at the points of its headers, every lot of each product:
+/// what its annulment will write.
+void TomarExistenciasDeMovimiento(int idMov);
+
+/// A stock row by its key; `ubicacion` is the location a row created here starts with.
+struct FilaExistencia {
+    int idPVenta = 0;
+    int idProducto = 0;
+    int idDerivado = 0;
+    int idLote = 1;
+    QString ubicacion;
+};
+/// Takes the rows, creating those missing (with no stock) in the same order: a receipt's lines
+/// come in whatever order they were typed.
+void CrearExistencias(QVector<FilaExistencia> filas);
+
+/// Takes the rows of `tabla` whose `clave` is among `claves`, by key; returns how many exist.
+/// On SQLite only counts them.
+int TomarPorClave(const QString& tabla, const QString& clave, QList<int> claves);
+
+} // namespace zelbo::orden
