@@ -137,6 +137,9 @@ ResultadoCobro cobroUnaVez(const Cobro& c)
     const int idPVenta = v.value(1).toInt();
     if (r.estado == codigos::EstadosVenta::Consignacion) ventas::RechazarConsignacionARutero(v.value(2).toInt());
 
+    if (c.guardarPago) c.guardarPago(r.idMov);
+    // The counter is claimed after the payment's register, as a sale at the counter claims its
+    // own: two stations never hold one each while waiting for the other.
     if (c.idDocRg > 1) {
         Numeracion::Modo modo;
         modo.avanzarSiempre = true;
@@ -150,7 +153,6 @@ ResultadoCobro cobroUnaVez(const Cobro& c)
         if (c.autorizado && c.alResolucion > 0 && r.nDoc > c.alResolucion) posteo::Rechazar(kRangoExcedido);
     }
 
-    if (c.guardarPago) c.guardarPago(r.idMov);
     const QString numero = QString::number(r.nDoc);
     posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Venta),
                                 QStringLiteral("Cobro a ") + c.cliente + QStringLiteral(" de ") + c.documento +

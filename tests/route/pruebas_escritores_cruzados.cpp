@@ -290,6 +290,8 @@ TEST_P(EscritoresCruzados, NingunoSeBloqueaConOtro)
         sql(QStringLiteral("UPDATE Cajas SET Balance = 500 WHERE IdCaja = 1"));
         sql(QStringLiteral("DELETE FROM CuadreVendedores"));
         if (p.antes) p.antes();
+        // The retry would hide a deadlock: none may have been rolled back for one.
+        const unsigned conflictos = Transaccion::revertidasPorConflicto();
         std::string error;
         const std::string otra = GanaOtraEstacion(
             datos_, p.primero,
@@ -303,6 +305,7 @@ TEST_P(EscritoresCruzados, NingunoSeBloqueaConOtro)
             p.luego);
         EXPECT_EQ(error, "");
         EXPECT_EQ(otra, "");
+        EXPECT_EQ(Transaccion::revertidasPorConflicto(), conflictos);
         EXPECT_EQ(existenciasCruzadas(), p.existencias);
         if (std::string(p.escritor) == "compra en efectivo") {
             EXPECT_EQ(texto(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")).toDouble(), 497);

@@ -7,6 +7,7 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
 #include "sales/CobroCaja.h"
 #include "sales/PosteoVenta.h"
@@ -250,6 +251,38 @@ TEST_P(CobroCajero, EstadoMotivoYRango)
         EXPECT_EQ(e.descripcion, kRangoExcedido);
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {fuera}).toInt(), 3);
+}
+
+// A sale at the counter pays into the register and claims its number last; the desk charging a
+// waiting sale of the same document into the same register must take them in that order too, or
+// the two wait on each other until the server aborts one (a retry would only hide it).
+TEST_P(CobroCajero, CobroYVentaDelMostradorNoSeBloquean)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    const int id = venta({.lineas = {{1, 1, "10"}}});
+    caja::Cobro c = cobro(id);
+    c.guardarPago = [](int) {
+        PosteoCaja p;
+        p.MoverBalance(1, D("10"));
+        p.Confirmar();
+    };
+    const unsigned conflictos = Transaccion::revertidasPorConflicto();
+    std::string error;
+    const std::string otra = prueba::GanaOtraEstacion(
+        datos_, {QStringLiteral("UPDATE Cajas SET Balance = Balance + 5 WHERE IdCaja = 1")},
+        [&] {
+            try {
+                CobrarVentaEnCola(c);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        },
+        {QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc + 1 WHERE IdDocRg = 2")});
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(otra, "");
+    EXPECT_EQ(Transaccion::revertidasPorConflicto(), conflictos);
+    EXPECT_EQ(Dinero::desdeVariant(valor(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1"))), D("15"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {id}).toInt(), 1);
 }
 
 ZELBO_INSTANCIAR_BD(CobroCajero);
