@@ -365,6 +365,7 @@ private:
     bool modoCodigo() const;
     void alProducto();
     void alProductoPorModo();
+    void recuperarTeclado();
     void cambiarModoProducto();
     /// `momento`: the key event's timestamp, which tells a scanner's burst from a person.
     bool txtProducto_KeyPress(int tecla, const QString& caracter, quint64 momento);
