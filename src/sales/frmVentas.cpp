@@ -459,6 +459,9 @@ void frmVentas::teclaCosto()
 void RegistrarPantallaVentas()
 {
     RegistrarPantalla(QStringLiteral("frmVentas"), [] { return new frmVentas; });
+    RegistrarReapertura(QStringLiteral("frmVentas"), [](QWidget* w) {
+        if (auto* v = qobject_cast<frmVentas*>(w)) v->Reabrir();
+    });
     RegistrarPantalla(QStringLiteral("frmVentas:reimpresion"), [] { return frmVentas::Reimpresion(); });
 }
 

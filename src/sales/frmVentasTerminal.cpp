@@ -611,6 +611,17 @@ void frmVentas::chkCotizacion_Click() { clicTipoDocumento(chkCotizacion); }
 void frmVentas::btnNuevo_Click()
 {
     ColaCocina(venta_).BorrarOrden(venta_.lnIdOrdenCocina);
+    empezarOtraVenta();
+}
+
+void frmVentas::Reabrir()
+{
+    // The kitchen order of a stored sale is that sale's: it stays in the queue.
+    if (!pblREIMPRESION && lnidventa > 0 && !btnAceptar->isEnabled()) empezarOtraVenta();
+}
+
+void frmVentas::empezarOtraVenta()
+{
     NuevaVenta();
     btnAceptar->setEnabled(!modoTerminal());
     dcbDocRg_Click(1);
