@@ -322,7 +322,7 @@ void frmVentas::Producto(int lnIdP, double inCant, int IdPrecio, int tipo, bool 
     mostrar(aviso);
     if (!escrita) return;
     if (blEquipoAutorizado && inCaja != 0 && !blCajaVentas) {
-        if (txtProducto->isVisible()) txtProductoF->setFocus();
+        if (txtProductoF->isVisible()) txtProductoF->setFocus();
     } else if (txtProducto->isEnabled() && txtProducto->isVisible()) {
         txtProducto->setFocus();
     }

@@ -766,3 +766,25 @@ TEST_P(PantallaTerminal, EscaneoTrasElegirElCliente)
         delete f;
     }
 }
+
+// The terminal shows its own product row, the desk its own: never both, one under the other.
+TEST_P(PantallaTerminal, UnaSolaFilaDeProducto)
+{
+    for (const bool enTerminal : {true, false}) {
+        SCOPED_TRACE(enTerminal ? "terminal" : "mostrador");
+        if (enTerminal) terminal(1000);
+        else blEquipoAutorizado = false, inCaja = 0;
+        frmVentas* f = abrir();
+        f->venta().lnIdClienteVenta = 1;
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QStringList vistos;
+        for (const char* nombre : {"txtCantidadP", "txtProducto", "lblProd", "txtCantidadPF", "txtProductoF", "lblProdF"})
+            if (f->findChild<QWidget*>(QString::fromLatin1(nombre))->isVisible()) vistos << QString::fromLatin1(nombre);
+        const QStringList esperados = enTerminal ? QStringList{"txtCantidadPF", "txtProductoF", "lblProdF"}
+                                                 : QStringList{"txtCantidadP", "txtProducto", "lblProd"};
+        EXPECT_EQ(vistos, esperados);
+        ventanas.removeOne(f);
+        delete f;
+    }
+}
