@@ -12,18 +12,18 @@
 #include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollArea>
-#include <QVBoxLayout>
-#include <QHash>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSysInfo>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -327,8 +327,9 @@ bool AjustarAPantalla(QWidget* ventana, const QRect& disponible)
     const QSize minimo = ventana->minimumSize().expandedTo(ventana->minimumSizeHint());
     if (!ventana->layout() || minimo.width() > cabe.width() || minimo.height() > cabe.height()) {
         // Its controls cannot be squeezed to the screen: they scroll inside the window instead.
-        // Only what lies on the window goes into the scrolled page; the pop-ups a screen places
-        // by the window's own coordinates stay on the window, over the page.
+        // What the window's layout holds goes into the scrolled page; the pop-ups a screen places
+        // by the window's own coordinates stay on the window, over the page. Without a layout
+        // every control goes.
         auto* pagina = new QWidget;
         pagina->setObjectName(QStringLiteral("zelboPagina"));
         QHash<QWidget*, bool> ocultos;
