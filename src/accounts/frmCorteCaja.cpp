@@ -94,6 +94,8 @@ void pestana(QLabel* l)
     l->setMargin(4);
     l->setAlignment(Qt::AlignCenter);
     l->setCursor(Qt::PointingHandCursor);
+    // A tab is as tall as its caption: the room the window has to spare goes to the pages.
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 /// A statement cell: its value kept apart from the text the column's format makes of it.
@@ -146,6 +148,7 @@ frmCorteCaja::frmCorteCaja(QWidget* parent) : QWidget(parent)
         picDocumentos[i]->setProperty("Index", i);
         g->addWidget(picDocumentos[i], 4, 0, 1, 6);
     }
+    g->setRowStretch(4, 1);
     auto grid = [&](QWidget* padre, const char* nombre, const char* tag, QStandardItemModel* m) {
         auto* v = nombrar(new QTableView(padre), nombre, tag);
         v->setModel(m);
@@ -195,7 +198,7 @@ frmCorteCaja::frmCorteCaja(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 5; ++i) {
         picDetalle[i] = contenidos[i];
         picDetalle[i]->setProperty("Index", i);
-        arqueo->addWidget(picDetalle[i], 0, 0, 5, 1);
+        arqueo->addWidget(picDetalle[i], 0, 0, 9, 1);
         lblDetalle[i] = nombrar(new QLabel(QString::fromUtf8(kDetalles[i]), picDocumentos[0]), "lblDetalle");
         lblDetalle[i]->setProperty("Index", i);
         lblDetalle[i]->installEventFilter(this);
@@ -211,6 +214,8 @@ frmCorteCaja::frmCorteCaja(QWidget* parent) : QWidget(parent)
         arqueo->addWidget(new QLabel(QString::fromUtf8(pies[i]), picDocumentos[0]), 5 + i, 1);
         arqueo->addWidget(pie[i], 5 + i, 2);
     }
+    // The detail tabs and totals stay together at the top; the detail shown takes the height.
+    arqueo->setRowStretch(8, 1);
 
     // Liquidación: what leaves the register and where to.
     auto* liq = new QGridLayout(picDocumentos[1]);

@@ -74,6 +74,8 @@ frmResoluciones::frmResoluciones(QWidget* parent) : estilo::DialogoTeclas(parent
     dgrResoluciones->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                      | QAbstractItemView::AnyKeyPressed);
     dgrResoluciones->horizontalHeader()->setStretchLastSection(true);
+    // The key is the database's to give: nobody reads or types it.
+    dgrResoluciones->setColumnHidden(ColIdResolucion, true);
     delegado_ = new DelegadoPantalla(this, dgrResoluciones);
     delegado_->crearEditor = [](QWidget* padre, const QModelIndex& i) -> QWidget* {
         switch (i.column()) {

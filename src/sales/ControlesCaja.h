@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <memory>
+#include <utility>
 
 namespace zelbo::caja {
 
@@ -24,6 +25,17 @@ inline QTableWidget* Rejilla(QWidget* padre, const char* nombre, int columnas, c
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return t;
+}
+
+/// The detail's captions ("Cantidad", "Descripción", "Precio U.", "Importe") in the sale grid's
+/// own header, each over its column whatever the widths; `rotulo`, one line of them spaced by
+/// blanks, is hidden, as it never lines up with the columns.
+inline void CabeceraDetalle(QTableWidget& venta, QWidget& rotulo)
+{
+    const std::pair<int, const char*> titulos[] = {{0, "Cantidad"}, {1, "Descripción"}, {2, "Precio U."}, {4, "Importe"}};
+    for (const auto& [col, titulo] : titulos) venta.setHorizontalHeaderItem(col, new QTableWidgetItem(QString::fromUtf8(titulo)));
+    venta.horizontalHeader()->show();
+    rotulo.hide();
 }
 
 /// Text of a cell, empty when the cell was never written.

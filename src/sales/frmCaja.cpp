@@ -96,6 +96,7 @@ void frmCaja::construir()
                        "2,11,Código,14");
     g->addWidget(lblDetalle, 3, 1, 1, 3);
     g->addWidget(mshVenta, 4, 1, 4, 3);
+    caja::CabeceraDetalle(*mshVenta, *lblDetalle);
 
     txtSubTotal1 = caja::Control<QLineEdit>(this, "txtSubTotal1", "1,25,SubTotal,0;1,35,SMSubTotal,0");
     txtDesc = caja::Control<QLineEdit>(this, "txtDesc", "1,25,Descuento,0;1,35,SMDescuento,0");

@@ -114,6 +114,7 @@ void frmReimpresion::construir()
                        "2,11,Cantidad,0;2,11,Descripción,1;2,11,PrecioU,2;2,115,SMPrecioU,2;2,11,Monto,4;2,115,SMMonto,4");
     g->addWidget(lblDetalle, 3, 1, 1, 2);
     g->addWidget(mshVenta, 4, 1, 4, 2);
+    caja::CabeceraDetalle(*mshVenta, *lblDetalle);
     txtSubTotal1 = Control<QLineEdit>(this, "txtSubTotal1", "1,25,SubTotal,0;1,35,SMSubTotal,0");
     txtDesc = Control<QLineEdit>(this, "txtDesc", "1,25,Descuento,0;1,35,SMDescuento,0");
     txtTotal = Control<QLineEdit>(this, "txtTotal", "1,25,Total,0;1,35,SMTotal,0");

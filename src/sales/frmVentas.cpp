@@ -322,7 +322,7 @@ void frmVentas::Producto(int lnIdP, double inCant, int IdPrecio, int tipo, bool 
     mostrar(aviso);
     if (!escrita) return;
     if (blEquipoAutorizado && inCaja != 0 && !blCajaVentas) {
-        if (txtProducto->isVisible()) txtProductoF->setFocus();
+        if (txtProductoF->isVisible()) txtProductoF->setFocus();
     } else if (txtProducto->isEnabled() && txtProducto->isVisible()) {
         txtProducto->setFocus();
     }
@@ -459,6 +459,9 @@ void frmVentas::teclaCosto()
 void RegistrarPantallaVentas()
 {
     RegistrarPantalla(QStringLiteral("frmVentas"), [] { return new frmVentas; });
+    RegistrarReapertura(QStringLiteral("frmVentas"), [](QWidget* w) {
+        if (auto* v = qobject_cast<frmVentas*>(w)) v->Reabrir();
+    });
     RegistrarPantalla(QStringLiteral("frmVentas:reimpresion"), [] { return frmVentas::Reimpresion(); });
 }
 

@@ -134,6 +134,9 @@ public:
     /// The notes editor over line `fila` (Enter keeps the text, Esc puts the old one back).
     void EditarNotas(int fila);
     void btnNuevo_Click();
+    /// Shown again from the menu: a sale already stored (concluded, or annulled since) is not
+    /// the current sale any more, and a new one starts.
+    void Reabrir();
     void btnExit_Click();
     void btnPrint_Click();
     void chkCotizacion_Click();
@@ -367,6 +370,8 @@ private:
     bool modoCodigo() const;
     void alProducto();
     void alProductoPorModo();
+    void recuperarTeclado();
+    void empezarOtraVenta();
     void cambiarModoProducto();
     /// `momento`: the key event's timestamp, which tells a scanner's burst from a person.
     bool txtProducto_KeyPress(int tecla, const QString& caracter, quint64 momento);

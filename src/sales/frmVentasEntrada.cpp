@@ -16,6 +16,7 @@
 #include "ui/EntradaBusqueda.h"
 #include "ui/EntradasDialogo.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -378,13 +379,23 @@ bool frmVentas::modoCodigo() const
 
 void frmVentas::alProducto()
 {
-    if (txtProducto->isEnabled() && txtProducto->isVisible()) txtProducto->setFocus();
+    if (!txtProducto->isEnabled() || !txtProducto->isVisible()) return;
+    recuperarTeclado();
+    txtProducto->setFocus();
 }
 
 void frmVentas::alProductoPorModo()
 {
-    if (modoTerminal()) txtProductoF->setFocus();
-    else alProducto();
+    if (!modoTerminal()) return alProducto();
+    recuperarTeclado();
+    txtProductoF->setFocus();
+}
+
+void frmVentas::recuperarTeclado()
+{
+    // A dialog that just closed leaves no window active where no window manager hands the
+    // keyboard back: the window takes it itself, unless another dialog still holds it.
+    if (isVisible() && !isActiveWindow() && !QApplication::activeModalWidget()) activateWindow();
 }
 
 void frmVentas::cambiarModoProducto()

@@ -360,6 +360,10 @@ void frmVentas::Form_Activate()
         // The terminal panel's own product and quantity fields: a scanned code goes there.
         txtProductoF->setVisible(terminal);
         txtCantidadPF->setVisible(terminal);
+        lblProdF->setVisible(terminal);
+        // The desk's product row is the terminal row's twin: only one of them shows.
+        txtCantidadP->setVisible(!terminal);
+        lblProd->setVisible(!terminal);
         if (terminal) {
             // Printed line by line, the sale shows in the journal; else in the grid, taller.
             if (blImpresionInmediata) {
@@ -422,7 +426,7 @@ void frmVentas::Form_Activate()
     btnCotizacion->show();
     lblCotizacion->show();
     picReimpresion->setVisible(pblREIMPRESION);
-    txtProducto->setVisible(!pblREIMPRESION);
+    txtProducto->setVisible(!pblREIMPRESION && !terminal);
     btnAceptar->setVisible(!pblREIMPRESION);
     if (pblREIMPRESION) btnAceptar->setEnabled(false);
     txtCliente->setReadOnly(pblREIMPRESION);
@@ -611,6 +615,17 @@ void frmVentas::chkCotizacion_Click() { clicTipoDocumento(chkCotizacion); }
 void frmVentas::btnNuevo_Click()
 {
     ColaCocina(venta_).BorrarOrden(venta_.lnIdOrdenCocina);
+    empezarOtraVenta();
+}
+
+void frmVentas::Reabrir()
+{
+    // The kitchen order of a stored sale is that sale's: it stays in the queue.
+    if (!pblREIMPRESION && lnidventa > 0 && !btnAceptar->isEnabled()) empezarOtraVenta();
+}
+
+void frmVentas::empezarOtraVenta()
+{
     NuevaVenta();
     btnAceptar->setEnabled(!modoTerminal());
     dcbDocRg_Click(1);

@@ -377,7 +377,8 @@ bool frmVentas::MenuTerminal()
                 while (id == -1);
                 venta_.lnIdClienteVenta = id;
                 DatosCliente(id > 0 ? id : 0);
-                if (id > 0 && txtProductoF->isVisible()) txtProductoF->setFocus();
+                // The final consumer too: the next key is a scan, never the client box's.
+                alProductoPorModo();
             }
             return false;
         }

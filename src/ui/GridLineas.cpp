@@ -2,10 +2,12 @@
 
 #include "core/Conversion.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <utility>
 
@@ -218,6 +220,13 @@ void GridLineas::editarCelda(int fila, int colVista, const QString& preset, int 
         e->setFocus();
         // The view selects a line editor's text; a typed first character must stay, not be replaced.
         if (auto* t = qobject_cast<QLineEdit*>(e)) t->end(false);
+        // A date box cannot be preset with a part of a date: the digit that opened it is
+        // typed into it, or the date would lose its first digit.
+        const QKeyEvent* k = teclaEnCurso_;
+        if (qobject_cast<QDateEdit*>(e) && k && k->text().size() == 1 && k->text().at(0).isDigit()) {
+            QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+            QCoreApplication::sendEvent(e, &copia);
+        }
     }
 }
 
@@ -234,9 +243,12 @@ void GridLineas::confirmarEdicion()
 void GridLineas::keyPressEvent(QKeyEvent* e)
 {
     const bool activo = !permitido || permitido();
-    if (activo && alTecla && alTecla(e)) {
-        e->accept();
-        return;
+    if (activo && alTecla) {
+        const QScopedValueRollback<QKeyEvent*> enCurso(teclaEnCurso_, e);
+        if (alTecla(e)) {
+            e->accept();
+            return;
+        }
     }
     switch (e->key()) {
     case Qt::Key_Up:

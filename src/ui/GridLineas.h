@@ -138,6 +138,7 @@ private:
     ModeloLineas* modelo_;
     DelegadoLinea* delegado_;
     QPoint pendiente_{-1, -1};
+    QKeyEvent* teclaEnCurso_ = nullptr; ///< the key the screen's rules are handling
 };
 
 /// The pop-up list of a line's presentations (or any choice over a cell): Enter chooses the

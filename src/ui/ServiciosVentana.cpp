@@ -12,6 +12,7 @@
 #include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
@@ -19,8 +20,10 @@
 #include <QScreen>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSysInfo>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -312,6 +315,50 @@ QPoint PosicionCentrada(const QSize& marco, const QRect& sobre, const QRect& pan
     return p;
 }
 
+bool AjustarAPantalla(QWidget* ventana, const QRect& disponible)
+{
+    if (!ventana->isWindow() || !disponible.isValid()) return false;
+    if (ventana->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
+    // Before the first show the frame is not known: the client size stands for it.
+    const QSize borde = (ventana->frameGeometry().size() - ventana->size()).expandedTo(QSize(0, 0));
+    const QSize cabe = disponible.size() - borde;
+    if (cabe.width() >= ventana->width() && cabe.height() >= ventana->height()) return false;
+    // Only a laid-out window can be squeezed; controls placed by hand keep their places.
+    const QSize minimo = ventana->minimumSize().expandedTo(ventana->minimumSizeHint());
+    if (!ventana->layout() || minimo.width() > cabe.width() || minimo.height() > cabe.height()) {
+        // Its controls cannot be squeezed to the screen: they scroll inside the window instead.
+        // What the window's layout holds goes into the scrolled page; the pop-ups a screen places
+        // by the window's own coordinates stay on the window, over the page. Without a layout
+        // every control goes.
+        auto* pagina = new QWidget;
+        pagina->setObjectName(QStringLiteral("zelboPagina"));
+        QHash<QWidget*, bool> ocultos;
+        for (QWidget* c : ventana->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isWindow()) ocultos.insert(c, c->isHidden());
+        if (QLayout* l = ventana->layout()) {
+            pagina->setLayout(l);
+        } else {
+            pagina->setMinimumSize(ventana->size());
+            for (auto i = ocultos.cbegin(); i != ocultos.cend(); ++i) i.key()->setParent(pagina);
+        }
+        for (auto i = ocultos.cbegin(); i != ocultos.cend(); ++i)
+            if (i.key()->parentWidget() == pagina) i.key()->setVisible(!i.value());
+        auto* area = new QScrollArea(ventana);
+        area->setObjectName(QStringLiteral("zelboDesplazable"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(pagina);
+        auto* marco = new QVBoxLayout(ventana);
+        marco->setContentsMargins(0, 0, 0, 0);
+        marco->addWidget(area);
+        area->lower();
+        area->show();
+        ventana->setMinimumSize(0, 0);
+    }
+    ventana->resize(ventana->size().boundedTo(cabe));
+    return true;
+}
+
 namespace {
 
 // Places each new window once, as it is about to show: later shows keep where the user put it.
@@ -323,15 +370,18 @@ public:
     {
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
-        if (!w->isWindow() || w == principal || w->property("zelboCentrada").toBool()) return false;
+        if (!w->isWindow() || w->property("zelboCentrada").toBool()) return false;
         w->setProperty("zelboCentrada", true);
         const Qt::WindowType tipo = w->windowType();
         if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen || tipo == Qt::Desktop) return false;
-        if (w->testAttribute(Qt::WA_Moved) || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return false;
-        const bool sobrePrincipal = principal && principal->isVisible();
+        const bool sobrePrincipal = w != principal && principal && principal->isVisible();
         QScreen* s = sobrePrincipal ? principal->screen() : w->screen();
         if (!s) s = QGuiApplication::primaryScreen();
         const QRect pantalla = s ? s->availableGeometry() : QRect();
+        // A window larger than the desktop opens within it, wherever it was to open.
+        const bool ajustada = AjustarAPantalla(w, pantalla);
+        if (w == principal || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return false;
+        if (w->testAttribute(Qt::WA_Moved) && !ajustada) return false;
         const QRect sobre = sobrePrincipal ? principal->frameGeometry() : pantalla;
         if (!sobre.isValid()) return false;
         // The frame is not known before the first show: the client size stands for it.

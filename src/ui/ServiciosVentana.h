@@ -66,7 +66,13 @@ void RecortarVentana(QWidget* Formulario);
 /// From now on every window that shows for the first time without a place of its own opens
 /// centred on `principal` (on the screen while that is hidden or gone), kept within the screen;
 /// menus, tips, dialogs that Qt places over their parent and `principal` itself are left alone.
+/// Every window, `principal` too, that is larger than the screen's free area opens within it
+/// (AjustarAPantalla).
 void CentrarVentanasEn(QWidget* principal);
+/// Shrinks a window larger than `disponible` to fit in it; when its controls cannot be made that
+/// small, they go into a scrolled page inside the window. False when it already fits (or is
+/// maximised) and nothing changed.
+bool AjustarAPantalla(QWidget* ventana, const QRect& disponible);
 /// The position that centres a window of `marco` size on `sobre`, kept within `pantalla`.
 QPoint PosicionCentrada(const QSize& marco, const QRect& sobre, const QRect& pantalla);
 /// The computer's name; empty when it cannot be read.

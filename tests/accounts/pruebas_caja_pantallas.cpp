@@ -822,3 +822,27 @@ TEST(ReciboCorte, LineasYCorte)
 ZELBO_INSTANCIAR_BD(PantallasCaja);
 
 } // namespace
+
+// The tabs of "Corte de Caja" are as tall as their captions however tall the window: the room
+// to spare goes to the page shown, and a click on a tab still shows its page.
+TEST_P(PantallasCaja, PestanasDelCorteDelAltoDeSuTitulo)
+{
+    enCaja(0, 700);
+    frmCorteCaja f;
+    f.show();
+    for (int alto : {f.height(), 900}) {
+        SCOPED_TRACE(alto);
+        f.resize(f.width(), alto);
+        QCoreApplication::processEvents();
+        std::vector<QLabel*> pestanas(std::begin(f.lblDocumentos), std::end(f.lblDocumentos));
+        pestanas.insert(pestanas.end(), std::begin(f.lblDetalle), std::end(f.lblDetalle));
+        for (QLabel* pestana : pestanas) {
+            SCOPED_TRACE(pestana->text().toStdString());
+            EXPECT_TRUE(pestana->isVisible());
+            EXPECT_LE(pestana->height(), pestana->sizeHint().height());
+        }
+    }
+    QTest::mouseClick(f.lblDocumentos[2], Qt::LeftButton);
+    EXPECT_TRUE(f.dgrRpt->isVisible());
+    EXPECT_FALSE(f.dgrMonedas->isVisible());
+}

@@ -122,8 +122,8 @@ protected:
     }
 };
 
-// From the open menu: a new range typed into the grid, F10, "¿Esta seguro…?" Sí, and the range
-// is stored in capitals with its log row.
+// From the open menu: the grid shows the range's columns without its key; a new range typed into
+// it, F10, "¿Esta seguro…?" Sí, and the range is stored in capitals with its log row.
 TEST_P(Resoluciones, RangoNuevoDesdeElMenu)
 {
     menu();
@@ -131,6 +131,10 @@ TEST_P(Resoluciones, RangoNuevoDesdeElMenu)
     guion.alAbrir([](QDialog& d) {
         auto& f = static_cast<frmResoluciones&>(d);
         f.show();
+        QStringList columnas; // the key is not one of them
+        for (int c = 0; c < f.dgrResoluciones->model()->columnCount(); ++c)
+            if (!f.dgrResoluciones->isColumnHidden(c)) columnas << f.dgrResoluciones->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(columnas, (QStringList{"Resolución No.", "Fecha", "Serie", "Del", "Al", "Estado"}));
         QTest::keyClick(f.dgrResoluciones, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
         EXPECT_TRUE(f.blNuevo());
         EXPECT_TRUE(escribirCelda(f.dgrResoluciones, 0, ColSerie, QStringLiteral("a")));

@@ -209,6 +209,29 @@ TEST_P(PantallaCompras, TeclasDeLaCuadricula)
     EXPECT_EQ(editor(f), nullptr);
 }
 
+// A date typed over a clicked expiry cell: the digit that opens the date box is the date's
+// first, whether the date is typed with its slashes or without.
+TEST_P(PantallaCompras, FechaTecleadaSobreLaCelda)
+{
+    blLotes = true;
+    GuardarRegistro(QStringLiteral("chkIngreso"), QStringLiteral("1"), 3, QStringLiteral("Compras"));
+    frmCompras f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.AgregarProducto(1, 3);
+    for (const auto& [tecleado, guardado] : {std::pair{"31/03/2027", "31/03/2027"}, std::pair{"15082028", "15/08/2028"}}) {
+        SCOPED_TRACE(tecleado);
+        const QModelIndex fecha = f.mshCompra->modelo()->index(0, col::FechaV);
+        f.mshCompra->scrollTo(fecha);
+        QTest::mouseClick(f.mshCompra->viewport(), Qt::LeftButton, {}, f.mshCompra->visualRect(fecha).center());
+        ASSERT_EQ(f.mshCompra->currentIndex().column(), col::FechaV);
+        for (const QChar c : QString::fromLatin1(tecleado) + QLatin1Char('\r'))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        asentar();
+        EXPECT_EQ(celda(f, 0, col::FechaV), QString::fromLatin1(guardado));
+    }
+}
+
 // A combo with its detail: its own line "-1", the components indented and without cost; deleting
 // the combo takes its components; the presentation list offers the product's presentations.
 TEST_P(PantallaCompras, ComboYPresentaciones)

@@ -15,6 +15,7 @@
 #include "sales/frmPagoVentaEfectivo.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
+#include "shell/frmMnu.h"
 #include "support/OtraEstacion.h"
 #include "support/PrimeraImpresion.h"
 #include "ui/AvisosEstacion.h"
@@ -23,6 +24,7 @@
 #include "ui/ImpresionPlantilla.h"
 #include "ui/frmMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -1159,6 +1161,45 @@ TEST_P(Conclusion, NuevaVentaTrasConcluirConTeclas)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas")), 1);
     EXPECT_FALSE(f->venta().tieneLineas());
     EXPECT_TRUE(f->btnAceptar->isEnabled());
+}
+
+// The sales window closed on a stored sale and opened again from the menu: a new sale waits,
+// with Aceptar and F8 alive, whether that sale was concluded there or annulled since; its
+// kitchen order is not taken off the queue.
+TEST_P(Conclusion, ReabiertaSobreUnaVentaGuardadaEmpiezaOtra)
+{
+    f.reset();
+    frmMnu menu;
+    const auto delMenu = [&menu] {
+        menu.Entrada(QStringLiteral("sbmVnta"))->trigger();
+        frmVentas* abierta = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmVentas*>(w); v && v->isVisible()) abierta = v;
+        return abierta;
+    };
+    frmVentas* v = delMenu();
+    ASSERT_NE(v, nullptr);
+    const auto cierre = qScopeGuard([] { OlvidarPantallas(); });
+    v->instalarTerminal(&terminal);
+    for (const bool anulada : {false, true}) {
+        SCOPED_TRACE(anulada ? "anulada" : "concluida");
+        v->venta().lnIdClienteVenta = 2;
+        v->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->setText(QStringLiteral("Ana López"));
+        v->Producto(2, 2, 0, 0, false, Dinero(), QString());
+        pagarEfectivo("20");
+        QTest::keyClick(v, Qt::Key_F10);
+        ASSERT_FALSE(v->btnAceptar->isEnabled());
+        const int idVenta = entero(QStringLiteral("SELECT MAX(IdVenta) FROM Ventas"));
+        if (anulada) sql(QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdVenta = ?"), {idVenta});
+        QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton);
+        ASSERT_FALSE(v->isVisible());
+        ASSERT_EQ(delMenu(), v); // the window kept from the first opening
+        EXPECT_TRUE(v->btnAceptar->isEnabled());
+        EXPECT_FALSE(v->venta().tieneLineas());
+        EXPECT_EQ(v->venta().lnIdClienteVenta, 0);
+        EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->text(), QString());
+        EXPECT_EQ(v->txtDocRg->value(), anulada ? 12 : 11);
+    }
 }
 
 // ---- a database as the program creates it ----

@@ -9,6 +9,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "sales/ColaCocina.h"
+#include "sales/frmClientesFast.h"
 #include "sales/frmPagoVentaEfectivo.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
@@ -18,6 +19,7 @@
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -751,5 +753,71 @@ TEST_P(PantallaTerminal, FormatoDeCantidades)
         EXPECT_EQ(editor->text(), QString::fromLatin1(c.tecleado));
         delete f;
         ventanas.removeOne(f);
+    }
+}
+
+// Once "Iniciar Venta" has its client, the program itself hands the keyboard to the product box
+// (a window system without a manager gives it nowhere): the next scan is a line of the sale,
+// for the final consumer and for a client found by his tax number.
+TEST_P(PantallaTerminal, EscaneoTrasElegirElCliente)
+{
+    terminal(1000);
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Ventas"));
+    producto(2, QStringLiteral("Café"), 1.25);
+    existencia(2, 10);
+    precio(2, 2, 0, 1.5, 1, -1);
+    sql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Nit, Estado) VALUES (2, 1, 'Ana', 'López', '123', 1)"));
+    RegistrarBuscarCliente(&MostrarClientesFast);
+    // Typed as a keyboard types: into whatever has the focus at each key.
+    const auto teclear = [](const QString& texto) {
+        for (const QChar c : texto) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr) << "no widget has the keyboard";
+            QTest::keyClick(foco, c.toLatin1());
+        }
+    };
+    for (const auto& [cliente, id] : {std::pair{"C/F\r", 1}, std::pair{"123\r\r", 2}}) {
+        SCOPED_TRACE(cliente);
+        frmVentas* f = abrir();
+        elegir(0);
+        // The client dialog as a window of its own, which takes the keyboard while it is open.
+        guion->alAbrir([&](QDialog& d) {
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            teclear(QString::fromUtf8(cliente));
+            return d.result();
+        });
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        EXPECT_EQ(visto.value(0), QStringLiteral("Iniciar Venta=0"));
+        EXPECT_EQ(f->venta().lnIdClienteVenta, id);
+        EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(f, "txtProductoF"));
+        teclear(QStringLiteral("P2\r"));
+        ASSERT_EQ(f->venta().lineas.size(), 1u);
+        EXPECT_EQ(f->venta().lineas[0].idProSer.numero(), 2);
+        ventanas.removeOne(f);
+        delete f;
+    }
+}
+
+// The terminal shows its own product row, the desk its own: never both, one under the other.
+TEST_P(PantallaTerminal, UnaSolaFilaDeProducto)
+{
+    for (const bool enTerminal : {true, false}) {
+        SCOPED_TRACE(enTerminal ? "terminal" : "mostrador");
+        if (enTerminal) terminal(1000);
+        else blEquipoAutorizado = false, inCaja = 0;
+        frmVentas* f = abrir();
+        f->venta().lnIdClienteVenta = 1;
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        QStringList vistos;
+        for (const char* nombre : {"txtCantidadP", "txtProducto", "lblProd", "txtCantidadPF", "txtProductoF", "lblProdF"})
+            if (f->findChild<QWidget*>(QString::fromLatin1(nombre))->isVisible()) vistos << QString::fromLatin1(nombre);
+        const QStringList esperados = enTerminal ? QStringList{"txtCantidadPF", "txtProductoF", "lblProdF"}
+                                                 : QStringList{"txtCantidadP", "txtProducto", "lblProd"};
+        EXPECT_EQ(vistos, esperados);
+        ventanas.removeOne(f);
+        delete f;
     }
 }

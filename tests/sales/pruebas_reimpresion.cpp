@@ -14,6 +14,7 @@
 #include "support/OperacionesPrueba.h"
 #include "support/PrimeraImpresion.h"
 
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -258,6 +259,28 @@ TEST_P(Reimpresion, PrecioEImporteSinCortar)
         EXPECT_LE(finImporte, f.mshVenta->viewport()->width());
         EXPECT_GE(f.mshVenta->columnWidth(2), 100);
         EXPECT_GE(f.mshVenta->columnWidth(4), 120);
+    }
+}
+
+// Each caption of the detail stands over its own figures, whatever the window's width: the
+// captions are the grid's header, and no line of spaced captions is drawn above it.
+TEST_P(Reimpresion, TitulosSobreSusColumnas)
+{
+    frmReimpresion& f = abrir();
+    auto* cabecera = f.mshVenta->horizontalHeader();
+    for (int ancho : {640, 900}) {
+        SCOPED_TRACE(ancho);
+        f.resize(ancho, f.height());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.lblDetalle->isVisible());
+        ASSERT_TRUE(cabecera->isVisible());
+        QStringList titulos;
+        for (int c = 0; c < f.mshVenta->columnCount(); ++c) {
+            if (f.mshVenta->isColumnHidden(c)) continue;
+            titulos << f.mshVenta->model()->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=')
+                           + celda(f.mshVenta, 0, c);
+        }
+        EXPECT_EQ(titulos, (QStringList{"Cantidad=3", "Descripción=Arroz", "Precio U.=3.33", "Importe=10.00"}));
     }
 }
 

@@ -16,6 +16,8 @@
 #include "ui/frmMenu.h"
 
 #include <QFile>
+#include <QScreen>
+#include <QScrollArea>
 #include <QLineEdit>
 
 using namespace zelbo;
@@ -132,6 +134,17 @@ TEST_P(TerminalExtremo, VentaDeTerminalHastaElReciboYSusFilas)
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     }
     EXPECT_EQ(menu, (QStringList{QStringLiteral("Iniciar Venta"), QStringLiteral("Salir")}));
+    // Larger than the screen, the window opens within its free area; the client's box and
+    // "Cancelar" at its foot can be scrolled to.
+    EXPECT_TRUE(f->screen()->availableGeometry().contains(f->frameGeometry()));
+    auto* pagina = f->findChild<QScrollArea*>();
+    ASSERT_NE(pagina, nullptr);
+    for (const char* nombre : {"txtNit", "btnNuevo"}) {
+        auto* control = f->findChild<QWidget*>(QString::fromLatin1(nombre));
+        ASSERT_NE(control, nullptr) << nombre;
+        pagina->ensureWidgetVisible(control);
+        EXPECT_TRUE(f->rect().contains(QRect(control->mapTo(f, QPoint(0, 0)), control->size()))) << nombre;
+    }
     EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("¿Consumidor Final?"));
     ASSERT_TRUE(f->btnAceptar->isEnabled());
     EXPECT_EQ(f->venta().lnIdClienteVenta, 1);

@@ -37,6 +37,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 using namespace prueba;
 using namespace zelbo;
@@ -373,6 +374,25 @@ TEST_P(PantallaIngresos, EditorDeLotes)
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 10 AND IdLote = 8")).toDouble(), 5);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Lotes")).toInt(), 4);
     EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// A date typed over a clicked expiry cell keeps the digit that opened the date box.
+TEST_P(PantallaIngresos, FechaTecleadaSobreLaCelda)
+{
+    blLotes = true;
+    std::unique_ptr<QWidget> ventana(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    auto* f = qobject_cast<frmIngresos*>(ventana.get());
+    ASSERT_NE(f, nullptr);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    ASSERT_TRUE(f->Producto(10, 3));
+    const QModelIndex fecha = f->mshMovPVenta->modelo()->index(0, colIng::FechaV);
+    f->mshMovPVenta->scrollTo(fecha);
+    QTest::mouseClick(f->mshMovPVenta->viewport(), Qt::LeftButton, {}, f->mshMovPVenta->visualRect(fecha).center());
+    ASSERT_EQ(f->mshMovPVenta->currentIndex(), fecha);
+    for (const QChar c : QStringLiteral("31/03/2027\r")) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    asentar();
+    EXPECT_EQ(fecha.data().toString(), QStringLiteral("31/03/2027"));
 }
 
 // A received serial shows its product, state and the receipt it came with; the history

@@ -7,7 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdlib>
@@ -207,5 +213,57 @@ TEST(ServiciosVentanaTest, VentanasNuevasSobreLaPrincipal)
     colocada.setGeometry(10, 20, 100, 50);
     colocada.show();
     EXPECT_EQ(colocada.geometry().topLeft(), QPoint(10, 20));
+    CentrarVentanasEn(nullptr);
+}
+
+// A window larger than the screen's free area opens within it: squeezed where its controls
+// allow, else its controls scroll inside it; the button at its foot can always be reached, and
+// what was hidden stays hidden.
+TEST(ServiciosVentanaTest, VentanaMayorQueLaPantallaCabe)
+{
+    const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize grande = libre.size() + QSize(546, 115);
+    CentrarVentanasEn(nullptr);
+    struct Caso {
+        const char* nombre;
+        QSize minimo;   ///< of the body above the button
+        bool conLayout;
+        bool desplaza;
+    };
+    for (const Caso& c : {Caso{"AjustableConLayout", QSize(300, 200), true, false},
+                          Caso{"FijaConLayout", grande, true, true}, Caso{"FijaSinLayout", grande, false, true}}) {
+        SCOPED_TRACE(c.nombre);
+        QWidget v;
+        auto* cuerpo = new QWidget(&v);
+        cuerpo->setMinimumSize(c.minimo);
+        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), &v);
+        auto* aviso = new QLabel(QStringLiteral("aviso"), &v);
+        aviso->hide();
+        if (c.conLayout) {
+            auto* g = new QGridLayout(&v);
+            g->addWidget(cuerpo, 0, 0, 1, 2);
+            g->addWidget(aviso, 1, 0);
+            g->addWidget(cancelar, 1, 1);
+        } else {
+            cuerpo->setGeometry(QRect(QPoint(0, 0), grande));
+            cancelar->move(grande.width() - 100, grande.height() - 30);
+            cancelar->raise();
+        }
+        auto* emergente = new QListWidget(&v); // placed by the screen over the window, never laid out
+        emergente->hide();
+        v.resize(grande);
+        v.show();
+        EXPECT_TRUE(libre.contains(v.frameGeometry())) << v.frameGeometry().width() << "x" << v.frameGeometry().height();
+        auto* area = v.findChild<QScrollArea*>();
+        ASSERT_EQ(area != nullptr, c.desplaza);
+        if (area) area->ensureWidgetVisible(cancelar);
+        EXPECT_TRUE(v.rect().contains(QRect(cancelar->mapTo(&v, QPoint(0, 0)), cancelar->size())));
+        EXPECT_TRUE(cancelar->isVisible());
+        EXPECT_FALSE(aviso->isVisible());
+        if (c.conLayout) {
+            EXPECT_EQ(emergente->parentWidget(), &v);
+        }
+        EXPECT_FALSE(emergente->isVisible());
+    }
     CentrarVentanasEn(nullptr);
 }
