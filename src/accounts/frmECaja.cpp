@@ -6,6 +6,7 @@
 #include "core/Dinero.h"
 #include "core/Globales.h"
 #include "posting/Numeracion.h"
+#include "sales/CajasPago.h"
 #include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
@@ -126,11 +127,12 @@ void frmECaja::CargarCajasEgreso()
 {
     dcbCaja->blockSignals(true);
     dcbCaja->clear();
-    QSqlQuery q = inCaja != 0 ? EjecutarSql(QStringLiteral("SELECT IdCaja, Caja FROM Cajas WHERE IdCaja = ?"), {inCaja})
-                              : EjecutarSql(QStringLiteral("SELECT IdCaja, Caja FROM Cajas ORDER BY IdCaja"));
-    while (q.next()) dcbCaja->addItem(q.value(1).toString(), q.value(0).toInt());
+    // The same registers a counter payment may use: never a route seller's own, and without the
+    // station's register the one of its sale room, else the user chooses.
+    const ListaCajasPago lista = CajasParaPago(0, 0);
+    for (const CajaPago& c : lista.cajas) dcbCaja->addItem(c.caja, c.idCaja);
     dcbCaja->blockSignals(false);
-    dcbCaja->setCurrentIndex(dcbCaja->count() > 0 ? 0 : -1);
+    dcbCaja->setCurrentIndex(dcbCaja->findData(lista.propuesta));
     MostrarBalance();
 }
 

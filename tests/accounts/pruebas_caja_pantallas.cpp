@@ -253,6 +253,47 @@ TEST_P(PantallasCaja, EgresoDeCajaPorElPuntoDeEntrada)
     EXPECT_EQ(otros, antes);
 }
 
+// A cash withdrawal (a supplier paid in cash) on a station without a register of its own: a
+// route seller's register is never offered, the register of the station's sales room is
+// proposed, and with no room to go by nothing is chosen for the user.
+TEST_P(PantallasCaja, EgresoSinCajaDeEstacion)
+{
+    Registro::usarArchivo(carpeta() + QStringLiteral("/ajustes.ini"));
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (2, 'Sala Dos', 2, 1), (9, 'Ruta 2', -2, 1)"));
+    prueba::ops::caja(-2, QStringLiteral("Rutero 2"), 500, 9);
+    prueba::ops::caja(8, QStringLiteral("Caja 8"), 100, 2);
+    const struct {
+        const char* sala;
+        int propuesta;
+    } casos[] = {{"", 0}, {"2", 8}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sala);
+        GuardarRegistro(QStringLiteral("SalaVentas"), QString::fromLatin1(c.sala), 3, QStringLiteral("Ventas"));
+        prueba::DialogosGuion guion;
+        guion.alAbrir([&](QDialog& d) {
+            auto* caja = d.findChild<QComboBox*>(QStringLiteral("dcbCaja"));
+            QList<int> ofrecidas;
+            for (int i = 0; i < caja->count(); ++i) ofrecidas << caja->itemData(i).toInt();
+            EXPECT_EQ(ofrecidas, (QList<int>{kCajaA, kCajaB, 8}));
+            EXPECT_EQ(caja->currentIndex() < 0 ? 0 : caja->currentData().toInt(), c.propuesta);
+            d.findChild<QLineEdit*>(QStringLiteral("txtMonto"))->setText(QStringLiteral("5"));
+            QTest::keyClick(&d, Qt::Key_F10);
+            if (d.isVisible()) QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+            return d.result();
+        });
+        if (c.propuesta == 0) guion.responder(Respuesta::Aceptar);
+        QVariantList datos{QVariant(), QDate(2024, 3, 1), 31, QStringLiteral("Pago a proveedor"), QString::number(kRecibo), QVariant()};
+        EXPECT_EQ(DialogoEgresoCaja(datos), c.propuesta != 0);
+        if (c.propuesta == 0) {
+            ASSERT_EQ(guion.mensajes.size(), 1);
+            EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Seleccione la caja."));
+        } else {
+            EXPECT_EQ(datos[0], QVariant(QString::number(c.propuesta)));
+        }
+    }
+    Registro::usarArchivo(QString());
+}
+
 // A cash entry typed on the screen and accepted with F10: posted, the counter moved and the
 // screen ready for the next movement with the next number.
 TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
