@@ -483,6 +483,13 @@ void frmOrdenServicio::btnCancelar_Click()
     dcbDocRg_Click();
 }
 
+void frmOrdenServicio::Reabrir()
+{
+    // An order already stored and closed to changes is not the one being taken in: the window
+    // closed with its frame's button comes back on a new order, as its exit button leaves it.
+    if (!btnAceptar->isEnabled()) btnCancelar_Click();
+}
+
 void frmOrdenServicio::btnExit_Click()
 {
     btnCancelar_Click();
@@ -655,6 +662,9 @@ bool frmOrdenServicio::eventFilter(QObject* o, QEvent* e)
 void RegistrarPantallasTaller()
 {
     RegistrarPantalla(QStringLiteral("frmOrdenServicio"), [] { return new frmOrdenServicio; });
+    RegistrarReapertura(QStringLiteral("frmOrdenServicio"), [](QWidget* w) {
+        if (auto* f = qobject_cast<frmOrdenServicio*>(w)) f->Reabrir();
+    });
 }
 
 } // namespace zelbo::taller

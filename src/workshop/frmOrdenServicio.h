@@ -98,6 +98,8 @@ public:
     void btnAceptar_Click();
     void btnCancelar_Click();
     void btnExit_Click();
+    /// Shown again from the menu: a stored order that takes no more changes gives way to a new one.
+    void Reabrir();
     void btnCargarOrdenS_Click();
     void btnPrint_Click();
     void btnDetalle_Click();

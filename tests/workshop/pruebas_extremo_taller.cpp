@@ -126,6 +126,17 @@ TEST_P(ExtremoTaller, DeLaOrdenALaVenta)
     QTest::keyClick(f, Qt::Key_Escape);
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Orden de servicio finalizada."));
 
+    // Closed with the window's own button and opened again from the menu: a new order, whose
+    // client box takes the keys again.
+    f->close();
+    prueba::ElegirDelMenu("mnuOperacion", "sbmTllr");
+    ASSERT_EQ(pantalla(), f);
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_TRUE(f->txtCliente->text().isEmpty());
+    EXPECT_EQ(f->mshOrden->modelo()->celda(0, 2), QString());
+    QTest::keyClick(f->txtCliente, Qt::Key_Return);
+    EXPECT_EQ(f->txtCliente->text(), QStringLiteral("Ana López"));
+
     const lista::DefinicionLista d = lista::DefinirLista(42, QStringLiteral("DesdeVenta"), QString(), lista::PreferenciasLista{}, QString());
     EXPECT_EQ(filas(d.sql, {QDate(2000, 1, 1)}).size(), 1);
     EXPECT_TRUE(filas(d.sql, {QDate(2000, 1, 1)}).first().startsWith(QString::number(id) + QLatin1Char('|')));
