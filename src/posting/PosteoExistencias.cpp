@@ -22,7 +22,6 @@ namespace {
 // Quantities are kept to the scale of the quantity columns; binary fractions beyond it
 // (0.1 × 3) would otherwise pile up in SQLite's floating-point columns.
 double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
-constexpr double kMedioMillonesimo = 0.0000005;
 bool positiva(double v) { return v > kMedioMillonesimo; }
 
 using posteo::ejecutar;

@@ -68,6 +68,9 @@ struct LoteLeido {
     double existencia = 0;
     bool elegible = true; ///< its lot is on file: only such lots are issued from
 };
+/// Half the smallest step of a quantity (six decimals): a difference below it is none.
+inline constexpr double kMedioMillonesimo = 0.0000005;
+
 /// The order in which an issue takes an item's lots (over ExistenciaPVenta LEFT JOIN Lotes): lots
 /// without an expiry date first, then by date; the key breaks ties the same way everywhere.
 inline const QString kOrdenLotes =

@@ -86,7 +86,7 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
         if (!blVentaSinExist) {
             double hay = 0;
             for (const double v : antes) hay += v;
-            if (exacta(hay) + 0.0000005 < b.cantidad)
+            if (exacta(hay) + existencias::kMedioMillonesimo < b.cantidad)
                 posteo::Rechazar(QStringLiteral("Ya no hay existencia suficiente de %1: %2 tiene ahora %3.")
                                      .arg(posteo::Valor(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = ?"), {b.idProducto})
                                               .toString()

@@ -82,6 +82,20 @@ protected:
         for (const LineaGrid& l : m->lineas()) r << l.celdas[c];
         return r;
     }
+    /// Product "A" by its code, then `cantidad` typed into its quantity cell, as a user enters a line.
+    static ModeloLineas* lineaDeA(frmTraspasos* f, Qt::Key cantidad)
+    {
+        f->txtProducto->setFocus();
+        QTest::keyClicks(f->txtProducto, QStringLiteral("A"));
+        QTest::keyClick(f->txtProducto, Qt::Key_Return);
+        ModeloLineas* m = f->mshMovPVenta->modelo();
+        f->mshMovPVenta->setCurrentIndex(m->index(0, col::Cantidad));
+        f->mshMovPVenta->setFocus();
+        QTest::keyClick(f->mshMovPVenta, cantidad);
+        QTest::keyClick(f->mshMovPVenta->editorAbierto(), Qt::Key_Return);
+        asentar();
+        return m;
+    }
     /// A layout whose description column takes twelve Courier characters.
     QString plantilla()
     {
@@ -316,15 +330,7 @@ TEST_P(PantallaTraspasos, InterbloqueoPersistenteDejaLaPantallaComoSeEscribio)
                                "VALUES (1, 1, 1, 0, '', 0)"));
     auto* f = abrirDeBodegaASala();
     ASSERT_TRUE(f);
-    f->txtProducto->setFocus();
-    QTest::keyClicks(f->txtProducto, QStringLiteral("A"));
-    QTest::keyClick(f->txtProducto, Qt::Key_Return);
-    ModeloLineas* m = f->mshMovPVenta->modelo();
-    f->mshMovPVenta->setCurrentIndex(m->index(0, col::Cantidad));
-    f->mshMovPVenta->setFocus();
-    QTest::keyClick(f->mshMovPVenta, Qt::Key_3);
-    QTest::keyClick(f->mshMovPVenta->editorAbierto(), Qt::Key_Return);
-    asentar();
+    ModeloLineas* m = lineaDeA(f, Qt::Key_3);
     ASSERT_EQ(columna(m, col::Cantidad), QStringList{QStringLiteral("3")});
 
     guion.responder(Respuesta::Aceptar);
@@ -357,15 +363,7 @@ TEST_P(PantallaTraspasos, LoteVendidoEntreLaLineaYElGuardado)
 {
     auto* f = abrirDeBodegaASala();
     ASSERT_TRUE(f);
-    f->txtProducto->setFocus();
-    QTest::keyClicks(f->txtProducto, QStringLiteral("A"));
-    QTest::keyClick(f->txtProducto, Qt::Key_Return);
-    ModeloLineas* m = f->mshMovPVenta->modelo();
-    f->mshMovPVenta->setCurrentIndex(m->index(0, col::Cantidad));
-    f->mshMovPVenta->setFocus();
-    QTest::keyClick(f->mshMovPVenta, Qt::Key_5);
-    QTest::keyClick(f->mshMovPVenta->editorAbierto(), Qt::Key_Return);
-    asentar();
+    ModeloLineas* m = lineaDeA(f, Qt::Key_5);
     ASSERT_EQ(columna(m, col::Cantidad), QStringList{QStringLiteral("5")});
     {
         OtraEstacion otra(datos_);

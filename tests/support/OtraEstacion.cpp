@@ -86,7 +86,6 @@ std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringLis
 std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces,
                               const std::function<void()>& accion)
 {
-    const QString pid = zelbo::ValorSql(QStringLiteral("SELECT pg_backend_pid()")).toString();
     // Only a superuser may shorten it; otherwise both wait the server's time and this connection,
     // waiting first, is still the first to look.
     const auto ajustar = [](const QString& sql) {
@@ -103,25 +102,9 @@ std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& 
         OtraEstacion e(datos);
         bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN")) && e.ejecutar(ultima);
         tomada.set_value();
-        QSqlQuery q(QSqlDatabase::database(QStringLiteral("otra_estacion"), false));
-        for (int i = 0; ok && i < veces; ++i) {
-            // Only this test's own connection counts: other tests may share the server.
-            bool espera = false;
-            QElapsedTimer reloj;
-            reloj.start();
-            while (!espera && reloj.elapsed() < 20000) {
-                espera = q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid = ") + pid) && q.next()
-                         && q.value(0).toInt() > 0;
-                if (!espera) QThread::msleep(1);
-            }
-            if (!espera) {
-                e.error = "la estación no esperó el bloqueo en el intento " + std::to_string(i + 1);
-                ok = false;
-                break;
-            }
-            ok = e.ejecutar(QStringLiteral("SAVEPOINT choque")) && e.ejecutar(primera) && e.ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT choque"));
-        }
-        q.finish();
+        for (int i = 0; ok && i < veces; ++i)
+            ok = e.esperarBloqueo() && e.ejecutar(QStringLiteral("SAVEPOINT choque")) && e.ejecutar(primera)
+                 && e.ejecutar(QStringLiteral("ROLLBACK TO SAVEPOINT choque"));
         e.ejecutar(QStringLiteral("ROLLBACK"));
         if (!ok) falla = e.error;
     });
