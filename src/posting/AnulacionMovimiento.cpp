@@ -229,22 +229,39 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
     } else if (t == QLatin1String("CuadreVendedores")) {
-        // A money settlement takes the seller's cash from the day after the settlement before it:
-        // once the next one took its money, these days' cash would be left to no settlement.
-        const QDate siguiente = posteo::valor(
-            QStringLiteral("SELECT n.Fecha FROM CuadreVendedores c JOIN CuadreVendedores n ON n.IdVendedor = c.IdVendedor "
-                           "AND (n.Fecha > c.Fecha OR n.IdCuadre = c.IdCuadre) WHERE c.IdMov = ? AND n.Estado = ? "
-                           "AND NOT EXISTS (SELECT 1 FROM CuadreVendedores e WHERE e.IdVendedor = c.IdVendedor "
-                           "AND e.Fecha > c.Fecha AND e.Fecha < n.Fecha) ORDER BY n.Fecha LIMIT 1"),
-            {idMov, EstadosCuadre::Dinero}).toDate();
-        if (siguiente.isValid())
-            fallar(QStringLiteral("Hay un cuadre monetario del %1: el efectivo de los días de este cuadre quedaría sin cuadrar. "
-                                  "Anule primero ese cuadre monetario.")
-                       .arg(siguiente.toString(QStringLiteral("dd/MM/yyyy"))));
+        // Checked with its rows taken before the walk (comprobarCuadreSiguiente).
         posteo::ejecutar(QStringLiteral("DELETE FROM CuadreVendedores WHERE IdMov = ?"), {idMov});
     } else {
         posteo::ejecutar(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE IdMov = ?"), {idMov});
     }
+}
+
+/// A money settlement takes the seller's cash from the day after the settlement before it: once
+/// the next one took its money, these days' cash would be left to no settlement. The seller's
+/// settlements from this one on are taken first, by key and before any register: a money
+/// settlement posted meanwhile is then either seen here or waits, and counts its days from what
+/// the annulment leaves.
+void comprobarCuadreSiguiente(int idMov)
+{
+    QList<int> cuadres;
+    {
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT n.IdCuadre FROM CuadreVendedores c JOIN CuadreVendedores n "
+                                                        "ON n.IdVendedor = c.IdVendedor AND n.Fecha >= c.Fecha WHERE c.IdMov = ?"),
+                                         {idMov});
+        while (q.next()) cuadres << q.value(0).toInt();
+        q.finish();
+    }
+    orden::TomarPorClave(QStringLiteral("CuadreVendedores"), QStringLiteral("IdCuadre"), cuadres);
+    const QDate siguiente = posteo::valor(
+        QStringLiteral("SELECT n.Fecha FROM CuadreVendedores c JOIN CuadreVendedores n ON n.IdVendedor = c.IdVendedor "
+                       "AND (n.Fecha > c.Fecha OR n.IdCuadre = c.IdCuadre) WHERE c.IdMov = ? AND n.Estado = ? "
+                       "AND NOT EXISTS (SELECT 1 FROM CuadreVendedores e WHERE e.IdVendedor = c.IdVendedor "
+                       "AND e.Fecha > c.Fecha AND e.Fecha < n.Fecha) ORDER BY n.Fecha LIMIT 1"),
+        {idMov, EstadosCuadre::Dinero}).toDate();
+    if (siguiente.isValid())
+        fallar(QStringLiteral("Hay un cuadre monetario del %1: el efectivo de los días de este cuadre quedaría sin cuadrar. "
+                              "Anule primero ese cuadre monetario.")
+                   .arg(siguiente.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
 void anular(int idMov, const QString& descripcion)
@@ -266,6 +283,7 @@ void anular(int idMov, const QString& descripcion)
     // Its stock rows before the accounts, notes and registers the walk reaches first: one order
     // for every writer.
     if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
+    if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
     comprobarQueNadaSiguio(idMov);
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),

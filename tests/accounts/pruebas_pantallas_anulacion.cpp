@@ -15,6 +15,7 @@
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
+#include "support/OtraEstacion.h"
 #include "ui/AvisosEstacion.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
@@ -115,6 +116,20 @@ protected:
         ventas_ = static_cast<frmAnulacionVentas*>(CrearPantallaRegistrada(QStringLiteral("frmAnulacionVentas")));
         ventas_->show();
         return ventas_;
+    }
+    /// Seller 3's goods settlements of two days ago and of today; today's money-settled under
+    /// `monetario` when that is not 0. Returns the earlier one's movement.
+    int dosCuadres(int monetario = 0)
+    {
+        blRuteros = true;
+        EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Estado) VALUES (3, 'Luis', 'Paz', 1)"));
+        const QDate hoy = QDate::currentDate();
+        const int primero = movimiento(QStringLiteral("Cuadre de productos"), hoy.addDays(-2));
+        const int segundo = movimiento(QStringLiteral("Cuadre de productos"));
+        EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (1, 3, ?, '10:00', 1, '4', ?, 0, 1, NULL, 0)"), {hoy.addDays(-2), primero});
+        EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (2, 3, ?, '10:00', 1, '5', ?, 0, ?, ?, 0)"),
+                    {hoy, segundo, monetario != 0 ? 2 : 1, monetario != 0 ? QVariant(monetario) : QVariant(QMetaType::fromType<int>())});
+        return primero;
     }
     frmAnulacionTrans* abrirTrans()
     {
@@ -334,15 +349,10 @@ TEST_P(PantallasAnulacion, OrdenEnEsperaYCuadreMonetario)
 // goes and the later day, back to goods settled, can take both days' money.
 TEST_P(PantallasAnulacion, CuadreDeProductosAntesDeUnCuadreMonetario)
 {
-    blRuteros = true;
-    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Estado) VALUES (3, 'Luis', 'Paz', 1)"));
     const QDate hoy = QDate::currentDate();
-    const int primero = movimiento(QStringLiteral("Cuadre de productos"), hoy.addDays(-2));
-    const int segundo = movimiento(QStringLiteral("Cuadre de productos"));
     const int monetario = movimiento(QStringLiteral("Cuadre monetario"));
     lineaCaja(movCaja(monetario, 1, 1, QStringLiteral("Cuadre")), 0, 1, 80, 1);
-    EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (1, 3, ?, '10:00', 1, '4', ?, 0, 1, NULL, 0)"), {hoy.addDays(-2), primero});
-    EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (2, 3, ?, '10:00', 1, '5', ?, 0, 2, ?, 0)"), {hoy, segundo, monetario});
+    const int primero = dosCuadres(monetario);
     prueba::DialogosGuion guion;
     frmAnulacionTrans* t = abrirTrans();
     t->dtpFecha1->setDate(hoy.addDays(-7));
@@ -366,6 +376,29 @@ TEST_P(PantallasAnulacion, CuadreDeProductosAntesDeUnCuadreMonetario)
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Cuadre de Productos Ruteros."));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdCuadre || '|' || Estado FROM CuadreVendedores")).toString(), QStringLiteral("2|1"));
+}
+
+// The money settlement of the next settlement is being posted at another station while the
+// earlier goods settlement is annulled: the annulment waits for it and then refuses, instead of
+// reading the state that station has not committed yet.
+TEST_P(PantallasAnulacion, CuadreDeProductosMientrasOtraEstacionCuadraElDinero)
+{
+    const QDate hoy = QDate::currentDate();
+    const int primero = dosCuadres();
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    t->dtpFecha1->setDate(hoy.addDays(-7));
+    elegirTipo(t, QStringLiteral("Cuadre de Productos Ruteros"));
+    elegirFila(t, QStringLiteral("IdMov"), primero);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    // The other station's claim of the next settlement, as its money settlement makes it.
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE CuadreVendedores SET Estado = 2 WHERE IdCuadre = 2")},
+                                       [&] { QTest::mouseClick(t->btnAnular, Qt::LeftButton); }),
+              "");
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Hay un cuadre monetario del %1: el efectivo de los días de este cuadre "
+                                                          "quedaría sin cuadrar. Anule primero ese cuadre monetario.")
+                                               .arg(hoy.toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CuadreVendedores")), 2);
 }
 
 // A day at the counter: a cash sale and a card sale over lots, then the register's closing took
