@@ -2,6 +2,7 @@
 // screen's order), and the settlement and annulment of the cheques left in collection.
 
 #include "core/Globales.h"
+#include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoPagoProveedor.h"
 #include "support/EsquemaPrueba.h"
@@ -255,6 +256,7 @@ TEST_P(PagoProveedorPrueba, PagoQueNoCabeSeRechaza)
         {"abono escrito negativo", [this](PagoProveedor& p) { efectivo(p, "100"), p.abono = D("-100"); }, kAbonoDistinto},
         {"cheque en dolares", [this](PagoProveedor& p) { cheque(p, "200", kBancoA, 1); }, kAbonoMayorAlTotal},
         {"efectivo de mas", [this](PagoProveedor& p) { efectivo(p, "750.01"); }, kAbonoMayorAlTotal},
+        {"efectivo de la caja de un rutero", [this](PagoProveedor& p) { efectivo(p, "100"), p.efectivo.last().IdCaja = -2; }, kCajaRutero},
     };
     int id = 0;
     for (const Caso& c : casos) {
