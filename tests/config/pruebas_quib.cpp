@@ -641,6 +641,15 @@ TEST_P(Disenador, SinImpresoraNiArchivoEscribible)
     ASSERT_EQ(guion.mensajes.size(), 2);
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("No se pudo escribir el archivo de salida."));
     EXPECT_FALSE(QFile::exists(inalcanzable));
+
+    // The same file named as the destination beforehand: said as such, and the print dialog still
+    // offers the data folder's PDF, printed to once accepted.
+    guion.mensajes.clear();
+    guion.responder(Respuesta::Aceptar).alAbrir([](QDialog&) { return int(QDialog::Accepted); });
+    EXPECT_EQ(f.Quib1->ImprimirHoja(1, 1, inalcanzable, ruta("Documento.pdf")), 0);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No se pudo escribir el archivo de salida."));
+    EXPECT_TRUE(QFile::exists(ruta("Documento.pdf")));
 }
 
 // End to end: the menu item opens the designer; a document made there, saved, opened again and
