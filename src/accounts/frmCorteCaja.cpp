@@ -460,7 +460,7 @@ void frmCorteCaja::destinoElegido()
     if (d == 2) return;
     if (d == 1) txtDeposito->setText(QStringLiteral("0"));
     dcbOCajas->clear();
-    QSqlQuery q = d == 0 ? EjecutarSql(QStringLiteral("SELECT IdCaja, Caja FROM Cajas ORDER BY IdCaja"))
+    QSqlQuery q = d == 0 ? EjecutarSql(QStringLiteral("SELECT IdCaja, Caja FROM Cajas WHERE IdCaja > 0 ORDER BY IdCaja"))
                          : EjecutarSql(QStringLiteral("SELECT IdCuenta, Nombre, Numero FROM Cuentas ORDER BY IdCuenta"));
     while (q.next())
         dcbOCajas->addItem(d == 0 ? q.value(1).toString() : q.value(1).toString() + QStringLiteral("    ") + q.value(2).toString(),

@@ -451,6 +451,7 @@ void frmQuib::Nuevo()
     Elemento(0);
     if (lbyDocumento < 255) ++lbyDocumento;
     MostrarTitulo(QStringLiteral("Documento %1").arg(lbyDocumento));
+    archivo_.clear();
     Quib1->NuevoDocumento();
     sbmBloquear->setChecked(Quib1->Bloqueado());
 }
@@ -469,6 +470,7 @@ void frmQuib::Abrir()
         return;
     }
     MostrarTitulo(ruta);
+    archivo_ = ruta;
     sbmBloquear->setChecked(Quib1->Bloqueado());
     lsgIdForm = idFormulario(lstForm);
     if (lsgIdForm == 0 &&
@@ -490,6 +492,7 @@ bool frmQuib::Guardar()
         return false;
     }
     MostrarTitulo(ruta);
+    archivo_ = ruta;
     return true;
 }
 
@@ -542,8 +545,11 @@ void frmQuib::Imprimir()
         if (MostrarModal(d) != QDialog::Accepted) return;
     }
     const QString destino = impresora.outputFileName().isEmpty() ? impresora.printerName() : impresora.outputFileName();
+    // The PDF offered is named after the design's file; one never saved has no name of its own.
+    QString nombre = QFileInfo(archivo_).completeBaseName();
+    if (nombre.isEmpty()) nombre = QStringLiteral("Documento");
     Quib1->ImprimirHoja(impresora.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1, impresora.copyCount(), destino,
-                        QDir(CarpetaDatos()).filePath(lblTitulo->text() + QStringLiteral(".pdf")));
+                        QDir(CarpetaDatos()).filePath(nombre + QStringLiteral(".pdf")));
 }
 
 void frmQuib::InsertarImagen(bool)

@@ -90,6 +90,7 @@ private:
     void seleccion(const SeleccionQuib& s);
     void aplicarCampo(QLineEdit* campo);
     QColor colorUltimo_ = Qt::black;
+    QString archivo_; ///< the file the design was opened from or saved to; empty before
 };
 
 } // namespace zelbo::config

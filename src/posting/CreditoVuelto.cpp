@@ -1,5 +1,6 @@
 #include "posting/CreditoVuelto.h"
 
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
@@ -42,9 +43,18 @@ int AcreditarVuelto(int idCliente, int idMov, Dinero diferencia, bool registrarN
 {
     if (!(diferencia < Dinero())) return 0;
     const Dinero credito = Dinero() - diferencia;
-    int idDoc = Valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE Id = ? AND Tipo = ? ORDER BY IdDoc"),
-                      {idCliente, codigos::TiposNota::SaldoCliente})
-                    .toInt();
+    auto notaSaldo = [idCliente] {
+        return Valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE Id = ? AND Tipo = ? ORDER BY IdDoc"),
+                     {idCliente, codigos::TiposNota::SaldoCliente})
+            .toInt();
+    };
+    int idDoc = notaSaldo();
+    if (idDoc == 0) {
+        // His first balance note: the client's row is the claim, so that a second station
+        // crediting him at once waits here and then finds the note this one makes.
+        orden::TomarPorClave(QStringLiteral("Clientes"), QStringLiteral("IdCliente"), {idCliente});
+        idDoc = notaSaldo();
+    }
     if (idDoc != 0) {
         // A balance settled to nothing earlier holds money again: it is open once more.
         Ejecutar(QStringLiteral("UPDATE NotasCredito SET Monto = ROUND(Monto + ?, 4), Estado = CASE WHEN Estado = ? THEN ? ELSE Estado END "

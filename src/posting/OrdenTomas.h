@@ -14,9 +14,11 @@
 //     receipt of a loaded purchase, a payment that settles a document, an annulment.
 //  7. Registers and cash boxes (Cajas), then banks, by key.
 //  8. Credit notes and payment documents by key.
+//  9. A client (Clientes) whose first balance note a payment makes: his row is the claim on it.
+//     Taken only while he has no such note, so no writer can hold that note and wait for him.
 //
 // Document counters (DocumentosRg) stay where each numbering needs them: a stock or purchase
-// document claims its counter before step 1, a sale document (sales, settlements) after step 8,
+// document claims its counter before step 1, a sale document (sales, settlements) after step 9,
 // just before the commit. A document type serves one kind or the other, so the two never wait
 // for each other.
 //

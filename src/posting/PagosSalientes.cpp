@@ -36,6 +36,7 @@ int EmitirCheque(int idMov, const Cheque& c)
 
 qint64 EgresarEfectivo(int idMov, const Efectivo& e)
 {
+    RechazarCajaRutero(e.IdCaja);
     PosteoCaja caja;
     const Dinero saldo = caja.MoverBalance(e.IdCaja, -e.Monto);
     qint64 nDoc = e.Ndoc;

@@ -7,6 +7,12 @@ namespace zelbo {
 
 using namespace posteo;
 
+void RechazarCajaRutero(int idCaja)
+{
+    // Route seller N's register is -N; no other register has a negative key.
+    if (idCaja < 0) Rechazar(kCajaRutero);
+}
+
 PosteoCaja::PosteoCaja() = default;
 
 Dinero PosteoCaja::MoverBalance(int idCaja, Dinero delta)

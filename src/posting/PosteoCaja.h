@@ -14,6 +14,13 @@ namespace zelbo {
 /// Refusal of a cash document number another movement of the type already holds.
 inline const QString kNumeroCajaUsado = QStringLiteral("El Número de documento ya existe");
 
+/// Refusal of a route seller's own register in a movement made at the counter: his money
+/// settlement would count that money as cash of his sales.
+inline const QString kCajaRutero = QStringLiteral(
+    "La caja de un Rutero no recibe movimientos de mostrador: su dinero entra y sale con el \"Cuadre Monetario de Rutero\".");
+/// Throws kCajaRutero (zelbo::ErrorBaseDatos) when `idCaja` is a route seller's own (a negative key).
+void RechazarCajaRutero(int idCaja);
+
 struct EncabezadoCaja {
     int idMov = 0;
     int idCaja = 0;

@@ -127,6 +127,8 @@ int corteUnaVez(const CorteCaja& c)
     QList<int> unicos = c.seleccionados;
     std::sort(unicos.begin(), unicos.end());
     if (std::adjacent_find(unicos.begin(), unicos.end()) != unicos.end()) Rechazar(kCifrasCambiaron);
+    RechazarCajaRutero(c.idCaja);
+    if (c.destino == DestinoCorte::Cajas) RechazarCajaRutero(c.idDestino);
 
     PosteoCaja caja;
     const Dinero total = c.Total();

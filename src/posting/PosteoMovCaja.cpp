@@ -279,6 +279,8 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
     if (m.idDocRg <= 0) Rechazar(kSinDocumentoCaja);
     if (m.tipo == TipoMov::Depositar && m.idCuenta == 0) Rechazar(QStringLiteral("Cuenta bancaria"));
     if (m.efectivo < Dinero()) Rechazar(QStringLiteral("Detalle del movimiento"));
+    RechazarCajaRutero(m.idCaja);
+    if (m.tipo == TipoMov::Trasladar) RechazarCajaRutero(m.idCajaDestino);
     for (const DocumentoMov& d : m.documentos)
         if (Cuenta(m, d) && d.monto.value_or(Dinero()) < Dinero()) Rechazar(QStringLiteral("¿Monto?"));
 

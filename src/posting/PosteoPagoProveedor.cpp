@@ -88,11 +88,12 @@ Dinero aplicar(CuentaPagar& c, Dinero& monto, int moneda)
     Dinero aplicado;
     if (moneda != 0) {
         // The dollars the payable shows, to the cent: that many close it at its local balance,
-        // whatever the rate's last digits make of them.
-        if (monto >= (disponible / c.tc).redondeado(2)) {
+        // whatever the rate's last digits make of them, and that many are what the cheque gives
+        // it, so that a cheque of the shown balances' sum closes every one of them.
+        const Dinero mostrado = (disponible / c.tc).redondeado(2);
+        if (monto >= mostrado) {
             aplicado = disponible;
-            const Dinero resto = (monto - disponible / c.tc).redondeado(4);
-            monto = resto > Dinero() ? resto : Dinero();
+            monto -= mostrado;
         } else {
             aplicado = std::min((monto * c.tc).redondeado(2), disponible);
             monto = Dinero();

@@ -342,6 +342,7 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
     const int rutero = -d.idVendedor;
     if (!x.monto.esCero()) {
         if (c.idCaja == 0) posteo::Rechazar(QStringLiteral("Caja para el ingreso."));
+        RechazarCajaRutero(c.idCaja);
         caja.MoverBalance(c.idCaja, Dinero()); // the register's row: no other posting to it until this ends
         res.nDoc = c.nDoc;
         if (c.idDocRg != 1) res.nDoc = caja.NumerarRecibo(c.idDocRg, c.nDoc, false);

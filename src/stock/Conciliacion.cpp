@@ -182,6 +182,7 @@ void comprobarDevolucion(const Movimiento& m)
 
 void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
 {
+    RechazarCajaRutero(r.idCaja);
     PosteoCaja caja;
     const Dinero saldo = caja.MoverBalance(r.idCaja, -r.monto);
     EncabezadoCaja e;

@@ -84,7 +84,8 @@ int imprimirConAvisos(QWidget* pantalla, QWidget* padre, QString& archivo, int o
     const QString titulo = QStringLiteral("Impresión");
     copias = std::max(copias, 1);
     int r = ImprimirPlantilla(1, pantalla, archivo, orientacion, copias, impresora, QString(), papel);
-    if (r == ErrorPlantilla::Impresora) {
+    // A stored PDF file that cannot be written leaves the user the same choice as no printer.
+    if (r == ErrorPlantilla::Impresora || r == ErrorPlantilla::AccesoArchivo) {
         MostrarMensaje(TextoErrorImpresion(r, archivo), Estilo::Exclamacion, titulo);
         QPrinter elegida(QPrinter::HighResolution);
         // With no printer the dialog starts on a PDF file.

@@ -312,7 +312,10 @@ int imprimir(QWidget* pantalla, const plantilla::Plantilla& pl, int orientacion,
 {
     QPrinter printer(QPrinter::HighResolution);
     const QString nombre = impresora.trimmed();
-    if (nombre.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    // A PDF file that cannot be written is no missing printer: the user is told which it is.
+    const bool pdf = nombre.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    const int falla = pdf ? ErrorPlantilla::AccesoArchivo : ErrorPlantilla::Impresora;
+    if (pdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(nombre);
     } else {
@@ -334,24 +337,24 @@ int imprimir(QWidget* pantalla, const plantilla::Plantilla& pl, int orientacion,
         printer.setPageSize(QPageSize(paginaMm(pl), QPageSize::Millimeter));
     printer.setFullPage(true);
     QPainter p;
-    if (!p.begin(&printer)) return ErrorPlantilla::Impresora;
+    if (!p.begin(&printer)) return falla;
     const double k = printer.resolution() / 25.4 / plantilla::kUnidadesPorMm;
     if (!variasHojas(pl)) {
         dibujar(p, k, pantalla, pl);
-        return p.end() ? 0 : ErrorPlantilla::Impresora;
+        return p.end() ? 0 : falla;
     }
     // Several sheets: the document is cut at each sheet's height and goes on on the next one.
     const double hoja = printer.pageLayout().fullRectPixels(printer.resolution()).height();
     const double fondo = medir(p, k, pantalla, pl);
     const int hojas = hoja > 0 ? std::max(1, int(std::ceil(fondo / hoja))) : 1;
     for (int i = 0; i < hojas; ++i) {
-        if (i > 0 && !printer.newPage()) return ErrorPlantilla::Impresora;
+        if (i > 0 && !printer.newPage()) return falla;
         p.save();
         p.setClipRect(QRectF(0, 0, printer.width(), hoja));
         dibujar(p, k, pantalla, pl, i * hoja);
         p.restore();
     }
-    return p.end() ? 0 : ErrorPlantilla::Impresora;
+    return p.end() ? 0 : falla;
 }
 
 } // namespace

@@ -656,6 +656,28 @@ TEST_P(PantallasCaja, CorteDesdeLaPantalla)
     EXPECT_TRUE(f.figuras.documentos.isEmpty());
 }
 
+// The closing's destination "Cajas", chosen with the keys on the "Liquidación" tab: counter
+// registers only, the first of them proposed; a route seller's register (key -2, listed first by
+// key) is neither offered nor proposed.
+TEST_P(PantallasCaja, CorteHaciaCajasDeMostrador)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (9, 'Ruta 2', -2, 1)"));
+    prueba::ops::caja(-2, QStringLiteral("Rutero 2"), 40, 9);
+    enCaja(0, 700);
+    frmCorteCaja f;
+    f.show();
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    ASSERT_TRUE(f.cmbSeleccion->isVisible());
+    f.cmbSeleccion->setFocus();
+    QTest::keyClick(f.cmbSeleccion, Qt::Key_Down);
+    ASSERT_EQ(f.cmbSeleccion->currentText(), QStringLiteral("Cajas"));
+    ASSERT_TRUE(f.dcbOCajas->isVisible());
+    QList<int> ofrecidas;
+    for (int i = 0; i < f.dcbOCajas->count(); ++i) ofrecidas << f.dcbOCajas->itemData(i).toInt();
+    EXPECT_EQ(ofrecidas, (QList<int>{kCajaA, kCajaB}));
+    EXPECT_EQ(f.dcbOCajas->currentData().toInt(), kCajaA);
+}
+
 // A day end to end: 30 sales (cash, cheque, card; stock by lot), the cheques deposited from
 // "Movimientos de Caja", then "Corte de Caja": the count, the vouchers to a bank account, the
 // shortage agreed and a supervisor; the settlement layout prints only after the commit and

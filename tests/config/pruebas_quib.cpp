@@ -620,6 +620,38 @@ TEST_P(Disenador, ImagenNoValida)
     EXPECT_EQ(f.Quib1->CantidadElementos(), 0);
 }
 
+// No printer and a design never saved: the PDF offered is "Documento.pdf" in the data folder, and
+// a PDF file that cannot be written is told as such, not as a missing printer once more.
+TEST_P(Disenador, SinImpresoraNiArchivoEscribible)
+{
+    ASSERT_TRUE(QPrinter().printerName().isEmpty()) << "a printer is installed on this machine";
+    frmQuib f;
+    const QString inalcanzable = ruta("no-existe/hoja.pdf");
+    QString ofrecido;
+    guion.responder(Respuesta::Aceptar)
+        .alAbrir([&](QDialog& d) {
+            QPrinter* p = static_cast<QPrintDialog&>(d).printer();
+            ofrecido = p->outputFileName();
+            p->setOutputFileName(inalcanzable);
+            return int(QDialog::Accepted);
+        })
+        .responder(Respuesta::Aceptar);
+    elegir(f, f.sbmImprimir);
+    EXPECT_EQ(ofrecido, ruta("Documento.pdf"));
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("No se pudo escribir el archivo de salida."));
+    EXPECT_FALSE(QFile::exists(inalcanzable));
+
+    // The same file named as the destination beforehand: said as such, and the print dialog still
+    // offers the data folder's PDF, printed to once accepted.
+    guion.mensajes.clear();
+    guion.responder(Respuesta::Aceptar).alAbrir([](QDialog&) { return int(QDialog::Accepted); });
+    EXPECT_EQ(f.Quib1->ImprimirHoja(1, 1, inalcanzable, ruta("Documento.pdf")), 0);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No se pudo escribir el archivo de salida."));
+    EXPECT_TRUE(QFile::exists(ruta("Documento.pdf")));
+}
+
 // End to end: the menu item opens the designer; a document made there, saved, opened again and
 // printed to PDF, then printed with a registered screen's values and exported as a picture.
 TEST_P(Disenador, DelMenuAlDocumentoImpreso)

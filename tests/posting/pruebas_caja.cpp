@@ -3,6 +3,7 @@
 // claims that keep a document or a register from being moved or closed twice.
 
 #include "core/Globales.h"
+#include "posting/PosteoCaja.h"
 #include "posting/PosteoCorteCaja.h"
 #include "posting/PosteoMovCaja.h"
 #include "support/EsquemaPrueba.h"
@@ -10,6 +11,7 @@
 #include "support/OtraEstacion.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -613,6 +615,50 @@ TEST_P(Caja, DosEstacionesCierranLaMismaCaja)
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(0));
     EXPECT_EQ(lugar(7), QStringLiteral("1:1,1"));
     EXPECT_EQ(contar(QStringLiteral("MovCaja")), cabeceras + 1);
+}
+
+// A route seller's own register (key -N) takes nothing from the counter, whatever a screen sends:
+// not a closing's destination, not a transfer's, no cash in or out. Each is refused whole.
+TEST_P(Caja, CajaDeRuteroNoEsDeMostrador)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (9, 'Ruta 2', -2, 1)"));
+    prueba::ops::caja(-2, QStringLiteral("Rutero 2"), 40, 9);
+    enCaja(0, 700);
+    enCaja(7, 300);
+    auto movimientoEn = [this](TipoMov tipo, int idCaja, int destino) {
+        MovimientoCaja m = mov(tipo, 10);
+        m.idCaja = idCaja;
+        m.idCajaDestino = destino;
+        return m;
+    };
+    auto corteHacia = [](int idCaja, int destino) {
+        CorteCaja c = corte();
+        c.idCaja = idCaja;
+        c.idDestino = destino;
+        return c;
+    };
+    const struct {
+        const char* nombre;
+        std::function<void()> guardar;
+    } casos[] = {
+        {"corte hacia el rutero", [&] { GuardarCorte(corteHacia(kCajaA, -2)); }},
+        {"corte de la caja del rutero", [&] { GuardarCorte(corteHacia(-2, kCajaB)); }},
+        {"traslado hacia el rutero", [&] { GuardarMovimiento(movimientoEn(TipoMov::Trasladar, kCajaA, -2)); }},
+        {"ingreso en el rutero", [&] { GuardarMovimiento(movimientoEn(TipoMov::IngresarCaja, -2, 0)); }},
+        {"egreso del rutero", [&] { GuardarMovimiento(movimientoEn(TipoMov::EgresarNoRetornable, -2, 0)); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString antes = huella();
+        try {
+            c.guardar();
+            ADD_FAILURE() << "guardado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, kCajaRutero);
+        }
+        EXPECT_EQ(huella(), antes);
+        EXPECT_EQ(balanceCaja(-2), Dinero(40));
+    }
 }
 
 ZELBO_INSTANCIAR_BD(Caja);

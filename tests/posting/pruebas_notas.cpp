@@ -2,6 +2,7 @@
 // second station), spending a note and giving it back, and the deletions with their guards.
 
 #include "core/Conversion.h"
+#include "posting/CreditoVuelto.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
@@ -126,6 +127,28 @@ TEST_P(Notas, DosEstacionesUnNumero)
     EXPECT_EQ(r, QStringLiteral("La nota de crédito No. 7\r\nya existe. "));
     EXPECT_EQ(texto(QStringLiteral("SELECT Razon FROM NotasCredito WHERE NDoc = 7")), QStringLiteral("otra"));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), 0);
+}
+
+// A client's first surplus credited by two stations at once: the second waits for the first's
+// balance note and adds to it, so he keeps one note that every reader finds whole.
+TEST_P(Notas, DosEstacionesAcreditanElPrimerVuelto)
+{
+    const QString saldo = QString::number(codigos::TiposNota::SaldoCliente);
+    const std::string otra = prueba::GanaOtraEstacion(
+        datos_,
+        {QStringLiteral("UPDATE Clientes SET Estado = Estado WHERE IdCliente = 2"),
+         QStringLiteral("INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo, Razon) "
+                        "VALUES (90, 0, 2, 0, 10, 0, 1, ") + saldo + QStringLiteral(", '')"),
+         QStringLiteral("INSERT INTO MovNtCredito (IdMovNC, IdMov, IdNtCredito, Monto) VALUES (90, 80, 90, -10)")},
+        [] {
+            Transaccion t;
+            EXPECT_EQ(AcreditarVuelto(2, 81, D("-5")), 90);
+            t.confirmar();
+        });
+    EXPECT_EQ(otra, "");
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM NotasCredito WHERE Id = 2")), 1);
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE IdDoc = 90")), D("15"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovNtCredito WHERE IdNtCredito = 90")), 2);
 }
 
 // Spending a note: only what it holds, only while open; spent in full it is marked spent, and

@@ -2,6 +2,7 @@
 // screen's order), and the settlement and annulment of the cheques left in collection.
 
 #include "core/Globales.h"
+#include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoPagoProveedor.h"
 #include "support/EsquemaPrueba.h"
@@ -228,17 +229,50 @@ TEST_P(PagoProveedorPrueba, ChequeYLuegoEfectivo)
     EXPECT_EQ(r.cheques[0].value(2).toLongLong(), 881);
 }
 
-// A dollar cheque: each payable converts what is left at its own rate, the rest going on in dollars.
+// A dollar cheque: a payable it closes takes the dollars it shows (500 at 7.5 shows 66.67), the
+// rest going on in dollars to the next at that one's rate.
 TEST_P(PagoProveedorPrueba, ChequeEnDolares)
 {
     PagoProveedor p = pago({cuenta(1, "500", 7.5), cuenta(2, "1000", 8)});
     cheque(p, "100", kBancoA, 1);
     const ResultadoPagoProveedor r = PostearPagoProveedor(p);
     const int doc = entero(QStringLiteral("SELECT MAX(IdDocPago) FROM DocPago"));
-    EXPECT_EQ(abonos(r.idMov), (QStringList{QStringLiteral("1 500.00 0.00 4 %1").arg(doc), QStringLiteral("2 266.67 733.33 4 %1").arg(doc)}));
+    EXPECT_EQ(abonos(r.idMov), (QStringList{QStringLiteral("1 500.00 0.00 4 %1").arg(doc), QStringLiteral("2 266.64 733.36 4 %1").arg(doc)}));
     PagoProveedor una = pago({cuenta(3, "800", 7.5)});
     cheque(una, "100", kBancoA, 1);
     EXPECT_EQ(abonos(PostearPagoProveedor(una).idMov).value(0).section(QLatin1Char(' '), 0, 2), QStringLiteral("3 750.00 50.00"));
+}
+
+// A dollar cheque of the sum of the dollars the payables show closes every one of them; a cent
+// less leaves the last its real remainder. The screen's local value is what the posting applies.
+TEST_P(PagoProveedorPrueba, ChequeEnDolaresDeLosSaldosMostrados)
+{
+    const struct {
+        const char* nombre;
+        const char* saldo;
+        const char* cheque;
+        QStringList aplicado; ///< "payable abono saldo" of each payment row
+    } casos[] = {
+        {"12.83 y 12.83", "100.04", "25.66", {"1 100.04 0.00", "2 100.04 0.00"}},
+        {"un centavo menos", "100.04", "25.65", {"1 100.04 0.00", "2 100.00 0.04"}},
+        {"12.82 y 12.82", "100.00", "25.64", {"1 100.00 0.00", "2 100.00 0.00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"AbonosP", "CuentasP"}) EjecutarSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        PagoProveedor p = pago({cuenta(1, c.saldo, 7.8), cuenta(2, c.saldo, 7.8)});
+        cheque(p, c.cheque, kBancoA, 1);
+        const ValorAbono valor = ValorLocal(p);
+        EXPECT_FALSE(valor.sobraDolares);
+        QStringList filas;
+        Dinero suma;
+        for (const QString& a : abonos(PostearPagoProveedor(p).idMov)) {
+            filas << a.section(QLatin1Char(' '), 0, 2);
+            suma += Dinero::desdeTexto(a.section(QLatin1Char(' '), 1, 1));
+        }
+        EXPECT_EQ(filas, c.aplicado);
+        EXPECT_EQ(valor.local, suma);
+    }
 }
 
 // What the payables cannot take is refused whole: an amount that is not the lines' sum, a dollar
@@ -255,6 +289,7 @@ TEST_P(PagoProveedorPrueba, PagoQueNoCabeSeRechaza)
         {"abono escrito negativo", [this](PagoProveedor& p) { efectivo(p, "100"), p.abono = D("-100"); }, kAbonoDistinto},
         {"cheque en dolares", [this](PagoProveedor& p) { cheque(p, "200", kBancoA, 1); }, kAbonoMayorAlTotal},
         {"efectivo de mas", [this](PagoProveedor& p) { efectivo(p, "750.01"); }, kAbonoMayorAlTotal},
+        {"efectivo de la caja de un rutero", [this](PagoProveedor& p) { efectivo(p, "100"), p.efectivo.last().IdCaja = -2; }, kCajaRutero},
     };
     int id = 0;
     for (const Caso& c : casos) {

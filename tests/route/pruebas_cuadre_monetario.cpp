@@ -257,6 +257,26 @@ TEST_P(Monetario, NotasDeCreditoTecleadas)
     }
 }
 
+// The day's money goes into a counter register: a route seller's own register is refused as
+// its destination, with nothing stored.
+TEST_P(Monetario, CajaDeRuteroNoRecibeElCuadre)
+{
+    DiaMonetario d = diaTipico();
+    filasTipicas(d);
+    CuadrePorPagar c = porPagar(d);
+    c.idCaja = -5;
+    const QStringList cuadres = filas(QStringLiteral("SELECT Estado FROM CuadreVendedores"));
+    const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja"));
+    try {
+        GuardarCuadreMonetario(c);
+        ADD_FAILURE() << "guardado en la caja del rutero";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, kCajaRutero);
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT Estado FROM CuadreVendedores")), cuadres);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja")), movimientos);
+}
+
 // The whole day: sales 1000, cash 600, a cheque 200, a deposit 100, a credit 50, expenses 30,
 // goods difference 15: 20 missing, 35 to the seller's account, his box emptied.
 TEST_P(Monetario, PosteoDelDia)

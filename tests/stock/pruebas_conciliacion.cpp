@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
 #include "stock/Conciliacion.h"
 #include "stock/LineasConciliacion.h"
@@ -211,6 +212,17 @@ TEST_P(Conciliacion, DevolucionDeClienteConNotaOEfectivo)
     const Resultado numerado = GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 17), nullptr, nullptr, &recibo);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMov = ?"), {numerado.idMov}).toInt(), 4);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 50")).toInt(), 5);
+
+    // A route seller's own register pays no counter refund: the whole return is refused.
+    const int movimientos = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt();
+    ReembolsoEfectivo ruta{-2, 1, 0, QDate(2024, 3, 1), QStringLiteral("Devolución"), Dinero(1)};
+    try {
+        GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 18), nullptr, nullptr, &ruta);
+        ADD_FAILURE() << "reembolso desde la caja de un rutero";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, kCajaRutero);
+    }
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt(), movimientos);
 }
 
 struct CasoConteo {
