@@ -140,10 +140,16 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
     }
 
     if (d.idOrdenServicio > 0) {
+        // Under the movement the parts were loaded with, still open and not billed: another
+        // station's transfer, conclusion or sale of the order since then would have these parts
+        // moved twice.
+        if (posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdPVenta = ? WHERE IdOrdenServicio = ? "
+                                            "AND COALESCE(IdMovPV, 0) = ? AND Estado <> ? AND COALESCE(IdVenta, 0) = 0"),
+                             {r.idMovPVOrigen, d.idDestino, d.idOrdenServicio, d.idMovPVOrden, codigos::EstadosOrdenServicio::Concluida})
+            != 1)
+            posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
         posteo::Ejecutar(QStringLiteral("DELETE FROM ServiciosOrdenS WHERE IdTipo = 1 AND ROUND(Cantidad, 6) = 0 AND IdOrdenServicio = ?"),
                          {d.idOrdenServicio});
-        posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdPVenta = ? WHERE IdOrdenServicio = ?"),
-                         {r.idMovPVOrigen, d.idDestino, d.idOrdenServicio});
     }
     p.Confirmar();
     return r;
