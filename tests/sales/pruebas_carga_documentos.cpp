@@ -486,6 +486,20 @@ TEST_P(Carga, OrdenDeServicioSeFacturaUnaVez)
     rechazada(QStringLiteral("15"));
     EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta FROM Ventas ORDER BY IdVenta")), guardadas);
     EXPECT_EQ(entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio")), 50);
+
+    // The sale that billed it, reopened from the order (as a consignment may be) and saved
+    // again in its place, bills it again.
+    sql(QStringLiteral("UPDATE Ventas SET IdDocRg = 6, Estado = 6 WHERE IdVenta = ?"), {facturada});
+    sql(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = ?"), {facturada});
+    abrir();
+    cargar(*f);
+    ASSERT_TRUE(f->blDocumentoCargado);
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(mensajes(), QStringList());
+    const int nueva = entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || Estado FROM Ventas WHERE IdVenta IN (?, ?) ORDER BY IdVenta"),
+                      {facturada, nueva}),
+              (QStringList{QStringLiteral("%1|0").arg(facturada), QStringLiteral("%1|6").arg(nueva)}));
     blTaller = false;
 }
 
