@@ -11,7 +11,8 @@
 //  4. Points of sale (PVentas) by key: `TomarPorClave`.
 //  5. Receivables and payables (CuentasC, CuentasP) by key.
 //  6. The sale or purchase a posting acts on (Ventas, Compras and their lines): a return, a
-//     receipt of a loaded purchase, a payment that settles a document, an annulment.
+//     receipt of a loaded purchase, a payment that settles a document, an annulment; the
+//     workshop order (OrdenesServicio) a sale bills or a transfer brings the parts of.
 //  7. Registers and cash boxes (Cajas), then banks, by key.
 //  8. Credit notes and payment documents by key.
 //  9. A client (Clientes) whose first balance note a payment makes: his row is the claim on it.

@@ -66,6 +66,8 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
         p.puntos = parte.totales.puntos;
         // A reopened sale is annulled once, by the first part.
         if (i > 0) p.cargadas.clear();
+        // A workshop order is billed once, by the first part.
+        if (i > 0) p.idOrdenServicio = 0;
         try {
             r.push_back(posteo.Guardar(p, partes[i]));
         } catch (const ErrorBaseDatos& e) {

@@ -318,9 +318,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
             Ejecutar(QStringLiteral("UPDATE VentasVendedor SET Estado = 1 WHERE IdVenta = ?"), {r.idVenta});
     }
     guardarLineas(p, d, lineas, r);
-    if (d.idOrdenServicio > 0)
-        Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdVenta = ? WHERE IdOrdenServicio = ?"),
-                 {r.idMovPV, r.idVenta, d.idOrdenServicio});
+    if (d.idOrdenServicio > 0) facturarOrdenServicio(d, r);
     // With dispatch the serials are stored when the goods leave.
     if (blNumerosDeSerie && !blDespacho && captura && captura->CargarProd && r.idMovPV != 0) {
         captura->Estado = kSerieVendida;
@@ -349,6 +347,34 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     if (terminalAutorizada() && d.idResolucion != 0 && d.alResolucion > 0 && r.nDoc > d.alResolucion) throw RangoExcedido{};
     p.Confirmar();
     return r;
+}
+
+void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, const ResultadoVenta& r)
+{
+    // Another window may have loaded the same order: only the first sale to get here bills it. A
+    // reopened sale bills again the order that names the sale it replaces.
+    QString propias;
+    QVariantList valores{r.idMovPV, r.idVenta, d.idOrdenServicio};
+    for (const VentaCargada& c : d.cargadas) {
+        propias += QStringLiteral(", ?");
+        valores << c.idVenta;
+    }
+    if (Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdVenta = ? WHERE IdOrdenServicio = ? "
+                                "AND COALESCE(IdVenta, 0) IN (0")
+                     + propias + QStringLiteral(")"),
+                 valores)
+        == 1)
+        return;
+    QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT OrdenesServicio.NDoc, Ventas.NDoc FROM OrdenesServicio "
+                                                    "LEFT JOIN Ventas ON Ventas.IdVenta = OrdenesServicio.IdVenta "
+                                                    "WHERE OrdenesServicio.IdOrdenServicio = ?"),
+                                     {d.idOrdenServicio});
+    const bool existe = q.next();
+    const QString orden = existe ? q.value(0).toString() : QString();
+    const QString factura = existe ? q.value(1).toString() : QString();
+    q.finish();
+    if (!existe) posteo::Rechazar(QStringLiteral("La Orden de Servicio ya no existe."));
+    posteo::Rechazar(QStringLiteral("La Orden de Servicio No. %1 ya fue facturada (Factura No. %2).").arg(orden, factura));
 }
 
 std::vector<posteo::Sentencia> PosteoVenta::renumerar(const VentaPorGuardar& d, const ResultadoVenta& r,
@@ -507,7 +533,15 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
     ResultadoVenta r;
     r.estado = codigos::EstadosVenta::Cotizacion;
     r.nDoc = d.nDoc;
-    if (reemplazar) borrarVenta(d.idCotizacion);
+    // Replaced only while it is still a quotation: one deleted at another station since it was
+    // loaded is not brought back, and of two stations replacing it only the first does.
+    if (reemplazar) {
+        if (Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ?"), {d.idCotizacion, r.estado}) != 1)
+            posteo::Rechazar(QStringLiteral("%1 No. %2 ya no existe o cambió en otra estación.")
+                                 .arg(d.documento)
+                                 .arg(d.nDoc));
+        Ejecutar(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {d.idCotizacion});
+    }
     if (d.idDocRg > 1 && r.nDoc > 0) {
         Numeracion::Modo modo;
         modo.sondeos = reemplazar ? 0u : unsigned(Numeracion::Ventas); // a replacement keeps its number

@@ -147,6 +147,8 @@ private:
     void guardarLineas(existencias::PosteoExistencias& p, const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas,
                        ResultadoVenta& r);
     void guardarPuntos(const VentaPorGuardar& d, int idMov);
+    /// Ties the workshop order to the sale, or refuses when another sale has billed it.
+    static void facturarOrdenServicio(const VentaPorGuardar& d, const ResultadoVenta& r);
     /// The claim gave another number than the one the rows were written with: the writes by
     /// which they take it.
     std::vector<posteo::Sentencia> renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago) const;

@@ -90,6 +90,15 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
     QList<int> productos;
     for (const LineaGrid& l : d.lineas) productos << int(numero(l, col::IdProducto));
     p.TomarExistencias({d.idOrigen, d.idDestino}, productos);
+    // The order before its lines, as the workshop's own save takes them. Claimed under the
+    // movement its parts were loaded with, still open and not billed: another station's
+    // transfer, conclusion or sale of it since then would have these parts moved twice.
+    if (d.idOrdenServicio > 0
+        && posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdPVenta = ? WHERE IdOrdenServicio = ? "
+                                           "AND COALESCE(IdMovPV, 0) = ? AND Estado <> ? AND COALESCE(IdVenta, 0) = 0"),
+                            {r.idMovPVOrigen, d.idDestino, d.idOrdenServicio, d.idMovPVOrden, codigos::EstadosOrdenServicio::Concluida})
+               != 1)
+        posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
 
     for (const LineaGrid& l : d.lineas) {
         if (celda(l, col::Descripcion).isEmpty() || celda(l, col::Marca) == QLatin1String("0")) continue;
@@ -139,12 +148,9 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
         }
     }
 
-    if (d.idOrdenServicio > 0) {
+    if (d.idOrdenServicio > 0)
         posteo::Ejecutar(QStringLiteral("DELETE FROM ServiciosOrdenS WHERE IdTipo = 1 AND ROUND(Cantidad, 6) = 0 AND IdOrdenServicio = ?"),
                          {d.idOrdenServicio});
-        posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdPVenta = ? WHERE IdOrdenServicio = ?"),
-                         {r.idMovPVOrigen, d.idDestino, d.idOrdenServicio});
-    }
     p.Confirmar();
     return r;
 }

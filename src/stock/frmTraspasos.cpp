@@ -189,6 +189,7 @@ void frmTraspasos::LimpiarTraspaso()
     m()->limpiar(1);
     mshMovPVenta->setCurrentIndex(m()->index(0, 0));
     lnIdOrdenServicio = 0;
+    lnIdMovPVOrden = 0;
     for (QWidget* w : {static_cast<QWidget*>(dcbOrigen), static_cast<QWidget*>(dcbDestino), static_cast<QWidget*>(dcbDocRg),
                        static_cast<QWidget*>(txtDocRg), static_cast<QWidget*>(txtProducto)})
         w->setEnabled(true);
@@ -286,6 +287,7 @@ void frmTraspasos::btnAceptar_Click()
     d.motivo = txtMotivo->text();
     d.lineas = lineas;
     d.idOrdenServicio = lnIdOrdenServicio;
+    d.idMovPVOrden = lnIdMovPVOrden;
     d.series = fNSerie.get();
     try {
         GuardarTraspaso(d);

@@ -30,6 +30,7 @@ public:
     traspasos::Impresion impresion; ///< layout file, port and printer of the document type
     bool blVerCosto = false;
     int lnIdOrdenServicio = 0;
+    int lnIdMovPVOrden = 0; ///< the loaded order's movement, which its transfer is claimed under
     int inCombo = 0;
     bool blExpandiendo = false;
     bool blEditando = false;

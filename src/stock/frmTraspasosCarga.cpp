@@ -173,6 +173,10 @@ void frmTraspasos::CargarOrdenServicio(int IdOrdenServicio)
         double cantidad;
     };
     QVector<Parte> partes;
+    // Read before the parts: a transfer stored in between then fails its claim.
+    lnIdMovPVOrden = ValorSql(QStringLiteral("SELECT COALESCE(IdMovPV, 0) FROM OrdenesServicio WHERE IdOrdenServicio = ?"),
+                              {IdOrdenServicio})
+                         .toInt();
     {
         QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdServicio, IdDerivado, Cantidad FROM ServiciosOrdenS WHERE IdTipo = 1 "
                                                  "AND IdEstado = 0 AND IdOrdenServicio = ? ORDER BY IdServicio, IdDerivado"),

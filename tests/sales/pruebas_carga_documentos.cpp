@@ -13,7 +13,9 @@
 #include "sales/frmCotizaciones.h"
 #include "sales/frmVentas.h"
 #include "schema/Esquema.h"
+#include "sales/frmPagoVentaEfectivo.h"
 #include "shell/PantallasMenu.h"
+#include "support/OtraEstacion.h"
 #include "ui/AvisosEstacion.h"
 #include "ui/EntradasDialogo.h"
 
@@ -117,6 +119,42 @@ public:
                          .join(QLatin1Char('|'));
         return r;
     }
+    /// The concluded workshop order 1 (no. 77) of Ana's, a service and two Café from the
+    /// workshop "Taller" (3), which F8 in workshop mode chooses.
+    static void ordenDeServicio()
+    {
+        blTaller = true;
+        esquema::CrearEstructurasFaltantes(true); // the workshop's columns come with its preference
+        for (const char* s : {
+                 "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (4, 1, 'Orden de Servicio', 9, 0)",
+                 "INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (3, 'Taller', 3, 1)",
+                 "INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Costo, Estado) VALUES (1, 2, 'S1', 'Revisión', 0, 1)",
+                 "INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, "
+                 "Estado, TipoPago) VALUES (20, 2, 1, 0, 1, 'Precio 20', 5, 1, 0, -1, 1, 0)",
+                 "INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdVenta, IdMovPV, Estado, IdPVenta) "
+                 "VALUES (1, 2, 4, 77, 0, 0, 4, 3)",
+                 "INSERT INTO ServiciosOrdenS (IdOrdenServicio, IdServicio, Cantidad, Observaciones, IdTipo, IdDerivado) VALUES "
+                 "(1, 1, 1, 'cambio de aceite', 2, 0), (1, 2, 2, 'repuesto', 1, 0)",
+             })
+            sql(QString::fromUtf8(s));
+        existencia(2, 10, 3);
+        RegistrarBuscarEnLista([](quint8 tipo, const QString& texto, int& id) {
+            EXPECT_EQ(tipo, 42);
+            EXPECT_EQ(texto, QStringLiteral("DesdeVenta"));
+            id = 1;
+            return QStringLiteral("77");
+        });
+    }
+    /// The quotations' chooser, when it opens, takes its first row.
+    void elegirPrimeraCotizacion()
+    {
+        guion->alAbrir([](QDialog& d) {
+            auto& c = dynamic_cast<frmCotizaciones&>(d);
+            c.dgrCotizaciones->setCurrentIndex(c.dgrCotizaciones->model()->index(0, 0));
+            c.Aceptar();
+            return d.result();
+        });
+    }
     static int entero(const QString& s, const QVariantList& v = {}) { return ValorSql(s, v).toInt(); }
     static QString texto(const QString& s, const QVariantList& v = {}) { return ValorSql(s, v).toString(); }
     static QStringList columna(const QString& s, const QVariantList& v = {})
@@ -140,12 +178,7 @@ TEST_P(Carga, CotizacionCargadaCambiadaYGuardadaEnSuLugar)
     venta(40, 3, "7", 4, 0.5, QStringLiteral("Entregar lunes"));
     detalle(40, 1, 1, 2, 0, 3, 4.2, 0.3, 2, QStringLiteral("sin azúcar"));
     elegir(3);
-    guion->alAbrir([](QDialog& d) {
-        auto& c = dynamic_cast<frmCotizaciones&>(d);
-        c.dgrCotizaciones->setCurrentIndex(c.dgrCotizaciones->model()->index(0, 0));
-        c.Aceptar();
-        return d.result();
-    });
+    elegirPrimeraCotizacion();
     f->btnCotizacion->click();
     EXPECT_EQ(guion->modales, QStringList{QStringLiteral("frmCotizaciones")});
     EXPECT_EQ(f->lnIdCotizacion, 40);
@@ -165,6 +198,28 @@ TEST_P(Carga, CotizacionCargadaCambiadaYGuardadaEnSuLugar)
     EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || NDoc FROM Ventas WHERE Estado = 4")), QStringList{QStringLiteral("40|7")});
     EXPECT_EQ(columna(QStringLiteral("SELECT CAST(Cantidad AS INTEGER) FROM DetalleVenta WHERE IdVenta = 40 ORDER BY IdDetalleV")),
               (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+}
+
+// A quotation deleted at another station while this window held it: replacing it is refused
+// (it does not come back), and the window keeps its lines.
+TEST_P(Carga, CotizacionEliminadaNoSeReemplaza)
+{
+    venta(40, 3, "7", 4);
+    detalle(40, 1, 1, 2, 0, 3, 4.5, 0, 2);
+    elegir(3);
+    elegirPrimeraCotizacion();
+    f->show();
+    QTest::mouseClick(f->btnCotizacion, Qt::LeftButton);
+    ASSERT_EQ(f->lnIdCotizacion, 40);
+    sql(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = 40"));
+    sql(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = 40"));
+    guion->responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("¿Desea reemplazar Cotización existente? "),
+                                       QStringLiteral("Cotización No. 7 ya no existe o cambió en otra estación.")}));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta FROM Ventas")), QStringList());
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdDetalleV FROM DetalleVenta")), QStringList());
+    EXPECT_EQ(lineas(), QStringList{QStringLiteral("3|1.50|0.00|2|0|")});
 }
 
 // Enter in the number field: a stored number is offered (quotations without asking), a free
@@ -294,29 +349,10 @@ TEST_P(Carga, F8SegunElModo)
 // part left on the order is reported and skipped.
 TEST_P(Carga, OrdenDeServicioDesdeSusPartesOSuTraspaso)
 {
-    blTaller = true;
-    esquema::CrearEstructurasFaltantes(true); // the workshop's columns come with its preference
-    for (const char* s : {
-             "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (4, 1, 'Orden de Servicio', 9, 0)",
-             "INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (3, 'Taller', 3, 1)",
-             "INSERT INTO Servicios (IdServicio, IdTipo, Codigo, Servicio, Costo, Estado) VALUES (1, 2, 'S1', 'Revisión', 0, 1)",
-             "INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, "
-             "Estado, TipoPago) VALUES (20, 2, 1, 0, 1, 'Precio 20', 5, 1, 0, -1, 1, 0)",
-             "INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdVenta, IdMovPV, Estado, IdPVenta) "
-             "VALUES (1, 2, 4, 77, 0, 0, 4, 3)",
-             "INSERT INTO ServiciosOrdenS (IdOrdenServicio, IdServicio, Cantidad, Observaciones, IdTipo, IdDerivado) VALUES "
-             "(1, 1, 1, 'cambio de aceite', 2, 0), (1, 2, 2, 'repuesto', 1, 0)",
-             "INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, TipoM, Estado) VALUES (70, 70, 3, 1, 0, 1, 1)",
-             "INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) VALUES (1, 70, 2, 3, 3, 0)",
-         })
-        sql(QString::fromUtf8(s));
-    existencia(2, 10, 3);
-    RegistrarBuscarEnLista([](quint8 tipo, const QString& texto, int& id) {
-        EXPECT_EQ(tipo, 42);
-        EXPECT_EQ(texto, QStringLiteral("DesdeVenta"));
-        id = 1;
-        return QStringLiteral("77");
-    });
+    ordenDeServicio();
+    sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, TipoM, Estado) VALUES (70, 70, 3, 1, 0, 1, 1)"));
+    sql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
+                       "VALUES (1, 70, 2, 3, 3, 0)"));
     struct Caso {
         const char* nombre;
         int traspaso;
@@ -378,6 +414,92 @@ TEST_P(Carga, OrdenDeServicioDesdeSusPartesOSuTraspaso)
     f->btnCotizacion->click();
     EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("No se ha hecho el traspaso de\r\nCafé\r\na Taller"), concluida}));
     EXPECT_EQ(lineas(), QStringList{QStringLiteral("1|5.00|0.00|1|0|cambio de aceite")});
+    blTaller = false;
+}
+
+// A workshop order two windows loaded is billed once: the window that saves second, whether
+// the other sale was stored before its F10 or while it was being saved (at another station),
+// is refused, stores nothing and keeps its lines.
+TEST_P(Carga, OrdenDeServicioSeFacturaUnaVez)
+{
+    ordenDeServicio();
+    venta(50, 2, "15", 1); // a sale another station billed the order with
+    sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 3, 'Caja Taller', 0, 1)"));
+    const auto cargar = [this](frmVentas& v) {
+        v.show();
+        v.dcbDocRg->setCurrentIndex(v.dcbDocRg->findData(4));
+        v.dcbDocRg_Click(1);
+        guion->responder(Respuesta::Aceptar); // "concluida"
+        QTest::mouseClick(v.btnCotizacion, Qt::LeftButton);
+        ASSERT_EQ(mensajes(), QStringList{QStringLiteral("Orden de Servicio concluida.")});
+    };
+    const auto concluir = [this](frmVentas& v) {
+        guion->alAbrir([](QDialog& d) {
+            auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
+            p.txtEfectivo->setText(QStringLiteral("20"));
+            p.btnAceptar->click();
+            return d.result();
+        });
+        QTest::keyClick(&v, Qt::Key_F10);
+    };
+    const QStringList cargadas{QStringLiteral("1|5.00|0.00|1|0|cambio de aceite"), QStringLiteral("2|1.50|0.00|2|0|repuesto")};
+    const auto rechazada = [&](const QString& factura) {
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Orden de Servicio No. 77 ya fue facturada (Factura No. %1).").arg(factura)});
+        EXPECT_EQ(lineas(), cargadas);
+        EXPECT_TRUE(f->btnAceptar->isEnabled());
+    };
+
+    // Another window of this station.
+    abrir();
+    cargar(*f);
+    std::unique_ptr<frmVentas> primera(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+    ASSERT_NE(primera, nullptr);
+    primera->instalarTerminal(&terminal);
+    cargar(*primera);
+    // Typed over the proposal both windows share, which the other window's check would refuse.
+    primera->txtDocRg->selectAll();
+    QTest::keyClicks(primera->txtDocRg, QStringLiteral("11"));
+    concluir(*primera);
+    ASSERT_EQ(mensajes(), QStringList());
+    const int facturada = entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
+    const QString numero = texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta = ?"), {facturada});
+    ASSERT_NE(facturada, 50);
+    const QStringList guardadas = columna(QStringLiteral("SELECT IdVenta FROM Ventas ORDER BY IdVenta"));
+    guion->responder(Respuesta::Aceptar);
+    concluir(*f);
+    rechazada(numero);
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta FROM Ventas ORDER BY IdVenta")), guardadas);
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio")), facturada);
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 3 AND IdProducto = 2")).toDouble(), 8);
+    primera.reset();
+
+    // Another station, while this window's sale is being saved.
+    sql(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0, IdMovPV = 0"));
+    abrir();
+    cargar(*f);
+    const std::string otra = GanaOtraEstacion(datos_, {QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 50 WHERE IdOrdenServicio = 1")},
+                                              [&] {
+                                                  guion->responder(Respuesta::Aceptar);
+                                                  concluir(*f);
+                                              });
+    EXPECT_EQ(otra, "");
+    rechazada(QStringLiteral("15"));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta FROM Ventas ORDER BY IdVenta")), guardadas);
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio")), 50);
+
+    // The sale that billed it, reopened from the order (as a consignment may be) and saved
+    // again in its place, bills it again.
+    sql(QStringLiteral("UPDATE Ventas SET IdDocRg = 6, Estado = 6 WHERE IdVenta = ?"), {facturada});
+    sql(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = ?"), {facturada});
+    abrir();
+    cargar(*f);
+    ASSERT_TRUE(f->blDocumentoCargado);
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(mensajes(), QStringList());
+    const int nueva = entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || Estado FROM Ventas WHERE IdVenta IN (?, ?) ORDER BY IdVenta"),
+                      {facturada, nueva}),
+              (QStringList{QStringLiteral("%1|0").arg(facturada), QStringLiteral("%1|6").arg(nueva)}));
     blTaller = false;
 }
 

@@ -157,6 +157,42 @@ TEST_P(PosteoTraspaso, ActualizaLaOrdenDeServicio)
     EXPECT_EQ(uno(QStringLiteral("SELECT IdMovPV, IdPVenta FROM OrdenesServicio")), QString::number(r.idMovPVOrigen) + QStringLiteral("|3"));
 }
 
+// The order is claimed as its parts were loaded: a transfer, a conclusion or a sale of it stored
+// since (at another station) refuses this transfer, and nothing of it is kept.
+TEST_P(PosteoTraspaso, OrdenDeServicioCambiadaDesdeLaCarga)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cambio;
+    };
+    const std::vector<Caso> casos = {
+        {"otro traspaso", "UPDATE OrdenesServicio SET IdMovPV = 55"},
+        {"concluida", "UPDATE OrdenesServicio SET Estado = 4"},
+        {"facturada", "UPDATE OrdenesServicio SET IdVenta = 9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EjecutarSql(QStringLiteral("DELETE FROM OrdenesServicio"));
+        EjecutarSql(QStringLiteral("DELETE FROM ServiciosOrdenS"));
+        EjecutarSql(QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdVenta, IdMovPV, Fecha, Estado, "
+                                   "IdPVenta) VALUES (1, 1, 31, 70, 0, 0, ?, 1, 0)"),
+                    {QDate::currentDate()});
+        EjecutarSql(QStringLiteral("INSERT INTO ServiciosOrdenS (IdOrdenServicio, IdServicio, Cantidad, IdEstado, IdTipo, IdDerivado) "
+                                   "VALUES (1, 1, 3, 0, 1, 0)"));
+        EjecutarSql(QString::fromLatin1(c.cambio));
+        DatosTraspaso d = datos(3, {lineaTraspaso(3, QStringLiteral("Aceite"), 1, 1)});
+        d.idOrdenServicio = 1;
+        try {
+            GuardarTraspaso(d);
+            ADD_FAILURE() << "the order's parts were moved again";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
+        }
+        EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), QStringLiteral("0"));
+        EXPECT_EQ(filas(QStringLiteral("SELECT IdServicio, Cantidad FROM ServiciosOrdenS")), QStringList{QStringLiteral("1|3")});
+    }
+}
+
 // A failure anywhere leaves nothing: a number another transfer holds, a serial store that fails.
 TEST_P(PosteoTraspaso, UnFalloNoDejaNada)
 {
