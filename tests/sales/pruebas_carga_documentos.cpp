@@ -807,6 +807,7 @@ TEST_P(RuteroPorMenu, BuscarRuteroConEnterConservaLaVenta)
     elegirAlAbrir("Buscar Rutero");
     enterEnLaLista();
     esc();
+    EXPECT_TRUE(visto.contains(QStringLiteral("&Consignar"))) << visto.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lineas().size(), 1);
     EXPECT_EQ(mensajes(), QStringList());
     elegirAlAbrir("&Consignar");
