@@ -381,7 +381,7 @@ TEST_P(ListaEleccion, ListaNoEditableDevuelveElTexto)
 }
 
 // A list just opened, nothing typed, shows its first row highlighted: Enter takes it, as a
-// double click on it does, whatever the list (the route sellers among them).
+// double click on it does, whatever the list (the route sellers and the workshop orders among them).
 TEST_P(ListaEleccion, EnterSinTextoTomaLaFilaResaltada)
 {
     marca(7, QStringLiteral("Marcas Varias"));
@@ -391,15 +391,21 @@ TEST_P(ListaEleccion, EnterSinTextoTomaLaFilaResaltada)
     puntoVenta(25, QStringLiteral("Camión"), -5);
     puntoVenta(26, QStringLiteral("Camión 2"), -6);
     cliente(3, QStringLiteral("Ana"), QStringLiteral("López"));
+    // A concluded workshop order, listed as the sales window's F8 lists it.
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 1, 'Orden', 9, 1)"));
+    sql(QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdVenta, Fecha, Estado, EstadoInterno) "
+                       "VALUES (4, 3, 9, 3, 0, ?, 4, 0)"),
+        {QDate::currentDate()});
     struct Caso {
         int tipo;
+        const char* abierta;
         int id;
         const char* texto;
     };
-    const Caso casos[] = {{12, 7, "Marcas Varias"}, {31, 6, "Ana Ruiz"}, {36, 3, "Ana López"}};
+    const Caso casos[] = {{12, "", 7, "Marcas Varias"}, {31, "", 6, "Ana Ruiz"}, {36, "", 3, "Ana López"}, {42, "DesdeVenta", 4, "Ana López"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo);
-        QString t;
+        QString t = QString::fromLatin1(c.abierta);
         f->Buscar(quint8(c.tipo), t);
         ASSERT_TRUE(f->filaFiltroActiva());
         // Enter where the focus is when the list opens: its search cell.
