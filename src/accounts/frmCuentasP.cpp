@@ -738,6 +738,10 @@ bool frmCuentasP::eventFilter(QObject* o, QEvent* e)
             (documentoAutomatico_ ? static_cast<QWidget*>(txtProveedor) : txtDoc)->setFocus();
             return true;
         }
+        if (o == lstDocPago && enter) {
+            AtenderErrores([this] { EditarForma(); });
+            return true;
+        }
     }
     return QDialog::eventFilter(o, e);
 }

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
@@ -69,11 +70,14 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
     const QVariant truck = posteo::Valor(QStringLiteral("SELECT IdPVenta FROM PVentas WHERE TipoPv = ?"), {-c.idRutero});
     if (!truck.isValid()) posteo::Rechazar(QStringLiteral("Debe Seleccionar un Rutero."));
     ResultadoConsignacion r;
+    // The headers carry no number until the counter is claimed, last, as a sale's document is.
+    const bool numerada = c.idDocRg > 1;
+    r.nDoc = numerada ? 0 : c.nDoc;
     r.idMov = p.AbrirMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Traslado),
                                 c.etiqueta + QStringLiteral(" a ") + c.rutero);
-    r.idMovPVSalida = p.AbrirEncabezado(r.idMov, c.idPVenta, codigos::TiposMovimiento::Egreso, c.idDocRg, c.nDoc, c.fecha,
+    r.idMovPVSalida = p.AbrirEncabezado(r.idMov, c.idPVenta, codigos::TiposMovimiento::Egreso, c.idDocRg, r.nDoc, c.fecha,
                                         c.etiqueta);
-    r.idMovPVEntrada = p.AbrirEncabezado(r.idMov, truck.toInt(), codigos::TiposMovimiento::Ingreso, c.idDocRg, c.nDoc, c.fecha,
+    r.idMovPVEntrada = p.AbrirEncabezado(r.idMov, truck.toInt(), codigos::TiposMovimiento::Ingreso, c.idDocRg, r.nDoc, c.fecha,
                                          c.etiqueta + QStringLiteral(" de ") + c.sala);
     // The room's and the truck's rows, taken at once in the order every taker uses.
     QList<int> productos;
@@ -112,6 +116,13 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
         }
     }
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(r.idMovPVSalida);
+    if (numerada) {
+        // The document also numbers consignment sales: both kinds of use are probed.
+        Numeracion numeracion(c.idDocRg, Numeracion::Modo{.avanzarSiempre = true,
+                                                          .sondeos = Numeracion::EncabezadosExistencias | Numeracion::Ventas});
+        r.nDoc = numeracion.Elegir(c.nDoc);
+        numeracion.Avanzar(r.nDoc, {{QStringLiteral("UPDATE MovPVenta SET NDoc = ? WHERE IdMov = ?"), {r.nDoc, r.idMov}}});
+    }
     p.Confirmar();
     return r;
 }

@@ -43,6 +43,7 @@ struct ResultadoConsignacion {
     int idMov = 0;
     int idMovPVSalida = 0;
     int idMovPVEntrada = 0;
+    qint64 nDoc = 0; ///< the number stored: the one proposed, or the next free one
 };
 
 /// Posts the consignment in one transaction; the captured serials (when the capture holds any)

@@ -267,6 +267,7 @@ void frmVentas::NuevaVenta()
     blEditandoCelda = false;
     blTeclasActivas = true;
     lnIdRutero = 0;
+    if (lblRutero) lblRutero->clear();
     pblEsRutero = false;
     lnIdCotizacion = -1;
     dtInicioVenta = QDateTime::currentDateTime();

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -92,22 +93,30 @@ void frmVentas::dcbEgreso_Change()
 void frmVentas::dcbVendedor_Change()
 {
     const int cliente = venta_.lnIdClienteVenta;
-    if (!blRuteros || (cliente != 0 && cliente != 1 && !blFacturarVendedor)) {
-        pblEsRutero = false;
-    } else {
+    // The route seller's own client came with him: another choice replaces it.
+    const bool sinCliente = cliente == 0 || cliente == 1 || (pblEsRutero && lnIdRutero != 0 && cliente == -lnIdRutero);
+    bool rutero = false;
+    if (blRuteros && (sinCliente || blFacturarVendedor)) {
         if (dcbVendedor->currentIndex() < 0) return;
         const int vendedor = dcbVendedor->currentData().toInt();
         if (vendedor != 0 && mdlPrincipal::ExisteRegistro(QStringLiteral("Clientes"), QStringLiteral("IdCliente = ?"), {-vendedor})) {
-            pblEsRutero = true;
-            if (cliente == 0 || cliente == 1) {
+            rutero = true;
+            if (sinCliente) {
                 if (blFacturarVendedor) venta_.lnIdClienteVenta = -vendedor;
                 DatosCliente(-vendedor);
             }
+            // Chosen here as through "Buscar Rutero": his consignment and his truck follow him.
+            lnIdRutero = vendedor;
+            lblRutero->setText(dcbVendedor->currentText());
             if (txtNit->isEnabled() && txtNit->isVisible()) txtNit->setFocus();
-        } else {
-            pblEsRutero = false;
         }
     }
+    // A route seller given up in the list no longer names the sale's seller or its consignment.
+    if (!rutero && pblEsRutero) {
+        lnIdRutero = 0;
+        lblRutero->clear();
+    }
+    pblEsRutero = rutero;
     txtCodigoV->setText(mdlPrincipal::ObtenerDato(QStringLiteral("Vendedores"), QStringLiteral("Codigo"),
                                                   QStringLiteral("IdVendedor = ?"), {dcbVendedor->currentData().toInt()}));
 }

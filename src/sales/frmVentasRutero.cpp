@@ -45,6 +45,8 @@ bool frmVentas::Consignar()
         const ResultadoConsignacion r = PostearConsignacion(c, bienes, captura);
         plnIdMov = r.idMov;
         lnIdMovPV = r.idMovPVSalida;
+        // What prints next names the number stored, which another station may have moved on.
+        if (r.nDoc > 0) txtDocRg->setValue(int(r.nDoc));
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return false;

@@ -128,7 +128,12 @@ void frmVentas::configurarRutero(bool conSalas)
     }
     DatosCliente(-lnIdRutero);
     venta_.lnIdClienteVenta = -lnIdRutero;
-    dcbVendedor->setCurrentIndex(dcbVendedor->findData(0));
+    {
+        // Emptying the seller list is no choice of the user's: it must not undo the one just made.
+        const QSignalBlocker bloqueo(dcbVendedor);
+        dcbVendedor->setCurrentIndex(dcbVendedor->findData(0));
+    }
+    txtCodigoV->clear();
     dcbVendedor->hide();
     lblRutero->setText(ValorSql(QStringLiteral("SELECT Nombres || ' ' || Apellidos FROM Vendedores WHERE IdVendedor = ?"),
                                 {lnIdRutero})
@@ -240,7 +245,11 @@ void frmVentas::MenuRutero()
         LimpiarVenta();
         break;
     case 9:
-        LimpiarVenta();
+        // The lines stay for the seller chosen next; only a sale of a truck's goods is his alone.
+        if (blVentaRutero) {
+            if (!confirmarNuevaVenta()) break;
+            LimpiarVenta();
+        }
         elegirRutero();
         break;
     case 10: btnNuevo_Click(); break;

@@ -14,6 +14,7 @@
 #include "core/mdlPrincipal.h"
 #include "search/Agrupar.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QScopedValueRollback>
 #include <QDateEdit>
@@ -302,6 +303,11 @@ int frmLista::columnaDeCaption(const QString& caption) const
     for (int c = 0; c < int(cols.size()); ++c)
         if (cols[size_t(c)].campo == caption) return c;
     return -1;
+}
+
+bool frmLista::filtroVacio() const
+{
+    return std::all_of(celdas_.begin(), celdas_.end(), [](const QLineEdit* e) { return e->text().isEmpty(); });
 }
 
 void frmLista::vaciarFiltros()
@@ -775,6 +781,10 @@ void frmLista::Elegir()
             else filtroActivo_ = true;
         }
     } else if (!filtroActivo_) {
+        lstTexto = textoColumnaActual(cb);
+    } else if (filtroVacio() && filaActual() >= 0 && dgrLista_->selectionModel()->isRowSelected(filaActual(), {})) {
+        // Nothing typed: Enter takes the row the list shows highlighted, as a double click does.
+        filtroActivo_ = false;
         lstTexto = textoColumnaActual(cb);
     }
 

@@ -154,6 +154,7 @@ private:
     void crearFiltros();
     void situarFiltros();
     void vaciarFiltros();
+    bool filtroVacio() const;
     void colores(bool lista);
     void cambioFecha();
     void cambioRefresco();

@@ -291,6 +291,25 @@ TEST_P(CuentasPagarPrueba, PropuestasYDescuento)
     EXPECT_EQ(propuestas.last(), D("49"));
 }
 
+// Enter on a payment method opens it for editing, as a double click does.
+TEST_P(CuentasPagarPrueba, EnterEditaLaFormaDePago)
+{
+    compra(1, "100");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    marcar(0);
+    cheque("60");
+    dialogo({1, QDate(2026, 3, 1), 77, QVariant(), QVariant(), D("40").aVariant()});
+    f->lstDocPago->setCurrentRow(0);
+    f->lstDocPago->setFocus();
+    QTest::keyClick(f->lstDocPago, Qt::Key_Return);
+    EXPECT_TRUE(respuestas.empty());
+    EXPECT_EQ(propuestas.last(), D("60"));
+    EXPECT_EQ(entradas(), QStringList{QStringLiteral("Cheque No.77  Q 40.00")});
+    EXPECT_EQ(f->cyTotalCheques, D("40"));
+}
+
 // Every refusal of the payment checks, in order, each leaving the database untouched.
 TEST_P(CuentasPagarPrueba, ValidarAbono)
 {

@@ -12,12 +12,15 @@
 #include "sales/DivisionVenta.h"
 #include "sales/frmCotizaciones.h"
 #include "sales/frmVentas.h"
+#include "search/Busqueda.h"
+#include "search/frmLista.h"
 #include "schema/Esquema.h"
 #include "sales/frmPagoVentaEfectivo.h"
 #include "shell/PantallasMenu.h"
 #include "support/OtraEstacion.h"
 #include "ui/AvisosEstacion.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/frmMenu.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -647,7 +650,8 @@ public:
 ZELBO_INSTANCIAR_BD(Rutero);
 
 // The grid's goods leave the room from its lots by expiry and enter the truck into the same
-// lots, the presentation kept; the service carries nothing; one movement, no number used.
+// lots, the presentation kept; the service carries nothing; one movement under the number
+// shown, the document's counter moved past it.
 TEST_P(Rutero, ConsignacionSigueLosLotes)
 {
     sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 3 WHERE IdPVenta = 1 AND IdProducto = 2"));
@@ -666,7 +670,8 @@ TEST_P(Rutero, ConsignacionSigueLosLotes)
     EXPECT_EQ(existencias(1), (QStringList{QStringLiteral("2|0|1|0"), QStringLiteral("2|0|7|2")}));
     EXPECT_EQ(existencias(9), (QStringList{QStringLiteral("2|0|1|3"), QStringLiteral("2|0|7|2"), QStringLiteral("2|8|7|6")}));
     EXPECT_EQ(columna(QStringLiteral("SELECT DISTINCT IdProducto FROM DetalleMovPVenta")), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 10);
+    EXPECT_EQ(columna(QStringLiteral("SELECT DISTINCT NDoc FROM MovPVenta")), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 11);
 
     // A negative quantity is refused and stores nothing.
     f->venta().lineas.front().cantidad.poner(-1);
@@ -786,6 +791,154 @@ TEST_P(Rutero, CargaConsignadaEnUnidadesEnteras)
         EXPECT_EQ(r, c.lineas);
         EXPECT_EQ(int(avisosCarga.size()), c.avisos);
     }
+}
+
+// The route seller reached the way a user reaches him in the sales window: the seller list or
+// "Buscar Rutero" (Enter in its list), then Esc and "Consignar", under the business's
+// consignment document.
+class RuteroPorMenu : public Rutero {
+public:
+    void SetUp() override
+    {
+        Rutero::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (8, 1, 'Consignacion Ruta', 8, 1)"));
+        stDocPredVenta = QStringLiteral("Consignacion Ruta");
+        blRuteros = true;
+        blSalaDeVentaVendedor = true;
+        blVendedores = true;
+        // Every menu is answered by the test, as the user answers it.
+        guion.reset();
+        guion = std::make_unique<DialogosGuion>();
+        lista::RegistrarBusquedas();
+        abrir();
+        f->show();
+        ASSERT_EQ(f->dcbDocRg->currentData().toInt(), 8);
+    }
+
+    /// Esc on the window: the menu it opens and what that opens meet the answers queued before.
+    void esc() { QTest::keyClick(f.get(), Qt::Key_Escape); }
+    /// The next menu: a click on `opcion` (none: Esc closes it); `visto` gets its entries.
+    void elegirAlAbrir(const char* opcion)
+    {
+        guion->alAbrir([this, opcion](QDialog& d) {
+            auto& m = dynamic_cast<frmMenu&>(d);
+            visto.clear();
+            QPushButton* elegida = nullptr;
+            for (int i = 0; i < m.cantidadOpciones(); ++i) {
+                visto << m.optOpcion(i)->text();
+                if (opcion && m.optOpcion(i)->text() == QString::fromUtf8(opcion)) elegida = m.optOpcion(i);
+            }
+            if (!opcion) {
+                QTest::keyClick(&m, Qt::Key_Escape);
+                return m.result();
+            }
+            EXPECT_NE(elegida, nullptr) << opcion << " in " << visto.join(QLatin1Char('|')).toStdString();
+            if (elegida) QTest::mouseClick(elegida, Qt::LeftButton);
+            return m.result();
+        });
+    }
+    /// Enter on the list as it opens, nothing typed.
+    void enterEnLaLista()
+    {
+        guion->alAbrir([](QDialog& d) {
+            auto& l = dynamic_cast<frmLista&>(d);
+            QTest::keyClick(l.celdaFiltro(l.columnaBusqueda()), Qt::Key_Return);
+            return l.result();
+        });
+    }
+    /// The product's code typed and Enter.
+    void linea()
+    {
+        auto* producto = f->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+        producto->setFocus();
+        QTest::keyClicks(producto, QStringLiteral("P2"));
+        QTest::keyClick(producto, Qt::Key_Return);
+    }
+    QString rutero() const { return f->findChild<QLabel*>(QStringLiteral("lblRutero"))->text(); }
+
+    QStringList visto;
+};
+ZELBO_INSTANCIAR_BD(RuteroPorMenu);
+
+// Two consignments in a row take numbers 1 and 2 and leave 3 proposed; the route seller's name
+// goes with each consignment and is not shown on the sale that follows.
+TEST_P(RuteroPorMenu, DosSeguidasTomanNumerosSucesivos)
+{
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(f->txtDocRg->value(), n);
+        elegirAlAbrir("Buscar Rutero");
+        enterEnLaLista();
+        esc();
+        linea();
+        ASSERT_EQ(lineas().size(), 1);
+        EXPECT_EQ(rutero(), QStringLiteral("Pedro Ruiz"));
+        elegirAlAbrir("&Consignar");
+        elegirAlAbrir(nullptr); // the route seller's menu after the consignment: nothing printed
+        esc();
+        EXPECT_EQ(mensajes(), QStringList());
+        EXPECT_EQ(lineas().size(), 0);
+        EXPECT_EQ(rutero(), QString());
+    }
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdPVenta || '|' || NDoc FROM MovPVenta ORDER BY IdMovPV")),
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("9|1"), QStringLiteral("1|2"), QStringLiteral("9|2")}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 8")).toInt(), 3);
+    EXPECT_EQ(f->txtDocRg->value(), 3);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta WHERE IdPVenta = 9")).toDouble(), 2);
+}
+
+// Chosen in the seller list, the route seller is the one consigned to, under his own name.
+TEST_P(RuteroPorMenu, ElegidoEnLaListaDeVendedores)
+{
+    auto* vendedores = f->findChild<QComboBox*>(QStringLiteral("dcbVendedor"));
+    ASSERT_TRUE(vendedores->isVisible());
+    vendedores->setFocus();
+    for (int i = 0; i < vendedores->count() && vendedores->currentData().toInt() != 5; ++i)
+        QTest::keyClick(vendedores, Qt::Key_Down);
+    ASSERT_EQ(vendedores->currentData().toInt(), 5);
+    EXPECT_EQ(rutero(), QStringLiteral("Pedro Ruiz"));
+    linea();
+    ASSERT_EQ(lineas().size(), 1);
+    elegirAlAbrir("&Consignar");
+    elegirAlAbrir(nullptr);
+    esc();
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(columna(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringList{QStringLiteral("Consignación a Pedro Ruiz")});
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdPVenta || '|' || NDoc FROM MovPVenta ORDER BY IdMovPV")),
+              (QStringList{QStringLiteral("1|1"), QStringLiteral("9|1")}));
+}
+
+// "Buscar Rutero" after an ordinary seller was chosen: Enter takes the highlighted route seller,
+// the lines stay (from either menu), and the next Esc offers "Consignar" at once.
+TEST_P(RuteroPorMenu, BuscarRuteroConEnterConservaLaVenta)
+{
+    auto* vendedores = f->findChild<QComboBox*>(QStringLiteral("dcbVendedor"));
+    vendedores->setFocus();
+    for (int i = 0; i < vendedores->count() && vendedores->currentData().toInt() != 3; ++i)
+        QTest::keyClick(vendedores, Qt::Key_Down);
+    ASSERT_EQ(vendedores->currentData().toInt(), 3);
+    linea();
+    ASSERT_EQ(lineas().size(), 1);
+    elegirAlAbrir("Buscar Rutero");
+    enterEnLaLista();
+    esc();
+    EXPECT_EQ(lineas().size(), 1);
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->text(), QStringLiteral("Pedro Ruiz"));
+    // From the route seller's own menu the search keeps the sale as well.
+    elegirAlAbrir("Buscar Rutero");
+    enterEnLaLista();
+    esc();
+    EXPECT_TRUE(visto.contains(QStringLiteral("&Consignar"))) << visto.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lineas().size(), 1);
+    EXPECT_EQ(mensajes(), QStringList());
+    elegirAlAbrir("&Consignar");
+    elegirAlAbrir(nullptr);
+    esc();
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdPVenta || '|' || CAST(Existencia AS INTEGER) FROM ExistenciaPVenta "
+                                     "WHERE IdProducto = 2 ORDER BY IdPVenta")),
+              (QStringList{QStringLiteral("1|9"), QStringLiteral("9|1")}));
 }
 
 // A terminal sale given up: stored annulled under the printed number with the register's

@@ -378,11 +378,43 @@ TEST_P(ListaEleccion, ListaNoEditableDevuelveElTexto)
     EXPECT_EQ(f->llnId, 0);
     EXPECT_EQ(f->lstTexto, QStringLiteral("Pedro"));
     EXPECT_TRUE(guion->mensajes.isEmpty());
-    // Enter with an empty search cell is a cancel.
-    teclear(QStringLiteral("Cliente"), QString());
-    tecla(Qt::Key_Return);
-    EXPECT_EQ(f->llnId, -1);
-    EXPECT_EQ(f->lstTexto, QString());
+}
+
+// A list just opened, nothing typed, shows its first row highlighted: Enter takes it, as a
+// double click on it does, whatever the list (the route sellers and the workshop orders among them).
+TEST_P(ListaEleccion, EnterSinTextoTomaLaFilaResaltada)
+{
+    marca(7, QStringLiteral("Marcas Varias"));
+    marca(12, QStringLiteral("Zeta"));
+    sql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, IdPVenta, Estado) VALUES "
+                       "(5, 'Pedro', 'Lopez', 0, 1), (6, 'Ana', 'Ruiz', 0, 1), (7, 'Beto', 'Sala', 1, 1)"));
+    puntoVenta(25, QStringLiteral("Camión"), -5);
+    puntoVenta(26, QStringLiteral("Camión 2"), -6);
+    cliente(3, QStringLiteral("Ana"), QStringLiteral("López"));
+    // A concluded workshop order, listed as the sales window's F8 lists it.
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (9, 1, 'Orden', 9, 1)"));
+    sql(QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdVenta, Fecha, Estado, EstadoInterno) "
+                       "VALUES (4, 3, 9, 3, 0, ?, 4, 0)"),
+        {QDate::currentDate()});
+    struct Caso {
+        int tipo;
+        const char* abierta;
+        int id;
+        const char* texto;
+    };
+    const Caso casos[] = {{12, "", 7, "Marcas Varias"}, {31, "", 6, "Ana Ruiz"}, {36, "", 3, "Ana López"}, {42, "DesdeVenta", 4, "Ana López"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        QString t = QString::fromLatin1(c.abierta);
+        f->Buscar(quint8(c.tipo), t);
+        ASSERT_TRUE(f->filaFiltroActiva());
+        // Enter where the focus is when the list opens: its search cell.
+        QTest::keyClick(f->celdaFiltro(f->columnaBusqueda()), Qt::Key_Return);
+        EXPECT_EQ(f->llnId, c.id);
+        EXPECT_EQ(f->lstTexto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(f->result(), int(QDialog::Accepted));
+    }
+    EXPECT_TRUE(guion->mensajes.isEmpty());
 }
 
 TEST_P(ListaEleccion, TeclasEnElCuerpoDeLaLista)
