@@ -170,7 +170,7 @@ bool PantallaNota::Validar(notas::DatosNota d, notas::FallaNota (*reglas)(notas:
 
 void PantallaNota::MostrarError(const ErrorBaseDatos& e)
 {
-    MostrarMensaje(e.numero == posteo::kErrorRegla ? e.descripcion : e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
+    MostrarMensaje(posteo::TextoError(e), Estilo::Critico, QStringLiteral("Error"));
 }
 
 int PantallaNota::BuscarNota(const QString& sql, const QVariantList& valores, quint8 lista)

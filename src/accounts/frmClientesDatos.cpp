@@ -206,7 +206,7 @@ void frmClientes::btnEliminar_Click()
         clientes::EliminarCliente(idCliente_, txtNombres->text(), txtApellidos->text());
     } catch (const ErrorBaseDatos& e) {
         // The client stays loaded; nothing was written.
-        MostrarMensaje(e.numero == posteo::kErrorRegla ? e.descripcion : e.textoDosLineas(), Estilo::Critico, QStringLiteral("Aviso"));
+        MostrarMensaje(posteo::TextoError(e), Estilo::Critico, QStringLiteral("Aviso"));
         return;
     }
     LimpiarCliente();

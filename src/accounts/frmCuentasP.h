@@ -147,6 +147,10 @@ private:
     void marcarResaltada();
     /// The cash lines' amounts per register, but line `excepto`'s, for the cash-out dialog.
     QVariantMap efectivoPendiente(int excepto) const;
+    /// The cash-out dialog's data for a line: the payment's document and number, which the
+    /// cash-out carries, then the line's own values.
+    QVariantList datosEfectivo(const QVariant& caja, const QDate& fecha, const QString& descripcion, const QVariant& monto,
+                               int excepto) const;
     void agregarEfectivo();
     void agregarCheque();
     void agregarDescuento();

@@ -146,11 +146,18 @@ void frmCuentasP::btnAdd_Click()
     }
 }
 
+QVariantList frmCuentasP::datosEfectivo(const QVariant& caja, const QDate& fecha, const QString& descripcion, const QVariant& monto,
+                                        int excepto) const
+{
+    const QVariant documento = dcbDocRg->currentIndex() >= 0 ? QVariant(IdElegido(dcbDocRg)) : QVariant();
+    return {caja, fecha, txtDoc->text().trimmed().toLongLong(), descripcion, documento, monto, efectivoPendiente(excepto),
+            documento.isValid()};
+}
+
 void frmCuentasP::agregarEfectivo()
 {
     efectivoAbierto = true;
-    QVariantList datos{QVariant(), QDate::currentDate(), QVariant(), txtProveedor->text(), QVariant(),
-                       propuesta(false).aVariant(), efectivoPendiente(0)};
+    QVariantList datos = datosEfectivo(QVariant(), QDate::currentDate(), txtProveedor->text(), propuesta(false).aVariant(), 0);
     if (!DialogoEgresoCaja(datos)) return;
     pagos::Efectivo e;
     e.Id = ++byIdPago;
@@ -299,7 +306,7 @@ void frmCuentasP::EditarForma()
         cyTotalCheques += c->Monto;
         it->setText(textoCheque(*c, true));
     } else if (pagos::Efectivo* e = id ? linea(rsEfectivo, id) : nullptr) {
-        QVariantList datos{e->IdCaja, e->Fecha, e->Ndoc, e->Descrip, e->IdDocRg, e->Monto.aVariant(), efectivoPendiente(e->Id)};
+        QVariantList datos = datosEfectivo(e->IdCaja, e->Fecha, e->Descrip, e->Monto.aVariant(), e->Id);
         if (!DialogoEgresoCaja(datos)) return;
         e->IdCaja = datos.value(0).toInt();
         e->Fecha = datos.value(1).toDate();
@@ -386,13 +393,7 @@ bool frmCuentasP::ValidarAbono()
             MostrarMensaje(QStringLiteral("Pagos con numero de cheque repetido"), Estilo::Critico, QStringLiteral("Abonos"));
             return false;
         }
-    vistos.clear();
-    for (const pagos::Efectivo& e : rsEfectivo)
-        // Number 0 is an Auto document's: each line takes its own number when posted.
-        if (e.IdDocRg != 1 && e.Ndoc != 0 && repetido(QStringLiteral("%1/%2/%3").arg(e.IdCaja).arg(e.Ndoc).arg(e.IdDocRg))) {
-            MostrarMensaje(QStringLiteral("Pagos con numero de documento repetido"), Estilo::Critico, QStringLiteral("Abonos"));
-            return false;
-        }
+    // The cash lines carry the payment's own number, so they share it by design.
     vistos.clear();
     for (const pagos::NotaCredito& n : rsNotasCredito)
         if (repetido(QString::number(n.Ndoc))) {

@@ -192,7 +192,8 @@ bool frmECaja::ValidarEgreso()
                      dcbDocRg, Estilo::Exclamacion);
     if (!avisarBajoCero()) return false;
     const int idDocRg = dcbDocRg->currentData().toInt();
-    if (idDocRg == 1) return true;
+    // The payment screen checks and takes its own number.
+    if (idDocRg == 1 || documentoDelPago) return true;
     const qint64 numero = txtDocRg->text().trimmed().toLongLong();
     // An Auto document takes its next number when the payment is posted.
     if (numero == 0 && Numeracion::Automatico(idDocRg)) return true;
@@ -270,12 +271,23 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
     // text the box refuses to edit.
     f.txtMonto->setText(Datos[5].isValid() && !Datos[5].isNull() ? FormatoNumero(Dinero::desdeVariant(Datos[5]), QStringLiteral("0.##"))
                                                                  : QString());
+    // A payment's cash-out carries the payment's document and number: shown as they will be
+    // stored, not chosen here.
+    const bool delPago = Datos.value(7).toBool() && !vacio(Datos[4]);
     if (!vacio(Datos[4])) {
         const QString numero = f.txtDocRg->text(); // choosing the document keeps the number
-        const int i = f.dcbDocRg->findData(Datos[4].toInt());
+        int i = f.dcbDocRg->findData(Datos[4].toInt());
+        if (i < 0 && delPago) {
+            f.dcbDocRg->addItem(ValorSql(QStringLiteral("SELECT Documento FROM DocumentosRg WHERE IdDocRg = ?"), {Datos[4]}).toString(),
+                                Datos[4].toInt());
+            i = f.dcbDocRg->count() - 1;
+        }
         if (i >= 0) f.dcbDocRg->setCurrentIndex(i);
         f.txtDocRg->setText(numero);
     }
+    f.documentoDelPago = delPago;
+    f.dcbDocRg->setEnabled(!delPago);
+    f.txtDocRg->setReadOnly(delPago);
     f.txtDescrip->setText(Datos[3].toString());
     // The dialog is kept between uses: the balance it shows is read each time it opens.
     f.MostrarBalance();

@@ -45,6 +45,8 @@ public:
     void MostrarBalance();
     /// Per register (key as text), what the caller's other lines not yet posted take from it.
     QVariantMap pendientes;
+    /// The document and number shown are the caller's payment's: fixed, and checked by it.
+    bool documentoDelPago = false;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

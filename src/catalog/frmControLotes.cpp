@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
+#include "posting/PosteoSql.h"
 #include "ui/Pantalla.h"
 
 #include <QCheckBox>
@@ -329,7 +330,7 @@ void frmControLotes::GuardarLotes()
             return;
         }
         // Shown once the transaction has rolled back; the edits stay for another try.
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Control de Lotes"));
+        MostrarMensaje(posteo::TextoError(e), Estilo::Critico, QStringLiteral("Control de Lotes"));
         return;
     }
     CargarLotes();

@@ -264,6 +264,22 @@ void comprobarCuadreSiguiente(int idMov)
                    .arg(siguiente.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
+/// The products whose average an annulled purchase recalculates, with the combos that carry
+/// them: the figures are read once the rows are taken, so another station's purchase of the
+/// same product is waited for and counted, not overwritten.
+void tomarProductosDeCompra(int idMov)
+{
+    QList<int> productos;
+    QSqlQuery& q = posteo::preparada(
+        QStringLiteral("SELECT d.IdProducto FROM DetalleCompra d JOIN Compras c ON c.IdCompra = d.IdCompra WHERE c.IdMov = ? "
+                       "UNION SELECT k.IdProducto FROM DetalleCombo k JOIN DetalleCompra d ON d.IdProducto = k.IdProSer "
+                       "JOIN Compras c ON c.IdCompra = d.IdCompra WHERE c.IdMov = ? AND k.IdTipo = 1 AND k.IdDerivado = 0"),
+        {idMov, idMov});
+    while (q.next()) productos << q.value(0).toInt();
+    q.finish();
+    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
+}
+
 void anular(int idMov, const QString& descripcion)
 {
     // The snapshot of what the operation wrote is taken before any write: the columns of the
@@ -283,6 +299,7 @@ void anular(int idMov, const QString& descripcion)
     // Its stock rows before the accounts, notes and registers the walk reaches first: one order
     // for every writer.
     if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
+    if (blCostoPromedio && presentes.contains(QStringLiteral("Compras"))) tomarProductosDeCompra(idMov);
     if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
     comprobarQueNadaSiguio(idMov);
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),

@@ -8,18 +8,20 @@
 //  2. Stock rows (ExistenciaPVenta) by point, product, presentation, lot: `TomarExistencias`,
 //     or `CrearExistencias` where a receipt may have to create some of them.
 //  3. Lots (Lotes) by key: the dates a receipt writes, the lot screen's names.
-//  4. Points of sale (PVentas) by key: `TomarPorClave`.
-//  5. Receivables and payables (CuentasC, CuentasP) by key.
-//  6. The sale or purchase a posting acts on (Ventas, Compras and their lines): a return, a
+//  4. Products (Productos) by key: the cost a purchase or a receipt writes, and an annulled
+//     purchase's average, read only once the row is taken.
+//  5. Points of sale (PVentas) by key: `TomarPorClave`.
+//  6. Receivables and payables (CuentasC, CuentasP) by key.
+//  7. The sale or purchase a posting acts on (Ventas, Compras and their lines): a return, a
 //     receipt of a loaded purchase, a payment that settles a document, an annulment; the
 //     workshop order (OrdenesServicio) a sale bills or a transfer brings the parts of.
-//  7. Registers and cash boxes (Cajas), then banks, by key.
-//  8. Credit notes and payment documents by key.
-//  9. A client (Clientes) whose first balance note a payment makes: his row is the claim on it.
+//  8. Registers and cash boxes (Cajas), then banks, by key.
+//  9. Credit notes and payment documents by key.
+// 10. A client (Clientes) whose first balance note a payment makes: his row is the claim on it.
 //     Taken only while he has no such note, so no writer can hold that note and wait for him.
 //
 // Document counters (DocumentosRg) stay where each numbering needs them: a stock or purchase
-// document claims its counter before step 1, a sale document (sales, settlements) after step 9,
+// document claims its counter before step 1, a sale document (sales, settlements) after step 10,
 // just before the commit. A document type serves one kind or the other, so the two never wait
 // for each other.
 //

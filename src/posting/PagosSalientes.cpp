@@ -36,23 +36,31 @@ int EmitirCheque(int idMov, const Cheque& c)
 
 qint64 EgresarEfectivo(int idMov, const Efectivo& e)
 {
+    if (e.IdDocRg == 1) {
+        EgresarEfectivoNumerado(idMov, e);
+        return e.Ndoc;
+    }
+    Numeracion::Modo modo;
+    modo.tomarSiguiente = false;
+    modo.mensajeUsado = kNumeroCajaUsado;
+    modo.avanzarSiempre = true;
+    modo.sondeos = Numeracion::RecibosCaja;
+    Efectivo numerado = e;
+    numerado.Ndoc = Numeracion(e.IdDocRg, modo).Tomar(e.Ndoc);
+    EgresarEfectivoNumerado(idMov, numerado);
+    return numerado.Ndoc;
+}
+
+void EgresarEfectivoNumerado(int idMov, const Efectivo& e)
+{
     RechazarCajaRutero(e.IdCaja);
     PosteoCaja caja;
     const Dinero saldo = caja.MoverBalance(e.IdCaja, -e.Monto);
-    qint64 nDoc = e.Ndoc;
-    if (e.IdDocRg != 1) {
-        Numeracion::Modo modo;
-        modo.tomarSiguiente = false;
-        modo.mensajeUsado = kNumeroCajaUsado;
-        modo.avanzarSiempre = true;
-        modo.sondeos = Numeracion::RecibosCaja;
-        nDoc = Numeracion(e.IdDocRg, modo).Tomar(e.Ndoc);
-    }
     EncabezadoCaja enc;
     enc.idMov = idMov;
     enc.idCaja = e.IdCaja;
     enc.idDocRg = e.IdDocRg;
-    enc.nDoc = nDoc;
+    enc.nDoc = e.Ndoc;
     enc.fecha = e.Fecha;
     enc.motivo = e.Descrip.trimmed();
     enc.tipoM = codigos::TiposMovimiento::Egreso;
@@ -60,7 +68,6 @@ qint64 EgresarEfectivo(int idMov, const Efectivo& e)
     const int idMovCaja = caja.AbrirMovimiento(enc);
     caja.AgregarLinea(idMovCaja, 0, codigos::FormasPago::Efectivo, e.Monto, saldo, 1);
     caja.Confirmar();
-    return nDoc;
 }
 
 void UsarNota(int idMov, const NotaCredito& n) { notas::UsarNotaCredito(idMov, n.IdNtCredito, n.Monto); }

@@ -54,6 +54,9 @@ int EmitirCheque(int idMov, const Cheque& c);
 /// Takes the cash out of its register under `idMov`; returns the number stored. The line records
 /// the register's balance after the withdrawal, as read back in the transaction.
 qint64 EgresarEfectivo(int idMov, const Efectivo& e);
+/// The same under the document and number `e` carries, taken by the caller: a supplier payment's
+/// cash-out is the payment's own document.
+void EgresarEfectivoNumerado(int idMov, const Efectivo& e);
 /// Spends the note's part for `idMov` (the notes posting claims it).
 void UsarNota(int idMov, const NotaCredito& n);
 

@@ -148,7 +148,8 @@ QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int id
 Numeracion::Modo modoAbono()
 {
     Numeracion::Modo modo;
-    modo.sondeos = Numeracion::AbonosProveedor;
+    // The payment's cash-out carries its number: a cash document's series is free in both.
+    modo.sondeos = Numeracion::AbonosProveedor | Numeracion::RecibosCaja;
     return modo;
 }
 
@@ -242,7 +243,13 @@ ResultadoPagoProveedor pagoProveedorUnaVez(const PagoProveedor& pedido)
                 cheques.last().IdDocPago = EmitirCheque(r.idMov, c);
             }
         for (const Efectivo& e : p.efectivo)
-            if (e.Id == item.id) EgresarEfectivo(r.idMov, e);
+            if (e.Id == item.id) {
+                // One payment, one document and one number: the cash leaves under the payment's.
+                Efectivo propio = e;
+                propio.IdDocRg = p.idDocRg;
+                propio.Ndoc = p.nDoc;
+                EgresarEfectivoNumerado(r.idMov, propio);
+            }
         for (const NotaCredito& n : p.notas)
             if (n.Id == item.id) UsarNota(r.idMov, n);
     }

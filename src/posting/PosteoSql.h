@@ -21,6 +21,10 @@ inline const QString kErrorRegla = QStringLiteral("2000");
 /// Throws the refusal of a business rule with the text the user is to see.
 [[noreturn]] void Rechazar(const QString& mensaje);
 
+/// What a screen shows of a failure: a refusal (a clash that outlasted its tries among them) is
+/// the text alone; a database error keeps its number, which is what support asks for.
+inline QString TextoError(const ErrorBaseDatos& e) { return e.numero == kErrorRegla ? e.descripcion : e.textoDosLineas(); }
+
 /// Binds and runs a kept statement; read its rows before running the same text again.
 QSqlQuery& Preparada(const QString& sql, const QVariantList& valores = {});
 /// Runs a statement; returns the rows it changed.

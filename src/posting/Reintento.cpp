@@ -23,14 +23,26 @@ bool choco(unsigned antes)
     }
 }
 
+// Tries of the retries running on this thread: a retried posting called inside another one's
+// try runs once, and its clash goes up to the outermost, the only one that can start over whole.
+thread_local int anidados = 0;
+
+struct Anidado {
+    Anidado() { ++anidados; }
+    ~Anidado() { --anidados; }
+    Anidado(const Anidado&) = delete;
+    Anidado& operator=(const Anidado&) = delete;
+};
+
 } // namespace
 
 void ReintentarSiChoca(const std::function<void()>& intento, const std::function<void()>& reponer)
 {
-    if (Transaccion::enCurso()) {
+    if (Transaccion::enCurso() || anidados > 0) {
         intento();
         return;
     }
+    const Anidado dentro;
     for (int n = 1;; ++n) {
         if (n > 1 && reponer) reponer();
         const unsigned antes = Transaccion::revertidasPorConflicto();

@@ -20,8 +20,8 @@ inline constexpr int kIntentosConflicto = 5;
 /// before the commit (no print, drawer or message), again whole each time the server aborted it
 /// for a conflict, after a short random pause that grows with each try. After the last try it
 /// throws ErrorBaseDatos(kErrorRegla, kMensajeConflicto). Any other failure passes through
-/// unchanged, at the first try. Inside an open guard it runs once: only the outermost operation
-/// can start again, and its own caller retries it. `reponer`, when given, runs before each try
+/// unchanged, at the first try. Inside an open guard, or inside another retry's try, it runs once:
+/// only the outermost operation can start again, and its own caller retries it. `reponer`, when given, runs before each try
 /// after the first: it puts back what a try changed in the caller's memory (a capture's rows, a
 /// dialog's balance), so that every try starts from the request as it was made.
 void ReintentarSiChoca(const std::function<void()>& intento, const std::function<void()>& reponer = {});

@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "posting/Numeracion.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PagosSalientes.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
@@ -221,6 +222,13 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
         }
         existencias.TomarIngresos(d.idPVenta, ingresos);
     }
+
+    // The products whose cost the lines write, before the registers: the average is read once
+    // the row is ours, so a purchase another station committed meanwhile is in it, not lost.
+    QList<int> conCosto;
+    for (const LineaGrid& l : d.lineas)
+        if (EsProducto(l) && Numero(l, col::Costo) > 0) conCosto << int(Numero(l, col::IdProducto));
+    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), conCosto);
 
     Dinero resto = d.total;
     PagarCheques(d, r.idMov, resto, r);

@@ -755,7 +755,7 @@ void frmPagoVentaConsig::btnAceptar_Click()
         r = GuardarCuadreMonetario(c);
     } catch (const ErrorBaseDatos& e) {
         // Nothing of the posting was kept.
-        QString texto = e.numero == posteo::kErrorRegla ? e.descripcion : e.textoDosLineas();
+        QString texto = posteo::TextoError(e);
         if (desdeCuadre)
             texto += QStringLiteral("\r\nLa mercadería quedó cuadrada; el cuadre monetario de este día\r\npuede hacerse luego desde el menú.");
         MostrarMensaje(texto, Estilo::Critico, QStringLiteral("Error"));

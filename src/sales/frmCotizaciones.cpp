@@ -3,6 +3,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
 #include "schema/Codigos.h"
 #include "ui/Pantalla.h"
@@ -127,7 +128,7 @@ void frmCotizaciones::Eliminar()
             tx.confirmar();
         });
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QString());
+        MostrarMensaje(posteo::TextoError(e), Estilo::Critico, QString());
     }
     Cargar();
 }

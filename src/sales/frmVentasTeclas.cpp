@@ -11,6 +11,7 @@
 #include "core/Imagenes.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoSql.h"
 #include "sales/OrdenSugerida.h"
 #include "sales/frmLista2.h"
 #include "ui/Dialogos.h"
@@ -421,7 +422,7 @@ void frmVentas::OrdenCompraSugerida()
     try {
         AgregarAOrdenSugerida(s, QDate::currentDate(), sgIdUsuario);
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Ventas"));
+        MostrarMensaje(posteo::TextoError(e), Estilo::Critico, QStringLiteral("Ventas"));
         return;
     }
     MostrarMensaje(QStringLiteral("Se ha agregado el producto \ra la Orden de Compra sugerida."), Estilo::Informacion);

@@ -5,6 +5,7 @@
 #include "core/Evaluador.h"
 #include "core/mdlPrincipal.h"
 #include "posting/Numeracion.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
@@ -114,6 +115,12 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     }
     // The grid's order is the user's: the rows are taken in the one order before any is written.
     p.TomarIngresos(d.idPVenta, lineas);
+    if (d.actualizarCostos) {
+        // The costs are written in the grid's order; the rows are taken in the one order first.
+        QList<int> productos;
+        for (const existencias::LineaIngreso& l : lineas) productos << l.idProducto;
+        orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
+    }
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         p.Ingresar(lineas[i]);
         const int idDetalleC = int(numero(*filas[i], colIng::IdDetalleC));

@@ -67,7 +67,7 @@ void frmConciliacion::btnAceptar_Click()
             lnIdMovActual = r.idMov;
             lnidmovpv = r.idMovPV;
         } catch (const ErrorBaseDatos& e) {
-            MostrarMensaje(e.numero == posteo::kErrorRegla ? e.descripcion : e.textoDosLineas(), 16, QStringLiteral("Ajuste"));
+            MostrarMensaje(posteo::TextoError(e), 16, QStringLiteral("Ajuste"));
             return;
         }
         bloquearAceptado();
@@ -137,7 +137,7 @@ void frmConciliacion::btnAceptar_Click()
         lnIdMovActual = r.idMov;
         if (EsSalida(c)) lnidmovpv = r.idMovPV;
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.numero == posteo::kErrorRegla ? e.descripcion : e.textoDosLineas(), 16, QStringLiteral("Error"));
+        MostrarMensaje(posteo::TextoError(e), 16, QStringLiteral("Error"));
         return;
     }
     if (fNSerie) {

@@ -100,8 +100,9 @@ bool DialogoCheque(QVariantList& Datos);
 /// Cash-withdrawal data: 0 cash register key, 1 date, 2 document number, 3 description,
 /// 4 document type key, 5 amount; optionally 6, what the caller's other lines not yet posted
 /// take from each register (a map from the register key as text to the amount), which the
-/// warning before a register goes below zero counts. False, with Datos untouched, when the
-/// user cancelled.
+/// warning before a register goes below zero counts; optionally 7, true when 2 and 4 are the
+/// caller's own payment's document and number, which the cash-out carries: shown, not
+/// changed. False, with Datos untouched, when the user cancelled.
 bool DialogoEgresoCaja(QVariantList& Datos);
 /// Prints a cheque the caller has already stored (after its commit), on the account's layout.
 /// False when nothing was printed, also while no bank screen has registered the printing.

@@ -406,7 +406,7 @@ OrdenServicio frmOrdenServicio::Orden() const
 void frmOrdenServicio::mostrarError(const std::exception& e, const QString& titulo)
 {
     if (const auto* b = dynamic_cast<const ErrorBaseDatos*>(&e))
-        MostrarMensaje(b->numero == posteo::kErrorRegla ? b->descripcion : b->textoDosLineas(), Estilo::Critico, titulo);
+        MostrarMensaje(posteo::TextoError(*b), Estilo::Critico, titulo);
     else MostrarMensaje(QString::fromUtf8(e.what()), Estilo::Critico, titulo);
 }
 

@@ -767,6 +767,33 @@ TEST_P(PantallaAbonos, AnulaSoloLoQueElFiltroMuestra)
     EXPECT_EQ(f.cyEnCobro, D("100"));
 }
 
+// The screen's own retry around an annulment that retries itself: a clash on the first try is
+// run again once, by the outermost retry only; the annulment is stored once and nothing but the
+// question is shown (run a third time, it would have been refused as already annulled).
+TEST_P(PantallaAbonos, AnulacionQueChocaUnaVezSeGuardaSinAviso)
+{
+    if (GetParam() == Motor::SQLite) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    const int a = cuenta("300");
+    const auto c = cheque({{a, "100"}});
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    ASSERT_EQ(f.dgrMovimientos->model()->rowCount(), 1);
+    Marcar(f.dgrMovimientos, 0, frmCuentasC::dSeleccion);
+    guion.responder(Respuesta::Si);
+    // The annulment claims the document, then moves the register's balance.
+    EXPECT_EQ(prueba::ChocaOtraEstacion(datos_, QStringLiteral("SELECT 1 FROM DocPago WHERE IdDocPago = %1 FOR UPDATE").arg(c.idDocPago),
+                                        QStringLiteral("SELECT 1 FROM Cajas WHERE IdCaja = 7 FOR UPDATE"), 1,
+                                        [&] { QTest::mouseClick(f.btnAnular, Qt::LeftButton); }),
+              "");
+    QStringList mensajes;
+    for (const auto& m : guion.mensajes) mensajes << m.texto;
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("¿Desea anular los documentos en Cobro?")});
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {c.idDocPago}), 0);
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion LIKE 'Anulación de Abono%'")), 1);
+    EXPECT_EQ(ops::balanceCaja(7), D("900"));
+}
+
 // Temporary credit asks for role 2: a user of another role is asked to authorise, and a
 // refusal writes nothing.
 TEST_P(PantallaAbonos, CreditoTemporalPideRol2)

@@ -543,8 +543,6 @@ TEST_P(CuentasPagarPrueba, DeExtremoAExtremo)
 
     agregar(kEfectivo, [](QDialog& d) {
         auto& c = static_cast<frmECaja&>(d);
-        c.dcbDocRg->setCurrentIndex(c.dcbDocRg->findData(5));
-        escribir(c.txtDocRg, QStringLiteral("31"));
         escribir(c.txtMonto, QStringLiteral("300"));
         QTest::keyClick(&d, Qt::Key_F10);
         return d.result();
@@ -605,19 +603,21 @@ TEST_P(CuentasPagarPrueba, DeExtremoAExtremo)
     ASSERT_EQ(f->rsCuentas->rowCount(), 2);
     EXPECT_EQ(celda(1, frmCuentasP::cDocumento), QStringLiteral("Nota de Débito"));
     marcar(1);
-    agregar(kEfectivo, [](QDialog& d) {
+    const QString numero = f->txtDoc->text();
+    agregar(kEfectivo, [&](QDialog& d) {
         auto& c = static_cast<frmECaja&>(d);
-        c.dcbDocRg->setCurrentIndex(c.dcbDocRg->findData(5));
-        // "Vale" numbers itself: no number is asked for, the posting takes the next one.
-        EXPECT_EQ(c.txtDocRg->text(), QStringLiteral("0"));
+        // The payment's own number, as the cash-out will carry it.
+        EXPECT_EQ(c.txtDocRg->text(), numero);
         QTest::keyClick(&d, Qt::Key_F10);
         return d.result();
     });
     g.responder(1);
     f10();
     EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
-    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdDocRg = 5 ORDER BY NDoc")),
-              (QStringList{QStringLiteral("31"), QStringLiteral("32")}));
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT COUNT(*) FROM MovCaja m WHERE NOT EXISTS (SELECT 1 FROM AbonosP a "
+                                                "WHERE a.IdMov = m.IdMov AND a.IdDocRg = m.IdDocRg AND a.NDoc = m.NDoc)")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT NDoc FROM MovCaja ORDER BY IdMovCaja DESC LIMIT 1")), QStringList{numero});
     EXPECT_EQ(ops::dinero(QStringLiteral("SELECT c.Saldo FROM CuentasP c JOIN NotasDebito n ON n.IdMov = c.IdMov")), Dinero());
 }
 
@@ -850,20 +850,16 @@ TEST_P(CuentasPagarPrueba, HistorialDeAbonos)
 TEST_P(CuentasPagarPrueba, EgresoDeCajaBajoCero)
 {
     compra(1, "2000");
-    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Vale', 5, 1)"));
     RegistrarPantallasCuentas();
     prueba::DialogosGuion g;
     guion = &g;
     abrir();
     QStringList balances;
-    int vale = 30;
     auto linea = [&](const char* monto, std::function<void(frmECaja&)> aceptar) {
         marcar(0);
         agregar(kEfectivo, [&, monto](QDialog& d) {
             auto& c = static_cast<frmECaja&>(d);
             balances << c.lblBalance[0]->text();
-            c.dcbDocRg->setCurrentIndex(c.dcbDocRg->findData(5));
-            escribir(c.txtDocRg, QString::number(++vale));
             escribir(c.txtMonto, QString::fromLatin1(monto));
             aceptar(c);
             return d.result();
@@ -914,11 +910,12 @@ TEST_P(CuentasPagarPrueba, AbonoSinDocumento)
     EXPECT_EQ(saldoCuenta(1), D("100"));
 }
 
-// A shop without a cash document is told what to make before cash can leave a register, and
-// finds it offered once made.
+// A shop without a document of its own for the payment, cash documents included, is told what
+// to make before cash can leave a register, and finds it offered once made.
 TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
 {
     compra(1, "100");
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET TipoD = 2 WHERE IdDocRg IN (2, 3)"));
     RegistrarPantallasCuentas();
     prueba::DialogosGuion g;
     guion = &g;
@@ -938,11 +935,52 @@ TEST_P(CuentasPagarPrueba, EgresoSinDocumentoDeCaja)
     agregar(kEfectivo, [](QDialog& d) {
         auto& c = static_cast<frmECaja&>(d);
         EXPECT_EQ(c.dcbDocRg->currentText(), QStringLiteral("Vale"));
-        escribir(c.txtDocRg, QStringLiteral("4"));
         QTest::keyClick(&d, Qt::Key_F10);
         return d.result();
     });
     EXPECT_EQ(entradas(), QStringList{QStringLiteral("Efectivo Q 100.00")});
+}
+
+// A cash payment takes one number of its series: the cash-out carries the payment's own
+// document and number, which the cash dialog shows as it will be stored and does not let change;
+// two payments in a row are 1 and 2, and so are their cash rows.
+TEST_P(CuentasPagarPrueba, EfectivoConElNumeroDelAbono)
+{
+    compra(1, "600");
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (5, 1, 'Recibo de Caja', 5, 1)"));
+    RegistrarPantallasCuentas();
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    f->dcbDocRg->setFocus();
+    for (int i = 0; i < f->dcbDocRg->count() && f->dcbDocRg->currentText() != QStringLiteral("Recibo de Caja"); ++i)
+        QTest::keyClick(f->dcbDocRg, Qt::Key_Down);
+    ASSERT_EQ(f->dcbDocRg->currentText(), QStringLiteral("Recibo de Caja"));
+    QStringList propuestos, enDialogo;
+    for (int i = 0; i < 2; ++i) {
+        propuestos << f->txtDoc->text();
+        marcar(0);
+        agregar(kEfectivo, [&](QDialog& d) {
+            auto& c = static_cast<frmECaja&>(d);
+            enDialogo << c.dcbDocRg->currentText() + QLatin1Char(' ') + c.txtDocRg->text();
+            EXPECT_FALSE(c.dcbDocRg->isEnabled());
+            EXPECT_TRUE(c.txtDocRg->isReadOnly());
+            escribir(c.txtMonto, QStringLiteral("100"));
+            QTest::keyClick(&d, Qt::Key_F10);
+            return d.result();
+        });
+        g.responder(1);
+        f10();
+        EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+    }
+    EXPECT_EQ(propuestos, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(enDialogo, (QStringList{QStringLiteral("Recibo de Caja 1"), QStringLiteral("Recibo de Caja 2")}));
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT DISTINCT IdDocRg, NDoc FROM AbonosP ORDER BY NDoc")),
+              (QStringList{QStringLiteral("5|1"), QStringLiteral("5|2")}));
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT IdDocRg, NDoc FROM MovCaja ORDER BY IdMovCaja")),
+              (QStringList{QStringLiteral("5|1"), QStringLiteral("5|2")}));
+    EXPECT_EQ(f->txtDoc->text(), QStringLiteral("3"));
+    EXPECT_EQ(saldoCuenta(1), D("400"));
 }
 
 // A manual document's counter does not move with its payments: the number proposed passes the

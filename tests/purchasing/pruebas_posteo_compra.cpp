@@ -3,7 +3,12 @@
 
 #include "ComprasPrueba.h"
 
+#include "core/Preferencias.h"
+#include "posting/AnulacionMovimiento.h"
 #include "purchasing/PosteoCompra.h"
+#include "support/OtraEstacion.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zelbo;
 using namespace zelbo::compras;
@@ -286,6 +291,63 @@ TEST_P(PosteoCompraPrueba, EnvioTomadoDosVeces)
         EXPECT_EQ(e.descripcion, kEnvioTomado);
     }
     EXPECT_EQ(uno(QStringLiteral("SELECT (SELECT COUNT(*) FROM Compras) || '|' || (SELECT COUNT(*) FROM CuentasP)")), QStringLiteral("1|1"));
+}
+
+// The average cost against another station's purchase or annulment of the same product at
+// another point, held open while this station posts: this one waits for it and averages from
+// what it left, as if the two had run one after the other (sharing no stock row, nothing else
+// made this one wait before it read the cost and the stock).
+TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    blCostoPromedio = true;
+    const QString existencia = QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = %2 WHERE IdPVenta = %1 AND IdProducto = 1");
+    const QString costo = QStringLiteral("UPDATE Productos SET Costo = %1 WHERE IdProducto = 1");
+    const struct {
+        const char* caso;
+        QStringList otra;  ///< the other station's posting, left open
+        bool anular;       ///< this station annuls the earlier purchase instead of buying
+        int punto;         ///< where this station buys: where the other writes no stock
+        const char* costo; ///< the sequential result
+    } casos[] = {
+        // Its 20 at 9 into the room: (20 × 6 + 180) / 40 = 7.5; then this purchase, 10 at 8:
+        // (40 × 7.5 + 80) / 50. Read before waiting it would be (20 × 6 + 80) / 30 = 6.6667.
+        {"compra tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, false, 2, "7.6"},
+        // The annulment of the earlier purchase (10 at 7): (40 × 7.5 - 70) / 30; read before
+        // waiting, (20 × 6 - 70) / 10 = 5 would wipe out the other purchase.
+        {"anulación tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, true, 2, "7.6667"},
+        // Its annulment of the earlier purchase: back to 5 with the room's 10; then 10 at 8 into
+        // the room: (10 × 5 + 80) / 20. Read before waiting, (20 × 6 + 80) / 30 = 6.6667.
+        {"compra tras anulación", {costo.arg(5), existencia.arg(2).arg(0)}, false, 1, "6.5"},
+    };
+    int nDoc = 100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EjecutarSql(QStringLiteral("DELETE FROM ExistenciaPVenta WHERE IdProducto = 1"));
+        EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 5 WHERE IdProducto = 1"));
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                                   "VALUES (1, 1, 1, 10, '', 0)"));
+        // The earlier purchase into the warehouse: (10 × 5 + 70) / 20 = 6.
+        pagos = PagosCompra();
+        credito();
+        DatosCompra antes = datos({linea(10, QStringLiteral("A  Aceite"), 7, 1, 1)});
+        antes.nDoc = ++nDoc;
+        const int anterior = GuardarCompra(antes).idMov;
+        ASSERT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("6"));
+
+        pagos = PagosCompra();
+        credito();
+        DatosCompra d = datos({linea(10, QStringLiteral("A  Aceite"), 8, 1, 1)});
+        d.nDoc = ++nDoc;
+        d.idPVenta = c.punto;
+        EXPECT_EQ(prueba::GanaOtraEstacion(datos_, c.otra,
+                                           [&] {
+                                               if (c.anular) anulacion::AnularMovimiento(anterior, QStringLiteral("Anulación"), false);
+                                               else GuardarCompra(d);
+                                           }),
+                  "");
+        EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QString::fromLatin1(c.costo));
+    }
 }
 
 ZELBO_INSTANCIAR_BD(PosteoCompraPrueba);

@@ -2,11 +2,13 @@
 
 #include "core/Conexion.h"
 #include "core/Globales.h"
+#include "posting/Reintento.h"
 #include "sales/frmCotizaciones.h"
 #include "sales/frmCredito.h"
 #include "sales/frmLista2.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/OtraEstacion.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -35,7 +37,20 @@ TEST(CalcularFechaPago, TerminosYUnidades)
     }
 }
 
-class DialogosPlazo : public prueba::PruebaEsquema {};
+class DialogosPlazo : public prueba::PruebaEsquema {
+protected:
+    /// Quotation 2 (no. 10) with one line.
+    static void Cotizacion()
+    {
+        EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Sala', 1, 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdUsuario, Fecha, Hora) VALUES (1, 1, '2024-03-01', '10:00')"));
+        EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (7, 1, 'Cotización', 2, 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Estado) VALUES "
+                                   "(2, 1, 1, 1, 7, '10', '2024-03-01', 20, 4)"));
+        EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto) VALUES "
+                                   "(1, 2, 1, 1, 0, 1, 20)"));
+    }
+};
 
 TEST_P(DialogosPlazo, PlazoDeCredito)
 {
@@ -153,13 +168,7 @@ TEST_P(DialogosPlazo, CotizacionesPorNumeroYEliminar)
 // when it is deleted here: only a header still quoted goes, and only then its lines.
 TEST_P(DialogosPlazo, EliminarSoloLoQueSigueCotizado)
 {
-    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Sala', 1, 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdUsuario, Fecha, Hora) VALUES (1, 1, '2024-03-01', '10:00')"));
-    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (7, 1, 'Cotización', 2, 1)"));
-    EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Estado) VALUES "
-                               "(2, 1, 1, 1, 7, '10', '2024-03-01', 20, 4)"));
-    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto) VALUES "
-                               "(1, 2, 1, 1, 0, 1, 20)"));
+    Cotizacion();
     prueba::DialogosGuion guion;
     frmCotizaciones f(QStringLiteral("Cotización"));
     f.show();
@@ -168,6 +177,27 @@ TEST_P(DialogosPlazo, EliminarSoloLoQueSigueCotizado)
     guion.responder(Respuesta::Si);
     QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE IdVenta = 2")).toInt(), 1);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE IdVenta = 2")).toInt(), 1);
+}
+
+// A deletion that clashes with another station on every try ends in the clash message as the
+// user is to read it, without the refusal's internal number; the quotation stays.
+TEST_P(DialogosPlazo, EliminarQueChocaSiempreLoDice)
+{
+    if (GetParam() == Motor::SQLite) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    Cotizacion();
+    prueba::DialogosGuion guion;
+    frmCotizaciones f(QStringLiteral("Cotización"));
+    f.show();
+    ASSERT_EQ(f.IdVentaActual(), 2);
+    guion.responder(Respuesta::Si);
+    guion.responder(Respuesta::Aceptar);
+    EXPECT_EQ(prueba::ChocaOtraEstacion(datos_, QStringLiteral("SELECT 1 FROM Ventas WHERE IdVenta = 2 FOR UPDATE"),
+                                        QStringLiteral("SELECT 1 FROM DetalleVenta WHERE IdVenta = 2 FOR UPDATE"), posteo::kIntentosConflicto,
+                                        [&] { QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier); }),
+              "");
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes.at(1).texto, posteo::kMensajeConflicto);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE IdVenta = 2")).toInt(), 1);
 }
 

@@ -86,20 +86,23 @@ std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringLis
 std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces,
                               const std::function<void()>& accion)
 {
-    // Only a superuser may shorten it; otherwise both wait the server's time and this connection,
-    // waiting first, is still the first to look.
+    // The server looks for a deadlock once, when a wait reaches the time-out: this connection's
+    // look must come after the other station has closed the circle, and before the other's own
+    // look. Only a superuser may set it; otherwise both wait the server's time and this
+    // connection, waiting first, is still the first to look.
     const auto ajustar = [](const QString& sql) {
         try {
             zelbo::EjecutarSql(sql);
         } catch (const zelbo::ErrorBaseDatos&) {
         }
     };
-    ajustar(QStringLiteral("SET deadlock_timeout = '20ms'"));
+    ajustar(QStringLiteral("SET deadlock_timeout = '300ms'"));
     std::promise<void> tomada;
     std::future<void> listo = tomada.get_future();
     std::string falla;
     std::thread otra([&] {
         OtraEstacion e(datos);
+        if (e.error.empty() && !e.ejecutar(QStringLiteral("SET deadlock_timeout = '10s'"))) e.error.clear();
         bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN")) && e.ejecutar(ultima);
         tomada.set_value();
         for (int i = 0; ok && i < veces; ++i)
