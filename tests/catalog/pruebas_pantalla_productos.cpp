@@ -8,6 +8,7 @@
 #include "catalog/frmDerivados.h"
 #include "catalog/frmDetalleCombo.h"
 #include "catalog/frmProductos.h"
+#include "catalog/frmServicios.h"
 #include "catalog/ModeloPrecios.h"
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
@@ -317,6 +318,27 @@ TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
     QTest::keyClicks(f.focusWidget(), QStringLiteral("Leche"));
     EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
     EXPECT_EQ(f.txtProducto->text(), QStringLiteral("Leche"));
+}
+
+// The service screen keeps a name left by a click into another field, and Aceptar asks about it
+// rather than dropping it.
+TEST_P(PantallaProductos, ServicioTecleadoSeQuedaAlSalir)
+{
+    frmServicios f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtServicio->setFocus();
+    QTest::keyClicks(f.txtServicio, QStringLiteral("Lavado"));
+    f.txtDescripcion->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.txtDescripcion, Qt::LeftButton);
+    EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
+    guion.responder(Respuesta::No);
+    f.btnAceptar->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el servicio\rLavado\r¿Desea crearlo?"));
+    EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
 }
 
 // Stock limits: a minimum above its maximum is refused with the message after the grid is done
