@@ -221,11 +221,7 @@ void frmCajas::Buscar()
 
 void frmCajas::btnAceptar_Click()
 {
-    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
-    if (!nueva_ && !cargada_ && !txtCaja->text().trimmed().isEmpty()) {
-        Buscar();
-        if (!nueva_) return;
-    }
+    if (!BuscarAntesDeAceptar(nueva_ || cargada_, {{txtCaja, [this] { Buscar(); }}}, nueva_)) return;
     if (!cambiado_) {
         LimpiarCaja();
         txtCaja->setFocus();
@@ -302,8 +298,6 @@ bool frmCajas::eventFilter(QObject* o, QEvent* e)
             MenuAcciones();
             return true;
         }
-    } else if (o == txtCaja && SalioDelCampo(e, txtCaja, {dcbPVenta, btnAceptar}) && !nueva_ && !cargada_) {
-        txtCaja->clear();
     }
     return QDialog::eventFilter(o, e);
 }

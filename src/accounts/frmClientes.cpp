@@ -367,7 +367,6 @@ bool frmClientes::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     } else if (e->type() == QEvent::FocusOut) {
-        if (o == txtNombres && enReposo() && SalioDelCampo(e, txtNombres)) txtNombres->clear();
         if (o == txtTipoC && idTipoC_ == 0 && !ocupado_ && SalioDelCampo(e, txtTipoC)) txtTipoC->clear();
     }
     return false;

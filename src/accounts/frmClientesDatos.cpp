@@ -8,6 +8,7 @@
 #include "sales/ModeloCamposCliente.h"
 #include "schema/Codigos.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/Pantalla.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -154,6 +155,17 @@ void frmClientes::GenerarCodigo()
 
 void frmClientes::btnAceptar_Click()
 {
+    try {
+        if (!BuscarAntesDeAceptar(!enReposo(),
+                                  {{txtNombres, [this] { txtNombres_Enter(); }},
+                                   {txtNit, [this] { txtNit_Enter(); }},
+                                   {txtCodigo, [this] { txtCodigo_Enter(); }}},
+                                  nuevo_))
+            return;
+    } catch (const ErrorBaseDatos& err) {
+        MostrarMensaje(err.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
+        return;
+    }
     if (!cambio_) {
         LimpiarCliente();
         txtNombres->setFocus();

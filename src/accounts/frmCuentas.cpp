@@ -125,10 +125,11 @@ void frmCuentas::Buscar()
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return;
     }
+    // A list left with Esc chose nothing: the typed name stays.
+    if (id == -1) return;
     llenando_ = true;
     txtCuenta->setText(hallado);
     llenando_ = false;
-    if (id == -1) return;
     if (id <= 0) {
         if (MostrarMensaje(QStringLiteral("No existe la cuenta\r\n") + texto + QStringLiteral("\r\n¿Desea crearla?"),
                            Estilo::SiNo | Estilo::Pregunta, kTitulo)
@@ -209,6 +210,7 @@ bool frmCuentas::GuardarCuenta()
 
 void frmCuentas::Aceptar()
 {
+    if (!BuscarAntesDeAceptar(cargado_ || nuevo_, {{txtCuenta, [this] { Buscar(); }}}, nuevo_)) return;
     if (cambiado_) {
         if (!ValidarCuenta()) return;
         if (!GuardarCuenta()) return; // the screen stays as it was
@@ -272,11 +274,6 @@ bool frmCuentas::eventFilter(QObject* o, QEvent* e)
             MenuAcciones();
             return true;
         }
-    } else if (o == txtCuenta && SalioDelCampo(e, txtCuenta) && !cargado_ && !nuevo_) {
-        // A name typed without a search is no account.
-        llenando_ = true;
-        txtCuenta->clear();
-        llenando_ = false;
     }
     return QDialog::eventFilter(o, e);
 }

@@ -225,6 +225,12 @@ DatosDerivado frmDerivados::datos() const
 
 void frmDerivados::Aceptar()
 {
+    if (!BuscarAntesDeAceptar(nuevo_ || mostrado_,
+                              {{txtCodBar, [this] { buscar(txtCodBar); }},
+                               {txtCodigo, [this] { buscar(txtCodigo); }},
+                               {txtDerivado, [this] { buscarNombre(); }}},
+                              nuevo_))
+        return;
     if (cambiado_) {
         DatosDerivado d = datos();
         const auto fallo = ValidarDerivado(d, precios_);
@@ -285,8 +291,6 @@ bool frmDerivados::eventFilter(QObject* o, QEvent* e)
 {
     auto* caja = qobject_cast<QLineEdit*>(o);
     if (caja && e->type() == QEvent::FocusOut) {
-        const bool busqueda = !nuevo_ && !mostrado_;
-        if (busqueda && (caja == txtCodigo || caja == txtDerivado) && SalioDelCampo(e, caja)) caja->clear();
         if (caja == txtUnidades) salirUnidades();
         if (caja == txtCosto) salirCosto();
     }

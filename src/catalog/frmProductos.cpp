@@ -391,8 +391,13 @@ void frmProductos::buscarCodigo(QLineEdit* caja)
         return;
     }
     const QString pregunta = preguntaCrear(barras ? QStringLiteral("No existe el código de barras ") : QStringLiteral("No existe el código "), t);
-    if (MostrarMensaje(pregunta, 36, QStringLiteral("Productos")) == Respuesta::Si) NuevoProducto();
-    else caja->clear();
+    if (MostrarMensaje(pregunta, 36, QStringLiteral("Productos")) != Respuesta::Si) {
+        caja->clear();
+        return;
+    }
+    NuevoProducto();
+    // What is typed next belongs to the next field, not to the code just taken.
+    (barras ? txtCodigo : txtProducto)->setFocus();
 }
 
 void frmProductos::buscarNombre()
@@ -407,10 +412,12 @@ void frmProductos::buscarNombre()
     } else if (id == 0) {
         if (MostrarMensaje(QStringLiteral("No se encontró el producto") + QLatin1Char('\r') + txtProducto->text() + QLatin1Char('\r')
                                + QStringLiteral("¿Desea crearlo?"),
-                           36, QStringLiteral("Productos")) == Respuesta::Si)
+                           36, QStringLiteral("Productos")) == Respuesta::Si) {
             NuevoProducto();
-        else
+            txtDescripcion->setFocus();
+        } else {
             txtProducto->clear();
+        }
     }
 }
 
@@ -456,8 +463,6 @@ bool frmProductos::eventFilter(QObject* o, QEvent* e)
 {
     auto* caja = qobject_cast<QLineEdit*>(o);
     if (caja && SalioDelCampo(e, caja)) {
-        const bool busqueda = !nuevo_ && !mostrado_;
-        if (busqueda && (caja == txtCodigo || caja == txtProducto)) caja->clear();
         if ((caja == txtFamilia && IdFamilia == 0) || (caja == txtMarca && IdMarca == 0) || (caja == txtProveedor && llnIdProveedor == 0))
             caja->clear();
     }
@@ -566,6 +571,12 @@ bool frmProductos::GuardarProducto()
 
 void frmProductos::Aceptar()
 {
+    if (!BuscarAntesDeAceptar(nuevo_ || mostrado_,
+                              {{txtCodBar, [this] { buscarCodigo(txtCodBar); }},
+                               {txtCodigo, [this] { buscarCodigo(txtCodigo); }},
+                               {txtProducto, [this] { buscarNombre(); }}},
+                              nuevo_))
+        return;
     if (!cambiado_) {
         LimpiarProducto();
         txtCodBar->setFocus();

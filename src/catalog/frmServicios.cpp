@@ -192,6 +192,9 @@ bool frmServicios::GuardarServicio()
 
 void frmServicios::Aceptar()
 {
+    if (!BuscarAntesDeAceptar(blNuevo || blMostrado, {{txtCodigo, [this] { buscarCodigo(); }}, {txtServicio, [this] { buscarNombre(); }}},
+                              blNuevo))
+        return;
     if (blCambios) {
         if (!ValidarServicio() || !GuardarServicio()) return;
     }
@@ -297,7 +300,6 @@ bool frmServicios::eventFilter(QObject* o, QEvent* e)
 {
     auto* caja = qobject_cast<QLineEdit*>(o);
     if (caja && e->type() == QEvent::FocusOut) {
-        if (caja == txtServicio && !blNuevo && !blMostrado && SalioDelCampo(e, caja)) txtServicio->clear();
         if (caja == txtCosto) salirCosto();
     }
     if (caja && e->type() == QEvent::KeyPress) {

@@ -311,11 +311,7 @@ bool frmMisc::ValidarRegistro()
 
 void frmMisc::btnAceptar_Click()
 {
-    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
-    if (!blCargado && !txtDescripcion->text().trimmed().isEmpty()) {
-        Buscar();
-        if (!blNuevo) return;
-    }
+    if (!BuscarAntesDeAceptar(blCargado, {{txtDescripcion, [this] { Buscar(); }}}, blNuevo)) return;
     if (blNuevo) {
         if (!ValidarRegistro()) return;
         try {
@@ -401,10 +397,6 @@ bool frmMisc::eventFilter(QObject* o, QEvent* e)
         case Qt::Key_Left: mostrarCatalogo(CatalogoAnterior(actual_, blTaller)); return true;
         default: break;
         }
-    } else if (o == txtDescripcion && !blCargado && SalioDelCampo(e, txtDescripcion, {cmbCatalogo, cmbMisc, btnAceptar})) {
-        // What was typed and not looked up does not stay as if it were an entry; the lists
-        // of catalogue and class say where it is looked up, and Aceptar looks it up.
-        txtDescripcion->clear();
     }
     return estilo::DialogoTeclas::eventFilter(o, e);
 }

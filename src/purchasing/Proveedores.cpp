@@ -128,8 +128,6 @@ frmProveedores::frmProveedores(QWidget* padre) : DialogoTeclas(padre)
     for (QLineEdit* t : {txtCodigo, txtProveedor, txtDireccion, txtTelefono, txtContacto})
         connect(t, &QLineEdit::textEdited, this, [this] { cambio(); });
     connect(chkHabil, &QCheckBox::clicked, this, [this] { cambio(); });
-    // A typed name counts only through Enter.
-    VaciarAlSalir(txtProveedor, [this] { return !lblNuevo && !blCargado; }, {btnAceptar});
     leerTeclasPrimero();
     LimpiarPantalla();
 }
@@ -217,11 +215,7 @@ void frmProveedores::buscar()
 
 void frmProveedores::btnAceptar_Click()
 {
-    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
-    if (!lblNuevo && !blCargado && !txtProveedor->text().trimmed().isEmpty()) {
-        buscar();
-        if (!lblNuevo) return;
-    }
+    if (!BuscarAntesDeAceptar(lblNuevo || blCargado, {{txtProveedor, [this] { buscar(); }}}, lblNuevo)) return;
     if (!lblSave) {
         LimpiarPantalla();
         txtProveedor->setFocus();

@@ -136,11 +136,7 @@ void frmBodPVenta::Buscar()
 
 void frmBodPVenta::btnAceptar_Click()
 {
-    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
-    if (!lblCargada && !lblNueva && !txtNombre->text().trimmed().isEmpty()) {
-        Buscar();
-        if (!lblNueva) return;
-    }
+    if (!BuscarAntesDeAceptar(lblCargada || lblNueva, {{txtNombre, [this] { Buscar(); }}}, lblNueva)) return;
     if (lblModificado) {
         DatosPVenta d;
         d.idPVenta = llnIdPVenta;

@@ -385,6 +385,7 @@ void frmComisiones::BuscarComision()
 
 void frmComisiones::btnAceptar_Click()
 {
+    if (!BuscarAntesDeAceptar(!lblComisiones || lblCargada || lblNueva, {{txtComision, [this] { BuscarComision(); }}}, lblNueva)) return;
     if (!lblModificado) {
         LimpiarComision();
         if (txtComision->isVisible()) txtComision->setFocus();
@@ -501,8 +502,6 @@ bool frmComisiones::eventFilter(QObject* o, QEvent* e)
             BuscarComision();
             return true;
         }
-    } else if (o == txtComision && !lblCargada && !lblNueva && SalioDelCampo(e, txtComision)) {
-        txtComision->clear();
     }
     return false;
 }

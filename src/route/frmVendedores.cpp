@@ -413,8 +413,7 @@ bool frmVendedores::eventFilter(QObject* o, QEvent* e)
             }
         break;
     case QEvent::FocusOut:
-        // Leaving a field for another one (not for a dialog) drops what no search settled.
-        if (o == txtNombres && !lblNuevo && !lblCargado && SalioDelCampo(e, txtNombres, {btnAceptar})) txtNombres->clear();
+        // A client type counts once looked up: one typed and left would show what is not stored.
         if (o == txtTipoC && llnIdTipoC == 0 && SalioDelCampo(e, txtTipoC)) txtTipoC->clear();
         break;
     default: break;

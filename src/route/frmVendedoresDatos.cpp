@@ -9,6 +9,7 @@
 #include "posting/PosteoSql.h"
 #include "route/Vendedores.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/Pantalla.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,11 +212,7 @@ void frmVendedores::cambioBusqueda(QLineEdit* campo, int& id)
 
 void frmVendedores::btnAceptar_Click()
 {
-    // A name typed without Enter is looked up now: a new one is asked for, never dropped.
-    if (!lblNuevo && !lblCargado && !txtNombres->text().trimmed().isEmpty()) {
-        BuscarVendedor();
-        if (!lblNuevo) return;
-    }
+    if (!BuscarAntesDeAceptar(lblNuevo || lblCargado, {{txtNombres, [this] { BuscarVendedor(); }}}, lblNuevo)) return;
     if (llamada_ != 2 && !lblSave) {
         LimpiarVendedor();
         lblVendedores_Click(0);

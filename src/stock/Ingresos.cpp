@@ -63,7 +63,12 @@ Aviso ValidarIngreso(DatosIngreso& d)
 {
     d.motivo = d.motivo.trimmed();
     if (d.motivo.isEmpty()) return {QStringLiteral("Motivo de Ingreso."), 32, QStringLiteral("Punto de Venta"), QStringLiteral("txtMotivo")};
-    if (d.idDocRg == 0) return {QStringLiteral("Documento?"), 32, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
+    if (d.idDocRg == 0) {
+        // With no receipt type to choose from, asking for one does not say where it is made.
+        if (!mdlPrincipal::ExisteRegistro(QStringLiteral("DocumentosRg"), QStringLiteral("TipoD = ?"), {codigos::TiposDocumento::Ingresos}))
+            return {kSinDocumentoIngreso, 48, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
+        return {QStringLiteral("Documento?"), 32, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
+    }
     if (d.nDoc == 0) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
     if (mdlPrincipal::ExisteRegistro(QStringLiteral("MovPVenta"), QStringLiteral("IdDocRg = ? AND NDoc = ?"), {d.idDocRg, d.nDoc}))
         return {kNumeroUsado, 64, QStringLiteral("Ingresos"), {}};

@@ -43,6 +43,9 @@ struct Aviso {
     bool vacio() const { return mensaje.isEmpty(); }
 };
 
+/// What the receipt screen says while no receipt document type exists.
+inline const QString kSinDocumentoIngreso = QStringLiteral("Cree un documento de la clase Ingresos en Datos Varios.");
+
 /// The checks before a posting, in order. Trims the motive and drops the rows without a
 /// description from `d.lineas`.
 Aviso ValidarIngreso(DatosIngreso& d);

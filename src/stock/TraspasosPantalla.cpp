@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "schema/Codigos.h"
 #include "stock/Traspasos.h"
 #include "ui/ImpresionPlantilla.h"
 
@@ -113,6 +114,25 @@ QString SqlPuntos()
 {
     return blTaller ? QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND Estado = 1 ORDER BY IdPVenta")
                     : QStringLiteral("SELECT IdPVenta, PVenta FROM PVentas WHERE TipoPv > 0 AND TipoPv <> 3 AND Estado = 1 ORDER BY IdPVenta");
+}
+
+int DocumentoPropuesto(int despacho)
+{
+    // A dispatch stamps its type on the sale's own stock rows.
+    return ValorSql(QStringLiteral("SELECT d.IdDocRg FROM DocumentosRg d WHERE d.TipoD = ? ORDER BY CASE WHEN d.IdDocRg = ? OR EXISTS "
+                                   "(SELECT 1 FROM MovPVenta m JOIN Ventas v ON v.IdMov = m.IdMov WHERE m.IdDocRg = d.IdDocRg) "
+                                   "THEN 1 ELSE 0 END, d.IdDocRg LIMIT 1"),
+                    {codigos::TiposDocumento::Egresos, despacho})
+        .toInt();
+}
+
+void DestinoDistinto(QComboBox* destino, const QComboBox* origen)
+{
+    if (origen->currentIndex() < 0 || destino->currentData() != origen->currentData()) return;
+    int otro = -1;
+    for (int i = 0; i < destino->count() && otro < 0; ++i)
+        if (destino->itemData(i) != origen->currentData()) otro = i;
+    destino->setCurrentIndex(otro);
 }
 
 QString TextoExistenciaLote(int idPVenta, int idProducto, int idLote, double unidades)

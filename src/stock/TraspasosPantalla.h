@@ -66,6 +66,12 @@ void LlenarLista(QComboBox* c, const QString& sql, const QString& recordado);
 /// The points of sale a movement may use: enabled, no route sellers, workshops only with the
 /// workshop preference.
 QString SqlPuntos();
+/// The transfer type proposed when none is remembered: the first of class Egresos that
+/// dispatch does not use (`despacho`, the one the dispatch screen remembers, nor one that
+/// dispatched sales carry), else the first of the class; 0 when the class is empty.
+int DocumentoPropuesto(int despacho);
+/// Leaves `destino` on a point other than the origin's: its first such row, or none.
+void DestinoDistinto(QComboBox* destino, const QComboBox* origen);
 
 /// "Existencia: n\r\nUbicación: u" of a lot in line units, or "" when the lot has no stock row.
 QString TextoExistenciaLote(int idPVenta, int idProducto, int idLote, double unidades);

@@ -165,6 +165,7 @@ void frmIngresos::CargarDocumentos()
     while (q.next()) dcbDocRg->addItem(q.value(1).toString(), q.value(0).toInt());
     const int i = dcbDocRg->findData(LeerRegistro(QStringLiteral("DocumentoRg"), 3, kCaption).toInt());
     dcbDocRg->setCurrentIndex(i >= 0 ? i : 0);
+    dcbDocRg->setPlaceholderText(kSinDocumentoIngreso);
     dcbDocRg_Click();
 }
 

@@ -132,15 +132,13 @@ void frmTraspasos::CargarDocumentos()
         : QStringLiteral("SELECT IdDocRg, Documento FROM DocumentosRg WHERE TipoD = 4 ORDER BY IdDocRg");
     const QString recordado = LeerRegistro(QStringLiteral("DocumentoRg"), 3, kSubclave);
     LlenarLista(dcbDocRg, sql, recordado);
-    // A workshop order's type only loads an order: unless the user chose it last, a transfer is
-    // proposed under a transfer type or under none, and the empty list says which class to create.
-    if (dcbDocRg->findData(recordado.toInt()) < 0
-        && ValorSql(QStringLiteral("SELECT TipoD FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toInt()
-        != codigos::TiposDocumento::Egresos) {
+    // Unless the user chose one last, a transfer is proposed under a transfer type, not under
+    // dispatch's nor a workshop order's (which only loads an order), or under none, and the
+    // empty list says which class to create.
+    if (dcbDocRg->findData(recordado.toInt()) < 0) {
         const QSignalBlocker b(dcbDocRg);
-        const QVariant egreso = ValorSql(QStringLiteral("SELECT MIN(IdDocRg) FROM DocumentosRg WHERE TipoD = ?"),
-                                         {codigos::TiposDocumento::Egresos});
-        dcbDocRg->setCurrentIndex(egreso.isNull() ? -1 : dcbDocRg->findData(egreso.toInt()));
+        const int despacho = LeerRegistro(QStringLiteral("DocumentoRg"), 3, QStringLiteral("Despacho")).toInt();
+        dcbDocRg->setCurrentIndex(dcbDocRg->findData(DocumentoPropuesto(despacho)));
     }
     dcbDocRg->setPlaceholderText(kSinDocumentoTraspaso);
     dcbDocRg_Click();
@@ -149,12 +147,14 @@ void frmTraspasos::CargarDocumentos()
 void frmTraspasos::CargarOrigenes()
 {
     LlenarLista(dcbOrigen, SqlPuntos(), LeerRegistro(QStringLiteral("Origen"), 3, kSubclave));
+    DestinoDistinto(dcbDestino, dcbOrigen);
     motivoPorOmision();
 }
 
 void frmTraspasos::CargarDestinos()
 {
     LlenarLista(dcbDestino, SqlPuntos(), LeerRegistro(QStringLiteral("Destino"), 3, kSubclave));
+    DestinoDistinto(dcbDestino, dcbOrigen);
     motivoPorOmision();
 }
 

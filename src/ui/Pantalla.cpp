@@ -294,6 +294,17 @@ void VaciarAlSalir(QLineEdit* caja, std::function<bool()> sinAsentar, QList<cons
     new FiltroVaciar(caja, std::move(sinAsentar), std::move(deLaBusqueda));
 }
 
+bool BuscarAntesDeAceptar(bool asentado, std::initializer_list<BusquedaPendiente> cajas, const bool& nuevo)
+{
+    if (asentado) return true;
+    for (const BusquedaPendiente& b : cajas) {
+        if (b.caja->text().trimmed().isEmpty()) continue;
+        b.buscar();
+        return nuevo;
+    }
+    return true;
+}
+
 void SoloLectura(QLineEdit* caja)
 {
     caja->setReadOnly(true);

@@ -51,6 +51,17 @@ bool SalioDelCampo(const QEvent* evento, const QWidget* campo, std::initializer_
 /// was typed there counts only once looked up.
 void VaciarAlSalir(QLineEdit* caja, std::function<bool()> sinAsentar, QList<const QWidget*> deLaBusqueda = {});
 
+/// A search box of a catalogue screen and the look-up its Enter runs.
+struct BusquedaPendiente {
+    const QLineEdit* caja;
+    std::function<void()> buscar;
+};
+/// What Aceptar does first on a catalogue screen: text typed into a search box and never looked
+/// up is looked up now, as Enter there does (the first box with text, in the order given), so
+/// that it is asked about instead of dropped. True when the save may go on: nothing was pending
+/// (`asentado`, or every box empty), or the look-up began a new entry (`nuevo`, read after it).
+bool BuscarAntesDeAceptar(bool asentado, std::initializer_list<BusquedaPendiente> cajas, const bool& nuevo);
+
 /// A box that shows a value the user cannot change: it looks like one, takes no focus and no
 /// typing.
 void SoloLectura(QLineEdit* caja);

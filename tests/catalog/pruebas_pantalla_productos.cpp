@@ -8,6 +8,7 @@
 #include "catalog/frmDerivados.h"
 #include "catalog/frmDetalleCombo.h"
 #include "catalog/frmProductos.h"
+#include "catalog/frmServicios.h"
 #include "catalog/ModeloPrecios.h"
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
@@ -276,6 +277,7 @@ TEST_P(PantallaProductos, PreguntasDeBusqueda)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("No se encontró el producto\rTe frio\r¿Desea crearlo?"));
     EXPECT_TRUE(f.modoNuevo());
     EXPECT_EQ(f.txtProducto->text(), QStringLiteral("Te frio"));
+    EXPECT_EQ(f.focusWidget(), f.txtDescripcion);
     QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(f.modoNuevo());
 
@@ -289,8 +291,9 @@ TEST_P(PantallaProductos, PreguntasDeBusqueda)
     EXPECT_TRUE(f.cambiado());
 }
 
-// A code not on file, typed and confirmed for creation, stays in its box for the new product:
-// the question's window taking the keyboard is no leaving of the box.
+// A code not on file stays in its box when the user tabs away and clicks back; confirmed for
+// creation (the question's window taking the keyboard is no leaving of the box), it stays for the
+// new product and what is typed next goes to the product's name, not onto the code.
 TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
 {
     frmProductos f;
@@ -298,15 +301,44 @@ TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtCodigo->setFocus();
+    QTest::keyClicks(f.txtCodigo, QStringLiteral("Z9"));
+    QTest::keyClick(f.txtCodigo, Qt::Key_Tab);
+    EXPECT_EQ(f.focusWidget(), f.txtProducto);
+    EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
+    f.txtCodigo->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.txtCodigo, Qt::LeftButton);
     {
         MensajesEnVentana ventana(&guion);
         ventana.responder("btnSi");
-        QTest::keyClicks(f.txtCodigo, QStringLiteral("Z9"));
         QTest::keyClick(f.txtCodigo, Qt::Key_Return);
         EXPECT_EQ(ventana.textos, QStringList{QStringLiteral("No existe el código Z9\r¿Desea crearlo?")});
     }
     EXPECT_TRUE(f.modoNuevo());
+    ASSERT_EQ(f.focusWidget(), f.txtProducto);
+    QTest::keyClicks(f.focusWidget(), QStringLiteral("Leche"));
     EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
+    EXPECT_EQ(f.txtProducto->text(), QStringLiteral("Leche"));
+}
+
+// The service screen keeps a name left by a click into another field, and Aceptar asks about it
+// rather than dropping it.
+TEST_P(PantallaProductos, ServicioTecleadoSeQuedaAlSalir)
+{
+    frmServicios f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtServicio->setFocus();
+    QTest::keyClicks(f.txtServicio, QStringLiteral("Lavado"));
+    f.txtDescripcion->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.txtDescripcion, Qt::LeftButton);
+    EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
+    guion.responder(Respuesta::No);
+    f.btnAceptar->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el servicio\rLavado\r¿Desea crearlo?"));
+    EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
 }
 
 // Stock limits: a minimum above its maximum is refused with the message after the grid is done

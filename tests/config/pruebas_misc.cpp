@@ -345,8 +345,8 @@ TEST_P(Misc, DocumentoNuevoEnPantallaAbierta)
     EXPECT_EQ(textos(egreso.dcbDocRg), QStringList{QStringLiteral("Recibo")});
 }
 
-// A document's name typed before its class keeps through a click on the class list, which
-// says where it is looked up; a click into another field drops a name no search settled.
+// A document's name typed before its class keeps through a click into another field and on the
+// class list, which says where it is looked up.
 TEST_P(Misc, NombreTecleadoAntesDeLaClase)
 {
     frmMisc f;
@@ -356,11 +356,10 @@ TEST_P(Misc, NombreTecleadoAntesDeLaClase)
     irA(f, 5);
     f.txtDescripcion->setFocus();
     QTest::keyClicks(f.txtDescripcion, QStringLiteral("Vale"));
+    f.txtDocRg->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(f.txtDocRg, Qt::LeftButton);
-    EXPECT_EQ(f.txtDescripcion->text(), QString());
+    EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Vale"));
 
-    f.txtDescripcion->setFocus();
-    QTest::keyClicks(f.txtDescripcion, QStringLiteral("Vale"));
     QTest::mouseClick(f.cmbMisc, Qt::LeftButton);
     EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Vale"));
     f.cmbMisc->hidePopup();

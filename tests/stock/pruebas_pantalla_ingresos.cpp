@@ -13,6 +13,7 @@
 #include "purchasing/frmListaOCompra.h"
 #include "shell/PantallasMenu.h"
 #include "stock/ArchivoTraspaso.h"
+#include "stock/Ingresos.h"
 #include "stock/PantallasIngresos.h"
 #include "stock/frmIngresos.h"
 #include "stock/frmKardexNSerie.h"
@@ -191,6 +192,29 @@ TEST_P(PantallaIngresos, CompraRecibidaEnDosPartes)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 1);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 10")).toDouble(), 10);
     EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// A shop with no receipt type: the empty document list and F10 on a loaded purchase say which
+// class to create and where, and nothing is received.
+TEST_P(PantallaIngresos, SinDocumentoDeIngreso)
+{
+    EjecutarSql(QStringLiteral("DELETE FROM DocumentosRg WHERE IdDocRg = 20"));
+    auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_EQ(f->dcbDocRg->currentIndex(), -1);
+    EXPECT_EQ(f->dcbDocRg->placeholderText(), kSinDocumentoIngreso);
+    elegir(0); // "Compra"
+    compra(true);
+    QTest::mouseClick(f->btnCargar, Qt::LeftButton);
+    ASSERT_TRUE(f->blCompraCargada);
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Cree un documento de la clase Ingresos en Datos Varios."));
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(valor1(), QStringLiteral("3"));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt(), 0);
 }
 
 // On a new installation the receipt of goods prints on the starting layout, with no file chosen.

@@ -321,6 +321,35 @@ TEST_P(PantallaTraspasos, SinDocumentoDeTraspaso)
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), QStringLiteral("0"));
 }
 
+// Opened with nothing of its own remembered, the screen proposes a transfer type other than the
+// one dispatch uses (the dispatch screen's last, or one a dispatched sale carries) and a
+// destination other than the origin.
+TEST_P(PantallaTraspasos, PropuestaAlAbrir)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 1, 'Despacho', 4, 1)"));
+    const std::function<void()> despachos[] = {
+        [] { GuardarRegistro(QStringLiteral("DocumentoRg"), QStringLiteral("20"), 3, QStringLiteral("Despacho")); },
+        [] {
+            EjecutarSql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov) VALUES (1, 900)"));
+            EjecutarSql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc) VALUES (1, 900, 1, 20, 1)"));
+        },
+    };
+    for (const auto& despachar : despachos) {
+        SCOPED_TRACE(&despachar - despachos);
+        despachar();
+        ASSERT_TRUE(AbrirPantalla(QStringLiteral("frmTraspasos"), Apertura::Frente));
+        auto* f = qobject_cast<frmTraspasos*>(CargarPantalla(QStringLiteral("frmTraspasos")));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->dcbDocRg->currentText(), QStringLiteral("Traspaso"));
+        EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("5"));
+        EXPECT_EQ(f->dcbOrigen->currentText(), QStringLiteral("Sala"));
+        EXPECT_EQ(f->dcbDestino->currentText(), QStringLiteral("Bodega"));
+        EXPECT_EQ(f->txtMotivo->text(), QStringLiteral("Traspaso de Sala a Bodega"));
+        CerrarPantalla(QStringLiteral("frmTraspasos"));
+        Registro::usarArchivo(dir_.filePath(QStringLiteral("registro%1.ini").arg(&despachar - despachos)));
+    }
+}
+
 // A transfer that deadlocks with another station on every try: one message, nothing stored,
 // and the screen as typed, to be accepted again once the other station is done.
 TEST_P(PantallaTraspasos, InterbloqueoPersistenteDejaLaPantallaComoSeEscribio)
