@@ -474,6 +474,32 @@ TEST_P(Monetario, DosEstacionesUnDia)
     EXPECT_EQ(prueba::ops::balanceCaja(-5), m("600"));
 }
 
+// A cheque of the day reaches the seller's box after the day was loaded: the loaded figures are
+// refused with nothing stored, and the day loaded again settles it too. Register and box keep
+// their total throughout.
+TEST_P(Monetario, EntradaTardiaDelDia)
+{
+    cuadreDia(0);
+    lineaBox(ventaDia(100), 1, 100);
+    const DiaMonetario d = cargar();
+    lineaBox(ventaDia(25), kPagoCheque, 25, 7002);
+    const int movimientos = contar(QStringLiteral("Movimientos"));
+    try {
+        GuardarCuadreMonetario(porPagar(d));
+        ADD_FAILURE() << "posteó lo cargado antes";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, kCuadreCambio);
+    }
+    EXPECT_EQ(contar(QStringLiteral("Movimientos")), movimientos);
+    EXPECT_EQ(prueba::ops::balanceCaja(1), Dinero());
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), m("125"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores")), 1);
+
+    GuardarCuadreMonetario(porPagar(cargar()));
+    EXPECT_EQ(prueba::ops::balanceCaja(1), m("125"));
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), Dinero());
+}
+
 // Goods settled over the 8th to the 10th (dated the 10th, the previous settlement on the 5th):
 // the money settlement takes the cash of the 8th as well, and the box gives up only what those
 // days put in; the 11th's cash stays in it.
