@@ -318,12 +318,13 @@ TEST_P(Monetario, SobranteYTotalCero)
     EXPECT_EQ(filas(QStringLiteral("SELECT DiferenciaM FROM CuadreVendedores")), (QStringList{"10"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT Saldo FROM CuentasC WHERE IdMov = ?"), {r.idMov}), (QStringList{"15"}));
 
-    // Annulled and settled again with nothing handed in: the earlier DiferenciaM stays.
-    sql(QStringLiteral("UPDATE CuadreVendedores SET Estado = 1, IdMov2 = NULL"));
+    // Annulled and settled again with nothing handed in (the sale annulled, no goods difference
+    // left): the earlier DiferenciaM stays.
+    sql(QStringLiteral("UPDATE CuadreVendedores SET Estado = 1, IdMov2 = NULL, Diferencia = 0"));
+    sql(QStringLiteral("UPDATE Ventas SET Estado = 0"));
     sql(QStringLiteral("UPDATE Cajas SET Balance = 5 WHERE IdCaja = -5"));
-    DiaMonetario cero = cargar();
-    cero.pagosR = Dinero();
-    cero.difP = Dinero();
+    const DiaMonetario cero = cargar();
+    ASSERT_EQ(CalcularDiferencia(cero).monto, Dinero());
     const ResultadoMonetario r2 = GuardarCuadreMonetario(porPagar(cero));
     EXPECT_EQ(r2.nDoc, 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE IdMov = ?"), {r2.idMov}), 0);
