@@ -188,12 +188,13 @@ bool AnularTransaccion(const QString& tipo, int clave)
     }
 
     // The settlement goes back to goods settled in the annulment's own transaction: a failure
-    // between the two would leave a settlement whose money movement no longer exists.
+    // between the two would leave a settlement whose money movement no longer exists. Its row
+    // first, before the registers, as the money settlement's posting takes them.
     try {
         posteo::ReintentarSiChoca([&] {
             Transaccion t;
-            anulacion::AnularMovimiento(clave, descripcion, false);
             EjecutarComando(QStringLiteral("UPDATE CuadreVendedores SET IdMov2 = NULL, Estado = 1 WHERE IdMov2 = ?"), {clave});
+            anulacion::AnularMovimiento(clave, descripcion, false);
             t.confirmar();
         });
     } catch (const ErrorBaseDatos& e) {

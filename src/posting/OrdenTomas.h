@@ -4,7 +4,8 @@
 // none can. A writer takes (or creates) the rows of a step before any row of a later step, and
 // within a step by key:
 //
-//  1. A route seller (Vendedores): a settlement's claim on him, before anything of his.
+//  1. A route seller (Vendedores), then his settlements (CuadreVendedores) by key: a
+//     settlement's claim on him, before anything of his.
 //  2. Stock rows (ExistenciaPVenta) by point, product, presentation, lot: `TomarExistencias`,
 //     or `CrearExistencias` where a receipt may have to create some of them.
 //  3. Lots (Lotes) by key: the dates a receipt writes, the lot screen's names.

@@ -274,7 +274,7 @@ void PosteoExistencias::TomarIngresos(int idPVenta, QVector<LineaIngreso>& linea
     orden::TomarPorClave(QStringLiteral("Lotes"), QStringLiteral("IdLote"), fechados);
 }
 
-void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
+QVector<PiezaLote> PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
 {
     const Encabezado e = encabezado(l.idMovPV);
     QVector<LoteLeido> filas;
@@ -290,16 +290,45 @@ void PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
                              {e.idPVenta, l.idProducto, e.rutero ? l.idDerivado : 0});
     while (q.next()) filas.append(LoteLeido{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toInt() != 0});
     q.finish();
-    egresarRepartido(l, e, filas);
+    return egresarRepartido(l, e, filas);
 }
 
-void PosteoExistencias::EgresarRepartido(const LineaEgreso& l, const QVector<LoteLeido>& filas)
+QVector<PiezaLote> PosteoExistencias::EgresarRepartido(const LineaEgreso& l, const QVector<LoteLeido>& filas)
 {
-    egresarRepartido(l, encabezado(l.idMovPV), filas);
+    return egresarRepartido(l, encabezado(l.idMovPV), filas);
 }
 
-void PosteoExistencias::egresarRepartido(const LineaEgreso& l, const Encabezado& e, const QVector<LoteLeido>& filas)
+QVector<PiezaLote> SepararPiezas(QVector<PiezaLote>& piezas, double cantidad)
 {
+    QVector<PiezaLote> r;
+    double resta = exacta(cantidad);
+    while (positiva(resta) && !piezas.isEmpty()) {
+        PiezaLote& p = piezas.front();
+        const double parte = std::min(p.cantidad, resta);
+        r.append(PiezaLote{p.idLote, parte});
+        resta = exacta(resta - parte);
+        p.cantidad = exacta(p.cantidad - parte);
+        if (!positiva(p.cantidad)) piezas.removeFirst();
+    }
+    return r;
+}
+
+void PosteoExistencias::IngresarPiezas(const LineaIngreso& linea, const QVector<PiezaLote>& piezas)
+{
+    for (const PiezaLote& p : piezas) {
+        LineaIngreso l = linea;
+        l.idLote = p.idLote;
+        l.lote.clear();
+        l.fechaV = QDate(); // the lot keeps its own date
+        l.cantidad = p.cantidad;
+        l.unidades = 1;
+        Ingresar(l);
+    }
+}
+
+QVector<PiezaLote> PosteoExistencias::egresarRepartido(const LineaEgreso& l, const Encabezado& e, const QVector<LoteLeido>& filas)
+{
+    QVector<PiezaLote> tomadas;
     double resta = exacta(l.cantidad * l.unidades);
     const int idDerivado = e.rutero ? l.idDerivado : 0;
 
@@ -335,7 +364,9 @@ void PosteoExistencias::egresarRepartido(const LineaEgreso& l, const Encabezado&
         registrarLinea(l.idMovPV, e, l.idProducto, idDerivado, lotes[i].idLote, parte, -1, l.valor1, exacta(saldo));
         resta = exacta(resta - parte);
         saldos_.insert(claveLinea(e.idPVenta, l.idProducto, idDerivado, 0), exacta(saldo));
+        tomadas.append(PiezaLote{lotes[i].idLote, parte});
     }
+    return tomadas;
 }
 
 std::optional<double> PosteoExistencias::SaldoTrasEgreso(int idPVenta, int idProducto, int idDerivado) const

@@ -62,6 +62,15 @@ struct LineaEgreso : Linea {
     bool sinExistencia = false;
 };
 
+/// What an issue took from one lot, in base units.
+struct PiezaLote {
+    int idLote = 1;
+    double cantidad = 0;
+};
+/// Takes `cantidad` base units off the front of `piezas` (in their order) and returns them;
+/// `piezas` keeps the rest. Splits an issue between the points its goods go to.
+QVector<PiezaLote> SepararPiezas(QVector<PiezaLote>& piezas, double cantidad);
+
 /// A stock row of an item at a point, as read for an issue.
 struct LoteLeido {
     int idLote = 1;
@@ -112,12 +121,17 @@ public:
     void EgresarDeLote(const LineaEgreso& linea);
     /// Outgoing line taken from the lots in order of expiry: while the point holds enough for
     /// what remains, no lot goes below zero; otherwise the current lot takes the rest. The
-    /// item's rows are taken (as `TomarExistencias`) before they are read.
-    void EgresarRepartido(const LineaEgreso& linea);
+    /// item's rows are taken (as `TomarExistencias`) before they are read. Returns what each
+    /// lot gave, in the order taken.
+    QVector<PiezaLote> EgresarRepartido(const LineaEgreso& linea);
     /// The same over the item's stock rows at the point (every lot of the line's presentation)
     /// that the caller read inside this transaction after `TomarExistencias`, in the order of
     /// `kOrdenLotes`.
-    void EgresarRepartido(const LineaEgreso& linea, const QVector<LoteLeido>& filas);
+    QVector<PiezaLote> EgresarRepartido(const LineaEgreso& linea, const QVector<LoteLeido>& filas);
+    /// Goods that left one point enter another in the lots they left (their expiries with them):
+    /// each piece an issue returned goes into its own lot. `linea` names the header, product,
+    /// presentation and what the line keeps; quantities and lots are the pieces'.
+    void IngresarPiezas(const LineaIngreso& linea, const QVector<PiezaLote>& piezas);
     /// The item's stock at the point as the last issue of this posting left it, when one did.
     std::optional<double> SaldoTrasEgreso(int idPVenta, int idProducto, int idDerivado) const;
 
@@ -142,10 +156,7 @@ private:
         bool rutero = false;
         bool propio = false; ///< opened here: every line of it is known to this posting
     };
-    struct Pieza {
-        int idLote;
-        double cantidad;
-    };
+    using Pieza = PiezaLote;
 
     const Encabezado& encabezado(int idMovPV);
     int resolverLote(const LineaIngreso& linea);
@@ -162,7 +173,7 @@ private:
     /// `saldo` is the item's stock at the point after the move, when the caller knows it.
     void registrarLinea(int idMovPV, const Encabezado& e, int idProducto, int idDerivado, int idLote, double cantidad,
                         int signo, const QVariant& valor1, std::optional<double> saldo = std::nullopt);
-    void egresarRepartido(const LineaEgreso& l, const Encabezado& e, const QVector<LoteLeido>& filas);
+    QVector<PiezaLote> egresarRepartido(const LineaEgreso& l, const Encabezado& e, const QVector<LoteLeido>& filas);
     int nuevaLinea(int idMovPV, int idProducto, double cantidad, double saldo, int idDerivado, const QVariant& valor1);
 
     Transaccion tx_;

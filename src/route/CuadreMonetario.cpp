@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
@@ -10,7 +11,9 @@
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace zelbo::ruta {
 
@@ -153,6 +156,7 @@ DiaMonetario CargarDia(int idVendedor, const QString& vendedor, const QDate& dia
     d.modo = revision ? ModoDia::Revision : ModoDia::Cuadre;
     const int caja = -idVendedor;
     const QDate desde = InicioCuadre(idVendedor, dia);
+    d.desde = desde;
 
     d.pagosR = dinero(QStringLiteral("SELECT ROUND(SUM(Monto), 4) FROM VWVentas WHERE Fecha BETWEEN ? AND ? AND Estado = 1 AND TipoPV = ?"),
                       {desde, dia, caja});
@@ -160,6 +164,7 @@ DiaMonetario CargarDia(int idVendedor, const QString& vendedor, const QDate& dia
     const QString deLaCaja = revision ? QStringLiteral("IdMov = ?") : QStringLiteral("IdCaja = ? AND Fecha BETWEEN ? AND ?");
     const QVariantList v = revision ? QVariantList{idMov2} : QVariantList{caja, desde, dia};
     d.efectivo = dinero(sumaCaja + deLaCaja + QStringLiteral(" AND Pago = 'Efectivo'"), v);
+    if (!revision) d.entradasCaja = dinero(kEntradasCaja, {caja, desde, dia});
     d.cyEfectivoCaja = d.efectivo;
     d.documentos = dinero(sumaCaja + deLaCaja + QStringLiteral(" AND Pago <> 'Efectivo'"), v);
 
@@ -314,7 +319,50 @@ FallaMonetaria ValidarCuadreMonetario(CuadrePorPagar& c, const Preguntar& pregun
     return {};
 }
 
+void ConservarTecleado(const DiaMonetario& antes, DiaMonetario& ahora)
+{
+    for (const DocumentoCuadre& r : antes.documentosDia)
+        if (!r.soloLectura) ahora.documentosDia.push_back(r);
+    for (const DepositoCuadre& r : antes.depositosDia)
+        if (!r.soloLectura) ahora.depositosDia.push_back(r);
+    for (const CreditoCuadre& r : antes.creditosDia)
+        if (!r.soloLectura) ahora.creditosDia.push_back(r);
+    ahora.gastosDia.insert(ahora.gastosDia.end(), antes.gastosDia.begin(), antes.gastosDia.end());
+    ahora.documentos = SumaMontos(ahora.documentosDia);
+    ahora.depositos = SumaMontos(ahora.depositosDia);
+    ahora.creditos = SumaMontos(ahora.creditosDia);
+    ahora.gastos = SumaMontos(ahora.gastosDia);
+    if (antes.efectivo != antes.cyEfectivoCaja) ahora.efectivo = std::max(antes.efectivo, ahora.cyEfectivoCaja);
+}
+
 namespace {
+
+// What was read at the load, as opposed to typed: the rows shown read-only and the figures the
+// register receives and the box gives up.
+bool mismaCarga(const DiaMonetario& a, const DiaMonetario& b)
+{
+    auto documentos = [](const DiaMonetario& d) {
+        std::vector<std::tuple<std::optional<int>, std::optional<int>, std::optional<qint64>, std::optional<Dinero>>> r;
+        for (const DocumentoCuadre& x : d.documentosDia)
+            if (x.soloLectura) r.emplace_back(x.idPago, x.idEmisor, x.nDoc, x.monto);
+        return r;
+    };
+    auto depositos = [](const DiaMonetario& d) {
+        std::vector<std::tuple<std::optional<int>, std::optional<qint64>, std::optional<Dinero>>> r;
+        for (const DepositoCuadre& x : d.depositosDia)
+            if (x.soloLectura) r.emplace_back(x.idCuenta, x.nDoc, x.monto);
+        return r;
+    };
+    auto creditos = [](const DiaMonetario& d) {
+        std::vector<std::tuple<QString, QString, std::optional<Dinero>>> r;
+        for (const CreditoCuadre& x : d.creditosDia)
+            if (x.soloLectura) r.emplace_back(x.cliente, x.motivo, x.monto);
+        return r;
+    };
+    return a.modo == b.modo && a.lnIdMovCuadre == b.lnIdMovCuadre && a.desde == b.desde && a.pagosR == b.pagosR
+           && a.cyEfectivoCaja == b.cyEfectivoCaja && a.entradasCaja == b.entradasCaja && a.descuentos == b.descuentos
+           && a.difP == b.difP && documentos(a) == documentos(b) && depositos(a) == depositos(b) && creditos(a) == creditos(b);
+}
 
 ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
 {
@@ -322,6 +370,22 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
     PosteoCaja caja; // opens the posting's transaction
     ResultadoMonetario res;
     const Diferencia x = CalcularDiferencia(d);
+    const int rutero = -d.idVendedor;
+
+    // The seller's settlements up to the day, then the box and the register, each by key: an
+    // annulment that moves the day's range, or a late entry into the box, is either seen by the
+    // reload below or waits for this commit.
+    {
+        QList<int> cuadres;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuadre FROM CuadreVendedores WHERE IdVendedor = ? AND Fecha <= ?"), {d.idVendedor, d.dia});
+        while (q.next()) cuadres << q.value(0).toInt();
+        orden::TomarPorClave(QStringLiteral("CuadreVendedores"), QStringLiteral("IdCuadre"), cuadres);
+    }
+    if (!x.monto.esCero() && c.idCaja != 0) orden::TomarPorClave(QStringLiteral("Cajas"), QStringLiteral("IdCaja"), {rutero, c.idCaja});
+    const DiaMonetario ahora = CargarDia(d.idVendedor, d.vendedor, d.dia);
+    if (ahora.modo == ModoDia::Revision) posteo::Rechazar(kYaPagado);
+    if (!mismaCarga(d, ahora)) posteo::Rechazar(kCuadreCambio);
+
     const QString textoDia = TextoDia(d.dia);
     res.idMov = posteo::RegistrarMovimiento(QString(),
                                             QStringLiteral("Cuadre Monetario de Vendedor ") + d.vendedor + QStringLiteral(" del día ") + textoDia
@@ -339,7 +403,6 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
                != 1)
         posteo::Rechazar(kYaPagado);
 
-    const int rutero = -d.idVendedor;
     if (!x.monto.esCero()) {
         if (c.idCaja == 0) posteo::Rechazar(QStringLiteral("Caja para el ingreso."));
         RechazarCajaRutero(c.idCaja);
@@ -442,9 +505,9 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
             }
         }
 
-        // The seller's box: out by what the covered days put in, read with its row taken.
-        caja.MoverBalance(rutero, Dinero());
-        const Dinero enCaja = Dinero::desdeVariant(posteo::Valor(kEntradasCaja, {rutero, InicioCuadre(d.idVendedor, d.dia), d.dia})).redondeado(4);
+        // The seller's box gives up what the register received from it: the covered days' entries
+        // as loaded, found unchanged above.
+        const Dinero enCaja = d.entradasCaja;
         EncabezadoCaja b = e;
         b.idCaja = rutero;
         b.motivo = QStringLiteral("Egreso por Cuadre");

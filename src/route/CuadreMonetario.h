@@ -57,10 +57,12 @@ struct DiaMonetario {
     int idVendedor = 0;
     QString vendedor;      ///< as the seller list shows him
     QDate dia;             ///< `dtpFechaC`
+    QDate desde;           ///< the first day covered, as loaded
     int lnIdMovCuadre = 0; ///< the day's goods settlement
     Dinero pagosR;         ///< the day's sales
     Dinero efectivo;
     Dinero cyEfectivoCaja; ///< the cash floor
+    Dinero entradasCaja;   ///< what the covered days put into the seller's box: all it gives up
     Dinero descuentos;
     Dinero documentos, depositos, creditos, gastos;
     std::optional<Dinero> difP; ///< the goods difference; empty when none is stored
@@ -81,6 +83,10 @@ QDate InicioCuadre(int idVendedor, const QDate& dia);
 
 /// Loads the seller's day (with the uncovered days before it). `hoy` dates the credit-note rows (the computer's date at the load).
 DiaMonetario CargarDia(int idVendedor, const QString& vendedor, const QDate& dia, const QDate& hoy = QDate::currentDate());
+
+/// Keeps in a reloaded day what the user typed over the earlier load: his rows, and the cash
+/// counted when he raised it above the box's.
+void ConservarTecleado(const DiaMonetario& antes, DiaMonetario& ahora);
 
 /// Sum of the amounts typed in (empty amounts left out).
 template <class Fila>
@@ -128,6 +134,7 @@ FallaMonetaria ValidarCuadreMonetario(CuadrePorPagar& c, const Preguntar& pregun
 
 /// Texts of the posting's outcome.
 inline const QString kYaPagado = QStringLiteral("Ya se hizo el ingreso de pagos\r\npara este día.");
+inline const QString kCuadreCambio = QStringLiteral("El cuadre cambió desde que se cargó; cárguelo de nuevo.");
 inline const QString kCuadreRealizado = QStringLiteral("Cuadre monetario realizado\r\ncon éxito. ");
 
 struct ResultadoMonetario {
@@ -136,8 +143,9 @@ struct ResultadoMonetario {
     int lnIdMovCj = 0;     ///< the last cash movement written
 };
 
-/// Posts the day in one transaction, the claim of the day first; throws ErrorBaseDatos after
-/// rolling back (a refusal numbered posteo::kErrorRegla).
+/// Posts the day in one transaction, the claim of the day first; a day whose loaded figures
+/// changed since (a settlement annulled, a late entry) is refused with kCuadreCambio. Throws
+/// ErrorBaseDatos after rolling back (a refusal numbered posteo::kErrorRegla).
 ResultadoMonetario GuardarCuadreMonetario(const CuadrePorPagar& c);
 
 } // namespace zelbo::ruta

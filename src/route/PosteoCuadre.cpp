@@ -110,17 +110,15 @@ int RegistrarDevoluciones(existencias::PosteoExistencias& p, const CuadrePorGuar
     const int salida = p.AbrirEncabezado(idMov, idPVentaRutero, Egreso, c.idDocRg, nDoc, c.hasta,
                                          QStringLiteral("Cuadre de Vendedor ") + c.vendedor);
     int devoluciones = 0, cambios = 0;
-    auto ingresar = [&](int& encabezado, int destino, const QString& motivo, const LineaCuadre& l, double cantidad,
-                        const QVariant& valor1) {
+    // What comes back enters the lots it left the truck from.
+    auto ingresar = [&](int& encabezado, int destino, const QString& motivo, const LineaCuadre& l,
+                        const QVector<existencias::PiezaLote>& piezas, const QVariant& valor1) {
         if (encabezado == 0) encabezado = p.AbrirEncabezado(idMov, destino, Ingreso, c.idDocRg, nDoc, c.hasta, motivo + c.vendedor);
         existencias::LineaIngreso e;
         e.idMovPV = encabezado;
         e.idProducto = l.idProducto;
-        e.cantidad = cantidad;
-        e.unidades = l.uBase;
-        e.idLote = 1;
         e.valor1 = valor1;
-        p.Ingresar(e);
+        p.IngresarPiezas(e, piezas);
     };
     for (const LineaCuadre& l : c.lineas) {
         const double devolucion = std::max(0.0, l.devolucion);
@@ -132,10 +130,11 @@ int RegistrarDevoluciones(existencias::PosteoExistencias& p, const CuadrePorGuar
         e.cantidad = devolucion + diferencia;
         e.unidades = l.uBase;
         e.idDerivado = l.idDerivado;
-        p.EgresarRepartido(e);
-        if (positiva(devolucion)) ingresar(devoluciones, c.idDestino, QStringLiteral("Devolución de "), l, devolucion, QVariant());
-        if (positiva(diferencia))
-            ingresar(cambios, c.idDestino2, QStringLiteral("Devolución por cambios de "), l, diferencia, QVariant(1));
+        QVector<existencias::PiezaLote> piezas = p.EgresarRepartido(e);
+        if (positiva(devolucion))
+            ingresar(devoluciones, c.idDestino, QStringLiteral("Devolución de "), l,
+                     existencias::SepararPiezas(piezas, devolucion * l.uBase), QVariant());
+        if (positiva(diferencia)) ingresar(cambios, c.idDestino2, QStringLiteral("Devolución por cambios de "), l, piezas, QVariant(1));
     }
     return salida;
 }

@@ -14,6 +14,12 @@
 
 namespace zelbo::ruta {
 
+/// The enabled route sellers (those with a truck) as the settlement screens list them: key and
+/// shown name.
+inline const QString kRuterosHabilitados = QStringLiteral(
+    "SELECT IdVendedor, COALESCE(Nombres, '') || ' ' || COALESCE(Apellidos, '') FROM Vendedores WHERE IdPVenta = 0 AND Estado = 1 "
+    "AND EXISTS (SELECT 1 FROM PVentas WHERE PVentas.TipoPv = -Vendedores.IdVendedor) ORDER BY Nombres, Apellidos, IdVendedor");
+
 /// A seller as stored, with his supervisor's name.
 struct VendedorLeido {
     int idVendedor = 0;

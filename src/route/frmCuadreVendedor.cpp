@@ -6,6 +6,7 @@
 #include "core/Registro.h"
 #include "route/ImpresionRuta.h"
 #include "route/PosteoCuadre.h"
+#include "route/Vendedores.h"
 #include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasRuta.h"
@@ -176,9 +177,7 @@ int frmCuadreVendedor::idVendedor() const
 
 void frmCuadreVendedor::CargarVendedores()
 {
-    // The enabled route sellers: those not tied to one point of sale.
-    llenar(dcbVendedor, QStringLiteral("SELECT IdVendedor, COALESCE(Nombres, '') || ' ' || COALESCE(Apellidos, '') FROM Vendedores "
-                                       "WHERE IdPVenta = 0 AND Estado = 1 ORDER BY Nombres, Apellidos, IdVendedor"));
+    llenar(dcbVendedor, kRuterosHabilitados);
 }
 
 void frmCuadreVendedor::CargarDocumentosRg()

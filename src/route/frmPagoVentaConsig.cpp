@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/Registro.h"
 #include "posting/PosteoSql.h"
+#include "route/Vendedores.h"
 #include "shell/PantallasMenu.h"
 #include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
@@ -298,8 +299,7 @@ void frmPagoVentaConsig::CargarVendedores()
 {
     const QSignalBlocker b(dcbVendedor);
     dcbVendedor->clear();
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdVendedor, COALESCE(Nombres, '') || ' ' || COALESCE(Apellidos, '') FROM Vendedores "
-                                             "WHERE IdPVenta = 0 AND Estado = 1 ORDER BY Nombres, Apellidos, IdVendedor"));
+    QSqlQuery q = EjecutarSql(kRuterosHabilitados);
     while (q.next()) dcbVendedor->addItem(q.value(1).toString(), q.value(0).toInt());
     dcbVendedor->setCurrentIndex(-1);
 }
@@ -405,6 +405,22 @@ void frmPagoVentaConsig::dtpFechaC_Change()
         btnAceptar->setEnabled(false);
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
     }
+}
+
+// The day changed under the screen since it loaded: its figures again, what the user typed and
+// chose kept.
+void frmPagoVentaConsig::recargarDia()
+{
+    const DiaMonetario antes = dia_;
+    const QString descripcion = txtDescripcion->text();
+    const QVariant caja = dcbCaja->currentIndex() < 0 ? QVariant() : dcbCaja->currentData();
+    dia_ = DiaMonetario{};
+    dtpFechaC_Change();
+    if (dia_.modo != ModoDia::Cuadre) return;
+    ConservarTecleado(antes, dia_);
+    mostrarDia();
+    txtDescripcion->setText(descripcion);
+    if (caja.isValid()) dcbCaja->setCurrentIndex(dcbCaja->findData(caja));
 }
 
 void frmPagoVentaConsig::mostrarDia()
@@ -760,6 +776,7 @@ void frmPagoVentaConsig::btnAceptar_Click()
             texto += QStringLiteral("\r\nLa mercadería quedó cuadrada; el cuadre monetario de este día\r\npuede hacerse luego desde el menú.");
         MostrarMensaje(texto, Estilo::Critico, QStringLiteral("Error"));
         if (e.descripcion == kYaPagado) dtpFechaC_Change();
+        else if (e.descripcion == kCuadreCambio) recargarDia();
         return;
     }
     lnIdMov = r.idMov;

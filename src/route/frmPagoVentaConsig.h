@@ -102,6 +102,7 @@ private:
     void dcbDocRg_Click();
     void CalcularDiferencia();
     void mostrarDia();
+    void recargarDia();
     void mostrarFilas(int panel);
     void abrirEntrada(bool abierta);
     int panelVisible() const;

@@ -84,12 +84,10 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
     for (const BienConsignado& b : bienes) productos << b.idProducto;
     p.TomarExistencias({c.idPVenta, truck.toInt()}, productos);
     for (const BienConsignado& b : bienes) {
-        // Whatever lots the room gives, the truck takes into the same lots.
-        const QHash<int, double> antes = lotes(c.idPVenta, b.idProducto);
         // What the screen offered may have been sold since; the room's rows are held now.
         if (!blVentaSinExist) {
             double hay = 0;
-            for (const double v : antes) hay += v;
+            for (const double v : lotes(c.idPVenta, b.idProducto)) hay += v;
             if (exacta(hay) + existencias::kMedioMillonesimo < b.cantidad)
                 posteo::Rechazar(QStringLiteral("Ya no hay existencia suficiente de %1: %2 tiene ahora %3.")
                                      .arg(posteo::Valor(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = ?"), {b.idProducto})
@@ -101,19 +99,12 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
         salida.idMovPV = r.idMovPVSalida;
         salida.idProducto = b.idProducto;
         salida.cantidad = b.cantidad;
-        p.EgresarRepartido(salida);
-        const QHash<int, double> despues = lotes(c.idPVenta, b.idProducto);
-        for (auto i = despues.cbegin(); i != despues.cend(); ++i) {
-            const double tomado = exacta(antes.value(i.key()) - i.value());
-            if (tomado <= 0) continue;
-            existencias::LineaIngreso entrada;
-            entrada.idMovPV = r.idMovPVEntrada;
-            entrada.idProducto = b.idProducto;
-            entrada.idDerivado = b.idDerivado;
-            entrada.cantidad = tomado;
-            entrada.idLote = i.key();
-            p.Ingresar(entrada);
-        }
+        // Whatever lots the room gives, the truck takes into the same lots.
+        existencias::LineaIngreso entrada;
+        entrada.idMovPV = r.idMovPVEntrada;
+        entrada.idProducto = b.idProducto;
+        entrada.idDerivado = b.idDerivado;
+        p.IngresarPiezas(entrada, p.EgresarRepartido(salida));
     }
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(r.idMovPVSalida);
     if (numerada) {

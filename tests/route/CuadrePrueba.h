@@ -8,6 +8,7 @@
 #include "RutaPrueba.h"
 #include "route/CuadreVendedor.h"
 #include "route/PosteoCuadre.h"
+#include "sales/ConsignacionRutero.h"
 
 namespace prueba {
 
@@ -39,6 +40,19 @@ protected:
         sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 40 WHERE IdDocRg = 2"));
     }
 
+    /// `base` units of Jugo consigned to the seller from "Sala Central" through the consignment's posting.
+    static void consignarDeSala(const QDate& f, double base)
+    {
+        zelbo::ventas::Consignacion con;
+        con.idRutero = 5;
+        con.rutero = QStringLiteral("Rudy Ruta");
+        con.idPVenta = 1;
+        con.sala = QStringLiteral("Sala Central");
+        con.idDocRg = 1;
+        con.fecha = f;
+        con.etiqueta = QStringLiteral("Consignación");
+        zelbo::ventas::PostearConsignacion(con, {{500, 0, base}});
+    }
     /// Base units moved into the truck on `f` (a consignment's stock-in line) in lot `lote`.
     static void consignar(const QDate& f, int producto, int derivado, double base, int lote = 1)
     {

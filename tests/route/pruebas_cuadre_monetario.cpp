@@ -338,12 +338,13 @@ TEST_P(Monetario, SobranteYTotalCero)
     EXPECT_EQ(filas(QStringLiteral("SELECT DiferenciaM FROM CuadreVendedores")), (QStringList{"10"}));
     EXPECT_EQ(filas(QStringLiteral("SELECT Saldo FROM CuentasC WHERE IdMov = ?"), {r.idMov}), (QStringList{"15"}));
 
-    // Annulled and settled again with nothing handed in: the earlier DiferenciaM stays.
-    sql(QStringLiteral("UPDATE CuadreVendedores SET Estado = 1, IdMov2 = NULL"));
+    // Annulled and settled again with nothing handed in (the sale annulled, no goods difference
+    // left): the earlier DiferenciaM stays.
+    sql(QStringLiteral("UPDATE CuadreVendedores SET Estado = 1, IdMov2 = NULL, Diferencia = 0"));
+    sql(QStringLiteral("UPDATE Ventas SET Estado = 0"));
     sql(QStringLiteral("UPDATE Cajas SET Balance = 5 WHERE IdCaja = -5"));
-    DiaMonetario cero = cargar();
-    cero.pagosR = Dinero();
-    cero.difP = Dinero();
+    const DiaMonetario cero = cargar();
+    ASSERT_EQ(CalcularDiferencia(cero).monto, Dinero());
     const ResultadoMonetario r2 = GuardarCuadreMonetario(porPagar(cero));
     EXPECT_EQ(r2.nDoc, 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovCaja WHERE IdMov = ?"), {r2.idMov}), 0);
@@ -492,6 +493,32 @@ TEST_P(Monetario, DosEstacionesUnDia)
     EXPECT_EQ(falla, "");
     EXPECT_EQ(filas(QStringLiteral("SELECT Estado, IdMov2 FROM CuadreVendedores")), (QStringList{"2|999"}));
     EXPECT_EQ(prueba::ops::balanceCaja(-5), m("600"));
+}
+
+// A cheque of the day reaches the seller's box after the day was loaded: the loaded figures are
+// refused with nothing stored, and the day loaded again settles it too. Register and box keep
+// their total throughout.
+TEST_P(Monetario, EntradaTardiaDelDia)
+{
+    cuadreDia(0);
+    lineaBox(ventaDia(100), 1, 100);
+    const DiaMonetario d = cargar();
+    lineaBox(ventaDia(25), kPagoCheque, 25, 7002);
+    const int movimientos = contar(QStringLiteral("Movimientos"));
+    try {
+        GuardarCuadreMonetario(porPagar(d));
+        ADD_FAILURE() << "posteó lo cargado antes";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, kCuadreCambio);
+    }
+    EXPECT_EQ(contar(QStringLiteral("Movimientos")), movimientos);
+    EXPECT_EQ(prueba::ops::balanceCaja(1), Dinero());
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), m("125"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores")), 1);
+
+    GuardarCuadreMonetario(porPagar(cargar()));
+    EXPECT_EQ(prueba::ops::balanceCaja(1), m("125"));
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), Dinero());
 }
 
 // Goods settled over the 8th to the 10th (dated the 10th, the previous settlement on the 5th):

@@ -6,7 +6,6 @@
 #include "core/Registro.h"
 #include "route/PantallasRuta.h"
 #include "route/frmCuadreVendedor.h"
-#include "sales/ConsignacionRutero.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
 #include "support/MenuPrueba.h"
@@ -78,15 +77,7 @@ TEST_P(PantallaCuadre, DeLaConsignacionAlCuadreYDeVuelta)
 {
     const QDate hoy = QDate::currentDate();
     existencia(1, 500, 0, 1, 50);
-    ventas::Consignacion con;
-    con.idRutero = 5;
-    con.rutero = QStringLiteral("Rudy Ruta");
-    con.idPVenta = 1;
-    con.sala = QStringLiteral("Sala Central");
-    con.idDocRg = 1;
-    con.fecha = hoy;
-    con.etiqueta = QStringLiteral("Consignación");
-    ventas::PostearConsignacion(con, {{500, 0, 10}});
+    consignarDeSala(hoy, 10);
     vender(hoy, 500, 0, 4);
     precio(70, 500, 0, 12);
 
@@ -147,6 +138,40 @@ TEST_P(PantallaCuadre, DeLaConsignacionAlCuadreYDeVuelta)
     QTest::keyClick(f->dgrCuadre, Qt::Key_Escape);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CuadreVendedores")), 1);
     EXPECT_EQ(guion.mensajes.size(), 1);
+}
+
+// The truck got its goods from two lots of the room; what comes back at the settlement enters
+// the lots it left the truck from, quantity by quantity: the returns into "Sala Central", the
+// change into "Bodega Norte", no unit in the general lot (whose expiry would replace theirs).
+TEST_P(PantallaCuadre, LaDevolucionVuelveASusLotes)
+{
+    const QDate hoy = QDate::currentDate();
+    existencia(1, 500, 0, 3, 4);  // L-ENE, the first to expire
+    existencia(1, 500, 0, 2, 12); // L-MAR
+    consignarDeSala(hoy, 10);
+    precio(70, 500, 0, 12);
+    const QString lotes = QStringLiteral("SELECT IdPVenta, IdLote, Existencia FROM ExistenciaPVenta WHERE IdProducto = 500 "
+                                         "AND Existencia <> 0 ORDER BY IdPVenta, IdLote");
+    ASSERT_EQ(filas(lotes), (QStringList{"1|2|6", "9|2|6", "9|3|4"}));
+
+    prueba::DialogosGuion guion;
+    prueba::ElegirDelMenu("mnuOperacion", "sbmOpCV");
+    frmCuadreVendedor* f = abierta();
+    ASSERT_NE(f, nullptr);
+    f->dcbDestino->setFocus();
+    QTest::keyClick(f->dcbDestino, Qt::Key_Home);
+    f->dcbDestino2->setFocus();
+    QTest::keyClick(f->dcbDestino2, Qt::Key_End);
+    elegirSiguiente(f->dcbVendedor);
+    ASSERT_EQ(f->dcbVendedor->currentText(), QStringLiteral("Rudy Ruta"));
+    prueba::TeclearCelda(f->dgrCuadre, 0, ColCuadre::Devolucion, QStringLiteral("7"));
+    prueba::TeclearCelda(f->dgrCuadre, 0, ColCuadre::Diferencia, QStringLiteral("1"));
+    QTest::keyClick(f->dgrCuadre, Qt::Key_F10);
+    ASSERT_FALSE(f->btnAceptar->isEnabled());
+
+    // Out of the truck 4 of L-ENE and 4 of L-MAR; the 2 sold leave L-MAR.
+    EXPECT_EQ(filas(lotes), (QStringList{"1|2|9", "1|3|4", "2|2|1"}));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM ExistenciaPVenta WHERE IdProducto = 500 AND IdLote = 1 AND IdPVenta IN (1, 2)")), 0);
 }
 
 // The editing rules: a new start date begins a one-day range; a line all invoiced takes no

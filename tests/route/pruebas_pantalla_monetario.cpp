@@ -3,12 +3,12 @@
 // read-only from the menu, annulled and offered again; the rows' rules on a loaded day.
 
 #include "MonetarioPrueba.h"
+#include "accounts/ConsultasAnulacion.h"
 #include "accounts/PantallasCuentas.h"
 #include "accounts/frmAnulacionTrans.h"
 #include "route/PantallasRuta.h"
 #include "route/frmCuadreVendedor.h"
 #include "route/frmPagoVentaConsig.h"
-#include "sales/ConsignacionRutero.h"
 #include "shell/PantallasMenu.h"
 #include "support/MenuPrueba.h"
 #include "support/OperacionesPrueba.h"
@@ -80,6 +80,17 @@ protected:
         QTest::mouseClick(f->lblDocumentos[panel], Qt::LeftButton);
         tecla(f->txtDescripcion, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
     }
+    /// "Cuadre Monetario" from the menu on day D, the seller chosen with the arrow.
+    static frmPagoVentaConsig* abrirDia()
+    {
+        prueba::ElegirDelMenu("mnuOperacion", "sbmOpCM");
+        frmPagoVentaConsig* f = abierta<frmPagoVentaConsig>();
+        if (!f) return nullptr;
+        f->dtpFechaC->setDate(D);
+        f->dcbVendedor->setFocus();
+        QTest::keyClick(f->dcbVendedor, Qt::Key_Down);
+        return f;
+    }
     static void efectivo(frmPagoVentaConsig* f, const QString& t)
     {
         f->txtEfectivo->setFocus();
@@ -96,15 +107,7 @@ TEST_P(PantallaMonetario, DelCuadreDeProductosAlMonetario)
 {
     const QDate hoy = QDate::currentDate();
     existencia(1, 500, 0, 1, 50);
-    ventas::Consignacion con;
-    con.idRutero = 5;
-    con.rutero = QStringLiteral("Rudy Ruta");
-    con.idPVenta = 1;
-    con.sala = QStringLiteral("Sala Central");
-    con.idDocRg = 1;
-    con.fecha = hoy;
-    con.etiqueta = QStringLiteral("Consignación");
-    ventas::PostearConsignacion(con, {{500, 0, 10}});
+    consignarDeSala(hoy, 10);
     precio(70, 500, 0, 12);
     sql(QStringLiteral("UPDATE Cajas SET Balance = 7 WHERE IdCaja = -5"));
 
@@ -225,6 +228,80 @@ TEST_P(PantallaMonetario, DelCuadreDeProductosAlMonetario)
     EXPECT_EQ(f->txtPagosR->text(), QStringLiteral("Q 24.00"));
 }
 
+// Another station annuls the seller's goods settlement of two days before after the screen
+// loaded the day, so the day's range reaches back over that day's sale. F10 stores nothing and
+// says so; the screen loads the day again, keeping the cheque typed, and F10 then brings all of
+// the box's cash to the register, none of it lost.
+TEST_P(PantallaMonetario, ElDiaCambiaTrasCargarse)
+{
+    cuadreDia(0);
+    const QDate antes = D.addDays(-2);
+    sql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Tablas, Descripcion) "
+                       "VALUES (701, 5, 1, ?, '08:00', '', 'Venta y Cuadre')"),
+        {antes});
+    sql(QStringLiteral("INSERT INTO CuadreVendedores (IdCuadre, IdVendedor, Fecha, Hora, IdDoc, NDoc, IdMov, Diferencia, Estado) "
+                       "VALUES (2, 5, ?, '08:00', 1, '0', 701, 0, 1)"),
+        {antes});
+    const int previa = ventaDia(40);
+    lineaBox(previa, 1, 40);
+    sql(QStringLiteral("UPDATE Ventas SET Fecha = ? WHERE IdMov = ?"), {antes, previa});
+    sql(QStringLiteral("UPDATE MovCaja SET Fecha = ? WHERE IdMov = ?"), {antes, previa});
+    lineaBox(ventaDia(100), 1, 90); // and a cheque of 10 the seller hands in
+
+    prueba::DialogosGuion guion;
+    frmPagoVentaConsig* f = abrirDia();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->txtEfectivo->text(), QStringLiteral("Q 90.00"));
+    agregar(f, 0);
+    elegirEnLista(f->dgrMovimientos, f->dcbTipoP, 0, 0); // Cheque
+    elegirEnLista(f->dgrMovimientos, f->dcbEmisor, 0, 1);
+    prueba::TeclearCelda(f->dgrMovimientos, 0, 2, QStringLiteral("123"));
+    prueba::TeclearCelda(f->dgrMovimientos, 0, 4, QStringLiteral("10"));
+    ASSERT_EQ(f->txtDif->text(), QStringLiteral("Q 0.00"));
+
+    ASSERT_TRUE(anulaciones::AnularTransaccion(QStringLiteral("Cuadre de Productos Ruteros"), 701));
+    guion.responder(1);
+    tecla(f->txtDescripcion, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, kCuadreCambio);
+    EXPECT_EQ(prueba::ops::balanceCaja(1), Dinero());
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), m("130"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores")), 1);
+    // Loaded again, the typed cheque kept.
+    EXPECT_EQ(f->txtPagosR->text(), QStringLiteral("Q 140.00"));
+    EXPECT_EQ(f->txtEfectivo->text(), QStringLiteral("Q 130.00"));
+    EXPECT_EQ(celdas(f->dgrMovimientos, {0, 2, 4}), (QStringList{"Cheque|123|10.00"}));
+    EXPECT_EQ(f->txtDif->text(), QStringLiteral("Q 0.00"));
+    ASSERT_TRUE(f->btnAceptar->isEnabled());
+
+    guion.responder(1);
+    tecla(f->txtDescripcion, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, kCuadreRealizado);
+    EXPECT_EQ(prueba::ops::balanceCaja(1), m("140"));
+    EXPECT_EQ(prueba::ops::balanceCaja(-5), Dinero());
+}
+
+// Both settlement screens offer route sellers only: not a seller of a room, nor a plain seller
+// with no truck.
+TEST_P(PantallaMonetario, SoloRuterosEnLasListas)
+{
+    sql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado) VALUES (7, 'Pablo', 'Plano', 0, 0, 1)"));
+    const auto lista = [](QComboBox* c) {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+        return r;
+    };
+    prueba::DialogosGuion guion;
+    prueba::ElegirDelMenu("mnuOperacion", "sbmOpCV");
+    frmCuadreVendedor* g = abierta<frmCuadreVendedor>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(lista(g->dcbVendedor), QStringList{QStringLiteral("Rudy Ruta")});
+    g->close();
+    prueba::ElegirDelMenu("mnuOperacion", "sbmOpCM");
+    frmPagoVentaConsig* f = abierta<frmPagoVentaConsig>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(lista(f->dcbVendedor), QStringList{QStringLiteral("Rudy Ruta")});
+}
+
 // On a loaded day: loaded rows refuse edits and removal; a new documents row edits "Documento"
 // first; removal messages; the cash floor; the client search returning 0 and -1; a six-digit
 // deposit keeps its cents.
@@ -235,12 +312,8 @@ TEST_P(PantallaMonetario, ReglasDeLasFilas)
     lineaBox(v, 1, 50);
     lineaBox(v, 3, 20, 7001);
     prueba::DialogosGuion guion;
-    prueba::ElegirDelMenu("mnuOperacion", "sbmOpCM");
-    frmPagoVentaConsig* f = abierta<frmPagoVentaConsig>();
+    frmPagoVentaConsig* f = abrirDia();
     ASSERT_NE(f, nullptr);
-    f->dtpFechaC->setDate(D);
-    f->dcbVendedor->setFocus();
-    QTest::keyClick(f->dcbVendedor, Qt::Key_Down);
     ASSERT_TRUE(f->btnAceptar->isEnabled());
     EXPECT_EQ(celdas(f->dgrMovimientos, {0, 2, 4}), (QStringList{"Cheque|7001|20.00"}));
 

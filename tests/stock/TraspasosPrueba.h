@@ -9,6 +9,7 @@
 #include "catalog/CatalogoPrueba.h"
 #include "catalog/Series.h"
 #include "posting/CapturaSeries.h"
+#include "sales/ConsignacionRutero.h"
 #include "schema/Esquema.h"
 #include "stock/Traspasos.h"
 
@@ -69,6 +70,20 @@ inline zelbo::LineaGrid lineaTraspaso(double cantidad, const QString& nombre, in
     l.celdas[col::Marca] = QStringLiteral("1");
     l.celdas[col::Combo] = combo;
     return l;
+}
+
+/// `base` units of the product consigned from "Bodega" to the route seller 5 (truck 9).
+inline void consignarDeBodega(int idProducto, double base)
+{
+    zelbo::ventas::Consignacion c;
+    c.idRutero = 5;
+    c.rutero = QStringLiteral("Rudy");
+    c.idPVenta = 2;
+    c.sala = QStringLiteral("Bodega");
+    c.idDocRg = 1;
+    c.fecha = QDate(2026, 12, 1);
+    c.etiqueta = QStringLiteral("Consignación");
+    zelbo::ventas::PostearConsignacion(c, {{idProducto, 0, base}}, nullptr);
 }
 
 /// A capture that stores given serials through the real storage and records each store.

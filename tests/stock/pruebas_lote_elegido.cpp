@@ -5,7 +5,6 @@
 
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
-#include "sales/ConsignacionRutero.h"
 #include "stock/Conciliacion.h"
 #include "stock/Produccion.h"
 #include "support/OtraEstacion.h"
@@ -97,17 +96,7 @@ TEST_P(LoteElegido, RefusaLoQueYaNoEsta)
          }},
         // The consignment spreads over the room's lots: what counts is the room's total.
         {"consignación",
-         [] {
-             ventas::Consignacion c;
-             c.idRutero = 5;
-             c.rutero = QStringLiteral("Rudy");
-             c.idPVenta = 2;
-             c.sala = QStringLiteral("Bodega");
-             c.idDocRg = 1;
-             c.fecha = QDate(2026, 12, 1);
-             c.etiqueta = QStringLiteral("Consignación");
-             ventas::PostearConsignacion(c, {{1, 0, 5}}, nullptr);
-         },
+         [] { consignarDeBodega(1, 5); },
          QStringLiteral("Ya no hay existencia suficiente de Aceite: Bodega tiene ahora 2.")},
     };
     EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (9, 'Camión Rudy', -5, 1)"));

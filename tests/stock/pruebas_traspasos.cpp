@@ -13,6 +13,7 @@
 #include "ui/ArchivoPlantilla.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace prueba;
 using namespace zelbo;
@@ -72,6 +73,37 @@ TEST_P(PosteoTraspaso, MueveLotesEntreLosDosPuntos)
                                            QStringLiteral("3|1|4|"), QStringLiteral("5|1|3|E5")}));
     EXPECT_EQ(existencias(1), (QStringList{QStringLiteral("1|1|3.5|E1"), QStringLiteral("2|2|12|E2"), QStringLiteral("2|3|12|E3")}));
     EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 30")), QStringLiteral("6"));
+}
+
+// Goods moved from one point to another in one operation enter the lots they left, quantity by
+// quantity, keeping the lots' expiries: 30 of the drink, 12 of L3 (the first to expire) and 18
+// of L2, chosen by line in a transfer, spread by expiry in a consignment to the route seller.
+TEST_P(PosteoTraspaso, CadaTrasladoEntraEnLosLotesDeLosQueSalio)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (9, 'Camión Rudy', -5, 1)"));
+    struct Caso {
+        const char* nombre;
+        int destino;
+        std::function<void()> guardar;
+    };
+    const Caso casos[] = {
+        {"traspaso", 1,
+         [this] {
+             GuardarTraspaso(datos(1, {lineaTraspaso(1, QStringLiteral("Bebida"), 2, 12, 3), lineaTraspaso(1.5, QStringLiteral("Bebida"), 2, 12, 2)}));
+         }},
+        {"consignación", 9,
+         [] { consignarDeBodega(2, 30); }},
+    };
+    const QString lotes = QStringLiteral("SELECT e.IdLote, e.Existencia, l.FechaV FROM ExistenciaPVenta e "
+                                         "JOIN Lotes l ON l.IdLote = e.IdLote WHERE e.IdPVenta = ? AND e.IdProducto = 2 "
+                                         "AND e.Existencia <> 0 ORDER BY e.IdLote");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Transaccion tx; // each case starts from the fixture's stock
+        c.guardar();
+        EXPECT_EQ(filas(lotes, {2}), QStringList{QStringLiteral("2|6|2027-01-31")});
+        EXPECT_EQ(filas(lotes, {c.destino}), (QStringList{QStringLiteral("2|18|2027-01-31"), QStringLiteral("3|12|2026-12-31")}));
+    }
 }
 
 // A combo moves on its own line; its components are recorded at both points and move nothing.
