@@ -15,20 +15,20 @@
 
 namespace zelbo {
 
-QIcon IconosPorNombre::icon(IconType tipo) const
+IconosPorNombre::IconosPorNombre()
 {
+    // Made once on the GUI thread: the dialog's list asks for them from a thread of its own.
     QStyle* estilo = QApplication::style();
-    switch (tipo) {
-    case Computer: return estilo->standardIcon(QStyle::SP_ComputerIcon);
-    case Drive: return estilo->standardIcon(QStyle::SP_DriveHDIcon);
-    case Folder: return estilo->standardIcon(QStyle::SP_DirIcon);
-    case Trashcan: return estilo->standardIcon(QStyle::SP_TrashIcon);
-    case Desktop: return estilo->standardIcon(QStyle::SP_DesktopIcon);
-    case Network: return estilo->standardIcon(QStyle::SP_DriveNetIcon);
-    case File: break;
-    }
-    return estilo->standardIcon(QStyle::SP_FileIcon);
+    iconos_[Computer] = estilo->standardIcon(QStyle::SP_ComputerIcon);
+    iconos_[Desktop] = estilo->standardIcon(QStyle::SP_DesktopIcon);
+    iconos_[Trashcan] = estilo->standardIcon(QStyle::SP_TrashIcon);
+    iconos_[Network] = estilo->standardIcon(QStyle::SP_DriveNetIcon);
+    iconos_[Drive] = estilo->standardIcon(QStyle::SP_DriveHDIcon);
+    iconos_[Folder] = estilo->standardIcon(QStyle::SP_DirIcon);
+    iconos_[File] = estilo->standardIcon(QStyle::SP_FileIcon);
 }
+
+QIcon IconosPorNombre::icon(IconType tipo) const { return iconos_[tipo]; }
 
 QIcon IconosPorNombre::icon(const QFileInfo& info) const
 {
@@ -38,8 +38,7 @@ QIcon IconosPorNombre::icon(const QFileInfo& info) const
 QString IconosPorNombre::type(const QFileInfo& info) const
 {
     if (info.isDir()) return QStringLiteral("Carpeta");
-    static const QMimeDatabase tipos;
-    const QMimeType t = tipos.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    const QMimeType t = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     if (t.isDefault()) return info.suffix().isEmpty() ? QStringLiteral("Archivo") : QStringLiteral("Archivo ") + info.suffix();
     return t.comment().isEmpty() ? t.name() : t.comment();
 }

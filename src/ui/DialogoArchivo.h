@@ -5,6 +5,7 @@
 // may checkpoint and delete the -wal under the running program.
 
 #include <QAbstractFileIconProvider>
+#include <QIcon>
 #include <QString>
 #include <memory>
 
@@ -17,10 +18,15 @@ namespace zelbo {
 /// Icons and types told by the name alone: nothing listed is opened.
 class IconosPorNombre : public QAbstractFileIconProvider {
 public:
+    IconosPorNombre();
     QIcon icon(IconType tipo) const override;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
+    /// The one every dialog uses; made on the GUI thread.
     static IconosPorNombre* comun();
+
+private:
+    QIcon iconos_[File + 1];
 };
 
 /// The folder a file dialog starts in: `deseada` (the data folder when empty), or another one

@@ -20,13 +20,14 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <string>
 
 using namespace zelbo;
 
 namespace {
 
 // Runs the other process to its end and returns what it printed.
-QString otroProceso(const QStringList& argumentos)
+std::string otroProceso(const QStringList& argumentos)
 {
     QProcess p;
     p.start(QStringLiteral(ZELBO_OTRO_PROCESO), argumentos);
@@ -35,12 +36,12 @@ QString otroProceso(const QStringList& argumentos)
                       << p.readAllStandardError().toStdString();
         return {};
     }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return p.readAllStandardOutput().trimmed().toStdString();
 }
 
-QString retenedor(const QString& base) { return otroProceso({QStringLiteral("candado"), base}); }
+std::string retenedor(const QString& base) { return otroProceso({QStringLiteral("candado"), base}); }
 
-QString leer(const QString& base, const QString& sql) { return otroProceso({QStringLiteral("leer"), base, sql}); }
+std::string leer(const QString& base, const QString& sql) { return otroProceso({QStringLiteral("leer"), base, sql}); }
 
 // Shows the dialog as a user sees it until its folder is listed and drawn, icons and types
 // included, then cancels it.
@@ -83,13 +84,13 @@ protected:
         entorno_.ajuste("DataBase", QStringLiteral("Tienda"));
         ASSERT_EQ(Main(), ResultadoArranque::Listo);
         base_ = DatosConexionActual().archivo;
-        yo_ = QString::number(QCoreApplication::applicationPid());
+        yo_ = std::to_string(QCoreApplication::applicationPid());
     }
     void TearDown() override { CerrarConexion(); }
 
     EntornoArranque entorno_;
     QString base_;
-    QString yo_;
+    std::string yo_;
 };
 
 TEST_F(CandadosSqlite, LosDialogosDeArchivoNoSueltanLosCandadosDeLaBase)
@@ -122,10 +123,10 @@ TEST_F(CandadosSqlite, LosDialogosDeArchivoNoSueltanLosCandadosDeLaBase)
     EXPECT_EQ(vistos, 6);
 
     // Another program reads and leaves; the program writes on.
-    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), QStringLiteral("1"));
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "1");
     EjecutarSql(QStringLiteral("INSERT INTO Prueba VALUES (2)"));
     EXPECT_TRUE(QFile::exists(base_ + QStringLiteral("-wal")));
-    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), QStringLiteral("2"));
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "2");
     EXPECT_EQ(retenedor(base_), yo_);
 }
 
