@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -290,13 +289,8 @@ bool frmCheques::ImprimirDatos()
 
 void frmCheques::Imprimir()
 {
-    QFileDialog archivo(this);
-    archivo.setObjectName(QStringLiteral("dlgUno"));
-    archivo.setOption(QFileDialog::DontUseNativeDialog, true);
-    archivo.setFileMode(QFileDialog::ExistingFile);
-    archivo.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
-    if (MostrarModal(archivo) != QDialog::Accepted || archivo.selectedFiles().isEmpty()) return;
-    const QString elegido = archivo.selectedFiles().first();
+    const QString elegido = ElegirArchivoPlantilla(this);
+    if (elegido.isEmpty()) return;
     const QFileInfo fi(elegido);
     const bool valido = fi.exists() && fi.isFile();
     if (!valido) {

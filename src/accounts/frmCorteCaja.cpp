@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -523,7 +522,7 @@ bool frmCorteCaja::ImprimirDocumento()
 
 void frmCorteCaja::ConfigurarImpresion()
 {
-    const QString archivo = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)"));
+    const QString archivo = ElegirArchivoPlantilla(this);
     if (archivo.isEmpty()) return;
     if (!QFileInfo(archivo).isFile()) {
         MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));

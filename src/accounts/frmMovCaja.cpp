@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -546,7 +545,7 @@ void frmMovCaja::btnCancelar_Click()
 void frmMovCaja::imprimir()
 {
     // The layout and printer of the chosen document; the movement prints once it is posted.
-    const QString archivo = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)"));
+    const QString archivo = ElegirArchivoPlantilla(this);
     if (archivo.isEmpty()) return;
     if (!QFileInfo(archivo).isFile()) {
         MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));

@@ -1,5 +1,6 @@
 #include "config/ControlesConfig.h"
 
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 
 #include <QDialog>
@@ -34,13 +35,11 @@ QHBoxLayout* FilaTituloDialogo(QWidget* d, const QString& titulo, QLabel*& lblTi
 
 QString ElegirArchivoExistente(QWidget* padre, const QString& titulo, const QString& filtro)
 {
-    QFileDialog d(padre, titulo, QString(), filtro);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::ExistingFile);
-    if (MostrarModal(d) != QDialog::Accepted) return QString();
-    return d.selectedFiles().value(0);
+    const auto d = NuevoDialogoArchivo(padre, titulo, QString(), filtro);
+    d->setObjectName(QStringLiteral("dlgUno"));
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode(QFileDialog::ExistingFile);
+    return ArchivoElegido(*d);
 }
 
 } // namespace zelbo::config

@@ -9,6 +9,7 @@
 #include "shell/Arranque.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmPrincipal.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
@@ -42,11 +43,8 @@ const QString kFiltroQuib = QStringLiteral("Archivos Quib (*.qib)");
 
 QFileDialog* dialogoArchivo(QWidget* padre, const QString& filtro, bool guardar, const QString& nombre = {})
 {
-    auto* d = new QFileDialog(padre);
+    QFileDialog* d = NuevoDialogoArchivo(padre, QString(), CarpetaDatos(), filtro).release();
     d->setObjectName(QStringLiteral("dlgUno"));
-    d->setOption(QFileDialog::DontUseNativeDialog, true);
-    d->setDirectory(CarpetaDatos());
-    d->setNameFilter(filtro);
     if (guardar) {
         d->setAcceptMode(QFileDialog::AcceptSave);
         d->setFileMode(QFileDialog::AnyFile);
@@ -60,8 +58,7 @@ QFileDialog* dialogoArchivo(QWidget* padre, const QString& filtro, bool guardar,
 
 QString elegido(QFileDialog& d)
 {
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-    return d.selectedFiles().first();
+    return ArchivoElegido(d);
 }
 
 /// The key of the screen a layout names. A screen this station knows but nobody registered yet

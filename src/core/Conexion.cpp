@@ -1,8 +1,12 @@
 #include "core/Conexion.h"
+#include "core/ArchivosBase.h"
 #include "core/ConexionLectura.h"
 
 #include "core/Colacion.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -13,6 +17,9 @@
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace zelbo {
 
@@ -185,6 +192,52 @@ bool ConexionAbierta() { return QSqlDatabase::contains(kNombre) && cnConexion().
 Motor MotorActual() { return estado().datos.motor; }
 
 const DatosConexion& DatosConexionActual() { return estado().datos; }
+
+namespace {
+
+bool archivoSqlite(const DatosConexion& d)
+{
+    return d.motor == Motor::SQLite && !d.archivo.isEmpty() && !d.archivo.startsWith(QLatin1Char(':'))
+           && !d.archivo.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+}
+
+// A folder by its real path, so that a link or a "..", or a name of another spelling, is seen through.
+QString carpetaReal(const QString& carpeta)
+{
+    const QString real = QFileInfo(carpeta).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) : real;
+}
+
+} // namespace
+
+QString CarpetaBaseAbierta()
+{
+    const DatosConexion& d = estado().datos;
+    if (!archivoSqlite(d)) return {};
+    return carpetaReal(QFileInfo(d.archivo).absolutePath());
+}
+
+bool EsArchivoDeBaseAbierta(const QString& ruta)
+{
+    const DatosConexion& d = estado().datos;
+    if (ruta.isEmpty() || !archivoSqlite(d)) return false;
+    const QFileInfo base(d.archivo);
+    const QFileInfo elegido(ruta);
+    if (carpetaReal(elegido.absolutePath()) == CarpetaBaseAbierta()) {
+        const QString nombre = elegido.fileName();
+        for (const char* sufijo : {"", "-wal", "-shm", "-journal"})
+            if (nombre == base.fileName() + QLatin1String(sufijo)) return true;
+    }
+    // Another name of the same file (a link to it) is the same file; stat opens nothing.
+#ifdef Q_OS_UNIX
+    struct stat a {}, b {};
+    return ::stat(QFile::encodeName(elegido.absoluteFilePath()).constData(), &a) == 0
+           && ::stat(QFile::encodeName(base.absoluteFilePath()).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+#else
+    const QString real = elegido.canonicalFilePath();
+    return !real.isEmpty() && real == base.canonicalFilePath();
+#endif
+}
 
 namespace {
 // Moves on whenever the shared connection closes, so that reading threads open theirs again.

@@ -1,5 +1,6 @@
 #include "core/Respaldo.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Avisos.h"
@@ -221,6 +222,7 @@ void RespaldarBaseDatos(const QString& Archivo)
 {
     if (!ConexionAbierta()) fallar(QStringLiteral("No hay conexión con la base de datos."));
     const QString destino = Archivo.isEmpty() ? ArchivoRespaldoPorOmision() : Archivo;
+    if (EsArchivoDeBaseAbierta(destino)) fallar(QStringLiteral("No se puede escribir la copia sobre la base de datos en uso."));
     const QFileInfo info(destino);
     if (!QDir().mkpath(info.absolutePath())) fallar(QStringLiteral("No se pudo crear la carpeta ") + info.absolutePath());
     const QString temporal = info.absoluteFilePath() + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -253,6 +255,8 @@ void RestaurarBaseDatos(const QString& Archivo, int VersionMaxima)
 {
     const QString origen = Archivo.isEmpty() ? stRutaApp + QStringLiteral("Backup/ZELBO7.BAK") : Archivo;
     if (!QFileInfo(origen).isFile()) fallar(QStringLiteral("No existe el archivo ") + origen);
+    // Reading the live file would also drop SQLite's locks on it.
+    if (EsArchivoDeBaseAbierta(origen)) fallar(QStringLiteral("El archivo es la base de datos en uso: elija una copia de seguridad."));
     const DatosConexion datos = DatosConexionActual();
     const bool estabaAbierta = ConexionAbierta();
 

@@ -6,7 +6,6 @@
 #include "ui/ImpresionPlantilla.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -62,13 +61,7 @@ void DocumentoPlantilla::Imprimir(int Modo, const QString& nombreImagen)
 
 void DocumentoPlantilla::elegir()
 {
-    QFileDialog d(pantalla_);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    const QString ruta = d.selectedFiles().first();
+    const QString ruta = ElegirArchivoPlantilla(pantalla_);
     if (ruta.isEmpty()) return;
     const QFileInfo f(ruta);
     // A plain existing layout file that may be written; anything else is refused.

@@ -8,7 +8,6 @@
 #include "ui/ImpresionPlantilla.h"
 #include "ui/PlantillasIniciales.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>

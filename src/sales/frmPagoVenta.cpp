@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <algorithm>
@@ -263,13 +262,9 @@ void frmPagoVenta::Imprimir()
         imprimirCopias();
         return;
     }
-    QFileDialog archivo(this);
-    archivo.setObjectName(QStringLiteral("dlgUno"));
-    archivo.setOption(QFileDialog::DontUseNativeDialog, true);
-    archivo.setFileMode(QFileDialog::ExistingFile);
-    archivo.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
-    if (MostrarModal(archivo) != QDialog::Accepted || archivo.selectedFiles().isEmpty()) return;
-    stArchivo = archivo.selectedFiles().first();
+    const QString archivo = ElegirArchivoPlantilla(this);
+    if (archivo.isEmpty()) return;
+    stArchivo = archivo;
     chkQuib->setText(QFileInfo(stArchivo).fileName());
     chkQuib->setChecked(true);
     QPrinter impresora;

@@ -15,10 +15,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <memory>
 
@@ -92,6 +95,38 @@ bool esRutaDeArchivo(const QString& base)
            base.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive) || base.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
 }
 
+bool hayAcompanantes(const QString& archivo)
+{
+    for (const char* sufijo : {"-wal", "-shm", "-journal"})
+        if (QFileInfo::exists(archivo + QLatin1String(sufijo))) return true;
+    return false;
+}
+
+// A database of an earlier version lies in the data folder itself, where the dialogs browse: it
+// moves to its own folder. Only a closed, whole file moves. SQLite itself first folds its log into
+// it and, as the last one out, deletes the -wal and -shm; when they are still there (another
+// process holds it open, or SQLite could not finish) it stays where it is this time, because a
+// -wal moved apart from its file, or left behind, loses what it holds. Returns the file to open.
+QString traerBaseAnterior(const QString& anterior, const QString& nueva)
+{
+    if (!QFileInfo::exists(anterior) || QFileInfo::exists(nueva)) return nueva;
+    const QString nombre = QStringLiteral("zelbo_traslado");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(anterior);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            q = QSqlQuery();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    if (hayAcompanantes(anterior) || !QDir().mkpath(QFileInfo(nueva).absolutePath())) return anterior;
+    return QFile::rename(anterior, nueva) ? nueva : anterior;
+}
+
 ResultadoArranque terminar(ResultadoArranque r)
 {
     QCoreApplication::exit(CodigoSalida(r));
@@ -117,6 +152,8 @@ QString CarpetaDatos()
     const QString& c = estado().carpeta;
     return c.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) : c;
 }
+
+QString CarpetaBasesDatos() { return QDir(CarpetaDatos()).filePath(QStringLiteral("BaseDatos")); }
 
 int CodigoSalida(ResultadoArranque r) { return r == ResultadoArranque::Error ? 1 : 0; }
 
@@ -145,7 +182,7 @@ DatosConexion DatosConexionArranque()
     if (stServidor.isEmpty()) {
         d.motor = Motor::SQLite;
         d.archivo = esRutaDeArchivo(stBaseDatos) ? QFileInfo(stBaseDatos).absoluteFilePath()
-                                                 : QDir(CarpetaDatos()).filePath(stBaseDatos + QStringLiteral(".sqlite"));
+                                                 : QDir(CarpetaBasesDatos()).filePath(stBaseDatos + QStringLiteral(".sqlite"));
         return d;
     }
     d.motor = Motor::PostgreSQL;
@@ -197,9 +234,11 @@ ResultadoArranque Main()
     if (blMultiDB && !ElegirBaseDatos()) return terminar(ResultadoArranque::Cancelado);
     if (stBaseDatos.isEmpty()) stBaseDatos = QStringLiteral("Zelbo7");
 
-    const DatosConexion datos = DatosConexionArranque();
+    DatosConexion datos = DatosConexionArranque();
     // The embedded database has no other station to prepare it: this one is its server.
     const bool embebida = datos.motor == Motor::SQLite;
+    if (embebida && !esRutaDeArchivo(stBaseDatos))
+        datos.archivo = traerBaseAnterior(QDir(CarpetaDatos()).filePath(stBaseDatos + QStringLiteral(".sqlite")), datos.archivo);
     const bool servidor = tipoEstacion == QLatin1String("SERVIDOR") || embebida;
     try {
         if (embebida) QDir().mkpath(QFileInfo(datos.archivo).absolutePath());

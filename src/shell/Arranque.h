@@ -46,6 +46,9 @@ void FijarBaseDatosArranque(const QString& baseDatos);
 /// the user unless set).
 void FijarCarpetaDatos(const QString& carpeta);
 QString CarpetaDatos();
+/// Folder of the embedded databases: "BaseDatos" under the data folder, where no file dialog of
+/// the program starts (layouts, backups and exported files stay in the data folder).
+QString CarpetaBasesDatos();
 
 /// Runs start-up. Any result but Listo means the program ends: when an event loop runs (a
 /// restart) it is told to quit; otherwise the caller returns `CodigoSalida`.
@@ -56,7 +59,7 @@ int CodigoSalida(ResultadoArranque r);
 /// one's database and server. False when the choice was cancelled.
 bool ElegirBaseDatos();
 
-/// The shared connection that the settings name: SQLite in the data folder unless a server is
+/// The shared connection that the settings name: SQLite in CarpetaBasesDatos() unless a server is
 /// set (section 2: "Source" host, "Puerto", "Usuario", "Esquema"; the password comes from
 /// libpq's own password file, never from the settings).
 DatosConexion DatosConexionArranque();

@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "core/Respaldo.h"
 #include "shell/frmPrincipal.h"
@@ -25,19 +26,15 @@ void informarFallo(const ErrorBaseDatos& e)
 // The file dialog of the menu form, shown through the dialog seam.
 QString elegirArchivo(QFileDialog::AcceptMode modo, const QString& nombre)
 {
-    QFileDialog d(Principal());
-    d.setObjectName(QStringLiteral("cdbArchivo"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(modo);
-    d.setFileMode(modo == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d.setNameFilter(kFiltro);
+    QDir().mkpath(CarpetaRespaldos());
+    const auto d = NuevoDialogoArchivo(Principal(), QString(), CarpetaRespaldos(), kFiltro);
+    d->setObjectName(QStringLiteral("cdbArchivo"));
+    d->setAcceptMode(modo);
+    d->setFileMode(modo == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // A name typed without extension gets ".BAK", so the import's filter finds it again.
-    d.setDefaultSuffix(QStringLiteral("BAK"));
-    if (QDir().mkpath(CarpetaRespaldos())) d.setDirectory(CarpetaRespaldos());
-    if (!nombre.isEmpty()) d.selectFile(nombre);
-    if (MostrarModal(d) != QDialog::Accepted) return {};
-    const QStringList elegidos = d.selectedFiles();
-    return elegidos.isEmpty() ? QString() : elegidos.first();
+    d->setDefaultSuffix(QStringLiteral("BAK"));
+    if (!nombre.isEmpty()) d->selectFile(nombre);
+    return ArchivoElegido(*d);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "shell/frmMnu.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
@@ -120,15 +121,13 @@ frmConciliacion::frmConciliacion(QWidget* padre) : MarcoDocumento(QStringLiteral
     raiz->addLayout(abajo);
 
     elegirArchivo = [this](bool guardar, const QString& propuesto, const QString& filtro) {
-        QFileDialog d(this, QString(), QString(), filtro);
-        d.setObjectName(QStringLiteral("dlgUno"));
-        d.setOption(QFileDialog::DontUseNativeDialog, true);
-        d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (guardar) d.setOption(QFileDialog::DontConfirmOverwrite, false);
-        d.selectFile(propuesto);
-        if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-        return d.selectedFiles().first();
+        const auto d = NuevoDialogoArchivo(this, QString(), QString(), filtro);
+        d->setObjectName(QStringLiteral("dlgUno"));
+        d->setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        d->setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (guardar) d->setOption(QFileDialog::DontConfirmOverwrite, false);
+        d->selectFile(propuesto);
+        return ArchivoElegido(*d);
     };
     lineas_ = std::make_unique<LineasConciliacion>(mshMovPVenta);
     lineas_->alBloquear = [this] { bloquear(true); };

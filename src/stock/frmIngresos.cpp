@@ -14,6 +14,7 @@
 #include "shell/PantallasMenu.h"
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
@@ -115,10 +116,9 @@ frmIngresos::frmIngresos(QWidget* padre) : MarcoDocumento(QStringLiteral("frmIng
     raiz->addLayout(abajo);
 
     elegirArchivo = [this](const QString& titulo, const QString& filtro) {
-        QFileDialog d(this, titulo, QString(), filtro);
-        d.setOption(QFileDialog::DontUseNativeDialog, true);
-        d.setFileMode(QFileDialog::ExistingFile);
-        return MostrarModal(d) == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+        const auto d = NuevoDialogoArchivo(this, titulo, QString(), filtro);
+        d->setFileMode(QFileDialog::ExistingFile);
+        return ArchivoElegido(*d);
     };
 
     mshMovPVenta->permitido = [this] { return btnAceptar->isEnabled(); };

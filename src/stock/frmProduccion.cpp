@@ -9,6 +9,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "search/frmLista.h"
+#include "ui/ImpresionPlantilla.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -136,7 +136,7 @@ frmProduccion::frmProduccion(QWidget* padre)
 
     llenarTeclas();
     Preparar();
-    elegirArchivo = [this] { return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)")); };
+    elegirArchivo = [this] { return ElegirArchivoPlantilla(this); };
 
     CargarDocumentos();
     SeguirCatalogo(dcbDocRg, {QStringLiteral("DocumentosRg")}, [this] { CargarDocumentos(); });

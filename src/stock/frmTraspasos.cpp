@@ -9,6 +9,7 @@
 #include "core/mdlPrincipal.h"
 #include "schema/Codigos.h"
 #include "search/frmLista.h"
+#include "ui/ImpresionPlantilla.h"
 #include "ui/ListasCatalogo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -111,7 +111,7 @@ frmTraspasos::frmTraspasos(QWidget* padre)
     PonerNombreEmpresa();
     blVerCosto = ValorSql(QStringLiteral("SELECT IdEmpleado FROM Usuarios WHERE IdUsuario = ?"), {int(sgIdUsuario)}).toInt() == 1;
     elegirArchivo = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)"));
+        return ElegirArchivoPlantilla(this);
     };
     LimpiarTraspaso();
 }

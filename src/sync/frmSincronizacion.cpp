@@ -13,6 +13,7 @@
 #include "stock/ArchivoTraspaso.h"
 #include "sync/CatalogoSincro.h"
 #include "sync/ImportacionSincro.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/ExportarGrid.h"
 #include "ui/frmMenu.h"
@@ -273,19 +274,18 @@ void frmSincronizacion::exportarSincro()
 void frmSincronizacion::btnImportar_Click()
 {
     if (!btnImportar->isEnabled()) return;
-    const QString carpeta = stRutaDatos.isEmpty() ? QDir::homePath() : stRutaDatos;
-    QFileDialog d(this, QStringLiteral("Abrir Archivo Sincronizador"), carpeta);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setOption(QFileDialog::ReadOnly, true);
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilter(QStringLiteral("Archivos de Sincronización Palvek(*.pvk)"));
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) {
+    const auto d = NuevoDialogoArchivo(this, QStringLiteral("Abrir Archivo Sincronizador"), QString(),
+                                       QStringLiteral("Archivos de Sincronización Palvek(*.pvk)"));
+    d->setObjectName(QStringLiteral("dlgUno"));
+    d->setOption(QFileDialog::ReadOnly, true);
+    d->setAcceptMode(QFileDialog::AcceptOpen);
+    d->setFileMode(QFileDialog::ExistingFile);
+    const QString ruta = ArchivoElegido(*d);
+    if (ruta.isEmpty()) {
         MostrarMensaje(QStringLiteral("Sincronización cancelada."), Estilo::Critico);
         return;
     }
-    leerArchivo(d.selectedFiles().first());
+    leerArchivo(ruta);
 }
 
 void frmSincronizacion::leerArchivo(const QString& ruta)

@@ -3,12 +3,17 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Dinero.h"
+#include "ui/DialogoArchivo.h"
 
 #include <cstdio>
 
 namespace zelbo {
 
-Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // A platform's file dialog reads the files it lists, the open database's among them.
+    setAttribute(Qt::AA_DontUseNativeDialogs);
+}
 
 QString TextoExcepcion(std::exception_ptr e)
 {
@@ -39,6 +44,7 @@ bool AtenderErrores(const std::function<void()>& trabajo)
 bool Aplicacion::notify(QObject* receptor, QEvent* evento)
 {
     try {
+        if (evento->type() == QEvent::Show) ProtegerDialogoMostrado(receptor);
         return QApplication::notify(receptor, evento);
     } catch (...) {
         const QString texto = TextoExcepcion(std::current_exception());

@@ -3,6 +3,7 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Globales.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 
 #include <QAbstractItemModel>
@@ -304,22 +305,21 @@ QString ElegirArchivoGuardar(QWidget* padre, const QString& nombrePropuesto, con
 {
     QString nombre = nombrePropuesto;
     nombre.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
-    const QString carpeta = stRutaDatos.isEmpty() ? QDir::homePath() : stRutaDatos;
-    QFileDialog d(padre, QString(), carpeta);
-    d.setObjectName(QStringLiteral("dlgExportar"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(QFileDialog::AcceptSave);
+    const auto d = NuevoDialogoArchivo(padre);
+    const QString carpeta = d->directory().absolutePath();
+    d->setObjectName(QStringLiteral("dlgExportar"));
+    d->setAcceptMode(QFileDialog::AcceptSave);
     QStringList filtros;
     for (const FormatoArchivo& f : formatos) filtros << f.filtro;
-    d.setNameFilters(filtros);
-    d.selectFile(QDir(carpeta).filePath(nombre));
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    QString ruta = d.selectedFiles().first();
+    d->setNameFilters(filtros);
+    d->selectFile(QDir(carpeta).filePath(nombre));
+    QString ruta = ArchivoElegido(*d);
+    if (ruta.isEmpty()) return {};
     const QString sufijo = QFileInfo(ruta).suffix().toLower();
     // A name may hold points of its own ("Plan 1.5"): only the offered formats count as a suffix.
     for (const FormatoArchivo& f : formatos)
         if (sufijo == f.sufijo) return ruta;
-    const qsizetype elegido = filtros.indexOf(d.selectedNameFilter());
+    const qsizetype elegido = filtros.indexOf(d->selectedNameFilter());
     return ruta + QLatin1Char('.') + formatos.value(elegido < 0 ? 0 : elegido).sufijo;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ImpresionPlantilla.h"
 
 #include "core/Avisos.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 
@@ -24,26 +25,21 @@ void RegistrarImprimirPlantilla(FuncionImprimirPlantilla f) { instalada() = std:
 
 QString ElegirArchivoPlantilla(QWidget* padre)
 {
-    QFileDialog d(padre);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilter(QStringLiteral("Archivos Quib (*.qib)"));
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-    return d.selectedFiles().first();
+    const auto d = NuevoDialogoArchivo(padre, QString(), QString(), QStringLiteral("Archivos Quib (*.qib)"));
+    d->setObjectName(QStringLiteral("dlgUno"));
+    d->setFileMode(QFileDialog::ExistingFile);
+    return ArchivoElegido(*d);
 }
 
 QString ElegirArchivoImagen(QWidget* padre, const QString& nombre)
 {
-    QFileDialog d(padre);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QStringLiteral("Archivos JPG (*.jpg)"));
-    d.setDefaultSuffix(QStringLiteral("jpg"));
-    d.selectFile(nombre);
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
-    QString ruta = d.selectedFiles().first();
+    const auto d = NuevoDialogoArchivo(padre, QString(), QString(), QStringLiteral("Archivos JPG (*.jpg)"));
+    d->setObjectName(QStringLiteral("dlgUno"));
+    d->setAcceptMode(QFileDialog::AcceptSave);
+    d->setDefaultSuffix(QStringLiteral("jpg"));
+    d->selectFile(nombre);
+    QString ruta = ArchivoElegido(*d);
+    if (ruta.isEmpty()) return QString();
     if (QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".jpg");
     return ruta;
 }

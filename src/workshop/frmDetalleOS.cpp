@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "purchasing/DocumentoPlantilla.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/Imagenes.h"
 #include "ui/MarcoDocumento.h"
@@ -179,13 +180,12 @@ void frmDetalleOS::btnSig_Click()
 void frmDetalleOS::btnAdd_Click()
 {
     if (sgIdUsuario != 1) return;
-    QFileDialog d(this);
-    d.setObjectName(QStringLiteral("dlgUno"));
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilter(QStringLiteral("Imagenes (*.bmp *.jpg *.gif)"));
-    if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    const QImage imagen(d.selectedFiles().first());
+    const auto d = NuevoDialogoArchivo(this, QString(), QString(), QStringLiteral("Imagenes (*.bmp *.jpg *.gif)"));
+    d->setObjectName(QStringLiteral("dlgUno"));
+    d->setFileMode(QFileDialog::ExistingFile);
+    const QString ruta = ArchivoElegido(*d);
+    if (ruta.isEmpty()) return;
+    const QImage imagen(ruta);
     if (imagen.isNull()) {
         MostrarMensaje(QStringLiteral("Imagen no válida. "), Estilo::Critico, QStringLiteral("Empleados"));
         return;

@@ -7,6 +7,7 @@
 #include "schema/Vistas.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/DialogosGuion.h"
+#include "EntornoArranque.h"
 
 #include <QDialog>
 #include <QDir>
@@ -19,43 +20,6 @@
 using namespace zelbo;
 
 namespace {
-
-// Settings of their own in a temporary file, a data folder of their own, and steps that count.
-struct EntornoArranque {
-    EntornoArranque()
-    {
-        anterior = Registro::archivoActual();
-        Registro::usarArchivo(dir.filePath(QStringLiteral("registro.ini")));
-        FijarCarpetaDatos(dir.filePath(QStringLiteral("datos")));
-        FijarBaseDatosArranque(QString());
-        PasosArranque p;
-        p.tieneTablas = esquema::TieneTablasZelbo;
-        p.crearBaseDatos = [this] { ++creaciones; esquema::CrearBaseDatos(); };
-        p.borrarVistas = [this] { ++vistas; esquema::BorrarVistas(); };
-        p.crearVistas = esquema::CrearVistas;
-        p.modoKiosco = [this](bool activo) { kiosco << activo; };
-        p.frmInicio = [this] { ++inicios; };
-        InstalarPasosArranque(std::move(p));
-    }
-    ~EntornoArranque()
-    {
-        InstalarPasosArranque({});
-        FijarCarpetaDatos(QString());
-        Registro::usarArchivo(anterior);
-        blImpresoraPOS = blImpresoraGen = blCashDrawerPOS = blCashDrawerGen = blMultiDB = blKiosco = false;
-        stServidor.clear();
-        PreferenciasPorOmision();
-    }
-    void ajuste(const char* valor, const QVariant& dato, int seccion = 2)
-    {
-        GuardarRegistro(QString::fromLatin1(valor), dato.toString(), seccion);
-    }
-
-    QTemporaryDir dir;
-    QString anterior;
-    int creaciones = 0, vistas = 0, inicios = 0;
-    QList<bool> kiosco;
-};
 
 class Arranque : public prueba::PruebaBD {
 protected:
@@ -100,7 +64,7 @@ TEST_P(Arranque, DeUnaBaseNuevaHastaElInicioDeSesion)
     EXPECT_TRUE(esquema::TieneTablasZelbo());
     EXPECT_EQ(LeerRegistro(QStringLiteral("IdSource"), 2), QStringLiteral("1"));
     EXPECT_EQ(LeerRegistro(QStringLiteral("IdVSource"), 2), QStringLiteral("1"));
-    if (esSqlite()) { EXPECT_TRUE(QFile::exists(QDir(CarpetaDatos()).filePath(QStringLiteral("Tienda.sqlite")))); }
+    if (esSqlite()) { EXPECT_TRUE(QFile::exists(QDir(CarpetaBasesDatos()).filePath(QStringLiteral("Tienda.sqlite")))); }
     EXPECT_EQ(inCaja, 3);
     EXPECT_EQ(lnDocVenta, 12);
     EXPECT_TRUE(blImpresoraPOS);

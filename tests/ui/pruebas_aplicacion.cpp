@@ -4,8 +4,14 @@
 #include "core/Dinero.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/DialogosGuion.h"
+#include "ui/DialogoArchivo.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 #include <functional>
 
@@ -63,3 +69,22 @@ TEST_P(Aplicacion, UnaExcepcionEnUnManejadorSeMuestraYElProgramaSigue)
 }
 
 } // namespace
+
+// Qt's own file lists that the program does not build (the file dialog a printer's "..." opens,
+// the output file's completer of the print dialog) get the icons told by name once shown, and no
+// platform dialog is used: either would read the files it lists, the database's among them.
+TEST(DialogosDeQt, SusListasDeArchivosNoLeenLosArchivos)
+{
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    QFileDialog archivo(nullptr, QString(), QDir::tempPath());
+    archivo.show();
+    EXPECT_EQ(archivo.iconProvider(), IconosPorNombre::comun());
+    archivo.hide();
+    QPrinter impresora;
+    QPrintDialog imprimir(&impresora);
+    imprimir.show();
+    const auto listas = imprimir.findChildren<QFileSystemModel*>();
+    EXPECT_FALSE(listas.isEmpty());
+    for (QFileSystemModel* m : listas) EXPECT_EQ(m->iconProvider(), IconosPorNombre::comun());
+    imprimir.hide();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The files of the open SQLite database. SQLite's locks are POSIX locks, which the kernel drops
+// when the process closes any descriptor of the file: nothing but SQLite may open these while
+// the connection lives.
+
+#include <QString>
+
+namespace zelbo {
+
+/// The folder of the open SQLite database file (empty for a server or a database in memory).
+QString CarpetaBaseAbierta();
+/// Whether `ruta` names the open SQLite database or one of its companion files (-wal, -shm,
+/// -journal), under any name (a link).
+bool EsArchivoDeBaseAbierta(const QString& ruta);
+
+} // namespace zelbo
