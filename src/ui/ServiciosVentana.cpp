@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QPainter>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSysInfo>
 #include <QUrl>
@@ -373,7 +374,7 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if ((e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && o->isWidgetType()) {
-            vigilarCrecimiento(static_cast<QWidget*>(o));
+            vigilarCrecimiento(static_cast<QWidget*>(o), e);
             return false;
         }
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
@@ -409,27 +410,36 @@ private:
         return s ? s->availableGeometry() : QRect();
     }
 
-    // A placed window that grows later (controls shown once it is active, a layout switched)
-    // would reach past the screen, or be held within it by the window manager smaller than its
-    // controls need: either way some of them cannot be reached. It is fitted again and brought
-    // back in.
-    static bool fueraDeLugar(QWidget* w, const QRect& pantalla)
+    // A placed window that its layout grows later (controls shown once it is active, a layout
+    // switched) would reach past the screen, or be held within it by the window manager smaller
+    // than its controls need: either way some of them cannot be reached. It is fitted again and
+    // brought back in. A size the screen's code gave it on purpose, and a window the user moved
+    // partly off the screen, are left alone.
+    static bool fueraDeLugar(QWidget* w, const QRect& pantalla, bool crecio)
     {
-        return pantalla.isValid() && w->isVisible()
-               && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-               && (!pantalla.contains(w->frameGeometry()) || w->width() < w->minimumWidth() || w->height() < w->minimumHeight());
+        if (!pantalla.isValid() || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            return false;
+        const QSize minimo = w->minimumSize();
+        if (w->width() < minimo.width() || w->height() < minimo.height()) return true;
+        return crecio && (w->width() == minimo.width() || w->height() == minimo.height()) && !pantalla.contains(w->frameGeometry());
     }
-    void vigilarCrecimiento(QWidget* w)
+    void vigilarCrecimiento(QWidget* w, const QEvent* e)
     {
-        if (!w->isWindow() || !w->isVisible() || esEmergente(w) || !w->property("zelboCentrada").toBool()
-            || w->property("zelboReajuste").toBool())
-            return;
+        if (!w->isWindow() || !w->isVisible() || esEmergente(w) || !w->property("zelboCentrada").toBool()) return;
+        if (e->type() == QEvent::Resize) {
+            const auto* r = static_cast<const QResizeEvent*>(e);
+            if (r->size().width() > r->oldSize().width() || r->size().height() > r->oldSize().height())
+                w->setProperty("zelboCrecio", true);
+        }
+        if (w->property("zelboReajuste").toBool()) return;
         // Later, once the layout pass that grew it is over: the fitting may move that layout.
         w->setProperty("zelboReajuste", true);
         QMetaObject::invokeMethod(w, [w] {
             w->setProperty("zelboReajuste", false);
+            const bool crecio = w->property("zelboCrecio").toBool();
+            w->setProperty("zelboCrecio", false);
             const QRect pantalla = areaLibre(w);
-            if (!fueraDeLugar(w, pantalla)) return;
+            if (!fueraDeLugar(w, pantalla, crecio)) return;
             QPointer<QWidget> foco = w->focusWidget();
             AjustarAPantalla(w, pantalla);
             // Moved into the scrolled page, the control being typed in keeps the keyboard.
