@@ -619,6 +619,12 @@ void frmVentas::txtCantidadP_KeyPress(int tecla)
         txtProducto_KeyPress(13, QString(), 0);
         return;
     }
+    if (lnIdProductoSel < 1 && tecla == 13) {
+        // Nothing waits for it: the quantity is for the item named next, and a scan that
+        // follows must reach the product box, not this one.
+        alProductoPorModo();
+        return;
+    }
     if (lnIdProductoSel < 1 || tecla != 13 || txtCantidadP->isReadOnly()) return;
     if (Val(txtCantidadP->text()) <= 0) txtCantidadP->setText(QStringLiteral("1"));
     const double q = Val(txtCantidadP->text());

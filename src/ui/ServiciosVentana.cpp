@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QPainter>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSysInfo>
 #include <QUrl>
@@ -322,9 +323,13 @@ bool AjustarAPantalla(QWidget* ventana, const QRect& disponible)
     // Before the first show the frame is not known: the client size stands for it.
     const QSize borde = (ventana->frameGeometry().size() - ventana->size()).expandedTo(QSize(0, 0));
     const QSize cabe = disponible.size() - borde;
-    if (cabe.width() >= ventana->width() && cabe.height() >= ventana->height()) return false;
-    // Only a laid-out window can be squeezed; controls placed by hand keep their places.
+    // A window the window manager already kept within the screen, below the size its controls
+    // need, fits but cuts them off.
     const QSize minimo = ventana->minimumSize().expandedTo(ventana->minimumSizeHint());
+    if (cabe.width() >= ventana->width() && cabe.height() >= ventana->height() && ventana->width() >= minimo.width()
+        && ventana->height() >= minimo.height())
+        return false;
+    // Only a laid-out window can be squeezed; controls placed by hand keep their places.
     if (!ventana->layout() || minimo.width() > cabe.width() || minimo.height() > cabe.height()) {
         // Its controls cannot be squeezed to the screen: they scroll inside the window instead.
         // What the window's layout holds goes into the scrolled page; the pop-ups a screen places
@@ -368,12 +373,15 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if ((e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && o->isWidgetType()) {
+            vigilarCrecimiento(static_cast<QWidget*>(o), e);
+            return false;
+        }
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         if (!w->isWindow() || w->property("zelboCentrada").toBool()) return false;
         w->setProperty("zelboCentrada", true);
-        const Qt::WindowType tipo = w->windowType();
-        if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen || tipo == Qt::Desktop) return false;
+        if (esEmergente(w)) return false;
         const bool sobrePrincipal = w != principal && principal && principal->isVisible();
         QScreen* s = sobrePrincipal ? principal->screen() : w->screen();
         if (!s) s = QGuiApplication::primaryScreen();
@@ -388,6 +396,58 @@ public:
         const QSize marco = w->frameGeometry().size().expandedTo(w->size());
         w->move(PosicionCentrada(marco, sobre, pantalla));
         return false;
+    }
+
+private:
+    static bool esEmergente(const QWidget* w)
+    {
+        const Qt::WindowType tipo = w->windowType();
+        return tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen || tipo == Qt::Desktop;
+    }
+    static QRect areaLibre(const QWidget* w)
+    {
+        QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        return s ? s->availableGeometry() : QRect();
+    }
+
+    // A placed window that its layout grows later (controls shown once it is active, a layout
+    // switched) would reach past the screen, or be held within it by the window manager smaller
+    // than its controls need: either way some of them cannot be reached. It is fitted again and
+    // brought back in. A size the screen's code gave it on purpose, and a window the user moved
+    // partly off the screen, are left alone.
+    static bool fueraDeLugar(QWidget* w, const QRect& pantalla, bool crecio)
+    {
+        if (!pantalla.isValid() || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            return false;
+        const QSize minimo = w->minimumSize();
+        if (w->width() < minimo.width() || w->height() < minimo.height()) return true;
+        return crecio && (w->width() == minimo.width() || w->height() == minimo.height()) && !pantalla.contains(w->frameGeometry());
+    }
+    void vigilarCrecimiento(QWidget* w, const QEvent* e)
+    {
+        if (!w->isWindow() || !w->isVisible() || esEmergente(w) || !w->property("zelboCentrada").toBool()) return;
+        if (e->type() == QEvent::Resize) {
+            const auto* r = static_cast<const QResizeEvent*>(e);
+            if (r->size().width() > r->oldSize().width() || r->size().height() > r->oldSize().height())
+                w->setProperty("zelboCrecio", true);
+        }
+        if (w->property("zelboReajuste").toBool()) return;
+        // Later, once the layout pass that grew it is over: the fitting may move that layout.
+        w->setProperty("zelboReajuste", true);
+        QMetaObject::invokeMethod(w, [w] {
+            w->setProperty("zelboReajuste", false);
+            const bool crecio = w->property("zelboCrecio").toBool();
+            w->setProperty("zelboCrecio", false);
+            const QRect pantalla = areaLibre(w);
+            if (!fueraDeLugar(w, pantalla, crecio)) return;
+            QPointer<QWidget> foco = w->focusWidget();
+            AjustarAPantalla(w, pantalla);
+            // Moved into the scrolled page, the control being typed in keeps the keyboard.
+            if (foco && foco->isVisible() && !foco->hasFocus() && w->isActiveWindow()) foco->setFocus();
+            const QRect marco = w->frameGeometry();
+            const QPoint dentro = PosicionCentrada(marco.size(), marco, pantalla);
+            if (dentro != marco.topLeft()) w->move(dentro);
+        }, Qt::QueuedConnection);
     }
 };
 

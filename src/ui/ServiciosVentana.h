@@ -67,7 +67,7 @@ void RecortarVentana(QWidget* Formulario);
 /// centred on `principal` (on the screen while that is hidden or gone), kept within the screen;
 /// menus, tips, dialogs that Qt places over their parent and `principal` itself are left alone.
 /// Every window, `principal` too, that is larger than the screen's free area opens within it
-/// (AjustarAPantalla).
+/// (AjustarAPantalla); one that grows past that area later is fitted again and moved back in.
 void CentrarVentanasEn(QWidget* principal);
 /// Shrinks a window larger than `disponible` to fit in it; when its controls cannot be made that
 /// small, they go into a scrolled page inside the window. False when it already fits (or is

@@ -254,3 +254,28 @@ TEST_P(TecleoVenta, CFEsSiempreConsumidorFinal)
         EXPECT_EQ(nit->text(), QStringLiteral("C/F"));
     }
 }
+
+// A quantity typed first, then Enter: the keyboard goes on to the product box, in either mode,
+// and the scan that follows is the line, of that quantity (it went into the quantity box).
+TEST_P(TecleoVenta, EnterEnCantidadPasaAlProducto)
+{
+    for (const char* modo : {"Código", "Descripción"}) {
+        SCOPED_TRACE(modo);
+        GuardarRegistro(QStringLiteral("Select"), QString::fromUtf8(modo), 3, QStringLiteral("Ventas"));
+        abrir();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        QLineEdit* cantidad = control("txtCantidadP");
+        QTest::mouseClick(cantidad, Qt::LeftButton);
+        ASSERT_TRUE(cantidad->hasFocus());
+        QTest::keyClick(cantidad, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cantidad, QStringLiteral("3"));
+        QTest::keyClick(cantidad, Qt::Key_Return);
+        EXPECT_TRUE(control("txtProducto")->hasFocus());
+        teclear(QStringLiteral("7501234567895"), 5);
+        EXPECT_EQ(mensajes(), QStringList());
+        ASSERT_EQ(lineas(), 1);
+        EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
+        EXPECT_EQ(grid(1, 0), QStringLiteral("3"));
+    }
+}

@@ -2,6 +2,7 @@
 // administrator's first password, the station set up as a terminal, "Venta" from the open
 // "Operación" menu, a code scanned, F10, cash paid. Everything through the real widgets.
 
+#include "CajaAutorizadaPrueba.h"
 #include "PlantillaPrueba.h"
 
 #include "devices/Dispositivos.h"
@@ -59,27 +60,6 @@ protected:
     QString dispositivo() const { return dir_.filePath(QStringLiteral("recibo.bin")); }
 };
 
-frmVentas* ventanaDeVentas()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<frmVentas*>(w); v && v->isVisible()) return v;
-    return nullptr;
-}
-
-// The option of the terminal's menu that carries the number `opcion`.
-std::function<int(QDialog&)> opcion(int numero, QStringList* vistas = nullptr)
-{
-    return [numero, vistas](QDialog& d) {
-        auto& m = static_cast<frmMenu&>(d);
-        for (int i = 0; i < m.cantidadOpciones(); ++i) {
-            if (vistas) *vistas << m.optOpcion(i)->text();
-            if (m.optOpcion(i)->property("Tag").toInt() == numero) m.seleccionar(i);
-        }
-        m.Cancelo = false;
-        return 0;
-    };
-}
-
 } // namespace
 
 TEST_P(TerminalExtremo, VentaDeTerminalHastaElReciboYSusFilas)
@@ -91,35 +71,23 @@ TEST_P(TerminalExtremo, VentaDeTerminalHastaElReciboYSusFilas)
 
     // What the administrator sets up on the new database: the terminal preference, a range
     // for register 1, its invoice, a product in stock with its price.
-    for (const char* s : {
-             "INSERT INTO Preferencias (Propiedad, Valor) VALUES ('EquipoAutorizado', '1')",
-             "INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)",
-             "INSERT INTO Resoluciones (IdResolucion, Resolucion, Fecha, Serie, Del, Al, Estado) "
-             "VALUES (3, '2026-77', '2026-01-15', 'A', 1, 1000, 1)",
-             "DELETE FROM DocumentosRg WHERE IdDocRg = 2",
-             "INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (2, 41, 'Factura', 2, 0)",
-             "INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado, IdResolucion, DocVenta) "
-             "VALUES (1, 1, 'Caja 1', 0, 1, 3, 2)",
-             "INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)",
-             "INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)",
-             "INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)",
-             "INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Descripcion, Costo, "
-             "UBase, Estado, Valor1, IdProveedor) VALUES (2, 1, 1, 1, 1, '750100', 'Café', 'Café molido', 1.25, 1, 1, '0', 1)",
-             "INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, "
-             "Estado, TipoPago) VALUES (2, 1, 2, 0, 1, 'Normal', 1.5, 1, 0, -1, 1, 0)",
-             "INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 2, 1, 10)",
-         })
-        EjecutarSql(QString::fromUtf8(s));
-    // A new session reads the preferences again.
-    prueba::ElegirDelMenu(Principal()->btnSistema, "mnuSistema", "subCerrar");
-    prueba::Entrar(QStringLiteral("Administrador"), QStringLiteral("Maestra1"));
+    prueba::CajaConFacturaAutorizada({
+        QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"),
+        QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)"),
+        QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"),
+        QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Descripcion, Costo, "
+                       "UBase, Estado, Valor1, IdProveedor) VALUES (2, 1, 1, 1, 1, '750100', 'Café', 'Café molido', 1.25, 1, 1, '0', 1)"),
+        QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, "
+                       "Pred, Estado, TipoPago) VALUES (2, 1, 2, 0, 1, 'Normal', 1.5, 1, 0, -1, 1, 0)"),
+        QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 2, 1, 10)"),
+    });
     ASSERT_NE(Principal(), nullptr);
     ASSERT_TRUE(blEquipoAutorizado);
 
     // The window's first activation opens the terminal's menu; "Iniciar Venta" asks the client,
     // the final consumer here (Enter on an empty tax number).
     QStringList menu;
-    guion.alAbrir(opcion(0, &menu));
+    guion.alAbrir(prueba::OpcionDelMenu(0, &menu));
     guion.alAbrir([&guion](QDialog& d) {
         auto& c = dynamic_cast<frmClientesFast&>(d);
         guion.responder(Respuesta::Si);
@@ -127,7 +95,7 @@ TEST_P(TerminalExtremo, VentaDeTerminalHastaElReciboYSusFilas)
         return int(QDialog::Accepted);
     });
     prueba::ElegirDelMenu(Principal()->btnOperacion, "mnuOperacion", "sbmVnta");
-    frmVentas* f = ventanaDeVentas();
+    frmVentas* f = prueba::VentanaDeVentas();
     ASSERT_NE(f, nullptr);
     // The platform delivers the activation once events run.
     if (menu.isEmpty()) {

@@ -15,7 +15,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -264,6 +266,49 @@ TEST(ServiciosVentanaTest, VentanaMayorQueLaPantallaCabe)
             EXPECT_EQ(emergente->parentWidget(), &v);
         }
         EXPECT_FALSE(emergente->isVisible());
+    }
+    CentrarVentanasEn(nullptr);
+}
+
+// A window that grows once shown (controls it shows later) is fitted again: moved back in when
+// it reaches past the screen's edge, its controls scrolled when they no longer fit, the button
+// at its foot within reach either way.
+TEST(ServiciosVentanaTest, VentanaQueCreceDespuesVuelveALaPantalla)
+{
+    const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+    CentrarVentanasEn(nullptr);
+    struct Caso {
+        const char* nombre;
+        QSize cuerpo; ///< of the part shown later
+        bool desplaza;
+    };
+    for (const Caso& c : {Caso{"PasaElBorde", QSize(libre.width() - 40, 100), false},
+                          Caso{"MayorQueLaPantalla", libre.size() + QSize(300, 200), true}}) {
+        SCOPED_TRACE(c.nombre);
+        QWidget v;
+        auto* g = new QVBoxLayout(&v);
+        auto* cuerpo = new QWidget(&v);
+        cuerpo->setMinimumSize(c.cuerpo);
+        cuerpo->hide();
+        auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), &v);
+        g->addWidget(cuerpo);
+        g->addWidget(cancelar);
+        v.resize(300, 200);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        ASSERT_TRUE(libre.contains(v.frameGeometry()));
+        ASSERT_GT(v.x(), libre.left() + 40);
+        cuerpo->show();
+        // The layout grows the window first; the fitting follows.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return v.width() >= v.minimumWidth() && v.height() >= v.minimumHeight(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return libre.contains(v.frameGeometry()); }, 5000))
+            << v.x() << "," << v.y() << " " << v.width() << "x" << v.height();
+        auto* area = v.findChild<QScrollArea*>();
+        EXPECT_EQ(area != nullptr, c.desplaza);
+        QCoreApplication::sendPostedEvents();
+        if (area) area->ensureWidgetVisible(cancelar);
+        EXPECT_TRUE(v.rect().contains(cancelar->mapTo(&v, cancelar->rect().center())));
     }
     CentrarVentanasEn(nullptr);
 }
