@@ -200,6 +200,8 @@ void frmCajas::Buscar()
             txtCaja->setText(nombre);
             nueva_ = true;
             cambiado_ = true;
+            // What is typed next belongs to the next field, not onto the name just taken.
+            dcbPVenta->setFocus();
         } else {
             LimpiarCaja();
         }

@@ -277,6 +277,8 @@ void frmServicios::buscarNombre()
             return;
         blCambios = blNuevo = true;
         chkHabil->setChecked(true);
+        // What is typed next belongs to the description, not onto the name just taken.
+        txtDescripcion->setFocus();
         return;
     }
     if (auto d = BuscarServicio(QStringLiteral("IdServicio"), id)) MostrarServicio(*d);

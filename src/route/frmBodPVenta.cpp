@@ -117,6 +117,8 @@ void frmBodPVenta::Buscar()
                 == Respuesta::Si) {
                 chkHabil->setChecked(true);
                 lblModificado = lblNueva = true;
+                // What is typed next must not go onto the name just taken.
+                chkHabil->setFocus();
             } else {
                 LimpiarPVenta();
             }

@@ -366,6 +366,8 @@ void frmComisiones::BuscarComision()
                 llnIdComision = 0;
                 CargarLista();
                 lblModificado = lblNueva = true;
+                // The rates come next; typing must not go onto the name just taken.
+                dgrComisiones->setFocus();
             } else {
                 LimpiarComision();
             }

@@ -335,7 +335,6 @@ bool frmClientesFast::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    if (campo == txtNombres && SalioDelCampo(e, campo) && enBusqueda() && llnIdCliente == 0) txtNombres->clear();
     return QDialog::eventFilter(o, e);
 }
 
@@ -343,6 +342,20 @@ void frmClientesFast::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (e->key() == Qt::Key_F10) {
+        // Text left in a search box was never looked up: it is looked up now, as its Enter
+        // does, rather than dropped; a new client begun that way is stored at once.
+        auto buscar = [this](void (frmClientesFast::*enter)(qint16&)) {
+            return [this, enter] {
+                qint16 tecla = kEnter;
+                (this->*enter)(tecla);
+            };
+        };
+        if (!BuscarAntesDeAceptar(!enBusqueda() || llnIdCliente != 0,
+                                  {{txtNombres, buscar(&frmClientesFast::txtNombres_KeyPress)},
+                                   {txtNit, buscar(&frmClientesFast::txtNit_KeyPress)},
+                                   {txtCodigo, buscar(&frmClientesFast::txtCodigo_KeyPress)}},
+                                  blNuevo))
+            return;
         if (Aceptar()) ocultar();
         return;
     }

@@ -321,7 +321,7 @@ TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
 }
 
 // The service screen keeps a name left by a click into another field, and Aceptar asks about it
-// rather than dropping it.
+// rather than dropping it; once "Sí" takes it, what is typed next goes to the description.
 TEST_P(PantallaProductos, ServicioTecleadoSeQuedaAlSalir)
 {
     frmServicios f;
@@ -339,6 +339,14 @@ TEST_P(PantallaProductos, ServicioTecleadoSeQuedaAlSalir)
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el servicio\rLavado\r¿Desea crearlo?"));
     EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
+    f.txtServicio->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.txtServicio, Qt::LeftButton);
+    guion.responder(Respuesta::Si);
+    QTest::keyClick(f.txtServicio, Qt::Key_Return);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Completo"));
+    EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
+    EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Completo"));
 }
 
 // Stock limits: a minimum above its maximum is refused with the message after the grid is done

@@ -131,7 +131,7 @@ QStringList esperadas(QWidget& w, const Pantalla& p, const QString& nombre)
 }
 
 // A new name looked up with Enter or with a click on Aceptar is asked about over the name
-// itself, and after "Sí" it is the one stored; Esc in the list leaves the name as typed.
+// itself, and after "Sí" it is the one stored and the cursor has moved on from it; Esc in the list leaves the name as typed.
 TEST_P(NombresTecleados, LaPreguntaYLaListaDejanElNombre)
 {
     int n = 0;
@@ -166,6 +166,14 @@ TEST_P(NombresTecleados, LaPreguntaYLaListaDejanElNombre)
             }
             EXPECT_EQ(preguntas, esperado);
             if (modo == Modo::Enter) {
+                EXPECT_EQ(caja->text(), nombre);
+                // What is typed next belongs to the next field, not onto the new name.
+                QWidget* siguiente = w->focusWidget();
+                EXPECT_NE(siguiente, caja);
+                if (auto* texto = qobject_cast<QLineEdit*>(siguiente)) {
+                    QTest::keyClick(texto, Qt::Key_X);
+                    if (texto != caja) QTest::keyClick(texto, Qt::Key_Backspace);
+                }
                 EXPECT_EQ(caja->text(), nombre);
                 if (p.completar) p.completar(*w);
                 QTest::keyClick(w.get(), Qt::Key_F10);

@@ -7,7 +7,9 @@
 #include "sales/ModeloCamposCliente.h"
 #include "sales/frmClientesFast.h"
 #include "search/Busqueda.h"
+#include "search/frmLista.h"
 #include "support/DialogosGuion.h"
+#include "support/FilasPrueba.h"
 #include "support/EsquemaPrueba.h"
 #include "ui/EntradasDialogo.h"
 
@@ -219,6 +221,57 @@ TEST_P(ClientesFast, CamposDelCliente)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT DatosCampos.Dato FROM DatosCampos JOIN Campos ON Campos.IdCampo = DatosCampos.IdCampo "
                                       "WHERE Campos.Descrip = 'ZONA' AND IdIdentidad = 2")).toString(), QStringLiteral("5"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos")).toString(), QStringLiteral("Actualización de cliente Ana López"));
+}
+
+// A name typed and left by a click into another field stays (the window manager moves the focus
+// to the clicked field first); F10 then looks it up as Enter in the name box does: the list, and
+// for a name not on file "¿Cliente Nuevo?", after which the new client is stored at once. A
+// name the list finds loads that client for the user to confirm.
+TEST_P(ClientesFast, NombreTecleadoSeBuscaAlConfirmar)
+{
+    lista::RegistrarBusquedas();
+    auto clic = [](QLineEdit* campo) {
+        campo->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(campo, Qt::LeftButton);
+    };
+    for (const bool nuevo : {true, false}) {
+        SCOPED_TRACE(nuevo ? "nombre nuevo" : "nombre en la lista");
+        prueba::DialogosGuion guion;
+        guion.alAbrir([](QDialog& d) {
+            if (auto* l = dynamic_cast<frmLista*>(&d)) QTest::keyClick(l->lista(), Qt::Key_Return);
+            return d.result();
+        });
+        frmClientesFast f;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        const QString nombre = nuevo ? QStringLiteral("Maria") : QStringLiteral("Ana");
+        clic(f.txtNombres);
+        QTest::keyClicks(f.txtNombres, nombre);
+        for (QLineEdit* otro : {f.txtApellidos, f.txtDireccion, f.txtNit}) {
+            clic(otro);
+            EXPECT_EQ(f.txtNombres->text(), nombre);
+        }
+        clic(f.txtApellidos);
+        QTest::keyClicks(f.txtApellidos, QStringLiteral("Gomez"));
+        if (nuevo) guion.responder(Respuesta::Si);
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_EQ(guion.modales, QStringList{QStringLiteral("frmLista")});
+        if (nuevo) {
+            ASSERT_EQ(guion.mensajes.size(), 1);
+            EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Cliente Nuevo?"));
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT Nombres, Apellidos FROM Clientes WHERE IdCliente = %1").arg(f.llnIdCliente)),
+                      QStringList{QStringLiteral("Maria|Gomez")});
+            continue;
+        }
+        EXPECT_TRUE(guion.mensajes.isEmpty());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.llnIdCliente, 2);
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.llnIdCliente, 2);
+    }
 }
 
 // In the running program BuscarCliente opens this dialog, not the search list's stand-in.
