@@ -4,7 +4,6 @@
 #include "accounts/PantallasCaja.h"
 #include "accounts/frmECaja.h"
 #include "core/Avisos.h"
-#include "posting/PosteoCaja.h"
 #include "purchasing/ComprasPrueba.h"
 #include "purchasing/frmCompras.h"
 #include "shell/frmMnu.h"
@@ -100,7 +99,7 @@ TEST_P(EgresoCompra, EfectivoGuardaElNumeroMostrado)
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Compra realizada con éxito."));
     EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdDocRg = 21")), QStringList{"4"});
-    EXPECT_EQ(PosteoCaja::PropuestaRecibo(21), 5);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 21")).toLongLong(), 5);
 
     guion.mensajes.clear();
     const QString mostrado = comprar(QStringLiteral("901"), [] {
