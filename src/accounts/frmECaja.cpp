@@ -6,6 +6,7 @@
 #include "core/Dinero.h"
 #include "core/Globales.h"
 #include "posting/Numeracion.h"
+#include "posting/PosteoCaja.h"
 #include "sales/CajasPago.h"
 #include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
@@ -148,6 +149,7 @@ void frmECaja::Inicio()
 {
     dtpFecha->setDate(QDate::currentDate());
     txtDocRg->setText(QStringLiteral("0"));
+    propuesta_ = 0;
     txtDescrip->clear();
     txtMonto->clear();
     Acepto = false;
@@ -169,7 +171,21 @@ void frmECaja::MostrarBalance()
 
 void frmECaja::documentoCambiado()
 {
-    if (dcbDocRg->currentIndex() >= 0) txtDocRg->setVisible(dcbDocRg->currentData().toInt() != 1);
+    if (dcbDocRg->currentIndex() < 0) return;
+    txtDocRg->setVisible(dcbDocRg->currentData().toInt() != 1);
+    if (!documentoDelPago) ponerNumero(txtDocRg->text().trimmed().toLongLong());
+}
+
+void frmECaja::ponerNumero(qint64 dado)
+{
+    const int idDocRg = dcbDocRg->currentIndex() >= 0 ? dcbDocRg->currentData().toInt() : 0;
+    if (idDocRg > 1 && !documentoDelPago && Numeracion::Automatico(idDocRg)) {
+        if (dado <= 0 || dado == propuesta_ || Numeracion::Usado(idDocRg, Numeracion::Modo{.sondeos = Numeracion::RecibosCaja}, dado))
+            dado = propuesta_ = PosteoCaja::PropuestaRecibo(idDocRg);
+    } else if (dado == propuesta_) {
+        dado = 0;
+    }
+    txtDocRg->setText(QString::number(dado));
 }
 
 bool frmECaja::ValidarEgreso()
@@ -195,8 +211,9 @@ bool frmECaja::ValidarEgreso()
     // The payment screen checks and takes its own number.
     if (idDocRg == 1 || documentoDelPago) return true;
     const qint64 numero = txtDocRg->text().trimmed().toLongLong();
-    // An Auto document takes its next number when the payment is posted.
-    if (numero == 0 && Numeracion::Automatico(idDocRg)) return true;
+    // An Auto document's proposal is the posting's to take, or to pass over when another
+    // station took it meanwhile.
+    if ((numero == 0 || numero == propuesta_) && Numeracion::Automatico(idDocRg)) return true;
     if (numero == 0) return falla(QStringLiteral("¿Número?"), txtDocRg);
     if (ValorSql(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE NDoc = ? AND IdDocRg = ?"), {numero, idDocRg}).isValid())
         return falla(QStringLiteral("El numero de ") + dcbDocRg->currentText() + QStringLiteral(" ya existe"), nullptr,
@@ -288,6 +305,8 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
     f.documentoDelPago = delPago;
     f.dcbDocRg->setEnabled(!delPago);
     f.txtDocRg->setReadOnly(delPago);
+    f.propuesta_ = 0; // what the lists' loading proposed is not the caller's number
+    f.ponerNumero(f.txtDocRg->text().toLongLong());
     f.txtDescrip->setText(Datos[3].toString());
     // The dialog is kept between uses: the balance it shows is read each time it opens.
     f.MostrarBalance();

@@ -52,7 +52,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    friend bool EjecutarDialogoEgresoCaja(QVariantList& Datos);
     void documentoCambiado();
+    /// A self-numbering document shows the number its posting will take: `dado` while still
+    /// free, else the counter's proposal. Other documents show `dado`.
+    void ponerNumero(qint64 dado);
+    /// The proposal last shown, so that a change to a typed-number document does not carry it.
+    qint64 propuesta_ = 0;
     /// True when the amount leaves the register at zero or above, or the user goes on anyway.
     bool avisarBajoCero();
 };

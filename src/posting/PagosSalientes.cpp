@@ -40,13 +40,14 @@ qint64 EgresarEfectivo(int idMov, const Efectivo& e)
         EgresarEfectivoNumerado(idMov, e);
         return e.Ndoc;
     }
-    Numeracion::Modo modo;
-    modo.tomarSiguiente = false;
-    modo.mensajeUsado = kNumeroCajaUsado;
-    modo.avanzarSiempre = true;
-    modo.sondeos = Numeracion::RecibosCaja;
     Efectivo numerado = e;
-    numerado.Ndoc = Numeracion(e.IdDocRg, modo).Tomar(e.Ndoc);
+    {
+        PosteoCaja caja;
+        // A self-numbering document's number was the dialog's proposal, not the user's: taken
+        // meanwhile, the next one goes and the screen says so after the commit.
+        numerado.Ndoc = caja.NumerarRecibo(e.IdDocRg, e.Ndoc, Numeracion::Automatico(e.IdDocRg));
+        caja.Confirmar();
+    }
     EgresarEfectivoNumerado(idMov, numerado);
     return numerado.Ndoc;
 }

@@ -32,14 +32,31 @@ Dinero PosteoCaja::Balance(int idCaja)
     return ValorDinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = ?"), {idCaja});
 }
 
-qint64 PosteoCaja::NumerarRecibo(int idDocRg, qint64 propuesto, bool tomarSiguiente)
+namespace {
+Numeracion::Modo modoRecibo(bool tomarSiguiente)
 {
     Numeracion::Modo modo;
     modo.tomarSiguiente = tomarSiguiente;
     modo.mensajeUsado = kNumeroCajaUsado;
     modo.avanzarSiempre = true;
     modo.sondeos = Numeracion::RecibosCaja;
-    return Numeracion(idDocRg, modo).Tomar(propuesto);
+    return modo;
+}
+} // namespace
+
+qint64 PosteoCaja::NumerarRecibo(int idDocRg, qint64 propuesto, bool tomarSiguiente)
+{
+    return Numeracion(idDocRg, modoRecibo(tomarSiguiente)).Tomar(propuesto);
+}
+
+qint64 PosteoCaja::PropuestaRecibo(int idDocRg) { return Numeracion::Propuesta(idDocRg, modoRecibo(true)); }
+
+QString AvisoNumeroEgreso(qint64 mostrado, qint64 guardado)
+{
+    if (mostrado == guardado || mostrado <= 0) return {};
+    return QStringLiteral("El Egreso de Caja se guardó con el No. %1: el No. %2 ya lo había tomado otra estación.")
+        .arg(guardado)
+        .arg(mostrado);
 }
 
 int PosteoCaja::AbrirMovimiento(const EncabezadoCaja& e, int idMovCaja)

@@ -13,6 +13,9 @@ namespace zelbo {
 
 /// Refusal of a cash document number another movement of the type already holds.
 inline const QString kNumeroCajaUsado = QStringLiteral("El Número de documento ya existe");
+/// After the commit: the cash-out went under `guardado`, not the `mostrado` its dialog showed
+/// (another station took that one meanwhile). Empty when they agree.
+QString AvisoNumeroEgreso(qint64 mostrado, qint64 guardado);
 
 /// Refusal of a route seller's own register in a movement made at the counter: his money
 /// settlement would count that money as cash of his sales.
@@ -44,6 +47,8 @@ public:
     /// movement of the type holds (`tomarSiguiente` false: a held number is refused with
     /// kNumeroCajaUsado); the type's counter always moves past it.
     qint64 NumerarRecibo(int idDocRg, qint64 propuesto, bool tomarSiguiente = true);
+    /// The number `NumerarRecibo` would give a receipt of `idDocRg` now, read without a claim.
+    static qint64 PropuestaRecibo(int idDocRg);
     /// Writes a `MovCaja` header under `idMovCaja` (0 = a new key); returns the key.
     int AbrirMovimiento(const EncabezadoCaja& e, int idMovCaja = 0);
     void AgregarLinea(int idMovCaja, int idDocPago, int idPago, Dinero monto, Dinero saldo, int estadoDoc = 1);

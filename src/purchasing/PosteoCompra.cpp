@@ -60,13 +60,13 @@ void PagarCheques(const DatosCompra& d, int idMov, Dinero& resto, ResultadoCompr
     }
 }
 
-void PagarEfectivo(const DatosCompra& d, int idMov, Dinero& resto)
+void PagarEfectivo(const DatosCompra& d, int idMov, Dinero& resto, ResultadoCompra& r)
 {
     for (const ItemPago& item : d.pagos->lstDocPago) {
         for (const Efectivo& e : d.pagos->rsEfectivo) {
             if (e.Id != item.id || item.id == 0) continue;
             resto -= e.Monto;
-            pagos::EgresarEfectivo(idMov, e);
+            r.numerosCaja[e.Id] = pagos::EgresarEfectivo(idMov, e);
         }
     }
 }
@@ -232,7 +232,7 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
 
     Dinero resto = d.total;
     PagarCheques(d, r.idMov, resto, r);
-    PagarEfectivo(d, r.idMov, resto);
+    PagarEfectivo(d, r.idMov, resto, r);
     PagarNotas(d, r.idMov, resto);
     // With the dollar preference payments may exceed the total; nothing is then owed.
     const bool credito = d.pagos->ExistePago(QStringLiteral("Crédito")) && (blDolares ? resto > Dinero() : !resto.esCero());

@@ -7,6 +7,7 @@
 #include "posting/PosteoExistencias.h"
 #include "purchasing/Compra.h"
 
+#include <QMap>
 #include <QVariantList>
 
 namespace zelbo::compras {
@@ -39,6 +40,8 @@ struct ResultadoCompra {
     int idMovPV = 0;
     /// The cheques written, as `ImprimirCheque` takes them, to be printed after the commit.
     QVector<QVariantList> cheques;
+    /// Per cash line (`Efectivo::Id`), the number its cash-out was stored with.
+    QMap<int, qint64> numerosCaja;
 };
 
 /// Posts and commits the purchase; throws ErrorBaseDatos (nothing is kept then).

@@ -8,6 +8,7 @@
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoCaja.h"
 #include "purchasing/PosteoCompra.h"
 #include "sales/frmCredito.h"
 #include "shell/PantallasMenu.h"
@@ -289,7 +290,11 @@ void frmCompras::btnAceptar_Click()
     }
     BloquearCampos(true);
     for (const QVariantList& cheque : resultado.cheques) ImprimirCheque(cheque);
-    MostrarMensaje(QStringLiteral("Compra realizada con éxito."), Estilo::Informacion, QStringLiteral("Compra"));
+    QString texto = QStringLiteral("Compra realizada con éxito.");
+    for (const Efectivo& e : pagos.rsEfectivo)
+        if (const QString aviso = AvisoNumeroEgreso(e.Ndoc, resultado.numerosCaja.value(e.Id, e.Ndoc)); !aviso.isEmpty())
+            texto += QStringLiteral("\r") + aviso;
+    MostrarMensaje(texto, Estilo::Informacion, QStringLiteral("Compra"));
 }
 
 void RegistrarPantallasCompras()

@@ -180,7 +180,7 @@ void comprobarDevolucion(const Movimiento& m)
     }
 }
 
-void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
+qint64 GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
 {
     RechazarCajaRutero(r.idCaja);
     PosteoCaja caja;
@@ -197,6 +197,7 @@ void GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
     const int idMovCaja = caja.AbrirMovimiento(e);
     caja.AgregarLinea(idMovCaja, 0, 1, r.monto, saldo, 1);
     caja.Confirmar();
+    return e.nDoc;
 }
 
 /// The point's rows the lines move, taken at once in the order every taker uses.
@@ -248,7 +249,7 @@ Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* seri
     }
     p.Terminar(idMovPV, m.idDocRg, m.nDoc, series);
     if (nota) notas::GuardarNotaCredito(r.idMov, *nota);
-    if (reembolso) GuardarReembolso(r.idMov, *reembolso);
+    if (reembolso) r.nDocCaja = GuardarReembolso(r.idMov, *reembolso);
     p.Confirmar();
     r.idMovPV = idMovPV;
     return r;

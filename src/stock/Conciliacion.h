@@ -78,6 +78,7 @@ struct ReembolsoEfectivo {
 struct Resultado {
     int idMov = 0;
     int idMovPV = 0; ///< the issue's header (the count's last header)
+    qint64 nDocCaja = 0; ///< the number a cash refund was stored with
 };
 
 inline const QString kNumeroUsado = QStringLiteral("El número de documento ya existe.");

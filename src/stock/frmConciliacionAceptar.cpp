@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
 #include "stock/ArchivoTraspaso.h"
 #include "stock/frmConciliacion.h"
@@ -132,10 +133,12 @@ void frmConciliacion::btnAceptar_Click()
         }
     }
 
+    qint64 nDocCaja = 0;
     try {
         const Resultado r = GuardarMovimiento(movimiento(), fNSerie.get(), nota ? &*nota : nullptr, reembolso ? &*reembolso : nullptr);
         lnIdMovActual = r.idMov;
         if (EsSalida(c)) lnidmovpv = r.idMovPV;
+        nDocCaja = r.nDocCaja;
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(posteo::TextoError(e), 16, QStringLiteral("Error"));
         return;
@@ -150,6 +153,10 @@ void frmConciliacion::btnAceptar_Click()
         fNSerie.reset();
     }
     bloquearAceptado();
+    if (reembolso) {
+        const QString aviso = AvisoNumeroEgreso(reembolso->nDoc, nDocCaja);
+        if (!aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Devolución Efectivo"));
+    }
     MenuAcciones();
 }
 
