@@ -205,7 +205,7 @@ TEST_P(EntradaProducto, BusquedaPorDescripcion)
     lista.respuestas.append({-1, {}, QStringLiteral("ca")});
     QTest::keyClicks(campo, QStringLiteral("f"));
     // The list opens once the typing pauses, with every key typed.
-    QTRY_COMPARE(lista.aperturas.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lista.aperturas.size() == 1; }));
     EXPECT_EQ(lista.aperturas[0].tipo, 28);
     EXPECT_EQ(lista.aperturas[0].texto, QStringLiteral("caf~1"));
     EXPECT_EQ(campo->text(), QStringLiteral("ca"));
@@ -239,7 +239,7 @@ TEST_P(EntradaProducto, BusquedaPorDescripcion)
     guion->responder(Respuesta::Aceptar);
     const auto antes = lista.aperturas.size();
     QTest::keyClicks(campo, QStringLiteral("x"));
-    QTRY_COMPARE(lista.aperturas.size(), antes + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lista.aperturas.size() == antes + 1; }));
     EXPECT_EQ(lista.aperturas.last().tipo, 50);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El Producto no existe.")});
 }

@@ -114,7 +114,7 @@ TEST_P(TecleoVenta, PersonaEnModoDescripcionConLaListaReal)
         const auto cierre = cerrarListaOlvidada();
         frmLista::instancia().llnId = 0;
         teclear(QStringLiteral("Queso"), 130, deGolpe);
-        QTRY_VERIFY(!frmLista::instancia().isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frmLista::instancia().isVisible(); }));
         EXPECT_EQ(frmLista::instancia().llnId, 5);
         EXPECT_EQ(mensajes(), QStringList());
         cantidad(QStringLiteral("2"));
@@ -135,7 +135,7 @@ TEST_P(TecleoVenta, CodigoEnModoDescripcionConLaListaReal)
         modoDescripcion();
         const auto cierre = cerrarListaOlvidada();
         teclear(QString::fromLatin1(codigo), 130);
-        QTRY_VERIFY(!frmLista::instancia().isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frmLista::instancia().isVisible(); }));
         EXPECT_EQ(frmLista::instancia().llnId, 5);
         EXPECT_EQ(mensajes(), QStringList());
         cantidad(QStringLiteral("1"));
@@ -201,7 +201,7 @@ TEST_P(TecleoVenta, ListaDeClientesTrasLaDeProductos)
     });
     modoDescripcion();
     QTest::keyClicks(control("txtProducto"), QStringLiteral("Q"));
-    QTRY_COMPARE(vistas.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vistas.size() == 1; }));
     // Each list opens filtered by the first key: a tax number, a name.
     for (const auto& [campo, tecla] : {std::pair{"txtNit", "4"}, std::pair{"txtCliente", "a"}}) {
         control(campo)->setFocus();
@@ -243,7 +243,7 @@ TEST_P(TecleoVenta, CFEsSiempreConsumidorFinal)
         const auto cierre = cerrarListaOlvidada();
         if (conLista) {
             teclear(QStringLiteral("C/F"), 130);
-            QTRY_VERIFY(!frmLista::instancia().isVisible());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !frmLista::instancia().isVisible(); }));
         } else {
             nit->setText(QStringLiteral("c/f"));
             QTest::keyClick(nit, Qt::Key_Return);

@@ -685,7 +685,7 @@ TEST_P(ListaEleccion, FiltrosSobreSusColumnas)
         f->Buscar(quint8(tipo), t);
         f->show();
         // The stock list's rows come from another thread while the list shows.
-        QTRY_VERIFY(!f->cargando());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f->cargando(); }));
         QCoreApplication::processEvents();
         QHeaderView* h = f->lista()->horizontalHeader();
         for (int c = 0; c < int(f->modelo()->columnas().size()); ++c) {
@@ -729,7 +729,7 @@ TEST_P(ListaEleccion, ListaConPreciosIgualEnDosConexiones)
         f->byUltima = 0; // read again, not the list kept from the last time
         f->Buscar(28, t);
         f->show();
-        QTRY_VERIFY(!f->cargando());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f->cargando(); }));
         zelbo::lista::ModeloLista directo;
         ASSERT_TRUE(zelbo::lista::CargarExistencias(directo, 1, zelbo::lista::PreferenciasLista::actuales()));
         EXPECT_EQ(celdas(*f->modelo()), celdas(directo));
@@ -768,7 +768,7 @@ TEST_P(ListaEleccion, AbiertaConTextoMuestraSoloLoQueCoincide)
         QString t = QString::fromLatin1(c.texto);
         f->Buscar(quint8(c.tipo), t);
         f->show();
-        QTRY_VERIFY(!f->cargando());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f->cargando(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(f->filas(), c.filas);
         QLineEdit* celda = f->celdaFiltro(QString::fromUtf8(c.columna));
