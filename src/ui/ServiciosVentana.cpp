@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace zelbo {
@@ -373,6 +374,11 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::Expose && o->isWindowType()) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == o) revisarPosicion(w);
+            return false;
+        }
         if ((e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) && o->isWidgetType()) {
             vigilarCrecimiento(static_cast<QWidget*>(o), e);
             return false;
@@ -399,6 +405,24 @@ public:
     }
 
 private:
+    // A window placed as it shows can be mapped by the window manager before it moves: the
+    // manager's first report of where it stands (the corner) then reaches the native window
+    // after the move, and no later report corrects it. The widget keeps where it was put; its
+    // native window believes the corner, and lists and menus open that far from their boxes.
+    // Once the window is on the screen, a native window that disagrees with its widget is
+    // told again where it stands, and the manager's answer to that is the true place.
+    static void revisarPosicion(QWidget* w)
+    {
+        if (!w->property("zelboCentrada").toBool() || esEmergente(w)) return;
+        QMetaObject::invokeMethod(w, [w] {
+            // Both without the frame (the widget's position includes it). A size that differs
+            // is a change still on its way, which the fitting of grown windows looks after.
+            QWindow* nativa = w->windowHandle();
+            const QRect donde = w->geometry();
+            if (nativa && w->isVisible() && nativa->size() == donde.size() && nativa->position() != donde.topLeft())
+                nativa->setPosition(donde.topLeft());
+        }, Qt::QueuedConnection);
+    }
     static bool esEmergente(const QWidget* w)
     {
         const Qt::WindowType tipo = w->windowType();

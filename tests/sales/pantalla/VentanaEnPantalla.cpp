@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <xcb/xcb.h>
 
 using namespace zelbo;
 
@@ -86,6 +88,33 @@ QStringList inalcanzables(QWidget* ventana)
     return fuera;
 }
 
+// Where the X server has a window's top-left corner: not where Qt believes it is, which is
+// what is in question.
+QPoint dondeEsta(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_translate_coordinates_reply_t* r =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, xcb_window_t(w->window()->winId()), raiz, 0, 0), nullptr);
+    if (!r) return QPoint(-10000, -10000);
+    const QPoint p(r->dst_x, r->dst_y);
+    free(r);
+    return p + w->mapTo(w->window(), QPoint(0, 0));
+}
+
+// A pop-up opens at its box when it starts at the box's left edge and touches the box above or
+// below (a combo box's list may also cover the box), all on the screen's true coordinates.
+bool abreEnSuCaja(QWidget* caja, QWidget* emergente, std::string& donde)
+{
+    const QRect c(dondeEsta(caja), caja->size());
+    const QRect e(dondeEsta(emergente), emergente->size());
+    donde = QStringLiteral("box %1,%2 %3x%4, pop-up %5,%6 %7x%8")
+                .arg(c.x()).arg(c.y()).arg(c.width()).arg(c.height()).arg(e.x()).arg(e.y()).arg(e.width()).arg(e.height())
+                .toStdString();
+    return std::abs(e.x() - c.x()) <= 4 && e.top() <= c.bottom() + 4 && e.bottom() >= c.top() - 4;
+}
+
 } // namespace
 
 // With authorised invoices the window switches to the terminal's layout once it is active, and
@@ -131,3 +160,66 @@ TEST_P(VentanaEnPantalla, VentaConEquipoAutorizadoCabeEnLaPantalla)
 }
 
 ZELBO_INSTANCIAR_BD(VentanaEnPantalla);
+
+
+// Several sales windows open at once: the window manager maps each before the program has put
+// it in its place, and its first report of the place came too late to be believed. Each
+// window's lists open at their boxes, and the main window's menus at their icons.
+TEST_P(VentanaEnPantalla, ListasDeVariasVentanasAbrenEnSuCaja)
+{
+    prueba::DialogosGuion guion;
+    ASSERT_EQ(Main(), ResultadoArranque::Listo);
+    prueba::PrimeraEntrada(guion, QStringLiteral("Maestra1"));
+    ASSERT_NE(Principal(), nullptr);
+    EjecutarSql(QStringLiteral("INSERT INTO Preferencias (Propiedad, Valor) VALUES ('MultiVentas', '1')"));
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (2, 'Terraza', 2, 1)"));
+    prueba::ElegirDelMenu(Principal()->btnSistema, "mnuSistema", "subCerrar");
+    prueba::Entrar(QStringLiteral("Administrador"), QStringLiteral("Maestra1"));
+    ASSERT_NE(Principal(), nullptr);
+    ASSERT_TRUE(blMultiVentas);
+
+    QList<frmVentas*> ventanas;
+    for (int i = 0; i < 3; ++i) {
+        prueba::ElegirDelMenu(Principal()->btnOperacion, "mnuOperacion", "sbmVnta");
+        ventanas.clear();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<frmVentas*>(w); v && v->isVisible()) ventanas << v;
+        ASSERT_EQ(ventanas.size(), i + 1);
+        for (frmVentas* v : ventanas) ASSERT_TRUE(QTest::qWaitForWindowExposed(v, 10000));
+    }
+    // What the manager still has to say about the windows reaches the program first.
+    QTest::qWait(500);
+
+    for (frmVentas* v : ventanas) {
+        v->activateWindow();
+        v->raise();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v, 10000));
+        int listas = 0;
+        for (QComboBox* c : v->findChildren<QComboBox*>()) {
+            if (!c->isVisible() || !c->isEnabled()) continue;
+            SCOPED_TRACE(v->windowTitle().toStdString() + " " + c->objectName().toStdString());
+            ++listas;
+            QTest::mouseClick(c, Qt::LeftButton);
+            QWidget* emergente = c->view()->window();
+            ASSERT_TRUE(QTest::qWaitFor([emergente] { return emergente->isVisible(); }, 5000));
+            std::string donde;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return abreEnSuCaja(c, emergente, donde); }, 2000)) << donde;
+            QTest::keyClick(emergente, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([emergente] { return !emergente->isVisible(); }, 5000));
+        }
+        // The room list and the document list at least.
+        EXPECT_GE(listas, 2) << v->windowTitle().toStdString();
+    }
+
+    // The main window's menu opens at its icon.
+    QWidget* icono = Principal()->btnOperacion;
+    Principal()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Principal(), 10000));
+    QTest::mouseClick(icono, Qt::LeftButton);
+    QMenu* menu = Mnu().Menu(QStringLiteral("mnuOperacion"));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+    const QPoint esperado = dondeEsta(icono) + QPoint(20, 30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (dondeEsta(menu) - esperado).manhattanLength() <= 8; }, 2000))
+        << dondeEsta(menu).x() << "," << dondeEsta(menu).y() << " for the icon's " << esperado.x() << "," << esperado.y();
+    menu->hide();
+}
