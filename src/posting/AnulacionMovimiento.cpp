@@ -8,6 +8,7 @@
 #include "core/mdlPrincipal.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/DocumentosCobro.h"
+#include "posting/DocumentosTomados.h"
 #include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
@@ -198,12 +199,15 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         borrarAbonos(t, QStringLiteral("CuentasP"), QStringLiteral("1,3"), idMov);
     } else if (t == QLatin1String("Ventas")) {
         reclamarEstados(t, QString(), idMov);
+        tomados::Devolver(idMov, tomados::Toma::OrdenServicio);
     } else if (t == QLatin1String("Compras")) {
         if (blCostoPromedio) RecalcularCostosCompra(idMov);
         reclamarEstados(t, QStringLiteral(", NDoc = 0"), idMov);
+        tomados::Devolver(idMov, tomados::Toma::Envio);
     } else if (t == QLatin1String("MovPVenta")) {
         existencias::PosteoExistencias p;
         p.Anular(idMov, idAnulacion);
+        tomados::Devolver(idMov, tomados::Toma::LineaCompra);
         p.Confirmar();
     } else if (t == QLatin1String("MovCuentas")) {
         for (int id : claves(QStringLiteral("SELECT IdMovCuenta FROM MovCuentas WHERE IdMov = ? ORDER BY IdMovCuenta DESC"), idMov))

@@ -3,6 +3,7 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
 #include "posting/OrdenTomas.h"
 #include "posting/PagosSalientes.h"
@@ -275,6 +276,7 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
                          {codigos::EstadosMovPVenta::Aplicado, d.idMovPVEnvio, codigos::EstadosMovPVenta::Pendiente})
                 != 1)
                 Rechazar(kEnvioTomado);
+            tomados::Anotar(r.idMov, tomados::Toma::Envio, d.idMovPVEnvio);
             envioPuesto = true;
         }
         if (Numero(l, col::Costo) > 0) ActualizarCosto(d, l, figuras);

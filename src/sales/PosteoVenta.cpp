@@ -6,6 +6,7 @@
 #include "core/mdlPrincipal.h"
 #include "posting/AnulacionMovimiento.h"
 #include "posting/CapturaSeries.h"
+#include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoPago.h"
@@ -295,6 +296,17 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         }
         p.TomarExistencias(puntos, productos, true);
     }
+    // The orders the replaced sales billed stay billed, by this sale: the replacement carries
+    // their lines, and an order offered again would be billed twice.
+    QList<int> ordenes;
+    if (d.idOrdenServicio > 0) ordenes << d.idOrdenServicio;
+    for (const VentaCargada& c : d.cargadas) {
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdOrdenServicio FROM OrdenesServicio WHERE IdVenta = ? ORDER BY IdOrdenServicio"),
+                                         {c.idVenta});
+        while (q.next())
+            if (!ordenes.contains(q.value(0).toInt())) ordenes << q.value(0).toInt();
+        q.finish();
+    }
     for (const VentaCargada& c : d.cargadas) {
         if (!anulacion::AnularMovimiento(c.idMov, QStringLiteral("Anulación por Cambio de Documento"), false))
             posteo::Rechazar(QStringLiteral("No se pudo anular el documento reemplazado."));
@@ -318,7 +330,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
             Ejecutar(QStringLiteral("UPDATE VentasVendedor SET Estado = 1 WHERE IdVenta = ?"), {r.idVenta});
     }
     guardarLineas(p, d, lineas, r);
-    if (d.idOrdenServicio > 0) facturarOrdenServicio(d, r);
+    for (int idOrden : std::as_const(ordenes)) facturarOrdenServicio(d, idOrden, r);
     // With dispatch the serials are stored when the goods leave.
     if (blNumerosDeSerie && !blDespacho && captura && captura->CargarProd && r.idMovPV != 0) {
         captura->Estado = kSerieVendida;
@@ -349,12 +361,14 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     return r;
 }
 
-void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, const ResultadoVenta& r)
+void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, const ResultadoVenta& r)
 {
     // Another window may have loaded the same order: only the first sale to get here bills it. A
-    // reopened sale bills again the order that names the sale it replaces.
+    // reopened sale bills again the order that names the sale it replaces. The parts movement
+    // the sale replaces is kept for its annulment: only a sale billing the order changes it.
+    const int anterior = Valor(QStringLiteral("SELECT COALESCE(IdMovPV, 0) FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {idOrden}).toInt();
     QString propias;
-    QVariantList valores{r.idMovPV, r.idVenta, d.idOrdenServicio};
+    QVariantList valores{r.idMovPV, r.idVenta, idOrden};
     for (const VentaCargada& c : d.cargadas) {
         propias += QStringLiteral(", ?");
         valores << c.idVenta;
@@ -363,12 +377,14 @@ void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, const Resultad
                                 "AND COALESCE(IdVenta, 0) IN (0")
                      + propias + QStringLiteral(")"),
                  valores)
-        == 1)
+        == 1) {
+        tomados::Anotar(r.idMov, tomados::Toma::OrdenServicio, idOrden, 0, anterior);
         return;
+    }
     QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT OrdenesServicio.NDoc, Ventas.NDoc FROM OrdenesServicio "
                                                     "LEFT JOIN Ventas ON Ventas.IdVenta = OrdenesServicio.IdVenta "
                                                     "WHERE OrdenesServicio.IdOrdenServicio = ?"),
-                                     {d.idOrdenServicio});
+                                     {idOrden});
     const bool existe = q.next();
     const QString orden = existe ? q.value(0).toString() : QString();
     const QString factura = existe ? q.value(1).toString() : QString();

@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Evaluador.h"
 #include "core/mdlPrincipal.h"
+#include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
 #include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
@@ -32,8 +33,9 @@ double numero(const LineaGrid& l, int col) { return LeerNumero(celda(l, col)); }
 bool esLinea(const LineaGrid& l) { return !celda(l, colIng::Producto).isEmpty() && celda(l, colIng::Marca) != QLatin1String("0"); }
 
 /// What a purchase line still waits for is read here, not from the screen: another station may
-/// have received it since it was loaded. The new state is written under the state read.
-void recibirLineaCompra(int idDetalleC, double cantidad, const QString& producto)
+/// have received it since it was loaded. The new state is written under the state read, and
+/// what was taken is kept for the receipt's annulment.
+void recibirLineaCompra(int idMov, int idDetalleC, double cantidad, const QString& producto)
 {
     QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT Cantidad, Valor1 FROM DetalleCompra WHERE IdDetalleC = ?"), {idDetalleC});
     const bool existe = q.next();
@@ -55,6 +57,7 @@ void recibirLineaCompra(int idDetalleC, double cantidad, const QString& producto
                           : posteo::ejecutar(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ? AND Valor1 = ?"),
                                              {nuevo, idDetalleC, texto});
     if (filas != 1) posteo::Rechazar(QStringLiteral("Otra estación ingresó esta compra al mismo tiempo. Cárguela de nuevo."));
+    tomados::Anotar(idMov, tomados::Toma::LineaCompra, idDetalleC, cantidad);
 }
 
 } // namespace
@@ -129,7 +132,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         p.Ingresar(lineas[i]);
         const int idDetalleC = int(numero(*filas[i], colIng::IdDetalleC));
-        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(idDetalleC, lineas[i].cantidad, celda(*filas[i], colIng::Producto).trimmed());
+        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(r.idMov, idDetalleC, lineas[i].cantidad, celda(*filas[i], colIng::Producto).trimmed());
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's

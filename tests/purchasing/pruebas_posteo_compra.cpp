@@ -36,6 +36,22 @@ protected:
         return d;
     }
     void credito(const QDate& vence = QDate(2026, 4, 1)) { pagos.AgregarPago(PagoCredito, {vence}, 1); }
+    /// Shipment 500 waiting for its invoice, and the credit its purchases are bought on.
+    void envioPendiente()
+    {
+        EjecutarSql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                   "VALUES (500, 0, 2, 1, 0, '2026-03-01', 'Envío', 1, 3)"));
+        credito();
+    }
+    /// A purchase of the shipment's goods under number `nDoc`.
+    DatosCompra conEnvio(qint64 nDoc)
+    {
+        DatosCompra d = datos({linea(2, QStringLiteral("A  Aceite"), 5, 1, 1)}, false);
+        d.cargarEnvio = true;
+        d.idMovPVEnvio = 500;
+        d.nDoc = nDoc;
+        return d;
+    }
 
     PagosCompra pagos;
 };
@@ -272,16 +288,7 @@ TEST_P(PosteoCompraPrueba, ReciboDeEgresoNumeradoAlGuardar)
 // taken and leaves nothing (the supplier is owed once).
 TEST_P(PosteoCompraPrueba, EnvioTomadoDosVeces)
 {
-    EjecutarSql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
-                               "VALUES (500, 0, 2, 1, 0, '2026-03-01', 'Envío', 1, 3)"));
-    credito();
-    auto conEnvio = [&](qint64 nDoc) {
-        DatosCompra d = datos({linea(2, QStringLiteral("A  Aceite"), 5, 1, 1)}, false);
-        d.cargarEnvio = true;
-        d.idMovPVEnvio = 500;
-        d.nDoc = nDoc;
-        return d;
-    };
+    envioPendiente();
     GuardarCompra(conEnvio(17));
     EXPECT_EQ(uno(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = 500")), QStringLiteral("1"));
     try {
@@ -291,6 +298,24 @@ TEST_P(PosteoCompraPrueba, EnvioTomadoDosVeces)
         EXPECT_EQ(e.descripcion, kEnvioTomado);
     }
     EXPECT_EQ(uno(QStringLiteral("SELECT (SELECT COUNT(*) FROM Compras) || '|' || (SELECT COUNT(*) FROM CuentasP)")), QStringLiteral("1|1"));
+}
+
+// A purchase that loaded a shipment, annulled, leaves the shipment waiting for its invoice
+// again: another purchase takes it. A shipment annulled since has nothing to wait for.
+TEST_P(PosteoCompraPrueba, EnvioVuelveAEsperarAlAnularLaCompra)
+{
+    envioPendiente();
+    const QString estado = QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = 500");
+    const int equivocada = GuardarCompra(conEnvio(17)).idMov;
+    ASSERT_TRUE(anulacion::AnularMovimiento(equivocada, QStringLiteral("Anulación en Compras"), false));
+    EXPECT_EQ(uno(estado), QStringLiteral("3"));
+    const int correcta = GuardarCompra(conEnvio(18)).idMov;
+    EXPECT_EQ(uno(estado), QStringLiteral("1"));
+
+    EjecutarSql(QStringLiteral("UPDATE MovPVenta SET Estado = 0 WHERE IdMovPV = 500"));
+    ASSERT_TRUE(anulacion::AnularMovimiento(correcta, QStringLiteral("Anulación en Compras"), false));
+    EXPECT_EQ(uno(estado), QStringLiteral("0"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DocumentosTomados")), QStringLiteral("0"));
 }
 
 // The average cost against another station's purchase or annulment of the same product at

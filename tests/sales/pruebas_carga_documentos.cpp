@@ -7,6 +7,7 @@
 
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "posting/AnulacionMovimiento.h"
 #include "sales/AnulacionInconclusa.h"
 #include "sales/ConsignacionRutero.h"
 #include "sales/DivisionVenta.h"
@@ -503,6 +504,100 @@ TEST_P(Carga, OrdenDeServicioSeFacturaUnaVez)
     EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || Estado FROM Ventas WHERE IdVenta IN (?, ?) ORDER BY IdVenta"),
                       {facturada, nueva}),
               (QStringList{QStringLiteral("%1|0").arg(facturada), QStringLiteral("%1|6").arg(nueva)}));
+    blTaller = false;
+}
+
+// A sale that billed a workshop order, annulled, releases the order with the parts movement it
+// had: the real F8 list offers it again and it is billed again with its parts. Reopened by its
+// number and saved again, a sale keeps the order billed, now by the sale that replaces it.
+TEST_P(Carga, OrdenDeVentaAnuladaSeFacturaDeNuevo)
+{
+    ordenDeServicio();
+    sql(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = 70, Fecha = ?"), {QDate::currentDate()});
+    sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, TipoM, Estado) VALUES (70, 70, 3, 1, 0, 1, 1)"));
+    sql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
+                       "VALUES (1, 70, 2, 3, 3, 0)"));
+    sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 3, 'Caja Taller', 0, 1)"));
+    lista::RegistrarBusquedas();
+    // F8 in the workshop's document: the orders the list offers, the first one taken.
+    const auto ofrecidas = [this] {
+        QStringList r;
+        abrir();
+        f->show();
+        elegir(4);
+        guion->alAbrir([&r, this](QDialog& d) {
+            auto& l = dynamic_cast<frmLista&>(d);
+            for (int c = 0; c < int(l.modelo()->columnas().size()); ++c)
+                if (l.modelo()->columnas()[size_t(c)].campo == QLatin1String("NDoc"))
+                    for (int i = 0; i < l.filas(); ++i) r << l.modelo()->valor(i, c).toString();
+            if (r.isEmpty()) {
+                l.Cancelar();
+                return l.result();
+            }
+            guion->responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+            QTest::keyClick(l.celdaFiltro(l.columnaBusqueda()), Qt::Key_Return);
+            return l.result();
+        });
+        QTest::keyClick(f.get(), Qt::Key_F8);
+        if (!r.isEmpty()) {
+            EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("No se ha hecho el traspaso de\r\nCafé\r\na Taller"),
+                                               QStringLiteral("Orden de Servicio concluida.")}));
+        }
+        return r;
+    };
+    const auto facturar = [this] {
+        guion->alAbrir([](QDialog& d) {
+            auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
+            p.txtEfectivo->setText(QStringLiteral("20"));
+            p.btnAceptar->click();
+            return d.result();
+        });
+        QTest::keyClick(f.get(), Qt::Key_F10);
+        EXPECT_EQ(mensajes(), QStringList());
+        return entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
+    };
+    const auto movimientoDe = [](int idVenta) { return entero(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {idVenta}); };
+    const QString existenciaTaller = QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 3 AND IdProducto = 2");
+
+    ASSERT_EQ(ofrecidas(), QStringList{QStringLiteral("77")});
+    ASSERT_EQ(lineas(), (QStringList{QStringLiteral("1|5.00|0.00|1|0|cambio de aceite"), QStringLiteral("3|1.50|0.00|2|0|")}));
+    const int primera = facturar();
+    ASSERT_GT(primera, 0);
+    EXPECT_NE(entero(QStringLiteral("SELECT IdMovPV FROM OrdenesServicio")), 70);
+    EXPECT_EQ(ofrecidas(), QStringList());
+
+    // "Anulación de Ventas" annuls through the engine.
+    ASSERT_TRUE(anulacion::AnularMovimiento(movimientoDe(primera), QStringLiteral("Anulación de la venta"), true));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV || '|' || Estado FROM OrdenesServicio")),
+              QStringList{QStringLiteral("0|70|4")});
+    EXPECT_DOUBLE_EQ(ValorSql(existenciaTaller).toDouble(), 10);
+    ASSERT_EQ(ofrecidas(), QStringList{QStringLiteral("77")});
+    ASSERT_EQ(lineas(), (QStringList{QStringLiteral("1|5.00|0.00|1|0|cambio de aceite"), QStringLiteral("3|1.50|0.00|2|0|")}));
+    const int segunda = facturar();
+    EXPECT_NE(segunda, primera);
+    EXPECT_DOUBLE_EQ(ValorSql(existenciaTaller).toDouble(), 7);
+
+    // Reopened by its number and saved again.
+    const QString numero = texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta = ?"), {segunda});
+    sql(QStringLiteral("UPDATE Ventas SET IdDocRg = 6, Estado = 6 WHERE IdVenta = ?"), {segunda}); // a document that may be edited
+    abrir();
+    f->show();
+    elegir(6);
+    guion->responder(Respuesta::Si); // "¿Desea cargarlo?"
+    f->txtDocRg->selectAll();
+    QTest::keyClicks(f->txtDocRg, numero);
+    QTest::keyClick(f->txtDocRg, Qt::Key_Return);
+    ASSERT_TRUE(f->blDocumentoCargado);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El Documento ya existe.\r¿Desea cargarlo?")});
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(mensajes(), QStringList());
+    const int tercera = entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || Estado FROM Ventas WHERE IdVenta IN (?, ?) ORDER BY IdVenta"), {segunda, tercera}),
+              (QStringList{QStringLiteral("%1|0").arg(segunda), QStringLiteral("%1|6").arg(tercera)}));
+    EXPECT_EQ(ofrecidas(), QStringList());
+    // The replacement's annulment gives back the movement the first billing found.
+    ASSERT_TRUE(anulacion::AnularMovimiento(movimientoDe(tercera), QStringLiteral("Anulación de la venta"), true));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV FROM OrdenesServicio")), QStringList{QStringLiteral("0|70")});
     blTaller = false;
 }
 

@@ -100,6 +100,7 @@ const char* const kTablas[] = {
     "Resoluciones: [IdResolucion] Resolucion Fecha Serie Del Al Estado",
     "Pagos: [IdPago] Pago",
     "CambiosOrdenS: [IdOrdenServicio] Cambio",
+    "DocumentosTomados: [IdMov] [Tipo] [IdDocumento] Cantidad Anterior",
 };
 
 // The optional structures, once created.
@@ -504,6 +505,17 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
         EXPECT_EQ(valor(sql, {indice}).toInt(), 1);
         EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     }
+}
+
+// A database from before operations kept what they took from other documents gains the table
+// their annulments read.
+TEST_P(Esquema, LaVersionAnteriorGanaDocumentosTomados)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE DocumentosTomados"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 16"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"DocumentosTomados: [IdMov] [Tipo] [IdDocumento] Cantidad Anterior"});
 }
 
 // A database of the version before seller codes were unique and service orders had change

@@ -7,6 +7,7 @@
 #include "core/Evaluador.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "posting/AnulacionMovimiento.h"
 #include "stock/CargasIngreso.h"
 #include "stock/Ingresos.h"
 #include "stock/KardexNSerie.h"
@@ -302,6 +303,51 @@ TEST_P(Ingresos, CompraCargadaEnDosPantallas)
     EXPECT_DOUBLE_EQ(existencia(10), 6);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 FROM DetalleCompra WHERE IdDetalleC = 100")).toString(), QStringLiteral("-4"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 3);
+}
+
+// A receipt annulled gives its purchase back what it received, counted from what the purchase
+// waits for now: a later receipt of the same line keeps its part, and the purchase waits again
+// (so the paid units can still be received).
+TEST_P(Ingresos, AnulacionDevuelveLoRecibidoALaCompra)
+{
+    const int id = compra({{10, 0, 10, "100", "3"}, {11, 0, 2, "0.30", nullptr}});
+    const auto estados = [] {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT COALESCE(Valor1, 'NULL') FROM DetalleCompra WHERE IdCompra = 5 ORDER BY IdDetalleC"));
+        while (q.next()) r << q.value(0).toString();
+        r << ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toString();
+        return r;
+    };
+    const auto recibir = [&](qint64 nDoc, const QStringList& cantidades) {
+        m_.limpiar(1);
+        CargarCompra(m_, c_, LeerCompraPendiente(id));
+        for (int i = 0; i < cantidades.size(); ++i) m_.ponerCelda(i, colIng::Cantidad, cantidades[i]);
+        DatosIngreso d = datos(kDocAuto, nDoc);
+        d.compraCargada = true;
+        d.idCompra = id;
+        return guardar(d).idMov;
+    };
+    const auto anular = [](int idMov) { anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación en Movimientos de Bodega"), false); };
+
+    const int primero = recibir(15, {QStringLiteral("2"), QStringLiteral("2")});
+    const int segundo = recibir(16, {QStringLiteral("8")});
+    ASSERT_EQ(estados(), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+    ASSERT_DOUBLE_EQ(existencia(10), 10);
+
+    anular(primero);
+    EXPECT_EQ(estados(), (QStringList{QStringLiteral("-2"), QStringLiteral("3"), QStringLiteral("3")}));
+    EXPECT_DOUBLE_EQ(existencia(10), 8);
+    EXPECT_DOUBLE_EQ(existencia(11), 0);
+    // What it gave back is received again.
+    const int tercero = recibir(17, {QStringLiteral("2"), QStringLiteral("2")});
+    EXPECT_EQ(estados(), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_DOUBLE_EQ(existencia(10), 10);
+
+    anular(segundo);
+    anular(tercero);
+    EXPECT_EQ(estados(), (QStringList{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("3")}));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM DocumentosTomados")).toInt(), 0);
+    EXPECT_EQ(LeerCompraPendiente(id).lineas.size(), 2);
 }
 
 // A combo bought is loaded as its line and its components, the quantity multiplying theirs.

@@ -672,6 +672,18 @@ CREATE TABLE IF NOT EXISTS CambiosOrdenS (
     Cambio INTEGER NOT NULL
 );
 
+-- What an operation took from another document, so that its annulment gives it back: the
+-- workshop order a sale billed (with the order's parts movement before it), the remainder of a
+-- purchase line a receipt received, the shipment a purchase loaded.
+CREATE TABLE IF NOT EXISTS DocumentosTomados (
+    IdMov INTEGER NOT NULL,
+    Tipo SMALLINT NOT NULL,
+    IdDocumento INTEGER NOT NULL,
+    Cantidad NUMERIC(19,6),
+    Anterior INTEGER,
+    PRIMARY KEY (IdMov, Tipo, IdDocumento)
+);
+
 CREATE TABLE IF NOT EXISTS ServiciosOrdenS (
     IdOrdenServicio INTEGER,
     IdServicio INTEGER,

@@ -1,0 +1,113 @@
+#include "posting/DocumentosTomados.h"
+
+#include "core/Conversion.h"
+#include "posting/OrdenTomas.h"
+#include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
+
+#include <QSqlQuery>
+#include <QVector>
+#include <cmath>
+
+namespace zelbo::tomados {
+
+namespace {
+
+struct Tomado {
+    int idDocumento = 0;
+    double cantidad = 0;
+    QVariant anterior;
+};
+
+QVector<Tomado> leer(int idMov, Toma toma)
+{
+    QVector<Tomado> r;
+    QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdDocumento, Cantidad, Anterior FROM DocumentosTomados "
+                                                    "WHERE IdMov = ? AND Tipo = ? ORDER BY IdDocumento"),
+                                     {idMov, int(toma)});
+    while (q.next()) r.append(Tomado{q.value(0).toInt(), q.value(1).toDouble(), q.value(2)});
+    q.finish();
+    return r;
+}
+
+/// The orders go back to not billed, with the parts movement they had before the sale; an order
+/// billed before the link was kept is released all the same, its movement left as it is.
+void devolverOrdenes(int idMov, const QVector<Tomado>& tomados)
+{
+    const QString deLaVenta = QStringLiteral(" AND IdVenta IN (SELECT IdVenta FROM Ventas WHERE IdMov = ?)");
+    for (const Tomado& t : tomados)
+        posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0, IdMovPV = ? WHERE IdOrdenServicio = ?") + deLaVenta,
+                         {t.anterior.isNull() ? QVariant(0) : t.anterior, t.idDocumento, idMov});
+    posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0 WHERE IdVenta <> 0") + deLaVenta, {idMov});
+}
+
+/// Each line waits again for what the receipt took of it, counted from what it waits for now:
+/// a later receipt of the same line keeps what it took.
+void devolverLineasCompra(const QVector<Tomado>& tomados)
+{
+    QList<int> claves;
+    for (const Tomado& t : tomados) claves << t.idDocumento;
+    orden::TomarPorClave(QStringLiteral("DetalleCompra"), QStringLiteral("IdDetalleC"), claves);
+    QList<int> compras;
+    for (const Tomado& t : tomados) {
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT Cantidad, Valor1, IdCompra FROM DetalleCompra WHERE IdDetalleC = ?"),
+                                         {t.idDocumento});
+        const bool existe = q.next();
+        const double comprada = existe ? q.value(0).toDouble() : 0;
+        const QString estado = existe ? q.value(1).toString() : QString();
+        const int idCompra = existe ? q.value(2).toInt() : 0;
+        q.finish();
+        if (!existe) continue;
+        const double pendiente = estado == QLatin1String("1") ? 0
+                                 : estado.startsWith(QLatin1Char('-')) ? std::abs(Val(estado))
+                                                                        : comprada;
+        const double resto = pendiente + t.cantidad;
+        const QString nuevo = resto >= comprada - 0.0000005 ? QString::number(codigos::EstadosCompra::SinIngreso)
+                                                            : QStringLiteral("-") + TextoValor(QVariant(resto));
+        posteo::Ejecutar(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ?"), {nuevo, t.idDocumento});
+        if (!compras.contains(idCompra)) compras << idCompra;
+    }
+    // The inverse of the receipt's "arrived once no line waits": a purchase waiting again.
+    for (int idCompra : compras)
+        posteo::Ejecutar(QStringLiteral("UPDATE Compras SET Estado = ? WHERE IdCompra = ? AND Estado = ? AND EXISTS (SELECT 1 FROM "
+                                        "DetalleCompra WHERE DetalleCompra.IdCompra = Compras.IdCompra AND (DetalleCompra.Valor1 IS NULL "
+                                        "OR DetalleCompra.Valor1 = '3' OR DetalleCompra.Valor1 LIKE '-%'))"),
+                         {codigos::EstadosCompra::SinIngreso, idCompra, codigos::EstadosCompra::ConIngreso});
+}
+
+void devolverEnvios(const QVector<Tomado>& tomados)
+{
+    for (const Tomado& t : tomados)
+        posteo::Ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = ? WHERE IdMovPV = ? AND Estado = ?"),
+                         {codigos::EstadosMovPVenta::Pendiente, t.idDocumento, codigos::EstadosMovPVenta::Aplicado});
+}
+
+} // namespace
+
+void Anotar(int idMov, Toma toma, int idDocumento, double cantidad, const QVariant& anterior)
+{
+    posteo::Ejecutar(QStringLiteral("INSERT INTO DocumentosTomados (IdMov, Tipo, IdDocumento, Cantidad, Anterior) VALUES (?, ?, ?, ?, ?) "
+                                    "ON CONFLICT (IdMov, Tipo, IdDocumento) DO UPDATE SET "
+                                    "Cantidad = ROUND(DocumentosTomados.Cantidad + excluded.Cantidad, 6)"),
+                     {idMov, int(toma), idDocumento, cantidad, anterior.isValid() ? anterior : QVariant(QMetaType::fromType<int>())});
+}
+
+void Devolver(int idMov, Toma toma)
+{
+    const QVector<Tomado> tomados = leer(idMov, toma);
+    switch (toma) {
+    case Toma::OrdenServicio:
+        devolverOrdenes(idMov, tomados);
+        break;
+    case Toma::LineaCompra:
+        devolverLineasCompra(tomados);
+        break;
+    case Toma::Envio:
+        devolverEnvios(tomados);
+        break;
+    }
+    if (!tomados.isEmpty())
+        posteo::Ejecutar(QStringLiteral("DELETE FROM DocumentosTomados WHERE IdMov = ? AND Tipo = ?"), {idMov, int(toma)});
+}
+
+} // namespace zelbo::tomados

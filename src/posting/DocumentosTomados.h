@@ -1,0 +1,24 @@
+#pragma once
+// What an operation takes from another document and its annulment gives back. The claim itself
+// stays the taker's own conditional UPDATE; this keeps the link the annulment needs to find the
+// document again and to put it back as it was.
+
+#include <QVariant>
+
+namespace zelbo::tomados {
+
+enum class Toma {
+    OrdenServicio = 1, ///< a workshop order a sale billed; `anterior`: the order's parts movement before
+    LineaCompra = 2,   ///< a purchase line's remainder a receipt received; `cantidad`: what it received
+    Envio = 3,         ///< a shipment (a receipt waiting for its invoice) a purchase loaded
+};
+
+/// Records, inside the taker's transaction, that operation `idMov` took `idDocumento`. The same
+/// document taken twice by one operation adds up its quantity.
+void Anotar(int idMov, Toma toma, int idDocumento, double cantidad = 0, const QVariant& anterior = QVariant());
+
+/// Gives back, inside the annulment's transaction, what `idMov` took of that kind, and forgets
+/// it. A document annulled since has nothing to take back.
+void Devolver(int idMov, Toma toma);
+
+} // namespace zelbo::tomados
