@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace zelbo;
 using namespace zelbo::stock;
 
