@@ -294,7 +294,7 @@ TEST_P(PosteoCompraPrueba, EnvioTomadoDosVeces)
 }
 
 // The average cost against another station's purchase or annulment of the same product at
-// another point, held open while this station posts: this one waits for it and averages from
+// another point, held open while this station posts: this one waits for it and works from
 // what it left, as if the two had run one after the other (sharing no stock row, nothing else
 // made this one wait before it read the cost and the stock).
 TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
