@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/CambiosCosto.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/DocumentosCobro.h"
 #include "posting/DocumentosTomados.h"
@@ -201,7 +202,7 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         reclamarEstados(t, QString(), idMov);
         tomados::Devolver(idMov, tomados::Toma::OrdenServicio);
     } else if (t == QLatin1String("Compras")) {
-        if (blCostoPromedio) RecalcularCostosCompra(idMov);
+        if (blCostoPromedio && !costos::Registrados(idMov)) RecalcularCostosCompra(idMov);
         reclamarEstados(t, QStringLiteral(", NDoc = 0"), idMov);
         tomados::Devolver(idMov, tomados::Toma::Envio);
     } else if (t == QLatin1String("MovPVenta")) {
@@ -303,13 +304,18 @@ void anular(int idMov, const QString& descripcion)
     // Its stock rows before the accounts, notes and registers the walk reaches first: one order
     // for every writer.
     if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
-    if (blCostoPromedio && presentes.contains(QStringLiteral("Compras"))) tomarProductosDeCompra(idMov);
+    // Then the products whose costs come back: those the operation recorded writing, or, for a
+    // purchase from before such records, those its average is recalculated for.
+    const bool costosRegistrados = costos::Registrados(idMov);
+    if (costosRegistrados) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), costos::Productos(idMov));
+    else if (blCostoPromedio && presentes.contains(QStringLiteral("Compras"))) tomarProductosDeCompra(idMov);
     if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
     comprobarQueNadaSiguio(idMov);
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
                                       descripcion});
     for (const QString& t : presentes) anularTabla(t, idMov, idAnulacion);
+    if (costosRegistrados) costos::Deshacer(idMov);
 }
 
 /// State a document gets back: that of its latest movement other than `idDet` at `origen`.

@@ -43,7 +43,8 @@ void AnularMovCuentas(int idMovCuenta, int idMovAnulacion);
 void RevertirPagoDocumento(int IdMovDocPago);
 
 /// Takes the purchase of `IdMov` out of the weighted average cost of its products (and of one
-/// combo per product); call while the purchase is live and its stock still in place.
+/// combo per product); call while the purchase is live and its stock still in place. Only for a
+/// purchase posted before purchases recorded their cost steps (posting/CambiosCosto.h).
 void RecalcularCostosCompra(int IdMov);
 
 } // namespace zelbo::anulacion

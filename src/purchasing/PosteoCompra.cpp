@@ -3,6 +3,7 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
+#include "posting/CambiosCosto.h"
 #include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
 #include "posting/OrdenTomas.h"
@@ -156,7 +157,7 @@ private:
     QSet<int> vistos_, usadas_;
     QHash<int, Figuras> leidas_;
 };
-void ActualizarCosto(const DatosCompra& d, const LineaGrid& l, const Figuras& f)
+void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const Figuras& f)
 {
     const int idProducto = int(Numero(l, col::IdProducto));
     const int idDerivado = int(Numero(l, col::IdDerivado));
@@ -177,7 +178,7 @@ void ActualizarCosto(const DatosCompra& d, const LineaGrid& l, const Figuras& f)
             costo = Dinero::desdeDouble((valorExistencia + comprado).aDouble() / (f.existencia + cantidad)).redondeadoBancario(4);
         }
     }
-    ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
+    costos::EscribirCosto(idMov, idProducto, costo);
 }
 
 } // namespace
@@ -192,6 +193,7 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
 
     r.idMov = existencias.AbrirMovimiento(TextoTablas(d), QStringLiteral("Compra a proveedor ") + d.proveedor + QStringLiteral(" con ")
                                                               + d.documento + QStringLiteral(" No. ") + QString::number(d.nDoc));
+    costos::Registrar(r.idMov);
     if (d.nDoc > 0) {
         Numeracion::Modo modo;
         modo.tomarSiguiente = false;
@@ -279,7 +281,7 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
             tomados::Anotar(r.idMov, tomados::Toma::Envio, d.idMovPVEnvio);
             envioPuesto = true;
         }
-        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, l, figuras);
+        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, r.idMov, l, figuras);
     }
     if (d.ingreso && r.idMovPV != 0 && blNumerosDeSerie && d.series && d.series->TieneLineas())
         d.series->GuardarCambios(r.idMovPV);

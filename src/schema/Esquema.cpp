@@ -297,6 +297,11 @@ void actualizarA(int version)
         // A sale line of a product whose supplier is gone (imported products were given one a
         // new database lacks) stays in the sale lines' views. Views only.
         break;
+    case 17:
+        // Purchases and receipts keep the costs and prices they replace, for their annulment.
+        EjecutarSql(sentenciaCrear(QStringLiteral("CambiosCosto")));
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CambiosCosto_Item ON CambiosCosto (IdProducto, IdPrecio)"));
+        break;
     case 18:
         // Sales, receipts and purchases keep what they took from another document, so that
         // their annulment gives it back.

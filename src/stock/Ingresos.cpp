@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Evaluador.h"
 #include "core/mdlPrincipal.h"
+#include "posting/CambiosCosto.h"
 #include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
 #include "posting/OrdenTomas.h"
@@ -211,6 +212,8 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
     margen.alPedirVariable([&variables](const QString& n, double& v) { return variables.responder(n, v); });
     margen.ponerExpresion(QStringLiteral("(") + pref.formulaGanancia + QStringLiteral(")*100"));
     const FichasIngreso fichas = leerFichas(idMovPV);
+    // Under the receipt's movement, so that its annulment puts back what each line replaced.
+    const int idMov = posteo::valor(QStringLiteral("SELECT IdMov FROM MovPVenta WHERE IdMovPV = ?"), {idMovPV}).toInt();
 
     for (const LineaGrid& l : lineas) {
         if (!esLinea(l)) continue;
@@ -225,7 +228,7 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
         // A line without a unit cost (a combo's component) teaches nothing about the cost.
         if (!celda(l, colCosto).trimmed().isEmpty() && factor > 0) {
             const Dinero costo = Dinero::desdeDouble(numero(l, colCosto)) * factor;
-            posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {costo.aVariant(), idProducto});
+            costos::EscribirCosto(idMov, idProducto, costo);
         }
         if (!actualizarPrecios) continue;
 
@@ -242,7 +245,7 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
                 precio = Dinero::desdeTexto(FormatoNumero(v, pref.formatoPrecio).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))));
             }
             if (escribir)
-                posteo::ejecutar(QStringLiteral("UPDATE Precios SET Precio = ? WHERE IdPrecio = ?"), {precio.aVariant(), ficha->idPrecio});
+                costos::EscribirPrecio(idMov, idProducto, ficha->idPrecio, precio);
         }
         if (!celda(l, colIng::Nota).isEmpty())
             posteo::ejecutar(QStringLiteral("UPDATE DetalleMovPVenta SET Valor1 = ? WHERE IdMovPV = ? AND IdProducto = ? "

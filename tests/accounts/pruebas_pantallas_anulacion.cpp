@@ -10,6 +10,7 @@
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoExistencias.h"
+#include "purchasing/PosteoCompra.h"
 #include "schema/Codigos.h"
 #include "shell/PantallasMenu.h"
 #include "support/DialogosGuion.h"
@@ -302,6 +303,65 @@ TEST_P(PantallasAnulacion, MovimientosDeCaja)
     guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
     EXPECT_EQ(guion.mensajes.last().titulo, QStringLiteral("Error"));
+    EXPECT_EQ(t->filas(), 0);
+}
+
+// A purchase annulled from "Compras" gives its product back the cost it replaced. While a later
+// purchase holds the cost, the annulment is refused under "Error", naming it, and nothing moves.
+TEST_P(PantallasAnulacion, CompraDevuelveElCostoQueReemplazo)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0)"));
+    auto comprar = [](qint64 nDoc, int costo) {
+        compras::PagosCompra pagos;
+        pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
+        compras::DatosCompra d;
+        d.idProveedor = 1;
+        d.proveedor = QStringLiteral("Molino");
+        d.documento = QStringLiteral("Factura");
+        d.idDocRg = 30;
+        d.nDoc = nDoc;
+        d.fecha = d.fechaIngreso = QDate::currentDate();
+        d.ingreso = true;
+        d.idPVenta = 1;
+        LineaGrid l{QVector<QString>(compras::col::Total)};
+        for (const auto& [c, v] : {std::pair{compras::col::Cantidad, QStringLiteral("10")}, {compras::col::Descripcion, QStringLiteral("Azúcar")},
+                                   {compras::col::Costo, QString::number(costo)}, {compras::col::Importe, QString::number(10 * costo)},
+                                   {compras::col::IdProducto, QStringLiteral("10")}, {compras::col::Unidades, QStringLiteral("1")},
+                                   {compras::col::IdLote, QStringLiteral("1")}, {compras::col::IdDerivado, QStringLiteral("0")}})
+            l.celdas[c] = v;
+        d.lineas = {l};
+        d.total = Dinero(10 * costo);
+        d.pagos = &pagos;
+        return compras::GuardarCompra(d).idMov;
+    };
+    auto costo = [] { return Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))); };
+    const int primera = comprar(1, 46); // (23 × 40 + 460) / 33
+    const Dinero trasPrimera = costo();
+    const int segunda = comprar(2, 50);
+    const Dinero trasSegunda = costo();
+    ASSERT_NE(trasPrimera, trasSegunda);
+
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    elegirTipo(t, QStringLiteral("Compras"));
+    elegirFila(t, QStringLiteral("IdMov"), qlonglong(primera));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(guion.mensajes.size(), 2);
+    EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Error"));
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("El costo de Azúcar fue cambiado después por \"Compra a proveedor Molino con Factura "
+                                                      "No. 2\" del %1. Anule primero ese movimiento.")
+                                           .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(costo(), trasSegunda);
+
+    for (const int idMov : {segunda, primera}) {
+        elegirFila(t, QStringLiteral("IdMov"), qlonglong(idMov));
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Compras."));
+    }
+    EXPECT_EQ(costo(), Dinero(40));
     EXPECT_EQ(t->filas(), 0);
 }
 

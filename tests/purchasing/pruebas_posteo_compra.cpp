@@ -319,7 +319,7 @@ TEST_P(PosteoCompraPrueba, EnvioVuelveAEsperarAlAnularLaCompra)
 }
 
 // The average cost against another station's purchase or annulment of the same product at
-// another point, held open while this station posts: this one waits for it and averages from
+// another point, held open while this station posts: this one waits for it and works from
 // what it left, as if the two had run one after the other (sharing no stock row, nothing else
 // made this one wait before it read the cost and the stock).
 TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
@@ -334,16 +334,18 @@ TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
         bool anular;       ///< this station annuls the earlier purchase instead of buying
         int punto;         ///< where this station buys: where the other writes no stock
         const char* costo; ///< the sequential result
+        const char* rechazo; ///< what this station is refused
     } casos[] = {
         // Its 20 at 9 into the room: (20 × 6 + 180) / 40 = 7.5; then this purchase, 10 at 8:
         // (40 × 7.5 + 80) / 50. Read before waiting it would be (20 × 6 + 80) / 30 = 6.6667.
-        {"compra tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, false, 2, "7.6"},
-        // The annulment of the earlier purchase (10 at 7): (40 × 7.5 - 70) / 30; read before
-        // waiting, (20 × 6 - 70) / 10 = 5 would wipe out the other purchase.
-        {"anulación tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, true, 2, "7.6667"},
+        {"compra tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, false, 2, "7.6", ""},
+        // The annulment of the earlier purchase (10 at 7) finds the cost it wrote changed and
+        // leaves it; read before waiting, it would put back the 5 it replaced over the other's.
+        {"anulación tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, true, 2, "7.5",
+         "El costo de Aceite cambió después de este movimiento: lo dejó en 6.0000 y hoy es 7.5000. Devuélvalo a 6.0000 para anularlo."},
         // Its annulment of the earlier purchase: back to 5 with the room's 10; then 10 at 8 into
         // the room: (10 × 5 + 80) / 20. Read before waiting, (20 × 6 + 80) / 30 = 6.6667.
-        {"compra tras anulación", {costo.arg(5), existencia.arg(2).arg(0)}, false, 1, "6.5"},
+        {"compra tras anulación", {costo.arg(5), existencia.arg(2).arg(0)}, false, 1, "6.5", ""},
     };
     int nDoc = 100;
     for (const auto& c : casos) {
@@ -365,14 +367,113 @@ TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
         DatosCompra d = datos({linea(10, QStringLiteral("A  Aceite"), 8, 1, 1)});
         d.nDoc = ++nDoc;
         d.idPVenta = c.punto;
+        QString rechazo;
         EXPECT_EQ(prueba::GanaOtraEstacion(datos_, c.otra,
                                            [&] {
-                                               if (c.anular) anulacion::AnularMovimiento(anterior, QStringLiteral("Anulación"), false);
-                                               else GuardarCompra(d);
+                                               try {
+                                                   if (c.anular) anulacion::AnularMovimiento(anterior, QStringLiteral("Anulación"), false);
+                                                   else GuardarCompra(d);
+                                               } catch (const ErrorBaseDatos& e) {
+                                                   rechazo = e.descripcion;
+                                               }
                                            }),
                   "");
+        EXPECT_EQ(rechazo, QString::fromUtf8(c.rechazo));
         EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QString::fromLatin1(c.costo));
     }
+}
+
+// An annulled purchase gives back the cost its own lines wrote, under whichever rule wrote it,
+// in reverse: lines without a cost were never averaged in, and a later line averaged against
+// the stock the earlier one left. The combo holding Aceite was never touched by the purchase,
+// so neither is it by the annulment.
+TEST_P(PosteoCompraPrueba, AnulacionDevuelveElCosto)
+{
+    enum Regla { Ninguna, Promedio, Mayor };
+    const struct {
+        const char* caso;
+        Regla regla;
+        QVector<std::pair<double, double>> lineas; ///< quantity, unit cost
+        const char* costo;                          ///< after the purchase
+    } casos[] = {
+        {"promedio, regalo sin costo", Promedio, {{10, 0}}, "5"},
+        {"promedio, con una línea sin costo", Promedio, {{10, 7}, {2, 0}}, "6"},
+        // (10 × 5 + 70) / 20 = 6, then (20 × 6 + 18) / 22.
+        {"promedio, dos líneas del producto", Promedio, {{10, 7}, {2, 9}}, "6.2727"},
+        {"costo mayor", Mayor, {{5, 9}}, "9"},
+        {"sin preferencia de costo", Ninguna, {{4, 6}}, "5.2857"},
+    };
+    qint64 nDoc = 60;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EjecutarSql(QStringLiteral("DELETE FROM ExistenciaPVenta WHERE IdProducto = 1"));
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                                   "VALUES (1, 1, 1, 10, '', 0)"));
+        EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = CASE IdProducto WHEN 1 THEN 5 ELSE 30 END WHERE IdProducto IN (1, 3)"));
+        blCostoPromedio = c.regla == Promedio;
+        blCostoMayor = c.regla == Mayor;
+        QVector<LineaGrid> lineas;
+        for (const auto& [cantidad, costo] : c.lineas) lineas << linea(cantidad, QStringLiteral("A  Aceite"), costo, 1, 1);
+        pagos = PagosCompra();
+        credito();
+        DatosCompra d = datos(lineas);
+        d.nDoc = ++nDoc;
+        const int idMov = GuardarCompra(d).idMov;
+        EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QString::fromLatin1(c.costo));
+
+        ASSERT_TRUE(anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación en Compras"), true));
+        EXPECT_EQ(filas(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto IN (1, 3) ORDER BY IdProducto")),
+                  (QStringList{QStringLiteral("5"), QStringLiteral("30")}));
+        EXPECT_EQ(uno(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta WHERE IdProducto = 1")), QStringLiteral("10"));
+    }
+}
+
+// A cost changed after the purchase is not overwritten by its annulment: refused, naming the
+// later purchase, or the figures when nothing recorded the change. Undone in turn, each comes
+// back exactly.
+TEST_P(PosteoCompraPrueba, AnulacionTrasOtroCambioDelCosto)
+{
+    blCostoPromedio = true;
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                               "VALUES (1, 1, 1, 10, '', 0)"));
+    auto comprar = [&](qint64 nDoc, double costo) {
+        pagos = PagosCompra();
+        credito();
+        DatosCompra d = datos({linea(10, QStringLiteral("A  Aceite"), costo, 1, 1)});
+        d.nDoc = nDoc;
+        return GuardarCompra(d).idMov;
+    };
+    auto anular = [](int idMov) {
+        try {
+            anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación en Compras"), false);
+        } catch (const ErrorBaseDatos& e) {
+            return e.descripcion;
+        }
+        return QString();
+    };
+    auto costo = [&] { return uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")); };
+    const int primera = comprar(17, 7); // (10 × 5 + 70) / 20
+    const int segunda = comprar(18, 9); // (20 × 6 + 90) / 30
+    ASSERT_EQ(costo(), QStringLiteral("7"));
+
+    EXPECT_EQ(anular(primera), QStringLiteral("El costo de Aceite fue cambiado después por \"Compra a proveedor Distribuidora Sur con "
+                                              "Factura No. 18\" del %1. Anule primero ese movimiento.")
+                                   .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(costo(), QStringLiteral("7"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Estado FROM Compras WHERE IdMov = ?"), {primera}), QStringLiteral("1"));
+
+    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 8 WHERE IdProducto = 1"));
+    EXPECT_EQ(anular(segunda),
+              QStringLiteral("El costo de Aceite cambió después de este movimiento: lo dejó en 7.0000 y hoy es 8.0000. Devuélvalo a 7.0000 para anularlo."));
+    EXPECT_EQ(costo(), QStringLiteral("8"));
+
+    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 7 WHERE IdProducto = 1"));
+    EXPECT_EQ(anular(segunda), QString());
+    EXPECT_EQ(costo(), QStringLiteral("6"));
+    EXPECT_EQ(anular(primera), QString());
+    EXPECT_EQ(costo(), QStringLiteral("5"));
+    EXPECT_EQ(anular(primera), anulacion::kYaAnulado);
+    EXPECT_EQ(costo(), QStringLiteral("5"));
 }
 
 ZELBO_INSTANCIAR_BD(PosteoCompraPrueba);

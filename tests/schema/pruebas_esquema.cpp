@@ -50,6 +50,7 @@ const char* const kTablas[] = {
     "DetalleOrdenCompra: [IdDetOrden] IdOrden IdProducto IdDerivado Cantidad Precio IdCliente Estado Entregado",
     "Compras: [IdCompra] IdMov IdProveedor IdDocRg NDoc Fecha Monto Descuento Estado TC Valor1",
     "DetalleCompra: [IdDetalleC] IdCompra IdProducto IdDerivado Cantidad Monto Descuento Valor1",
+    "CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo",
     "MovPVenta: [IdMovPV] IdMov IdPVenta IdDocRg NDoc Fecha Motivo TipoM Estado",
     "DetalleMovPVenta: [IdDetMovPV] IdMovPV IdProducto Cantidad Saldo IdDerivadoDet Valor1",
     "MovPVLote: [IdDetMovPV] [IdLote] Cantidad",
@@ -541,6 +542,17 @@ TEST_P(Esquema, LaVersionAnteriorGanaCodigosDeVendedorYSellosDeOrdenes)
         {"sin código", "INSERT INTO Vendedores (IdVendedor, Nombres, Codigo) VALUES (8, 'G', '')", true},
     };
     comprobarInserciones(casos);
+}
+
+// A database of the version before purchases and receipts kept the costs they replace gains
+// the table.
+TEST_P(Esquema, LaVersionAnteriorGanaLosCostosReemplazados)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE CambiosCosto"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 16"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo"});
 }
 
 // A database of the version before the documents' key: the rows keep their product, name and

@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace zelbo;
 using namespace zelbo::stock;
 
@@ -393,6 +395,53 @@ TEST_P(Ingresos, ActualizacionDeCostoYPrecio)
     EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Precio FROM Precios WHERE IdPrecio = 1"))), Dinero(50));
     EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))), Dinero(0));
     EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 11"))), Dinero(20));
+}
+
+// An annulled receipt gives back the costs and prices it wrote, in reverse, by product unit as
+// written; while a later receipt holds the cost it is refused, naming that receipt.
+TEST_P(Ingresos, AnulacionDevuelveCostosYPrecios)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, Pred, Estado) "
+                               "VALUES (1, 1, 10, 0, 1, 'Normal', 25, 2, -1, 1), (2, 1, 11, 51, 1, 'Caja', 90, 1, -1, 1)"));
+    auto anular = [](int idMov) {
+        try {
+            anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación en Ingresos"), false);
+        } catch (const ErrorBaseDatos& e) {
+            return e.descripcion;
+        }
+        return QString();
+    };
+    auto figuras = [] {
+        return ValorSql(QStringLiteral("SELECT (SELECT Costo FROM Productos WHERE IdProducto = 10) || '|' || "
+                                       "(SELECT Costo FROM Productos WHERE IdProducto = 11) || '|' || "
+                                       "(SELECT Precio FROM Precios WHERE IdPrecio = 1) || '|' || (SELECT Precio FROM Precios WHERE IdPrecio = 2)"))
+            .toString();
+    };
+    const QString antes = figuras();
+    // Azúcar twice: 8, then 9 over the 8 the first line left.
+    AgregarProducto(m_, c_, 10, 4, {}, {}, Dinero(8), Dinero(12));
+    AgregarDerivado(m_, c_, 51, 1, 1, {}, {}, Dinero(10), Dinero(99));
+    DatosIngreso d = datos(kDocAuto, 15);
+    d.lineas << d.lineas[0];
+    d.lineas[2].celdas[colIng::ValorU] = QStringLiteral("9");
+    d.actualizarCostos = d.actualizarPrecios = true;
+    const ResultadoIngreso primero = guardar(d);
+    ASSERT_NE(figuras(), antes);
+
+    m_.limpiar(1);
+    AgregarProducto(m_, c_, 10, 1, {}, {}, Dinero(11), {});
+    DatosIngreso otro = datos(kDocAuto, 16);
+    otro.actualizarCostos = true;
+    const ResultadoIngreso segundo = guardar(otro);
+    EXPECT_EQ(anular(primero.idMov), QStringLiteral("El costo de Azúcar fue cambiado después por \"Ingreso a Bodega por Compra local\" "
+                                                    "del %1. Anule primero ese movimiento.")
+                                         .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))), Dinero(11));
+
+    EXPECT_EQ(anular(segundo.idMov), QString());
+    EXPECT_EQ(anular(primero.idMov), QString());
+    EXPECT_EQ(figuras(), antes);
+    EXPECT_DOUBLE_EQ(existencia(10), 0);
 }
 
 // Serial rows under their line: four units a row, a range worth two, a full row making the

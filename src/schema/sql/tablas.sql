@@ -349,6 +349,19 @@ CREATE TABLE IF NOT EXISTS DetalleCompra (
 );
 CREATE INDEX IF NOT EXISTS ix_DetalleCompra_IdCompra ON DetalleCompra (IdCompra);
 
+-- Each cost or price a purchase or a receipt wrote, with the figure it replaced, in the order
+-- written (Paso); Paso 0 marks an operation that records them. Its annulment puts them back.
+CREATE TABLE IF NOT EXISTS CambiosCosto (
+    IdMov INTEGER NOT NULL,
+    Paso INTEGER NOT NULL,
+    IdProducto INTEGER NOT NULL,
+    IdPrecio INTEGER NOT NULL,
+    Anterior NUMERIC(19,4),
+    Nuevo NUMERIC(19,4),
+    PRIMARY KEY (IdMov, Paso)
+);
+CREATE INDEX IF NOT EXISTS ix_CambiosCosto_Item ON CambiosCosto (IdProducto, IdPrecio);
+
 -- Stock
 
 CREATE TABLE IF NOT EXISTS MovPVenta (
