@@ -9,6 +9,7 @@
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
 #include "posting/Sentencias.h"
+#include "schema/Codigos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -191,8 +192,13 @@ void comprobarLotesDevueltos(const Movimiento& m, const QVector<existencias::Pie
 /// anything is read: two stations returning the same sale wait for each other.
 void comprobarDevolucion(const Movimiento& m)
 {
-    if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdVenta = ?"), {m.idVenta}) != 1)
-        posteo::Rechazar(QStringLiteral("La venta de la devolución ya no existe."));
+    // An annulled sale's goods went back into stock with its annulment: they cannot come back twice.
+    if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdVenta = ? AND Estado <> ?"),
+                         {m.idVenta, codigos::EstadosVenta::Anulada})
+        != 1)
+        posteo::Rechazar(posteo::Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdVenta = ?"), {m.idVenta}).isValid()
+                             ? QStringLiteral("La venta de la devolución fue anulada.")
+                             : QStringLiteral("La venta de la devolución ya no existe."));
     QHash<int, double> devueltas;
     QVector<int> orden;
     for (const LineaGrid& l : m.lineas) {

@@ -118,15 +118,7 @@ TEST_P(PosteoTraspaso, CadaRegresoEntraEnLosLotesDeLosQueSalio)
 {
     using namespace zelbo::conciliacion;
     const auto vender = [] {
-        existencias::PosteoExistencias p;
-        const int idMov = p.AbrirMovimiento(QStringLiteral("2,4"), QStringLiteral("Venta 43"));
-        existencias::LineaEgreso l;
-        l.idMovPV = p.AbrirEncabezado(idMov, 2, 2, 1, 43, QDate(2026, 12, 1), QStringLiteral("Venta 43"));
-        l.idProducto = 2;
-        l.cantidad = 2.5;
-        l.unidades = 12;
-        p.EgresarRepartido(l);
-        p.Confirmar();
+        const int idMov = ops::ventaConExistencias(QStringLiteral("43"), 2.5, 2, 2, 12);
         const int venta = ops::venta(idMov, QStringLiteral("43"), Dinero(100));
         EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
                                    "VALUES (1, ?, 1, 2, 0, 2.5, 100, 0, 24)"),
