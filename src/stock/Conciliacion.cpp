@@ -9,6 +9,7 @@
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
 #include "posting/Sentencias.h"
+#include "schema/Codigos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -143,13 +144,61 @@ existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double c
     return li;
 }
 
+/// The goods of a product whose sale took them from lots go back into those lots: into each lot
+/// no more than the sale took from it less what earlier returns of the sale put back into it.
+/// What the sale sold beyond its recorded lots counts as taken from the general lot.
+void comprobarLotesDevueltos(const Movimiento& m, const QVector<existencias::PiezaLote>& piezas, int idProducto,
+                             const QString& producto, double ubase, double vendido)
+{
+    if (piezas.isEmpty()) return;
+    QHash<int, double> tomado;
+    double registrado = 0;
+    for (const existencias::PiezaLote& p : piezas) {
+        tomado[p.idLote] += p.cantidad;
+        registrado += p.cantidad;
+    }
+    if (vendido > registrado) tomado[1] += vendido - registrado;
+    QHash<int, double> devuelto;
+    QHash<int, QString> nombres;
+    QVector<int> orden;
+    for (const LineaGrid& l : m.lineas) {
+        if (!LineaDeProducto(l) || int(numero(l, cIdProducto)) != idProducto) continue;
+        const int idLote = int(numero(l, cIdLote));
+        if (!devuelto.contains(idLote)) orden.append(idLote);
+        devuelto[idLote] += numero(l, cCantidad) * numero(l, cUBase);
+        nombres.insert(idLote, celda(l, cLote).trimmed());
+    }
+    for (int idLote : orden) {
+        const double antes = posteo::Valor(
+            QStringLiteral("SELECT SUM(ml.Cantidad) FROM Movimientos mv JOIN MovPVenta h ON h.IdMov = mv.IdMov "
+                           "JOIN DetalleMovPVenta l ON l.IdMovPV = h.IdMovPV JOIN MovPVLote ml ON ml.IdDetMovPV = l.IdDetMovPV "
+                           "WHERE mv.Tablas = '4' AND mv.IdLLave = ? AND h.TipoM = 1 AND h.Estado <> 0 AND l.IdProducto = ? "
+                           "AND ml.IdLote = ?"),
+            {m.idVenta, idProducto, idLote}).toDouble();
+        const double queda = tomado.value(idLote) - antes;
+        if (devuelto.value(idLote) > queda + 0.0000005) {
+            QString lote = nombres.value(idLote);
+            if (lote.isEmpty())
+                lote = posteo::Valor(QStringLiteral("SELECT Lote FROM Lotes WHERE IdLote = ?"), {idLote}).toString().trimmed();
+            posteo::Rechazar(QStringLiteral("La devolución de %1 en el lote %2 excede lo que la venta tomó de ese lote: "
+                                            "quedan %3 por devolver en él.")
+                                 .arg(producto, lote, TextoValor(QVariant(std::max(0.0, queda) / ubase))));
+        }
+    }
+}
+
 /// A client's return of a loaded sale takes back no more of a product, in base units, than the
 /// sale took out less what earlier returns of it took back. The sale's row is claimed before
 /// anything is read: two stations returning the same sale wait for each other.
 void comprobarDevolucion(const Movimiento& m)
 {
-    if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdVenta = ?"), {m.idVenta}) != 1)
-        posteo::Rechazar(QStringLiteral("La venta de la devolución ya no existe."));
+    // An annulled sale's goods went back into stock with its annulment: they cannot come back twice.
+    if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdVenta = ? AND Estado <> ?"),
+                         {m.idVenta, codigos::EstadosVenta::Anulada})
+        != 1)
+        posteo::Rechazar(posteo::Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdVenta = ?"), {m.idVenta}).isValid()
+                             ? QStringLiteral("La venta de la devolución fue anulada.")
+                             : QStringLiteral("La venta de la devolución ya no existe."));
     QHash<int, double> devueltas;
     QVector<int> orden;
     for (const LineaGrid& l : m.lineas) {
@@ -158,6 +207,7 @@ void comprobarDevolucion(const Movimiento& m)
         if (!devueltas.contains(idProducto)) orden.append(idProducto);
         devueltas[idProducto] += numero(l, cCantidad) * numero(l, cUBase);
     }
+    const QHash<int, QVector<existencias::PiezaLote>> vendidos = LotesVendidos(m.idVenta);
     for (int idProducto : orden) {
         QSqlQuery& q = posteo::preparada(
             QStringLiteral("SELECT (SELECT SUM(d.Cantidad * CASE WHEN COALESCE(d.IdDerivado, 0) = 0 THEN p.UBase ELSE v.Cantidad END) "
@@ -177,8 +227,26 @@ void comprobarDevolucion(const Movimiento& m)
         if (devueltas.value(idProducto) + antes > vendido + 0.0000005)
             posteo::Rechazar(QStringLiteral("La devolución de %1 excede lo vendido: de esa venta quedan %2 por devolver.")
                                  .arg(producto, TextoValor(QVariant(std::max(0.0, vendido - antes) / ubase))));
+        comprobarLotesDevueltos(m, vendidos.value(idProducto), idProducto, producto, ubase, vendido);
     }
 }
+
+} // namespace
+
+QHash<int, QVector<existencias::PiezaLote>> LotesVendidos(int idVenta)
+{
+    QHash<int, QVector<existencias::PiezaLote>> r;
+    QSqlQuery& q = posteo::preparada(
+        QStringLiteral("SELECT d.IdProducto, l.IdLote, l.Cantidad FROM Ventas v JOIN MovPVenta h ON h.IdMov = v.IdMov "
+                       "JOIN DetalleMovPVenta d ON d.IdMovPV = h.IdMovPV JOIN MovPVLote l ON l.IdDetMovPV = d.IdDetMovPV "
+                       "WHERE v.IdVenta = ? AND h.TipoM = 2 AND COALESCE(d.Valor1, '') <> ? ORDER BY d.IdDetMovPV, l.IdLote"),
+        {idVenta, existencias::kLineaSinExistencia});
+    while (q.next()) r[q.value(0).toInt()].append(existencias::PiezaLote{q.value(1).toInt(), q.value(2).toDouble()});
+    q.finish();
+    return r;
+}
+
+namespace {
 
 qint64 GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
 {

@@ -11,6 +11,7 @@
 #include "ui/GridLineas.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -86,6 +87,10 @@ inline const QString kAjusteVacio = QStringLiteral("El ajuste no tiene productos
 
 /// Lines that post: item rows with a description (serial-number rows only print).
 bool LineaDeProducto(const LineaGrid& l);
+
+/// What the stock issue of sale `idVenta` took of each product, lot by lot in the order it took
+/// them, in base units. A client's return of the sale puts the goods back into these lots.
+QHash<int, QVector<existencias::PiezaLote>> LotesVendidos(int idVenta);
 
 /// Posts an issue or a receipt, with the note or the refund of a return, in one transaction.
 /// Throws ErrorBaseDatos (rule refusals with number posteo::kErrorRegla).

@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoExistencias.h"
 #include "stock/PrecioPredeterminado.h"
 
 #include <QFile>
@@ -621,6 +622,7 @@ void LineasConciliacion::AgregarConteo(const LineaConteo& l)
 
 void LineasConciliacion::CargarVenta(int idVenta)
 {
+    QHash<int, QVector<existencias::PiezaLote>> vendidos = LotesVendidos(idVenta);
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProSer, IdDerivado, Cantidad, Monto FROM VWDetalleVentas "
                                              "WHERE IdTipo <> 2 AND IdVenta = ? ORDER BY IdDetalleV"),
                               {idVenta});
@@ -632,11 +634,57 @@ void LineasConciliacion::CargarVenta(int idVenta)
         const int antes = m()->usada(0) ? m()->rowCount() : 0;
         if (q.value(1).toInt() == 0) Producto(q.value(0).toInt(), n, QStringLiteral("X"), false, 0, valor);
         else Derivado(q.value(0).toInt(), q.value(1).toInt(), n, QStringLiteral("X"), false, 0, valor);
+        if ((m()->usada(0) ? m()->rowCount() : 0) == antes) continue;
         // The quantity sold as it was, 0.4 included: rounded, it would refund what was never sold.
-        if ((m()->usada(0) ? m()->rowCount() : 0) > antes && double(n) != cantidad) {
-            m()->ponerCelda(linRow, cCantidad, FormatoNumero(cantidad, QStringLiteral("0.######")));
+        if (double(n) != cantidad) {
+            m()->ponerCelda(linRow, cCantidad, Numero(cantidad));
             CalcularLinea();
         }
+        repartirEnLotes(linRow, vendidos[q.value(0).toInt()]);
+    }
+}
+
+void LineasConciliacion::repartirEnLotes(int fila, QVector<existencias::PiezaLote>& vendidas)
+{
+    const double unidades = m()->numero(fila, cUBase) > 0 ? m()->numero(fila, cUBase) : 1;
+    const double base = m()->numero(fila, cCantidad) * unidades;
+    QVector<existencias::PiezaLote> piezas = existencias::SepararPiezas(vendidas, base);
+    if (piezas.isEmpty()) return; // the sale recorded no lots: the general lot, as any receipt
+    double repartido = 0;
+    for (const existencias::PiezaLote& p : piezas) repartido += p.cantidad;
+    if (base - repartido > existencias::kMedioMillonesimo) piezas.append({1, base - repartido});
+
+    const LineaGrid original = m()->lineas().value(fila);
+    const Dinero total = MontoCelda(original.celdas.value(cTotal));
+    Dinero antes;
+    for (int i = 0; i < piezas.size(); ++i) {
+        const int f = fila + i;
+        if (i > 0) {
+            m()->insertarFila(f);
+            for (int c = 0; c < original.celdas.size(); ++c) escribir(f, c, original.celdas[c]);
+        }
+        const existencias::PiezaLote& p = piezas[i];
+        QString lote, fechaV;
+        if (p.idLote > 1) {
+            QSqlQuery l = EjecutarSql(QStringLiteral("SELECT Lote, FechaV FROM Lotes WHERE IdLote = ?"), {p.idLote});
+            if (l.next()) {
+                lote = Texto(l.value(0));
+                if (!l.value(1).isNull()) fechaV = TextoFecha(l.value(1).toDate());
+            }
+        }
+        // Ten decimals: a presentation split between lots comes back to the exact base units.
+        escribir(f, cCantidad, FormatoNumero(p.cantidad / unidades, QStringLiteral("0.##########")));
+        escribir(f, cIdLote, QString::number(p.idLote));
+        escribir(f, cLote, lote);
+        escribir(f, cFechaV, fechaV);
+        linRow = f;
+        CalcularLinea();
+        // The last part takes what the others left of the sold line's total: no cent is lost.
+        if (i == piezas.size() - 1 && i > 0) {
+            escribir(f, cTotal, TextoMonto(total - antes));
+            SumarTotales();
+        }
+        antes += MontoCelda(m()->celda(f, cTotal));
     }
 }
 

@@ -65,7 +65,8 @@ public:
     void CargarMovimiento(int idMovPV, QString& nDoc, QString& motivo);
     /// One count-file item as a receipt-side line; a zero count stays zero.
     void AgregarConteo(const LineaConteo& l);
-    /// A sale's product lines at their sold unit value.
+    /// A sale's product lines at their sold unit value, each split into the lots the sale took
+    /// its goods from.
     void CargarVenta(int idVenta);
 
 private:
@@ -73,6 +74,8 @@ private:
     int filaNueva();
     void escribir(int fila, int col, const QString& t) { m()->ponerCelda(fila, col, t); }
     QString formatoPrecio(Dinero d) const;
+    /// Splits row `fila` into one row per lot, taking its base units off the front of `vendidas`.
+    void repartirEnLotes(int fila, QVector<existencias::PiezaLote>& vendidas);
 
     GridLineas* grid_;
 };

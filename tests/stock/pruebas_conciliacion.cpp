@@ -6,12 +6,15 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
 #include "stock/Conciliacion.h"
 #include "stock/LineasConciliacion.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/FilasPrueba.h"
+#include "support/OperacionesPrueba.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -246,6 +249,52 @@ TEST(ConteoDiferencia, RedondeaAlPar)
                                     {cUBase, QString::number(c.unidades)}})),
                   c.diferencia);
     }
+}
+
+// A half dozen of eggs sold from two lots (4 from L5, which has no expiry, then 2 from L6) loads
+// as two lines of the presentation that add up to its units and its total to the cent, and comes
+// back into those lots exactly. Once the sale is annulled its goods are back already: its
+// return is refused.
+TEST_P(Conciliacion, DevolucionDeUnaPresentacionRepartidaEnLotes)
+{
+    // The sale's lines are read through the catalogue's views, which want a family, brand and supplier.
+    EjecutarSql(QStringLiteral("INSERT INTO Familias VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Marcas VALUES (1, 'General', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"));
+    EjecutarSql(QStringLiteral("UPDATE Productos SET IdMarca = 1, IdProveedor = 1"));
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (6, 'L6', '2027-01-01')"));
+    existe(20, 5, 4);
+    existe(20, 6, 10);
+    const int idMov = prueba::ops::ventaConExistencias(QStringLiteral("7"), 1, kBodega, 20, 6);
+    const int venta = prueba::ops::venta(idMov, QStringLiteral("7"), Dinero(20));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                               "VALUES (1, ?, 1, 20, 60, 1, 20, 0, 12)"),
+                {venta});
+
+    lineas->clase = Clase::DevolucionClientes;
+    lineas->CargarVenta(venta);
+    EXPECT_EQ(columna(cCantidad), (QStringList{"0.6666666667", "0.3333333333"}));
+    EXPECT_EQ(columna(cLote), (QStringList{"L5", "L6"}));
+    EXPECT_EQ(columna(cFechaV), (QStringList{"", "01/01/2027"}));
+    const QStringList totales = columna(cTotal);
+    ASSERT_EQ(totales.size(), 2);
+    EXPECT_EQ(MontoCelda(totales[0]) + MontoCelda(totales[1]), MontoCelda(columna(cValorU).value(0)));
+
+    Movimiento m = movimiento(Clase::DevolucionClientes, grid->modelo()->lineas());
+    m.idVenta = venta;
+    {
+        Transaccion tx; // the annulment is undone with the refused return
+        anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación"), false);
+        try {
+            GuardarMovimiento(m);
+            ADD_FAILURE() << "se devolvió una venta anulada";
+        } catch (const ErrorBaseDatos& error) {
+            EXPECT_EQ(error.descripcion, QStringLiteral("La venta de la devolución fue anulada."));
+        }
+    }
+    GuardarMovimiento(m);
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT IdLote, Existencia FROM ExistenciaPVenta WHERE IdProducto = 20 ORDER BY IdLote")),
+              (QStringList{"5|4", "6|10"}));
 }
 
 // Short and over lines post one issue and one receipt header under one movement; a line

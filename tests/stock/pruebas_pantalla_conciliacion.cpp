@@ -585,6 +585,68 @@ TEST_P(PantallaConciliacion, DevolucionNoExcedeLoVendido)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 3")).toDouble(), 96);
 }
 
+// A sale of 20 sugar took 15 from L-2601, the first to expire, and 5 from L-2602. Loaded for a
+// return, each lot is a line showing its name and expiry; 5 brought back enter L-2601, not the
+// general lot. A later return that puts into L-2601 more than the sale took from it is refused.
+TEST_P(PantallaConciliacion, DevolucionVuelveALosLotesDeLaVenta)
+{
+    prepararDevoluciones();
+    blLotes = true;
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'L-2601', '2027-03-01'), (3, 'L-2602', '2027-05-01')"));
+    EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 0 WHERE IdProducto = 10"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 10, 2, 15), (1, 10, 3, 50)"));
+    const int venta = ops::venta(ops::ventaConExistencias(QStringLiteral("43"), 20), QStringLiteral("43"), Dinero(40));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                               "VALUES (1, ?, 1, 10, 0, 20, 40, 0, 12)"),
+                {venta});
+    RegistrarBuscarEnLista([&](quint8, const QString&, int& id) {
+        id = venta;
+        return QStringLiteral("43");
+    });
+    RegistrarDialogoEgresoCaja([](QVariantList& d) {
+        d[0] = 3;
+        d[4] = 1;
+        return true;
+    });
+    const QString lotes = QStringLiteral("SELECT IdLote, Existencia FROM ExistenciaPVenta WHERE IdPVenta = 1 AND IdProducto = 10 "
+                                         "AND Existencia <> 0 ORDER BY IdLote");
+    ASSERT_EQ(filas(lotes), (QStringList{"3|45"}));
+    frmConciliacion* f = abrirDesdeMenu();
+    ASSERT_TRUE(f);
+    f->cmbMov->setCurrentText("Devolución de Clientes");
+    f->btnCargar->click();
+    QTest::keyClicks(f->txtMotivo, "Devuelve");
+    EXPECT_EQ(columna(*f, cCantidad), (QStringList{"15", "5"}));
+    EXPECT_EQ(columna(*f, cLote), (QStringList{"L-2601", "L-2602"}));
+    EXPECT_EQ(columna(*f, cFechaV), (QStringList{"01/03/2027", "01/05/2027"}));
+    EXPECT_EQ(columna(*f, cTotal), (QStringList{"30.00", "10.00"}));
+    EXPECT_EQ(f->txtTotal->text(), "40.00");
+
+    teclear(*f, 0, cCantidad, "5");
+    f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(1, cDescripcion));
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
+    elegir(1);
+    elegir(-1);
+    QTest::keyClick(f, Qt::Key_F10);
+    ASSERT_FALSE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(filas(lotes), (QStringList{"2|5", "3|45"}));
+
+    // 11 more into L-2601 is within the 15 of sugar left to return, but L-2601 gave only 10 more.
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+    f->btnCargar->click();
+    QTest::keyClicks(f->txtMotivo, "Devuelve");
+    teclear(*f, 0, cCantidad, "11");
+    f->mshMovPVenta->setCurrentIndex(f->mshMovPVenta->modelo()->index(1, cDescripcion));
+    QTest::keyClick(f->mshMovPVenta, Qt::Key_Delete);
+    elegir(1);
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto,
+              "La devolución de Azúcar en el lote L-2601 excede lo que la venta tomó de ese lote: quedan 10 por devolver en él.");
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(filas(lotes), (QStringList{"2|5", "3|45"}));
+}
+
 ZELBO_INSTANCIAR_BD(PantallaConciliacion);
 
 } // namespace

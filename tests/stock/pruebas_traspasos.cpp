@@ -6,9 +6,13 @@
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
+#include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
+#include "stock/Conciliacion.h"
 #include "stock/DocumentoTraspaso.h"
+#include "stock/LineasConciliacion.h"
+#include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
 #include "ui/ArchivoPlantilla.h"
 
@@ -103,6 +107,84 @@ TEST_P(PosteoTraspaso, CadaTrasladoEntraEnLosLotesDeLosQueSalio)
         c.guardar();
         EXPECT_EQ(filas(lotes, {2}), QStringList{QStringLiteral("2|6|2027-01-31")});
         EXPECT_EQ(filas(lotes, {c.destino}), (QStringList{QStringLiteral("2|18|2027-01-31"), QStringLiteral("3|12|2026-12-31")}));
+    }
+}
+
+// Goods that come back enter the lots they left, each with its expiry: 2.5 boxes of the drink
+// leave "Bodega" (12 of L3, the first to expire, and 18 of L2) by a sale, a return to the
+// supplier or a transfer to the workshop; the client's return of the loaded sale or the
+// operation's annulment leaves every point as before, no unit in the general lot.
+TEST_P(PosteoTraspaso, CadaRegresoEntraEnLosLotesDeLosQueSalio)
+{
+    using namespace zelbo::conciliacion;
+    const auto vender = [] {
+        const int idMov = ops::ventaConExistencias(QStringLiteral("43"), 2.5, 2, 2, 12);
+        const int venta = ops::venta(idMov, QStringLiteral("43"), Dinero(100));
+        EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, Descuento, Costo) "
+                                   "VALUES (1, ?, 1, 2, 0, 2.5, 100, 0, 24)"),
+                    {venta});
+        return std::pair{idMov, venta};
+    };
+    const auto anular = [](int idMov) { anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación"), false); };
+    const auto linea = [](const char* cantidad, int idLote) {
+        LineaGrid l{QVector<QString>(kColumnas)};
+        l.celdas[cCantidad] = QString::fromLatin1(cantidad);
+        l.celdas[cDescripcion] = QStringLiteral("Bebida");
+        l.celdas[cIdProducto] = QStringLiteral("2");
+        l.celdas[cUBase] = QStringLiteral("12");
+        l.celdas[cIdLote] = QString::number(idLote);
+        l.celdas[cIndicador] = QStringLiteral("1");
+        return l;
+    };
+    const auto movimiento = [](Clase clase, const QVector<LineaGrid>& lineas) {
+        Movimiento m;
+        m.clase = clase;
+        m.idPVenta = 2;
+        m.pVenta = QStringLiteral("Bodega");
+        m.idDocRg = 1;
+        m.motivo = QStringLiteral("Devuelve");
+        m.lineas = lineas;
+        return m;
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> ida_y_vuelta;
+    };
+    const Caso casos[] = {
+        {"devolución del cliente",
+         [&] {
+             const int venta = vender().second;
+             GridLineas grid(EsquemaConciliacion(true), cDescripcion);
+             LineasConciliacion cargadas(&grid);
+             cargadas.clase = Clase::DevolucionClientes;
+             cargadas.idPVenta = 2;
+             cargadas.CargarVenta(venta);
+             Movimiento m = movimiento(Clase::DevolucionClientes, grid.modelo()->lineas());
+             m.idVenta = venta;
+             GuardarMovimiento(m);
+         }},
+        {"venta anulada", [&] { anular(vender().first); }},
+        {"devolución al proveedor anulada",
+         [&] {
+             anular(GuardarMovimiento(movimiento(Clase::DevolucionProveedores, {linea("1", 3), linea("1.5", 2)})).idMov);
+         }},
+        {"traspaso al taller anulado",
+         [&] {
+             anular(GuardarTraspaso(datos(3, {lineaTraspaso(1, QStringLiteral("Bebida"), 2, 12, 3),
+                                              lineaTraspaso(1.5, QStringLiteral("Bebida"), 2, 12, 2)}))
+                        .idMov);
+         }},
+    };
+    const QString lotes = QStringLiteral("SELECT e.IdPVenta, e.IdLote, e.Existencia, l.FechaV FROM ExistenciaPVenta e "
+                                         "LEFT JOIN Lotes l ON l.IdLote = e.IdLote WHERE e.IdProducto = 2 "
+                                         "AND e.Existencia <> 0 ORDER BY e.IdPVenta, e.IdLote");
+    const QStringList antes = filas(lotes);
+    ASSERT_EQ(antes, (QStringList{QStringLiteral("2|2|24|2027-01-31"), QStringLiteral("2|3|12|2026-12-31")}));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Transaccion tx; // each case starts from the fixture's stock
+        c.ida_y_vuelta();
+        EXPECT_EQ(filas(lotes), antes);
     }
 }
 

@@ -143,16 +143,18 @@ inline void bodegaConLotes()
     zelbo::EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta VALUES (1, 10, 2, 20, '', 0)"));
 }
 
-/// A sale "Venta <nDoc>" of `cantidad` units of product 10 issued over the lots of warehouse 1;
-/// returns its movement key. Its sale row and payment lines are the caller's.
-inline int ventaConExistencias(const QString& nDoc, double cantidad)
+/// A sale "Venta <nDoc>" of `cantidad` units (of `unidades` base units each) of product 10, or
+/// `idProducto`, issued over the lots of warehouse 1, or `idPVenta`; returns its movement key.
+/// Its sale row and payment lines are the caller's.
+inline int ventaConExistencias(const QString& nDoc, double cantidad, int idPVenta = 1, int idProducto = 10, double unidades = 1)
 {
     zelbo::existencias::PosteoExistencias p;
     const int idMov = p.AbrirMovimiento(QStringLiteral("2,4"), QStringLiteral("Venta ") + nDoc);
     zelbo::existencias::LineaEgreso l;
-    l.idMovPV = p.AbrirEncabezado(idMov, 1, 2, 1, nDoc.toInt(), QDate::currentDate(), QStringLiteral("Venta ") + nDoc);
-    l.idProducto = 10;
+    l.idMovPV = p.AbrirEncabezado(idMov, idPVenta, 2, 1, nDoc.toInt(), QDate::currentDate(), QStringLiteral("Venta ") + nDoc);
+    l.idProducto = idProducto;
     l.cantidad = cantidad;
+    l.unidades = unidades;
     p.EgresarRepartido(l);
     p.Confirmar();
     return idMov;
