@@ -5,6 +5,7 @@
 #include "EntornoArranque.h"
 #include "core/Conexion.h"
 #include "core/Respaldo.h"
+#include "devices/Canales.h"
 #include "shell/Respaldos.h"
 #include "support/DialogosGuion.h"
 #include "ui/ArchivoPlantilla.h"
@@ -360,6 +361,47 @@ TEST_F(CandadosSqlite, ElDialogoDeImpresionNoAbreLaBase)
     EXPECT_TRUE(QFile::exists(base_ + QStringLiteral("-wal")));
     EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "2");
     EXPECT_EQ(retenedor(base_), yo_);
+    RegistrarImprimirPlantilla({});
+}
+
+// A path kept in the settings or in a layout (a layout, its picture, a PDF or picture to print to, a
+// device) that names the database's files, under its own name or another, is never opened.
+TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
+{
+    EjecutarSql(QStringLiteral("CREATE TABLE Prueba (N INTEGER)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Prueba VALUES (1)"));
+    InstalarRenderizadorPlantilla();
+    QString hoja = entorno_.dir.filePath(QStringLiteral("hoja.qib"));
+    ASSERT_TRUE(plantilla::Escribir(hoja, plantilla::Plantilla{}));
+    const QString enlace = entorno_.dir.filePath(QStringLiteral("enlace.pdf"));
+    ASSERT_TRUE(QFile::link(base_, enlace));
+    const QByteArray antes = QFileInfo(base_).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+
+    for (const QString& ruta : {base_, base_ + QStringLiteral("-wal"), base_ + QStringLiteral("-shm"), enlace}) {
+        SCOPED_TRACE(ruta.toStdString());
+        plantilla::Plantilla p;
+        EXPECT_FALSE(plantilla::Leer(ruta, p));
+        EXPECT_TRUE(ImagenDePlantilla(ruta).isNull());
+        QString leida = ruta, impresora, papel;
+        EXPECT_EQ(DibujarPlantilla(1, nullptr, leida, 1, 1, impresora, QString(), papel), ErrorPlantilla::ArchivoNoEncontrado);
+        QString imagen = QStringLiteral("Imagen");
+        EXPECT_EQ(DibujarPlantilla(1, nullptr, hoja, 0, 0, imagen, ruta, papel), ErrorPlantilla::AccesoArchivo);
+        QString error;
+        EXPECT_FALSE(CrearCanal(ruta)->probar(1000, &error));
+        EXPECT_FALSE(CrearCanal(QStringLiteral("archivo:") + ruta)->enviar("x", &error));
+        EXPECT_FALSE(CrearCanal(QStringLiteral("serie:") + ruta + QStringLiteral(":9600,N,8,1"))->probar(1000, &error));
+        EXPECT_TRUE(error.endsWith(QStringLiteral("es la base de datos en uso."))) << error.toStdString();
+        EXPECT_EQ(retenedor(base_), yo_);
+    }
+    // A PDF printer stored as the database under a name of its own.
+    QString pdf = enlace, papel;
+    EXPECT_EQ(DibujarPlantilla(1, nullptr, hoja, 1, 1, pdf, QString(), papel), ErrorPlantilla::AccesoArchivo);
+    EXPECT_FALSE(plantilla::Escribir(enlace, plantilla::Plantilla{}));
+    EXPECT_EQ(QFileInfo(base_).lastModified().toString(Qt::ISODateWithMs).toUtf8(), antes);
+    EXPECT_EQ(retenedor(base_), yo_);
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "1");
+    EjecutarSql(QStringLiteral("INSERT INTO Prueba VALUES (2)"));
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "2");
     RegistrarImprimirPlantilla({});
 }
 
