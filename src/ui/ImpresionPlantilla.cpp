@@ -40,7 +40,7 @@ QString ElegirArchivoImagen(QWidget* padre, const QString& nombre)
     QString ruta = ArchivoElegido(*d);
     if (ruta.isEmpty()) return QString();
     if (QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".jpg");
-    return ruta;
+    return RechazarArchivoDeBase(ruta) ? QString() : ruta;
 }
 
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
