@@ -1,8 +1,8 @@
 #pragma once
-// Every file dialog of the program is built here. Qt's file dialog reads the files it lists to
-// draw their icons and types; a read of the open SQLite database (or its -wal or -shm) closes a
-// descriptor of it, and the kernel then drops every lock SQLite holds on it, so another process
-// may checkpoint and delete the -wal under the running program.
+// Every file dialog and print dialog of the program is built here. Qt's file dialog reads the
+// files it lists to draw their icons and types; a read of the open SQLite database (or its -wal
+// or -shm) closes a descriptor of it, and the kernel then drops every lock SQLite holds on it, so
+// another process may checkpoint and delete the -wal under the running program.
 
 #include <QAbstractFileIconProvider>
 #include <QAbstractPrintDialog>
