@@ -7,6 +7,7 @@
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoMovBanco.h"
 #include "shell/PantallasMenu.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -300,9 +300,7 @@ void frmCheques::Imprimir()
         chkQuib->setText(fi.fileName());
         chkQuib->setChecked(!chkQuib->text().isEmpty());
         QPrinter impresora;
-        QPrintDialog dialogo(&impresora, this);
-        dialogo.setObjectName(QStringLiteral("dlgImpresora"));
-        if (MostrarModal(dialogo) != QDialog::Accepted) return;
+        if (!ElegirImpresora(impresora, this, QStringLiteral("dlgImpresora"))) return;
         stImpresora = impresora.printerName();
         stPuerto = impresora.outputFileName();
         byOrientacion = impresora.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;

@@ -6,6 +6,7 @@
 #include "core/Conversion.h"
 #include "core/Registro.h"
 #include "sales/frmPagoVenta.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ExportarGrid.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1094,12 +1094,10 @@ cobros::ReporteCuentas frmCuentasC::DatosReporteCuentas(int primera, int ultima)
 void frmCuentasC::ImprimirCuentas(int primera, int ultima)
 {
     QPrinter impresora(QPrinter::HighResolution);
-    QPrintDialog dialogo(&impresora, this);
-    dialogo.setObjectName(QStringLiteral("dlgUno"));
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (MostrarModal(dialogo) != QDialog::Accepted) return;
+    if (!ElegirImpresora(impresora, this, QStringLiteral("dlgUno"),
+                         QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+                             | QAbstractPrintDialog::PrintSelection))
+        return;
     Dialogos().progresoTipo(2);
     Dialogos().progresoMostrar(QStringLiteral("Imprimiendo..."));
     const cobros::ReporteCuentas r = DatosReporteCuentas(primera, ultima);

@@ -39,7 +39,7 @@ ElementoQuib::ElementoQuib(Quib* quib, const Linea& linea) : quib_(quib), linea_
     ancho_ = std::max(0.0, Val(linea_.item(Item::Ancho)));
     alto_ = std::max(0.0, Val(linea_.campo(Campo::Alto)));
     const bool ligado = linea_.item(Item::Enlace) == QLatin1String("2");
-    if (tipo() == 8 && !ligado) imagen_ = QImage(linea_.item(Item::Control));
+    if (tipo() == 8 && !ligado) imagen_ = ImagenDePlantilla(linea_.item(Item::Control));
     // A text that sizes itself (or was stored without a width) shows whole, not cut to its box.
     if ((ligado || tipo() < 6 || tipo() > 8) && (estilo(4) || ancho_ <= 0)) {
         const QFontMetricsF m(fuente());

@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -534,12 +533,10 @@ void frmQuib::Imprimir()
     // With no printer installed the dialog would list nothing: the sheet goes straight to the
     // printing every screen uses, which says so and offers a PDF file.
     if (!impresora.printerName().isEmpty()) {
-        QPrintDialog d(&impresora, this);
-        d.setObjectName(QStringLiteral("dlgUno"));
-        d.setOption(QAbstractPrintDialog::PrintToFile, false);
-        d.setOption(QAbstractPrintDialog::PrintSelection, false);
-        d.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        if (MostrarModal(d) != QDialog::Accepted) return;
+        if (!ElegirImpresora(impresora, this, QStringLiteral("dlgUno"),
+                             QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection
+                                 | QAbstractPrintDialog::PrintPageRange))
+            return;
     }
     const QString destino = impresora.outputFileName().isEmpty() ? impresora.printerName() : impresora.outputFileName();
     // The PDF offered is named after the design's file; one never saved has no name of its own.

@@ -1,5 +1,6 @@
 #include "devices/Canales.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
@@ -29,11 +30,21 @@ namespace {
 constexpr int kEsperaRedMs = 5000;
 constexpr int kEsperaColaMs = 30000;
 
+// A device named in the settings that is a file of the open database is not opened: closing it
+// would drop the database's locks, and writing to it would destroy it.
+bool esLaBase(const QString& ruta, QString* error)
+{
+    if (!EsArchivoDeBaseAbierta(ruta)) return false;
+    *error = ruta + QStringLiteral(": es la base de datos en uso.");
+    return true;
+}
+
 class CanalArchivo : public CanalDispositivo {
 public:
     explicit CanalArchivo(QString ruta) : ruta_(std::move(ruta)) {}
     bool enviar(const QByteArray& datos, QString* error) override
     {
+        if (esLaBase(ruta_, error)) return false;
 #ifndef Q_OS_WIN
         if (esDispositivo()) return enviarSinBloqueo(datos, error);
 #endif
@@ -50,6 +61,7 @@ public:
     }
     bool probar(int, QString* error) override
     {
+        if (esLaBase(ruta_, error)) return false;
 #ifndef Q_OS_WIN
         if (esDispositivo()) {
             const int fd = abrirSinBloqueo(error);
@@ -184,6 +196,7 @@ public:
 private:
     bool abrir(QSerialPort& p, QString* error)
     {
+        if (esLaBase(nombreSistema(), error)) return false;
         p.setPortName(nombreSistema());
         if (!p.open(QIODevice::WriteOnly)) return fallo(p, error);
         const QSerialPort::Parity paridad = paridad_ == QLatin1Char('E') ? QSerialPort::EvenParity

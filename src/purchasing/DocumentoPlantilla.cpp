@@ -2,12 +2,12 @@
 
 #include "core/Avisos.h"
 #include "core/Registro.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 
@@ -69,10 +69,7 @@ void DocumentoPlantilla::elegir()
         stQuib = ruta;
         chkQuib_->setText(f.fileName());
         chkQuib_->setChecked(!f.fileName().isEmpty());
-        QPrintDialog p(impresora_.get(), pantalla_);
-        p.setObjectName(QStringLiteral("dlgImpresora"));
-        p.setOption(QAbstractPrintDialog::PrintToFile, false);
-        if (MostrarModal(p) != QDialog::Accepted) return;
+        if (!ElegirImpresora(*impresora_, pantalla_, QStringLiteral("dlgImpresora"), QAbstractPrintDialog::PrintToFile)) return;
     } else {
         MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
     }

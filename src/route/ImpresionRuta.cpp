@@ -1,6 +1,7 @@
 #include "route/ImpresionRuta.h"
 
 #include "core/Avisos.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/frmMenu.h"
@@ -8,7 +9,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -27,9 +27,7 @@ void ImprimirRuta(QWidget* pantalla, QCheckBox* chkQuib, QString& stArchivoForma
             stArchivoFormato = fi.filePath();
             chkQuib->setText(fi.fileName());
             QPrinter p;
-            QPrintDialog dialogo(&p, pantalla);
-            dialogo.setObjectName(QStringLiteral("dlgImpresora"));
-            if (MostrarModal(dialogo) != QDialog::Accepted) return;
+            if (!ElegirImpresora(p, pantalla, QStringLiteral("dlgImpresora"))) return;
             impresora.nombre = p.printerName();
             impresora.orientacion = p.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
             impresora.copias = std::max(1, p.copyCount());

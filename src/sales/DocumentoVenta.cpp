@@ -4,12 +4,12 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/PlantillasIniciales.h"
 
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace zelbo::ventas {
@@ -106,10 +106,7 @@ void DocumentoVenta::elegirPlantilla()
     QPrinter impresora;
     if (archivoValido(ruta)) {
         ponerArchivo(ruta);
-        QPrintDialog d(&impresora, pantalla_);
-        d.setObjectName(QStringLiteral("dlgImpresora"));
-        d.setOption(QAbstractPrintDialog::PrintToFile, false);
-        if (MostrarModal(d) != QDialog::Accepted) return;
+        if (!ElegirImpresora(impresora, pantalla_, QStringLiteral("dlgImpresora"), QAbstractPrintDialog::PrintToFile)) return;
     } else {
         MostrarMensaje(QStringLiteral("Archivo no válido"), Estilo::Critico, QStringLiteral("Error"));
     }

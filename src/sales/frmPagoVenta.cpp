@@ -10,6 +10,7 @@
 #include "sales/ChequeoPago.h"
 #include "sales/ModelosPago.h"
 #include "core/Preferencias.h"
+#include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <algorithm>
 #include <QPrinter>
 #include <QGridLayout>
@@ -268,9 +268,7 @@ void frmPagoVenta::Imprimir()
     chkQuib->setText(QFileInfo(stArchivo).fileName());
     chkQuib->setChecked(true);
     QPrinter impresora;
-    QPrintDialog dialogo(&impresora, this);
-    dialogo.setObjectName(QStringLiteral("dlgImpresora"));
-    if (MostrarModal(dialogo) != QDialog::Accepted) return;
+    if (!ElegirImpresora(impresora, this, QStringLiteral("dlgImpresora"))) return;
     stImpresora = impresora.printerName();
     stPuerto = impresora.outputFileName();
     byCopias = impresora.copyCount();

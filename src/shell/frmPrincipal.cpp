@@ -1,5 +1,6 @@
 #include "shell/frmPrincipal.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Conexion.h"
 #include "ui/Pantalla.h"
 #include "core/Conversion.h"
@@ -182,7 +183,7 @@ void frmPrincipal::Logo()
     QPixmap imagen;
     const QString preferido = LogoPreferido();
     if (!preferido.isEmpty()) {
-        if (QFileInfo::exists(preferido)) imagen.load(preferido);
+        if (QFileInfo::exists(preferido) && !EsArchivoDeBaseAbierta(preferido)) imagen.load(preferido);
     } else {
         QString carpeta = stRutaApp;
         while (carpeta.endsWith(QLatin1Char('/')) || carpeta.endsWith(QLatin1Char('\\'))) carpeta.chop(1);

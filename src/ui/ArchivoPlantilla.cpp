@@ -1,5 +1,6 @@
 #include "ui/ArchivoPlantilla.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 
@@ -103,7 +104,7 @@ bool Leer(const QString& ruta, Plantilla& p)
 {
     p = Plantilla{};
     QFile f(ruta);
-    if (ruta.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
+    if (ruta.isEmpty() || EsArchivoDeBaseAbierta(ruta) || !f.open(QIODevice::ReadOnly)) return false;
     std::vector<QStringList> lineas;
     while (!f.atEnd()) {
         QByteArray bytes = f.readLine();
@@ -133,7 +134,7 @@ bool Leer(const QString& ruta, Plantilla& p)
 
 bool Escribir(const QString& ruta, const Plantilla& p)
 {
-    if (ruta.isEmpty()) return false;
+    if (ruta.isEmpty() || EsArchivoDeBaseAbierta(ruta)) return false;
     QByteArray bytes;
     const auto agregar = [&](const Linea& l) {
         QStringList e;

@@ -80,11 +80,12 @@ struct Plantilla {
     std::vector<Linea> elementos;
 };
 
-/// Reads every line of the file; false when it cannot be opened. A line that cannot be
-/// unscrambled reads as empty.
+/// Reads every line of the file; false when it cannot be opened or is one of the open database's
+/// (opening that would drop the database's locks). A line that cannot be unscrambled reads as empty.
 bool Leer(const QString& ruta, Plantilla& p);
 /// Writes the whole file under a temporary name and moves it into place only when complete, so a
-/// failed write leaves the previous file as it was; false when it cannot be written.
+/// failed write leaves the previous file as it was; false when it cannot be written or is one of
+/// the open database's.
 bool Escribir(const QString& ruta, const Plantilla& p);
 
 /// An element line from its fields (1 .. 9 or more) and binding list (1 .. 10), both padded with

@@ -6,11 +6,15 @@
 #include "ui/Dialogos.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMimeDatabase>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyle>
 
 namespace zelbo {
@@ -74,15 +78,75 @@ std::unique_ptr<QFileDialog> NuevoDialogoArchivo(QWidget* padre, const QString& 
     return d;
 }
 
+namespace {
+void avisarArchivoDeBase()
+{
+    MostrarMensaje(QStringLiteral("Ese archivo es la base de datos en uso: elija otro."), Estilo::Exclamacion);
+}
+} // namespace
+
+bool RechazarArchivoDeBase(const QString& ruta)
+{
+    if (!EsArchivoDeBaseAbierta(ruta)) return false;
+    avisarArchivoDeBase();
+    return true;
+}
+
 QString ArchivoElegido(QFileDialog& d)
 {
     if (MostrarModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
     const QString ruta = d.selectedFiles().first();
-    if (EsArchivoDeBaseAbierta(ruta)) {
-        MostrarMensaje(QStringLiteral("Ese archivo es la base de datos en uso: elija otro."), Estilo::Exclamacion);
-        return {};
+    return RechazarArchivoDeBase(ruta) ? QString() : ruta;
+}
+
+bool ElegirImpresora(QPrinter& impresora, QWidget* padre, const QString& nombre, QAbstractPrintDialog::PrintDialogOptions sin)
+{
+    QPrintDialog d(&impresora, padre);
+    d.setObjectName(nombre);
+    d.setOptions(d.options() & ~sin);
+    ProtegerDialogoImpresion(d);
+    if (MostrarModal(d) != QDialog::Accepted) return false;
+    // Whatever way it was accepted, nothing prints over the database.
+    return !RechazarArchivoDeBase(impresora.outputFileName());
+}
+
+namespace {
+
+const char* const kImpresionProtegida = "zelboImpresionProtegida";
+
+// The output file as Qt's check opens it (a relative name from the working folder) and as the
+// printer is then given it (from the home folder).
+bool salidaEsDeLaBase(const QString& texto)
+{
+    if (texto.isEmpty()) return false;
+    if (EsArchivoDeBaseAbierta(texto)) return true;
+    return QDir::isRelativePath(texto) && EsArchivoDeBaseAbierta(QDir::home().filePath(texto));
+}
+
+} // namespace
+
+void ProtegerDialogoImpresion(QPrintDialog& d)
+{
+    if (d.property(kImpresionProtegida).toBool()) return;
+    d.setProperty(kImpresionProtegida, true);
+    auto* botones = d.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* salida = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!botones || !salida) return;
+    // Qt's Print button checks the output file by opening it, and keeps it open while it asks
+    // whether to overwrite it: the database's file is refused before that check runs.
+    if (!QObject::disconnect(botones, SIGNAL(accepted()), &d, SLOT(_q_checkFields()))) {
+        qWarning("El diálogo de impresión no se pudo proteger: se comprueba su salida al aceptarlo.");
+        return;
     }
-    return ruta;
+    QObject::connect(botones, &QDialogButtonBox::accepted, &d, [&d, salida] {
+        if (salida->isEnabled() && salidaEsDeLaBase(salida->text())) {
+            avisarArchivoDeBase();
+            salida->setFocus();
+            salida->selectAll();
+            return;
+        }
+        QMetaObject::invokeMethod(&d, "_q_checkFields");
+    });
 }
 
 void ProtegerDialogoMostrado(QObject* receptor)
@@ -95,6 +159,7 @@ void ProtegerDialogoMostrado(QObject* receptor)
     }
     for (QFileSystemModel* m : dialogo->findChildren<QFileSystemModel*>())
         if (m->iconProvider() != IconosPorNombre::comun()) m->setIconProvider(IconosPorNombre::comun());
+    if (auto* impresion = qobject_cast<QPrintDialog*>(dialogo)) ProtegerDialogoImpresion(*impresion);
 }
 
 } // namespace zelbo

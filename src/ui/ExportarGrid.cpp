@@ -320,7 +320,9 @@ QString ElegirArchivoGuardar(QWidget* padre, const QString& nombrePropuesto, con
     for (const FormatoArchivo& f : formatos)
         if (sufijo == f.sufijo) return ruta;
     const qsizetype elegido = filtros.indexOf(d->selectedNameFilter());
-    return ruta + QLatin1Char('.') + formatos.value(elegido < 0 ? 0 : elegido).sufijo;
+    // The name with its suffix is another file, checked again.
+    ruta += QLatin1Char('.') + formatos.value(elegido < 0 ? 0 : elegido).sufijo;
+    return RechazarArchivoDeBase(ruta) ? QString() : ruta;
 }
 
 int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QPainter& pintor, const QRectF& area,

@@ -7,7 +7,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 
@@ -41,7 +40,7 @@ QString ElegirArchivoImagen(QWidget* padre, const QString& nombre)
     QString ruta = ArchivoElegido(*d);
     if (ruta.isEmpty()) return QString();
     if (QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".jpg");
-    return ruta;
+    return RechazarArchivoDeBase(ruta) ? QString() : ruta;
 }
 
 int ImprimirPlantilla(int modo, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
@@ -89,10 +88,7 @@ int imprimirConAvisos(QWidget* pantalla, QWidget* padre, QString& archivo, int o
             elegida.setOutputFormat(QPrinter::PdfFormat);
             elegida.setOutputFileName(pdf);
         }
-        QPrintDialog d(&elegida, padre);
-        d.setObjectName(QStringLiteral("dlgImpresora"));
-        d.setOption(QAbstractPrintDialog::PrintToFile, true);
-        if (MostrarModal(d) != QDialog::Accepted) return r;
+        if (!ElegirImpresora(elegida, padre, QStringLiteral("dlgImpresora"))) return r;
         QString destino = elegida.printerName();
         if (elegida.outputFormat() == QPrinter::PdfFormat || !elegida.outputFileName().isEmpty()) {
             destino = elegida.outputFileName();

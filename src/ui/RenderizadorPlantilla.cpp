@@ -1,5 +1,6 @@
 #include "ui/RenderizadorPlantilla.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Conversion.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/ImpresionPlantilla.h"
@@ -133,7 +134,7 @@ public:
             marcar(QRectF(r.topLeft(), QSizeF(0, alto(l, r))));
             return;
         }
-        if (!ligado && tipo == 8) { imagen(QImage(l.item(6)), r); return; }
+        if (!ligado && tipo == 8) { imagen(ImagenDePlantilla(l.item(6)), r); return; }
         if (ligado && tipo == 8) { imagen(imagenControl(l), r); return; }
         const QFont f = fuenteDe(l);
         p_.setFont(f);
@@ -304,7 +305,7 @@ int exportarImagen(QWidget* pantalla, const plantilla::Plantilla& pl, const QStr
         QPainter p(&img);
         dibujar(p, puntosPorMm / plantilla::kUnidadesPorMm, pantalla, pl);
     }
-    return img.save(salida, "JPG") ? 0 : ErrorPlantilla::AccesoArchivo;
+    return !EsArchivoDeBaseAbierta(salida) && img.save(salida, "JPG") ? 0 : ErrorPlantilla::AccesoArchivo;
 }
 
 int imprimir(QWidget* pantalla, const plantilla::Plantilla& pl, int orientacion, int copias, const QString& impresora,
@@ -315,6 +316,9 @@ int imprimir(QWidget* pantalla, const plantilla::Plantilla& pl, int orientacion,
     // A PDF file that cannot be written is no missing printer: the user is told which it is.
     const bool pdf = nombre.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     const int falla = pdf ? ErrorPlantilla::AccesoArchivo : ErrorPlantilla::Impresora;
+    // A stored destination is never trusted to be no file of the database: writing it would
+    // destroy it.
+    if (pdf && EsArchivoDeBaseAbierta(nombre)) return falla;
     if (pdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(nombre);
@@ -360,6 +364,11 @@ int imprimir(QWidget* pantalla, const plantilla::Plantilla& pl, int orientacion,
 } // namespace
 
 QString TextoDeControl(QWidget* w) { return w ? textoControl(w, EntradaTag{}) : QString(); }
+
+QImage ImagenDePlantilla(const QString& ruta)
+{
+    return ruta.isEmpty() || EsArchivoDeBaseAbierta(ruta) ? QImage() : QImage(ruta);
+}
 
 int DibujarPlantilla(int, QWidget* pantalla, QString& archivo, int orientacion, int copias, QString& impresora,
                      const QString& salida, QString& papel)

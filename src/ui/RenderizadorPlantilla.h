@@ -11,6 +11,7 @@
 // writes a PDF file there (no spooler is needed to keep a document); any other name is a
 // printer of the system, empty the default one.
 
+#include <QImage>
 #include <QString>
 
 class QWidget;
@@ -26,6 +27,10 @@ inline constexpr int Impresora = 482;
 
 /// The value a screen's control shows, as a document prints it.
 QString TextoDeControl(QWidget* w);
+
+/// A layout's picture from the file it names; none for a file of the open database, which
+/// reading would take the database's locks from it.
+QImage ImagenDePlantilla(const QString& ruta);
 
 /// Registers the renderer with ImprimirPlantilla; called once at start-up.
 void InstalarRenderizadorPlantilla();

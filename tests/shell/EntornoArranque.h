@@ -9,8 +9,10 @@
 #include "schema/Esquema.h"
 #include "schema/Vistas.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 
 namespace zelbo {
@@ -40,6 +42,11 @@ struct EntornoArranque {
         blImpresoraPOS = blImpresoraGen = blCashDrawerPOS = blCashDrawerGen = blMultiDB = blKiosco = false;
         stServidor.clear();
         PreferenciasPorOmision();
+        // A start-up that ends the program asks the application to quit, and every event loop
+        // started after that (a dialog of Qt's own) returns at once: one turn of the
+        // application's loop clears it.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
     void ajuste(const char* valor, const QVariant& dato, int seccion = 2)
     {

@@ -5,19 +5,35 @@
 #include "EntornoArranque.h"
 #include "core/Conexion.h"
 #include "core/Respaldo.h"
+#include "devices/Canales.h"
 #include "shell/Respaldos.h"
 #include "support/DialogosGuion.h"
+#include "ui/ArchivoPlantilla.h"
 #include "ui/ExportarGrid.h"
 #include "ui/ImpresionPlantilla.h"
+#include "ui/RenderizadorPlantilla.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
@@ -147,6 +163,246 @@ TEST_F(CandadosSqlite, ElArchivoDeLaBaseNoSeEligeNiSeRestaura)
     EXPECT_THROW(RestaurarBaseDatos(base_, 1000), ErrorBaseDatos);
     EXPECT_THROW(RespaldarBaseDatos(base_), ErrorBaseDatos);
     EXPECT_EQ(retenedor(base_), yo_);
+}
+
+// Runs `paso` on every turn of the event loops, the ones Qt's own dialogs run included, until it
+// returns true.
+class AlGirar {
+public:
+    explicit AlGirar(std::function<bool()> paso)
+    {
+        QObject::connect(&reloj_, &QTimer::timeout, [this, paso = std::move(paso)] {
+            if (paso()) reloj_.stop();
+        });
+        reloj_.start(20);
+    }
+    bool hecho() const { return !reloj_.isActive(); }
+
+private:
+    QTimer reloj_;
+};
+
+// Answers Qt's own question on a file that already exists, whenever it comes up.
+std::function<bool()> contestarSobrescribir(QMessageBox::StandardButton respuesta, int* preguntas)
+{
+    return [=] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (caja && caja->isVisible() && caja->button(respuesta)) {
+            ++*preguntas;
+            caja->button(respuesta)->click();
+        }
+        return false;
+    };
+}
+
+// Chooses `ruta` in the file dialog a print dialog's "..." opens: its folder is listed first, then
+// the name is typed and Enter pressed.
+std::function<bool()> elegirEnSelector(const QString& ruta)
+{
+    return [ruta, listada = std::make_shared<bool>(false), puesta = std::make_shared<bool>(false)] {
+        auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!f || !f->isVisible()) return false;
+        const QString carpeta = QFileInfo(ruta).absolutePath();
+        if (!*puesta) {
+            *puesta = true;
+            auto* modelo = f->findChild<QFileSystemModel*>();
+            QObject::connect(modelo, &QFileSystemModel::directoryLoaded, f, [=](const QString& c) {
+                if (QFileInfo(c).canonicalFilePath() == QFileInfo(carpeta).canonicalFilePath()) *listada = true;
+            });
+            f->setDirectory(carpeta);
+            return false;
+        }
+        if (!*listada) return false;
+        auto* nombre = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        nombre->clear();
+        QTest::keyClicks(nombre, QFileInfo(ruta).fileName());
+        QTest::keyClick(nombre, Qt::Key_Return);
+        return true;
+    };
+}
+
+struct CasoImpresion {
+    const char* como; // "escrita" or "elegida"
+    QString ruta;
+    QMessageBox::StandardButton respuesta;
+    bool esDeLaBase;
+};
+
+// The print dialog as the user drives it: the output file typed or chosen with "...", then the
+// Print button, with Qt's overwrite question answered as the case says. The dialog's result.
+int imprimirA(QDialog& dialogo, const CasoImpresion& c, int* preguntas)
+{
+    auto& d = dynamic_cast<QPrintDialog&>(dialogo);
+    d.show();
+    QCoreApplication::processEvents();
+    auto* salida = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* impresoras = d.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!salida || !impresoras) {
+        ADD_FAILURE() << "the print dialog has no output file";
+        return QDialog::Rejected;
+    }
+    if (QLatin1String(c.como) == QLatin1String("escrita")) {
+        impresoras->setCurrentIndex(impresoras->count() - 1); // the PDF file
+        salida->selectAll();
+        QTest::keyClicks(salida, c.ruta);
+    } else {
+        AlGirar selector(elegirEnSelector(c.ruta));
+        QTest::mouseClick(d.findChild<QToolButton*>(QStringLiteral("fileBrowser")), Qt::LeftButton);
+        EXPECT_TRUE(selector.hecho());
+    }
+    EXPECT_TRUE(salida->isEnabled());
+    EXPECT_EQ(QFileInfo(salida->text()).fileName(), QFileInfo(c.ruta).fileName());
+    AlGirar pregunta(contestarSobrescribir(c.respuesta, preguntas));
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const int r = d.isVisible() ? int(QDialog::Rejected) : d.result();
+    d.hide();
+    return r;
+}
+
+// Qt's print dialog checks its output file by opening it, and keeps it open while it asks whether
+// to overwrite it; its preview opens a print dialog of its own.
+TEST_F(CandadosSqlite, ElDialogoDeImpresionNoAbreLaBase)
+{
+    ASSERT_TRUE(QPrinter().printerName().isEmpty()) << "a printer is installed on this machine";
+    EjecutarSql(QStringLiteral("CREATE TABLE Prueba (N INTEGER)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Prueba VALUES (1)"));
+    ASSERT_EQ(retenedor(base_), yo_);
+    InstalarRenderizadorPlantilla();
+    QString hoja = entorno_.dir.filePath(QStringLiteral("hoja.qib"));
+    ASSERT_TRUE(plantilla::Escribir(hoja, plantilla::Plantilla{}));
+    const QString enlace = entorno_.dir.filePath(QStringLiteral("enlace.pdf"));
+    ASSERT_TRUE(QFile::link(base_, enlace));
+    const QString otro = entorno_.dir.filePath(QStringLiteral("otro.pdf"));
+    ASSERT_TRUE(QFile(otro).open(QIODevice::WriteOnly));
+    const QString rechazo = QStringLiteral("Ese archivo es la base de datos en uso: elija otro.");
+
+    const CasoImpresion casos[] = {
+        {"escrita", base_, QMessageBox::No, true},
+        {"escrita", base_, QMessageBox::Yes, true},
+        {"escrita", base_ + QStringLiteral("-wal"), QMessageBox::Yes, true},
+        {"escrita", enlace, QMessageBox::Yes, true},
+        {"elegida", base_, QMessageBox::No, true},
+        {"elegida", base_, QMessageBox::Yes, true},
+        {"escrita", otro, QMessageBox::No, false},
+        {"escrita", otro, QMessageBox::Yes, false},
+    };
+    for (const CasoImpresion& c : casos) {
+        SCOPED_TRACE(std::string(c.como) + " " + c.ruta.toStdString() + (c.respuesta == QMessageBox::Yes ? " Sí" : " No"));
+        prueba::DialogosGuion guion;
+        int preguntas = 0, resultado = -1;
+        // No printer: the designer's sheet is offered as a PDF file in the print dialog.
+        guion.responder(Respuesta::Aceptar).alAbrir([&](QDialog& d) {
+            resultado = imprimirA(d, c, &preguntas);
+            return resultado;
+        });
+        if (c.esDeLaBase) guion.responder(Respuesta::Aceptar);
+        QString impresora;
+        const int r = ImprimirPlantillaSinPantalla(nullptr, hoja, 1, impresora, entorno_.dir.filePath(QStringLiteral("hoja.pdf")));
+        EXPECT_EQ(retenedor(base_), yo_);
+        if (c.esDeLaBase) {
+            EXPECT_EQ(preguntas, 0);
+            EXPECT_EQ(resultado, QDialog::Rejected);
+            ASSERT_EQ(guion.mensajes.size(), 2);
+            EXPECT_EQ(guion.mensajes[1].texto, rechazo);
+        } else {
+            // Qt's own check still runs for any other file.
+            EXPECT_EQ(preguntas, 1);
+            EXPECT_EQ(r == 0, c.respuesta == QMessageBox::Yes) << r;
+            EXPECT_EQ(QFileInfo(otro).size() > 0, c.respuesta == QMessageBox::Yes);
+        }
+    }
+
+    // The preview's own print dialog, shown by its Print button.
+    QStandardItemModel filas(1, 1);
+    QTableView grid;
+    grid.setModel(&filas);
+    {
+        prueba::DialogosGuion guion;
+        int preguntas = 0;
+        bool refusado = false;
+        guion.alAbrir([&](QDialog& vista) {
+            vista.show();
+            QCoreApplication::processEvents();
+            QAction* imprimir = nullptr;
+            for (QAction* a : vista.findChildren<QAction*>())
+                if (a->text().remove(QLatin1Char('&')).compare(QStringLiteral("Imprimir"), Qt::CaseInsensitive) == 0
+                    || a->text().remove(QLatin1Char('&')).compare(QStringLiteral("Print"), Qt::CaseInsensitive) == 0)
+                    imprimir = a;
+            if (!imprimir) {
+                ADD_FAILURE() << "the preview has no Print button";
+                return int(QDialog::Rejected);
+            }
+            AlGirar dialogo([&] {
+                auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!d || !d->isVisible()) return false;
+                const int r = imprimirA(*d, {"escrita", base_, QMessageBox::Yes, true}, &preguntas);
+                refusado = r == QDialog::Rejected;
+                d->reject();
+                return true;
+            });
+            guion.responder(Respuesta::Aceptar);
+            imprimir->trigger();
+            EXPECT_TRUE(dialogo.hecho());
+            vista.hide();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(VistaPreviaGrid(grid, OpcionesImpresionGrid{}, nullptr));
+        EXPECT_TRUE(refusado);
+        EXPECT_EQ(preguntas, 0);
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, rechazo);
+        EXPECT_EQ(retenedor(base_), yo_);
+    }
+
+    // Another program reads and leaves; the program writes on.
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "1");
+    EjecutarSql(QStringLiteral("INSERT INTO Prueba VALUES (2)"));
+    EXPECT_TRUE(QFile::exists(base_ + QStringLiteral("-wal")));
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "2");
+    EXPECT_EQ(retenedor(base_), yo_);
+    RegistrarImprimirPlantilla({});
+}
+
+// A path kept in the settings or in a layout (a layout, its picture, a PDF or picture to print to, a
+// device) that names the database's files, under its own name or another, is never opened.
+TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
+{
+    EjecutarSql(QStringLiteral("CREATE TABLE Prueba (N INTEGER)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Prueba VALUES (1)"));
+    InstalarRenderizadorPlantilla();
+    QString hoja = entorno_.dir.filePath(QStringLiteral("hoja.qib"));
+    ASSERT_TRUE(plantilla::Escribir(hoja, plantilla::Plantilla{}));
+    const QString enlace = entorno_.dir.filePath(QStringLiteral("enlace.pdf"));
+    ASSERT_TRUE(QFile::link(base_, enlace));
+    const QByteArray antes = QFileInfo(base_).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+
+    for (const QString& ruta : {base_, base_ + QStringLiteral("-wal"), base_ + QStringLiteral("-shm"), enlace}) {
+        SCOPED_TRACE(ruta.toStdString());
+        plantilla::Plantilla p;
+        EXPECT_FALSE(plantilla::Leer(ruta, p));
+        EXPECT_TRUE(ImagenDePlantilla(ruta).isNull());
+        QString leida = ruta, impresora, papel;
+        EXPECT_EQ(DibujarPlantilla(1, nullptr, leida, 1, 1, impresora, QString(), papel), ErrorPlantilla::ArchivoNoEncontrado);
+        QString imagen = QStringLiteral("Imagen");
+        EXPECT_EQ(DibujarPlantilla(1, nullptr, hoja, 0, 0, imagen, ruta, papel), ErrorPlantilla::AccesoArchivo);
+        QString error;
+        EXPECT_FALSE(CrearCanal(ruta)->probar(1000, &error));
+        EXPECT_FALSE(CrearCanal(QStringLiteral("archivo:") + ruta)->enviar("x", &error));
+        EXPECT_FALSE(CrearCanal(QStringLiteral("serie:") + ruta + QStringLiteral(":9600,N,8,1"))->probar(1000, &error));
+        EXPECT_TRUE(error.endsWith(QStringLiteral("es la base de datos en uso."))) << error.toStdString();
+        EXPECT_EQ(retenedor(base_), yo_);
+    }
+    // A PDF printer stored as the database under a name of its own.
+    QString pdf = enlace, papel;
+    EXPECT_EQ(DibujarPlantilla(1, nullptr, hoja, 1, 1, pdf, QString(), papel), ErrorPlantilla::AccesoArchivo);
+    EXPECT_FALSE(plantilla::Escribir(enlace, plantilla::Plantilla{}));
+    EXPECT_EQ(QFileInfo(base_).lastModified().toString(Qt::ISODateWithMs).toUtf8(), antes);
+    EXPECT_EQ(retenedor(base_), yo_);
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "1");
+    EjecutarSql(QStringLiteral("INSERT INTO Prueba VALUES (2)"));
+    EXPECT_EQ(leer(base_, QStringLiteral("SELECT MAX(N) FROM Prueba")), "2");
+    RegistrarImprimirPlantilla({});
 }
 
 // A database of an earlier version, in the data folder itself, moves to its own folder with what
