@@ -26,9 +26,8 @@ QStringList TiposTransaccion();
 Consulta ConsultaTransaccion(const QString& tipo, const QDate& del, const QDate& al);
 
 /// Annuls one listed row of a kind: a delivered kitchen order goes back to waiting, anything
-/// else through the annulment engine, a money settlement going back to goods settled in the
-/// same transaction; the stations are told after the commit. False when the engine refused
-/// (it has shown why).
+/// else through the annulment engine; the stations are told after the commit. False when the
+/// engine refused (it has shown why).
 bool AnularTransaccion(const QString& tipo, int clave);
 
 /// After a committed annulment: the cash desks and the dispatch screens reload their queues.

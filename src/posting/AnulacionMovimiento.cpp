@@ -264,6 +264,26 @@ void comprobarCuadreSiguiente(int idMov)
                    .arg(siguiente.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
+/// The days a money settlement settled, taken by key before anything else of the operation:
+/// the seller's settlements come first for every writer.
+QVector<int> tomarDiasPagados(int idMov)
+{
+    const QVector<int> dias = claves(QStringLiteral("SELECT IdCuadre FROM CuadreVendedores WHERE IdMov2 = ? ORDER BY IdCuadre"), idMov);
+    if (!dias.isEmpty()) orden::TomarPorClave(QStringLiteral("CuadreVendedores"), QStringLiteral("IdCuadre"), QList<int>(dias.begin(), dias.end()));
+    return dias;
+}
+
+/// The settled days go back to goods settled, whichever list the settlement's movement was
+/// annulled from: otherwise the day stays paid while its money is back in the seller's box.
+/// The surplus the settlement marked goes with it.
+void devolverDiasPagados(int idMov, int dias)
+{
+    if (posteo::ejecutar(QStringLiteral("UPDATE CuadreVendedores SET IdMov2 = NULL, DiferenciaM = NULL, Estado = ? WHERE IdMov2 = ? AND Estado = ?"),
+                        {EstadosCuadre::Mercaderia, idMov, EstadosCuadre::Dinero})
+        != dias)
+        fallar(kYaAnulado);
+}
+
 /// The products whose average an annulled purchase recalculates, with the combos that carry
 /// them: the figures are read once the rows are taken, so another station's purchase of the
 /// same product is waited for and counted, not overwritten.
@@ -296,6 +316,7 @@ void anular(int idMov, const QString& descripcion)
                 if (!q.value(i + 1).isNull()) presentes.append(QLatin1String(kTablas[i]));
         q.finish();
     }
+    const int diasPagados = int(tomarDiasPagados(idMov).size());
     // Its stock rows before the accounts, notes and registers the walk reaches first: one order
     // for every writer.
     if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
@@ -305,6 +326,7 @@ void anular(int idMov, const QString& descripcion)
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
                                       descripcion});
+    if (diasPagados > 0) devolverDiasPagados(idMov, diasPagados);
     for (const QString& t : presentes) anularTabla(t, idMov, idAnulacion);
 }
 
