@@ -297,6 +297,11 @@ void actualizarA(int version)
         // A sale line of a product whose supplier is gone (imported products were given one a
         // new database lacks) stays in the sale lines' views. Views only.
         break;
+    case 19:
+        // A sale that spends points keeps which rows it spent, for its annulment to give back.
+        EjecutarSql(sentenciaCrear(QStringLiteral("CanjePuntos")));
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CanjePuntos_IdMovPunto ON CanjePuntos (IdMovPunto)"));
+        break;
     default:
         break;
     }
