@@ -29,17 +29,14 @@ const QString kTipo = QStringLiteral("CASE TipoM WHEN 1 THEN 'Ingreso' WHEN 2 TH
 
 QString cuadre(const char* clave, int estado)
 {
-    // The settlement's own row holds no document of its own: it is named by the document and
-    // number it was posted under, those of its sale.
     return QStringLiteral("SELECT CuadreVendedores.%1 AS \"IdMov\", CuadreVendedores.Fecha AS \"Fecha\", Vendedores.Nombres AS \"Nombres\", "
-                          "Vendedores.Apellidos AS \"Apellidos\", DocumentosRg.Documento AS \"Documento\", "
-                          "COALESCE(Ventas.NDoc, CuadreVendedores.NDoc) AS \"NDoc\", CuadreVendedores.Diferencia AS \"Diferencia\" "
-                          "FROM CuadreVendedores JOIN Vendedores ON CuadreVendedores.IdVendedor = Vendedores.IdVendedor "
-                          "LEFT JOIN Ventas ON Ventas.IdVenta = (SELECT MIN(v.IdVenta) FROM Ventas v WHERE v.IdMov = CuadreVendedores.IdMov) "
-                          "JOIN DocumentosRg ON DocumentosRg.IdDocRg = COALESCE(Ventas.IdDocRg, CuadreVendedores.IdDoc) "
-                          "WHERE CuadreVendedores.Fecha BETWEEN ? AND ? AND CuadreVendedores.Estado = %2 ORDER BY 1")
-        .arg(QLatin1String(clave))
-        .arg(estado);
+                          "Vendedores.Apellidos AS \"Apellidos\", DocumentosRg.Documento AS \"Documento\", ")
+               .arg(QLatin1String(clave))
+        + kNumeroCuadre
+        + QStringLiteral(" AS \"NDoc\", CuadreVendedores.Diferencia AS \"Diferencia\" FROM CuadreVendedores "
+                         "JOIN Vendedores ON CuadreVendedores.IdVendedor = Vendedores.IdVendedor ")
+        + kJoinDocumentoCuadre
+        + QStringLiteral("WHERE CuadreVendedores.Fecha BETWEEN ? AND ? AND CuadreVendedores.Estado = %1 ORDER BY 1").arg(estado);
 }
 
 QString movPVenta(const QString& caption, const QString& condicion)

@@ -10,6 +10,14 @@
 
 namespace zelbo::anulaciones {
 
+/// A route settlement's row (`CuadreVendedores`) holds no document of its own (type 1, number
+/// 0): it is named by the document and number of the sale it was posted under, or its own pair
+/// without one. The joins bring that document in as `DocumentosRg`; the expression is its number.
+inline const QString kJoinDocumentoCuadre = QStringLiteral(
+    "LEFT JOIN Ventas VentaCuadre ON VentaCuadre.IdVenta = (SELECT MIN(v.IdVenta) FROM Ventas v WHERE v.IdMov = CuadreVendedores.IdMov) "
+    "JOIN DocumentosRg ON DocumentosRg.IdDocRg = COALESCE(VentaCuadre.IdDocRg, CuadreVendedores.IdDoc) ");
+inline const QString kNumeroCuadre = QStringLiteral("COALESCE(VentaCuadre.NDoc, CuadreVendedores.NDoc)");
+
 struct Consulta {
     QString sql;
     QVariantList valores;
