@@ -4,7 +4,6 @@
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
-#include "posting/Reintento.h"
 #include "ui/AvisosEstacion.h"
 
 #include <functional>
@@ -31,13 +30,13 @@ const QString kTipo = QStringLiteral("CASE TipoM WHEN 1 THEN 'Ingreso' WHEN 2 TH
 QString cuadre(const char* clave, int estado)
 {
     return QStringLiteral("SELECT CuadreVendedores.%1 AS \"IdMov\", CuadreVendedores.Fecha AS \"Fecha\", Vendedores.Nombres AS \"Nombres\", "
-                          "Vendedores.Apellidos AS \"Apellidos\", DocumentosRg.Documento AS \"Documento\", CuadreVendedores.NDoc AS \"NDoc\", "
-                          "CuadreVendedores.Diferencia AS \"Diferencia\" FROM CuadreVendedores "
-                          "JOIN Vendedores ON CuadreVendedores.IdVendedor = Vendedores.IdVendedor "
-                          "JOIN DocumentosRg ON CuadreVendedores.IdDoc = DocumentosRg.IdDocRg "
-                          "WHERE CuadreVendedores.Fecha BETWEEN ? AND ? AND CuadreVendedores.Estado = %2 ORDER BY 1")
-        .arg(QLatin1String(clave))
-        .arg(estado);
+                          "Vendedores.Apellidos AS \"Apellidos\", DocumentosRg.Documento AS \"Documento\", ")
+               .arg(QLatin1String(clave))
+        + kNumeroCuadre
+        + QStringLiteral(" AS \"NDoc\", CuadreVendedores.Diferencia AS \"Diferencia\" FROM CuadreVendedores "
+                         "JOIN Vendedores ON CuadreVendedores.IdVendedor = Vendedores.IdVendedor ")
+        + kJoinDocumentoCuadre
+        + QStringLiteral("WHERE CuadreVendedores.Fecha BETWEEN ? AND ? AND CuadreVendedores.Estado = %1 ORDER BY 1").arg(estado);
 }
 
 QString movPVenta(const QString& caption, const QString& condicion)
@@ -180,27 +179,9 @@ bool AnularTransaccion(const QString& tipo, int clave)
         EjecutarComando(QStringLiteral("UPDATE ColaDeEntregas SET Estado = 1 WHERE IdOrdenCocina = ?"), {clave});
         return true;
     }
-    const QString descripcion = QStringLiteral("Anulación en ") + tipo;
-    if (tipo != kCuadreMonetario) {
-        if (!anulacion::AnularMovimiento(clave, descripcion, true)) return false;
-        AvisarAnulacion();
-        return true;
-    }
-
-    // The settlement goes back to goods settled in the annulment's own transaction: a failure
-    // between the two would leave a settlement whose money movement no longer exists. Its row
-    // first, before the registers, as the money settlement's posting takes them.
-    try {
-        posteo::ReintentarSiChoca([&] {
-            Transaccion t;
-            EjecutarComando(QStringLiteral("UPDATE CuadreVendedores SET IdMov2 = NULL, Estado = 1 WHERE IdMov2 = ?"), {clave});
-            anulacion::AnularMovimiento(clave, descripcion, false);
-            t.confirmar();
-        });
-    } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.descripcion, Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
-        return false;
-    }
+    // A money settlement's day goes back to goods settled inside the engine, whichever list
+    // its movement is annulled from.
+    if (!anulacion::AnularMovimiento(clave, QStringLiteral("Anulación en ") + tipo, true)) return false;
     AvisarAnulacion();
     return true;
 }

@@ -10,6 +10,14 @@
 
 namespace zelbo::anulaciones {
 
+/// A route settlement's row (`CuadreVendedores`) holds no document of its own (type 1, number
+/// 0): it is named by the document and number of the sale it was posted under, or its own pair
+/// without one. The joins bring that document in as `DocumentosRg`; the expression is its number.
+inline const QString kJoinDocumentoCuadre = QStringLiteral(
+    "LEFT JOIN Ventas VentaCuadre ON VentaCuadre.IdVenta = (SELECT MIN(v.IdVenta) FROM Ventas v WHERE v.IdMov = CuadreVendedores.IdMov) "
+    "JOIN DocumentosRg ON DocumentosRg.IdDocRg = COALESCE(VentaCuadre.IdDocRg, CuadreVendedores.IdDoc) ");
+inline const QString kNumeroCuadre = QStringLiteral("COALESCE(VentaCuadre.NDoc, CuadreVendedores.NDoc)");
+
 struct Consulta {
     QString sql;
     QVariantList valores;
@@ -26,9 +34,8 @@ QStringList TiposTransaccion();
 Consulta ConsultaTransaccion(const QString& tipo, const QDate& del, const QDate& al);
 
 /// Annuls one listed row of a kind: a delivered kitchen order goes back to waiting, anything
-/// else through the annulment engine, a money settlement going back to goods settled in the
-/// same transaction; the stations are told after the commit. False when the engine refused
-/// (it has shown why).
+/// else through the annulment engine; the stations are told after the commit. False when the
+/// engine refused (it has shown why).
 bool AnularTransaccion(const QString& tipo, int clave);
 
 /// After a committed annulment: the cash desks and the dispatch screens reload their queues.

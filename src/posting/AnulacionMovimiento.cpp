@@ -22,6 +22,7 @@
 #include <QTime>
 #include <QVector>
 #include <cmath>
+#include <optional>
 
 namespace zelbo::anulacion {
 
@@ -164,10 +165,10 @@ void borrarAbonos(const QString& abonos, const QString& cuentas, const QString& 
     posteo::ejecutar(QStringLiteral("DELETE FROM ") + abonos + QStringLiteral(" WHERE IdMov = ?"), {idMov});
 }
 
-QVector<int> claves(const QString& sql, int idMov)
+QVector<int> claves(const QString& sql, int idMov, std::optional<int> otra = std::nullopt)
 {
     QVector<int> r;
-    QSqlQuery& q = posteo::preparada(sql, {idMov});
+    QSqlQuery& q = posteo::preparada(sql, otra ? QVariantList{idMov, *otra} : QVariantList{idMov});
     while (q.next()) r.append(q.value(0).toInt());
     q.finish();
     return r;
@@ -269,6 +270,65 @@ void comprobarCuadreSiguiente(int idMov)
                    .arg(siguiente.toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
+/// The days a money settlement settled, taken by key before anything else of the operation:
+/// the seller's settlements come first for every writer.
+QVector<int> tomarDiasPagados(int idMov)
+{
+    const QVector<int> dias = claves(QStringLiteral("SELECT IdCuadre FROM CuadreVendedores WHERE IdMov2 = ? ORDER BY IdCuadre"), idMov);
+    if (!dias.isEmpty()) orden::TomarPorClave(QStringLiteral("CuadreVendedores"), QStringLiteral("IdCuadre"), QList<int>(dias.begin(), dias.end()));
+    return dias;
+}
+
+/// The settled days go back to goods settled, whichever list the settlement's movement was
+/// annulled from: otherwise the day stays paid while its money is back in the seller's box.
+/// The surplus the settlement marked goes with it.
+void devolverDiasPagados(int idMov, int dias)
+{
+    if (posteo::ejecutar(QStringLiteral("UPDATE CuadreVendedores SET IdMov2 = NULL, DiferenciaM = NULL, Estado = ? WHERE IdMov2 = ? AND Estado = ?"),
+                        {EstadosCuadre::Mercaderia, idMov, EstadosCuadre::Dinero})
+        != dias)
+        fallar(kYaAnulado);
+}
+
+/// The points rows the operation earned or spent, by key: a sale spending the client's points
+/// meanwhile waits, or is waited for, instead of writing over what this gives back.
+void tomarPuntos(int idMov)
+{
+    const QVector<int> filas = claves(QStringLiteral("SELECT IdMovPunto FROM MovPuntos WHERE IdMov = ? "
+                                                     "UNION SELECT IdMovPunto FROM CanjePuntos WHERE IdMov = ?"),
+                                      idMov, idMov);
+    orden::TomarPorClave(QStringLiteral("MovPuntos"), QStringLiteral("IdMovPunto"), QList<int>(filas.begin(), filas.end()));
+}
+
+/// Points a sale earned and another sale spent since: annulling it would keep the spending.
+void comprobarPuntosGanados(int idMov)
+{
+    if (!posteo::valor(QStringLiteral("SELECT 1 FROM MovPuntos WHERE IdMov = ? AND ROUND(Haber, 6) > 0"), {idMov}).isValid()) return;
+    const int otro = entero(QStringLiteral("SELECT MAX(c.IdMov) FROM CanjePuntos c JOIN MovPuntos m ON m.IdMovPunto = c.IdMovPunto "
+                                           "WHERE m.IdMov = ? AND c.IdMov <> ?"),
+                            {idMov, idMov});
+    fallar(otro != 0 ? QStringLiteral("Los puntos que ganó este movimiento fueron canjeados después por %1. Anule primero ese movimiento.")
+                           .arg(descripcionMovimiento(otro))
+                     : QStringLiteral("Los puntos que ganó este movimiento ya fueron canjeados. Anule primero el movimiento que los canjeó."));
+}
+
+/// The points the operation spent go back to the rows it took them from; those it earned go.
+void devolverPuntos(int idMov)
+{
+    posteo::ejecutar(QStringLiteral("UPDATE MovPuntos SET Haber = ROUND(Haber - (SELECT SUM(c.Puntos) FROM CanjePuntos c "
+                                    "WHERE c.IdMov = ? AND c.IdMovPunto = MovPuntos.IdMovPunto), 6) "
+                                    "WHERE IdMovPunto IN (SELECT IdMovPunto FROM CanjePuntos WHERE IdMov = ?)"),
+                    {idMov, idMov});
+    posteo::ejecutar(QStringLiteral("DELETE FROM CanjePuntos WHERE IdMov = ?"), {idMov});
+    // Only while unspent: a sale at another station may have spent them since the check.
+    const int ganadas = entero(QStringLiteral("SELECT COUNT(*) FROM MovPuntos WHERE IdMov = ?"), {idMov});
+    if (ganadas > 0
+        && posteo::ejecutar(QStringLiteral("DELETE FROM MovPuntos WHERE IdMov = ? AND ROUND(COALESCE(Haber, 0), 6) = 0"), {idMov}) != ganadas) {
+        comprobarPuntosGanados(idMov);
+        fallar(kYaAnulado);
+    }
+}
+
 /// The products whose average an annulled purchase recalculates, with the combos that carry
 /// them: the figures are read once the rows are taken, so another station's purchase of the
 /// same product is waited for and counted, not overwritten.
@@ -301,6 +361,7 @@ void anular(int idMov, const QString& descripcion)
                 if (!q.value(i + 1).isNull()) presentes.append(QLatin1String(kTablas[i]));
         q.finish();
     }
+    const int diasPagados = int(tomarDiasPagados(idMov).size());
     // Its stock rows before the accounts, notes and registers the walk reaches first: one order
     // for every writer.
     if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
@@ -310,12 +371,18 @@ void anular(int idMov, const QString& descripcion)
     if (costosRegistrados) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), costos::Productos(idMov));
     else if (blCostoPromedio && presentes.contains(QStringLiteral("Compras"))) tomarProductosDeCompra(idMov);
     if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
+    // A database carried over without loyalty points has no table for them.
+    const bool puntos = Dialecto::existeTabla(QStringLiteral("MovPuntos"));
+    if (puntos) tomarPuntos(idMov);
     comprobarQueNadaSiguio(idMov);
+    if (puntos) comprobarPuntosGanados(idMov);
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
                                       descripcion});
+    if (diasPagados > 0) devolverDiasPagados(idMov, diasPagados);
     for (const QString& t : presentes) anularTabla(t, idMov, idAnulacion);
     if (costosRegistrados) costos::Deshacer(idMov);
+    if (puntos) devolverPuntos(idMov);
 }
 
 /// State a document gets back: that of its latest movement other than `idDet` at `origen`.

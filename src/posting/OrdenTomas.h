@@ -16,7 +16,8 @@
 //  6. Receivables and payables (CuentasC, CuentasP) by key.
 //  7. The sale or purchase a posting acts on (Ventas, Compras and their lines): a return, a
 //     receipt of a loaded purchase, a payment that settles a document, an annulment; the
-//     workshop order (OrdenesServicio) a sale bills or a transfer brings the parts of.
+//     workshop order (OrdenesServicio) a sale bills or a transfer brings the parts of; then the
+//     loyalty points rows (MovPuntos) a sale spends or its annulment gives back, by key.
 //  8. Registers and cash boxes (Cajas), then banks, by key.
 //  9. Credit notes and payment documents by key.
 // 10. A client (Clientes) whose first balance note a payment makes: his row is the claim on it.

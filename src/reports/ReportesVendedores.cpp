@@ -3,6 +3,7 @@
 
 #include "reports/Reportes.h"
 
+#include "accounts/ConsultasAnulacion.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
@@ -116,10 +117,10 @@ QString cuadre(int estado, const char* texto)
 {
     return q("SELECT CuadreVendedores.Fecha AS \"Fecha\", COALESCE(Vendedores.Nombres, '') || ' ' || COALESCE(Vendedores.Apellidos, '') AS \"Rutero\", "
              "DocumentosRg.Documento AS \"Documento\", ") +
-           Dialecto::aEntero(q("CuadreVendedores.NDoc")) +
+           Dialecto::aEntero(anulaciones::kNumeroCuadre) +
            q(" AS \"Número\", CuadreVendedores.Diferencia AS \"Dif. en contra\", CuadreVendedores.DiferenciaM AS \"Dif. a favor\", '") + q(texto) +
-           q("' AS \"Estado\", CuadreVendedores.IdCuadre AS IdCuadre FROM CuadreVendedores JOIN Vendedores ON CuadreVendedores.IdVendedor = Vendedores.IdVendedor "
-             "JOIN DocumentosRg ON CuadreVendedores.IdDoc = DocumentosRg.IdDocRg WHERE CuadreVendedores.Fecha BETWEEN ? AND ? AND CuadreVendedores.Estado = ") +
+           q("' AS \"Estado\", CuadreVendedores.IdCuadre AS IdCuadre FROM CuadreVendedores JOIN Vendedores ON CuadreVendedores.IdVendedor = Vendedores.IdVendedor ") +
+           anulaciones::kJoinDocumentoCuadre + q("WHERE CuadreVendedores.Fecha BETWEEN ? AND ? AND CuadreVendedores.Estado = ") +
            QString::number(estado);
 }
 

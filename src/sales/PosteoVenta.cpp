@@ -8,6 +8,7 @@
 #include "posting/CapturaSeries.h"
 #include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
@@ -517,6 +518,14 @@ void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)
             double debe, haber;
         };
         std::vector<Fila> filas;
+        // His rows are taken before they are read: another station spending his points, or an
+        // annulment giving some back, is waited for instead of written over.
+        {
+            QList<int> claves;
+            QSqlQuery t = EjecutarSql(QStringLiteral("SELECT IdMovPunto FROM MovPuntos WHERE IdCliente = ?"), {d.idCliente});
+            while (t.next()) claves << t.value(0).toInt();
+            orden::TomarPorClave(QStringLiteral("MovPuntos"), QStringLiteral("IdMovPunto"), claves);
+        }
         QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMovPunto, Debe, Haber FROM MovPuntos WHERE IdCliente = ? AND FechaV >= ? "
                                                  "AND Debe > Haber ORDER BY IdMovPunto"),
                                   {d.idCliente, hoy});
@@ -526,6 +535,10 @@ void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)
         for (const Fila& f : filas) {
             if (k < 1) break;
             k -= f.debe - f.haber;
+            // What this row gives, kept for the sale's annulment to give back.
+            Ejecutar(QStringLiteral("INSERT INTO CanjePuntos(IdMov,IdMovPunto,Puntos) SELECT ?, IdMovPunto, ROUND(Debe + ? - Haber, 6) "
+                                    "FROM MovPuntos WHERE IdMovPunto = ?"),
+                     {idMov, std::min(k, 0.0), f.id});
             if (k < 0)
                 Ejecutar(QStringLiteral("UPDATE MovPuntos SET Haber = ROUND(Debe + ?, 6) WHERE IdMovPunto = ?"), {k, f.id});
             else

@@ -307,6 +307,11 @@ void actualizarA(int version)
         // their annulment gives it back.
         EjecutarSql(sentenciaCrear(QStringLiteral("DocumentosTomados")));
         break;
+    case 19:
+        // A sale that spends points keeps which rows it spent, for its annulment to give back.
+        EjecutarSql(sentenciaCrear(QStringLiteral("CanjePuntos")));
+        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CanjePuntos_IdMovPunto ON CanjePuntos (IdMovPunto)"));
+        break;
     default:
         break;
     }

@@ -541,6 +541,35 @@ TEST_P(PantallasAnulacion, VentaCuyoEfectivoSalioConElCorte)
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {sala}), 0);
 }
 
+// Loyalty points through "Anulación de Ventas": a sale that spent 3 of another's 7 earned points
+// holds back the earning sale's annulment; annulled first, it gives the 3 back to that row, and
+// the earning sale then annuls with its points.
+TEST_P(PantallasAnulacion, VentasConPuntos)
+{
+    const int gana = venta(QStringLiteral("40"), 1, 30);
+    const int canjea = venta(QStringLiteral("41"), 1, 30);
+    EjecutarSql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, ?, 7, 3, '2099-01-01')"), {gana});
+    const int fila = entero(QStringLiteral("SELECT IdMovPunto FROM MovPuntos WHERE IdMov = ?"), {gana});
+    EjecutarSql(QStringLiteral("INSERT INTO CanjePuntos (IdMov, IdMovPunto, Puntos) VALUES (?, ?, 3)"), {canjea, fila});
+    prueba::DialogosGuion guion;
+    frmAnulacionVentas* f = abrirVentas();
+    QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
+    auto anular = [&](int idMov) {
+        elegirFila(f, QStringLiteral("IdMov"), qlonglong(idMov));
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+        return guion.mensajes.last().texto;
+    };
+
+    EXPECT_TRUE(anular(gana).startsWith(QStringLiteral("Los puntos que ganó este movimiento fueron canjeados después por")));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {gana}), 1);
+    EXPECT_EQ(anular(canjea), QStringLiteral("Venta anulada: Venta No. 41."));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Haber FROM MovPuntos WHERE IdMovPunto = ?"), {fila}), Dinero());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CanjePuntos")), 0);
+    EXPECT_EQ(anular(gana), QStringLiteral("Venta anulada: Venta No. 40."));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovPuntos")), 0);
+}
+
 ZELBO_INSTANCIAR_BD(PantallasAnulacion);
 
 } // namespace

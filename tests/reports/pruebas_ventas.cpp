@@ -201,6 +201,20 @@ TEST_P(ReportesVentas, Vendedores)
     }
 }
 
+// "Cuadre de Ruteros" names a settlement by the document and number of the sale it was posted
+// under; one without a sale keeps its own pair.
+TEST_P(ReportesVentas, CuadreDeRuterosPorSuVenta)
+{
+    blRuteros = true;
+    const QDate dia(2024, 3, 2);
+    const int idMov = ValorSql(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {factura}).toInt();
+    EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores (IdCuadre, IdVendedor, Fecha, Hora, IdDoc, NDoc, IdMov, Diferencia, Estado, "
+                               "IdMov2, DiferenciaM) VALUES (1, 1, ?, '10:00', 1, '0', ?, 4, 2, 0, 3), (2, 2, ?, '11:00', 1, '0', 0, 0, 1, NULL, NULL)"),
+                {dia, idMov, dia});
+    EXPECT_EQ(correr(QStringLiteral("Cuadre de Ruteros"), PreferenciasReportes::actuales().tituloVendedores(), dia, dia).mid(1),
+              (QStringList{"2024-03-02|Ana R|Factura|2|4|3|Concluido", "2024-03-02|Luis M|Venta|0|0|NULL|Pendiente Cuadre Monetario"}));
+}
+
 // "Utilidad" and "Utilidad con Egresos" on the screen take off only the discounts of the sales
 // they list: an annulled sale and a quotation of the same day add none, with or without
 // "Fecha Abono".

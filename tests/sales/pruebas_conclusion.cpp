@@ -8,6 +8,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "devices/ImpresoraRecibos.h"
+#include "posting/AnulacionMovimiento.h"
 #include "posting/CapturaSeries.h"
 #include "posting/CreditoVuelto.h"
 #include "sales/PosteoVenta.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QSqlQuery>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -1110,6 +1112,113 @@ TEST_P(Conclusion, PuntosCombosYLotes)
     const ventas::ResultadoVenta s = p.Guardar(d, {linea(5, 2, 1)});
     EXPECT_EQ(s.idMovPV, 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovPVenta WHERE IdMov = ?"), {s.idMov}), 0);
+}
+
+// A sale's points come back with its annulment, annulled on its own or replaced by another
+// document: those it earned go, those it spent return to the rows it took them from. Earned
+// points spent since hold the annulment back, naming the sale that spent them.
+TEST_P(Conclusion, PuntosVuelvenConLaAnulacion)
+{
+    stPuntosCP = QStringLiteral("1,6");
+    const QDate hoy = QDate::currentDate();
+    auto disponibles = [&] {
+        return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos WHERE IdCliente = 2 AND FechaV >= ?"), {hoy})
+            .toDouble();
+    };
+    auto haberes = [] {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Haber FROM MovPuntos WHERE IdMov = 0 ORDER BY IdMovPunto"));
+        while (q.next()) r << QString::number(q.value(0).toDouble());
+        return r;
+    };
+    qint64 numero = 20;
+    auto vender = [&](bool canje, qint64 puntos, std::vector<ventas::VentaCargada> cargadas = {}) {
+        ventas::VentaPorGuardar d;
+        d.idDocRg = 2;
+        d.documento = QStringLiteral("Factura");
+        d.nDoc = ++numero;
+        d.idPVenta = 1;
+        d.idCliente = 2;
+        d.fecha = hoy;
+        d.canjePuntos = canje;
+        (canje ? d.puntosCanje : d.puntos) = puntos;
+        d.cargadas = std::move(cargadas);
+        ventas::LineaVenta l;
+        l.descripcion = QStringLiteral("Café");
+        l.cantidad.poner(1);
+        l.idProSer.poner(2);
+        l.idDerivado.poner(0);
+        l.idTipo.poner(1);
+        l.uBase.poner(1);
+        l.monto.poner(Dinero::desdeTexto(QStringLiteral("1.50")), QString());
+        ventas::PosteoVenta p;
+        return p.Guardar(d, {l});
+    };
+    // What refused the annulment; empty when it went through.
+    auto anular = [&](const ventas::ResultadoVenta& r, bool reemplazar) -> QString {
+        if (reemplazar) {
+            try {
+                vender(false, 0, {{r.idMov, r.idVenta, 2, r.nDoc}});
+                return {};
+            } catch (const ErrorBaseDatos& e) {
+                return e.descripcion;
+            }
+        }
+        if (anulacion::AnularMovimiento(r.idMov, QStringLiteral("Anulación de la venta"), true)) return {};
+        return guion->mensajes.isEmpty() ? QStringLiteral("?") : guion->mensajes.last().texto;
+    };
+
+    struct Caso {
+        const char* nombre;
+        bool canje, reemplazar;
+        double despues;
+        QStringList haberes;
+    };
+    const Caso casos[] = {
+        {"gana 7, anulada", false, false, 17, {"0", "0", "0"}},
+        {"gana 7, reemplazada", false, true, 17, {"0", "0", "0"}},
+        {"canjea 6 de 10, anulada", true, false, 4, {"4", "2", "0"}},
+        {"canjea 6 de 10, reemplazada", true, true, 4, {"4", "2", "0"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM MovPuntos"));
+        // 10 points alive over two rows, 9 expired.
+        sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 4, 0, '2099-01-01'), "
+                           "(2, 0, 6, 0, '2099-01-01'), (2, 0, 9, 0, '2000-01-01')"));
+        const ventas::ResultadoVenta r = vender(c.canje, c.canje ? 6 : 7);
+        ASSERT_EQ(disponibles(), c.despues);
+        EXPECT_EQ(haberes(), c.haberes);
+        ASSERT_EQ(anular(r, c.reemplazar), QString());
+        EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {r.idVenta}), 0);
+        EXPECT_EQ(disponibles(), 10);
+        EXPECT_EQ(haberes(), (QStringList{"0", "0", "0"}));
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovPuntos WHERE IdMov = ? AND Debe > 0"), {r.idMov}), 0);
+        EXPECT_EQ(contar("CanjePuntos"), 0);
+    }
+
+    // The 7 earned, then 12 spent (4 + 6 and 2 of the 7): the earning sale waits for the spending one.
+    sql(QStringLiteral("DELETE FROM MovPuntos"));
+    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 4, 0, '2099-01-01'), "
+                       "(2, 0, 6, 0, '2099-01-01')"));
+    const ventas::ResultadoVenta gana = vender(false, 7);
+    const ventas::ResultadoVenta canjea = vender(true, 12);
+    ASSERT_EQ(disponibles(), 5);
+    const QString refusal = QStringLiteral("Los puntos que ganó este movimiento fueron canjeados después por \"%1\" del %2. "
+                                           "Anule primero ese movimiento.")
+                                .arg(texto(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {canjea.idMov}),
+                                     hoy.toString(QStringLiteral("dd/MM/yyyy")));
+    for (bool reemplazar : {false, true}) {
+        SCOPED_TRACE(reemplazar ? "reemplazada" : "anulada");
+        if (!reemplazar) guion->responder(Respuesta::Aceptar);
+        EXPECT_EQ(anular(gana, reemplazar).toStdString(), refusal.toStdString());
+        EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {gana.idVenta}), 1);
+        EXPECT_EQ(disponibles(), 5);
+    }
+    ASSERT_EQ(anular(canjea, false), QString());
+    EXPECT_EQ(disponibles(), 17);
+    ASSERT_EQ(anular(gana, false), QString());
+    EXPECT_EQ(disponibles(), 10);
 }
 
 // With serial control on, the capture is shown before the transaction; what it captured is

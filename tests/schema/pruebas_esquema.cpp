@@ -44,6 +44,7 @@ const char* const kTablas[] = {
     "VentasRes: [IdVenta] IdResolucion",
     "VentasVendedor: [IdVenta] [IdVendedor] Estado",
     "MovPuntos: [IdMovPunto] IdCliente IdMov Debe Haber FechaV",
+    "CanjePuntos: [IdMov] [IdMovPunto] Puntos",
     "ColaDeEntregas: [IdOrdenCocina] IdVenta IdPVenta Orden Fecha HoraPedido Estado HoraEntrega TipoServicio Observaciones",
     "DetalleOrdenCocina: [IdDetOrdenCocina] IdOrdenCocina IdProducto IdDerivado Cantidad Observaciones OrdenCombo OrdenLista",
     "OrdenesCompra: [IdOrden] IdMov IdProveedor NDoc Fecha FechaEntrega Monto Descuento Estado IdPago",

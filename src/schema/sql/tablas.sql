@@ -261,6 +261,15 @@ CREATE TABLE IF NOT EXISTS MovPuntos (
 CREATE INDEX IF NOT EXISTS ix_MovPuntos_IdCliente ON MovPuntos (IdCliente);
 CREATE INDEX IF NOT EXISTS ix_MovPuntos_IdMov ON MovPuntos (IdMov);
 
+-- The points a sale spent, row by row, so that its annulment gives back exactly those.
+CREATE TABLE IF NOT EXISTS CanjePuntos (
+    IdMov INTEGER NOT NULL,
+    IdMovPunto INTEGER NOT NULL,
+    Puntos NUMERIC(19,6),
+    PRIMARY KEY (IdMov, IdMovPunto)
+);
+CREATE INDEX IF NOT EXISTS ix_CanjePuntos_IdMovPunto ON CanjePuntos (IdMovPunto);
+
 CREATE TABLE IF NOT EXISTS ColaDeEntregas (
     IdOrdenCocina INTEGER NOT NULL PRIMARY KEY,
     IdVenta INTEGER,
