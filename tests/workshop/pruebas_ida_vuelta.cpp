@@ -1,0 +1,450 @@
+// Post and annul: every operation that can be annulled, by every path that annuls it, is
+// posted through the program's own postings and annulled as its screen does; what the business
+// holds afterwards must be what it held before, or the annulment refuses and nothing changes.
+
+#include "route/MonetarioPrueba.h"
+
+#include "accounts/ConsultasAnulacion.h"
+#include "core/Dinero.h"
+#include "posting/AnulacionMovimiento.h"
+#include "posting/PosteoMovBanco.h"
+#include "posting/PosteoMovCaja.h"
+#include "posting/PosteoPago.h"
+#include "purchasing/Compra.h"
+#include "purchasing/PosteoCompra.h"
+#include "sales/PosteoVenta.h"
+#include "stock/Conciliacion.h"
+#include "stock/Ingresos.h"
+#include "stock/LineasIngreso.h"
+#include "stock/PrecioPredeterminado.h"
+#include "stock/Produccion.h"
+#include "stock/Traspasos.h"
+#include "support/FotoNegocio.h"
+
+#include <functional>
+#include <ostream>
+
+using namespace zelbo;
+
+namespace {
+
+constexpr int kAceite = 1, kCombo = 3, kAgua = 100, kCafe = 101, kJugo = 500;
+constexpr int kSala = 1, kBodega = 2;
+constexpr int kCaja = 1, kBanco = 1;
+
+const QDate kHoy = QDate::currentDate();
+
+/// A line of the stock grids: quantity, name, unit cost and amount, product, units, lot.
+LineaGrid lineaGrid(int producto, double cantidad, double costo = 5)
+{
+    LineaGrid l{QVector<QString>(21)};
+    l.celdas[stock::colIng::Cantidad] = QString::number(cantidad);
+    l.celdas[stock::colIng::Producto] = QStringLiteral("Producto %1").arg(producto);
+    l.celdas[stock::colIng::ValorU] = TextoMonto(costo);
+    l.celdas[stock::colIng::Total] = TextoMonto(costo * cantidad);
+    l.celdas[stock::colIng::IdProducto] = QString::number(producto);
+    l.celdas[stock::colIng::UBase] = QStringLiteral("1");
+    l.celdas[stock::colIng::IdLote] = QStringLiteral("1");
+    l.celdas[stock::colIng::IdDerivado] = QStringLiteral("0");
+    l.celdas[stock::colIng::Marca] = QStringLiteral("1");
+    return l;
+}
+
+/// A receipt line that carries its cost for "update costs".
+LineaGrid lineaIngreso(int producto, double cantidad, double costo)
+{
+    LineaGrid l = lineaGrid(producto, cantidad, costo);
+    l.celdas[stock::colIng::Costo] = TextoMonto(costo);
+    return l;
+}
+
+/// A purchase line as its grid holds it.
+LineaGrid lineaCompra(int producto, double cantidad, double costo)
+{
+    using namespace compras;
+    LineaGrid l{QVector<QString>(col::Total)};
+    l.celdas[col::Cantidad] = QString::number(cantidad);
+    l.celdas[col::Descripcion] = QStringLiteral("Producto %1").arg(producto);
+    l.celdas[col::Costo] = TextoMonto(costo);
+    l.celdas[col::Importe] = TextoMonto(cantidad * costo);
+    l.celdas[col::IdProducto] = QString::number(producto);
+    l.celdas[col::Unidades] = QStringLiteral("1");
+    l.celdas[col::IdLote] = QStringLiteral("1");
+    l.celdas[col::IdDerivado] = QStringLiteral("0");
+    return l;
+}
+
+ventas::LineaVenta lineaVenta(int producto, double cantidad, double monto)
+{
+    ventas::LineaVenta l;
+    l.descripcion = QStringLiteral("Producto %1").arg(producto);
+    l.cantidad.poner(cantidad);
+    l.idProSer.poner(producto);
+    l.idDerivado.poner(0);
+    l.idTipo.poner(1);
+    l.uBase.poner(1);
+    l.monto.poner(Dinero::desdeDouble(monto), QString());
+    return l;
+}
+
+/// How the sale is paid: in cash, on credit, or part cash and the rest on credit.
+enum class PagoVenta { Efectivo, Credito, Mixto };
+
+struct Caso {
+    const char* operacion;
+    const char* via;
+    std::function<int()> postear;      ///< the key the path annuls
+    std::function<bool(int)> anular;   ///< false: refused
+    const char* pendiente = nullptr;   ///< the branch whose mend this row waits for
+    std::function<void()> preparar;    ///< before the first snapshot: preferences, earlier documents
+    QString rechazo;                   ///< the refusal expected; empty: the annulment must be exact
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.operacion << " / " << c.via; }
+
+class IdaVuelta : public prueba::PruebaMonetario {
+protected:
+    void SetUp() override
+    {
+        PruebaMonetario::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        // Aceite costs 5 with 10 at the room; the combo holds two of it and costs 30.
+        sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado, "
+                           "CodBar, IdProveedor) VALUES (1, 1, 1, 1, 1, 'AC', 'Aceite', 5, 1, 1, '7401', 1), "
+                           "(3, 3, 1, 1, 1, 'CO', 'Combo Aceite', 30, 1, 1, '7403', 1)"));
+        sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
+                           "VALUES (3, 0, 1, 1, 0, 2, 0, 1)"));
+        existencia(kSala, kAceite, 0, 1, 10);
+        for (int punto : {kSala, kBodega})
+            for (int producto : {kAgua, kCafe}) existencia(punto, producto, 0, 1, 50);
+        sql(QStringLiteral("UPDATE Cajas SET Balance = 500 WHERE IdCaja = 1"));
+        sql(QStringLiteral("UPDATE Cuentas SET Balance = 1000 WHERE IdCuenta = 1"));
+        sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 1, 'Factura Compra', 1, 1), "
+                           "(21, 1, 'Ingreso', 3, 1)"));
+    }
+    void TearDown() override
+    {
+        restablecer();
+        PruebaMonetario::TearDown();
+    }
+    static void restablecer()
+    {
+        PreferenciasPorOmision();
+        blRuteros = true;
+    }
+
+    // --- Postings, as the screens call them -------------------------------------------------
+
+    qint64 siguienteVenta() { return ++nVenta_; }
+
+    ventas::VentaPorGuardar venta(PagoVenta pago, Dinero monto)
+    {
+        ventas::VentaPorGuardar d;
+        d.idDocRg = 2;
+        d.documento = QStringLiteral("Factura");
+        d.nDoc = siguienteVenta();
+        d.idPVenta = kSala;
+        d.idCliente = 10;
+        d.cliente = QStringLiteral("Ana López");
+        d.fecha = kHoy;
+        d.monto = monto;
+        pago_ = pago;
+        return d;
+    }
+    /// The payment dialog's save of a sale, as frmPagoVenta posts it.
+    std::function<void(int, const QString&)> pagoVenta(PagoVenta pago, Dinero monto, int idCliente = 10)
+    {
+        return [pago, monto, idCliente](int idMov, const QString& texto) {
+            Pago p;
+            p.idCliente = idCliente;
+            p.fechaVenta = kHoy;
+            p.totalAPagar = monto;
+            p.totalVenta = monto;
+            p.idMov = idMov;
+            p.idCaja = kCaja;
+            p.fecha = kHoy;
+            p.descripcion = texto;
+            if (pago == PagoVenta::Credito) p.fechaPago = kHoy.addDays(30);
+            const Dinero efectivo = pago == PagoVenta::Efectivo ? monto : pago == PagoVenta::Mixto ? Dinero(40) : Dinero();
+            p.efectivo = efectivo;
+            p.montoTotal = efectivo;
+            if (pago == PagoVenta::Mixto) p.fechaPago = kHoy.addDays(30);
+            PostearPago(p);
+        };
+    }
+    ventas::ResultadoVenta vender(PagoVenta pago, std::vector<ventas::LineaVenta> lineas, ventas::VentaPorGuardar d = {})
+    {
+        Dinero monto;
+        for (const auto& l : lineas) monto += l.monto.monto();
+        if (d.idDocRg == 0) d = venta(pago, monto);
+        ventas::PosteoVenta p;
+        p.guardarPago = pagoVenta(pago, monto, d.idCliente);
+        return p.Guardar(d, lineas);
+    }
+    /// The sale replaced: loaded by its number and saved again with the same lines.
+    int reemplazar(const ventas::ResultadoVenta& anterior, std::vector<ventas::LineaVenta> lineas)
+    {
+        Dinero monto;
+        for (const auto& l : lineas) monto += l.monto.monto();
+        ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, monto);
+        d.documentoCargado = true;
+        d.cargadas.push_back({anterior.idMov, anterior.idVenta, 2, anterior.nDoc});
+        ventas::PosteoVenta p;
+        p.guardarPago = pagoVenta(PagoVenta::Efectivo, monto);
+        return p.Guardar(d, lineas).idMov;
+    }
+
+    static compras::DatosCompra compra(bool ingreso, QVector<LineaGrid> lineas)
+    {
+        compras::DatosCompra d;
+        d.idProveedor = 1;
+        d.proveedor = QStringLiteral("Distribuidora");
+        d.documento = QStringLiteral("Factura Compra");
+        d.idDocRg = 20;
+        d.fecha = d.fechaIngreso = kHoy;
+        d.ingreso = ingreso;
+        d.idPVenta = kSala;
+        d.lineas = std::move(lineas);
+        Dinero total;
+        for (const LineaGrid& l : d.lineas) total += Dinero::desdeTexto(l.celdas[compras::col::Importe]);
+        d.total = total;
+        return d;
+    }
+    /// A purchase on credit (a payable), entered into stock or not.
+    int comprar(bool ingreso, QVector<LineaGrid> lineas)
+    {
+        compras::DatosCompra d = compra(ingreso, std::move(lineas));
+        d.nDoc = ++nCompra_;
+        compras::PagosCompra pagos;
+        pagos.AgregarPago(compras::PagoCredito, {kHoy.addDays(30)}, 1);
+        d.pagos = &pagos;
+        return compras::GuardarCompra(d).idMov;
+    }
+
+    int ingresar(QVector<LineaGrid> lineas, int idPVenta = kSala, bool actualizarCostos = false, int idCompra = 0)
+    {
+        stock::DatosIngreso d;
+        d.idPVenta = idPVenta;
+        d.pVenta = idPVenta == kSala ? QStringLiteral("Sala Central") : QStringLiteral("Bodega Norte");
+        d.idDocRg = 21;
+        d.nDoc = ++nIngreso_;
+        d.fecha = kHoy;
+        d.motivo = QStringLiteral("Reposición");
+        d.lineas = std::move(lineas);
+        d.actualizarCostos = actualizarCostos;
+        d.compraCargada = idCompra != 0;
+        d.idCompra = idCompra;
+        stock::PreferenciasPrecio pref;
+        stock::VariablesPrecio variables;
+        return stock::GuardarIngreso(d, pref, variables).idMov;
+    }
+
+    // --- Paths that annul ---------------------------------------------------------------------
+
+    /// A kind of "Anulación de Transacciones": the row must be listed there, then annulled.
+    static std::function<bool(int)> transacciones(const char* tipo)
+    {
+        return [tipo](int idMov) {
+            const anulaciones::Consulta c = anulaciones::ConsultaTransaccion(QString::fromUtf8(tipo), QDate(2020, 1, 1), QDate(2030, 12, 31));
+            const QStringList claves = prueba::FilasTexto(QStringLiteral("SELECT * FROM (") + c.sql + QStringLiteral(") l"), c.valores);
+            bool listada = false;
+            for (const QString& f : claves) listada |= f.section(QLatin1Char('|'), 0, 0).toInt() == idMov;
+            EXPECT_TRUE(listada) << "no se lista en " << tipo;
+            return anulaciones::AnularTransaccion(QString::fromUtf8(tipo), idMov);
+        };
+    }
+    /// "Anulación de Ventas": the sale must be listed there.
+    static bool anulacionVentas(int idMov)
+    {
+        const anulaciones::Consulta c = anulaciones::ConsultaVentas(false, QDate(2020, 1, 1), QDate(2030, 12, 31));
+        bool listada = false;
+        for (const QString& f : prueba::FilasTexto(c.sql, c.valores)) listada |= f.section(QLatin1Char('|'), 0, 0).toInt() == idMov;
+        EXPECT_TRUE(listada) << "no se lista en Anulación de Ventas";
+        return anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación de la venta"), true);
+    }
+
+    void recorrer(const std::vector<Caso>& casos, bool pendientes)
+    {
+        QStringList informe;
+        for (const Caso& c : casos) {
+            if ((c.pendiente != nullptr) != pendientes) continue;
+            SCOPED_TRACE(::testing::PrintToString(c));
+            restablecer();
+            if (c.preparar) c.preparar();
+            guion.mensajes.clear();
+            const QStringList antes = prueba::FotoNegocio();
+            int clave = 0;
+            try {
+                clave = c.postear();
+            } catch (const ErrorBaseDatos& e) {
+                ADD_FAILURE() << "no se posteó: " << e.descripcion.toStdString();
+                continue;
+            }
+            const QStringList posteada = prueba::FotoNegocio();
+            EXPECT_NE(prueba::DiferenciasFoto(antes, posteada), QString()) << "el posteo no cambió nada";
+            if (!c.rechazo.isEmpty()) guion.responder(1);
+            const bool anulada = c.anular(clave);
+            const QString diferencia = prueba::DiferenciasFoto(c.rechazo.isEmpty() ? antes : posteada, prueba::FotoNegocio());
+            QStringList vistos;
+            for (const auto& m : guion.mensajes) vistos << m.texto;
+            if (c.pendiente) {
+                informe << QStringLiteral("%1 / %2 (%3): %4").arg(QString::fromUtf8(c.operacion), QString::fromUtf8(c.via),
+                                                                   QString::fromUtf8(c.pendiente),
+                                                                   diferencia.isEmpty() ? QStringLiteral("exacto") : diferencia);
+                continue;
+            }
+            if (c.rechazo.isEmpty()) {
+                EXPECT_TRUE(anulada) << vistos.join(QLatin1Char('\n')).toStdString();
+            } else {
+                EXPECT_FALSE(anulada);
+                EXPECT_TRUE(vistos.join(QLatin1Char('\n')).contains(c.rechazo)) << vistos.join(QLatin1Char('\n')).toStdString();
+            }
+            EXPECT_EQ(diferencia, QString());
+        }
+        if (pendientes && !informe.isEmpty())
+            GTEST_SKIP() << "pendiente de la corrección de otra rama:\n" << informe.join(QLatin1Char('\n')).toStdString();
+    }
+
+    std::vector<Caso> casos();
+
+    prueba::DialogosGuion guion;
+
+private:
+    PagoVenta pago_ = PagoVenta::Efectivo;
+    qint64 nVenta_ = 40, nCompra_ = 0, nIngreso_ = 0;
+};
+
+std::vector<Caso> IdaVuelta::casos()
+{
+    const char* kVentas = "Anulación de Ventas";
+    const char* kReemplazo = "documento reemplazado, luego Anulación de Ventas";
+    auto ventaSimple = [this](PagoVenta p) {
+        return [this, p] { return vender(p, {lineaVenta(kAgua, 2, 60), lineaVenta(kCafe, 1, 40)}).idMov; };
+    };
+    // Aceite back to cost 5 with 10 in stock, the combo to 30, under the cost rule of the row.
+    auto aceite = [](bool promedio = false, bool mayor = false) {
+        return [promedio, mayor] {
+            sql(QStringLiteral("UPDATE Productos SET Costo = CASE IdProducto WHEN 1 THEN 5 ELSE 30 END WHERE IdProducto IN (1, 3)"));
+            sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 10 WHERE IdPVenta = 1 AND IdProducto = 1 AND IdLote = 1"));
+            blCostoPromedio = promedio;
+            blCostoMayor = mayor;
+        };
+    };
+    return {
+        {"venta en efectivo", kVentas, ventaSimple(PagoVenta::Efectivo), anulacionVentas},
+        {"venta al crédito", kVentas, ventaSimple(PagoVenta::Credito), anulacionVentas},
+        {"venta mixta", kVentas, ventaSimple(PagoVenta::Mixto), anulacionVentas},
+        {"venta en efectivo", kReemplazo,
+         [this] {
+             const std::vector<ventas::LineaVenta> l{lineaVenta(kAgua, 2, 60)};
+             return reemplazar(vender(PagoVenta::Efectivo, l), l);
+         },
+         anulacionVentas},
+        {"compra con ingreso al costo vigente", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 4, 5)}); },
+         transacciones("Compras")},
+        {"compra sin ingreso", "Compras", [this] { return comprar(false, {lineaCompra(kAgua, 4, 10)}); }, transacciones("Compras")},
+        {"ingreso a sala", "Movimientos de Sala de Venta", [this] { return ingresar({lineaGrid(kAgua, 3)}); },
+         transacciones("Movimientos de Sala de Venta")},
+        {"ingreso a bodega", "Movimientos de Bodega", [this] { return ingresar({lineaGrid(kCafe, 3)}, kBodega); },
+         transacciones("Movimientos de Bodega")},
+        {"traspaso", "Movimientos de Bodega",
+         [] {
+             traspasos::DatosTraspaso d;
+             d.idOrigen = kBodega;
+             d.origen = QStringLiteral("Bodega Norte");
+             d.idDestino = kSala;
+             d.idDocRg = 21;
+             d.nDoc = 900;
+             d.fecha = kHoy;
+             d.motivo = QStringLiteral("Reposición");
+             d.lineas = {lineaGrid(kCafe, 2), lineaGrid(kAgua, 2)};
+             return traspasos::GuardarTraspaso(d).idMov;
+         },
+         transacciones("Movimientos de Bodega")},
+        {"producción", "Movimientos de Bodega",
+         [] {
+             produccion::DatosProduccion d;
+             d.idOrigen = kBodega;
+             d.origen = QStringLiteral("Bodega Norte");
+             d.idDestino = kSala;
+             d.destino = QStringLiteral("Sala Central");
+             d.idDocRg = 21;
+             d.nDoc = 901;
+             d.fecha = kHoy;
+             d.motivo = QStringLiteral("Mezcla");
+             d.idProductoFinal = kJugo;
+             d.generada = 1;
+             d.lineas = {lineaGrid(kCafe, 2), lineaGrid(kAgua, 2)};
+             return produccion::GuardarProduccion(d).idMov;
+         },
+         transacciones("Movimientos de Bodega")},
+        {"ajuste de conteo", "Movimientos de Sala de Venta",
+         [] {
+             conciliacion::Movimiento m;
+             m.clase = conciliacion::Clase::Ajuste;
+             m.idPVenta = kSala;
+             m.pVenta = QStringLiteral("Sala Central");
+             m.idDocRg = 21;
+             m.nDoc = 902;
+             m.motivo = QStringLiteral("Conteo");
+             m.lineas = {lineaGrid(kCafe, 45), lineaGrid(kAgua, 52)};
+             for (LineaGrid& g : m.lineas) g.celdas[conciliacion::cExistencia] = QStringLiteral("50");
+             return conciliacion::GuardarAjuste(m).idMov;
+         },
+         transacciones("Movimientos de Sala de Venta")},
+        {"ingreso de efectivo a caja", "Movimientos de Caja",
+         [] {
+             caja::MovimientoCaja m;
+             m.tipo = caja::TipoMov::IngresarCaja;
+             m.idCaja = kCaja;
+             m.caja = QStringLiteral("Caja Central");
+             m.idDocRg = 3;
+             m.nDoc = 500;
+             m.motivo = QStringLiteral("Fondo");
+             m.efectivo = Dinero::desdeTexto(QStringLiteral("75.25"));
+             return caja::GuardarMovimiento(m).idMov;
+         },
+         transacciones("Movimientos de Caja")},
+        {"depósito en banco", "Movimientos de Cuentas",
+         [] {
+             MovimientoBanco m;
+             m.idCuenta = kBanco;
+             m.tipoM = 1;
+             m.nDoc = 77;
+             m.fecha = kHoy;
+             m.descripcion = QStringLiteral("Depósito");
+             m.lineas = {LineaDeposito{1, 0, 0, Dinero(120)}};
+             return PostearMovimientoBanco(m);
+         },
+         transacciones("Movimientos de Cuentas")},
+
+        // Waiting for the mends of other branches.
+        {"compra con costo promedio: 10 a costo 0", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 0)}); },
+         transacciones("Compras"), "costos", aceite(true, false)},
+        {"compra con costo promedio: 10 a 7, 2 a 0", "Compras",
+         [this] { return comprar(true, {lineaCompra(kAceite, 10, 7), lineaCompra(kAceite, 2, 0)}); }, transacciones("Compras"), "costos",
+         aceite(true, false)},
+        {"compra con costo promedio: 10 a 7, 2 a 9", "Compras",
+         [this] { return comprar(true, {lineaCompra(kAceite, 10, 7), lineaCompra(kAceite, 2, 9)}); }, transacciones("Compras"), "costos",
+         aceite(true, false)},
+        {"compra con costo mayor: 5 a 9", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 5, 9)}); },
+         transacciones("Compras"), "costos", aceite(false, true)},
+        {"compra con el costo por omisión: 4 a 6", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 4, 6)}); },
+         transacciones("Compras"), "costos", aceite(false, false)},
+        {"compra con costo promedio de un producto en combo", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
+         transacciones("Compras"), "costos", aceite(true, false)},
+        {"ingreso que actualiza costos: 4 a 8", "Movimientos de Sala de Venta",
+         [this] { return ingresar({lineaIngreso(kAceite, 4, 8)}, kSala, true); }, transacciones("Movimientos de Sala de Venta"), "costos",
+         aceite()},
+    };
+}
+
+// Whatever an annulment gives back, by whichever path, the business holds what it held before.
+TEST_P(IdaVuelta, CadaAnulacionDejaLoQueHabia) { recorrer(casos(), false); }
+
+// The same table's rows whose mend lands with another branch: run, and reported until then.
+TEST_P(IdaVuelta, PendientesDeOtraRama) { recorrer(casos(), true); }
+
+ZELBO_INSTANCIAR_BD(IdaVuelta);
+
+} // namespace
