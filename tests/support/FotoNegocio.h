@@ -33,10 +33,12 @@ inline QStringList FotoNegocio()
         "SELECT 'nota débito', IdDoc, Tipo, Id, NDoc, ROUND(Monto, 4), ROUND(Liquidado, 4), Estado FROM NotasDebito WHERE Estado <> 0",
         "SELECT 'documento', IdDocPago, IdEmisor, NDoc, Estado FROM DocPago WHERE Estado <> 0",
         "SELECT 'venta', IdVenta, IdCliente, NDoc, ROUND(Monto, 4), Estado FROM Ventas WHERE Estado <> 0",
-        "SELECT 'compra', c.IdCompra, c.Estado, d.IdDetalleC, d.Valor1 FROM Compras c JOIN DetalleCompra d ON d.IdCompra = c.IdCompra "
+        // What a purchase line still waits for: "1" nothing, "-n" n, any other state all of it.
+        "SELECT 'compra', c.IdCompra, c.Estado, d.IdDetalleC, ROUND(CASE WHEN d.Valor1 = '1' THEN 0 WHEN d.Valor1 LIKE '-%' "
+        "THEN -CAST(d.Valor1 AS NUMERIC) ELSE d.Cantidad END, 6) FROM Compras c JOIN DetalleCompra d ON d.IdCompra = c.IdCompra "
         "WHERE c.Estado <> 0",
         "SELECT 'envío', IdMovPV, IdPVenta FROM MovPVenta WHERE Estado = 3",
-        "SELECT 'orden', IdOrdenServicio, IdVenta, Estado FROM OrdenesServicio",
+        "SELECT 'orden', IdOrdenServicio, COALESCE(IdVenta, 0), COALESCE(IdMovPV, 0), Estado FROM OrdenesServicio",
         "SELECT 'día', IdCuadre, IdVendedor, Fecha, IdMov, Estado, IdMov2 FROM CuadreVendedores",
         "SELECT 'puntos', IdCliente, ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) FROM MovPuntos GROUP BY IdCliente "
         "HAVING ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) <> 0",

@@ -7,11 +7,20 @@
 #include "accounts/ConsultasAnulacion.h"
 #include "core/Dinero.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/PosteoCorteCaja.h"
 #include "posting/PosteoMovBanco.h"
 #include "posting/PosteoMovCaja.h"
+#include "posting/PosteoNotas.h"
 #include "posting/PosteoPago.h"
+#include "posting/PosteoPagoProveedor.h"
+#include "posting/PosteoAbonosCliente.h"
+#include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
 #include "purchasing/Compra.h"
 #include "purchasing/PosteoCompra.h"
+#include "route/CuadreMonetario.h"
+#include "route/PosteoCuadre.h"
+#include "sales/ConsignacionRutero.h"
 #include "sales/PosteoVenta.h"
 #include "stock/Conciliacion.h"
 #include "stock/Ingresos.h"
@@ -20,6 +29,7 @@
 #include "stock/Produccion.h"
 #include "stock/Traspasos.h"
 #include "support/FotoNegocio.h"
+#include "support/OperacionesPrueba.h"
 
 #include <functional>
 #include <ostream>
@@ -116,7 +126,7 @@ protected:
                            "VALUES (3, 0, 1, 1, 0, 2, 0, 1)"));
         existencia(kSala, kAceite, 0, 1, 10);
         for (int punto : {kSala, kBodega})
-            for (int producto : {kAgua, kCafe}) existencia(punto, producto, 0, 1, 50);
+            for (int producto : {kAgua, kCafe, kJugo}) existencia(punto, producto, 0, 1, 50);
         sql(QStringLiteral("UPDATE Cajas SET Balance = 500 WHERE IdCaja = 1"));
         sql(QStringLiteral("UPDATE Cuentas SET Balance = 1000 WHERE IdCuenta = 1"));
         sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 1, 'Factura Compra', 1, 1), "
@@ -285,7 +295,8 @@ protected:
             if (!c.rechazo.isEmpty()) guion.responder(1);
             const bool anulada = c.anular(clave);
             const QString diferencia = prueba::DiferenciasFoto(c.rechazo.isEmpty() ? antes : posteada, prueba::FotoNegocio());
-            QStringList vistos;
+            QStringList vistos = rechazos_;
+            rechazos_.clear();
             for (const auto& m : guion.mensajes) vistos << m.texto;
             if (c.pendiente) {
                 informe << QStringLiteral("%1 / %2 (%3): %4").arg(QString::fromUtf8(c.operacion), QString::fromUtf8(c.via),
@@ -305,11 +316,106 @@ protected:
             GTEST_SKIP() << "pendiente de la corrección de otra rama:\n" << informe.join(QLatin1Char('\n')).toStdString();
     }
 
+    /// A screen's own annulment: its refusal is what it would show.
+    std::function<bool(int)> pantalla(std::function<void(int)> anular)
+    {
+        return [this, anular](int clave) {
+            try {
+                anular(clave);
+                return true;
+            } catch (const ErrorBaseDatos& e) {
+                rechazos_ << e.descripcion;
+                return false;
+            }
+        };
+    }
+
+    /// A payment on the client's open receivables in cash, as "Abonos" posts it.
+    static int abonar(int idCliente, Dinero monto)
+    {
+        Transaccion t;
+        const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente),
+                                                      QStringLiteral("Abono de Cliente Ana López"));
+        Pago p;
+        p.venta = false;
+        p.idCliente = idCliente;
+        p.totalAPagar = p.totalVenta = p.efectivo = p.montoTotal = monto;
+        p.idMov = idMov;
+        p.idCaja = kCaja;
+        p.fecha = kHoy;
+        p.descripcion = QStringLiteral("Abono");
+        PostearPago(p);
+        abonos::PagoCuentas a;
+        a.idMov = idMov;
+        a.cliente = QStringLiteral("Ana López");
+        a.fecha = kHoy;
+        a.recibido = monto;
+        a.todo = true;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Saldo FROM CuentasC WHERE IdCliente = ? AND Saldo > 0 ORDER BY IdCuenta"),
+                                  {idCliente});
+        while (q.next()) a.cuentas.append({q.value(0).toInt(), QStringLiteral("Factura"), QString(), Dinero::desdeVariant(q.value(1))});
+        a.medios = {{monto, 1}};
+        abonos::AplicarPago(a);
+        t.confirmar();
+        return idMov;
+    }
+    /// A payment of the supplier's open payables in cash out of the register.
+    static int pagarProveedor(Dinero monto)
+    {
+        pagos::PagoProveedor p;
+        p.proveedor = QStringLiteral("Distribuidora");
+        p.fecha = kHoy;
+        p.todo = true;
+        compras::PagosCompra pagos;
+        pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, 0, monto.aTexto(2), 1, QStringLiteral("Pago")}, 1);
+        p.lista = pagos.lstDocPago;
+        p.efectivo = pagos.rsEfectivo;
+        p.conEfectivo = true;
+        p.abono = monto;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Saldo FROM CuentasP WHERE IdProveedor = 1 AND Saldo > 0 ORDER BY IdCuenta"));
+        while (q.next()) p.cuentas.append({q.value(0).toInt(), QStringLiteral("Factura Compra"), 0, Dinero::desdeVariant(q.value(1))});
+        return pagos::PostearPagoProveedor(p).idMov;
+    }
+    /// A credit (`debito` false) or debit note of client 10 or supplier 1, as its screen stores it.
+    static int nota(bool debito, int tipo, Dinero monto, qint64 nDoc)
+    {
+        Transaccion t;
+        const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Notas), QStringLiteral("Nota"));
+        const int id = tipo == codigos::TiposNota::Cliente ? 10 : 1;
+        const int idDoc = debito ? notas::GuardarNotaDebito(idMov, {tipo, id, nDoc, monto, QStringLiteral("Ajuste"), kHoy})
+                                 : notas::GuardarNotaCredito(idMov, {tipo, id, nDoc, monto, QStringLiteral("Ajuste"), QString()});
+        t.confirmar();
+        return idDoc;
+    }
+    /// Day D of the route seller settled in goods, with 100 of his sales' cash in his box.
+    static void diaRutero()
+    {
+        if (entero(QStringLiteral("SELECT COUNT(*) FROM CuadreVendedores WHERE IdCuadre = 1")) == 0) {
+            cuadreDia(0);
+            ventaDia(100, kMovCuadre);
+            lineaBox(kMovCuadre, 1, 100);
+            // The line stores the box's balance after it, as a posting would.
+            sql(QStringLiteral("UPDATE DetalleMovCaja SET Saldo = 100 WHERE IdMovCaja = (SELECT MAX(IdMovCaja) FROM MovCaja WHERE IdCaja = -5)"));
+        }
+    }
+    /// The money settlement of day D: 40 deposited into the bank, the rest into the register.
+    static int cuadreMonetario()
+    {
+        ruta::DiaMonetario d = cargar();
+        d.depositosDia.push_back(deposito(kBanco, 9001, "40"));
+        totales(d);
+        ruta::CuadrePorPagar c = porPagar(d);
+        // An annulled settlement keeps its receipt's number.
+        c.nDoc = entero(QStringLiteral("SELECT COALESCE(MAX(NDoc), 99) + 1 FROM MovCaja WHERE IdDocRg = 3"));
+        return ruta::GuardarCuadreMonetario(c).idMov;
+    }
+
     std::vector<Caso> casos();
 
     prueba::DialogosGuion guion;
 
 private:
+    QStringList rechazos_;
     PagoVenta pago_ = PagoVenta::Efectivo;
     qint64 nVenta_ = 40, nCompra_ = 0, nIngreso_ = 0;
 };
@@ -329,6 +435,33 @@ std::vector<Caso> IdaVuelta::casos()
             blCostoPromedio = promedio;
             blCostoMayor = mayor;
         };
+    };
+    // The day settled in goods only, whatever an annulment before left of it.
+    auto diaLibre = [] {
+        diaRutero();
+        sql(QStringLiteral("UPDATE CuadreVendedores SET Estado = 1, IdMov2 = NULL WHERE IdCuadre = 1"));
+    };
+    // Loyalty points on: Ana holds `disponibles` points earned earlier.
+    auto puntos = [](int disponibles) {
+        return [disponibles] {
+            stPuntosCP = QStringLiteral("1,1,12");
+            sql(QStringLiteral("DELETE FROM MovPuntos"));
+            if (disponibles > 0)
+                sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (10, 0, ?, 0, ?)"),
+                    {disponibles, kHoy.addMonths(6)});
+        };
+    };
+    // Workshop order 77 of Ana, not billed.
+    auto ordenLibre = [] {
+        sql(QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdMov, IdVenta, IdMovPV, Fecha, Estado) "
+                           "VALUES (77, 10, 2, 77, 0, NULL, 0, ?, 1) ON CONFLICT DO NOTHING"),
+            {kHoy});
+        sql(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = NULL, IdMovPV = 0 WHERE IdOrdenServicio = 77"));
+    };
+    auto ventaConOrden = [this] {
+        ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(30));
+        d.idOrdenServicio = 77;
+        return vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 1, 30)}, d).idMov;
     };
     return {
         {"venta en efectivo", kVentas, ventaSimple(PagoVenta::Efectivo), anulacionVentas},
@@ -417,8 +550,119 @@ std::vector<Caso> IdaVuelta::casos()
              return PostearMovimientoBanco(m);
          },
          transacciones("Movimientos de Cuentas")},
+        {"venta en consignación", kVentas,
+         [this] {
+             ventas::VentaPorGuardar d = venta(PagoVenta::Credito, Dinero(60));
+             d.consignacion = true;
+             return vender(PagoVenta::Credito, {lineaVenta(kAgua, 2, 60)}, d).idMov;
+         },
+         anulacionVentas},
+        {"cobro a un cliente", "Abonos de Clientes", [] { return abonar(10, Dinero(60)); }, transacciones("Abonos de Clientes"), nullptr,
+         [this] { vender(PagoVenta::Credito, {lineaVenta(kCafe, 1, 100)}); }},
+        {"pago a proveedor", "Abonos a Proveedores", [] { return pagarProveedor(Dinero(25)); }, transacciones("Abonos a Proveedores"),
+         nullptr, [this] { comprar(false, {lineaCompra(kAgua, 4, 10)}); }},
+        {"nota de crédito de cliente", "su pantalla (Eliminar)", [] { return nota(false, codigos::TiposNota::Cliente, Dinero(50), 9001); },
+         pantalla([](int id) { notas::EliminarNotaCredito(id, QStringLiteral("Eliminación de nota de credito")); })},
+        {"nota de crédito de proveedor", "su pantalla (Eliminar)",
+         [] { return nota(false, codigos::TiposNota::Proveedor, Dinero(50), 9002); },
+         pantalla([](int id) { notas::EliminarNotaCredito(id, QStringLiteral("Eliminación de nota de credito")); })},
+        {"nota de débito de cliente", "su pantalla (Eliminar)", [] { return nota(true, codigos::TiposNota::Cliente, Dinero(35), 9003); },
+         pantalla([](int id) { notas::EliminarNotaDebito(id, QStringLiteral("Eliminación de nota de Debito")); })},
+        {"nota de débito de proveedor", "su pantalla (Eliminar)",
+         [] { return nota(true, codigos::TiposNota::Proveedor, Dinero(35), 9004); },
+         pantalla([](int id) { notas::EliminarNotaDebito(id, QStringLiteral("Eliminación de nota de Debito")); })},
+        {"corte de caja depositado", "Movimientos de Caja",
+         [] {
+             caja::CorteCaja c;
+             c.idCaja = kCaja;
+             c.caja = QStringLiteral("Caja Central");
+             c.balance = c.efectivoEsperado = prueba::ops::balanceCaja(kCaja);
+             c.efectivo = Dinero(100);
+             c.destino = caja::DestinoCorte::Cuentas;
+             c.idDestino = kBanco;
+             c.nDeposito = 55;
+             c.descripcion = QStringLiteral("Corte");
+             c.ultimoCorte = caja::UltimoCorte(kCaja);
+             return caja::GuardarCorte(c);
+         },
+         transacciones("Movimientos de Caja")},
+        {"consignación a rutero", "Movimientos de Sala de Venta",
+         [] {
+             consignarDeSala(kHoy, 6);
+             return entero(QStringLiteral("SELECT MAX(IdMov) FROM Movimientos"));
+         },
+         transacciones("Movimientos de Sala de Venta")},
+        {"cuadre de productos", "Cuadre de Productos Ruteros",
+         [] {
+             ruta::CuadrePorGuardar c = cuadre({linea(kAgua, 0, 1, 10, 0, 3, 0)});
+             c.desde = c.hasta = D.addDays(-3);
+             c.nDoc = 60;
+             return ruta::GuardarCuadre(c).idMov;
+         },
+         transacciones("Cuadre de Productos Ruteros"), nullptr, [] { existencia(9, kAgua, 0, 1, 10); }},
+        {"cuadre monetario", "Cuadre Monetario Ruteros", cuadreMonetario, transacciones("Cuadre Monetario Ruteros"), nullptr, diaRutero},
 
         // Waiting for the mends of other branches.
+        {"cuadre monetario", "Movimientos de Caja", cuadreMonetario, transacciones("Movimientos de Caja"), "cuadre", diaLibre},
+        {"cuadre monetario", "Movimientos de Cuentas", cuadreMonetario, transacciones("Movimientos de Cuentas"), "cuadre", diaLibre},
+        {"venta que gana 7 puntos", kVentas,
+         [this] {
+             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(70));
+             d.puntos = 7;
+             return vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 1, 70)}, d).idMov;
+         },
+         anulacionVentas, "cuadre", puntos(0)},
+        {"venta que canjea 6 de 10 puntos", kVentas,
+         [this] {
+             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(70));
+             d.canjePuntos = true;
+             d.puntosCanje = 6;
+             return vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 1, 70)}, d).idMov;
+         },
+         anulacionVentas, "cuadre", puntos(10)},
+        {"venta que factura una orden de taller", kVentas, ventaConOrden, anulacionVentas, "reclamos", ordenLibre},
+        {"venta que factura una orden de taller", kReemplazo,
+         [this, ventaConOrden] {
+             ventas::ResultadoVenta anterior;
+             anterior.idMov = ventaConOrden();
+             anterior.idVenta = entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdMov = ?"), {anterior.idMov});
+             anterior.nDoc = entero(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {anterior.idMov});
+             return reemplazar(anterior, {lineaVenta(kAgua, 1, 30)});
+         },
+         anulacionVentas, "reclamos", ordenLibre},
+        {"ingreso de 2 de una compra de 10 sin ingreso", "Movimientos de Sala de Venta",
+         [this] {
+             LineaGrid l = lineaGrid(kAgua, 2, 10);
+             l.celdas[stock::colIng::IdDetalleC] = QString::number(entero(QStringLiteral("SELECT MAX(IdDetalleC) FROM DetalleCompra")));
+             return ingresar({l}, kSala, false, entero(QStringLiteral("SELECT MAX(IdCompra) FROM Compras")));
+         },
+         transacciones("Movimientos de Sala de Venta"), "reclamos", [this] { comprar(false, {lineaCompra(kAgua, 10, 10)}); }},
+        {"compra que carga una nota de envío", "Compras",
+         [this] {
+             compras::DatosCompra d = compra(false, {lineaCompra(kAgua, 5, 10)});
+             d.nDoc = ++nCompra_;
+             d.cargarEnvio = true;
+             d.idMovPVEnvio = entero(QStringLiteral("SELECT MAX(IdMovPV) FROM MovPVenta WHERE Estado = 3"));
+             compras::PagosCompra pagos;
+             pagos.AgregarPago(compras::PagoCredito, {kHoy.addDays(30)}, 1);
+             d.pagos = &pagos;
+             return compras::GuardarCompra(d).idMov;
+         },
+         transacciones("Compras"), "reclamos",
+         [this] {
+             stock::DatosIngreso d;
+             d.idPVenta = kSala;
+             d.pVenta = QStringLiteral("Sala Central");
+             d.idDocRg = 21;
+             d.nDoc = ++nIngreso_;
+             d.fecha = kHoy;
+             d.motivo = QStringLiteral("Nota de Envío");
+             d.pendienteCompra = true;
+             d.lineas = {lineaGrid(kAgua, 5, 10)};
+             stock::PreferenciasPrecio pref;
+             stock::VariablesPrecio variables;
+             stock::GuardarIngreso(d, pref, variables);
+         }},
         {"compra con costo promedio: 10 a costo 0", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 0)}); },
          transacciones("Compras"), "costos", aceite(true, false)},
         {"compra con costo promedio: 10 a 7, 2 a 0", "Compras",
