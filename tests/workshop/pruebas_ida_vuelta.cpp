@@ -20,7 +20,9 @@
 #include "purchasing/PosteoCompra.h"
 #include "route/CuadreMonetario.h"
 #include "route/PosteoCuadre.h"
+#include "route/Despacho.h"
 #include "sales/ConsignacionRutero.h"
+#include "sales/DivisionVenta.h"
 #include "sales/PosteoVenta.h"
 #include "stock/Conciliacion.h"
 #include "stock/Ingresos.h"
@@ -38,7 +40,7 @@ using namespace zelbo;
 
 namespace {
 
-constexpr int kAceite = 1, kCombo = 3, kAgua = 100, kCafe = 101, kJugo = 500;
+constexpr int kAceite = 1, kCombo = 3, kYogur = 7, kAgua = 100, kCafe = 101, kJugo = 500, kGalleta = 501;
 constexpr int kSala = 1, kBodega = 2;
 constexpr int kCaja = 1, kBanco = 1;
 
@@ -125,12 +127,17 @@ protected:
         sql(QStringLiteral("INSERT INTO DetalleCombo (IdProducto, IdPrecio, IdProSer, IdTipo, IdDerivado, Cantidad, Precio, Orden) "
                            "VALUES (3, 0, 1, 1, 0, 2, 0, 1)"));
         existencia(kSala, kAceite, 0, 1, 10);
+        // Yogur only in lots: 3 of March's and 5 of January's, which goes first.
+        sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado, "
+                           "CodBar, IdProveedor) VALUES (7, 1, 1, 1, 1, 'YO', 'Yogur', 4, 1, 1, '7407', 1)"));
+        existencia(kSala, kYogur, 0, 2, 3);
+        existencia(kSala, kYogur, 0, 3, 5);
         for (int punto : {kSala, kBodega})
             for (int producto : {kAgua, kCafe, kJugo}) existencia(punto, producto, 0, 1, 50);
         sql(QStringLiteral("UPDATE Cajas SET Balance = 500 WHERE IdCaja = 1"));
         sql(QStringLiteral("UPDATE Cuentas SET Balance = 1000 WHERE IdCuenta = 1"));
         sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 1, 'Factura Compra', 1, 1), "
-                           "(21, 1, 'Ingreso', 3, 1)"));
+                           "(21, 1, 'Ingreso', 3, 1), (22, 1, 'Despacho', 4, 1)"));
     }
     void TearDown() override
     {
@@ -141,6 +148,7 @@ protected:
     {
         PreferenciasPorOmision();
         blRuteros = true;
+        blCajaVentas = false;
     }
 
     // --- Postings, as the screens call them -------------------------------------------------
@@ -292,7 +300,7 @@ protected:
             }
             const QStringList posteada = prueba::FotoNegocio();
             EXPECT_NE(prueba::DiferenciasFoto(antes, posteada), QString()) << "el posteo no cambió nada";
-            if (!c.rechazo.isEmpty()) guion.responder(1);
+            if (!c.rechazo.isEmpty()) guion.responder(1); // the engine shows its refusal
             const bool anulada = c.anular(clave);
             const QString diferencia = prueba::DiferenciasFoto(c.rechazo.isEmpty() ? antes : posteada, prueba::FotoNegocio());
             QStringList vistos = rechazos_;
@@ -330,8 +338,9 @@ protected:
         };
     }
 
-    /// A payment on the client's open receivables in cash, as "Abonos" posts it.
-    static int abonar(int idCliente, Dinero monto)
+    /// A payment in cash on the client's open receivables (those of the operation `idMovCuenta`
+    /// only, when not 0), as "Abonos" posts it.
+    static int abonar(int idCliente, Dinero monto, int idMovCuenta = 0)
     {
         Transaccion t;
         const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente),
@@ -351,8 +360,9 @@ protected:
         a.fecha = kHoy;
         a.recibido = monto;
         a.todo = true;
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Saldo FROM CuentasC WHERE IdCliente = ? AND Saldo > 0 ORDER BY IdCuenta"),
-                                  {idCliente});
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Saldo FROM CuentasC WHERE IdCliente = ? AND Saldo > 0 "
+                                                 "AND (? = 0 OR IdMov = ?) ORDER BY IdCuenta"),
+                                  {idCliente, idMovCuenta, idMovCuenta});
         while (q.next()) a.cuentas.append({q.value(0).toInt(), QStringLiteral("Factura"), QString(), Dinero::desdeVariant(q.value(1))});
         a.medios = {{monto, 1}};
         abonos::AplicarPago(a);
@@ -398,6 +408,7 @@ protected:
             sql(QStringLiteral("UPDATE DetalleMovCaja SET Saldo = 100 WHERE IdMovCaja = (SELECT MAX(IdMovCaja) FROM MovCaja WHERE IdCaja = -5)"));
         }
     }
+    static qint64 siguienteRecibo() { return entero(QStringLiteral("SELECT COALESCE(MAX(NDoc), 0) + 1 FROM MovCaja WHERE IdDocRg = 3")); }
     /// The money settlement of day D: 40 deposited into the bank, the rest into the register.
     static int cuadreMonetario()
     {
@@ -406,7 +417,7 @@ protected:
         totales(d);
         ruta::CuadrePorPagar c = porPagar(d);
         // An annulled settlement keeps its receipt's number.
-        c.nDoc = entero(QStringLiteral("SELECT COALESCE(MAX(NDoc), 99) + 1 FROM MovCaja WHERE IdDocRg = 3"));
+        c.nDoc = siguienteRecibo();
         return ruta::GuardarCuadreMonetario(c).idMov;
     }
 
@@ -532,7 +543,7 @@ std::vector<Caso> IdaVuelta::casos()
              m.idCaja = kCaja;
              m.caja = QStringLiteral("Caja Central");
              m.idDocRg = 3;
-             m.nDoc = 500;
+             m.nDoc = siguienteRecibo();
              m.motivo = QStringLiteral("Fondo");
              m.efectivo = Dinero::desdeTexto(QStringLiteral("75.25"));
              return caja::GuardarMovimiento(m).idMov;
@@ -601,6 +612,149 @@ std::vector<Caso> IdaVuelta::casos()
          },
          transacciones("Cuadre de Productos Ruteros"), nullptr, [] { existencia(9, kAgua, 0, 1, 10); }},
         {"cuadre monetario", "Cuadre Monetario Ruteros", cuadreMonetario, transacciones("Cuadre Monetario Ruteros"), nullptr, diaRutero},
+        {"venta de lotes", kVentas, [this] { return vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 6, 60)}).idMov; }, anulacionVentas},
+        {"venta pagada con cheque y nota de crédito", kVentas,
+         [this] {
+             const Dinero monto(100);
+             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, monto);
+             ventas::PosteoVenta p;
+             p.guardarPago = [monto](int idMov, const QString& texto) {
+                 Pago g;
+                 g.idCliente = 10;
+                 g.fechaVenta = g.fecha = kHoy;
+                 g.totalAPagar = g.totalVenta = g.montoTotal = monto;
+                 g.idMov = idMov;
+                 g.idCaja = kCaja;
+                 g.descripcion = texto;
+                 g.documentos = Dinero(70);
+                 g.totalPref = Dinero(70);
+                 g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5551, kHoy, Dinero(70)}, {FormasPago::NotaCredito, 0, 8001, kHoy, Dinero(30)}};
+                 PostearPago(g);
+             };
+             return p.Guardar(d, {lineaVenta(kCafe, 1, 100)}).idMov;
+         },
+         anulacionVentas, nullptr, [] { nota(false, codigos::TiposNota::Cliente, Dinero(50), 8001); }},
+        {"venta al crédito abonada después", kVentas,
+         [this] {
+             const int idMov = vender(PagoVenta::Credito, {lineaVenta(kCafe, 1, 100)}).idMov;
+             abonar(10, Dinero(30), idMov);
+             return idMov;
+         },
+         anulacionVentas, nullptr, {}, QStringLiteral("Una cuenta de este movimiento tiene abonos de")},
+        {"venta en caja dividida en partes", "Ventas en Espera, cada parte",
+         [this] {
+             blCajaVentas = true;
+             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(100));
+             ventas::PosteoVenta p;
+             return ventas::GuardarPartes(p, d, ventas::DividirPorFilas({lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, 2))
+                 .front()
+                 .idMov;
+         },
+         [](int idMov) {
+             bool todas = true;
+             for (const QString& m : prueba::FilasTexto(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdMov >= ? AND Estado = 3 ORDER BY IdMov"),
+                                                        {idMov}))
+                 todas &= transacciones("Ventas en Espera")(m.toInt());
+             return todas;
+         }},
+        {"venta despachada", kVentas,
+         [this] {
+             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(60));
+             d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
+             const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d);
+             ruta::SolicitudDespacho s;
+             s.ventas = {v.idVenta};
+             s.idDocRg = 22;
+             s.fecha = kHoy;
+             s.documento = QStringLiteral("Despacho");
+             s.cliente = QStringLiteral("Ana López");
+             ruta::GuardarDespacho(s);
+             return v.idMov;
+         },
+         anulacionVentas},
+        {"devolución a proveedor con su nota", "Movimientos de Sala de Venta",
+         [] {
+             conciliacion::Movimiento m;
+             m.clase = conciliacion::Clase::DevolucionProveedores;
+             m.idPVenta = kSala;
+             m.pVenta = QStringLiteral("Sala Central");
+             m.idDocRg = 21;
+             m.nDoc = 903;
+             m.motivo = QStringLiteral("Vencido");
+             m.lineas = {lineaGrid(kAgua, 3, 10)};
+             const conciliacion::NotaDevolucion n{codigos::TiposNota::Proveedor, 1, 7001, Dinero(30), QStringLiteral("Devolución"), QString()};
+             return conciliacion::GuardarMovimiento(m, nullptr, &n).idMov;
+         },
+         transacciones("Movimientos de Sala de Venta")},
+        {"devolución de cliente con su nota", "Movimientos de Sala de Venta",
+         [] {
+             conciliacion::Movimiento m;
+             m.clase = conciliacion::Clase::DevolucionClientes;
+             m.idPVenta = kSala;
+             m.pVenta = QStringLiteral("Sala Central");
+             m.idDocRg = 21;
+             m.nDoc = 904;
+             m.motivo = QStringLiteral("Devolución");
+             m.lineas = {lineaGrid(kYogur, 2, 10)};
+             m.idVenta = entero(QStringLiteral("SELECT MAX(IdVenta) FROM Ventas"));
+             const conciliacion::NotaDevolucion n{codigos::TiposNota::Cliente, 10, 7002, Dinero(20), QStringLiteral("Devolución"),
+                                                  conciliacion::DetalleNota(m.lineas)};
+             return conciliacion::GuardarMovimiento(m, nullptr, &n).idMov;
+         },
+         transacciones("Movimientos de Sala de Venta"), nullptr,
+         [this] { vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 4, 40)}); }},
+        {"anticipo de cliente", "Movimientos de Caja",
+         [] {
+             caja::MovimientoCaja m;
+             m.tipo = caja::TipoMov::IngresarAnticipo;
+             m.idCaja = kCaja;
+             m.caja = QStringLiteral("Caja Central");
+             m.idDocRg = 3;
+             m.nDoc = siguienteRecibo();
+             m.motivo = QStringLiteral("Anticipo");
+             m.efectivo = Dinero(80);
+             m.anticipo = caja::AnticipoCliente{10, 6001};
+             return caja::GuardarMovimiento(m).idMov;
+         },
+         transacciones("Movimientos de Caja")},
+        {"cheque emitido", "Movimientos de Cuentas",
+         [] {
+             ChequeEmitido c;
+             c.idCuenta = kBanco;
+             c.fecha = kHoy;
+             c.nDoc = 3001;
+             c.pagueseA = QStringLiteral("Distribuidora");
+             c.monto = Dinero(45);
+             return PostearCheque(c);
+         },
+         transacciones("Movimientos de Cuentas")},
+        {"compra pagada en efectivo y con cheque", "Compras",
+         [this] {
+             compras::DatosCompra d = compra(true, {lineaCompra(kAgua, 6, 10)});
+             d.nDoc = ++nCompra_;
+             compras::PagosCompra pagos;
+             pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, 0, QStringLiteral("20"), 1, QStringLiteral("Compra")}, 1);
+             pagos.AgregarPago(compras::PagoCheque, {kBanco, kHoy, 3002, QStringLiteral("40"), QStringLiteral("Distribuidora"), QString()}, 1);
+             d.pagos = &pagos;
+             return compras::GuardarCompra(d).idMov;
+         },
+         transacciones("Compras")},
+        {"ingreso cuyas existencias ya se vendieron", "Movimientos de Bodega",
+         [this] {
+             const int idMov = ingresar({lineaGrid(kGalleta, 5)}, kBodega);
+             conciliacion::Movimiento m;
+             m.clase = conciliacion::Clase::Egreso;
+             m.idPVenta = kBodega;
+             m.pVenta = QStringLiteral("Bodega Norte");
+             m.idDocRg = 21;
+             m.nDoc = 905;
+             m.motivo = QStringLiteral("Merma");
+             m.lineas = {lineaGrid(kGalleta, 4)};
+             conciliacion::GuardarMovimiento(m);
+             return idMov;
+         },
+         transacciones("Movimientos de Bodega"), nullptr, {},
+         QStringLiteral("Lo que este movimiento ingresó de Galleta ya salió del punto de venta. Anule primero los movimientos que lo sacaron.")},
 
         // Waiting for the mends of other branches.
         {"cuadre monetario", "Movimientos de Caja", cuadreMonetario, transacciones("Movimientos de Caja"), "cuadre", diaLibre},
