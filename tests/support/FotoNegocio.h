@@ -29,7 +29,11 @@ inline QStringList FotoNegocio()
         "FROM Cuentas",
         "SELECT 'por cobrar', IdCuenta, IdMov, IdCliente, ROUND(Saldo, 4), ROUND(Monto, 4) FROM CuentasC",
         "SELECT 'por pagar', IdCuenta, IdMov, IdProveedor, ROUND(Saldo, 4), ROUND(Monto, 4) FROM CuentasP",
-        "SELECT 'nota', IdDoc, Tipo, Id, NDoc, ROUND(Monto, 4), ROUND(Liquidado, 4), Estado FROM NotasCredito WHERE Estado <> 0",
+        // A client's balance note (kind -2) is a holder kept for his next credit: what it holds counts.
+        "SELECT 'nota', IdDoc, Tipo, Id, NDoc, ROUND(Monto, 4), ROUND(Liquidado, 4), Estado FROM NotasCredito WHERE Estado <> 0 "
+        "AND Tipo <> -2",
+        "SELECT 'saldo a favor', Id, ROUND(SUM(Monto - Liquidado), 4) FROM NotasCredito WHERE Estado <> 0 AND Tipo = -2 GROUP BY Id "
+        "HAVING ROUND(SUM(Monto - Liquidado), 4) <> 0",
         "SELECT 'nota débito', IdDoc, Tipo, Id, NDoc, ROUND(Monto, 4), ROUND(Liquidado, 4), Estado FROM NotasDebito WHERE Estado <> 0",
         "SELECT 'documento', IdDocPago, IdEmisor, NDoc, Estado FROM DocPago WHERE Estado <> 0",
         "SELECT 'venta', IdVenta, IdCliente, NDoc, ROUND(Monto, 4), Estado FROM Ventas WHERE Estado <> 0",
@@ -39,6 +43,7 @@ inline QStringList FotoNegocio()
         "WHERE c.Estado <> 0",
         "SELECT 'envío', IdMovPV, IdPVenta FROM MovPVenta WHERE Estado = 3",
         "SELECT 'orden', IdOrdenServicio, COALESCE(IdVenta, 0), COALESCE(IdMovPV, 0), Estado FROM OrdenesServicio",
+        "SELECT 'línea de orden', IdOrdenServicio, IdServicio, ROUND(Cantidad, 6) FROM ServiciosOrdenS",
         "SELECT 'día', IdCuadre, IdVendedor, Fecha, IdMov, Estado, IdMov2 FROM CuadreVendedores",
         "SELECT 'puntos', IdCliente, ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) FROM MovPuntos GROUP BY IdCliente "
         "HAVING ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) <> 0",

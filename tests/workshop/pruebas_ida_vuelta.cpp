@@ -21,8 +21,12 @@
 #include "route/CuadreMonetario.h"
 #include "route/PosteoCuadre.h"
 #include "route/Despacho.h"
+#include "posting/CreditoVuelto.h"
+#include "sales/CobroCaja.h"
 #include "sales/ConsignacionRutero.h"
 #include "sales/DivisionVenta.h"
+#include "schema/Esquema.h"
+#include "workshop/OrdenServicio.h"
 #include "sales/PosteoVenta.h"
 #include "stock/Conciliacion.h"
 #include "stock/Ingresos.h"
@@ -132,9 +136,13 @@ protected:
                            "CodBar, IdProveedor) VALUES (7, 1, 1, 1, 1, 'YO', 'Yogur', 4, 1, 1, '7407', 1)"));
         existencia(kSala, kYogur, 0, 2, 3);
         existencia(kSala, kYogur, 0, 3, 5);
+        esquema::CrearEstructurasFaltantes(true);
+        sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (10, 100, 'Orden Taller', 9, 1)"));
+        sql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (5, 'Taller Central', 3, 1)"));
         for (int punto : {kSala, kBodega})
             for (int producto : {kAgua, kCafe, kJugo}) existencia(punto, producto, 0, 1, 50);
         sql(QStringLiteral("UPDATE Cajas SET Balance = 500 WHERE IdCaja = 1"));
+        sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (2, 2, 'Caja Bodega', 0, 1)"));
         sql(QStringLiteral("UPDATE Cuentas SET Balance = 1000 WHERE IdCuenta = 1"));
         sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (20, 1, 'Factura Compra', 1, 1), "
                            "(21, 1, 'Ingreso', 3, 1), (22, 1, 'Despacho', 4, 1)"));
@@ -155,7 +163,7 @@ protected:
 
     qint64 siguienteVenta() { return ++nVenta_; }
 
-    ventas::VentaPorGuardar venta(PagoVenta pago, Dinero monto)
+    ventas::VentaPorGuardar venta(Dinero monto)
     {
         ventas::VentaPorGuardar d;
         d.idDocRg = 2;
@@ -166,37 +174,47 @@ protected:
         d.cliente = QStringLiteral("Ana López");
         d.fecha = kHoy;
         d.monto = monto;
-        pago_ = pago;
         return d;
     }
-    /// The payment dialog's save of a sale, as frmPagoVenta posts it.
-    std::function<void(int, const QString&)> pagoVenta(PagoVenta pago, Dinero monto, int idCliente = 10)
+    /// Ana's payment of `monto` into the register under `idMov`; the caller says how she pays.
+    static Pago pagoDe(int idMov, const QString& texto, Dinero monto)
     {
-        return [pago, monto, idCliente](int idMov, const QString& texto) {
-            Pago p;
-            p.idCliente = idCliente;
-            p.fechaVenta = kHoy;
-            p.totalAPagar = monto;
-            p.totalVenta = monto;
-            p.idMov = idMov;
-            p.idCaja = kCaja;
-            p.fecha = kHoy;
-            p.descripcion = texto;
-            if (pago == PagoVenta::Credito) p.fechaPago = kHoy.addDays(30);
-            const Dinero efectivo = pago == PagoVenta::Efectivo ? monto : pago == PagoVenta::Mixto ? Dinero(40) : Dinero();
-            p.efectivo = efectivo;
-            p.montoTotal = efectivo;
-            if (pago == PagoVenta::Mixto) p.fechaPago = kHoy.addDays(30);
+        Pago p;
+        p.idCliente = 10;
+        p.fechaVenta = p.fecha = kHoy;
+        p.totalAPagar = p.totalVenta = monto;
+        p.idMov = idMov;
+        p.idCaja = kCaja;
+        p.descripcion = texto;
+        return p;
+    }
+    /// The payment dialog's save of a sale, as frmPagoVenta posts it.
+    static std::function<void(int, const QString&)> pagoVenta(PagoVenta pago, Dinero monto)
+    {
+        return [pago, monto](int idMov, const QString& texto) {
+            Pago p = pagoDe(idMov, texto, monto);
+            if (pago != PagoVenta::Efectivo) p.fechaPago = kHoy.addDays(30);
+            p.efectivo = p.montoTotal = pago == PagoVenta::Efectivo ? monto : pago == PagoVenta::Mixto ? Dinero(40) : Dinero();
             PostearPago(p);
         };
+    }
+    /// A sale of `monto` paid as `pagar` posts it.
+    int venderPagado(Dinero monto, std::function<void(Pago&)> pagar, std::vector<ventas::LineaVenta> lineas)
+    {
+        ventas::PosteoVenta p;
+        p.guardarPago = [monto, pagar](int idMov, const QString& texto) {
+            Pago g = pagoDe(idMov, texto, monto);
+            pagar(g);
+        };
+        return p.Guardar(venta(monto), lineas).idMov;
     }
     ventas::ResultadoVenta vender(PagoVenta pago, std::vector<ventas::LineaVenta> lineas, ventas::VentaPorGuardar d = {})
     {
         Dinero monto;
         for (const auto& l : lineas) monto += l.monto.monto();
-        if (d.idDocRg == 0) d = venta(pago, monto);
+        if (d.idDocRg == 0) d = venta(monto);
         ventas::PosteoVenta p;
-        p.guardarPago = pagoVenta(pago, monto, d.idCliente);
+        p.guardarPago = pagoVenta(pago, monto);
         return p.Guardar(d, lineas);
     }
     /// The sale replaced: loaded by its number and saved again with the same lines.
@@ -204,7 +222,7 @@ protected:
     {
         Dinero monto;
         for (const auto& l : lineas) monto += l.monto.monto();
-        ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, monto);
+        ventas::VentaPorGuardar d = venta(monto);
         d.documentoCargado = true;
         d.cargadas.push_back({anterior.idMov, anterior.idVenta, 2, anterior.nDoc});
         ventas::PosteoVenta p;
@@ -228,33 +246,70 @@ protected:
         d.total = total;
         return d;
     }
-    /// A purchase on credit (a payable), entered into stock or not.
-    int comprar(bool ingreso, QVector<LineaGrid> lineas)
+    /// Payments of a purchase: all of it on credit unless others are added.
+    static compras::PagosCompra alCredito()
     {
-        compras::DatosCompra d = compra(ingreso, std::move(lineas));
-        d.nDoc = ++nCompra_;
         compras::PagosCompra pagos;
         pagos.AgregarPago(compras::PagoCredito, {kHoy.addDays(30)}, 1);
+        return pagos;
+    }
+    int comprar(compras::DatosCompra d, const compras::PagosCompra& pagos)
+    {
+        d.nDoc = ++nCompra_;
         d.pagos = &pagos;
         return compras::GuardarCompra(d).idMov;
     }
+    /// A purchase on credit (a payable), entered into stock or not.
+    int comprar(bool ingreso, QVector<LineaGrid> lineas) { return comprar(compra(ingreso, std::move(lineas)), alCredito()); }
 
-    int ingresar(QVector<LineaGrid> lineas, int idPVenta = kSala, bool actualizarCostos = false, int idCompra = 0)
+    static QString punto(int idPVenta) { return idPVenta == kSala ? QStringLiteral("Sala Central") : QStringLiteral("Bodega Norte"); }
+    stock::DatosIngreso datosIngreso(QVector<LineaGrid> lineas, int idPVenta = kSala)
     {
         stock::DatosIngreso d;
         d.idPVenta = idPVenta;
-        d.pVenta = idPVenta == kSala ? QStringLiteral("Sala Central") : QStringLiteral("Bodega Norte");
+        d.pVenta = punto(idPVenta);
         d.idDocRg = 21;
         d.nDoc = ++nIngreso_;
         d.fecha = kHoy;
         d.motivo = QStringLiteral("Reposición");
         d.lineas = std::move(lineas);
-        d.actualizarCostos = actualizarCostos;
-        d.compraCargada = idCompra != 0;
-        d.idCompra = idCompra;
+        return d;
+    }
+    static int ingresar(const stock::DatosIngreso& d)
+    {
         stock::PreferenciasPrecio pref;
         stock::VariablesPrecio variables;
         return stock::GuardarIngreso(d, pref, variables).idMov;
+    }
+    int ingresar(QVector<LineaGrid> lineas, int idPVenta = kSala) { return ingresar(datosIngreso(std::move(lineas), idPVenta)); }
+
+    /// A transfer between two points (`idOrden`: the workshop order whose parts it moves).
+    int traspasar(int origen, int destino, QVector<LineaGrid> lineas, int idOrden = 0)
+    {
+        traspasos::DatosTraspaso d;
+        d.idOrigen = origen;
+        d.origen = punto(origen);
+        d.idDestino = destino;
+        d.idDocRg = 21;
+        d.nDoc = ++nIngreso_;
+        d.fecha = kHoy;
+        d.motivo = QStringLiteral("Reposición");
+        d.lineas = std::move(lineas);
+        d.idOrdenServicio = idOrden;
+        return traspasos::GuardarTraspaso(d).idMov;
+    }
+    /// A stock movement of "Conciliación de Productos" at the room.
+    conciliacion::Movimiento movimiento(conciliacion::Clase clase, QVector<LineaGrid> lineas)
+    {
+        conciliacion::Movimiento m;
+        m.clase = clase;
+        m.idPVenta = kSala;
+        m.pVenta = punto(kSala);
+        m.idDocRg = 21;
+        m.nDoc = ++nIngreso_;
+        m.motivo = QStringLiteral("Conciliación");
+        m.lineas = std::move(lineas);
+        return m;
     }
 
     // --- Paths that annul ---------------------------------------------------------------------
@@ -345,14 +400,10 @@ protected:
         Transaccion t;
         const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente),
                                                       QStringLiteral("Abono de Cliente Ana López"));
-        Pago p;
+        Pago p = pagoDe(idMov, QStringLiteral("Abono"), monto);
         p.venta = false;
         p.idCliente = idCliente;
-        p.totalAPagar = p.totalVenta = p.efectivo = p.montoTotal = monto;
-        p.idMov = idMov;
-        p.idCaja = kCaja;
-        p.fecha = kHoy;
-        p.descripcion = QStringLiteral("Abono");
+        p.efectivo = p.montoTotal = monto;
         PostearPago(p);
         abonos::PagoCuentas a;
         a.idMov = idMov;
@@ -369,18 +420,21 @@ protected:
         t.confirmar();
         return idMov;
     }
-    /// A payment of the supplier's open payables in cash out of the register.
-    static int pagarProveedor(Dinero monto)
+    /// A payment of the supplier's open payables, in cash out of the register or by cheque.
+    static int pagarProveedor(Dinero monto, bool cheque = false)
     {
         pagos::PagoProveedor p;
         p.proveedor = QStringLiteral("Distribuidora");
         p.fecha = kHoy;
         p.todo = true;
         compras::PagosCompra pagos;
-        pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, 0, monto.aTexto(2), 1, QStringLiteral("Pago")}, 1);
+        if (cheque) pagos.AgregarPago(compras::PagoCheque, {kBanco, kHoy, 3003, monto.aTexto(2), QStringLiteral("Distribuidora"), QString()}, 1);
+        else pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, 0, monto.aTexto(2), 1, QStringLiteral("Pago")}, 1);
         p.lista = pagos.lstDocPago;
         p.efectivo = pagos.rsEfectivo;
-        p.conEfectivo = true;
+        p.cheques = pagos.rsCheques;
+        p.conEfectivo = !cheque;
+        p.conCheques = cheque;
         p.abono = monto;
         QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Saldo FROM CuentasP WHERE IdProveedor = 1 AND Saldo > 0 ORDER BY IdCuenta"));
         while (q.next()) p.cuentas.append({q.value(0).toInt(), QStringLiteral("Factura Compra"), 0, Dinero::desdeVariant(q.value(1))});
@@ -408,6 +462,18 @@ protected:
             sql(QStringLiteral("UPDATE DetalleMovCaja SET Saldo = 100 WHERE IdMovCaja = (SELECT MAX(IdMovCaja) FROM MovCaja WHERE IdCaja = -5)"));
         }
     }
+    /// A cash movement of the register, numbered as the next receipt.
+    static caja::MovimientoCaja movimientoCaja(caja::TipoMov tipo, const QString& motivo)
+    {
+        caja::MovimientoCaja m;
+        m.tipo = tipo;
+        m.idCaja = kCaja;
+        m.caja = QStringLiteral("Caja Central");
+        m.idDocRg = 3;
+        m.nDoc = siguienteRecibo();
+        m.motivo = motivo;
+        return m;
+    }
     static qint64 siguienteRecibo() { return entero(QStringLiteral("SELECT COALESCE(MAX(NDoc), 0) + 1 FROM MovCaja WHERE IdDocRg = 3")); }
     /// The money settlement of day D: 40 deposited into the bank, the rest into the register.
     static int cuadreMonetario()
@@ -421,13 +487,29 @@ protected:
         return ruta::GuardarCuadreMonetario(c).idMov;
     }
 
+    /// A workshop order of Ana with a service, as its screen stores it: its log row and key.
+    static std::pair<int, int> ordenServicio()
+    {
+        taller::OrdenServicio o;
+        o.idCliente = 10;
+        o.idDocRg = 10;
+        o.problema = QStringLiteral("No enciende");
+        o.fecha = o.fechaE = kHoy;
+        o.idPVenta = 5;
+        o.servicios = {{300, 1, 0, QString()}};
+        o.repuestos = {{kCafe, 0, 2, QString()}};
+        const int id = taller::NuevaOrden(o);
+        return {entero(QStringLiteral("SELECT IdMov FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {id}), id};
+    }
+    /// Two Café moved from the room to the workshop as the order's parts.
+    int repuestosAOrden(int idOrden) { return traspasar(kSala, 5, {lineaGrid(kCafe, 2)}, idOrden); }
+
     std::vector<Caso> casos();
 
     prueba::DialogosGuion guion;
 
 private:
     QStringList rechazos_;
-    PagoVenta pago_ = PagoVenta::Efectivo;
     qint64 nVenta_ = 40, nCompra_ = 0, nIngreso_ = 0;
 };
 
@@ -470,7 +552,7 @@ std::vector<Caso> IdaVuelta::casos()
         sql(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = NULL, IdMovPV = 0 WHERE IdOrdenServicio = 77"));
     };
     auto ventaConOrden = [this] {
-        ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(30));
+        ventas::VentaPorGuardar d = venta(Dinero(30));
         d.idOrdenServicio = 77;
         return vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 1, 30)}, d).idMov;
     };
@@ -491,19 +573,7 @@ std::vector<Caso> IdaVuelta::casos()
          transacciones("Movimientos de Sala de Venta")},
         {"ingreso a bodega", "Movimientos de Bodega", [this] { return ingresar({lineaGrid(kCafe, 3)}, kBodega); },
          transacciones("Movimientos de Bodega")},
-        {"traspaso", "Movimientos de Bodega",
-         [] {
-             traspasos::DatosTraspaso d;
-             d.idOrigen = kBodega;
-             d.origen = QStringLiteral("Bodega Norte");
-             d.idDestino = kSala;
-             d.idDocRg = 21;
-             d.nDoc = 900;
-             d.fecha = kHoy;
-             d.motivo = QStringLiteral("Reposición");
-             d.lineas = {lineaGrid(kCafe, 2), lineaGrid(kAgua, 2)};
-             return traspasos::GuardarTraspaso(d).idMov;
-         },
+        {"traspaso", "Movimientos de Bodega", [this] { return traspasar(kBodega, kSala, {lineaGrid(kCafe, 2), lineaGrid(kAgua, 2)}); },
          transacciones("Movimientos de Bodega")},
         {"producción", "Movimientos de Bodega",
          [] {
@@ -523,28 +593,15 @@ std::vector<Caso> IdaVuelta::casos()
          },
          transacciones("Movimientos de Bodega")},
         {"ajuste de conteo", "Movimientos de Sala de Venta",
-         [] {
-             conciliacion::Movimiento m;
-             m.clase = conciliacion::Clase::Ajuste;
-             m.idPVenta = kSala;
-             m.pVenta = QStringLiteral("Sala Central");
-             m.idDocRg = 21;
-             m.nDoc = 902;
-             m.motivo = QStringLiteral("Conteo");
-             m.lineas = {lineaGrid(kCafe, 45), lineaGrid(kAgua, 52)};
+         [this] {
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::Ajuste, {lineaGrid(kCafe, 45), lineaGrid(kAgua, 52)});
              for (LineaGrid& g : m.lineas) g.celdas[conciliacion::cExistencia] = QStringLiteral("50");
              return conciliacion::GuardarAjuste(m).idMov;
          },
          transacciones("Movimientos de Sala de Venta")},
         {"ingreso de efectivo a caja", "Movimientos de Caja",
          [] {
-             caja::MovimientoCaja m;
-             m.tipo = caja::TipoMov::IngresarCaja;
-             m.idCaja = kCaja;
-             m.caja = QStringLiteral("Caja Central");
-             m.idDocRg = 3;
-             m.nDoc = siguienteRecibo();
-             m.motivo = QStringLiteral("Fondo");
+             caja::MovimientoCaja m = movimientoCaja(caja::TipoMov::IngresarCaja, QStringLiteral("Fondo"));
              m.efectivo = Dinero::desdeTexto(QStringLiteral("75.25"));
              return caja::GuardarMovimiento(m).idMov;
          },
@@ -563,7 +620,7 @@ std::vector<Caso> IdaVuelta::casos()
          transacciones("Movimientos de Cuentas")},
         {"venta en consignación", kVentas,
          [this] {
-             ventas::VentaPorGuardar d = venta(PagoVenta::Credito, Dinero(60));
+             ventas::VentaPorGuardar d = venta(Dinero(60));
              d.consignacion = true;
              return vender(PagoVenta::Credito, {lineaVenta(kAgua, 2, 60)}, d).idMov;
          },
@@ -611,27 +668,28 @@ std::vector<Caso> IdaVuelta::casos()
              return ruta::GuardarCuadre(c).idMov;
          },
          transacciones("Cuadre de Productos Ruteros"), nullptr, [] { existencia(9, kAgua, 0, 1, 10); }},
+        {"cuadre de productos con faltante vendido al rutero", "Cuadre de Productos Ruteros",
+         [] {
+             ruta::CuadrePorGuardar c = cuadre({linea(kAgua, 0, 1, 10, 5, 3, 2, 5)});
+             c.desde = c.hasta = D.addDays(-2);
+             c.nDoc = 61;
+             return ruta::GuardarCuadre(c).idMov;
+         },
+         transacciones("Cuadre de Productos Ruteros"), nullptr, [] { existencia(9, kAgua, 0, 1, 10); }},
         {"cuadre monetario", "Cuadre Monetario Ruteros", cuadreMonetario, transacciones("Cuadre Monetario Ruteros"), nullptr, diaRutero},
         {"venta de lotes", kVentas, [this] { return vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 6, 60)}).idMov; }, anulacionVentas},
         {"venta pagada con cheque y nota de crédito", kVentas,
          [this] {
-             const Dinero monto(100);
-             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, monto);
-             ventas::PosteoVenta p;
-             p.guardarPago = [monto](int idMov, const QString& texto) {
-                 Pago g;
-                 g.idCliente = 10;
-                 g.fechaVenta = g.fecha = kHoy;
-                 g.totalAPagar = g.totalVenta = g.montoTotal = monto;
-                 g.idMov = idMov;
-                 g.idCaja = kCaja;
-                 g.descripcion = texto;
-                 g.documentos = Dinero(70);
-                 g.totalPref = Dinero(70);
-                 g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5551, kHoy, Dinero(70)}, {FormasPago::NotaCredito, 0, 8001, kHoy, Dinero(30)}};
-                 PostearPago(g);
-             };
-             return p.Guardar(d, {lineaVenta(kCafe, 1, 100)}).idMov;
+             return venderPagado(
+                 Dinero(100),
+                 [](Pago& g) {
+                     g.montoTotal = Dinero(100);
+                     g.documentos = g.totalPref = Dinero(70);
+                     g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5551, kHoy, Dinero(70)},
+                                 {FormasPago::NotaCredito, 0, 8001, kHoy, Dinero(30)}};
+                     PostearPago(g);
+                 },
+                 {lineaVenta(kCafe, 1, 100)});
          },
          anulacionVentas, nullptr, [] { nota(false, codigos::TiposNota::Cliente, Dinero(50), 8001); }},
         {"venta al crédito abonada después", kVentas,
@@ -644,7 +702,7 @@ std::vector<Caso> IdaVuelta::casos()
         {"venta en caja dividida en partes", "Ventas en Espera, cada parte",
          [this] {
              blCajaVentas = true;
-             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(100));
+             ventas::VentaPorGuardar d = venta(Dinero(100));
              ventas::PosteoVenta p;
              return ventas::GuardarPartes(p, d, ventas::DividirPorFilas({lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, 2))
                  .front()
@@ -659,7 +717,7 @@ std::vector<Caso> IdaVuelta::casos()
          }},
         {"venta despachada", kVentas,
          [this] {
-             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(60));
+             ventas::VentaPorGuardar d = venta(Dinero(60));
              d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
              const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d);
              ruta::SolicitudDespacho s;
@@ -673,29 +731,15 @@ std::vector<Caso> IdaVuelta::casos()
          },
          anulacionVentas},
         {"devolución a proveedor con su nota", "Movimientos de Sala de Venta",
-         [] {
-             conciliacion::Movimiento m;
-             m.clase = conciliacion::Clase::DevolucionProveedores;
-             m.idPVenta = kSala;
-             m.pVenta = QStringLiteral("Sala Central");
-             m.idDocRg = 21;
-             m.nDoc = 903;
-             m.motivo = QStringLiteral("Vencido");
-             m.lineas = {lineaGrid(kAgua, 3, 10)};
+         [this] {
              const conciliacion::NotaDevolucion n{codigos::TiposNota::Proveedor, 1, 7001, Dinero(30), QStringLiteral("Devolución"), QString()};
-             return conciliacion::GuardarMovimiento(m, nullptr, &n).idMov;
+             return conciliacion::GuardarMovimiento(movimiento(conciliacion::Clase::DevolucionProveedores, {lineaGrid(kAgua, 3, 10)}), nullptr, &n)
+                 .idMov;
          },
          transacciones("Movimientos de Sala de Venta")},
         {"devolución de cliente con su nota", "Movimientos de Sala de Venta",
-         [] {
-             conciliacion::Movimiento m;
-             m.clase = conciliacion::Clase::DevolucionClientes;
-             m.idPVenta = kSala;
-             m.pVenta = QStringLiteral("Sala Central");
-             m.idDocRg = 21;
-             m.nDoc = 904;
-             m.motivo = QStringLiteral("Devolución");
-             m.lineas = {lineaGrid(kYogur, 2, 10)};
+         [this] {
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {lineaGrid(kYogur, 2, 10)});
              m.idVenta = entero(QStringLiteral("SELECT MAX(IdVenta) FROM Ventas"));
              const conciliacion::NotaDevolucion n{codigos::TiposNota::Cliente, 10, 7002, Dinero(20), QStringLiteral("Devolución"),
                                                   conciliacion::DetalleNota(m.lineas)};
@@ -705,13 +749,7 @@ std::vector<Caso> IdaVuelta::casos()
          [this] { vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 4, 40)}); }},
         {"anticipo de cliente", "Movimientos de Caja",
          [] {
-             caja::MovimientoCaja m;
-             m.tipo = caja::TipoMov::IngresarAnticipo;
-             m.idCaja = kCaja;
-             m.caja = QStringLiteral("Caja Central");
-             m.idDocRg = 3;
-             m.nDoc = siguienteRecibo();
-             m.motivo = QStringLiteral("Anticipo");
+             caja::MovimientoCaja m = movimientoCaja(caja::TipoMov::IngresarAnticipo, QStringLiteral("Anticipo"));
              m.efectivo = Dinero(80);
              m.anticipo = caja::AnticipoCliente{10, 6001};
              return caja::GuardarMovimiento(m).idMov;
@@ -730,45 +768,181 @@ std::vector<Caso> IdaVuelta::casos()
          transacciones("Movimientos de Cuentas")},
         {"compra pagada en efectivo y con cheque", "Compras",
          [this] {
-             compras::DatosCompra d = compra(true, {lineaCompra(kAgua, 6, 10)});
-             d.nDoc = ++nCompra_;
              compras::PagosCompra pagos;
              pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, 0, QStringLiteral("20"), 1, QStringLiteral("Compra")}, 1);
              pagos.AgregarPago(compras::PagoCheque, {kBanco, kHoy, 3002, QStringLiteral("40"), QStringLiteral("Distribuidora"), QString()}, 1);
-             d.pagos = &pagos;
-             return compras::GuardarCompra(d).idMov;
+             return comprar(compra(true, {lineaCompra(kAgua, 6, 10)}), pagos);
          },
          transacciones("Compras")},
         {"ingreso cuyas existencias ya se vendieron", "Movimientos de Bodega",
          [this] {
              const int idMov = ingresar({lineaGrid(kGalleta, 5)}, kBodega);
-             conciliacion::Movimiento m;
-             m.clase = conciliacion::Clase::Egreso;
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::Egreso, {lineaGrid(kGalleta, 4)});
              m.idPVenta = kBodega;
-             m.pVenta = QStringLiteral("Bodega Norte");
-             m.idDocRg = 21;
-             m.nDoc = 905;
-             m.motivo = QStringLiteral("Merma");
-             m.lineas = {lineaGrid(kGalleta, 4)};
+             m.pVenta = punto(kBodega);
              conciliacion::GuardarMovimiento(m);
              return idMov;
          },
          transacciones("Movimientos de Bodega"), nullptr, {},
          QStringLiteral("Lo que este movimiento ingresó de Galleta ya salió del punto de venta. Anule primero los movimientos que lo sacaron.")},
+        {"venta de un combo", kVentas,
+         [this] { return vender(PagoVenta::Efectivo, {lineaVenta(kCombo, 1, 45)}).idMov; },
+         anulacionVentas},
+        {"venta cobrada en caja", kVentas,
+         [this] {
+             blCajaVentas = true;
+             const Dinero monto(60);
+             ventas::VentaPorGuardar d = venta(monto);
+             const ventas::ResultadoVenta v = ventas::PosteoVenta().Guardar(d, {lineaVenta(kAgua, 2, 60)});
+             caja::Cobro c;
+             c.idVenta = v.idVenta;
+             c.idDocRg = 2;
+             c.documento = QStringLiteral("Factura");
+             c.nDoc = siguienteVenta();
+             c.fecha = kHoy;
+             c.cliente = QStringLiteral("Ana López");
+             c.total = monto;
+             const auto pagar = pagoVenta(PagoVenta::Efectivo, monto);
+             c.guardarPago = [pagar](int idMov) { pagar(idMov, QStringLiteral("Ingreso por Venta")); };
+             caja::CobrarVentaEnCola(c);
+             blCajaVentas = false;
+             return v.idMov;
+         },
+         anulacionVentas},
+        {"venta con el vuelto abonado a la cliente", kVentas,
+         [this] {
+             return venderPagado(
+                 Dinero(100),
+                 [](Pago& g) {
+                     g.efectivo = g.montoTotal = Dinero(150);
+                     g.abonarDif = true;
+                     PostearPago(g);
+                     AcreditarVuelto(10, g.idMov, Dinero() - Dinero(50));
+                 },
+                 {lineaVenta(kCafe, 1, 100)});
+         },
+         anulacionVentas},
+        {"venta pagada con depósito", kVentas,
+         [this] {
+             return venderPagado(
+                 Dinero(100),
+                 [](Pago& g) {
+                     g.montoTotal = Dinero(100);
+                     g.depositos = {{kBanco, 9100, kHoy, Dinero(100)}};
+                     PostearPago(g);
+                 },
+                 {lineaVenta(kCafe, 1, 100)});
+         },
+         anulacionVentas},
+        {"compra pagada con una nota de crédito del proveedor", "Compras",
+         [this] {
+             compras::PagosCompra pagos;
+             pagos.AgregarPago(compras::PagoNotaCredito,
+                               {entero(QStringLiteral("SELECT MAX(IdDoc) FROM NotasCredito WHERE Tipo = 1")), 9005, QStringLiteral("30")}, 1);
+             return comprar(compra(true, {lineaCompra(kAgua, 3, 10)}), pagos);
+         },
+         transacciones("Compras"), nullptr, [] { nota(false, codigos::TiposNota::Proveedor, Dinero(50), 9005); }},
+        {"pago a proveedor con cheque", "Abonos a Proveedores", [] { return pagarProveedor(Dinero(15), true); },
+         transacciones("Abonos a Proveedores")},
+        {"traslado de efectivo a otra caja", "Movimientos de Caja",
+         [] {
+             caja::MovimientoCaja m = movimientoCaja(caja::TipoMov::Trasladar, QStringLiteral("Traslado"));
+             m.idCajaDestino = 2;
+             m.efectivo = Dinero(33);
+             return caja::GuardarMovimiento(m).idMov;
+         },
+         transacciones("Movimientos de Caja")},
+        {"cuadre monetario con cheque, crédito y gastos", "Cuadre Monetario Ruteros",
+         [] {
+             ruta::DiaMonetario d = cargar();
+             d.documentosDia.push_back(cheque(5552, "30"));
+             d.creditosDia.push_back(credito(10, "20"));
+             d.gastosDia.push_back({QStringLiteral("Gasolina"), m("10")});
+             totales(d);
+             ruta::CuadrePorPagar c = porPagar(d);
+             c.nDoc = siguienteRecibo();
+             return ruta::GuardarCuadreMonetario(c).idMov;
+         },
+         transacciones("Cuadre Monetario Ruteros"), nullptr, diaLibre},
+        {"orden de servicio", "Ordenes de Servicio", [] { return ordenServicio().first; }, transacciones("Ordenes de Servicio"), nullptr,
+         [] { blTaller = true; }},
+        {"traspaso de repuestos a una orden", "Movimientos de Sala de Venta",
+         [this] { return repuestosAOrden(entero(QStringLiteral("SELECT MAX(IdOrdenServicio) FROM OrdenesServicio"))); },
+         transacciones("Movimientos de Sala de Venta"), "reclamos", [] {
+             blTaller = true;
+             ordenServicio();
+         }},
+        {"orden de servicio con repuestos ya trasladados", "Ordenes de Servicio",
+         [this] {
+             const auto [idMov, idOrden] = ordenServicio();
+             repuestosAOrden(idOrden);
+             return idMov;
+         },
+         transacciones("Ordenes de Servicio"), nullptr, [] { blTaller = true; },
+         QStringLiteral("Los repuestos de la Orden de Servicio No. 101 se trasladaron con \"Traspaso de Sala Central por Reposición\"")},
+        {"venta en espera de despacho", kVentas,
+         [this] {
+             ventas::VentaPorGuardar d = venta(Dinero(60));
+             d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
+             return vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d).idMov;
+         },
+         anulacionVentas},
+        {"compra en presentaciones", "Compras",
+         [this] {
+             LineaGrid l = lineaCompra(kAgua, 2, 60);
+             l.celdas[compras::col::IdDerivado] = QStringLiteral("200");
+             l.celdas[compras::col::Unidades] = QStringLiteral("6");
+             return comprar(true, {l});
+         },
+         transacciones("Compras")},
+        {"ingreso a un lote nuevo", "Movimientos de Sala de Venta",
+         [this] {
+             LineaGrid l = lineaGrid(kYogur, 4);
+             l.celdas[stock::colIng::Lote] = QStringLiteral("L-ABR");
+             l.celdas[stock::colIng::FechaV] = QStringLiteral("30/04/2027");
+             l.celdas[stock::colIng::IdLote] = QStringLiteral("0");
+             return ingresar({l});
+         },
+         transacciones("Movimientos de Sala de Venta")},
+        {"traspaso de un lote", "Movimientos de Sala de Venta",
+         [this] {
+             LineaGrid l = lineaGrid(kYogur, 2);
+             l.celdas[stock::colIng::IdLote] = QStringLiteral("2");
+             return traspasar(kSala, kBodega, {l});
+         },
+         transacciones("Movimientos de Sala de Venta")},
+        {"depósito de un cheque de la caja", "Movimientos de Caja",
+         [] {
+             caja::MovimientoCaja m = movimientoCaja(caja::TipoMov::Depositar, QStringLiteral("Depósito"));
+             m.idCuenta = kBanco;
+             m.nDeposito = 4401;
+             m.documentos = caja::ListarDocumentos(kCaja, 1);
+             for (caja::DocumentoMov& d : m.documentos) d.seleccion = true;
+             return caja::GuardarMovimiento(m).idMov;
+         },
+         transacciones("Movimientos de Caja"), nullptr,
+         [] {
+             // A cheque of 25 lies in the register.
+             Pago g = pagoDe(posteo::RegistrarMovimiento(QStringLiteral("9"), QStringLiteral("Cheque")), QStringLiteral("Cheque"), Dinero(25));
+             g.venta = false;
+             g.montoTotal = g.documentos = Dinero(25);
+             g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5553, kHoy, Dinero(25)}};
+             PostearPago(g);
+         }},
 
         // Waiting for the mends of other branches.
         {"cuadre monetario", "Movimientos de Caja", cuadreMonetario, transacciones("Movimientos de Caja"), "cuadre", diaLibre},
         {"cuadre monetario", "Movimientos de Cuentas", cuadreMonetario, transacciones("Movimientos de Cuentas"), "cuadre", diaLibre},
         {"venta que gana 7 puntos", kVentas,
          [this] {
-             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(70));
+             ventas::VentaPorGuardar d = venta(Dinero(70));
              d.puntos = 7;
              return vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 1, 70)}, d).idMov;
          },
          anulacionVentas, "cuadre", puntos(0)},
         {"venta que canjea 6 de 10 puntos", kVentas,
          [this] {
-             ventas::VentaPorGuardar d = venta(PagoVenta::Efectivo, Dinero(70));
+             ventas::VentaPorGuardar d = venta(Dinero(70));
              d.canjePuntos = true;
              d.puntosCanje = 6;
              return vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 1, 70)}, d).idMov;
@@ -788,34 +962,25 @@ std::vector<Caso> IdaVuelta::casos()
          [this] {
              LineaGrid l = lineaGrid(kAgua, 2, 10);
              l.celdas[stock::colIng::IdDetalleC] = QString::number(entero(QStringLiteral("SELECT MAX(IdDetalleC) FROM DetalleCompra")));
-             return ingresar({l}, kSala, false, entero(QStringLiteral("SELECT MAX(IdCompra) FROM Compras")));
+             stock::DatosIngreso d = datosIngreso({l});
+             d.compraCargada = true;
+             d.idCompra = entero(QStringLiteral("SELECT MAX(IdCompra) FROM Compras"));
+             return ingresar(d);
          },
          transacciones("Movimientos de Sala de Venta"), "reclamos", [this] { comprar(false, {lineaCompra(kAgua, 10, 10)}); }},
         {"compra que carga una nota de envío", "Compras",
          [this] {
              compras::DatosCompra d = compra(false, {lineaCompra(kAgua, 5, 10)});
-             d.nDoc = ++nCompra_;
              d.cargarEnvio = true;
              d.idMovPVEnvio = entero(QStringLiteral("SELECT MAX(IdMovPV) FROM MovPVenta WHERE Estado = 3"));
-             compras::PagosCompra pagos;
-             pagos.AgregarPago(compras::PagoCredito, {kHoy.addDays(30)}, 1);
-             d.pagos = &pagos;
-             return compras::GuardarCompra(d).idMov;
+             return comprar(d, alCredito());
          },
          transacciones("Compras"), "reclamos",
          [this] {
-             stock::DatosIngreso d;
-             d.idPVenta = kSala;
-             d.pVenta = QStringLiteral("Sala Central");
-             d.idDocRg = 21;
-             d.nDoc = ++nIngreso_;
-             d.fecha = kHoy;
+             stock::DatosIngreso d = datosIngreso({lineaGrid(kAgua, 5, 10)});
              d.motivo = QStringLiteral("Nota de Envío");
              d.pendienteCompra = true;
-             d.lineas = {lineaGrid(kAgua, 5, 10)};
-             stock::PreferenciasPrecio pref;
-             stock::VariablesPrecio variables;
-             stock::GuardarIngreso(d, pref, variables);
+             ingresar(d);
          }},
         {"compra con costo promedio: 10 a costo 0", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 0)}); },
          transacciones("Compras"), "costos", aceite(true, false)},
@@ -832,7 +997,11 @@ std::vector<Caso> IdaVuelta::casos()
         {"compra con costo promedio de un producto en combo", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
          transacciones("Compras"), "costos", aceite(true, false)},
         {"ingreso que actualiza costos: 4 a 8", "Movimientos de Sala de Venta",
-         [this] { return ingresar({lineaIngreso(kAceite, 4, 8)}, kSala, true); }, transacciones("Movimientos de Sala de Venta"), "costos",
+         [this] {
+             stock::DatosIngreso d = datosIngreso({lineaIngreso(kAceite, 4, 8)});
+             d.actualizarCostos = true;
+             return ingresar(d);
+         }, transacciones("Movimientos de Sala de Venta"), "costos",
          aceite()},
     };
 }
