@@ -2,7 +2,7 @@
 // What the business holds, as rows a round trip compares whole: stock by point, product,
 // presentation and lot, serials, costs and prices, registers and banks (with the running balance
 // their last line stored), receivables, payables, notes, cheques, purchase-line remainders,
-// waiting shipments, claims on documents and loyalty points. Counters, keys of new rows and
+// waiting shipments, claims on documents, expenses and loyalty points. Counters, keys of new rows and
 // the log are left out: an annulment adds rows of its own and moves no counter back.
 
 #include "support/FilasPrueba.h"
@@ -45,6 +45,7 @@ inline QStringList FotoNegocio()
         "SELECT 'orden', IdOrdenServicio, COALESCE(IdVenta, 0), COALESCE(IdMovPV, 0), Estado FROM OrdenesServicio",
         "SELECT 'línea de orden', IdOrdenServicio, IdServicio, ROUND(Cantidad, 6) FROM ServiciosOrdenS",
         "SELECT 'día', IdCuadre, IdVendedor, Fecha, IdMov, Estado, IdMov2 FROM CuadreVendedores",
+        "SELECT 'gasto', IdGasto, ROUND(SUM(Monto), 4) FROM MovGastos GROUP BY IdGasto HAVING ROUND(SUM(Monto), 4) <> 0",
         "SELECT 'puntos', IdCliente, ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) FROM MovPuntos GROUP BY IdCliente "
         "HAVING ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) <> 0",
     };

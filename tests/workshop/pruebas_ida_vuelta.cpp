@@ -5,6 +5,8 @@
 #include "route/MonetarioPrueba.h"
 
 #include "accounts/ConsultasAnulacion.h"
+#include "catalog/Series.h"
+#include "posting/CapturaSeries.h"
 #include "core/Dinero.h"
 #include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoCorteCaja.h"
@@ -44,7 +46,7 @@ using namespace zelbo;
 
 namespace {
 
-constexpr int kAceite = 1, kCombo = 3, kYogur = 7, kAgua = 100, kCafe = 101, kJugo = 500, kGalleta = 501;
+constexpr int kAceite = 1, kCombo = 3, kYogur = 7, kRadio = 8, kAgua = 100, kCafe = 101, kJugo = 500, kGalleta = 501;
 constexpr int kSala = 1, kBodega = 2;
 constexpr int kCaja = 1, kBanco = 1;
 
@@ -103,6 +105,26 @@ ventas::LineaVenta lineaVenta(int producto, double cantidad, double monto)
     return l;
 }
 
+/// The serials a sale's capture hands to the posting, stored by the capture's own save.
+struct CapturaPrueba : existencias::CapturaSeries {
+    QVector<series::FilaSerie> filas;
+    void CargarProductos() override { CargarProd = true; }
+    void Mostrar() override {}
+    QVector<existencias::SerieCapturada> Series() const override
+    {
+        QVector<existencias::SerieCapturada> r;
+        for (const auto& f : filas) r.append({f.IdProducto, f.IdDerivado, f.NSerie, f.NSerieFin});
+        return r;
+    }
+    void GuardarCambios() override
+    {
+        int id = idmovpv;
+        series::GuardarSeries(filas, false, {Estado, IdPVenta, IdMovPVBD, false}, id);
+        idmovpv = id;
+    }
+    void Descargar() override {}
+};
+
 /// How the sale is paid: in cash, on credit, or part cash and the rest on credit.
 enum class PagoVenta { Efectivo, Credito, Mixto };
 
@@ -136,6 +158,12 @@ protected:
                            "CodBar, IdProveedor) VALUES (7, 1, 1, 1, 1, 'YO', 'Yogur', 4, 1, 1, '7407', 1)"));
         existencia(kSala, kYogur, 0, 2, 3);
         existencia(kSala, kYogur, 0, 3, 5);
+        // Radio sold by serial: RS-1 to RS-3 at the room.
+        sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado, "
+                           "CodBar, IdProveedor) VALUES (8, 1, 1, 1, 1, 'RA', 'Radio', 50, 1, 1, '7408', 1)"));
+        existencia(kSala, kRadio, 0, 1, 3);
+        sql(QStringLiteral("INSERT INTO NSerie (IdNSerie, IdProducto, IdDerivado, IdPadre, IdPVenta, NSerie, NSerieFin, Estado) VALUES "
+                           "(1, 8, 0, 0, 1, 'RS-1', '', 1), (2, 8, 0, 0, 1, 'RS-2', '', 1), (3, 8, 0, 0, 1, 'RS-3', '', 1)"));
         esquema::CrearEstructurasFaltantes(true);
         sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (10, 100, 'Orden Taller', 9, 1)"));
         sql(QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (5, 'Taller Central', 3, 1)"));
@@ -284,7 +312,7 @@ protected:
     int ingresar(QVector<LineaGrid> lineas, int idPVenta = kSala) { return ingresar(datosIngreso(std::move(lineas), idPVenta)); }
 
     /// A transfer between two points (`idOrden`: the workshop order whose parts it moves).
-    int traspasar(int origen, int destino, QVector<LineaGrid> lineas, int idOrden = 0)
+    int traspasar(int origen, int destino, QVector<LineaGrid> lineas, int idOrden = 0, existencias::CapturaSeries* series = nullptr)
     {
         traspasos::DatosTraspaso d;
         d.idOrigen = origen;
@@ -296,6 +324,7 @@ protected:
         d.motivo = QStringLiteral("Reposición");
         d.lineas = std::move(lineas);
         d.idOrdenServicio = idOrden;
+        d.series = series;
         return traspasos::GuardarTraspaso(d).idMov;
     }
     /// A stock movement of "Conciliación de Productos" at the room.
@@ -474,6 +503,25 @@ protected:
         m.motivo = motivo;
         return m;
     }
+    /// A cheque of 25 received on account lies in the register.
+    static void chequeEnCaja()
+    {
+        Pago g = pagoDe(posteo::RegistrarMovimiento(QStringLiteral("9"), QStringLiteral("Cheque")), QStringLiteral("Cheque"), Dinero(25));
+        g.venta = false;
+        g.montoTotal = g.documentos = Dinero(25);
+        g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5553, kHoy, Dinero(25)}};
+        PostearPago(g);
+    }
+    /// Every document of the register moved by a movement of `tipo` (a deposit into the bank).
+    static int documentosDeCaja(caja::TipoMov tipo)
+    {
+        caja::MovimientoCaja m = movimientoCaja(tipo, QStringLiteral("Documentos"));
+        m.idCuenta = kBanco;
+        m.nDeposito = 4401;
+        m.documentos = caja::ListarDocumentos(kCaja, 1);
+        for (caja::DocumentoMov& d : m.documentos) d.seleccion = true;
+        return caja::GuardarMovimiento(m).idMov;
+    }
     static qint64 siguienteRecibo() { return entero(QStringLiteral("SELECT COALESCE(MAX(NDoc), 0) + 1 FROM MovCaja WHERE IdDocRg = 3")); }
     /// The money settlement of day D: 40 deposited into the bank, the rest into the register.
     static int cuadreMonetario()
@@ -503,6 +551,18 @@ protected:
     }
     /// Two Café moved from the room to the workshop as the order's parts.
     int repuestosAOrden(int idOrden) { return traspasar(kSala, 5, {lineaGrid(kCafe, 2)}, idOrden); }
+
+    /// The capture of one Radio serial at the room, with the serial preference on.
+    static CapturaPrueba radio(const QString& serie, int estado)
+    {
+        blNumerosDeSerie = true;
+        CapturaPrueba captura;
+        captura.IdPVenta = kSala;
+        captura.Estado = estado;
+        captura.CargarProductos();
+        captura.filas = {{kRadio, 0, QStringLiteral("R"), QStringLiteral("Radio"), serie, QString(), 0, {}}};
+        return captura;
+    }
 
     std::vector<Caso> casos();
 
@@ -911,24 +971,44 @@ std::vector<Caso> IdaVuelta::casos()
              return traspasar(kSala, kBodega, {l});
          },
          transacciones("Movimientos de Sala de Venta")},
-        {"depósito de un cheque de la caja", "Movimientos de Caja",
+        {"depósito de un cheque de la caja", "Movimientos de Caja", [] { return documentosDeCaja(caja::TipoMov::Depositar); },
+         transacciones("Movimientos de Caja"), nullptr, chequeEnCaja},
+        {"venta con números de serie", kVentas,
+         [this] {
+             CapturaPrueba captura = radio(QStringLiteral("RS-2"), 0);
+             const Dinero monto(90);
+             ventas::PosteoVenta p;
+             p.captura = &captura;
+             p.guardarPago = pagoVenta(PagoVenta::Efectivo, monto);
+             return p.Guardar(venta(monto), {lineaVenta(kRadio, 1, 90)}).idMov;
+         },
+         anulacionVentas},
+        {"ingreso de números de serie nuevos", "Movimientos de Sala de Venta",
+         [this] {
+             CapturaPrueba captura = radio(QStringLiteral("RS-9"), codigos::EstadosNSerie::EnBodega);
+             stock::DatosIngreso d = datosIngreso({lineaGrid(kRadio, 1, 50)});
+             d.series = &captura;
+             return ingresar(d);
+         },
+         transacciones("Movimientos de Sala de Venta")},
+        {"traspaso de un número de serie", "Movimientos de Sala de Venta",
+         [this] {
+             CapturaPrueba captura = radio(QStringLiteral("RS-3"), 0);
+             return traspasar(kSala, kBodega, {lineaGrid(kRadio, 1, 50)}, 0, &captura);
+         },
+         transacciones("Movimientos de Sala de Venta")},
+        {"egreso de efectivo a un gasto", "Movimientos de Caja",
          [] {
-             caja::MovimientoCaja m = movimientoCaja(caja::TipoMov::Depositar, QStringLiteral("Depósito"));
-             m.idCuenta = kBanco;
-             m.nDeposito = 4401;
-             m.documentos = caja::ListarDocumentos(kCaja, 1);
-             for (caja::DocumentoMov& d : m.documentos) d.seleccion = true;
+             caja::MovimientoCaja m = movimientoCaja(caja::TipoMov::EgresarNoRetornable, QStringLiteral("Gasto"));
+             m.efectivo = Dinero(12);
+             m.idGasto = entero(QStringLiteral("SELECT MAX(IdGasto) FROM Gastos"));
              return caja::GuardarMovimiento(m).idMov;
          },
-         transacciones("Movimientos de Caja"), nullptr,
-         [] {
-             // A cheque of 25 lies in the register.
-             Pago g = pagoDe(posteo::RegistrarMovimiento(QStringLiteral("9"), QStringLiteral("Cheque")), QStringLiteral("Cheque"), Dinero(25));
-             g.venta = false;
-             g.montoTotal = g.documentos = Dinero(25);
-             g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5553, kHoy, Dinero(25)}};
-             PostearPago(g);
-         }},
+         transacciones("Movimientos de Caja"), nullptr, [] { CrearGasto(QStringLiteral("Limpieza")); }},
+        {"cheque de la caja egresado a cobro", "Movimientos de Caja", [] { return documentosDeCaja(caja::TipoMov::EgresarCobro); },
+         transacciones("Movimientos de Caja"), nullptr, chequeEnCaja},
+        {"cheque de la caja anulado", "Movimientos de Caja", [] { return documentosDeCaja(caja::TipoMov::Anular); },
+         transacciones("Movimientos de Caja"), nullptr, chequeEnCaja},
 
         // Waiting for the mends of other branches.
         {"cuadre monetario", "Movimientos de Caja", cuadreMonetario, transacciones("Movimientos de Caja"), "cuadre", diaLibre},
