@@ -384,11 +384,10 @@ protected:
             }
             const QStringList posteada = prueba::FotoNegocio();
             EXPECT_NE(prueba::DiferenciasFoto(antes, posteada), QString()) << "el posteo no cambió nada";
-            if (!c.rechazo.isEmpty()) guion.responder(1); // the engine shows its refusal
+            if (!c.rechazo.isEmpty()) guion.responder(1); // the refusal shown
             const bool anulada = c.anular(clave);
             const QString diferencia = prueba::DiferenciasFoto(c.rechazo.isEmpty() ? antes : posteada, prueba::FotoNegocio());
-            QStringList vistos = rechazos_;
-            rechazos_.clear();
+            QStringList vistos;
             for (const auto& m : guion.mensajes) vistos << m.texto;
             if (c.pendiente) {
                 informe << QStringLiteral("%1 / %2 (%3): %4").arg(QString::fromUtf8(c.operacion), QString::fromUtf8(c.via),
@@ -408,15 +407,15 @@ protected:
             GTEST_SKIP() << "pendiente de la corrección de otra rama:\n" << informe.join(QLatin1Char('\n')).toStdString();
     }
 
-    /// A screen's own annulment: its refusal is what it would show.
-    std::function<bool(int)> pantalla(std::function<void(int)> anular)
+    /// A screen's own annulment, which shows its refusal.
+    static std::function<bool(int)> pantalla(std::function<void(int)> anular)
     {
-        return [this, anular](int clave) {
+        return [anular](int clave) {
             try {
                 anular(clave);
                 return true;
             } catch (const ErrorBaseDatos& e) {
-                rechazos_ << e.descripcion;
+                MostrarMensaje(e.descripcion, Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
                 return false;
             }
         };
@@ -569,7 +568,6 @@ protected:
     prueba::DialogosGuion guion;
 
 private:
-    QStringList rechazos_;
     qint64 nVenta_ = 40, nCompra_ = 0, nIngreso_ = 0;
 };
 
@@ -699,6 +697,29 @@ std::vector<Caso> IdaVuelta::casos()
         {"nota de débito de proveedor", "su pantalla (Eliminar)",
          [] { return nota(true, codigos::TiposNota::Proveedor, Dinero(35), 9004); },
          pantalla([](int id) { notas::EliminarNotaDebito(id, QStringLiteral("Eliminación de nota de Debito")); })},
+        {"nota de crédito de cliente ya aplicada en una venta", "su pantalla (Eliminar)",
+         [this] {
+             const int idDoc = nota(false, codigos::TiposNota::Cliente, Dinero(50), 9011);
+             venderPagado(
+                 Dinero(30),
+                 [](Pago& g) {
+                     g.montoTotal = Dinero(30);
+                     g.lineas = {{FormasPago::NotaCredito, 0, 9011, kHoy, Dinero(30)}};
+                     PostearPago(g);
+                 },
+                 {lineaVenta(kCafe, 1, 30)});
+             return idDoc;
+         },
+         pantalla([](int id) { notas::EliminarNotaCredito(id, QStringLiteral("Eliminación de nota de credito")); }), nullptr, {},
+         QStringLiteral("La nota de crédito ya fue aplicada o eliminada.")},
+        {"nota de débito de cliente ya abonada", "su pantalla (Eliminar)",
+         [] {
+             const int idDoc = nota(true, codigos::TiposNota::Cliente, Dinero(35), 9012);
+             abonar(10, Dinero(10), entero(QStringLiteral("SELECT IdMov FROM NotasDebito WHERE IdDoc = ?"), {idDoc}));
+             return idDoc;
+         },
+         pantalla([](int id) { notas::EliminarNotaDebito(id, QStringLiteral("Eliminación de nota de Debito")); }), nullptr, {},
+         QStringLiteral("La Nota de Débito ya ha sido Abonado")},
         {"corte de caja depositado", "Movimientos de Caja",
          [] {
              caja::CorteCaja c;
