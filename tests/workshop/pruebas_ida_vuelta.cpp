@@ -1059,6 +1059,20 @@ std::vector<Caso> IdaVuelta::casos()
              return reemplazar(anterior, {lineaVenta(kAgua, 1, 30)});
          },
          anulacionVentas, "reclamos", ordenLibre},
+        {"ingreso que actualiza precios: Aceite a 9", "Movimientos de Sala de Venta",
+         [this] {
+             LineaGrid l = lineaIngreso(kAceite, 4, 5);
+             l.celdas[stock::colIng::Precio] = QStringLiteral("9");
+             stock::DatosIngreso d = datosIngreso({l});
+             d.actualizarCostos = d.actualizarPrecios = true;
+             return ingresar(d);
+         },
+         transacciones("Movimientos de Sala de Venta"), "costos",
+         [aceite] {
+             aceite()();
+             sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, "
+                                "Pred, Estado) VALUES (10, 1, 1, 0, 1, 'Normal', 8, 1, 0, -1, 1) ON CONFLICT DO NOTHING"));
+         }},
         {"ingreso de 2 de una compra de 10 sin ingreso", "Movimientos de Sala de Venta",
          [this] {
              LineaGrid l = lineaGrid(kAgua, 2, 10);
