@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 
@@ -126,26 +127,6 @@ void guardarFila(QVector<FilaSerie>& filas, int i, int idDetMovPV, int idPVenta,
     Ejecutar(QStringLiteral("INSERT INTO MovPVNSerie(IdDetMovPV,IdNSerie,Estado) VALUES (?,?,?)"), {idDetMovPV, id, c.Estado});
 }
 
-/// A serial taken out of a stored movement goes back to the state and point of its latest
-/// remaining link, or into stock at the movement's point when it has none.
-void devolverSeries(const QVector<int>& ids, int idMovPVBD)
-{
-    const int idPVenta = Valor(QStringLiteral("SELECT IdPVenta FROM MovPVenta WHERE IdMovPV = ?"), {idMovPVBD}).toInt();
-    for (int id : ids) {
-        QSqlQuery& q = Preparada(QStringLiteral("SELECT MovPVNSerie.Estado, MovPVenta.IdPVenta FROM MovPVNSerie "
-                                                 "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV "
-                                                 "JOIN MovPVenta ON MovPVenta.IdMovPV = DetalleMovPVenta.IdMovPV "
-                                                 "WHERE MovPVNSerie.IdNSerie = ? ORDER BY MovPVenta.IdMovPV DESC, "
-                                                 "DetalleMovPVenta.IdDetMovPV DESC LIMIT 1"),
-                                  {id});
-        const bool hay = q.next();
-        const int estado = hay ? q.value(0).toInt() : codigos::EstadosNSerie::EnBodega;
-        const int punto = hay ? q.value(1).toInt() : idPVenta;
-        q.finish();
-        Ejecutar(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ? AND Estado <> 0"), {estado, punto, id});
-    }
-}
-
 } // namespace
 
 void GuardarSeries(QVector<FilaSerie>& filas, bool quitarEliminados, const ContextoSeries& c, int& idmovpv)
@@ -193,7 +174,11 @@ void GuardarSeries(QVector<FilaSerie>& filas, bool quitarEliminados, const Conte
             throw ErrorBaseDatos(QStringLiteral("-1"), QStringLiteral("El movimiento no tiene una línea de ") + filas[i].Producto);
         guardarFila(filas, i, l->idDetMovPV, l->idPVenta, c, viejos);
     }
-    if (c.IdMovPVBD != 0 && !viejos.isEmpty()) devolverSeries(viejos, c.IdMovPVBD);
+    // A serial taken out of the stored movement goes back into stock at its point when no
+    // earlier movement says where it was.
+    if (c.IdMovPVBD != 0 && !viejos.isEmpty())
+        existencias::DevolverSeries(viejos, Valor(QStringLiteral("SELECT IdPVenta FROM MovPVenta WHERE IdMovPV = ?"), {c.IdMovPVBD}).toInt(),
+                                    codigos::EstadosNSerie::EnBodega);
     for (FilaSerie& f : filas) f.IdPadre = 0;
 }
 

@@ -234,6 +234,13 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         reclamarEstados(t, QString(), idMov);
     } else if (t == QLatin1String("NotasCredito")) {
         reclamarEstados(t, QString(), idMov);
+    } else if (t == QLatin1String("OrdenesServicio")) {
+        // The order's lines, data and change stamp go with it (comprobarOrdenes saw nothing on it).
+        const QString deLasOrdenes = QStringLiteral(" WHERE IdOrdenServicio IN (SELECT IdOrdenServicio FROM OrdenesServicio WHERE IdMov = ?)");
+        for (const char* hija : {"ServiciosOrdenS", "CambiosOrdenS", "Tr_DetalleDatos"})
+            if (Dialecto::existeTabla(QLatin1String(hija)))
+                posteo::ejecutar(QStringLiteral("DELETE FROM ") + QLatin1String(hija) + deLasOrdenes, {idMov});
+        posteo::ejecutar(QStringLiteral("DELETE FROM OrdenesServicio WHERE IdMov = ?"), {idMov});
     } else if (t == QLatin1String("CuadreVendedores")) {
         // Checked with its rows taken before the walk (comprobarCuadreSiguiente).
         posteo::ejecutar(QStringLiteral("DELETE FROM CuadreVendedores WHERE IdMov = ?"), {idMov});
@@ -329,6 +336,31 @@ void devolverPuntos(int idMov)
     }
 }
 
+/// A workshop order goes only while nothing stands on it: a live sale that billed it, or its parts
+/// moved to the workshop by another movement, would be left to an order that no longer exists.
+void comprobarOrdenes(int idMov)
+{
+    static const char* const kSobreLaOrden[][2] = {
+        {"SELECT o.NDoc, v.IdMov FROM OrdenesServicio o JOIN Ventas v ON v.IdVenta = o.IdVenta "
+         "WHERE o.IdMov = ? AND v.Estado <> 0 AND v.IdMov <> ? ORDER BY v.IdMov LIMIT 1",
+         "La Orden de Servicio No. %1 fue facturada por %2. Anule primero ese movimiento."},
+        {"SELECT o.NDoc, m.IdMov FROM OrdenesServicio o JOIN MovPVenta m ON m.IdMovPV = o.IdMovPV "
+         "WHERE o.IdMov = ? AND m.Estado <> 0 AND m.IdMov <> ? ORDER BY m.IdMov LIMIT 1",
+         "Los repuestos de la Orden de Servicio No. %1 se trasladaron con %2. Anule primero ese movimiento."},
+    };
+    for (const auto& c : kSobreLaOrden) {
+        QSqlQuery& q = posteo::preparada(QLatin1String(c[0]), {idMov, idMov});
+        if (!q.next()) {
+            q.finish();
+            continue;
+        }
+        const QString nDoc = q.value(0).toString();
+        const int otro = q.value(1).toInt();
+        q.finish();
+        fallar(QString::fromUtf8(c[1]).arg(nDoc, descripcionMovimiento(otro)));
+    }
+}
+
 /// The products whose average an annulled purchase recalculates, with the combos that carry
 /// them: the figures are read once the rows are taken, so another station's purchase of the
 /// same product is waited for and counted, not overwritten.
@@ -371,6 +403,7 @@ void anular(int idMov, const QString& descripcion)
     if (costosRegistrados) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), costos::Productos(idMov));
     else if (blCostoPromedio && presentes.contains(QStringLiteral("Compras"))) tomarProductosDeCompra(idMov);
     if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
+    if (presentes.contains(QStringLiteral("OrdenesServicio"))) comprobarOrdenes(idMov);
     // A database carried over without loyalty points has no table for them.
     const bool puntos = Dialecto::existeTabla(QStringLiteral("MovPuntos"));
     if (puntos) tomarPuntos(idMov);

@@ -9,6 +9,7 @@
 #include "core/mdlPrincipal.h"
 #include "schema/Codigos.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <QTime>
 #include <QVector>
@@ -402,6 +403,9 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
     }
     // Every row the counter-lines move, taken at once in the order every taker uses.
     orden::TomarExistenciasDeMovimiento(idMovAnulado);
+    // Each serial the movement moved, with where its first header found it: once every link of
+    // the movement is gone, it goes back to where the movements before it left it.
+    QMap<int, QPair<int, int>> series;
     for (const Cabeza& c : cabezas) {
         if (c.estado == codigos::EstadosMovPVenta::Anulado) throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
         const bool entrada = c.tipoM == codigos::TiposMovimiento::Ingreso;
@@ -449,12 +453,39 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
             for (const Pieza& p : piezas)
                 ejecutar(QStringLiteral("INSERT INTO MovPVLote(IdDetMovPV,IdLote,Cantidad) VALUES(?,?,?)"), {idDet, p.idLote, p.cantidad});
         }
+        {
+            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT DISTINCT MovPVNSerie.IdNSerie FROM MovPVNSerie JOIN DetalleMovPVenta "
+                                                     "ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV WHERE DetalleMovPVenta.IdMovPV = ? "
+                                                     "ORDER BY 1"),
+                                      {c.idMovPV});
+            while (q.next())
+                if (!series.contains(q.value(0).toInt()))
+                    series.insert(q.value(0).toInt(), {c.idPVenta, entrada ? codigos::EstadosNSerie::Borrado : codigos::EstadosNSerie::EnBodega});
+        }
         ejecutar(QStringLiteral("DELETE FROM MovPVNSerie WHERE IdDetMovPV IN (SELECT IdDetMovPV FROM DetalleMovPVenta WHERE IdMovPV = ?)"),
                  {c.idMovPV});
         // Conditional, so that two stations annulling the same movement cannot both succeed.
         if (ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = ? WHERE IdMovPV = ? AND Estado <> ?"),
                             {codigos::EstadosMovPVenta::Anulado, c.idMovPV, codigos::EstadosMovPVenta::Anulado}) != 1)
             throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
+    }
+    for (auto s = series.cbegin(); s != series.cend(); ++s) DevolverSeries({s.key()}, s.value().first, s.value().second);
+}
+
+void DevolverSeries(const QVector<int>& ids, int idPVenta, int estadoSinEnlace)
+{
+    for (int id : ids) {
+        QSqlQuery& q = preparada(QStringLiteral("SELECT MovPVNSerie.Estado, MovPVenta.IdPVenta FROM MovPVNSerie "
+                                                "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdDetMovPV = MovPVNSerie.IdDetMovPV "
+                                                "JOIN MovPVenta ON MovPVenta.IdMovPV = DetalleMovPVenta.IdMovPV "
+                                                "WHERE MovPVNSerie.IdNSerie = ? ORDER BY MovPVenta.IdMovPV DESC, "
+                                                "DetalleMovPVenta.IdDetMovPV DESC LIMIT 1"),
+                                 {id});
+        const bool hay = q.next();
+        const int estado = hay ? q.value(0).toInt() : estadoSinEnlace;
+        const int punto = hay ? q.value(1).toInt() : idPVenta;
+        q.finish();
+        ejecutar(QStringLiteral("UPDATE NSerie SET Estado = ?, IdPVenta = ? WHERE IdNSerie = ? AND Estado <> 0"), {estado, punto, id});
     }
 }
 

@@ -182,4 +182,9 @@ private:
     QHash<QString, double> saldos_; ///< point|product|presentation -> stock after this posting's last issue of it
 };
 
+/// Serials whose links to a movement were taken away go back to the state and point of their
+/// latest remaining link; one with none left goes to `estadoSinEnlace` at `idPVenta` (into stock
+/// where an issue took it from, deleted when the movement brought it in). Deleted serials stay so.
+void DevolverSeries(const QVector<int>& ids, int idPVenta, int estadoSinEnlace);
+
 } // namespace zelbo::existencias
