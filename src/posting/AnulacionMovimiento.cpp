@@ -336,6 +336,20 @@ void devolverPuntos(int idMov)
     }
 }
 
+/// A transfer that took a workshop order's parts also took them off the order's pending lines
+/// (a line taken whole is gone) and left the order on its movement; it keeps no record to put
+/// them back, so its annulment would leave the order without its parts.
+void comprobarTraspasoDeOrden(int idMov)
+{
+    const QVariant nDoc = posteo::valor(QStringLiteral("SELECT o.NDoc FROM OrdenesServicio o JOIN MovPVenta m ON m.IdMovPV = o.IdMovPV "
+                                                       "WHERE m.IdMov = ? AND o.IdMov <> ? AND COALESCE(o.IdVenta, 0) = 0"),
+                                        {idMov, idMov});
+    if (nDoc.isValid())
+        fallar(QStringLiteral("Este traspaso llevó los repuestos de la Orden de Servicio No. %1 y los descontó de ella: "
+                              "devuélvalos con otro traspaso.")
+                   .arg(nDoc.toString()));
+}
+
 /// A workshop order goes only while nothing stands on it: a live sale that billed it, or its parts
 /// moved to the workshop by another movement, would be left to an order that no longer exists.
 void comprobarOrdenes(int idMov)
@@ -404,6 +418,7 @@ void anular(int idMov, const QString& descripcion)
     else if (blCostoPromedio && presentes.contains(QStringLiteral("Compras"))) tomarProductosDeCompra(idMov);
     if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
     if (presentes.contains(QStringLiteral("OrdenesServicio"))) comprobarOrdenes(idMov);
+    else if (presentes.contains(QStringLiteral("MovPVenta"))) comprobarTraspasoDeOrden(idMov);
     // A database carried over without loyalty points has no table for them.
     const bool puntos = Dialecto::existeTabla(QStringLiteral("MovPuntos"));
     if (puntos) tomarPuntos(idMov);

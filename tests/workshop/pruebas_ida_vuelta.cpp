@@ -133,7 +133,6 @@ struct Caso {
     const char* via;
     std::function<int()> postear;      ///< the key the path annuls
     std::function<bool(int)> anular;   ///< false: refused
-    const char* pendiente = nullptr;   ///< the branch whose mend this row waits for
     std::function<void()> preparar;    ///< before the first snapshot: preferences, earlier documents
     QString rechazo;                   ///< the refusal expected; empty: the annulment must be exact
 };
@@ -365,11 +364,9 @@ protected:
         return anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación de la venta"), true);
     }
 
-    void recorrer(const std::vector<Caso>& casos, bool pendientes)
+    void recorrer(const std::vector<Caso>& casos)
     {
-        QStringList informe;
         for (const Caso& c : casos) {
-            if ((c.pendiente != nullptr) != pendientes) continue;
             SCOPED_TRACE(::testing::PrintToString(c));
             restablecer();
             if (c.preparar) c.preparar();
@@ -389,12 +386,6 @@ protected:
             const QString diferencia = prueba::DiferenciasFoto(c.rechazo.isEmpty() ? antes : posteada, prueba::FotoNegocio());
             QStringList vistos;
             for (const auto& m : guion.mensajes) vistos << m.texto;
-            if (c.pendiente) {
-                informe << QStringLiteral("%1 / %2 (%3): %4").arg(QString::fromUtf8(c.operacion), QString::fromUtf8(c.via),
-                                                                   QString::fromUtf8(c.pendiente),
-                                                                   diferencia.isEmpty() ? QStringLiteral("exacto") : diferencia);
-                continue;
-            }
             if (c.rechazo.isEmpty()) {
                 EXPECT_TRUE(anulada) << vistos.join(QLatin1Char('\n')).toStdString();
             } else {
@@ -403,8 +394,6 @@ protected:
             }
             EXPECT_EQ(diferencia, QString());
         }
-        if (pendientes && !informe.isEmpty())
-            GTEST_SKIP() << "pendiente de la corrección de otra rama:\n" << informe.join(QLatin1Char('\n')).toStdString();
     }
 
     /// A screen's own annulment, which shows its refusal.
@@ -683,10 +672,10 @@ std::vector<Caso> IdaVuelta::casos()
              return vender(PagoVenta::Credito, {lineaVenta(kAgua, 2, 60)}, d).idMov;
          },
          anulacionVentas},
-        {"cobro a un cliente", "Abonos de Clientes", [] { return abonar(10, Dinero(60)); }, transacciones("Abonos de Clientes"), nullptr,
+        {"cobro a un cliente", "Abonos de Clientes", [] { return abonar(10, Dinero(60)); }, transacciones("Abonos de Clientes"),
          [this] { vender(PagoVenta::Credito, {lineaVenta(kCafe, 1, 100)}); }},
         {"pago a proveedor", "Abonos a Proveedores", [] { return pagarProveedor(Dinero(25)); }, transacciones("Abonos a Proveedores"),
-         nullptr, [this] { comprar(false, {lineaCompra(kAgua, 4, 10)}); }},
+         [this] { comprar(false, {lineaCompra(kAgua, 4, 10)}); }},
         {"nota de crédito de cliente", "su pantalla (Eliminar)", [] { return nota(false, codigos::TiposNota::Cliente, Dinero(50), 9001); },
          pantalla([](int id) { notas::EliminarNotaCredito(id, QStringLiteral("Eliminación de nota de credito")); })},
         {"nota de crédito de proveedor", "su pantalla (Eliminar)",
@@ -710,7 +699,7 @@ std::vector<Caso> IdaVuelta::casos()
                  {lineaVenta(kCafe, 1, 30)});
              return idDoc;
          },
-         pantalla([](int id) { notas::EliminarNotaCredito(id, QStringLiteral("Eliminación de nota de credito")); }), nullptr, {},
+         pantalla([](int id) { notas::EliminarNotaCredito(id, QStringLiteral("Eliminación de nota de credito")); }), {},
          QStringLiteral("La nota de crédito ya fue aplicada o eliminada.")},
         {"nota de débito de cliente ya abonada", "su pantalla (Eliminar)",
          [] {
@@ -718,7 +707,7 @@ std::vector<Caso> IdaVuelta::casos()
              abonar(10, Dinero(10), entero(QStringLiteral("SELECT IdMov FROM NotasDebito WHERE IdDoc = ?"), {idDoc}));
              return idDoc;
          },
-         pantalla([](int id) { notas::EliminarNotaDebito(id, QStringLiteral("Eliminación de nota de Debito")); }), nullptr, {},
+         pantalla([](int id) { notas::EliminarNotaDebito(id, QStringLiteral("Eliminación de nota de Debito")); }), {},
          QStringLiteral("La Nota de Débito ya ha sido Abonado")},
         {"corte de caja depositado", "Movimientos de Caja",
          [] {
@@ -748,7 +737,7 @@ std::vector<Caso> IdaVuelta::casos()
              c.nDoc = 60;
              return ruta::GuardarCuadre(c).idMov;
          },
-         transacciones("Cuadre de Productos Ruteros"), nullptr, [] { existencia(9, kAgua, 0, 1, 10); }},
+         transacciones("Cuadre de Productos Ruteros"), [] { existencia(9, kAgua, 0, 1, 10); }},
         {"cuadre de productos con faltante vendido al rutero", "Cuadre de Productos Ruteros",
          [] {
              ruta::CuadrePorGuardar c = cuadre({linea(kAgua, 0, 1, 10, 5, 3, 2, 5)});
@@ -756,8 +745,8 @@ std::vector<Caso> IdaVuelta::casos()
              c.nDoc = 61;
              return ruta::GuardarCuadre(c).idMov;
          },
-         transacciones("Cuadre de Productos Ruteros"), nullptr, [] { existencia(9, kAgua, 0, 1, 10); }},
-        {"cuadre monetario", "Cuadre Monetario Ruteros", cuadreMonetario, transacciones("Cuadre Monetario Ruteros"), nullptr, diaRutero},
+         transacciones("Cuadre de Productos Ruteros"), [] { existencia(9, kAgua, 0, 1, 10); }},
+        {"cuadre monetario", "Cuadre Monetario Ruteros", cuadreMonetario, transacciones("Cuadre Monetario Ruteros"), diaRutero},
         {"venta de lotes", kVentas, [this] { return vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 6, 60)}).idMov; }, anulacionVentas},
         {"venta pagada con cheque y nota de crédito", kVentas,
          [this] {
@@ -772,14 +761,14 @@ std::vector<Caso> IdaVuelta::casos()
                  },
                  {lineaVenta(kCafe, 1, 100)});
          },
-         anulacionVentas, nullptr, [] { nota(false, codigos::TiposNota::Cliente, Dinero(50), 8001); }},
+         anulacionVentas, [] { nota(false, codigos::TiposNota::Cliente, Dinero(50), 8001); }},
         {"venta al crédito abonada después", kVentas,
          [this] {
              const int idMov = vender(PagoVenta::Credito, {lineaVenta(kCafe, 1, 100)}).idMov;
              abonar(10, Dinero(30), idMov);
              return idMov;
          },
-         anulacionVentas, nullptr, {}, QStringLiteral("Una cuenta de este movimiento tiene abonos de")},
+         anulacionVentas, {}, QStringLiteral("Una cuenta de este movimiento tiene abonos de")},
         {"venta en caja dividida en partes", "Ventas en Espera, cada parte",
          [this] {
              blCajaVentas = true;
@@ -820,13 +809,16 @@ std::vector<Caso> IdaVuelta::casos()
          transacciones("Movimientos de Sala de Venta")},
         {"devolución de cliente con su nota", "Movimientos de Sala de Venta",
          [this] {
-             conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {lineaGrid(kYogur, 2, 10)});
+             // Into the lot the sale took them from, as the return loaded from the sale does.
+             LineaGrid l = lineaGrid(kYogur, 2, 10);
+             l.celdas[stock::colIng::IdLote] = QStringLiteral("3");
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {l});
              m.idVenta = entero(QStringLiteral("SELECT MAX(IdVenta) FROM Ventas"));
              const conciliacion::NotaDevolucion n{codigos::TiposNota::Cliente, 10, 7002, Dinero(20), QStringLiteral("Devolución"),
                                                   conciliacion::DetalleNota(m.lineas)};
              return conciliacion::GuardarMovimiento(m, nullptr, &n).idMov;
          },
-         transacciones("Movimientos de Sala de Venta"), nullptr,
+         transacciones("Movimientos de Sala de Venta"),
          [this] { vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 4, 40)}); }},
         {"anticipo de cliente", "Movimientos de Caja",
          [] {
@@ -864,7 +856,7 @@ std::vector<Caso> IdaVuelta::casos()
              conciliacion::GuardarMovimiento(m);
              return idMov;
          },
-         transacciones("Movimientos de Bodega"), nullptr, {},
+         transacciones("Movimientos de Bodega"), {},
          QStringLiteral("Lo que este movimiento ingresó de Galleta ya salió del punto de venta. Anule primero los movimientos que lo sacaron.")},
         {"venta de un combo", kVentas,
          [this] { return vender(PagoVenta::Efectivo, {lineaVenta(kCombo, 1, 45)}).idMov; },
@@ -922,7 +914,7 @@ std::vector<Caso> IdaVuelta::casos()
                                {entero(QStringLiteral("SELECT MAX(IdDoc) FROM NotasCredito WHERE Tipo = 1")), 9005, QStringLiteral("30")}, 1);
              return comprar(compra(true, {lineaCompra(kAgua, 3, 10)}), pagos);
          },
-         transacciones("Compras"), nullptr, [] { nota(false, codigos::TiposNota::Proveedor, Dinero(50), 9005); }},
+         transacciones("Compras"), [] { nota(false, codigos::TiposNota::Proveedor, Dinero(50), 9005); }},
         {"pago a proveedor con cheque", "Abonos a Proveedores", [] { return pagarProveedor(Dinero(15), true); },
          transacciones("Abonos a Proveedores")},
         {"traslado de efectivo a otra caja", "Movimientos de Caja",
@@ -944,23 +936,24 @@ std::vector<Caso> IdaVuelta::casos()
              c.nDoc = siguienteRecibo();
              return ruta::GuardarCuadreMonetario(c).idMov;
          },
-         transacciones("Cuadre Monetario Ruteros"), nullptr, diaLibre},
-        {"orden de servicio", "Ordenes de Servicio", [] { return ordenServicio().first; }, transacciones("Ordenes de Servicio"), nullptr,
+         transacciones("Cuadre Monetario Ruteros"), diaLibre},
+        {"orden de servicio", "Ordenes de Servicio", [] { return ordenServicio().first; }, transacciones("Ordenes de Servicio"),
          [] { blTaller = true; }},
         {"traspaso de repuestos a una orden", "Movimientos de Sala de Venta",
          [this] { return repuestosAOrden(entero(QStringLiteral("SELECT MAX(IdOrdenServicio) FROM OrdenesServicio"))); },
-         transacciones("Movimientos de Sala de Venta"), "reclamos", [] {
+         transacciones("Movimientos de Sala de Venta"), [] {
              blTaller = true;
              ordenServicio();
-         }},
+         },
+         QStringLiteral("Este traspaso llevó los repuestos de la Orden de Servicio No.")},
         {"orden de servicio con repuestos ya trasladados", "Ordenes de Servicio",
          [this] {
              const auto [idMov, idOrden] = ordenServicio();
              repuestosAOrden(idOrden);
              return idMov;
          },
-         transacciones("Ordenes de Servicio"), nullptr, [] { blTaller = true; },
-         QStringLiteral("Los repuestos de la Orden de Servicio No. 101 se trasladaron con \"Traspaso de Sala Central por Reposición\"")},
+         transacciones("Ordenes de Servicio"), [] { blTaller = true; },
+         QStringLiteral("se trasladaron con \"Traspaso de Sala Central por Reposición\"")},
         {"venta en espera de despacho", kVentas,
          [this] {
              ventas::VentaPorGuardar d = venta(Dinero(60));
@@ -993,7 +986,7 @@ std::vector<Caso> IdaVuelta::casos()
          },
          transacciones("Movimientos de Sala de Venta")},
         {"depósito de un cheque de la caja", "Movimientos de Caja", [] { return documentosDeCaja(caja::TipoMov::Depositar); },
-         transacciones("Movimientos de Caja"), nullptr, chequeEnCaja},
+         transacciones("Movimientos de Caja"), chequeEnCaja},
         {"venta con números de serie", kVentas,
          [this] {
              CapturaPrueba captura = radio(QStringLiteral("RS-2"), 0);
@@ -1025,22 +1018,22 @@ std::vector<Caso> IdaVuelta::casos()
              m.idGasto = entero(QStringLiteral("SELECT MAX(IdGasto) FROM Gastos"));
              return caja::GuardarMovimiento(m).idMov;
          },
-         transacciones("Movimientos de Caja"), nullptr, [] { CrearGasto(QStringLiteral("Limpieza")); }},
+         transacciones("Movimientos de Caja"), [] { CrearGasto(QStringLiteral("Limpieza")); }},
         {"cheque de la caja egresado a cobro", "Movimientos de Caja", [] { return documentosDeCaja(caja::TipoMov::EgresarCobro); },
-         transacciones("Movimientos de Caja"), nullptr, chequeEnCaja},
+         transacciones("Movimientos de Caja"), chequeEnCaja},
         {"cheque de la caja anulado", "Movimientos de Caja", [] { return documentosDeCaja(caja::TipoMov::Anular); },
-         transacciones("Movimientos de Caja"), nullptr, chequeEnCaja},
+         transacciones("Movimientos de Caja"), chequeEnCaja},
 
         // Waiting for the mends of other branches.
-        {"cuadre monetario", "Movimientos de Caja", cuadreMonetario, transacciones("Movimientos de Caja"), "cuadre", diaLibre},
-        {"cuadre monetario", "Movimientos de Cuentas", cuadreMonetario, transacciones("Movimientos de Cuentas"), "cuadre", diaLibre},
+        {"cuadre monetario", "Movimientos de Caja", cuadreMonetario, transacciones("Movimientos de Caja"), diaLibre},
+        {"cuadre monetario", "Movimientos de Cuentas", cuadreMonetario, transacciones("Movimientos de Cuentas"), diaLibre},
         {"venta que gana 7 puntos", kVentas,
          [this] {
              ventas::VentaPorGuardar d = venta(Dinero(70));
              d.puntos = 7;
              return vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 1, 70)}, d).idMov;
          },
-         anulacionVentas, "cuadre", puntos(0)},
+         anulacionVentas, puntos(0)},
         {"venta que canjea 6 de 10 puntos", kVentas,
          [this] {
              ventas::VentaPorGuardar d = venta(Dinero(70));
@@ -1048,8 +1041,8 @@ std::vector<Caso> IdaVuelta::casos()
              d.puntosCanje = 6;
              return vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 1, 70)}, d).idMov;
          },
-         anulacionVentas, "cuadre", puntos(10)},
-        {"venta que factura una orden de taller", kVentas, ventaConOrden, anulacionVentas, "reclamos", ordenLibre},
+         anulacionVentas, puntos(10)},
+        {"venta que factura una orden de taller", kVentas, ventaConOrden, anulacionVentas, ordenLibre},
         {"venta que factura una orden de taller", kReemplazo,
          [this, ventaConOrden] {
              ventas::ResultadoVenta anterior;
@@ -1058,7 +1051,7 @@ std::vector<Caso> IdaVuelta::casos()
              anterior.nDoc = entero(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {anterior.idMov});
              return reemplazar(anterior, {lineaVenta(kAgua, 1, 30)});
          },
-         anulacionVentas, "reclamos", ordenLibre},
+         anulacionVentas, ordenLibre},
         {"ingreso que actualiza precios: Aceite a 9", "Movimientos de Sala de Venta",
          [this] {
              LineaGrid l = lineaIngreso(kAceite, 4, 5);
@@ -1067,7 +1060,7 @@ std::vector<Caso> IdaVuelta::casos()
              d.actualizarCostos = d.actualizarPrecios = true;
              return ingresar(d);
          },
-         transacciones("Movimientos de Sala de Venta"), "costos",
+         transacciones("Movimientos de Sala de Venta"),
          [aceite] {
              aceite()();
              sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, "
@@ -1082,7 +1075,7 @@ std::vector<Caso> IdaVuelta::casos()
              d.idCompra = entero(QStringLiteral("SELECT MAX(IdCompra) FROM Compras"));
              return ingresar(d);
          },
-         transacciones("Movimientos de Sala de Venta"), "reclamos", [this] { comprar(false, {lineaCompra(kAgua, 10, 10)}); }},
+         transacciones("Movimientos de Sala de Venta"), [this] { comprar(false, {lineaCompra(kAgua, 10, 10)}); }},
         {"compra que carga una nota de envío", "Compras",
          [this] {
              compras::DatosCompra d = compra(false, {lineaCompra(kAgua, 5, 10)});
@@ -1090,7 +1083,7 @@ std::vector<Caso> IdaVuelta::casos()
              d.idMovPVEnvio = entero(QStringLiteral("SELECT MAX(IdMovPV) FROM MovPVenta WHERE Estado = 3"));
              return comprar(d, alCredito());
          },
-         transacciones("Compras"), "reclamos",
+         transacciones("Compras"),
          [this] {
              stock::DatosIngreso d = datosIngreso({lineaGrid(kAgua, 5, 10)});
              d.motivo = QStringLiteral("Nota de Envío");
@@ -1098,34 +1091,31 @@ std::vector<Caso> IdaVuelta::casos()
              ingresar(d);
          }},
         {"compra con costo promedio: 10 a costo 0", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 0)}); },
-         transacciones("Compras"), "costos", aceite(true, false)},
+         transacciones("Compras"), aceite(true, false)},
         {"compra con costo promedio: 10 a 7, 2 a 0", "Compras",
-         [this] { return comprar(true, {lineaCompra(kAceite, 10, 7), lineaCompra(kAceite, 2, 0)}); }, transacciones("Compras"), "costos",
+         [this] { return comprar(true, {lineaCompra(kAceite, 10, 7), lineaCompra(kAceite, 2, 0)}); }, transacciones("Compras"),
          aceite(true, false)},
         {"compra con costo promedio: 10 a 7, 2 a 9", "Compras",
-         [this] { return comprar(true, {lineaCompra(kAceite, 10, 7), lineaCompra(kAceite, 2, 9)}); }, transacciones("Compras"), "costos",
+         [this] { return comprar(true, {lineaCompra(kAceite, 10, 7), lineaCompra(kAceite, 2, 9)}); }, transacciones("Compras"),
          aceite(true, false)},
         {"compra con costo mayor: 5 a 9", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 5, 9)}); },
-         transacciones("Compras"), "costos", aceite(false, true)},
+         transacciones("Compras"), aceite(false, true)},
         {"compra con el costo por omisión: 4 a 6", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 4, 6)}); },
-         transacciones("Compras"), "costos", aceite(false, false)},
+         transacciones("Compras"), aceite(false, false)},
         {"compra con costo promedio de un producto en combo", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
-         transacciones("Compras"), "costos", aceite(true, false)},
+         transacciones("Compras"), aceite(true, false)},
         {"ingreso que actualiza costos: 4 a 8", "Movimientos de Sala de Venta",
          [this] {
              stock::DatosIngreso d = datosIngreso({lineaIngreso(kAceite, 4, 8)});
              d.actualizarCostos = true;
              return ingresar(d);
-         }, transacciones("Movimientos de Sala de Venta"), "costos",
+         }, transacciones("Movimientos de Sala de Venta"),
          aceite()},
     };
 }
 
 // Whatever an annulment gives back, by whichever path, the business holds what it held before.
-TEST_P(IdaVuelta, CadaAnulacionDejaLoQueHabia) { recorrer(casos(), false); }
-
-// The same table's rows whose mend lands with another branch: run, and reported until then.
-TEST_P(IdaVuelta, PendientesDeOtraRama) { recorrer(casos(), true); }
+TEST_P(IdaVuelta, CadaAnulacionDejaLoQueHabia) { recorrer(casos()); }
 
 ZELBO_INSTANCIAR_BD(IdaVuelta);
 
