@@ -143,7 +143,8 @@ ResultadoCobro cobroUnaVez(const Cobro& c)
     if (c.idDocRg > 1) {
         Numeracion::Modo modo;
         modo.avanzarSiempre = true;
-        modo.sondeos = Numeracion::Ventas;
+        // The waiting sale's own stock header still carries the number it was left with.
+        modo.idMovPropio = r.idMov;
         modo.tomarSiguiente = c.tomarContador;
         modo.mensajeUsado = kNumeroUsado;
         Numeracion numeracion(c.idDocRg, modo);

@@ -89,8 +89,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     existencias::PosteoExistencias p;
     // Checked again here: another station may have taken the number since the check.
     Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
-                                                      .mensajeUsado = kNumeroUsado,
-                                                      .sondeos = Numeracion::EncabezadosExistencias});
+                                                      .mensajeUsado = kNumeroUsado});
     const qint64 nDoc = numeracion.Tomar(d.nDoc);
 
     ResultadoIngreso r;
