@@ -38,8 +38,8 @@ bool Numeracion::Automatico(int idDocRg)
 namespace {
 
 /// Where each probe looks: the table and what makes one of its rows hold no number. An annulled
-/// sale's number is free again, and so is its stock header's (the annulment's counter-header
-/// carries it too).
+/// sale's number is free again, and so are the annulled stock headers under it (its own and the
+/// annulment's counter-header); an annulled header of any other document keeps its number.
 struct Tabla {
     Numeracion::Sondeo sondeo;
     const char* nombre;
@@ -51,7 +51,11 @@ const std::vector<Tabla>& tablas()
     using namespace codigos;
     static const std::vector<Tabla> t{
         {Numeracion::Ventas, "Ventas", QStringLiteral(" AND Estado <> %1").arg(EstadosVenta::Anulada)},
-        {Numeracion::EncabezadosExistencias, "MovPVenta", QStringLiteral(" AND Estado <> %1").arg(EstadosMovPVenta::Anulado)},
+        {Numeracion::EncabezadosExistencias, "MovPVenta",
+         QStringLiteral(" AND NOT (Estado = %1 AND EXISTS (SELECT 1 FROM Ventas a WHERE a.IdDocRg = MovPVenta.IdDocRg "
+                        "AND a.NDoc = CAST(MovPVenta.NDoc AS TEXT) AND a.Estado = %2))")
+             .arg(EstadosMovPVenta::Anulado)
+             .arg(EstadosVenta::Anulada)},
         {Numeracion::RecibosCaja, "MovCaja", QString()},
         {Numeracion::AbonosProveedor, "AbonosP", QString()},
         {Numeracion::AbonosCliente, "AbonosC", QString()},

@@ -16,7 +16,7 @@ public:
     enum Sondeo : unsigned {
         Ventas = 1,                 ///< live sales of the document
         RecibosCaja = 2,            ///< cash movements of the document
-        EncabezadosExistencias = 4, ///< live stock headers of the document
+        EncabezadosExistencias = 4, ///< stock headers of the document, but an annulled sale's
         ComprasProveedor = 8,       ///< live purchases of the document from `idProveedor`
         OrdenesServicio = 16,       ///< service orders of the document, whatever their state
         AbonosProveedor = 32,       ///< supplier payments of the document, annulled ones included

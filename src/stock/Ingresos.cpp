@@ -70,7 +70,7 @@ Aviso ValidarIngreso(DatosIngreso& d)
         return {QStringLiteral("Documento?"), 32, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
     }
     if (d.nDoc == 0) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
-    if (mdlPrincipal::ExisteRegistro(QStringLiteral("MovPVenta"), QStringLiteral("IdDocRg = ? AND NDoc = ?"), {d.idDocRg, d.nDoc}))
+    if (Numeracion::Usado(d.idDocRg, Numeracion::Modo{}, d.nDoc))
         return {kNumeroUsado, 64, QStringLiteral("Ingresos"), {}};
     d.lineas.erase(std::remove_if(d.lineas.begin(), d.lineas.end(),
                                   [](const LineaGrid& l) { return celda(l, colIng::Producto).isEmpty(); }),

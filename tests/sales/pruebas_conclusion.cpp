@@ -1268,3 +1268,50 @@ TEST(MotivoIngresoVenta, NombraElDocumentoUnaVez)
 }
 
 } // namespace
+
+// Two sales windows on a self-numbering Factura, both showing 10: the first stores it; the
+// second, concluded with F10, moves on to 11 and says so after the commit. A Factura numbered by
+// hand is still refused before anything is written.
+TEST_P(Conclusion, DosVentanasConFacturaAutomatica)
+{
+    blMultiVentas = true;
+    sql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 1 WHERE IdDocRg = 2"));
+    abrir();
+    TerminalConclusion terminal2;
+    std::unique_ptr<frmVentas> segunda(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+    ASSERT_NE(segunda, nullptr);
+    segunda->instalarTerminal(&terminal2);
+    EXPECT_EQ(f->txtDocRg->value(), 10);
+    EXPECT_EQ(segunda->txtDocRg->value(), 10);
+    auto concluir = [this](frmVentas& v, bool pagar = true) {
+        v.venta().lnIdClienteVenta = 2;
+        v.findChild<QLineEdit*>(QStringLiteral("txtCliente"))->setText(QStringLiteral("Ana López"));
+        v.Producto(2, 1, 0, 0, false, Dinero(), QString());
+        if (pagar) pagarEfectivo("20");
+        v.show();
+        auto* producto = v.findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+        producto->setFocus();
+        QTest::keyClick(producto, Qt::Key_F10);
+    };
+    concluir(*f);
+    EXPECT_EQ(mensajes(), QStringList());
+    guion->responder(Respuesta::Aceptar);
+    concluir(*segunda);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 11: el No. 10 ya lo había tomado otra estación.")});
+    EXPECT_EQ(segunda->txtDocRg->value(), 11);
+    EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM Ventas")), QStringLiteral("10|11|2"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM MovPVenta")), QStringLiteral("10|11|2"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 12);
+
+    // By hand: refused, nothing written.
+    sql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 0 WHERE IdDocRg = 2"));
+    abrir();
+    f->txtDocRg->setValue(11);
+    const QList<int> antes = filas();
+    guion->responder(Respuesta::Aceptar);
+    concluir(*f, false);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El número del documento\rde venta ya existe.")});
+    EXPECT_EQ(filas(), antes);
+    segunda.reset();
+    blMultiVentas = false;
+}
