@@ -61,6 +61,8 @@ struct AvisosGrabados : ServicioAvisosEstacion {
 struct TerminalConclusion : TerminalGrabadora {
     bool enTransaccion = false;
     bool prepararDetalle = true;
+    int filas = 0; ///< rows the document's layout holds; 0: no limit
+    int FilasDocumento(bool) override { return filas; }
     void nota(const QString& s)
     {
         llamadas << s;
@@ -1314,4 +1316,28 @@ TEST_P(Conclusion, DosVentanasConFacturaAutomatica)
     EXPECT_EQ(filas(), antes);
     segunda.reset();
     blMultiVentas = false;
+}
+
+// A cash-desk sale too long for its self-numbering document is stored as two parts, 20 and 21:
+// the second moved past its own first part's number, and nothing says another station took it.
+TEST_P(Conclusion, VentaPartidaNoAvisaDeSuPropioNumero)
+{
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (6, 20, 'Consignación', 8, 1)"));
+    producto(3, QStringLiteral("Té"), 1);
+    precio(3, 3, 0, 2, 1, -1, 1);
+    existencia(3, 10);
+    blCajaVentas = true;
+    terminal.filas = 2;
+    abrir();
+    f->dcbDocRg->setCurrentIndex(f->dcbDocRg->findData(6));
+    f->dcbDocRg_Click(1);
+    ASSERT_EQ(f->txtDocRg->value(), 20);
+    capturar(1);
+    f->Producto(3, 1, 0, 0, false, Dinero(), QString());
+    f->btnAceptar->click();
+    blCajaVentas = false;
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM Ventas WHERE IdDocRg = 6")),
+              QStringLiteral("20|21|2"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 6")), 22);
 }
