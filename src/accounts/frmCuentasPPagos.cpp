@@ -8,6 +8,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoPagoProveedor.h"
 #include "sales/frmDesc.h"
 #include "ui/Dialogos.h"
@@ -421,7 +422,7 @@ bool frmCuentasP::ValidarAbono()
         }
         return true;
     }
-    if (ValorSql(QStringLiteral("SELECT COUNT(*) FROM AbonosP WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, nDoc}).toInt() > 0) {
+    if (Numeracion::Usado(idDocRg, Numeracion::Modo{}, nDoc)) {
         MostrarMensaje(QStringLiteral("El número de ") + dcbDocRg->currentText() + QChar(13) + QStringLiteral(" ya existe"),
                        Estilo::Exclamacion, QStringLiteral("Cuentas X Pagar"));
         return false;

@@ -180,7 +180,7 @@ void frmECaja::ponerNumero(qint64 dado)
 {
     const int idDocRg = dcbDocRg->currentIndex() >= 0 ? dcbDocRg->currentData().toInt() : 0;
     if (idDocRg > 1 && !documentoDelPago && Numeracion::Automatico(idDocRg)) {
-        if (dado <= 0 || dado == propuesta_ || Numeracion::Usado(idDocRg, Numeracion::Modo{.sondeos = Numeracion::RecibosCaja}, dado))
+        if (dado <= 0 || dado == propuesta_ || Numeracion::Usado(idDocRg, Numeracion::Modo{}, dado))
             dado = propuesta_ = PosteoCaja::PropuestaRecibo(idDocRg);
     } else if (dado == propuesta_) {
         dado = 0;

@@ -7,6 +7,7 @@
 #include "core/Globales.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "posting/Numeracion.h"
 #include "shell/frmMnu.h"
 #include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
@@ -249,9 +250,7 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     connect(txtEfectivo, &QLineEdit::textChanged, this, [this] { CalcularTotal(); });
     connect(rsDocumentos, &QAbstractItemModel::dataChanged, this, [this] { CalcularTotal(); });
     connect(txtDocRg, &QLineEdit::textEdited, this, [this] {
-        if (ValorSql(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdDocRg = ? AND NDoc = ?"),
-                     {dcbDocRg->currentData().toInt(), txtDocRg->text().trimmed().toLongLong()})
-                .isValid()) {
+        if (Numeracion::Usado(dcbDocRg->currentData().toInt(), Numeracion::Modo{}, txtDocRg->text().trimmed().toLongLong())) {
             MostrarMensaje(QStringLiteral("El Número de documento ya existe"), 0, QStringLiteral("Cajas"));
             txtDocRg->setFocus();
         }

@@ -35,53 +35,98 @@ bool Numeracion::Automatico(int idDocRg)
     return Valor(QStringLiteral("SELECT NAuto FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).toInt() != 0;
 }
 
-bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
+namespace {
+
+/// Where each probe looks: the table and what makes one of its rows hold no number. An annulled
+/// sale's number is free again, and so are the annulled stock headers under it (its own and the
+/// annulment's counter-header); an annulled header of any other document keeps its number.
+struct Tabla {
+    Numeracion::Sondeo sondeo;
+    const char* nombre;
+    QString vivas;
+};
+
+const std::vector<Tabla>& tablas()
 {
     using namespace codigos;
-    if ((modo.sondeos & Ventas)
-        && Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdDocRg = ? AND NDoc = ? AND Estado <> ? AND IdVenta <> ?"),
-                 {idDocRg, QString::number(numero), EstadosVenta::Anulada, modo.idVentaPropia})
-               .isValid())
-        return true;
-    if ((modo.sondeos & RecibosCaja)
-        && Valor(QStringLiteral("SELECT 1 FROM MovCaja WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
-        return true;
-    if ((modo.sondeos & EncabezadosExistencias)
-        && Valor(QStringLiteral("SELECT 1 FROM MovPVenta WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
-        return true;
-    if ((modo.sondeos & ComprasProveedor)
-        && Valor(QStringLiteral("SELECT 1 FROM Compras WHERE IdDocRg = ? AND NDoc = ? AND IdProveedor = ? AND Estado <> ?"),
-                 {idDocRg, numero, modo.idProveedor, EstadosCompra::Anulada})
-               .isValid())
-        return true;
-    if ((modo.sondeos & OrdenesServicio)
-        && Valor(QStringLiteral("SELECT 1 FROM OrdenesServicio WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
-        return true;
-    if ((modo.sondeos & AbonosProveedor)
-        && Valor(QStringLiteral("SELECT 1 FROM AbonosP WHERE IdDocRg = ? AND NDoc = ?"), {idDocRg, numero}).isValid())
-        return true;
-    return false;
+    static const std::vector<Tabla> t{
+        {Numeracion::Ventas, "Ventas", QStringLiteral(" AND Estado <> %1").arg(EstadosVenta::Anulada)},
+        {Numeracion::EncabezadosExistencias, "MovPVenta",
+         QStringLiteral(" AND NOT (Estado = %1 AND EXISTS (SELECT 1 FROM Ventas a WHERE a.IdDocRg = MovPVenta.IdDocRg "
+                        "AND a.NDoc = CAST(MovPVenta.NDoc AS TEXT) AND a.Estado = %2))")
+             .arg(EstadosMovPVenta::Anulado)
+             .arg(EstadosVenta::Anulada)},
+        {Numeracion::RecibosCaja, "MovCaja", QString()},
+        {Numeracion::AbonosProveedor, "AbonosP", QString()},
+        {Numeracion::AbonosCliente, "AbonosC", QString()},
+        {Numeracion::OrdenesServicio, "OrdenesServicio", QString()},
+        {Numeracion::ComprasProveedor, "Compras", QStringLiteral(" AND IdProveedor = ? AND Estado <> %1").arg(EstadosCompra::Anulada)},
+    };
+    return t;
+}
+
+/// The conditions every probed row meets beyond the document (and the number), with their values.
+QString filtro(const Tabla& t, const Numeracion::Modo& modo, QVariantList& valores)
+{
+    QString sql = t.vivas;
+    if (t.sondeo == Numeracion::ComprasProveedor) valores << modo.idProveedor;
+    if (modo.idMovPropio != 0) {
+        sql += QStringLiteral(" AND COALESCE(IdMov, 0) <> ?");
+        valores << modo.idMovPropio;
+    }
+    return sql;
+}
+
+} // namespace
+
+bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
+{
+    // One round trip for every table of the series.
+    QString sql;
+    QVariantList valores;
+    for (const Tabla& t : tablas()) {
+        if (!(modo.sondeos & t.sondeo)) continue;
+        if (!sql.isEmpty()) sql += QStringLiteral(" UNION ALL ");
+        sql += QStringLiteral("SELECT 1 FROM %1 WHERE IdDocRg = ? AND NDoc = ?").arg(QLatin1String(t.nombre));
+        // A sale's number is text.
+        valores << idDocRg << (t.sondeo == Ventas ? QVariant(QString::number(numero)) : QVariant(numero));
+        sql += filtro(t, modo, valores);
+    }
+    return !sql.isEmpty() && Valor(sql, valores).isValid();
 }
 
 qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)
 {
-    using namespace codigos;
     qint64 numero = std::max<qint64>(Valor(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).toLongLong(), 1);
     if (!Usado(idDocRg, modo, numero)) return numero;
     // A manual type's counter stays where it was: past the highest number in use rather than
     // one probe for every number of a long run.
-    auto mayor = [&](unsigned sondeo, const QString& sql, const QVariantList& valores) {
-        if (modo.sondeos & sondeo) numero = std::max(numero, Valor(sql, valores).toLongLong() + 1);
-    };
-    mayor(RecibosCaja, QStringLiteral("SELECT MAX(NDoc) FROM MovCaja WHERE IdDocRg = ?"), {idDocRg});
-    mayor(EncabezadosExistencias, QStringLiteral("SELECT MAX(NDoc) FROM MovPVenta WHERE IdDocRg = ?"), {idDocRg});
-    mayor(ComprasProveedor, QStringLiteral("SELECT MAX(NDoc) FROM Compras WHERE IdDocRg = ? AND IdProveedor = ? AND Estado <> ?"),
-          {idDocRg, modo.idProveedor, EstadosCompra::Anulada});
-    mayor(OrdenesServicio, QStringLiteral("SELECT MAX(NDoc) FROM OrdenesServicio WHERE IdDocRg = ?"), {idDocRg});
-    mayor(AbonosProveedor, QStringLiteral("SELECT MAX(NDoc) FROM AbonosP WHERE IdDocRg = ?"), {idDocRg});
+    for (const Tabla& t : tablas()) {
+        if (!(modo.sondeos & t.sondeo) || t.sondeo == Ventas) continue;
+        QVariantList valores{idDocRg};
+        const QString sql = QStringLiteral("SELECT MAX(NDoc) FROM %1 WHERE IdDocRg = ?").arg(QLatin1String(t.nombre)) + filtro(t, modo, valores);
+        numero = std::max(numero, Valor(sql, valores).toLongLong() + 1);
+    }
     // Sale numbers are text: they are stepped over one by one.
     while (Usado(idDocRg, modo, numero)) ++numero;
     return numero;
+}
+
+QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado)
+{
+    if (mostrado == guardado || mostrado <= 0) return {};
+    return QStringLiteral("%1 se guardó con el No. %2: el No. %3 ya lo había tomado otra estación.").arg(quien).arg(guardado).arg(mostrado);
+}
+
+QString ConArticulo(const QString& documento)
+{
+    const QString nombre = documento.trimmed();
+    const QString primera = nombre.section(QLatin1Char(' '), 0, 0).toLower();
+    // Spanish nouns in -a, -ión, -dad and a few others are feminine; the rest are taken as masculine.
+    const bool femenina = (primera.endsWith(QLatin1Char('a')) && primera != QLatin1String("día"))
+                          || primera.endsWith(QStringLiteral("ión")) || primera.endsWith(QStringLiteral("dad"))
+                          || primera == QLatin1String("orden");
+    return (femenina ? QStringLiteral("La ") : QStringLiteral("El ")) + nombre;
 }
 
 qint64 Numeracion::Elegir(qint64 propuesto) const

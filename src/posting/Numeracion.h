@@ -16,21 +16,26 @@ public:
     enum Sondeo : unsigned {
         Ventas = 1,                 ///< live sales of the document
         RecibosCaja = 2,            ///< cash movements of the document
-        EncabezadosExistencias = 4, ///< stock headers of the document
+        EncabezadosExistencias = 4, ///< stock headers of the document, but an annulled sale's
         ComprasProveedor = 8,       ///< live purchases of the document from `idProveedor`
         OrdenesServicio = 16,       ///< service orders of the document, whatever their state
         AbonosProveedor = 32,       ///< supplier payments of the document, annulled ones included
+        AbonosCliente = 64,         ///< client payments of the document
     };
+    /// Every table a document's number can be stored in, whoever stores it: one writer of a
+    /// document never gives a number another kind of writer of the same document already gave.
+    /// A purchase carries its supplier's number, probed apart (`ComprasProveedor`).
+    static constexpr unsigned Serie = Ventas | RecibosCaja | EncabezadosExistencias | OrdenesServicio | AbonosProveedor | AbonosCliente;
 
     struct Modo {
         bool tomarSiguiente = true; ///< a used number takes the next free one; false refuses
         QString mensajeUsado;       ///< the refusal's text
         bool avanzarSiempre = false; ///< false: the counter moves only while `NAuto` is on
-        unsigned sondeos = 0;
+        unsigned sondeos = Serie;
         int idProveedor = 0;
-        /// A sale of this transaction written with the number it proposes before the claim:
-        /// the probe of live sales passes over it.
-        int idVentaPropia = 0;
+        /// Rows of this movement written with the number it proposes before the claim (a sale's
+        /// header and stock header): the probes pass over them.
+        int idMovPropio = 0;
         /// The proposal was found used before the claim (`Usado` with the document and mode):
         /// a stored number stays taken, so under the counter's lock only the number the claim
         /// moves to is probed. Only with `tomarSiguiente`.
@@ -72,5 +77,12 @@ private:
     qint64 contador_ = 0;
     bool nAuto_ = false;
 };
+
+/// After the commit: "La Factura se guardó con el No. 13: el No. 12 ya lo había tomado otra
+/// estación." for a document (`quien`, its article included) stored under `guardado` in place of
+/// the `mostrado` its screen showed. Empty when they agree or nothing was shown.
+QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado);
+/// A document type's name with its article: "La Factura", "El Recibo".
+QString ConArticulo(const QString& documento);
 
 } // namespace zelbo

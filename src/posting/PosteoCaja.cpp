@@ -39,7 +39,6 @@ Numeracion::Modo modoRecibo(bool tomarSiguiente)
     modo.tomarSiguiente = tomarSiguiente;
     modo.mensajeUsado = kNumeroCajaUsado;
     modo.avanzarSiempre = true;
-    modo.sondeos = Numeracion::RecibosCaja;
     return modo;
 }
 } // namespace
@@ -53,10 +52,7 @@ qint64 PosteoCaja::PropuestaRecibo(int idDocRg) { return Numeracion::Propuesta(i
 
 QString AvisoNumeroEgreso(qint64 mostrado, qint64 guardado)
 {
-    if (mostrado == guardado || mostrado <= 0) return {};
-    return QStringLiteral("El Egreso de Caja se guardó con el No. %1: el No. %2 ya lo había tomado otra estación.")
-        .arg(guardado)
-        .arg(mostrado);
+    return AvisoNumeroTomado(QStringLiteral("El Egreso de Caja"), mostrado, guardado);
 }
 
 int PosteoCaja::AbrirMovimiento(const EncabezadoCaja& e, int idMovCaja)

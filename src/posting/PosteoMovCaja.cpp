@@ -192,7 +192,7 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
         if (m.idCuenta == 0) return falla(QStringLiteral("Cuenta bancaria"), QStringLiteral("dcbCuentas"));
     }
     if (m.idDocRg != 1 && m.nDoc != 0
-        && ValorSql(QStringLiteral("SELECT 1 FROM MovCaja WHERE IdDocRg = ? AND NDoc = ?"), {m.idDocRg, m.nDoc}).isValid()) {
+        && Numeracion::Usado(m.idDocRg, Numeracion::Modo{}, m.nDoc)) {
         FallaMovimiento f = falla(kDocumentoUsado, QStringLiteral("txtDocRg"));
         f.estilo = 0;
         return f;

@@ -147,10 +147,7 @@ QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int id
 /// number typed (refused when another payment holds it; 0 only when the user accepted it).
 Numeracion::Modo modoAbono()
 {
-    Numeracion::Modo modo;
-    // The payment's cash-out carries its number: a cash document's series is free in both.
-    modo.sondeos = Numeracion::AbonosProveedor | Numeracion::RecibosCaja;
-    return modo;
+    return {};
 }
 
 qint64 numerarAbono(int idDocRg, qint64 propuesto)

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 
 namespace zelbo::compras {
 
@@ -291,9 +292,13 @@ void frmCompras::btnAceptar_Click()
     BloquearCampos(true);
     for (const QVariantList& cheque : resultado.cheques) ImprimirCheque(cheque);
     QString texto = QStringLiteral("Compra realizada con éxito.");
+    // Two cash lines shown the same number: the second moved past the first's, not another station's.
+    QSet<QPair<int, qint64>> propios;
+    for (const Efectivo& e : pagos.rsEfectivo) propios.insert({e.IdDocRg, resultado.numerosCaja.value(e.Id, e.Ndoc)});
     for (const Efectivo& e : pagos.rsEfectivo)
-        if (const QString aviso = AvisoNumeroEgreso(e.Ndoc, resultado.numerosCaja.value(e.Id, e.Ndoc)); !aviso.isEmpty())
-            texto += QStringLiteral("\r") + aviso;
+        if (!propios.contains({e.IdDocRg, e.Ndoc}))
+            if (const QString aviso = AvisoNumeroEgreso(e.Ndoc, resultado.numerosCaja.value(e.Id, e.Ndoc)); !aviso.isEmpty())
+                texto += QStringLiteral("\r") + aviso;
     MostrarMensaje(texto, Estilo::Informacion, QStringLiteral("Compra"));
 }
 

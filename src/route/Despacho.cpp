@@ -43,7 +43,6 @@ ResultadoDespacho despachoUnaVez(const SolicitudDespacho& s)
     modo.tomarSiguiente = false;
     modo.mensajeUsado = kNumeroDespachoUsado;
     modo.avanzarSiempre = true;
-    modo.sondeos = Numeracion::EncabezadosExistencias | Numeracion::Ventas;
     // Taking the counter row first serialises the dispatchers of one type: the number test
     // below then sees every dispatch committed before it.
     Numeracion numeracion(s.idDocRg, modo);

@@ -78,10 +78,9 @@ ResultadoCuadre cuadreUnaVez(const CuadrePorGuardar& c)
                 posteo::Rechazar(QStringLiteral("El destino para ") + texto + QStringLiteral(" ya no existe."));
 
     ResultadoCuadre r;
-    // The number shown is a proposal: one a live sale of the document holds takes the next free.
+    // The number shown is a proposal: one the document already gave takes the next free.
     Numeracion::Modo modo;
     modo.avanzarSiempre = true;
-    modo.sondeos = Numeracion::Ventas;
     r.nDoc = Numeracion(c.idDocRg, modo).Tomar(c.nDoc);
 
     r.idMov = p.AbrirMovimiento(QStringLiteral(""),

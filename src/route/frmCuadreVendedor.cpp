@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Registro.h"
+#include "posting/Numeracion.h"
 #include "route/ImpresionRuta.h"
 #include "route/PosteoCuadre.h"
 #include "route/Vendedores.h"
@@ -360,6 +361,8 @@ void frmCuadreVendedor::btnAceptar_Click()
         const ResultadoCuadre r = GuardarCuadre(c);
         plnIdMov = r.idMov;
         btnAceptar->setEnabled(false);
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(c.documento), c.nDoc, r.nDoc); !aviso.isEmpty())
+            MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Cuadre"));
     } catch (const ErrorBaseDatos& e) {
         // Nothing was kept: the lines stay for another try.
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));

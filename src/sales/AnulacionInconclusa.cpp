@@ -24,7 +24,6 @@ int inconclusaUnaVez(const VentaInconclusa& v)
     Numeracion::Modo modo;
     modo.tomarSiguiente = false;
     modo.avanzarSiempre = true;
-    modo.sondeos = Numeracion::Ventas;
     Numeracion numeracion(v.idDocRg, modo);
     // The number is on paper already: it is this one or none.
     if (numeracion.Usado(v.nDoc))

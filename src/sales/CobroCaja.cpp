@@ -113,9 +113,15 @@ int EstadoCobrado(int idDocRg)
 bool NumeroUsado(int idDocRg, qint64 nDoc, int idVenta)
 {
     if (idDocRg <= 1) return false;
-    return Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdDocRg = ? AND NDoc = ? AND Estado <> ? AND IdVenta <> ?"),
-                 {idDocRg, QString::number(nDoc), codigos::EstadosVenta::Anulada, idVenta})
-        .isValid();
+    if (Valor(QStringLiteral("SELECT 1 FROM Ventas WHERE IdDocRg = ? AND NDoc = ? AND Estado <> ? AND IdVenta <> ?"),
+              {idDocRg, QString::number(nDoc), codigos::EstadosVenta::Anulada, idVenta})
+            .isValid())
+        return true;
+    // The document's other rows, the sale's own stock header passed over.
+    Numeracion::Modo modo;
+    modo.sondeos = Numeracion::Serie & ~unsigned(Numeracion::Ventas);
+    modo.idMovPropio = Valor(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {idVenta}).toInt();
+    return Numeracion::Usado(idDocRg, modo, nDoc);
 }
 
 namespace {
@@ -143,7 +149,8 @@ ResultadoCobro cobroUnaVez(const Cobro& c)
     if (c.idDocRg > 1) {
         Numeracion::Modo modo;
         modo.avanzarSiempre = true;
-        modo.sondeos = Numeracion::Ventas;
+        // The waiting sale's own stock header still carries the number it was left with.
+        modo.idMovPropio = r.idMov;
         modo.tomarSiguiente = c.tomarContador;
         modo.mensajeUsado = kNumeroUsado;
         Numeracion numeracion(c.idDocRg, modo);

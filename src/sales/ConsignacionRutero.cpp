@@ -108,9 +108,7 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
     }
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(r.idMovPVSalida);
     if (numerada) {
-        // The document also numbers consignment sales: both kinds of use are probed.
-        Numeracion numeracion(c.idDocRg, Numeracion::Modo{.avanzarSiempre = true,
-                                                          .sondeos = Numeracion::EncabezadosExistencias | Numeracion::Ventas});
+        Numeracion numeracion(c.idDocRg, Numeracion::Modo{.avanzarSiempre = true});
         r.nDoc = numeracion.Elegir(c.nDoc);
         numeracion.Avanzar(r.nDoc, {{QStringLiteral("UPDATE MovPVenta SET NDoc = ? WHERE IdMov = ?"), {r.nDoc, r.idMov}}});
     }

@@ -343,8 +343,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     if (d.idDocRg > 1 && propuesto > 0) {
         Numeracion::Modo modo;
         modo.avanzarSiempre = true;
-        modo.sondeos = Numeracion::Ventas;
-        modo.idVentaPropia = r.idVenta;
+        modo.idMovPropio = r.idMov;
         // Most proposals that go stale were taken before this sale reached its claim: that is
         // read before the counter is held, which keeps the probe off the counter's queue.
         modo.propuestoUsado = Numeracion::Usado(d.idDocRg, modo, propuesto);
@@ -573,7 +572,7 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
     }
     if (d.idDocRg > 1 && r.nDoc > 0) {
         Numeracion::Modo modo;
-        modo.sondeos = reemplazar ? 0u : unsigned(Numeracion::Ventas); // a replacement keeps its number
+        if (reemplazar) modo.sondeos = 0; // a replacement keeps its number
         r.nDoc = Numeracion(d.idDocRg, modo).Tomar(r.nDoc);
     }
     const QString resto = QStringLiteral(" No. ") + QString::number(r.nDoc) + QStringLiteral(" a ") + d.cliente

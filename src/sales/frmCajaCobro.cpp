@@ -10,6 +10,7 @@
 #include "core/mdlPrincipal.h"
 #include "devices/Gaveta.h"
 #include "posting/CreditoVuelto.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
 #include "sales/ControlesCaja.h"
@@ -102,6 +103,10 @@ void frmCaja::CobrarVenta()
         return;
     }
     if (trasConfirmar) trasConfirmar();
+    // Only the counter's number moves on by itself; a typed or the sale's own one was refused.
+    if (c.tomarContador)
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(c.documento), c.nDoc, r.nDoc); !aviso.isEmpty())
+            MostrarMensaje(aviso, Estilo::Informacion, kVenta);
     terminarCobro(r, vuelto);
     blPagoConDocs = false;
 }

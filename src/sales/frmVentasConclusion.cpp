@@ -12,6 +12,7 @@
 #include "core/mdlPrincipal.h"
 #include "devices/ImpresoraRecibos.h"
 #include "posting/CreditoVuelto.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoPago.h"
 #include "sales/CobroCaja.h"
 #include "sales/DivisionVenta.h"
@@ -168,10 +169,13 @@ bool frmVentas::ValidarVenta()
                            && Val(mdlPrincipal::ObtenerDato(QStringLiteral("Ventas"), QStringLiteral("NDoc"),
                                                             QStringLiteral("IdVenta = ?"), {rsVentaCargada.front().idVenta}))
                                   == double(n);
-        if (!chkCotizacion->isChecked() && !mismo && !blEquipoAutorizado
-            && ValorSql(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdDocRg <> 1 AND IdDocRg = ? AND NDoc = ?"),
-                        {idDoc, QString::number(n)})
-                   .isValid()) {
+        // A self-numbering document's number is its proposal: taken meanwhile, the save moves on
+        // to the next free one and says so.
+        if (!chkCotizacion->isChecked() && !mismo && !blEquipoAutorizado && !Numeracion::Automatico(idDoc)
+            && (ValorSql(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdDocRg <> 1 AND IdDocRg = ? AND NDoc = ?"),
+                         {idDoc, QString::number(n)})
+                    .isValid()
+                || Numeracion::Usado(idDoc, Numeracion::Modo{}, n))) {
             MostrarMensaje(QStringLiteral("El número del documento\rde venta ya existe."), Estilo::Exclamacion, QStringLiteral("Venta"));
             dcbDocRg_Click(1);
             return false;
@@ -385,16 +389,23 @@ bool frmVentas::PosteoConclusion(int)
         else if (auto* p = qobject_cast<frmPagoVenta*>(dialogo)) posteo.reponerPago = p->Recordar();
     }
     ResultadoVenta r;
+    const VentaPorGuardar documento = documentoConclusion();
+    // Only a self-numbering document's number was a proposal the save may move on from.
+    const bool automatico = documento.idDocRg > 1 && Numeracion::Automatico(documento.idDocRg);
+    qint64 numeroPrimero = 0; // a split sale's later parts move past the first's number
     try {
         // A cash desk's document holds so many rows: a longer sale is stored as several.
         const int filas = blCajaVentas ? venta_.terminal()->FilasDocumento(false) : 0;
         const auto partes = filas > 0 && filas < 1000 && venta_.filas() > filas ? DividirPorFilas(venta_.lineas, filas)
                                                                                : std::vector<std::vector<LineaVenta>>();
         if (partes.size() > 1) {
-            r = GuardarPartes(posteo, documentoConclusion(), partes).back();
+            const std::vector<ResultadoVenta> guardadas = GuardarPartes(posteo, documento, partes);
+            numeroPrimero = guardadas.front().nDoc;
+            r = guardadas.back();
             r.idMov = 0;
         } else {
-            r = posteo.Guardar(documentoConclusion(), venta_.lineas);
+            r = posteo.Guardar(documento, venta_.lineas);
+            numeroPrimero = r.nDoc;
         }
     } catch (const SinExistencia&) {
         soltarPago();
@@ -419,6 +430,9 @@ bool frmVentas::PosteoConclusion(int)
     lnIdMovPV = r.idMovPV;
     txtDocRg->setValue(int(r.nDoc));
     if (posteo.captura && posteo.captura->CargarProd) frmSeries.reset();
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(documento.documento), documento.nDoc, numeroPrimero);
+        automatico && !aviso.isEmpty())
+        MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Venta"));
 
     // Committed: now the payment's receipt, the drawer, the receipt and the change.
     Dinero vuelto;

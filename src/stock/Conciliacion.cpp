@@ -118,14 +118,13 @@ double numero(const LineaGrid& l, int c)
     return LeerNumero(t);
 }
 
-/// Refuses a number that a stock header of the document type already holds.
+/// Refuses a number that the document type already gave.
 void ComprobarNumero(int idDocRg, qint64 nDoc)
 {
     if (nDoc <= 0) return;
     Numeracion::Modo modo;
     modo.tomarSiguiente = false;
     modo.mensajeUsado = kNumeroUsado;
-    modo.sondeos = Numeracion::EncabezadosExistencias;
     Numeracion n(idDocRg, modo);
     if (n.Usado(nDoc)) posteo::Rechazar(kNumeroUsado);
 }

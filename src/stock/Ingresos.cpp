@@ -74,7 +74,7 @@ Aviso ValidarIngreso(DatosIngreso& d)
         return {QStringLiteral("Documento?"), 32, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
     }
     if (d.nDoc == 0) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
-    if (mdlPrincipal::ExisteRegistro(QStringLiteral("MovPVenta"), QStringLiteral("IdDocRg = ? AND NDoc = ?"), {d.idDocRg, d.nDoc}))
+    if (Numeracion::Usado(d.idDocRg, Numeracion::Modo{}, d.nDoc))
         return {kNumeroUsado, 64, QStringLiteral("Ingresos"), {}};
     d.lineas.erase(std::remove_if(d.lineas.begin(), d.lineas.end(),
                                   [](const LineaGrid& l) { return celda(l, colIng::Producto).isEmpty(); }),
@@ -93,8 +93,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     existencias::PosteoExistencias p;
     // Checked again here: another station may have taken the number since the check.
     Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
-                                                      .mensajeUsado = kNumeroUsado,
-                                                      .sondeos = Numeracion::EncabezadosExistencias});
+                                                      .mensajeUsado = kNumeroUsado});
     const qint64 nDoc = numeracion.Tomar(d.nDoc);
 
     ResultadoIngreso r;

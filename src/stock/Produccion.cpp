@@ -59,8 +59,7 @@ ResultadoProduccion produccionUnaVez(const DatosProduccion& d)
     PosteoExistencias p;
     Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
                                                       .mensajeUsado = QStringLiteral("El número de documento ya existe."),
-                                                      .avanzarSiempre = true,
-                                                      .sondeos = Numeracion::EncabezadosExistencias});
+                                                      .avanzarSiempre = true});
     if (d.nDoc > 0) numeracion.Tomar(d.nDoc);
     else numeracion.Avanzar(d.nDoc);
 

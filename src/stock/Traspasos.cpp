@@ -76,8 +76,7 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
     // The number is claimed before any header exists, so that only another document holds it.
     Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
                                                       .mensajeUsado = QStringLiteral("El número de documento ya existe."),
-                                                      .avanzarSiempre = true,
-                                                      .sondeos = Numeracion::EncabezadosExistencias});
+                                                      .avanzarSiempre = true});
     if (d.nDoc > 0) numeracion.Tomar(d.nDoc);
     else numeracion.Avanzar(d.nDoc);
 

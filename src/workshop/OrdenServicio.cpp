@@ -54,7 +54,6 @@ int nuevaOrdenUnaVez(OrdenServicio& orden)
     modo.tomarSiguiente = false;
     modo.mensajeUsado = kNumeroUsado;
     modo.avanzarSiempre = true;
-    modo.sondeos = Numeracion::OrdenesServicio;
     Numeracion numeracion(orden.idDocRg, modo);
     orden.nDoc = numeracion.Tomar(orden.nDoc);
     const int idMov = posteo::RegistrarMovimiento(QStringLiteral(" "), QStringLiteral("Orden de Servicio No. ") + QString::number(orden.nDoc));

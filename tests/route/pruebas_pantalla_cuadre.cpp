@@ -62,6 +62,26 @@ protected:
         }
         return r;
     }
+    /// Ten Jugo consigned from the room today, four sold at the truck, priced 12; the settlement
+    /// opened from the menu (the dialog seam must be in place).
+    static frmCuadreVendedor* abrirConVentas()
+    {
+        const QDate hoy = QDate::currentDate();
+        existencia(1, 500, 0, 1, 50);
+        consignarDeSala(hoy, 10);
+        vender(hoy, 500, 0, 4);
+        precio(70, 500, 0, 12);
+        prueba::ElegirDelMenu("mnuOperacion", "sbmOpCV");
+        return abierta();
+    }
+    /// Returns into "Sala Central", changes into "Bodega Norte".
+    static void destinos(frmCuadreVendedor& f)
+    {
+        f.dcbDestino->setFocus();
+        QTest::keyClick(f.dcbDestino, Qt::Key_Home);
+        f.dcbDestino2->setFocus();
+        QTest::keyClick(f.dcbDestino2, Qt::Key_End);
+    }
     static void elegirSiguiente(QComboBox* c)
     {
         c->setFocus();
@@ -76,21 +96,11 @@ protected:
 TEST_P(PantallaCuadre, DeLaConsignacionAlCuadreYDeVuelta)
 {
     const QDate hoy = QDate::currentDate();
-    existencia(1, 500, 0, 1, 50);
-    consignarDeSala(hoy, 10);
-    vender(hoy, 500, 0, 4);
-    precio(70, 500, 0, 12);
-
     prueba::DialogosGuion guion;
-    prueba::ElegirDelMenu("mnuOperacion", "sbmOpCV");
-    frmCuadreVendedor* f = abierta();
+    frmCuadreVendedor* f = abrirConVentas();
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->btnAceptar->isEnabled());
-    // Returns into "Sala Central", changes into "Bodega Norte".
-    f->dcbDestino->setFocus();
-    QTest::keyClick(f->dcbDestino, Qt::Key_Home);
-    f->dcbDestino2->setFocus();
-    QTest::keyClick(f->dcbDestino2, Qt::Key_End);
+    destinos(*f);
     ASSERT_EQ(f->dcbDestino->currentData().toInt(), 1);
     ASSERT_EQ(f->dcbDestino2->currentData().toInt(), 2);
     elegirSiguiente(f->dcbVendedor);
@@ -138,6 +148,25 @@ TEST_P(PantallaCuadre, DeLaConsignacionAlCuadreYDeVuelta)
     QTest::keyClick(f->dgrCuadre, Qt::Key_Escape);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CuadreVendedores")), 1);
     EXPECT_EQ(guion.mensajes.size(), 1);
+}
+
+// The Factura's number is taken by another station's consignment while the settlement is open:
+// F10 stores the next free one and says so after the commit.
+TEST_P(PantallaCuadre, NumeroTomadoMientrasSeCuadra)
+{
+    prueba::DialogosGuion guion;
+    frmCuadreVendedor* f = abrirConVentas();
+    ASSERT_NE(f, nullptr);
+    destinos(*f);
+    elegirSiguiente(f->dcbVendedor);
+    ASSERT_EQ(f->txtDocRg->text().toLongLong(), 40);
+    sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                       "VALUES (900, 900, 1, 2, 40, CURRENT_DATE, 'Consignación', 2, 1)"));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f->dgrCuadre, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("La Factura se guardó con el No. 41: el No. 40 ya lo había tomado otra estación."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdDocRg = 2")), QStringList{"41"});
 }
 
 // The truck got its goods from two lots of the room; what comes back at the settlement enters

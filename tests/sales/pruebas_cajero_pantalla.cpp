@@ -160,6 +160,27 @@ TEST_P(PantallaCaja, CobroEnEfectivoAbreLaGaveta)
     EXPECT_EQ(f.cyEfectivo, Dinero());
 }
 
+// The counter's number is taken by another station while the payment dialog is open: the
+// charge stores the next free one and says so after the commit.
+TEST_P(PantallaCaja, NumeroDelContadorTomadoSeguroAlSiguiente)
+{
+    GuardarRegistro(QStringLiteral("DocumentoRg"), QStringLiteral("2"), 3, QStringLiteral("Caja"));
+    const int id = venta({.lineas = {{1, 2, "100"}}});
+    frmCaja& f = abrir();
+    EXPECT_EQ(f.txtDocRg->text().toLongLong(), 100);
+    efectivo("100", [] {
+        EjecutarSql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                   "VALUES (900, 900, 1, 2, 100, CURRENT_DATE, 'Consignación', 2, 1)"));
+    });
+    guion->responder(Respuesta::Aceptar);
+    sinMenu();
+    QTest::keyClick(f.dltEnCola, Qt::Key_F10);
+
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 101: el No. 100 ya lo había tomado otra estación.")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta = ?"), {id}).toString(), QStringLiteral("101"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toInt(), 102);
+}
+
 // Another desk charges the sale while the payment dialog is open: nothing is stored, the drawer
 // stays shut and the queue is read again.
 TEST_P(PantallaCaja, OtraCajaLaCobroAntes)

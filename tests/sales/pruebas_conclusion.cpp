@@ -63,6 +63,8 @@ struct AvisosGrabados : ServicioAvisosEstacion {
 struct TerminalConclusion : TerminalGrabadora {
     bool enTransaccion = false;
     bool prepararDetalle = true;
+    int filas = 0; ///< rows the document's layout holds; 0: no limit
+    int FilasDocumento(bool) override { return filas; }
     void nota(const QString& s)
     {
         llamadas << s;
@@ -1377,3 +1379,74 @@ TEST(MotivoIngresoVenta, NombraElDocumentoUnaVez)
 }
 
 } // namespace
+
+// Two sales windows on a self-numbering Factura, both showing 10: the first stores it; the
+// second, concluded with F10, moves on to 11 and says so after the commit. A Factura numbered by
+// hand is still refused before anything is written.
+TEST_P(Conclusion, DosVentanasConFacturaAutomatica)
+{
+    blMultiVentas = true;
+    sql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 1 WHERE IdDocRg = 2"));
+    abrir();
+    TerminalConclusion terminal2;
+    std::unique_ptr<frmVentas> segunda(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+    ASSERT_NE(segunda, nullptr);
+    segunda->instalarTerminal(&terminal2);
+    EXPECT_EQ(f->txtDocRg->value(), 10);
+    EXPECT_EQ(segunda->txtDocRg->value(), 10);
+    auto concluir = [this](frmVentas& v, bool pagar = true) {
+        v.venta().lnIdClienteVenta = 2;
+        v.findChild<QLineEdit*>(QStringLiteral("txtCliente"))->setText(QStringLiteral("Ana López"));
+        v.Producto(2, 1, 0, 0, false, Dinero(), QString());
+        if (pagar) pagarEfectivo("20");
+        v.show();
+        auto* producto = v.findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+        producto->setFocus();
+        QTest::keyClick(producto, Qt::Key_F10);
+    };
+    concluir(*f);
+    EXPECT_EQ(mensajes(), QStringList());
+    guion->responder(Respuesta::Aceptar);
+    concluir(*segunda);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 11: el No. 10 ya lo había tomado otra estación.")});
+    EXPECT_EQ(segunda->txtDocRg->value(), 11);
+    EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM Ventas")), QStringLiteral("10|11|2"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM MovPVenta")), QStringLiteral("10|11|2"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 12);
+
+    // By hand: refused, nothing written.
+    sql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 0 WHERE IdDocRg = 2"));
+    abrir();
+    f->txtDocRg->setValue(11);
+    const QList<int> antes = filas();
+    guion->responder(Respuesta::Aceptar);
+    concluir(*f, false);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El número del documento\rde venta ya existe.")});
+    EXPECT_EQ(filas(), antes);
+    segunda.reset();
+    blMultiVentas = false;
+}
+
+// A cash-desk sale too long for its self-numbering document is stored as two parts, 20 and 21:
+// the second moved past its own first part's number, and nothing says another station took it.
+TEST_P(Conclusion, VentaPartidaNoAvisaDeSuPropioNumero)
+{
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (6, 20, 'Consignación', 8, 1)"));
+    producto(3, QStringLiteral("Té"), 1);
+    precio(3, 3, 0, 2, 1, -1, 1);
+    existencia(3, 10);
+    blCajaVentas = true;
+    terminal.filas = 2;
+    abrir();
+    f->dcbDocRg->setCurrentIndex(f->dcbDocRg->findData(6));
+    f->dcbDocRg_Click(1);
+    ASSERT_EQ(f->txtDocRg->value(), 20);
+    capturar(1);
+    f->Producto(3, 1, 0, 0, false, Dinero(), QString());
+    f->btnAceptar->click();
+    blCajaVentas = false;
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM Ventas WHERE IdDocRg = 6")),
+              QStringLiteral("20|21|2"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 6")), 22);
+}

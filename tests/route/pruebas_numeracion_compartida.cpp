@@ -1,0 +1,176 @@
+// Writers that share one document's numbers: the second, handed the number the first just
+// stored, stores another or refuses it, whatever rows the first left. A writer that looked only
+// at its own kind of row stored the number twice.
+
+#include "CuadrePrueba.h"
+
+#include "posting/PagosSalientes.h"
+#include "posting/PosteoMovCaja.h"
+#include "sales/AnulacionInconclusa.h"
+#include "sales/CobroCaja.h"
+#include "sales/PosteoVenta.h"
+
+#include <functional>
+
+using namespace prueba;
+using namespace zelbo;
+
+namespace {
+
+constexpr int kFactura = 2, kRecibo = 31;
+
+/// One writer of the document: handed `numero`, the number it stored; 0 when it refused it.
+struct Escritor {
+    const char* nombre;
+    std::function<qint64(qint64)> escribir;
+    bool soloPrimero = false; ///< stands for a writer not run here: its rows only
+    bool soloSegundo = false; ///< leaves an annulled sale, whose number is free again
+};
+
+qint64 oRechazo(const std::function<qint64()>& f)
+{
+    try {
+        return f();
+    } catch (const ErrorBaseDatos&) {
+        return 0;
+    }
+}
+
+class NumeracionCompartida : public PruebaCuadre {
+protected:
+    void SetUp() override
+    {
+        PruebaCuadre::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        for (int punto : {1, 9}) existencia(punto, 500, 0, 1, 1000);
+        sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja Sala', 500, 1)"));
+        sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (31, 7, 'Recibo de Caja', 5, 1)"));
+    }
+
+    /// Every ordered pair of writers of `idDocRg`, each handed the next number nobody stored.
+    void pares(int idDocRg, const std::vector<Escritor>& escritores)
+    {
+        qint64 ultimo = 0;
+        for (const Escritor& a : escritores)
+            for (const Escritor& b : escritores) {
+                if (&a == &b || a.soloSegundo || b.soloPrimero) continue;
+                SCOPED_TRACE(std::string(a.nombre) + " y luego " + b.nombre);
+                const qint64 libre = std::max<qint64>(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}), ultimo + 1);
+                const qint64 primero = a.escribir(libre);
+                ASSERT_EQ(primero, libre);
+                const qint64 segundo = b.escribir(primero);
+                EXPECT_NE(segundo, primero);
+                ultimo = std::max(primero, segundo);
+            }
+    }
+};
+
+TEST_P(NumeracionCompartida, NingunEscritorRepiteElNumeroDeOtro)
+{
+    const QDate hoy = QDate::currentDate();
+    const std::vector<Escritor> facturas{
+        {"venta",
+         [&](qint64 n) {
+             ventas::VentaPorGuardar d;
+             d.idDocRg = kFactura;
+             d.documento = QStringLiteral("Factura");
+             d.nDoc = n;
+             d.idPVenta = 1;
+             d.idCliente = 10;
+             d.fecha = hoy;
+             ventas::LineaVenta l;
+             l.descripcion = QStringLiteral("Jugo");
+             l.cantidad.poner(1);
+             l.idProSer.poner(500);
+             l.idDerivado.poner(0);
+             l.idTipo.poner(1);
+             l.uBase.poner(1);
+             l.monto.poner(Dinero(5), QString());
+             return ventas::PosteoVenta().Guardar(d, {l}).nDoc;
+         }},
+        {"consignación",
+         [&](qint64 n) {
+             ventas::Consignacion c;
+             c.idRutero = 5;
+             c.rutero = QStringLiteral("Rudy Ruta");
+             c.idPVenta = 1;
+             c.sala = QStringLiteral("Sala Central");
+             c.idDocRg = kFactura;
+             c.nDoc = n;
+             c.fecha = hoy;
+             c.etiqueta = QStringLiteral("Consignación");
+             return ventas::PostearConsignacion(c, {{500, 0, 1}}).nDoc;
+         }},
+        {"cuadre de mercadería",
+         [&](qint64 n) {
+             sql(QStringLiteral("DELETE FROM CuadreVendedores"));
+             ruta::CuadrePorGuardar c = cuadre({linea(500, 0, 1, 2, 1, 1, 0, 5)});
+             c.nDoc = n;
+             return ruta::GuardarCuadre(c).nDoc;
+         }},
+        {"cobro en caja",
+         [&](qint64 n) {
+             // A sale waiting at the desk; its movement is one no posting here gives.
+             const int idVenta = entero(QStringLiteral("SELECT COALESCE(MAX(IdVenta), 0) + 1 FROM Ventas"));
+             sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+                                "VALUES (?, ?, 1, 10, 1, '0', ?, 5, 0, 3)"),
+                 {idVenta, 900000 + idVenta, hoy});
+             caja::Cobro c;
+             c.idVenta = idVenta;
+             c.idDocRg = kFactura;
+             c.documento = QStringLiteral("Factura");
+             c.nDoc = n;
+             c.fecha = hoy;
+             c.cliente = QStringLiteral("Ana");
+             c.total = Dinero(5);
+             return oRechazo([&] { return caja::CobrarVentaEnCola(c).nDoc; });
+         }},
+        {"anulación de venta inconclusa",
+         [&](qint64 n) {
+             ventas::VentaInconclusa v;
+             v.idDocRg = kFactura;
+             v.documento = QStringLiteral("Factura");
+             v.nDoc = n;
+             v.idPVenta = 1;
+             v.fecha = hoy;
+             return oRechazo([&] {
+                 ventas::AnularInconclusa(v);
+                 return n;
+             });
+         },
+         false, true},
+    };
+    pares(kFactura, facturas);
+
+    const std::vector<Escritor> recibos{
+        {"egreso de efectivo de una compra",
+         [&](qint64 n) {
+             return pagos::EgresarEfectivo(0, {1, 1, hoy, n, kRecibo, Dinero(1), QStringLiteral("Compra")});
+         }},
+        {"movimiento de caja",
+         [&](qint64 n) {
+             caja::MovimientoCaja m;
+             m.tipo = caja::TipoMov::IngresarCaja;
+             m.idCaja = 1;
+             m.caja = QStringLiteral("Caja Sala");
+             m.idDocRg = kRecibo;
+             m.nDoc = n;
+             m.motivo = QStringLiteral("Ingreso");
+             m.efectivo = Dinero(1);
+             return oRechazo([&] { return caja::GuardarMovimiento(m).nDoc; });
+         }},
+        {"abono a proveedor con cheque",
+         [&](qint64 n) {
+             sql(QStringLiteral("INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Fecha, Abono, Saldo, TipoM, Estado) "
+                                "VALUES (0, 1, ?, ?, ?, 10, 0, 1, 1)"),
+                 {kRecibo, n, hoy});
+             return n;
+         },
+         true},
+    };
+    pares(kRecibo, recibos);
+}
+
+ZELBO_INSTANCIAR_BD(NumeracionCompartida);
+
+} // namespace
