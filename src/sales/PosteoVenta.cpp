@@ -5,6 +5,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/CambioOrden.h"
 #include "posting/CapturaSeries.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
@@ -363,8 +364,11 @@ void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, const Resultad
                                 "AND COALESCE(IdVenta, 0) IN (0")
                      + propias + QStringLiteral(")"),
                  valores)
-        == 1)
+        == 1) {
+        // A workshop save or transfer since the load changed what the order asks to bill.
+        posteo::ReclamarCambioOrden(d.idOrdenServicio, d.cambioOrden);
         return;
+    }
     QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT OrdenesServicio.NDoc, Ventas.NDoc FROM OrdenesServicio "
                                                     "LEFT JOIN Ventas ON Ventas.IdVenta = OrdenesServicio.IdVenta "
                                                     "WHERE OrdenesServicio.IdOrdenServicio = ?"),

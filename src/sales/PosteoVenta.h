@@ -51,6 +51,7 @@ struct VentaPorGuardar {
     bool consignado = false;    ///< `blConsignado`: the route seller's consigned goods, never short
     int idOrdenCocina = 0;      ///< `lnIdOrdenCocina`
     int idOrdenServicio = 0;    ///< `plnIdOrdenServicio`
+    int cambioOrden = 0;        ///< the workshop order's change stamp when it was loaded
     bool canjePuntos = false;   ///< `blCanjePuntos`
     qint64 puntosCanje = 0;     ///< `lnPuntosCanje`
     qint64 puntos = 0;          ///< `txtPuntos`

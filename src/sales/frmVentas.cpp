@@ -264,6 +264,7 @@ void frmVentas::NuevaVenta()
     pblPagoCredito = false;
     pblPagoDoc = blPagoConDocsVenta;
     plnIdOrdenServicio = 0;
+    plnCambioOrden = 0;
     blEditandoCelda = false;
     blTeclasActivas = true;
     lnIdRutero = 0;

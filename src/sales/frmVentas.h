@@ -104,6 +104,7 @@ public:
     bool pblREIMPRESION = false;
     bool pblCargaEnVenta = false;
     int plnIdOrdenServicio = 0;
+    int plnCambioOrden = 0; ///< the order's change stamp, read before its lines
     int llnIDPrecioBusqueda = 0;
     bool Cancelo = false;
 
