@@ -537,10 +537,13 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
     ResultadoVenta r;
     r.estado = codigos::EstadosVenta::Cotizacion;
     r.nDoc = d.nDoc;
-    // Replaced only while it is still a quotation: one deleted at another station since it was
-    // loaded is not brought back, and of two stations replacing it only the first does.
+    // Replaced only while it is still the quotation loaded: one deleted at another station since
+    // is not brought back, and of two stations replacing it only the first does (a replacement
+    // keeps the key under a movement of its own).
     if (reemplazar) {
-        if (Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ?"), {d.idCotizacion, r.estado}) != 1)
+        if (Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ? AND IdMov = ?"),
+                     {d.idCotizacion, r.estado, d.idMovCotizacion})
+            != 1)
             posteo::Rechazar(QStringLiteral("%1 No. %2 ya no existe o cambió en otra estación.")
                                  .arg(d.documento)
                                  .arg(d.nDoc));

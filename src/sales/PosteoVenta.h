@@ -60,6 +60,7 @@ struct VentaPorGuardar {
     bool documentoCargado = false; ///< `blDocumentoCargado`
     std::vector<VentaCargada> cargadas; ///< `rsVentaCargada`
     int idCotizacion = -1;      ///< `lnIdCotizacion`
+    int idMovCotizacion = 0;    ///< `lnIdMovCotizacion`
 };
 
 /// The stock of a line ran out during the save (`blSinExistencia`): the caller rolls back and

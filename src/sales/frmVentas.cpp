@@ -271,6 +271,7 @@ void frmVentas::NuevaVenta()
     if (lblRutero) lblRutero->clear();
     pblEsRutero = false;
     lnIdCotizacion = -1;
+    lnIdMovCotizacion = 0;
     dtInicioVenta = QDateTime::currentDateTime();
     stEmailCliente.clear();
     txtProducto->clear();

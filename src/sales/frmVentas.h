@@ -119,6 +119,7 @@ public:
     std::pair<int, int> tipoEscaneado_{0, 0};
     int inCantidadAnterior = 0;
     int lnIdCotizacion = -1;
+    int lnIdMovCotizacion = 0; ///< the loaded quotation's movement: a replacement stored since has another
     QDateTime dtInicioVenta;
     QString stEmailCliente;
 

@@ -259,6 +259,7 @@ void frmVentas::CargarCotizacion(qint64 numero, int idElegida)
     txtDocRg->setValue(int(c.nDoc));
     dtpFecha->setDate(c.fecha);
     lnIdCotizacion = c.idVenta;
+    lnIdMovCotizacion = c.idMov;
     txtNotasG->setText(c.notas);
     txtNotasG->setVisible(!c.notas.isEmpty());
     chkCotizacion->setChecked(true);

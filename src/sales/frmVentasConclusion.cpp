@@ -73,6 +73,7 @@ ventas::VentaPorGuardar frmVentas::documentoConclusion() const
     d.documentoCargado = blDocumentoCargado;
     if (blDocumentoCargado) d.cargadas = rsVentaCargada;
     d.idCotizacion = lnIdCotizacion;
+    d.idMovCotizacion = lnIdMovCotizacion;
     return d;
 }
 
