@@ -36,6 +36,12 @@ constexpr int kSerieVendida = 101;
 
 QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
 
+/// The refusal of a loaded document another station changed since the load.
+QString documentoCambiado(const QString& documento, qint64 nDoc)
+{
+    return QStringLiteral("%1 No. %2 ya no existe o cambió en otra estación.").arg(documento).arg(nDoc);
+}
+
 /// A terminal that numbers its own invoices under its register's resolution.
 bool terminalAutorizada() { return blEquipoAutorizado && inCaja != 0 && !blCajaVentas; }
 
@@ -297,6 +303,13 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         p.TomarExistencias(puntos, productos, true);
     }
     for (const VentaCargada& c : d.cargadas) {
+        // Its shipment still waits as it did at the load: one dispatched since would go out
+        // again with this sale.
+        if (Ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = Estado WHERE IdMov = ? AND Estado = ?"),
+                     {c.idMov, codigos::EstadosMovPVenta::Pendiente})
+            != c.enEspera)
+            posteo::Rechazar(documentoCambiado(
+                Valor(QStringLiteral("SELECT Documento FROM DocumentosRg WHERE IdDocRg = ?"), {c.idDocRg}).toString(), c.nDoc));
         if (!anulacion::AnularMovimiento(c.idMov, QStringLiteral("Anulación por Cambio de Documento"), false))
             posteo::Rechazar(QStringLiteral("No se pudo anular el documento reemplazado."));
         if (d.tipoD == 9) borrarVenta(c.idVenta);
@@ -544,9 +557,7 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
         if (Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ? AND IdMov = ?"),
                      {d.idCotizacion, r.estado, d.idMovCotizacion})
             != 1)
-            posteo::Rechazar(QStringLiteral("%1 No. %2 ya no existe o cambió en otra estación.")
-                                 .arg(d.documento)
-                                 .arg(d.nDoc));
+            posteo::Rechazar(documentoCambiado(d.documento, d.nDoc));
         Ejecutar(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {d.idCotizacion});
     }
     if (d.idDocRg > 1 && r.nDoc > 0) {

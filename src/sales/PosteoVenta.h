@@ -27,6 +27,7 @@ struct VentaCargada {
     int idVenta = 0;
     int idDocRg = 0;  ///< its document and number, as the screen compares a typed one
     qint64 nDoc = 0;
+    int enEspera = 0; ///< its stock headers waiting for dispatch when it was loaded
 };
 
 /// What the screen holds of the document being concluded.

@@ -293,7 +293,7 @@ void frmVentas::CargarDocumentoVenta(qint64 numero, int idVenta, QString& claves
     const std::vector<EncabezadoCargado> encabezados = LeerEncabezados(ClavesVentas(claves));
     if (encabezados.empty()) return;
     rsVentaCargada.clear();
-    for (const EncabezadoCargado& e : encabezados) rsVentaCargada.push_back({e.idMov, e.idVenta, e.idDocRg, e.nDoc});
+    for (const EncabezadoCargado& e : encabezados) rsVentaCargada.push_back({e.idMov, e.idVenta, e.idDocRg, e.nDoc, e.enEspera});
     for (const EncabezadoCargado& e : encabezados) {
         bool seguir = true;
         cargarEncabezado(e, seguir);
