@@ -78,6 +78,19 @@ ResultadoOrden ordenUnaVez(const DatosOrden& d)
     r.nDoc = d.nDoc;
     // Checked again here: another station may have saved an order with this number since.
     if (d.reemplazar) {
+        // The loaded order, when it is the one replaced, is claimed under the movement it was
+        // loaded with, which each replacement renews (its key may come back): of two stations
+        // replacing it, or one replacing it after another deleted it, the second is refused
+        // rather than writing over the other's order or bringing it back.
+        if (d.idOrdenCargada > 0) {
+            if (Ejecutar(QStringLiteral("DELETE FROM OrdenesCompra WHERE IdOrden = ? AND IdMov = ? AND NDoc = ?"),
+                         {d.idOrdenCargada, d.idMovCargada, d.nDoc})
+                == 1)
+                Ejecutar(QStringLiteral("DELETE FROM DetalleOrdenCompra WHERE IdOrden = ?"), {d.idOrdenCargada});
+            else if (!Valor(QStringLiteral("SELECT 1 FROM OrdenesCompra WHERE IdOrden = ? AND IdMov = ?"), {d.idOrdenCargada, d.idMovCargada})
+                          .isValid())
+                Rechazar(QStringLiteral("La orden de compra cambió en otra estación: cárguela de nuevo."));
+        }
         QVector<int> ocupadas;
         QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdOrden FROM OrdenesCompra WHERE NDoc = ?"), {d.nDoc});
         while (q.next()) ocupadas << q.value(0).toInt();

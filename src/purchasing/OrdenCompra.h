@@ -56,6 +56,10 @@ struct DatosOrden {
     QVector<LineaGrid> lineas;
     /// The user chose to replace the order that holds the number.
     bool reemplazar = false;
+    /// The order loaded on the screen (0 for none) and its movement: replaced only while it is
+    /// still stored as loaded.
+    int idOrdenCargada = 0;
+    int idMovCargada = 0;
 };
 struct ResultadoOrden {
     int idMov = 0;

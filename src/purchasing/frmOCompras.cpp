@@ -206,6 +206,7 @@ void frmOCompras::LimpiarPantalla()
     }
     cyDescuento = Dinero();
     lnIdOrden = 0;
+    lnIdMovOrden = 0;
     reemplazar_ = false;
     txtProducto->clear();
     txtDocRg->setText(QString::number(ProximoNumeroOrden()));
@@ -288,9 +289,13 @@ bool frmOCompras::GuardarOrden()
     d.contado = cmbPago->currentText() == QStringLiteral("Contado");
     d.lineas = m()->lineas();
     d.reemplazar = reemplazar_;
+    d.idOrdenCargada = lnIdOrden;
+    d.idMovCargada = lnIdMovOrden;
     try {
         const ResultadoOrden r = compras::GuardarOrden(d);
         txtDocRg->setText(QString::number(r.nDoc));
+        lnIdOrden = r.idOrden;
+        lnIdMovOrden = r.idMov;
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return false;

@@ -32,6 +32,7 @@ public:
 
     int llnIdProveedor = 0;
     int lnIdOrden = 0;
+    int lnIdMovOrden = 0; ///< the loaded order's movement, which its replacement is claimed under
     Dinero cyDescuento;
     bool blProveedorElegido = false;
     bool blMenuActivo = true;

@@ -327,6 +327,8 @@ void frmOCompras::btnCargar_Click()
     const QDate entrega = LeerFecha(lista.Valor(QStringLiteral("FechaEntrega")));
     dtpFechaE->setDate(entrega.isValid() ? entrega : QDate::currentDate().addDays(1));
     lnIdOrden = lista.IdElegido();
+    // Read before the lines: a replacement stored in between then fails its claim.
+    lnIdMovOrden = ValorSql(QStringLiteral("SELECT IdMov FROM OrdenesCompra WHERE IdOrden = ?"), {lnIdOrden}).toInt();
     CargarOrden(lnIdOrden);
     txtDocRg->setText(lista.Valor(QStringLiteral("NDoc")).toString());
 }

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "schema/Codigos.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -27,8 +28,9 @@ std::vector<EncabezadoCargado> LeerEncabezados(const QList<int>& ids)
         // The first seller only: a sale with several would otherwise come back once per seller.
         QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Descuento, "
                                                  "Estado, Valor1, (SELECT MIN(IdVendedor) FROM VentasVendedor "
-                                                 "WHERE VentasVendedor.IdVenta = Ventas.IdVenta) FROM Ventas WHERE IdVenta = ?"),
-                                  {id});
+                                                 "WHERE VentasVendedor.IdVenta = Ventas.IdVenta), (SELECT COUNT(*) FROM MovPVenta "
+                                                 "WHERE MovPVenta.IdMov = Ventas.IdMov AND MovPVenta.Estado = ?) FROM Ventas WHERE IdVenta = ?"),
+                                  {codigos::EstadosMovPVenta::Pendiente, id});
         if (!q.next()) continue;
         EncabezadoCargado e;
         e.idVenta = q.value(0).toInt();
@@ -42,6 +44,7 @@ std::vector<EncabezadoCargado> LeerEncabezados(const QList<int>& ids)
         e.estado = q.value(8).toInt();
         e.notas = q.value(9).toString();
         e.idVendedor = q.value(10).toInt();
+        e.enEspera = q.value(11).toInt();
         r.push_back(e);
     }
     return r;

@@ -24,6 +24,7 @@ struct EncabezadoCargado {
     int estado = 0;
     QString notas;
     int idVendedor = 0; ///< the first of its sellers, 0 for none
+    int enEspera = 0;   ///< its stock headers still waiting for dispatch
 };
 
 /// One stored line, in the unit and at the unit price the screen shows it.

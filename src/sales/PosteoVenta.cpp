@@ -5,6 +5,7 @@
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/CambioOrden.h"
 #include "posting/CapturaSeries.h"
 #include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
@@ -36,6 +37,12 @@ const QString kTablaDetalle =
 constexpr int kSerieVendida = 101;
 
 QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
+
+/// The refusal of a loaded document another station changed since the load.
+QString documentoCambiado(const QString& documento, qint64 nDoc)
+{
+    return QStringLiteral("%1 No. %2 ya no existe o cambió en otra estación.").arg(documento).arg(nDoc);
+}
 
 /// A terminal that numbers its own invoices under its register's resolution.
 bool terminalAutorizada() { return blEquipoAutorizado && inCaja != 0 && !blCajaVentas; }
@@ -309,6 +316,13 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         q.finish();
     }
     for (const VentaCargada& c : d.cargadas) {
+        // Its shipment still waits as it did at the load: one dispatched since would go out
+        // again with this sale.
+        if (Ejecutar(QStringLiteral("UPDATE MovPVenta SET Estado = Estado WHERE IdMov = ? AND Estado = ?"),
+                     {c.idMov, codigos::EstadosMovPVenta::Pendiente})
+            != c.enEspera)
+            posteo::Rechazar(documentoCambiado(
+                Valor(QStringLiteral("SELECT Documento FROM DocumentosRg WHERE IdDocRg = ?"), {c.idDocRg}).toString(), c.nDoc));
         if (!anulacion::AnularMovimiento(c.idMov, QStringLiteral("Anulación por Cambio de Documento"), false))
             posteo::Rechazar(QStringLiteral("No se pudo anular el documento reemplazado."));
         if (d.tipoD == 9) borrarVenta(c.idVenta);
@@ -379,6 +393,9 @@ void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, c
                  valores)
         == 1) {
         tomados::Anotar(r.idMov, tomados::Toma::OrdenServicio, idOrden, 0, anterior);
+        // A workshop save or transfer since the load changed what the order asks to bill; an
+        // order carried over from a replaced sale was not loaded by this screen.
+        if (idOrden == d.idOrdenServicio) posteo::ReclamarCambioOrden(idOrden, d.cambioOrden);
         return;
     }
     QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT OrdenesServicio.NDoc, Ventas.NDoc FROM OrdenesServicio "
@@ -561,13 +578,14 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
     ResultadoVenta r;
     r.estado = codigos::EstadosVenta::Cotizacion;
     r.nDoc = d.nDoc;
-    // Replaced only while it is still a quotation: one deleted at another station since it was
-    // loaded is not brought back, and of two stations replacing it only the first does.
+    // Replaced only while it is still the quotation loaded: one deleted at another station since
+    // is not brought back, and of two stations replacing it only the first does (a replacement
+    // keeps the key under a movement of its own).
     if (reemplazar) {
-        if (Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ?"), {d.idCotizacion, r.estado}) != 1)
-            posteo::Rechazar(QStringLiteral("%1 No. %2 ya no existe o cambió en otra estación.")
-                                 .arg(d.documento)
-                                 .arg(d.nDoc));
+        if (Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ? AND IdMov = ?"),
+                     {d.idCotizacion, r.estado, d.idMovCotizacion})
+            != 1)
+            posteo::Rechazar(documentoCambiado(d.documento, d.nDoc));
         Ejecutar(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {d.idCotizacion});
     }
     if (d.idDocRg > 1 && r.nDoc > 0) {

@@ -27,6 +27,7 @@ struct VentaCargada {
     int idVenta = 0;
     int idDocRg = 0;  ///< its document and number, as the screen compares a typed one
     qint64 nDoc = 0;
+    int enEspera = 0; ///< its stock headers waiting for dispatch when it was loaded
 };
 
 /// What the screen holds of the document being concluded.
@@ -51,6 +52,7 @@ struct VentaPorGuardar {
     bool consignado = false;    ///< `blConsignado`: the route seller's consigned goods, never short
     int idOrdenCocina = 0;      ///< `lnIdOrdenCocina`
     int idOrdenServicio = 0;    ///< `plnIdOrdenServicio`
+    int cambioOrden = 0;        ///< the workshop order's change stamp when it was loaded
     bool canjePuntos = false;   ///< `blCanjePuntos`
     qint64 puntosCanje = 0;     ///< `lnPuntosCanje`
     qint64 puntos = 0;          ///< `txtPuntos`
@@ -59,6 +61,7 @@ struct VentaPorGuardar {
     bool documentoCargado = false; ///< `blDocumentoCargado`
     std::vector<VentaCargada> cargadas; ///< `rsVentaCargada`
     int idCotizacion = -1;      ///< `lnIdCotizacion`
+    int idMovCotizacion = 0;    ///< `lnIdMovCotizacion`
 };
 
 /// The stock of a line ran out during the save (`blSinExistencia`): the caller rolls back and

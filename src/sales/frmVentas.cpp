@@ -264,12 +264,14 @@ void frmVentas::NuevaVenta()
     pblPagoCredito = false;
     pblPagoDoc = blPagoConDocsVenta;
     plnIdOrdenServicio = 0;
+    plnCambioOrden = 0;
     blEditandoCelda = false;
     blTeclasActivas = true;
     lnIdRutero = 0;
     if (lblRutero) lblRutero->clear();
     pblEsRutero = false;
     lnIdCotizacion = -1;
+    lnIdMovCotizacion = 0;
     dtInicioVenta = QDateTime::currentDateTime();
     stEmailCliente.clear();
     txtProducto->clear();

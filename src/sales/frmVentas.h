@@ -104,6 +104,7 @@ public:
     bool pblREIMPRESION = false;
     bool pblCargaEnVenta = false;
     int plnIdOrdenServicio = 0;
+    int plnCambioOrden = 0; ///< the order's change stamp, read before its lines
     int llnIDPrecioBusqueda = 0;
     bool Cancelo = false;
 
@@ -118,6 +119,7 @@ public:
     std::pair<int, int> tipoEscaneado_{0, 0};
     int inCantidadAnterior = 0;
     int lnIdCotizacion = -1;
+    int lnIdMovCotizacion = 0; ///< the loaded quotation's movement: a replacement stored since has another
     QDateTime dtInicioVenta;
     QString stEmailCliente;
 

@@ -11,6 +11,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "posting/CambioOrden.h"
 #include "sales/frmCotizaciones.h"
 #include "ui/Aplicacion.h"
 #include "ui/Dialogos.h"
@@ -120,6 +121,7 @@ void frmVentas::cargarDesdeBoton()
         int id = -1;
         buscar(42, QStringLiteral("DesdeVenta"), id);
         if (id <= 0) break;
+        const int cambio = posteo::CambioOrden(id);
         const int venta = int(Val(ObtenerDato(QStringLiteral("OrdenesServicio"), QStringLiteral("IdVenta"),
                                               QStringLiteral("IdOrdenServicio = ?"), {id})));
         if (venta < 1) {
@@ -129,6 +131,7 @@ void frmVentas::cargarDesdeBoton()
             CargarDocumentoVenta(0, venta, claves);
         }
         plnIdOrdenServicio = id;
+        plnCambioOrden = cambio;
         if (Val(ObtenerDato(QStringLiteral("OrdenesServicio"), QStringLiteral("Estado"), QStringLiteral("IdOrdenServicio = ?"), {id}))
             == 4)
             MostrarMensaje(documento + QStringLiteral(" concluida."), Estilo::Informacion, QStringLiteral("Taller"));
@@ -256,6 +259,7 @@ void frmVentas::CargarCotizacion(qint64 numero, int idElegida)
     txtDocRg->setValue(int(c.nDoc));
     dtpFecha->setDate(c.fecha);
     lnIdCotizacion = c.idVenta;
+    lnIdMovCotizacion = c.idMov;
     txtNotasG->setText(c.notas);
     txtNotasG->setVisible(!c.notas.isEmpty());
     chkCotizacion->setChecked(true);
@@ -289,7 +293,7 @@ void frmVentas::CargarDocumentoVenta(qint64 numero, int idVenta, QString& claves
     const std::vector<EncabezadoCargado> encabezados = LeerEncabezados(ClavesVentas(claves));
     if (encabezados.empty()) return;
     rsVentaCargada.clear();
-    for (const EncabezadoCargado& e : encabezados) rsVentaCargada.push_back({e.idMov, e.idVenta, e.idDocRg, e.nDoc});
+    for (const EncabezadoCargado& e : encabezados) rsVentaCargada.push_back({e.idMov, e.idVenta, e.idDocRg, e.nDoc, e.enEspera});
     for (const EncabezadoCargado& e : encabezados) {
         bool seguir = true;
         cargarEncabezado(e, seguir);

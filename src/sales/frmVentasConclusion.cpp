@@ -65,6 +65,7 @@ ventas::VentaPorGuardar frmVentas::documentoConclusion() const
     d.consignado = venta_.blConsignado;
     d.idOrdenCocina = venta_.lnIdOrdenCocina;
     d.idOrdenServicio = plnIdOrdenServicio;
+    d.cambioOrden = plnCambioOrden;
     d.canjePuntos = venta_.blCanjePuntos;
     d.puntosCanje = venta_.lnPuntosCanje;
     d.puntos = venta_.totales.puntos;
@@ -73,6 +74,7 @@ ventas::VentaPorGuardar frmVentas::documentoConclusion() const
     d.documentoCargado = blDocumentoCargado;
     if (blDocumentoCargado) d.cargadas = rsVentaCargada;
     d.idCotizacion = lnIdCotizacion;
+    d.idMovCotizacion = lnIdMovCotizacion;
     return d;
 }
 

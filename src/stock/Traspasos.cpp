@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
+#include "posting/CambioOrden.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoSql.h"
@@ -90,14 +91,17 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
     for (const LineaGrid& l : d.lineas) productos << int(numero(l, col::IdProducto));
     p.TomarExistencias({d.idOrigen, d.idDestino}, productos);
     // The order before its lines, as the workshop's own save takes them. Claimed under the
-    // movement its parts were loaded with, still open and not billed: another station's
-    // transfer, conclusion or sale of it since then would have these parts moved twice.
-    if (d.idOrdenServicio > 0
-        && posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdPVenta = ? WHERE IdOrdenServicio = ? "
-                                           "AND COALESCE(IdMovPV, 0) = ? AND Estado <> ? AND COALESCE(IdVenta, 0) = 0"),
-                            {r.idMovPVOrigen, d.idDestino, d.idOrdenServicio, d.idMovPVOrden, codigos::EstadosOrdenServicio::Concluida})
-               != 1)
-        posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
+    // movement and the change stamp its parts were loaded with, still open and not billed:
+    // another station's transfer, conclusion, sale or save of it since then would have these
+    // parts moved twice or moved after the order no longer asks for them.
+    if (d.idOrdenServicio > 0) {
+        if (posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = ?, IdPVenta = ? WHERE IdOrdenServicio = ? "
+                                            "AND COALESCE(IdMovPV, 0) = ? AND Estado <> ? AND COALESCE(IdVenta, 0) = 0"),
+                             {r.idMovPVOrigen, d.idDestino, d.idOrdenServicio, d.idMovPVOrden, codigos::EstadosOrdenServicio::Concluida})
+            != 1)
+            posteo::Rechazar(posteo::kOrdenCambiada);
+        posteo::ReclamarCambioOrden(d.idOrdenServicio, d.cambioOrden);
+    }
 
     for (const LineaGrid& l : d.lineas) {
         if (celda(l, col::Descripcion).isEmpty() || celda(l, col::Marca) == QLatin1String("0")) continue;

@@ -69,6 +69,7 @@ struct DatosTraspaso {
     QVector<LineaGrid> lineas;
     int idOrdenServicio = 0; ///< the service order whose parts these lines are; 0 = none
     int idMovPVOrden = 0;    ///< the order's movement when its parts were loaded
+    int cambioOrden = 0;     ///< the order's change stamp when its parts were loaded
     /// The capture prepared by the screen (state 104 and the origin); nullptr without serials.
     existencias::CapturaSeries* series = nullptr;
 };

@@ -190,6 +190,7 @@ void frmTraspasos::LimpiarTraspaso()
     mshMovPVenta->setCurrentIndex(m()->index(0, 0));
     lnIdOrdenServicio = 0;
     lnIdMovPVOrden = 0;
+    lnCambioOrden = 0;
     for (QWidget* w : {static_cast<QWidget*>(dcbOrigen), static_cast<QWidget*>(dcbDestino), static_cast<QWidget*>(dcbDocRg),
                        static_cast<QWidget*>(txtDocRg), static_cast<QWidget*>(txtProducto)})
         w->setEnabled(true);
@@ -288,6 +289,7 @@ void frmTraspasos::btnAceptar_Click()
     d.lineas = lineas;
     d.idOrdenServicio = lnIdOrdenServicio;
     d.idMovPVOrden = lnIdMovPVOrden;
+    d.cambioOrden = lnCambioOrden;
     d.series = fNSerie.get();
     try {
         GuardarTraspaso(d);

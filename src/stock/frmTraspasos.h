@@ -31,6 +31,7 @@ public:
     bool blVerCosto = false;
     int lnIdOrdenServicio = 0;
     int lnIdMovPVOrden = 0; ///< the loaded order's movement, which its transfer is claimed under
+    int lnCambioOrden = 0;  ///< and its change stamp, claimed with it
     int inCombo = 0;
     bool blExpandiendo = false;
     bool blEditando = false;

@@ -8,6 +8,7 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Preferencias.h"
+#include "posting/CambioOrden.h"
 #include "schema/Codigos.h"
 #include "stock/DocumentoTraspaso.h"
 #include "ui/EntradasDialogo.h"
@@ -177,6 +178,7 @@ void frmTraspasos::CargarOrdenServicio(int IdOrdenServicio)
     lnIdMovPVOrden = ValorSql(QStringLiteral("SELECT COALESCE(IdMovPV, 0) FROM OrdenesServicio WHERE IdOrdenServicio = ?"),
                               {IdOrdenServicio})
                          .toInt();
+    lnCambioOrden = posteo::CambioOrden(IdOrdenServicio);
     {
         QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdServicio, IdDerivado, Cantidad FROM ServiciosOrdenS WHERE IdTipo = 1 "
                                                  "AND IdEstado = 0 AND IdOrdenServicio = ? ORDER BY IdServicio, IdDerivado"),

@@ -1,6 +1,7 @@
 #include "workshop/OrdenServicio.h"
 
 #include "core/Conexion.h"
+#include "posting/CambioOrden.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
@@ -94,15 +95,8 @@ int guardarOrdenUnaVez(int idOrden, const OrdenServicio& orden, const CambiosOrd
                             cambios.idMovPV});
     if (n != 1 && Valor(QStringLiteral("SELECT Estado FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {idOrden}).toInt() == EstadoOrden::Concluida)
         posteo::Rechazar(QStringLiteral("La Orden ya fue concluida."));
-    // The stamp: raised from the value loaded, or made at 1 for an order no one saved since its
-    // creation (of two stations making it, the second finds the row and inserts nothing).
-    int sello = n != 1 ? 0
-                       : Ejecutar(QStringLiteral("UPDATE CambiosOrdenS SET Cambio = Cambio + 1 WHERE IdOrdenServicio = ? AND Cambio = ?"),
-                                  {idOrden, cambios.cambio});
-    if (n == 1 && sello == 0 && cambios.cambio == 0)
-        sello = Ejecutar(QStringLiteral("INSERT INTO CambiosOrdenS (IdOrdenServicio, Cambio) VALUES (?, 1) ON CONFLICT (IdOrdenServicio) DO NOTHING"),
-                         {idOrden});
-    if (sello != 1) posteo::Rechazar(QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
+    if (n != 1) posteo::Rechazar(posteo::kOrdenCambiada);
+    posteo::ReclamarCambioOrden(idOrden, cambios.cambio);
     if (cambios.lineas) {
         Ejecutar(QStringLiteral("DELETE FROM ServiciosOrdenS WHERE IdOrdenServicio = ?"), {idOrden});
         GuardarLineas(idOrden, orden);

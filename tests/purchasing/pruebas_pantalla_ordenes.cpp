@@ -175,6 +175,39 @@ protected:
     QStringList impresiones;
 };
 
+// One stored order loaded in two windows: the first replaces it with another line; the second,
+// saving its older copy in its place, is refused and the first one's order stays.
+TEST_P(PantallaOrdenes, DosVentanasReemplazanLaOrden)
+{
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, kOrdenes);
+    EjecutarSql(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Fecha, FechaEntrega, Monto, Descuento, Estado, IdPago) "
+                               "VALUES (1, 0, 2, 1, ?, ?, 5, 0, 1, 1)"),
+                {QDate::currentDate(), QDate::currentDate().addDays(1)});
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleOrdenCompra (IdDetOrden, IdOrden, IdProducto, IdDerivado, Cantidad, Precio) VALUES (1, 1, 1, 0, 1, 5)"));
+    QPointer<frmOCompras> a = abrirOrden();
+    ASSERT_TRUE(a);
+    frmOCompras b;
+    b.show();
+    for (frmOCompras* f : {a.data(), &b}) {
+        aceptarLista();
+        f->btnCargar->click();
+        ASSERT_EQ(f->lnIdOrden, 1);
+    }
+    escribir(a->txtProducto, QStringLiteral("B"));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(a, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.last().texto, QStringLiteral("Orden de Compra ingresada con éxito."));
+    const QStringList guardadas = filas(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleOrdenCompra ORDER BY IdDetOrden"));
+    ASSERT_EQ(guardadas, (QStringList{QStringLiteral("1|1"), QStringLiteral("2|1")}));
+
+    b.activateWindow();
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(&b, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La orden de compra cambió en otra estación: cárguela de nuevo."));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleOrdenCompra ORDER BY IdDetOrden")), guardadas);
+    EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM OrdenesCompra")), QStringLiteral("1"));
+}
+
 // The whole road: a supplier created from the order screen, three lines and a discount line,
 // the order saved and printed, loaded into a purchase through the chooser and posted; the
 // purchase's number typed again shows it locked with its payment, and it prints.

@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QFile>
@@ -571,6 +572,18 @@ TEST_P(PantallaEnvioPosteado, ImprimirAPdf)
     EXPECT_TRUE(guion.mensajes.isEmpty());
 }
 
+/// The counter of room 1: coffee at 7.50 with 50 in stock, its cash box and the seller and
+/// dispatcher Vero (code 777).
+void mostradorConDespachador()
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, Pred, Estado) "
+                               "VALUES (4, 1, 101, 0, 1, 'Normal', 7.5, 1, -1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 101, 1, 50)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja 1', 0, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado, IdUsuario, Codigo) VALUES "
+                               "(7, 'Vero', 'Vega', 0, 1, 1, 1, '777')"));
+}
+
 frmVentas* ventanaDeVentas()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -605,12 +618,7 @@ TEST_P(PantallaDespacho, DeLaVentaAlPdfDelDespacho)
     GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Ventas"));
     GuardarRegistro(QStringLiteral("Despacho"), QStringLiteral("0"), 3, QStringLiteral("Ventas"));
     stDocPredVenta = QStringLiteral("Factura");
-    sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, Pred, Estado) "
-                       "VALUES (4, 1, 101, 0, 1, 'Normal', 7.5, 1, -1, 1)"));
-    sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 101, 1, 50)"));
-    sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 1, 'Caja 1', 0, 1)"));
-    sql(QStringLiteral("INSERT INTO Vendedores (IdVendedor, Nombres, Apellidos, Comision, IdPVenta, Estado, IdUsuario, Codigo) VALUES "
-                       "(7, 'Vero', 'Vega', 0, 1, 1, 1, '777')"));
+    mostradorConDespachador();
     prueba::DialogosGuion guion;
 
     prueba::ElegirDelMenu("mnuOperacion", "sbmDspa");
@@ -675,6 +683,80 @@ TEST_P(PantallaDespacho, DeLaVentaAlPdfDelDespacho)
     EXPECT_EQ(textos, QStringList());
     v->close();
     GuardarRegistro(QStringLiteral("Printer"), QString(), 3, QStringLiteral("Despacho\\Envío"));
+}
+
+// A sale reopened on the sales screen while its goods wait; the dispatch screen sends them; the
+// reopened sale, saved in place of the sent one, is refused: its goods would wait to go out
+// again. The shipment stays as sent and the stock as the first sale left it.
+TEST_P(PantallaDespacho, VentaReabiertaTrasSuDespacho)
+{
+    prueba::AjustarAvisosLocales();
+    blCodigoVendedor = true;
+    RegistrarPantallasVentas();
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Ventas"));
+    GuardarRegistro(QStringLiteral("Despacho"), QStringLiteral("0"), 3, QStringLiteral("Ventas"));
+    stDocPredVenta = QStringLiteral("Nota");
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (8, 1, 'Nota', 8, 1)"));
+    mostradorConDespachador();
+    prueba::DialogosGuion guion;
+    const auto pagar = [](QDialog& dlg) {
+        auto& p = dynamic_cast<frmPagoVentaEfectivo&>(dlg);
+        p.txtEfectivo->clear();
+        QTest::keyClicks(p.txtEfectivo, QStringLiteral("10"));
+        QTest::keyClick(p.txtEfectivo, Qt::Key_Return);
+        return p.result();
+    };
+
+    prueba::ElegirDelMenu("mnuOperacion", "sbmDspa");
+    frmDespacho* d = abierta();
+    ASSERT_NE(d, nullptr);
+    prueba::ElegirDelMenu("mnuOperacion", "sbmVnta");
+    frmVentas* v = ventanaDeVentas();
+    ASSERT_NE(v, nullptr);
+    respuesta(10, QStringLiteral("123"));
+    auto* nit = v->findChild<QLineEdit*>(QStringLiteral("txtNit"));
+    nit->setFocus();
+    QTest::keyClick(nit, Qt::Key_1);
+    auto* producto = v->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+    producto->setFocus();
+    QTest::keyClicks(producto, QStringLiteral("C1"));
+    QTest::keyClick(producto, Qt::Key_Return);
+    guion.siempre(QStringLiteral("frmCodigoV"), teclearCodigo(QStringLiteral("777")));
+    guion.siempre(QStringLiteral("frmPagoVentaEfectivo"), pagar);
+    opcion(guion, 0); // "&Nueva Venta"
+    QTest::keyClick(producto, Qt::Key_F10);
+    ASSERT_EQ(filas(QStringLiteral("SELECT Estado FROM MovPVenta")), (QStringList{"3"}));
+    const QString numero = texto(QStringLiteral("SELECT NDoc FROM Ventas"));
+
+    // Reopened by its number.
+    v->dcbDocRg->setCurrentIndex(v->dcbDocRg->findData(8));
+    v->dcbDocRg_Click(1);
+    guion.responder(Respuesta::Si); // "¿Desea cargarlo?"
+    v->txtDocRg->setValue(numero.toInt());
+    QTest::keyClick(v->txtDocRg, Qt::Key_Return);
+    ASSERT_TRUE(v->blDocumentoCargado);
+
+    // Sent meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->dgrEnCola->rowCount() == 1; }, 5000));
+    elegirFila(*d, 0);
+    opcion(guion, 0);
+    QTest::keyClick(d->dgrEnCola, Qt::Key_F10);
+    ASSERT_EQ(filas(QStringLiteral("SELECT Estado FROM MovPVenta")), (QStringList{"1"}));
+
+    QStringList textos;
+    for (const auto& m : guion.mensajes) textos << m.texto;
+    guion.mensajes.clear();
+    guion.responder(Respuesta::Aceptar);
+    v->activateWindow();
+    QTest::keyClick(v, Qt::Key_F10);
+    textos.clear();
+    for (const auto& m : guion.mensajes) textos << m.texto;
+    EXPECT_EQ(textos, QStringList{QStringLiteral("Nota No. %1 ya no existe o cambió en otra estación.").arg(numero)});
+    EXPECT_EQ(filas(QStringLiteral("SELECT Estado FROM MovPVenta")), (QStringList{"1"}));
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdVenta, Estado FROM Ventas")), (QStringList{"1|6"}));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 1 AND IdProducto = 101")), QStringLiteral("49"));
+    guion.responder(Respuesta::Si); // "¿Desea cancelar la Venta en curso?"
+    v->close();
 }
 
 ZELBO_INSTANCIAR_BD(PantallaDespacho);

@@ -204,26 +204,57 @@ TEST_P(Carga, CotizacionCargadaCambiadaYGuardadaEnSuLugar)
               (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
 }
 
-// A quotation deleted at another station while this window held it: replacing it is refused
-// (it does not come back), and the window keeps its lines.
-TEST_P(Carga, CotizacionEliminadaNoSeReemplaza)
+// A quotation deleted at another station, or replaced from another window, while this window
+// held it: replacing it is refused (a deleted one does not come back, the other window's
+// version stays), and the window keeps its lines.
+TEST_P(Carga, CotizacionCambiadaNoSeReemplaza)
 {
-    venta(40, 3, "7", 4);
-    detalle(40, 1, 1, 2, 0, 3, 4.5, 0, 2);
-    elegir(3);
-    elegirPrimeraCotizacion();
-    f->show();
-    QTest::mouseClick(f->btnCotizacion, Qt::LeftButton);
-    ASSERT_EQ(f->lnIdCotizacion, 40);
-    sql(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = 40"));
-    sql(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = 40"));
-    guion->responder(Respuesta::Si).responder(Respuesta::Aceptar);
-    QTest::keyClick(f.get(), Qt::Key_F10);
-    EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("¿Desea reemplazar Cotización existente? "),
-                                       QStringLiteral("Cotización No. 7 ya no existe o cambió en otra estación.")}));
-    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta FROM Ventas")), QStringList());
-    EXPECT_EQ(columna(QStringLiteral("SELECT IdDetalleV FROM DetalleVenta")), QStringList());
-    EXPECT_EQ(lineas(), QStringList{QStringLiteral("3|1.50|0.00|2|0|")});
+    struct Caso {
+        const char* nombre;
+        bool otraVentana;
+        QStringList cantidades; ///< the stored lines after the refusal
+    };
+    const std::vector<Caso> casos = {
+        {"eliminada", false, {}},
+        {"reemplazada en otra ventana", true, {QStringLiteral("3"), QStringLiteral("1")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM DetalleVenta"));
+        sql(QStringLiteral("DELETE FROM Ventas"));
+        sql(QStringLiteral("DELETE FROM Movimientos"));
+        venta(40, 3, "7", 4);
+        detalle(40, 1, 1, 2, 0, 3, 4.5, 0, 2);
+        abrir();
+        elegir(3);
+        elegirPrimeraCotizacion();
+        f->show();
+        QTest::mouseClick(f->btnCotizacion, Qt::LeftButton);
+        ASSERT_EQ(f->lnIdCotizacion, 40);
+        if (c.otraVentana) {
+            std::unique_ptr<frmVentas> otra(qobject_cast<frmVentas*>(CrearPantallaRegistrada(QStringLiteral("frmVentas"))));
+            ASSERT_NE(otra, nullptr);
+            otra->instalarTerminal(&terminal);
+            otra->show();
+            otra->dcbDocRg->setCurrentIndex(otra->dcbDocRg->findData(3));
+            otra->dcbDocRg_Click(1);
+            elegirPrimeraCotizacion();
+            QTest::mouseClick(otra->btnCotizacion, Qt::LeftButton);
+            otra->Producto(2, 1, 0, 0, false, Dinero(), QString());
+            guion->responder(Respuesta::Si);
+            QTest::keyClick(otra.get(), Qt::Key_F10);
+            ASSERT_EQ(mensajes(), QStringList{QStringLiteral("¿Desea reemplazar Cotización existente? ")});
+        } else {
+            sql(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = 40"));
+            sql(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = 40"));
+        }
+        guion->responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(f.get(), Qt::Key_F10);
+        EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("¿Desea reemplazar Cotización existente? "),
+                                           QStringLiteral("Cotización No. 7 ya no existe o cambió en otra estación.")}));
+        EXPECT_EQ(columna(QStringLiteral("SELECT CAST(Cantidad AS INTEGER) FROM DetalleVenta ORDER BY IdDetalleV")), c.cantidades);
+        EXPECT_EQ(lineas(), QStringList{QStringLiteral("3|1.50|0.00|2|0|")});
+    }
 }
 
 // Enter in the number field: a stored number is offered (quotations without asking), a free

@@ -900,6 +900,7 @@ TEST_P(Conclusion, CotizacionNuevaYReemplazada)
     elegir();
     capturar(3);
     f->lnIdCotizacion = id;
+    f->lnIdMovCotizacion = entero(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {id});
     f->dbNDocCotizacion = 6;
     f->txtDocRg->setValue(9);
     guion->responder(Respuesta::Si);

@@ -4,6 +4,9 @@
 
 #include "TallerPrueba.h"
 #include "core/Registro.h"
+#include "sales/PantallasVentas.h"
+#include "sales/frmPagoVentaEfectivo.h"
+#include "sales/frmVentas.h"
 #include "search/PreferenciasLista.h"
 #include "search/TiposLista.h"
 #include "shell/PantallasMenu.h"
@@ -16,6 +19,7 @@
 #include "workshop/frmDetalleOS.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +144,110 @@ TEST_P(ExtremoTaller, DeLaOrdenALaVenta)
     const lista::DefinicionLista d = lista::DefinirLista(42, QStringLiteral("DesdeVenta"), QString(), lista::PreferenciasLista{}, QString());
     EXPECT_EQ(filas(d.sql, {QDate(2000, 1, 1)}).size(), 1);
     EXPECT_TRUE(filas(d.sql, {QDate(2000, 1, 1)}).first().startsWith(QString::number(id) + QLatin1Char('|')));
+}
+
+frmVentas* ventanaDeVentas()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmVentas*>(w); v && v->isVisible()) return v;
+    return nullptr;
+}
+
+// The sales screen and the workshop's screen load one open order: whichever saves second was
+// loaded before the other's change and is refused, and nothing of it is kept.
+TEST_P(ExtremoTaller, OrdenYSuVentaEnDosPantallas)
+{
+    prueba::DialogosGuion guion;
+    RegistrarPantallasVentas();
+    stDocPredVenta = QStringLiteral("Factura");
+    sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, "
+                       "Estado, TipoPago) VALUES (20, 2, 301, 0, 1, 'Normal', 5, 1, 0, -1, 1, 0)"));
+    sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (5, 100, 1, 60)"));
+    sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 5, 'Caja Taller', 0, 1)"));
+    const QString cambio = QStringLiteral("La orden cambió en otra estación: cárguela de nuevo.");
+    const auto activa = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    const auto cargarVenta = [&](int id) {
+        prueba::ElegirDelMenu("mnuOperacion", "sbmVnta");
+        frmVentas* v = ventanaDeVentas();
+        if (!v) return v;
+        v->dcbDocRg->setCurrentIndex(v->dcbDocRg->findData(10));
+        v->dcbDocRg_Click(1);
+        respuesta(id, QStringLiteral("100"));
+        QTest::mouseClick(v->btnCotizacion, Qt::LeftButton);
+        return v;
+    };
+    const auto cobrar = [&](frmVentas* v, bool guardada) {
+        EXPECT_TRUE(activa(v));
+        guion.alAbrir([](QDialog& d) {
+            auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
+            p.txtEfectivo->setText(QStringLiteral("200"));
+            p.btnAceptar->click();
+            return d.result();
+        });
+        if (guardada) opcion(guion, -1); // the sales screen's menu after the sale
+        QTest::keyClick(v, Qt::Key_F10);
+    };
+    const auto cargarOrden = [&](int id) {
+        prueba::ElegirDelMenu("mnuOperacion", "sbmTllr");
+        frmOrdenServicio* f = pantalla();
+        if (!f) return f;
+        respuesta(id, QStringLiteral("Ana López"));
+        QTest::keyClick(f, Qt::Key_F8);
+        EXPECT_TRUE(f->pblOrdenCargada);
+        return f;
+    };
+    const auto existencia = [] { return texto(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 5 AND IdProducto = 100")); };
+
+    // The sale loaded first (a service and 2 × "Agua Six"); the workshop lowers the part to 1
+    // and saves; the sale is refused and bills nothing.
+    OrdenServicio o = orden();
+    int id = NuevaOrden(o);
+    frmVentas* v = cargarVenta(id);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->venta().totales.total.aTexto(), QStringLiteral("125.00"));
+    frmOrdenServicio* f = cargarOrden(id);
+    ASSERT_NE(f, nullptr);
+    f->btnDetalle->click();
+    ASSERT_TRUE(activa(f));
+    prueba::TeclearCelda(f->mshProductos, 0, 0, QStringLiteral("1"));
+    opcion(guion, 0);
+    QTest::keyClick(f, Qt::Key_Escape);
+    ASSERT_EQ(lineas(id).last(), QStringLiteral("100|1|0||1|200"));
+    guion.responder(1);
+    cobrar(v, false);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, cambio);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas")), 0);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COALESCE(IdVenta, 0) FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {id}), 0);
+    EXPECT_EQ(existencia(), QStringLiteral("60"));
+    guion.responder(Respuesta::Si); // "¿Desea cancelar la Venta en curso?"
+    v->close();
+    f->close();
+
+    // The workshop loaded first (an order of services only); the sale bills it; the workshop's
+    // save is refused and the billed lines stay.
+    o = orden();
+    o.repuestos.clear();
+    id = NuevaOrden(o);
+    f = cargarOrden(id);
+    ASSERT_NE(f, nullptr);
+    v = cargarVenta(id);
+    ASSERT_NE(v, nullptr);
+    cobrar(v, true);
+    const int venta = entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {id});
+    ASSERT_NE(venta, 0);
+    ASSERT_TRUE(activa(f));
+    f->txtProblema->setText(QStringLiteral("Otra nota"));
+    guion.responder(1);
+    opcion(guion, 0);
+    QTest::keyClick(f, Qt::Key_Escape);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, cambio);
+    EXPECT_NE(texto(QStringLiteral("SELECT Problema FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {id}), QStringLiteral("Otra nota"));
+    v->close();
 }
 
 ZELBO_INSTANCIAR_BD(ExtremoTaller);

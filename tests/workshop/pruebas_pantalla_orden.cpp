@@ -4,6 +4,8 @@
 #include "TallerPrueba.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "stock/Traspasos.h"
+#include "stock/frmTraspasos.h"
 #include "support/ArchivosPrueba.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/GridLineas.h"
@@ -305,6 +307,84 @@ TEST_P(PantallaOrden, DosEstacionesGuardanLaOrden)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La orden cambió en otra estación: cárguela de nuevo."));
     EXPECT_EQ(lineas(id), QStringList({QStringLiteral("301|1|0|urgente|2|0"), QStringLiteral("302|1|0||2|0"), QStringLiteral("100|2|0||1|200")}));
     EXPECT_NE(texto(QStringLiteral("SELECT Problema FROM OrdenesServicio")), QStringLiteral("Otra nota"));
+}
+
+// The warehouse's transfer screen and the workshop's screen load one order (2 × "Agua Six"
+// pending): whichever saves second was loaded before the other's change and is refused, and
+// nothing of it is kept; loaded again, it goes through.
+TEST_P(PantallaOrden, OrdenYSuTraspasoEnDosPantallas)
+{
+    sql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 5, 'Traspaso', 4, 0)"));
+    sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (2, 100, 1, 60)"));
+    GuardarRegistro(QStringLiteral("Origen"), QStringLiteral("2"), 3, QStringLiteral("Traspasos"));
+    GuardarRegistro(QStringLiteral("DocumentoRg"), QStringLiteral("10"), 3, QStringLiteral("Traspasos"));
+    const QString cambio = QStringLiteral("La orden cambió en otra estación: cárguela de nuevo.");
+    const auto existencia = [] { return texto(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 2 AND IdProducto = 100")); };
+    const auto cargarTraspaso = [&](frmTraspasos& t, int id) {
+        t.show();
+        lista(id, QStringLiteral("Orden Taller"));
+        t.btnCargar->click();
+        ASSERT_EQ(t.mshMovPVenta->modelo()->celda(0, traspasos::col::Cantidad), QStringLiteral("2"));
+    };
+    const auto guardarTraspaso = [&](frmTraspasos& t) {
+        guion.responder(1);
+        QTest::keyClick(&t, Qt::Key_F10);
+        return guion.mensajes.last().texto;
+    };
+    const auto cargarOrden = [&](frmOrdenServicio& o, int id) {
+        lista(id, QStringLiteral("Ana López"));
+        QTest::keyClick(&o, Qt::Key_F8);
+        ASSERT_TRUE(o.pblOrdenCargada);
+    };
+
+    // The transfer loaded first; the workshop lowers the part to 1 and saves; the transfer is
+    // refused and moves nothing.
+    {
+        OrdenServicio o = orden();
+        const int id = NuevaOrden(o);
+        frmTraspasos t;
+        cargarTraspaso(t, id);
+        auto f = abrir();
+        cargarOrden(*f, id);
+        f->btnDetalle->click();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        prueba::TeclearCelda(f->mshProductos, 0, 0, QStringLiteral("1"));
+        opcion(guion, 0);
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        ASSERT_EQ(lineas(id).last(), QStringLiteral("100|1|0||1|200"));
+        EXPECT_EQ(guardarTraspaso(t), cambio);
+        EXPECT_EQ(existencia(), QStringLiteral("60"));
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")), 0);
+        EXPECT_EQ(lineas(id).last(), QStringLiteral("100|1|0||1|200"));
+
+        frmTraspasos otra;
+        lista(id, QStringLiteral("Orden Taller"));
+        otra.show();
+        otra.btnCargar->click();
+        EXPECT_EQ(otra.mshMovPVenta->modelo()->celda(0, traspasos::col::Cantidad), QStringLiteral("1"));
+        EXPECT_EQ(guardarTraspaso(otra), QStringLiteral("Traspaso realizado con éxito."));
+        EXPECT_EQ(existencia(), QStringLiteral("54"));
+        EXPECT_EQ(lineas(id), QStringList{QStringLiteral("301|1|0|urgente|2|0")});
+    }
+
+    // The workshop loaded first; the transfer moves the parts; the workshop's save is refused.
+    {
+        OrdenServicio o = orden();
+        const int id = NuevaOrden(o);
+        auto f = abrir();
+        cargarOrden(*f, id);
+        frmTraspasos t;
+        cargarTraspaso(t, id);
+        EXPECT_EQ(guardarTraspaso(t), QStringLiteral("Traspaso realizado con éxito."));
+        f->txtProblema->setText(QStringLiteral("Otra nota"));
+        guion.responder(1);
+        opcion(guion, 0);
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        EXPECT_EQ(guion.mensajes.last().texto, cambio);
+        EXPECT_EQ(lineas(id), QStringList{QStringLiteral("301|1|0|urgente|2|0")});
+        EXPECT_EQ(existencia(), QStringLiteral("42"));
+    }
 }
 
 // Design mode belongs to user 1; it adds a text column through the tab menu.
