@@ -6,6 +6,7 @@
 
 #include "accounts/ConsultasAnulacion.h"
 #include "catalog/Series.h"
+#include "posting/CambioOrden.h"
 #include "posting/CapturaSeries.h"
 #include "core/Dinero.h"
 #include "posting/AnulacionMovimiento.h"
@@ -601,6 +602,7 @@ std::vector<Caso> IdaVuelta::casos()
     auto ventaConOrden = [this] {
         ventas::VentaPorGuardar d = venta(Dinero(30));
         d.idOrdenServicio = 77;
+        d.cambioOrden = posteo::CambioOrden(77); // as the sales screen reads it when it loads the order
         return vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 1, 30)}, d).idMov;
     };
     return {
