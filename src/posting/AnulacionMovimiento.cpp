@@ -336,6 +336,17 @@ void devolverPuntos(int idMov)
     }
 }
 
+/// A sale a customer returned goods of: its annulment would put back what it sold, the returned
+/// goods a second time.
+void comprobarDevoluciones(int idMov)
+{
+    const int devolucion = entero(QStringLiteral("SELECT MIN(h.IdMov) FROM Ventas v JOIN Movimientos mv ON mv.Tablas = '4' AND mv.IdLLave = v.IdVenta "
+                                                 "JOIN MovPVenta h ON h.IdMov = mv.IdMov WHERE v.IdMov = ? AND h.TipoM = 1 AND h.Estado <> 0"),
+                                  {idMov});
+    if (devolucion != 0)
+        fallar(QStringLiteral("Se devolvió mercadería de esta venta con %1. Anule primero ese movimiento.").arg(descripcionMovimiento(devolucion)));
+}
+
 /// A transfer that took a workshop order's parts also took them off the order's pending lines
 /// (a line taken whole is gone) and left the order on its movement; it keeps no record to put
 /// them back, so its annulment would leave the order without its parts.
@@ -419,6 +430,7 @@ void anular(int idMov, const QString& descripcion)
     if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
     if (presentes.contains(QStringLiteral("OrdenesServicio"))) comprobarOrdenes(idMov);
     else if (presentes.contains(QStringLiteral("MovPVenta"))) comprobarTraspasoDeOrden(idMov);
+    if (presentes.contains(QStringLiteral("Ventas"))) comprobarDevoluciones(idMov);
     // A database carried over without loyalty points has no table for them.
     const bool puntos = Dialecto::existeTabla(QStringLiteral("MovPuntos"));
     if (puntos) tomarPuntos(idMov);

@@ -1113,6 +1113,18 @@ std::vector<Caso> IdaVuelta::casos()
              return ingresar(d);
          }, transacciones("Movimientos de Sala de Venta"),
          aceite()},
+        // Last: the refused sale keeps the yogurt it sold.
+        {"venta de la que se devolvió mercadería", kVentas,
+         [this] {
+             const int idMov = vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 4, 40)}).idMov;
+             LineaGrid l = lineaGrid(kYogur, 1, 10);
+             l.celdas[stock::colIng::IdLote] = QStringLiteral("3");
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {l});
+             m.idVenta = entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdMov = ?"), {idMov});
+             conciliacion::GuardarMovimiento(m);
+             return idMov;
+         },
+         anulacionVentas, {}, QStringLiteral("Se devolvió mercadería de esta venta con")},
     };
 }
 
