@@ -291,7 +291,7 @@ TEST_P(PantallaProductos, PreguntasDeBusqueda)
     EXPECT_TRUE(f.cambiado());
 }
 
-// A code not on file stays in its box when the user tabs away and clicks back; confirmed for
+// A code not on file stays in its box when the user clicks away and back; confirmed for
 // creation (the question's window taking the keyboard is no leaving of the box), it stays for the
 // new product and what is typed next goes to the product's name, not onto the code.
 TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
@@ -302,8 +302,8 @@ TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtCodigo->setFocus();
     QTest::keyClicks(f.txtCodigo, QStringLiteral("Z9"));
-    QTest::keyClick(f.txtCodigo, Qt::Key_Tab);
-    EXPECT_EQ(f.focusWidget(), f.txtProducto);
+    f.txtProducto->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.txtProducto, Qt::LeftButton);
     EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
     f.txtCodigo->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(f.txtCodigo, Qt::LeftButton);
@@ -318,6 +318,64 @@ TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
     QTest::keyClicks(f.focusWidget(), QStringLiteral("Leche"));
     EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
     EXPECT_EQ(f.txtProducto->text(), QStringLiteral("Leche"));
+}
+
+// A new code left with Tab is asked about there, as with Enter; left with a click it is asked
+// about by Aceptar. Either way the cost gives the first price, "+" the next, and the product is
+// stored with them.
+TEST_P(PantallaProductos, CodigoNuevoPorTabOClicTienePrecios)
+{
+    const QString usuario = std::exchange(stUsuario, QStringLiteral("Administrador")); // who sees the cost box
+    for (const bool tab : {true, false}) {
+        SCOPED_TRACE(tab ? "Tab" : "clic");
+        frmProductos f;
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        const QString codigo = tab ? QStringLiteral("T1") : QStringLiteral("C1");
+        const QString pregunta = QStringLiteral("No existe el código ") + codigo + QStringLiteral("\r¿Desea crearlo?");
+        f.txtCodigo->setFocus();
+        QTest::keyClicks(f.txtCodigo, codigo);
+        if (tab) {
+            MensajesEnVentana ventana(&guion);
+            ventana.responder("btnSi");
+            QTest::keyClick(f.txtCodigo, Qt::Key_Tab);
+            EXPECT_EQ(ventana.textos, QStringList{pregunta});
+            EXPECT_TRUE(f.modoNuevo());
+            EXPECT_EQ(f.focusWidget(), f.txtProducto);
+            // The window manager gives the screen back its activation once the question is gone.
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        } else {
+            f.txtProducto->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(f.txtProducto, Qt::LeftButton);
+        }
+        QTest::keyClicks(f.txtProducto, QStringLiteral("Leche ") + codigo);
+        escribir(f.txtFamilia, QStringLiteral("Beb"));
+        escribir(f.txtMarca, QStringLiteral("Nor"));
+        escribir(f.txtProveedor, QStringLiteral("Dis"));
+        escribir(f.txtUnidades, QStringLiteral("1"));
+        f.txtCosto->setFocus(Qt::MouseFocusReason);
+        escribir(f.txtCosto, QStringLiteral("8"), false);
+        if (tab) {
+            QTest::keyClick(f.txtCosto, Qt::Key_Tab);
+        } else {
+            f.txtDescripcion->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(f.txtDescripcion, Qt::LeftButton);
+        }
+        QTest::mouseClick(f.btnAdd, Qt::LeftButton);
+        EXPECT_EQ(f.precios().filas.size(), tab ? 2u : 0u);
+        {
+            MensajesEnVentana ventana(&guion);
+            if (!tab) ventana.responder("btnSi");
+            QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+            EXPECT_EQ(ventana.textos, tab ? QStringList{} : QStringList{pregunta});
+        }
+        EXPECT_EQ(filas(QStringLiteral("SELECT p.Precio FROM Precios p JOIN Productos r ON r.IdProducto = p.IdProSer "
+                                       "WHERE r.Codigo = ? ORDER BY p.IdPrecio"), {codigo}),
+                  tab ? QStringList({QStringLiteral("8"), QStringLiteral("8")}) : QStringList{QStringLiteral("8")});
+    }
+    stUsuario = usuario;
 }
 
 // The service screen keeps a name left by a click into another field, and Aceptar asks about it
