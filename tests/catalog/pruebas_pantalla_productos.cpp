@@ -118,6 +118,38 @@ protected:
         escribir(f->txtCosto, QString::fromLatin1(costo));
     }
 
+    /// Shows `f` and types a code it does not know into it, then leaves it with Tab (answering
+    /// its question "Sí") or with a click into `siguiente`.
+    template <class Pantalla> void codigoNuevo(Pantalla& f, QLineEdit* siguiente, const QString& codigo, const QString& pregunta, bool tab)
+    {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.txtCodigo->setFocus();
+        QTest::keyClicks(f.txtCodigo, codigo);
+        if (!tab) {
+            siguiente->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(siguiente, Qt::LeftButton);
+            return;
+        }
+        MensajesEnVentana ventana(&guion);
+        ventana.responder("btnSi");
+        QTest::keyClick(f.txtCodigo, Qt::Key_Tab);
+        EXPECT_EQ(ventana.textos, QStringList{pregunta});
+        EXPECT_EQ(f.focusWidget(), siguiente);
+        // The window manager gives the screen back its activation once the question is gone.
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    /// Aceptar clicked: a code left by a click is asked about now ("Sí"), one left by Tab was already.
+    template <class Pantalla> void aceptarNuevo(Pantalla& f, const QString& pregunta, bool tab)
+    {
+        MensajesEnVentana ventana(&guion);
+        if (!tab) ventana.responder("btnSi");
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        EXPECT_EQ(ventana.textos, tab ? QStringList{} : QStringList{pregunta});
+    }
+
     DialogosGuion guion;
 };
 
@@ -329,27 +361,10 @@ TEST_P(PantallaProductos, CodigoNuevoPorTabOClicTienePrecios)
     for (const bool tab : {true, false}) {
         SCOPED_TRACE(tab ? "Tab" : "clic");
         frmProductos f;
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         const QString codigo = tab ? QStringLiteral("T1") : QStringLiteral("C1");
         const QString pregunta = QStringLiteral("No existe el código ") + codigo + QStringLiteral("\r¿Desea crearlo?");
-        f.txtCodigo->setFocus();
-        QTest::keyClicks(f.txtCodigo, codigo);
-        if (tab) {
-            MensajesEnVentana ventana(&guion);
-            ventana.responder("btnSi");
-            QTest::keyClick(f.txtCodigo, Qt::Key_Tab);
-            EXPECT_EQ(ventana.textos, QStringList{pregunta});
-            EXPECT_TRUE(f.modoNuevo());
-            EXPECT_EQ(f.focusWidget(), f.txtProducto);
-            // The window manager gives the screen back its activation once the question is gone.
-            f.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        } else {
-            f.txtProducto->setFocus(Qt::MouseFocusReason);
-            QTest::mouseClick(f.txtProducto, Qt::LeftButton);
-        }
+        ASSERT_NO_FATAL_FAILURE(codigoNuevo(f, f.txtProducto, codigo, pregunta, tab));
+        EXPECT_EQ(f.modoNuevo(), tab);
         QTest::keyClicks(f.txtProducto, QStringLiteral("Leche ") + codigo);
         escribir(f.txtFamilia, QStringLiteral("Beb"));
         escribir(f.txtMarca, QStringLiteral("Nor"));
@@ -365,12 +380,7 @@ TEST_P(PantallaProductos, CodigoNuevoPorTabOClicTienePrecios)
         }
         QTest::mouseClick(f.btnAdd, Qt::LeftButton);
         EXPECT_EQ(f.precios().filas.size(), tab ? 2u : 0u);
-        {
-            MensajesEnVentana ventana(&guion);
-            if (!tab) ventana.responder("btnSi");
-            QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
-            EXPECT_EQ(ventana.textos, tab ? QStringList{} : QStringList{pregunta});
-        }
+        aceptarNuevo(f, pregunta, tab);
         EXPECT_EQ(filas(QStringLiteral("SELECT p.Precio FROM Precios p JOIN Productos r ON r.IdProducto = p.IdProSer "
                                        "WHERE r.Codigo = ? ORDER BY p.IdPrecio"), {codigo}),
                   tab ? QStringList({QStringLiteral("8"), QStringLiteral("8")}) : QStringList{QStringLiteral("8")});
@@ -405,6 +415,33 @@ TEST_P(PantallaProductos, ServicioTecleadoSeQuedaAlSalir)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Completo"));
     EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
     EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Completo"));
+}
+
+// The service screen alike: a new code left with Tab is asked about there, left with a click by
+// Aceptar, and either way the cost left gives the service its first price.
+TEST_P(PantallaProductos, ServicioNuevoPorTabOClicTienePrecio)
+{
+    const QString usuario = std::exchange(stUsuario, QStringLiteral("Administrador")); // who sees the cost box
+    for (const bool tab : {true, false}) {
+        SCOPED_TRACE(tab ? "Tab" : "clic");
+        frmServicios f;
+        const QString codigo = tab ? QStringLiteral("ST") : QStringLiteral("SC");
+        const QString pregunta = QStringLiteral("No existe el código\r") + codigo + QStringLiteral("\r¿Desea crearlo?");
+        ASSERT_NO_FATAL_FAILURE(codigoNuevo(f, f.txtServicio, codigo, pregunta, tab));
+        QTest::keyClicks(f.txtServicio, QStringLiteral("Lavado ") + codigo);
+        f.txtCosto->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(f.txtCosto, Qt::LeftButton);
+        escribir(f.txtCosto, QStringLiteral("10"), false);
+        f.txtDescripcion->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(f.txtDescripcion, Qt::LeftButton);
+        QTest::keyClicks(f.txtDescripcion, QStringLiteral("Completo"));
+        EXPECT_EQ(f.precios().filas.size(), tab ? 1u : 0u);
+        aceptarNuevo(f, pregunta, tab);
+        EXPECT_EQ(filas(QStringLiteral("SELECT p.Precio FROM Precios p JOIN Servicios s ON s.IdServicio = p.IdProSer "
+                                       "WHERE s.Codigo = ?"), {codigo}),
+                  QStringList{QStringLiteral("10")});
+    }
+    stUsuario = usuario;
 }
 
 // Stock limits: a minimum above its maximum is refused with the message after the grid is done
