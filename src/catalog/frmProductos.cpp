@@ -241,7 +241,7 @@ void frmProductos::LimpiarProducto()
     llnIdProducto = 0;
     txtCosto->setText(QStringLiteral("0"));
     costoAnterior_ = txtCosto->text();
-    nuevo_ = mostrado_ = cambiado_ = false;
+    nuevo_ = mostrado_ = cambiado_ = costoDejado_ = false;
     chkHabil->setChecked(false);
     chkCombo->setChecked(false);
     chkColeccion->setChecked(false);
@@ -272,6 +272,8 @@ void frmProductos::NuevoProducto()
     limites_.clear();
     modeloLimites_->recargar();
     cambiado_ = nuevo_ = true;
+    // A cost left before the code was taken (a click away from it) gives the first price now.
+    if (costoDejado_) primerPrecio();
     chkHabil->setChecked(true);
     chkCombo->setChecked(false);
     chkColeccion->setChecked(false);
@@ -452,11 +454,16 @@ void frmProductos::salirCosto()
         modeloPrecios_->recargar();
         if (mostrado_ || nuevo_) cambiado_ = true;
     }
-    if (precios_.filas.empty() && nuevo_) {
-        precios_.costo = Dinero::desdeTexto(txtCosto->text());
-        precios_.agregar();
-        modeloPrecios_->recargar();
-    }
+    costoDejado_ = true;
+    primerPrecio();
+}
+
+void frmProductos::primerPrecio()
+{
+    if (!precios_.filas.empty() || !nuevo_) return;
+    precios_.costo = Dinero::desdeTexto(txtCosto->text());
+    precios_.agregar();
+    modeloPrecios_->recargar();
 }
 
 bool frmProductos::eventFilter(QObject* o, QEvent* e)
@@ -469,8 +476,16 @@ bool frmProductos::eventFilter(QObject* o, QEvent* e)
     if (caja == txtCosto && e->type() == QEvent::FocusOut) salirCosto();
     if (caja && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return QDialog::eventFilter(o, e);
         const bool busqueda = !nuevo_ && !mostrado_;
+        // Leaving a typed code or name with Tab looks it up, as Enter does; a new one has placed
+        // the cursor itself.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && busqueda
+            && (caja == txtCodBar || caja == txtCodigo || caja == txtProducto) && !caja->text().trimmed().isEmpty()) {
+            if (caja == txtProducto) buscarNombre();
+            else buscarCodigo(caja);
+            return nuevo_;
+        }
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return QDialog::eventFilter(o, e);
         if (busqueda && (caja == txtCodBar || caja == txtCodigo)) buscarCodigo(caja);
         else if (busqueda && caja == txtProducto) buscarNombre();
         else if (caja == txtFamilia && IdFamilia == 0) buscarLista(txtFamilia, 7, IdFamilia);

@@ -75,6 +75,7 @@ private:
     void buscarLista(QLineEdit* caja, quint8 tipo, int& clave);
     void buscarProveedor();
     void salirCosto();
+    void primerPrecio();
     void cambioCombo();
     void cambioColeccion();
     void clickCombo();
@@ -92,6 +93,7 @@ private:
     bool nuevo_ = false, mostrado_ = false, cambiado_ = false, limitado_ = false, llenando_ = false;
     int IdFamilia = 0, IdMarca = 0, IdGen = 0, tipo_ = 1;
     QString costoAnterior_;
+    bool costoDejado_ = false; ///< the cost box was left since the screen was cleared
 };
 
 } // namespace zelbo::catalogo

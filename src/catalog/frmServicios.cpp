@@ -119,7 +119,7 @@ void frmServicios::LimpiarServicio()
     chkHabil->setChecked(false);
     txtCosto->setText(QStringLiteral("0"));
     costoAnterior_ = txtCosto->text();
-    blCambios = blNuevo = blMostrado = false;
+    blCambios = blNuevo = blMostrado = costoDejado_ = false;
     lnIdServicio = 0;
     btnEliminar->setEnabled(false);
     // The counter of new rows' keys lives as long as the screen.
@@ -254,8 +254,7 @@ void frmServicios::buscarCodigo()
         txtCodigo->clear();
         return;
     }
-    blCambios = blNuevo = true;
-    chkHabil->setChecked(true);
+    nuevoServicio();
     txtServicio->setFocus();
 }
 
@@ -275,8 +274,7 @@ void frmServicios::buscarNombre()
                            Estilo::Pregunta + Estilo::SiNo, kTitulo)
             != Respuesta::Si)
             return;
-        blCambios = blNuevo = true;
-        chkHabil->setChecked(true);
+        nuevoServicio();
         // What is typed next belongs to the description, not onto the name just taken.
         txtDescripcion->setFocus();
         return;
@@ -292,10 +290,23 @@ void frmServicios::salirCosto()
         precios_.recalcularCosto();
         modeloPrecios_->recargar();
     }
-    if (precios_.filas.empty() && blNuevo) {
-        AgregarFilaPrecio(precios_, modeloPrecios_, dgrPrecios, Dinero::desdeTexto(txtCosto->text()));
-        blCambios = true;
-    }
+    costoDejado_ = true;
+    primerPrecio();
+}
+
+void frmServicios::primerPrecio()
+{
+    if (!precios_.filas.empty() || !blNuevo) return;
+    AgregarFilaPrecio(precios_, modeloPrecios_, dgrPrecios, Dinero::desdeTexto(txtCosto->text()));
+    blCambios = true;
+}
+
+void frmServicios::nuevoServicio()
+{
+    blCambios = blNuevo = true;
+    chkHabil->setChecked(true);
+    // A cost left before the code was taken (a click away from it) gives the first price now.
+    if (costoDejado_) primerPrecio();
 }
 
 bool frmServicios::eventFilter(QObject* o, QEvent* e)
@@ -310,8 +321,16 @@ bool frmServicios::eventFilter(QObject* o, QEvent* e)
             focusNextChild();
             return true;
         }
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return QDialog::eventFilter(o, e);
         const bool vacio = !blNuevo && !blMostrado;
+        // Leaving a typed code or name with Tab looks it up, as Enter does; a new one has placed
+        // the cursor itself.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && vacio && (caja == txtCodigo || caja == txtServicio)
+            && !caja->text().trimmed().isEmpty()) {
+            if (caja == txtCodigo) buscarCodigo();
+            else buscarNombre();
+            return blNuevo;
+        }
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return QDialog::eventFilter(o, e);
         if (vacio && caja == txtCodigo) buscarCodigo();
         else if (vacio && caja == txtServicio) buscarNombre();
         else if (!vacio) {

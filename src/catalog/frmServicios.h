@@ -51,6 +51,8 @@ private:
     void buscarCodigo();
     void buscarNombre();
     void salirCosto();
+    void primerPrecio();
+    void nuevoServicio();
     void cambio();
     DatosServicio datos() const;
 
@@ -59,6 +61,7 @@ private:
     int lnIdServicio = 0;
     bool blMostrado = false, blNuevo = false, blCambios = false, llenando_ = false;
     QString costoAnterior_;
+    bool costoDejado_ = false; ///< the cost box was left since the screen was cleared
 };
 
 } // namespace zelbo::catalogo

@@ -214,6 +214,14 @@ void frmVendedores::construir()
     for (QLineEdit* e : {txtNombres, txtApellidos, txtComision, txtNombresC, txtApellidosC, txtNitC, txtDireccionC, txtLimite})
         connect(e, &QLineEdit::textEdited, this, [this] { sucio(); });
     for (QComboBox* cb : {dcbComision, dcbPVenta}) connect(cb, &QComboBox::activated, this, [this] { sucio(); });
+    // A name typed but not yet looked up may be stored by Aceptar at once: its route box is open
+    // to it already, as Enter's "Sí" opens it.
+    connect(txtNombres, &QLineEdit::textEdited, this, [this] {
+        if (lblNuevo || lblCargado) return;
+        const bool hay = !txtNombres->text().trimmed().isEmpty();
+        if (!hay) chkRutero->setChecked(false);
+        chkRutero->setEnabled(hay);
+    });
     connect(txtRuta, &QLineEdit::textEdited, this, [this] { cambioBusqueda(txtRuta, llnIdRuta); });
     connect(txtTipoC, &QLineEdit::textEdited, this, [this] { cambioBusqueda(txtTipoC, llnIdTipoC); });
     // The Clientes tab's keys act only while it shows.

@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QTime>
@@ -109,6 +111,10 @@ bool CerrarSesionPrincipal(const QString& archivoImportar, bool reiniciar)
     if (!archivoImportar.isEmpty()) {
         try {
             RestaurarBaseDatos(archivoImportar, esquema::kVersionActual);
+            MostrarMensaje(QStringLiteral("Base de datos restaurada desde\r\n") + QDir::toNativeSeparators(archivoImportar)
+                               + QStringLiteral("\r\ncopia del ")
+                               + QFileInfo(archivoImportar).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                           Estilo::Informacion, QStringLiteral("Zelbo QK"));
         } catch (const ErrorBaseDatos& e) {
             MostrarMensaje(QStringLiteral("No se pudo importar la base de datos.\r\n") + e.descripcion, Estilo::Critico,
                            QStringLiteral("Error"));

@@ -231,6 +231,8 @@ void frmPrincipal::ActualizarAvisos()
 {
     lblAvisos->clear();
     lblAvisos->hide();
+    // The window is handed the activation back while a closing session has shut the connection.
+    if (!ConexionAbierta()) return;
     QAction* cc = Mnu().Entrada(QStringLiteral("sbmCnCc"));
     if (!Permitido(cc)) return;
     try {

@@ -118,6 +118,38 @@ protected:
         escribir(f->txtCosto, QString::fromLatin1(costo));
     }
 
+    /// Shows `f` and types a code it does not know into it, then leaves it with Tab (answering
+    /// its question "Sí") or with a click into `siguiente`.
+    template <class Pantalla> void codigoNuevo(Pantalla& f, QLineEdit* siguiente, const QString& codigo, const QString& pregunta, bool tab)
+    {
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.txtCodigo->setFocus();
+        QTest::keyClicks(f.txtCodigo, codigo);
+        if (!tab) {
+            siguiente->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(siguiente, Qt::LeftButton);
+            return;
+        }
+        MensajesEnVentana ventana(&guion);
+        ventana.responder("btnSi");
+        QTest::keyClick(f.txtCodigo, Qt::Key_Tab);
+        EXPECT_EQ(ventana.textos, QStringList{pregunta});
+        EXPECT_EQ(f.focusWidget(), siguiente);
+        // The window manager gives the screen back its activation once the question is gone.
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+    /// Aceptar clicked: a code left by a click is asked about now ("Sí"), one left by Tab was already.
+    template <class Pantalla> void aceptarNuevo(Pantalla& f, const QString& pregunta, bool tab)
+    {
+        MensajesEnVentana ventana(&guion);
+        if (!tab) ventana.responder("btnSi");
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        EXPECT_EQ(ventana.textos, tab ? QStringList{} : QStringList{pregunta});
+    }
+
     DialogosGuion guion;
 };
 
@@ -291,7 +323,7 @@ TEST_P(PantallaProductos, PreguntasDeBusqueda)
     EXPECT_TRUE(f.cambiado());
 }
 
-// A code not on file stays in its box when the user tabs away and clicks back; confirmed for
+// A code not on file stays in its box when the user clicks away and back; confirmed for
 // creation (the question's window taking the keyboard is no leaving of the box), it stays for the
 // new product and what is typed next goes to the product's name, not onto the code.
 TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
@@ -302,8 +334,8 @@ TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.txtCodigo->setFocus();
     QTest::keyClicks(f.txtCodigo, QStringLiteral("Z9"));
-    QTest::keyClick(f.txtCodigo, Qt::Key_Tab);
-    EXPECT_EQ(f.focusWidget(), f.txtProducto);
+    f.txtProducto->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.txtProducto, Qt::LeftButton);
     EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
     f.txtCodigo->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(f.txtCodigo, Qt::LeftButton);
@@ -318,6 +350,42 @@ TEST_P(PantallaProductos, CodigoTecleadoSeQuedaAlCrearlo)
     QTest::keyClicks(f.focusWidget(), QStringLiteral("Leche"));
     EXPECT_EQ(f.txtCodigo->text(), QStringLiteral("Z9"));
     EXPECT_EQ(f.txtProducto->text(), QStringLiteral("Leche"));
+}
+
+// A new code left with Tab is asked about there, as with Enter; left with a click it is asked
+// about by Aceptar. Either way the cost gives the first price, "+" the next, and the product is
+// stored with them.
+TEST_P(PantallaProductos, CodigoNuevoPorTabOClicTienePrecios)
+{
+    const QString usuario = std::exchange(stUsuario, QStringLiteral("Administrador")); // who sees the cost box
+    for (const bool tab : {true, false}) {
+        SCOPED_TRACE(tab ? "Tab" : "clic");
+        frmProductos f;
+        const QString codigo = tab ? QStringLiteral("T1") : QStringLiteral("C1");
+        const QString pregunta = QStringLiteral("No existe el código ") + codigo + QStringLiteral("\r¿Desea crearlo?");
+        ASSERT_NO_FATAL_FAILURE(codigoNuevo(f, f.txtProducto, codigo, pregunta, tab));
+        EXPECT_EQ(f.modoNuevo(), tab);
+        QTest::keyClicks(f.txtProducto, QStringLiteral("Leche ") + codigo);
+        escribir(f.txtFamilia, QStringLiteral("Beb"));
+        escribir(f.txtMarca, QStringLiteral("Nor"));
+        escribir(f.txtProveedor, QStringLiteral("Dis"));
+        escribir(f.txtUnidades, QStringLiteral("1"));
+        f.txtCosto->setFocus(Qt::MouseFocusReason);
+        escribir(f.txtCosto, QStringLiteral("8"), false);
+        if (tab) {
+            QTest::keyClick(f.txtCosto, Qt::Key_Tab);
+        } else {
+            f.txtDescripcion->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(f.txtDescripcion, Qt::LeftButton);
+        }
+        QTest::mouseClick(f.btnAdd, Qt::LeftButton);
+        EXPECT_EQ(f.precios().filas.size(), tab ? 2u : 0u);
+        aceptarNuevo(f, pregunta, tab);
+        EXPECT_EQ(filas(QStringLiteral("SELECT p.Precio FROM Precios p JOIN Productos r ON r.IdProducto = p.IdProSer "
+                                       "WHERE r.Codigo = ? ORDER BY p.IdPrecio"), {codigo}),
+                  tab ? QStringList({QStringLiteral("8"), QStringLiteral("8")}) : QStringList{QStringLiteral("8")});
+    }
+    stUsuario = usuario;
 }
 
 // The service screen keeps a name left by a click into another field, and Aceptar asks about it
@@ -347,6 +415,33 @@ TEST_P(PantallaProductos, ServicioTecleadoSeQuedaAlSalir)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Completo"));
     EXPECT_EQ(f.txtServicio->text(), QStringLiteral("Lavado"));
     EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Completo"));
+}
+
+// The service screen alike: a new code left with Tab is asked about there, left with a click by
+// Aceptar, and either way the cost left gives the service its first price.
+TEST_P(PantallaProductos, ServicioNuevoPorTabOClicTienePrecio)
+{
+    const QString usuario = std::exchange(stUsuario, QStringLiteral("Administrador")); // who sees the cost box
+    for (const bool tab : {true, false}) {
+        SCOPED_TRACE(tab ? "Tab" : "clic");
+        frmServicios f;
+        const QString codigo = tab ? QStringLiteral("ST") : QStringLiteral("SC");
+        const QString pregunta = QStringLiteral("No existe el código\r") + codigo + QStringLiteral("\r¿Desea crearlo?");
+        ASSERT_NO_FATAL_FAILURE(codigoNuevo(f, f.txtServicio, codigo, pregunta, tab));
+        QTest::keyClicks(f.txtServicio, QStringLiteral("Lavado ") + codigo);
+        f.txtCosto->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(f.txtCosto, Qt::LeftButton);
+        escribir(f.txtCosto, QStringLiteral("10"), false);
+        f.txtDescripcion->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(f.txtDescripcion, Qt::LeftButton);
+        QTest::keyClicks(f.txtDescripcion, QStringLiteral("Completo"));
+        EXPECT_EQ(f.precios().filas.size(), tab ? 1u : 0u);
+        aceptarNuevo(f, pregunta, tab);
+        EXPECT_EQ(filas(QStringLiteral("SELECT p.Precio FROM Precios p JOIN Servicios s ON s.IdServicio = p.IdProSer "
+                                       "WHERE s.Codigo = ?"), {codigo}),
+                  QStringList{QStringLiteral("10")});
+    }
+    stUsuario = usuario;
 }
 
 // Stock limits: a minimum above its maximum is refused with the message after the grid is done

@@ -92,6 +92,38 @@ TEST_P(PantallaVendedores, BuscarOCrear)
     EXPECT_EQ(busquedas, QStringList({QStringLiteral("29:"), QStringLiteral("29:Zoe"), QStringLiteral("29:Zoe")}));
 }
 
+// A new seller stored by a click on Aceptar, never looked up with Enter, can be made a route
+// seller first: "Ruteros" opens with the typed name, as after Enter's "Sí", and closes with it.
+TEST_P(PantallaVendedores, RuterosAbiertoAntesDeAceptar)
+{
+    blRuteros = true;
+    prueba::DialogosGuion guion;
+    abrir();
+    EXPECT_FALSE(f->chkRutero->isEnabled());
+    f->txtNombres->setFocus();
+    QTest::keyClicks(f->txtNombres, QStringLiteral("Ana"));
+    EXPECT_TRUE(f->chkRutero->isEnabled());
+    QTest::keyClick(f->txtNombres, Qt::Key_Backspace);
+    QTest::keyClick(f->txtNombres, Qt::Key_Backspace);
+    QTest::keyClick(f->txtNombres, Qt::Key_Backspace);
+    EXPECT_FALSE(f->chkRutero->isEnabled());
+    QTest::keyClicks(f->txtNombres, QStringLiteral("Ana"));
+    f->txtApellidos->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(f->txtApellidos, QStringLiteral("Paz"));
+    prueba::Marcar(f->chkRutero);
+    ASSERT_TRUE(f->chkRutero->isChecked());
+    QTest::mouseClick(f->lblVendedores[2], Qt::LeftButton);
+    respuesta(0, QStringLiteral("Ana"));
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el Vendedor\rAna Paz\r¿Desea crearlo?"));
+    const int id = ValorSql(QStringLiteral("SELECT IdVendedor FROM Vendedores WHERE Nombres = 'Ana'")).toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Nombres || ' ' || Apellidos FROM Clientes WHERE IdCliente = ?"), {-id}).toString(),
+              QStringLiteral("Ana Paz"));
+}
+
 // A letter typed in the code box is refused with a message, not dropped without a word.
 TEST_P(PantallaVendedores, CodigoConLetras)
 {

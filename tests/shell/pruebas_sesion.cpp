@@ -10,6 +10,7 @@
 #include "core/Registro.h"
 #include "ui/RegistroFormularios.h"
 #include "core/Globales.h"
+#include "core/Respaldo.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
 #include "search/Busqueda.h"
@@ -26,6 +27,7 @@
 #include "shell/frmUsuarios.h"
 #include "AyudasShell.h"
 #include "support/DialogosGuion.h"
+#include "support/MensajesEnVentana.h"
 #include "support/EsquemaPrueba.h"
 
 #include <QAction>
@@ -679,6 +681,57 @@ TEST_P(ShellBD, ImportarYExportar)
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_TRUE(guion.mensajes[0].texto.startsWith(QStringLiteral("No se pudo importar la base de datos.")));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion = 'Cierre de sesión'")), 1);
+}
+
+// A restore says which backup it restored and of when, and starts again at the log-in; nothing
+// reaches the connection the close has shut.
+TEST_P(ShellBD, RestaurarDiceQueYVuelveAlIngreso)
+{
+    entrar(QStringLiteral("ana"), QStringLiteral("clave5"));
+    ASSERT_NE(Principal(), nullptr);
+    Principal()->show();
+    Principal()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Principal()));
+    QStringList textos;
+    // Between the restore and the new log-in the window manager hands the activation back to the
+    // main window, still closing, as the progress window goes.
+    Ganchos().arranque = [this] {
+        if (QWidget* p = QApplication::topLevelWidgets().contains(Principal()) ? Principal() : nullptr) {
+            p->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(p));
+        }
+        ++arranques;
+        reabrir();
+    };
+    const QString copia = carpeta() + QStringLiteral("/buena.BAK");
+    guion.responder(Respuesta::Aceptar);
+    RespaldarBaseDatos(copia);
+    ASSERT_TRUE(QFile::exists(copia));
+    const QDateTime hecha = QFileInfo(copia).lastModified();
+    guion.mensajes.clear();
+
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler previo = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { avisos << m; });
+    guion.alAbrir([copia](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(copia);
+        return int(QDialog::Accepted);
+    });
+    {
+        // The message in a window of its own: closing it gives the main window back the activation.
+        prueba::MensajesEnVentana ventana(&guion);
+        ventana.responder("btnAceptar");
+        ImportarBaseDatos();
+        eliminarDiferidos();
+        textos = ventana.textos;
+    }
+    qInstallMessageHandler(previo);
+
+    EXPECT_EQ(Principal(), nullptr);
+    EXPECT_EQ(arranques, 1);
+    EXPECT_EQ(avisos.filter(QStringLiteral("not open")), QStringList{});
+    EXPECT_EQ(textos, QStringList{QStringLiteral("Base de datos restaurada desde\r\n") + QDir::toNativeSeparators(copia)
+                                  + QStringLiteral("\r\ncopia del ") + hecha.toString(QStringLiteral("dd/MM/yyyy HH:mm"))});
 }
 
 TEST_P(ShellBD, MenuAbrePantallasRegistradas)
