@@ -35,18 +35,10 @@ QVector<Tomado> leer(int idMov, Toma toma)
 void devolverOrdenes(int idMov, const QVector<Tomado>& tomados)
 {
     const QString deLaVenta = QStringLiteral(" AND IdVenta IN (SELECT IdVenta FROM Ventas WHERE IdMov = ?)");
-    QVariantList ordenes;
-    QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdOrdenServicio FROM OrdenesServicio WHERE IdVenta <> 0") + deLaVenta, {idMov});
-    while (q.next()) ordenes << q.value(0);
-    q.finish();
     for (const Tomado& t : tomados)
         posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0, IdMovPV = ? WHERE IdOrdenServicio = ?") + deLaVenta,
                          {t.anterior.isNull() ? QVariant(0) : t.anterior, t.idDocumento, idMov});
     posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0 WHERE IdVenta <> 0") + deLaVenta, {idMov});
-    // After the orders, as every writer takes them: a screen that loaded one while it was billed
-    // holds what it no longer is.
-    for (const QVariant& o : ordenes)
-        posteo::Ejecutar(QStringLiteral("UPDATE CambiosOrdenS SET Cambio = Cambio + 1 WHERE IdOrdenServicio = ?"), {o});
 }
 
 /// Each line waits again for what the receipt took of it, counted from what it waits for now:

@@ -8,7 +8,6 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
-#include "posting/CambioOrden.h"
 #include "sales/AnulacionInconclusa.h"
 #include "sales/ConsignacionRutero.h"
 #include "sales/DivisionVenta.h"
@@ -599,12 +598,9 @@ TEST_P(Carga, OrdenDeVentaAnuladaSeFacturaDeNuevo)
     EXPECT_EQ(ofrecidas(), QStringList());
 
     // "Anulación de Ventas" annuls through the engine.
-    const int sello = posteo::CambioOrden(entero(QStringLiteral("SELECT IdOrdenServicio FROM OrdenesServicio")));
     ASSERT_TRUE(anulacion::AnularMovimiento(movimientoDe(primera), QStringLiteral("Anulación de la venta"), true));
     EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV || '|' || Estado FROM OrdenesServicio")),
               QStringList{QStringLiteral("0|70|4")});
-    // A workshop screen that loaded the order while it was billed is refused when it saves.
-    EXPECT_GT(posteo::CambioOrden(entero(QStringLiteral("SELECT IdOrdenServicio FROM OrdenesServicio"))), sello);
     EXPECT_DOUBLE_EQ(ValorSql(existenciaTaller).toDouble(), 10);
     ASSERT_EQ(ofrecidas(), QStringList{QStringLiteral("77")});
     ASSERT_EQ(lineas(), (QStringList{QStringLiteral("1|5.00|0.00|1|0|cambio de aceite"), QStringLiteral("3|1.50|0.00|2|0|")}));
