@@ -59,10 +59,11 @@ QString nombre(int idProducto, int idPrecio)
     return QStringLiteral("El precio \"%1\" de %2").arg(precio, producto);
 }
 
-/// The operation whose step replaced what `idMov` wrote, 0 when none recorded it.
+/// The later operation whose step replaced what `idMov` wrote, 0 when none recorded it. Only
+/// later ones: an earlier operation that once replaced the same figure changed nothing since.
 int siguiente(int idMov, int idProducto, int idPrecio, Dinero escrito)
 {
-    return posteo::valor(QStringLiteral("SELECT MAX(IdMov) FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = ? AND IdMov <> ? "
+    return posteo::valor(QStringLiteral("SELECT MAX(IdMov) FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = ? AND IdMov > ? "
                                         "AND Paso > 0 AND ROUND(Anterior, 4) = ROUND(?, 4)"),
                          {idProducto, idPrecio, idMov, escrito.aVariant()})
         .toInt();

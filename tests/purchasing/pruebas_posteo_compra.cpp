@@ -474,6 +474,15 @@ TEST_P(PosteoCompraPrueba, AnulacionTrasOtroCambioDelCosto)
     EXPECT_EQ(costo(), QStringLiteral("5"));
     EXPECT_EQ(anular(primera), anulacion::kYaAnulado);
     EXPECT_EQ(costo(), QStringLiteral("5"));
+
+    // An earlier purchase that once replaced the figure a later one wrote changed nothing since.
+    comprar(19, 7); // (10 × 5 + 70) / 20
+    ASSERT_EQ(costo(), QStringLiteral("6"));
+    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 4 WHERE IdProducto = 1"));
+    const int cuarta = comprar(20, 7); // (20 × 4 + 70) / 30: the 5 the third one replaced
+    ASSERT_EQ(costo(), QStringLiteral("5"));
+    EXPECT_EQ(anular(cuarta), QString());
+    EXPECT_EQ(costo(), QStringLiteral("4"));
 }
 
 ZELBO_INSTANCIAR_BD(PosteoCompraPrueba);
