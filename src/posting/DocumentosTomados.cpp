@@ -58,9 +58,7 @@ void devolverLineasCompra(const QVector<Tomado>& tomados)
         const int idCompra = existe ? q.value(2).toInt() : 0;
         q.finish();
         if (!existe) continue;
-        const double pendiente = estado == QLatin1String("1") ? 0
-                                 : estado.startsWith(QLatin1Char('-')) ? std::abs(Val(estado))
-                                                                        : comprada;
+        const double pendiente = PendienteDeLinea(comprada, estado);
         const double resto = pendiente + t.cantidad;
         const QString nuevo = resto >= comprada - 0.0000005 ? QString::number(codigos::EstadosCompra::SinIngreso)
                                                             : QStringLiteral("-") + TextoValor(QVariant(resto));
@@ -83,6 +81,12 @@ void devolverEnvios(const QVector<Tomado>& tomados)
 }
 
 } // namespace
+
+double PendienteDeLinea(double comprada, const QString& estado)
+{
+    if (estado == QLatin1String("1")) return 0;
+    return estado.startsWith(QLatin1Char('-')) ? std::abs(Val(estado)) : comprada;
+}
 
 void Anotar(int idMov, Toma toma, int idDocumento, double cantidad, const QVariant& anterior)
 {

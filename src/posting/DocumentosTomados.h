@@ -3,6 +3,7 @@
 // stays the taker's own conditional UPDATE; this keeps the link the annulment needs to find the
 // document again and to put it back as it was.
 
+#include <QString>
 #include <QVariant>
 
 namespace zelbo::tomados {
@@ -16,6 +17,10 @@ enum class Toma {
 /// Records, inside the taker's transaction, that operation `idMov` took `idDocumento`. The same
 /// document taken twice by one operation adds up its quantity.
 void Anotar(int idMov, Toma toma, int idDocumento, double cantidad = 0, const QVariant& anterior = QVariant());
+
+/// What a purchase line of `comprada` units still waits for, read from its state (`Valor1`):
+/// "1" received, "-n" n still to come, anything else all of it.
+double PendienteDeLinea(double comprada, const QString& estado);
 
 /// Gives back, inside the annulment's transaction, what `idMov` took of that kind, and forgets
 /// it. A document annulled since has nothing to take back.

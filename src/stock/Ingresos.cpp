@@ -44,9 +44,7 @@ void recibirLineaCompra(int idMov, int idDetalleC, double cantidad, const QStrin
     const QVariant estado = existe ? q.value(1) : QVariant();
     q.finish();
     const QString texto = estado.toString();
-    const double pendiente = !existe || texto == QLatin1String("1") ? 0
-                             : texto.startsWith(QLatin1Char('-')) ? std::abs(Val(texto))
-                                                                  : comprada;
+    const double pendiente = existe ? tomados::PendienteDeLinea(comprada, texto) : 0;
     if (cantidad > pendiente + 0.0000005)
         posteo::Rechazar(QStringLiteral("La compra ya tiene ingresado lo que esta línea trae: de %1 solo queda pendiente %2.")
                              .arg(producto, TextoValor(QVariant(pendiente))));
