@@ -508,30 +508,6 @@ void revertirLado(const QString& abonos, const QString& cuentas, int enCobro, in
     posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado = ?"), {enCobro, idDocPago});
 }
 
-void devolverCobro(const QString& abonos, const QString& cuentas, int enCobro, int idDocPago)
-{
-    struct Pago {
-        int idCuenta;
-        Dinero abono;
-    };
-    QVector<Pago> pagos;
-    {
-        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdCuenta, Abono FROM ") + abonos
-                                             + QStringLiteral(" WHERE Estado = ? ORDER BY IdMov, IdCuenta"),
-                                         {idDocPago});
-        while (q.next()) pagos.append(Pago{q.value(0).toInt(), Dinero::desdeVariant(q.value(1))});
-        q.finish();
-    }
-    revertirLado(abonos, cuentas, enCobro, idDocPago);
-    for (const Pago& p : pagos) {
-        posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + ?, 4) WHERE IdCuenta = ?"),
-                        {p.abono.aVariant(), p.idCuenta});
-        const QVariant saldo = posteo::valor(QStringLiteral("SELECT Saldo FROM ") + cuentas + QStringLiteral(" WHERE IdCuenta = ?"), {p.idCuenta});
-        posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ?, Saldo = ? WHERE Estado = ? AND IdCuenta = ?"),
-                        {enCobro, Dinero::desdeVariant(saldo).aVariant(), idDocPago, p.idCuenta});
-    }
-}
-
 } // namespace
 
 bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
@@ -677,8 +653,8 @@ void RevertirPagoDocumento(int IdMovDocPago)
         revertirLado(QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), EstadosAbonoCliente::EnCobro, doc);
         revertirLado(QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), EstadosAbonoProveedor::EnCobro, doc);
     } else if (estado == EstadosDocPago::Cobrado) {
-        devolverCobro(QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), EstadosAbonoCliente::EnCobro, doc);
-        devolverCobro(QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), EstadosAbonoProveedor::EnCobro, doc);
+        cobro::DevolverAbonos(cobro::Parte::Clientes, doc);
+        cobro::DevolverAbonos(cobro::Parte::Proveedores, doc);
     }
 }
 
