@@ -11,6 +11,7 @@
 #include "posting/DocumentosCobro.h"
 #include "posting/DocumentosTomados.h"
 #include "posting/OrdenTomas.h"
+#include "posting/PosteoBancos.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/Reintento.h"
@@ -622,12 +623,7 @@ void AnularMovCuentas(int idMovCuenta, int idMovAnulacion)
     for (const LineaDinero& d : lineas) {
         int previo = 0;
         const int estado = estadoAnterior(d.idDocPago, d.idDet, OrigenesDocPago::Cuenta, &previo);
-        // Only cash and collected documents ever moved the account's money.
-        Dinero delta;
-        if (d.idPago == FormasPago::Efectivo || d.estadoDoc == EstadosDocPago::Cobrado) {
-            if (tipoM == TiposMovimiento::Egreso) delta = d.monto;
-            else if (tipoM == TiposMovimiento::Ingreso) delta = -d.monto;
-        }
+        const Dinero delta = -PosteoBancos::Efecto(tipoM, {d.idDocPago, d.idPago, d.monto, d.estadoDoc, estado});
         const Dinero saldo = moverBalance(QStringLiteral("Cuentas"), QStringLiteral("IdCuenta"), idCuenta, delta, estadoEncabezado != 3);
         posteo::ejecutar(QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
                         {contra, d.idDocPago, d.idPago, d.monto.aVariant(), saldo.aVariant(), estado});
