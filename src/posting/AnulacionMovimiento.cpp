@@ -11,6 +11,7 @@
 #include "posting/DocumentosCobro.h"
 #include "posting/DocumentosTomados.h"
 #include "posting/OrdenTomas.h"
+#include "posting/PosteoBancos.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/Reintento.h"
@@ -508,30 +509,6 @@ void revertirLado(const QString& abonos, const QString& cuentas, int enCobro, in
     posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ? WHERE Estado = ?"), {enCobro, idDocPago});
 }
 
-void devolverCobro(const QString& abonos, const QString& cuentas, int enCobro, int idDocPago)
-{
-    struct Pago {
-        int idCuenta;
-        Dinero abono;
-    };
-    QVector<Pago> pagos;
-    {
-        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdCuenta, Abono FROM ") + abonos
-                                             + QStringLiteral(" WHERE Estado = ? ORDER BY IdMov, IdCuenta"),
-                                         {idDocPago});
-        while (q.next()) pagos.append(Pago{q.value(0).toInt(), Dinero::desdeVariant(q.value(1))});
-        q.finish();
-    }
-    revertirLado(abonos, cuentas, enCobro, idDocPago);
-    for (const Pago& p : pagos) {
-        posteo::ejecutar(QStringLiteral("UPDATE ") + cuentas + QStringLiteral(" SET Saldo = ROUND(COALESCE(Saldo, 0) + ?, 4) WHERE IdCuenta = ?"),
-                        {p.abono.aVariant(), p.idCuenta});
-        const QVariant saldo = posteo::valor(QStringLiteral("SELECT Saldo FROM ") + cuentas + QStringLiteral(" WHERE IdCuenta = ?"), {p.idCuenta});
-        posteo::ejecutar(QStringLiteral("UPDATE ") + abonos + QStringLiteral(" SET TipoM = ?, Saldo = ? WHERE Estado = ? AND IdCuenta = ?"),
-                        {enCobro, Dinero::desdeVariant(saldo).aVariant(), idDocPago, p.idCuenta});
-    }
-}
-
 } // namespace
 
 bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
@@ -646,12 +623,7 @@ void AnularMovCuentas(int idMovCuenta, int idMovAnulacion)
     for (const LineaDinero& d : lineas) {
         int previo = 0;
         const int estado = estadoAnterior(d.idDocPago, d.idDet, OrigenesDocPago::Cuenta, &previo);
-        // Only cash and collected documents ever moved the account's money.
-        Dinero delta;
-        if (d.idPago == FormasPago::Efectivo || d.estadoDoc == EstadosDocPago::Cobrado) {
-            if (tipoM == TiposMovimiento::Egreso) delta = d.monto;
-            else if (tipoM == TiposMovimiento::Ingreso) delta = -d.monto;
-        }
+        const Dinero delta = -PosteoBancos::Efecto(tipoM, {d.idDocPago, d.idPago, d.monto, d.estadoDoc, estado});
         const Dinero saldo = moverBalance(QStringLiteral("Cuentas"), QStringLiteral("IdCuenta"), idCuenta, delta, estadoEncabezado != 3);
         posteo::ejecutar(QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
                         {contra, d.idDocPago, d.idPago, d.monto.aVariant(), saldo.aVariant(), estado});
@@ -677,8 +649,8 @@ void RevertirPagoDocumento(int IdMovDocPago)
         revertirLado(QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), EstadosAbonoCliente::EnCobro, doc);
         revertirLado(QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), EstadosAbonoProveedor::EnCobro, doc);
     } else if (estado == EstadosDocPago::Cobrado) {
-        devolverCobro(QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), EstadosAbonoCliente::EnCobro, doc);
-        devolverCobro(QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), EstadosAbonoProveedor::EnCobro, doc);
+        cobro::DevolverAbonos(cobro::Parte::Clientes, doc);
+        cobro::DevolverAbonos(cobro::Parte::Proveedores, doc);
     }
 }
 

@@ -17,13 +17,14 @@ constexpr int kLoteCobro = 400;
 struct Tablas {
     QString abonos, cuentas;
     int enCobro;
+    int parte; ///< `SaldosEnCobro.Parte`
 };
 
 Tablas tablasDe(Parte p)
 {
     if (p == Parte::Clientes)
-        return {QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), codigos::EstadosAbonoCliente::EnCobro};
-    return {QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), codigos::EstadosAbonoProveedor::EnCobro};
+        return {QStringLiteral("AbonosC"), QStringLiteral("CuentasC"), codigos::EstadosAbonoCliente::EnCobro, codigos::TiposCuenta::PorCobrar};
+    return {QStringLiteral("AbonosP"), QStringLiteral("CuentasP"), codigos::EstadosAbonoProveedor::EnCobro, codigos::TiposCuenta::PorPagar};
 }
 
 QString marcasCobro(qsizetype n)
@@ -62,6 +63,11 @@ void LiquidarAbonos(Parte p, const QString& documentos, const QVariantList& valo
     const Tablas t = tablasDe(p);
     const QString enLote = QStringLiteral(".TipoM = %1 AND %2.Estado ").arg(t.enCobro) + documentos;
     const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+    // What each payment showed in collection, for the collection's annulment to show it again.
+    Ejecutar(QStringLiteral("INSERT INTO SaldosEnCobro (Parte, IdAbono, Saldo) SELECT ?, a.IdAbono, a.Saldo FROM %1 a WHERE a%2 "
+                            "ON CONFLICT (Parte, IdAbono) DO UPDATE SET Saldo = EXCLUDED.Saldo")
+                 .arg(t.abonos, enLote.arg(a)),
+             QVariantList{t.parte} + valores);
     // Three statements, so that no statement reads the rows it changes (SQLite would see its own
     // writes): the accounts, then each payment's balance, then its state.
     Ejecutar(QStringLiteral("UPDATE %1 SET Saldo = ROUND(COALESCE(Saldo, 0) - (SELECT SUM(a.Abono) FROM %2 a WHERE a.IdCuenta = %1.IdCuenta "
@@ -75,6 +81,22 @@ void LiquidarAbonos(Parte p, const QString& documentos, const QVariantList& valo
     Ejecutar(QStringLiteral("UPDATE %1 SET TipoM = ? WHERE %1%2").arg(t.abonos, enLote.arg(t.abonos)),
              QVariantList{p == Parte::Clientes ? codigos::EstadosAbonoCliente::Cancelado : codigos::EstadosAbonoProveedor::Cancelado}
                  + valores);
+}
+
+void DevolverAbonos(Parte p, int idDocPago)
+{
+    const Tablas t = tablasDe(p);
+    Ejecutar(QStringLiteral("UPDATE %1 SET Saldo = ROUND(COALESCE(Saldo, 0) + (SELECT SUM(a.Abono) FROM %2 a WHERE a.IdCuenta = %1.IdCuenta "
+                            "AND a.Estado = ?), 4) WHERE IdCuenta IN (SELECT a.IdCuenta FROM %2 a WHERE a.Estado = ?)")
+                 .arg(t.cuentas, t.abonos),
+             {idDocPago, idDocPago});
+    // A payment collected before its balance in collection was kept keeps the one it has.
+    Ejecutar(QStringLiteral("UPDATE %1 SET TipoM = ?, Saldo = COALESCE((SELECT s.Saldo FROM SaldosEnCobro s WHERE s.Parte = ? "
+                            "AND s.IdAbono = %1.IdAbono), Saldo) WHERE Estado = ?")
+                 .arg(t.abonos),
+             {t.enCobro, t.parte, idDocPago});
+    Ejecutar(QStringLiteral("DELETE FROM SaldosEnCobro WHERE Parte = ? AND IdAbono IN (SELECT IdAbono FROM %1 WHERE Estado = ?)").arg(t.abonos),
+             {t.parte, idDocPago});
 }
 
 void CambiarAbonos(Parte p, int tipoM, const QString& documentos, const QVariantList& valores)

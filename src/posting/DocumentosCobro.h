@@ -52,6 +52,9 @@ void ReclamarDocumentos(const QList<int>& idsDocPago, const QList<int>& estados,
 /// payments, and each payment takes the balance its account was left with after it (in row
 /// order) and counts as paid.
 void LiquidarAbonos(Parte p, const QString& documentos, const QVariantList& valores);
+/// Undoes `LiquidarAbonos` for the payments of one document: each receivable or payable gets its
+/// payments back and each payment is in collection again with the balance it showed there.
+void DevolverAbonos(Parte p, int idDocPago);
 /// The payments still in collection of those documents take `tipoM` (annulled 0, or back in
 /// collection); no balance moves.
 void CambiarAbonos(Parte p, int tipoM, const QString& documentos, const QVariantList& valores);

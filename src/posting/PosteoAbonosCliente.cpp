@@ -194,7 +194,7 @@ int anularDocumentosUnaVez(const QVector<DocumentoEnCobro>& docs, const QString&
         } else if (d.origen == OrigenesDocPago::Cuenta) {
             // In clearing it was never counted in the balance: the line records it unchanged.
             const int o = encabezadoBanco(bancos, cuentas, m, d.idOrigen, fecha, 3, motivo);
-            bancos.AgregarLinea(o, d.idDocPago, d.idPago, d.monto, bancos.MoverBalance(d.idOrigen, Dinero()), EstadosDocPago::Anulado);
+            bancos.AsentarLineas(d.idOrigen, o, 3, {{d.idDocPago, d.idPago, d.monto, EstadosDocPago::Anulado}});
         }
         cobro::CambiarAbonos(cobro::Parte::Clientes, EstadosAbonoCliente::Anulado, QStringLiteral("= ?"), {d.idDocPago});
     }
@@ -234,8 +234,8 @@ int cobrarDocumentosUnaVez(const QVector<DocumentoEnCobro>& docs, const QString&
             caja.AgregarLinea(u, d.idDocPago, d.idPago, d.monto, b, EstadosDocPago::Cobrado);
         } else if (d.origen == OrigenesDocPago::Cuenta) {
             const int l = encabezadoBanco(bancos, cuentas, r, d.idOrigen, fecha, TiposMovimiento::Ingreso, cancelacion);
-            const Dinero b = bancos.MoverBalance(d.idOrigen, d.estado == EstadosDocPago::EnCobro ? d.monto : Dinero());
-            bancos.AgregarLinea(l, d.idDocPago, d.idPago, d.monto, b, EstadosDocPago::Cobrado);
+            bancos.AsentarLineas(d.idOrigen, l, TiposMovimiento::Ingreso,
+                                 {{d.idDocPago, d.idPago, d.monto, EstadosDocPago::Cobrado, d.estado}});
         }
         cobro::LiquidarAbonos(cobro::Parte::Clientes, QStringLiteral("= ?"), {d.idDocPago});
     }

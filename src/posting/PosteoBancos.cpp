@@ -1,6 +1,9 @@
 #include "posting/PosteoBancos.h"
 
 #include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
+
+#include <algorithm>
 
 namespace zelbo {
 
@@ -28,6 +31,41 @@ void PosteoBancos::AgregarLinea(int idMovCuenta, int idDocPago, int idPago, Dine
 {
     Ejecutar(QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
              {idMovCuenta, idDocPago, idPago, monto.aVariant(), saldo.aVariant(), estadoDoc});
+}
+
+Dinero PosteoBancos::Efecto(int tipoM, const LineaBanco& l)
+{
+    using namespace codigos;
+    const bool dinero = l.idPago == FormasPago::Efectivo
+        || (l.estadoDoc == EstadosDocPago::Cobrado && (l.idDocPago == Iniciales::SinDocumento || l.estadoPrevio == EstadosDocPago::EnCobro));
+    if (!dinero) return Dinero();
+    if (tipoM == TiposMovimiento::Ingreso) return l.monto;
+    if (tipoM == TiposMovimiento::Egreso) return -l.monto;
+    return Dinero();
+}
+
+Dinero PosteoBancos::AsentarLineas(int idCuenta, int idMovCuenta, int tipoM, const QList<LineaBanco>& lineas)
+{
+    // Lines per insert: SQLite's driver binds a long row list slowly, PostgreSQL wants few round trips.
+    constexpr qsizetype kLote = 32;
+    Dinero total;
+    for (const LineaBanco& l : lineas) total += Efecto(tipoM, l);
+    // The balance is moved (or only taken) before the lines: the row is ours, so the balance
+    // after each line is the one read back less what the later lines move.
+    Dinero saldo = MoverBalance(idCuenta, total) - total;
+    for (qsizetype i = 0; i < lineas.size(); i += kLote) {
+        const qsizetype n = std::min(kLote, lineas.size() - i);
+        QString sql = QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES ");
+        QVariantList v;
+        for (qsizetype k = i; k < i + n; ++k) {
+            const LineaBanco& l = lineas.at(k);
+            saldo += Efecto(tipoM, l);
+            sql += k == i ? QStringLiteral("(?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?)");
+            v << idMovCuenta << l.idDocPago << l.idPago << l.monto.aVariant() << saldo.aVariant() << l.estadoDoc;
+        }
+        Ejecutar(sql, v);
+    }
+    return saldo;
 }
 
 bool PosteoBancos::NumeroUsado(int idCuenta, qint64 nDoc)

@@ -6,6 +6,7 @@
 #include "core/Dinero.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace zelbo {
@@ -21,6 +22,15 @@ struct EncabezadoBanco {
     int estado = 1;
 };
 
+/// A line of a bank movement as its poster hands it over.
+struct LineaBanco {
+    int idDocPago = 0;
+    int idPago = 1;
+    Dinero monto;
+    int estadoDoc = 1;
+    int estadoPrevio = 1; ///< the document's state before the line: in clearing unless said
+};
+
 /// Opens the caller's transaction or joins it; nothing is kept before `Confirmar`.
 class PosteoBancos {
 public:
@@ -31,6 +41,14 @@ public:
     /// Adds `delta` to the account's balance and returns the balance after it.
     Dinero MoverBalance(int idCuenta, Dinero delta);
     void AgregarLinea(int idMovCuenta, int idDocPago, int idPago, Dinero monto, Dinero saldo, int estadoDoc = 1);
+    /// What a line under a header of kind `tipoM` moves the account's balance by: only cash, plain
+    /// amounts and documents collected out of clearing are money in the account; a document in
+    /// clearing, in circulation, blocked, rejected or annulled is not, nor one collected while
+    /// blocked or rejected. A counter-line moves the opposite.
+    static Dinero Efecto(int tipoM, const LineaBanco& l);
+    /// Writes the lines of one account under `idMovCuenta`: the balance moves by their effects and
+    /// each line keeps the balance after it, run from the balance read back. Returns the last.
+    Dinero AsentarLineas(int idCuenta, int idMovCuenta, int tipoM, const QList<LineaBanco>& lineas);
     /// True when a live movement of the account already carries the number.
     static bool NumeroUsado(int idCuenta, qint64 nDoc);
 

@@ -9,7 +9,6 @@
 #include "schema/Codigos.h"
 
 #include <QSet>
-#include <algorithm>
 
 namespace zelbo {
 
@@ -17,9 +16,6 @@ using namespace posteo;
 using namespace codigos;
 
 namespace {
-
-// Lines per insert: SQLite's driver binds a long row list slowly, PostgreSQL wants few round trips.
-constexpr int kLoteLineas = 32;
 
 struct FilaTransicion {
     ClaseDocumento clase;
@@ -43,22 +39,6 @@ const QList<FilaTransicion>& tabla()
         {ClaseDocumento::Recibidos, 3, 1, {1, 0, -1, false, QStringLiteral("Retorno a Compensación de ")}},
     };
     return t;
-}
-
-void escribirLineas(int idMovCuenta, const Transicion& t, const QList<DocumentoConciliar>& docs, Dinero saldo)
-{
-    for (qsizetype i = 0; i < docs.size(); i += kLoteLineas) {
-        const qsizetype n = std::min<qsizetype>(kLoteLineas, docs.size() - i);
-        QString sql = QStringLiteral("INSERT INTO DetalleMovCuenta(IdMovCuenta,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES ");
-        QVariantList v;
-        for (qsizetype k = i; k < i + n; ++k) {
-            const DocumentoConciliar& d = docs.at(k);
-            saldo += d.monto * t.signo;
-            sql += k == i ? QStringLiteral("(?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?)");
-            v << idMovCuenta << d.idDocPago << d.idPago << d.monto.aVariant() << saldo.aVariant() << t.estadoNuevo;
-        }
-        Ejecutar(sql, v);
-    }
 }
 
 /// The payments the documents made, found through the movement's own lines so that no list of
@@ -133,12 +113,8 @@ int conciliacionUnaVez(const Conciliacion& c)
     cobro::ReclamarDocumentos(ids, {c.estado}, t->estadoNuevo, {OrigenesDocPago::Cuenta, c.idCuenta},
                               c.clase == ClaseDocumento::Emitidos ? QStringLiteral(" AND IdEmisor = 0") : QStringLiteral(" AND IdEmisor <> 0"));
 
-    // Moved before the lines so that the row is ours; the lines run from the balance before it.
-    Dinero saldo;
-    if (t->signo != 0)
-        saldo = banco.MoverBalance(c.idCuenta, total * t->signo) - total * t->signo;
-    else
-        saldo = ValorDinero(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = ?"), {c.idCuenta});
+    // The account's row before the log's: one order for every writer.
+    banco.MoverBalance(c.idCuenta, Dinero());
 
     const int idMov = c.idMov != 0 ? c.idMov
                                    : RegistrarMovimiento(QStringLiteral("10"), QStringLiteral("Conciliación de documentos de la Cuenta: ") + cuenta
@@ -152,7 +128,9 @@ int conciliacionUnaVez(const Conciliacion& c)
     e.descripcion = c.descripcion;
     e.tipoM = t->signo < 0 ? TiposMovimiento::Egreso : t->signo > 0 ? TiposMovimiento::Ingreso : 3;
     const int idMovCuenta = banco.AbrirMovimiento(e);
-    escribirLineas(idMovCuenta, *t, docs, saldo);
+    QList<LineaBanco> lineas;
+    for (const DocumentoConciliar& d : docs) lineas << LineaBanco{d.idDocPago, d.idPago, d.monto, t->estadoNuevo, c.estado};
+    banco.AsentarLineas(c.idCuenta, idMovCuenta, e.tipoM, lineas);
     tocarAbonos(c, *t, idMovCuenta);
     banco.Confirmar();
     return idMov;

@@ -41,21 +41,18 @@ int movimientoBancoUnaVez(const MovimientoBanco& m)
     if (egreso && m.lineas.size() != 1) Rechazar(QStringLiteral("Un egreso lleva una sola línea."));
 
     Dinero total;
-    Dinero simple;
     for (const LineaDeposito& l : m.lineas) {
         if (l.monto.esCero() || l.monto.esNegativo()) Rechazar(QStringLiteral("¿Monto?"));
         if (!egreso && !l.esMontoSimple() && l.idEmisor == 0) Rechazar(QStringLiteral("¿Banco?"));
         if (!egreso && !l.esMontoSimple() && l.nDoc == 0) Rechazar(QStringLiteral("¿Número?"));
         total += l.monto;
-        if (egreso || l.esMontoSimple()) simple += l.monto;
     }
 
     PosteoBancos banco;
     const QString cuenta = TextoCuenta(m.idCuenta).trimmed();
     if (cuenta.isEmpty()) Rechazar(QStringLiteral("No existe la cuenta bancaria %1.").arg(m.idCuenta));
-    // Moved first so that the row is ours; the lines run from the balance before the movement.
-    const Dinero despues = banco.MoverBalance(m.idCuenta, egreso ? -simple : simple);
-    Dinero saldo = egreso ? despues + simple : despues - simple;
+    // Taken first so that the row is ours until the commit.
+    banco.MoverBalance(m.idCuenta, Dinero());
 
     const int idMov = RegistrarMovimiento(QStringLiteral("10"), TextoTipoMovimiento(m.tipoM) + QStringLiteral(" de ")
                                                                     + FormatoNumero(total, kFormatoLocal) + QStringLiteral(" Cuenta: ")
@@ -70,19 +67,19 @@ int movimientoBancoUnaVez(const MovimientoBanco& m)
     e.tipoM = egreso ? TiposMovimiento::Egreso : TiposMovimiento::Ingreso;
     const int idMovCuenta = banco.AbrirMovimiento(e);
 
+    QList<LineaBanco> lineas;
     for (const LineaDeposito& l : m.lineas) {
         if (egreso) {
-            saldo -= l.monto;
-            banco.AgregarLinea(idMovCuenta, 0, FormasPago::Efectivo, l.monto, saldo, EstadosDocPago::Cobrado);
+            lineas << LineaBanco{0, FormasPago::Efectivo, l.monto, EstadosDocPago::Cobrado};
         } else if (l.esMontoSimple()) {
-            saldo += l.monto;
-            banco.AgregarLinea(idMovCuenta, 0, l.idPago, l.monto, saldo, EstadosDocPago::Cobrado);
+            lineas << LineaBanco{0, l.idPago, l.monto, EstadosDocPago::Cobrado};
         } else {
             const int idDoc = Insertar(QStringLiteral("DocPago(IdDocPago,IdEmisor,NDoc,FechaV,Estado)"), QStringLiteral("IdDocPago"),
                                        {l.idEmisor, l.nDoc, m.fecha, EstadosDocPago::EnCobro});
-            banco.AgregarLinea(idMovCuenta, idDoc, l.idPago, l.monto, saldo, EstadosDocPago::EnCobro);
+            lineas << LineaBanco{idDoc, l.idPago, l.monto, EstadosDocPago::EnCobro};
         }
     }
+    banco.AsentarLineas(m.idCuenta, idMovCuenta, e.tipoM, lineas);
     banco.Confirmar();
     return idMov;
 }
@@ -101,7 +98,6 @@ int chequeUnaVez(const ChequeEmitido& c)
     PosteoBancos banco;
     const QString cuenta = TextoCuenta(c.idCuenta).trimmed();
     if (cuenta.isEmpty()) Rechazar(QStringLiteral("No existe la cuenta bancaria %1.").arg(c.idCuenta));
-    const Dinero saldo = ValorDinero(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = ?"), {c.idCuenta});
     const int idMov = RegistrarMovimiento(QStringLiteral("10"), QStringLiteral("Emisión de Cheque No.") + QString::number(c.nDoc)
                                                                     + QStringLiteral(" por ") + FormatoNumero(c.monto, kFormatoLocal)
                                                                     + QStringLiteral(" de la cuenta:") + cuenta + QStringLiteral(" por ")
@@ -117,7 +113,7 @@ int chequeUnaVez(const ChequeEmitido& c)
     const int idMovCuenta = banco.AbrirMovimiento(e);
     const int idDoc = Insertar(QStringLiteral("DocPago(IdDocPago,IdEmisor,NDoc,FechaV,Info,Estado)"), QStringLiteral("IdDocPago"),
                                {0, c.nDoc, c.fecha, c.pagueseA, EstadosDocPago::EnCobro});
-    banco.AgregarLinea(idMovCuenta, idDoc, FormasPago::Cheque, c.monto, saldo, EstadosDocPago::EnCobro);
+    banco.AsentarLineas(c.idCuenta, idMovCuenta, e.tipoM, {{idDoc, FormasPago::Cheque, c.monto, EstadosDocPago::EnCobro}});
     if (c.idGasto != 0)
         Insertar(QStringLiteral("MovGastos(IdMovGasto,IdMov,IdGasto,Monto)"), QStringLiteral("IdMovGasto"),
                  {idMov, c.idGasto, c.monto.aVariant()});

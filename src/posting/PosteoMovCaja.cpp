@@ -324,7 +324,7 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
 
     PosteoBancos bancos;
     int idMovCuenta = 0, idDestino = 0;
-    Dinero saldoCuenta;
+    QList<LineaBanco> lineasBanco;
     if (m.tipo == TipoMov::Depositar) {
         EncabezadoBanco b;
         b.idMov = res.idMov;
@@ -335,9 +335,8 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
         b.descripcion = QStringLiteral("Depósito de ") + nombre + QStringLiteral(" por ") + m.motivo;
         b.tipoM = 1;
         idMovCuenta = bancos.AbrirMovimiento(b);
-        // Deposited documents stay in clearing: only the cash moves the account's balance.
-        saldoCuenta = bancos.MoverBalance(m.idCuenta, efectivo);
-        if (efectivo > Dinero()) bancos.AgregarLinea(idMovCuenta, 0, 1, efectivo, saldoCuenta, 1);
+        bancos.MoverBalance(m.idCuenta, Dinero()); // the account's row, after the register's
+        if (efectivo > Dinero()) lineasBanco << LineaBanco{0, codigos::FormasPago::Efectivo, efectivo, 1};
     } else if (m.tipo == TipoMov::Trasladar) {
         EncabezadoCaja d = e;
         d.idCaja = m.idCajaDestino;
@@ -358,9 +357,9 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
             reclamarDocumento(m.tipo, idDocPago, m.idCaja, r->estadoNuevo);
         // The origin's line goes first: the newest line is where the document lies.
         caja.AgregarLinea(idMovCaja, idDocPago, d.idPago, monto, caja.MoverBalance(m.idCaja, signo(monto)), r->estadoLinea);
+        // Deposited documents stay in clearing: their bank lines follow their register lines.
         if (m.tipo == TipoMov::Depositar) {
-            saldoCuenta += monto;
-            bancos.AgregarLinea(idMovCuenta, idDocPago, d.idPago, monto, saldoCuenta, 1);
+            lineasBanco << LineaBanco{idDocPago, d.idPago, monto, 1};
         } else if (m.tipo == TipoMov::Trasladar) {
             caja.AgregarLinea(idDestino, idDocPago, d.idPago, monto, caja.MoverBalance(m.idCajaDestino, monto), 1);
         } else if (m.tipo == TipoMov::RetornarEfectivo) {
@@ -370,6 +369,7 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
         }
     }
 
+    if (m.tipo == TipoMov::Depositar) bancos.AsentarLineas(m.idCuenta, idMovCuenta, codigos::TiposMovimiento::Ingreso, lineasBanco);
     bancos.Confirmar();
     caja.Confirmar();
     return res;

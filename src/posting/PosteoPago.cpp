@@ -110,8 +110,8 @@ ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
                                                             primero.fechaV, p.descripcion, codigos::TiposMovimiento::Ingreso, 1});
             for (const DepositoPago& d : p.depositos) {
                 posteado += d.monto;
-                const Dinero saldo = bancos.MoverBalance(d.idCuenta, d.monto);
-                bancos.AgregarLinea(idMovCuenta, 0, FormasPago::Efectivo, d.monto, saldo, kEstadoLinea);
+                bancos.AsentarLineas(d.idCuenta, idMovCuenta, codigos::TiposMovimiento::Ingreso,
+                                     {{0, FormasPago::Efectivo, d.monto, kEstadoLinea}});
             }
             bancos.Confirmar();
         }

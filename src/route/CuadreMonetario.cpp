@@ -458,7 +458,7 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
                 it = movCuenta.emplace(cuenta, bancos.AbrirMovimiento(b)).first;
             }
             const Dinero monto = r.monto.value_or(Dinero());
-            bancos.AgregarLinea(it->second, 0, 1, monto, bancos.MoverBalance(cuenta, monto), 1);
+            bancos.AsentarLineas(cuenta, it->second, codigos::TiposMovimiento::Ingreso, {{0, codigos::FormasPago::Efectivo, monto, 1}});
         }
 
         const QString razonCredito = QStringLiteral("Crédito por Venta del ") + FormatoFecha(d.dia, QStringLiteral("dd/MM/yyyy"));

@@ -312,6 +312,11 @@ void actualizarA(int version)
         EjecutarSql(sentenciaCrear(QStringLiteral("CanjePuntos")));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CanjePuntos_IdMovPunto ON CanjePuntos (IdMovPunto)"));
         break;
+    case 24:
+        // A collected payment keeps the balance it showed in collection, for the collection's
+        // annulment to show it again.
+        EjecutarSql(sentenciaCrear(QStringLiteral("SaldosEnCobro")));
+        break;
     default:
         break;
     }

@@ -15,6 +15,7 @@
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoAbonosCliente.h"
 #include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
 #include "sales/ModelosPago.h"
 #include "sales/frmPagoVenta.h"
 #include "shell/PantallasMenu.h"
@@ -377,6 +378,24 @@ TEST_P(AbonosCliente, CobraDocumentos)
         EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Saldo FROM AbonosC WHERE Estado = ? AND IdCuenta = ?"), {d.idDocPago, b}), D("30"));
         EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {d.idDocPago}), 4);
         EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Tablas = '10' AND IdMov >= ?"), {r - 1}), 2);
+    }
+}
+
+// A collection at the bank annulled takes out of the account what it put in: a cheque in
+// clearing raised the balance, a blocked one did not.
+TEST_P(AbonosCliente, CobroEnElBancoAnulado)
+{
+    namespace EstadosDocPago = codigos::EstadosDocPago;
+    for (int estado : {EstadosDocPago::EnCobro, EstadosDocPago::Bloqueado}) {
+        SCOPED_TRACE(estado);
+        const auto d = cheque({{cuenta("100"), "100"}}, 2, estado);
+        EjecutarSql(QStringLiteral("UPDATE Cuentas SET Balance = 5000"));
+        const int r = abonos::CobrarDocumentos({d}, QStringLiteral("Ana López"), QDate::currentDate());
+        EXPECT_EQ(ops::balanceCuenta(9), estado == EstadosDocPago::EnCobro ? D("5100") : D("5000"));
+        anulacion::AnularMovimiento(r, QStringLiteral("Anulación en Movimientos de Cuentas"), false);
+        EXPECT_EQ(ops::balanceCuenta(9), D("5000"));
+        EXPECT_EQ(ops::dinero(QStringLiteral("SELECT Saldo FROM DetalleMovCuenta ORDER BY IdDetMovCuenta DESC LIMIT 1")), D("5000"));
+        EXPECT_EQ(ops::entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = ?"), {d.idDocPago}), estado);
     }
 }
 

@@ -9,7 +9,9 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/PosteoConciliacion.h"
 #include "posting/PosteoExistencias.h"
+#include "posting/PosteoMovBanco.h"
 #include "purchasing/PosteoCompra.h"
 #include "schema/Codigos.h"
 #include "shell/PantallasMenu.h"
@@ -304,6 +306,49 @@ TEST_P(PantallasAnulacion, MovimientosDeCaja)
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
     EXPECT_EQ(guion.mensajes.last().titulo, QStringLiteral("Error"));
     EXPECT_EQ(t->filas(), 0);
+}
+
+// A client's cheque the bank collected, the collection annulled from "Movimientos de Cuentas" with
+// its keys: the payment shows again the balance it showed in collection, and the account and its
+// statement are back where they were.
+TEST_P(PantallasAnulacion, MovimientosDeCuentasAnulaElCobroDeUnCheque)
+{
+    const QDate hoy = QDate::currentDate();
+    EjecutarSql(QStringLiteral("INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (2, 'Banco Uno', 1)"));
+    ops::cuenta(1, QStringLiteral("Cuenta A"), Dinero(1000));
+    MovimientoBanco deposito;
+    deposito.idCuenta = 1;
+    deposito.fecha = hoy;
+    deposito.nDoc = 300;
+    deposito.descripcion = QStringLiteral("Depósito");
+    deposito.lineas = {{3, 2, 300, Dinero(60)}};
+    PostearMovimientoBanco(deposito);
+    const int doc = entero(QStringLiteral("SELECT MAX(IdDocPago) FROM DocPago"));
+    // Ana paid 60 of 100 with it, kept in collection.
+    EjecutarSql(QStringLiteral("INSERT INTO CuentasC (IdCuenta, IdMov, IdCliente, Saldo) VALUES (1, 1, 2, 100)"));
+    EjecutarSql(QStringLiteral("INSERT INTO AbonosC (IdMov, IdCuenta, Abono, Saldo, TipoM, Estado) VALUES (9, 1, 60, 40, 3, ?)"), {doc});
+    Conciliacion c;
+    c.idCuenta = 1;
+    c.clase = ClaseDocumento::Recibidos;
+    c.fecha = hoy;
+    c.descripcion = QStringLiteral("Compensación");
+    c.documentos = {{doc, 3, Dinero(60)}};
+    const int cobro = PostearConciliacion(c);
+    ASSERT_EQ(balanceCuenta(1), Dinero(1060));
+
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    elegirTipo(t, QStringLiteral("Movimientos de Cuentas"));
+    elegirFila(t, QStringLiteral("IdMov"), qlonglong(cobro));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(guion.mensajes.value(0).texto, QStringLiteral("¿Desea anular la Transacción?"));
+    EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Saldo FROM AbonosC"))), Dinero(40));
+    EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM AbonosC")), 3);
+    EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Saldo FROM CuentasC"))), Dinero(100));
+    EXPECT_EQ(balanceCuenta(1), Dinero(1000));
+    EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Saldo FROM DetalleMovCuenta ORDER BY IdDetMovCuenta DESC LIMIT 1"))),
+              Dinero(1000));
 }
 
 // A purchase annulled from "Compras" gives its product back the cost it replaced. While a later

@@ -244,7 +244,8 @@ TEST_P(Anulacion, TraspasoEntreCajas)
 
 // The business's own cheque paid a supplier; the reconciliation collected it. Annulling the
 // collection gives the account its money back, the cheque its earlier state, and puts the
-// supplier payment back in collection with the payable's amount restored.
+// supplier payment back in collection with the payable's amount restored; the payment shows the
+// balance it was written with.
 TEST_P(Anulacion, ChequeDeProveedorCobradoVuelveACobro)
 {
     documento(30, 501);
@@ -264,7 +265,7 @@ TEST_P(Anulacion, ChequeDeProveedorCobradoVuelveACobro)
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM DocPago WHERE IdDocPago = 30")), 1);
     EXPECT_EQ(entero(QStringLiteral("SELECT TipoM FROM AbonosP")), 4);
     EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM CuentasP")), Dinero(500));
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM AbonosP")), Dinero(500));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM AbonosP")), Dinero(300));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT TipoM || '|' || IdPago || '|' || Descripcion FROM MovCuentas WHERE Estado = 0 AND IdMov <> ?"),
                        {conciliacion})
                   .toString(),
@@ -272,8 +273,9 @@ TEST_P(Anulacion, ChequeDeProveedorCobradoVuelveACobro)
 }
 
 // A collected cheque that paid two installments of one receivable and a receivable of another
-// client: each account gets its own amounts back and its rows the balance after them. It was
-// collected at the bank: the client payments are still found (the side is where it paid).
+// client: each account gets its own amounts back, its rows keep the balance they show (no
+// collection posted here kept an earlier one). It was collected at the bank: the client payments
+// are still found (the side is where it paid).
 TEST_P(Anulacion, RevertirCobroDevuelveLosSaldos)
 {
     documento(40, 9);
@@ -291,8 +293,7 @@ TEST_P(Anulacion, RevertirCobroDevuelveLosSaldos)
     RevertirPagoDocumento(idMdp);
     EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM CuentasC WHERE IdCuenta = 1")), Dinero(50));
     EXPECT_EQ(dinero(QStringLiteral("SELECT Saldo FROM CuentasC WHERE IdCuenta = 2")), Dinero(15));
-    EXPECT_EQ(dinero(QStringLiteral("SELECT MIN(Saldo) FROM AbonosC WHERE IdCuenta = 1")), Dinero(50));
-    EXPECT_EQ(dinero(QStringLiteral("SELECT MAX(Saldo) FROM AbonosC WHERE IdCuenta = 1")), Dinero(50));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT MAX(Saldo) FROM AbonosC")), Dinero(0));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM AbonosC WHERE TipoM <> 3")), 0);
 }
 

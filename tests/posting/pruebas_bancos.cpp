@@ -2,6 +2,7 @@
 // reconciliation's transitions, settlements, all-or-nothing batches and two stations racing.
 
 #include "core/Globales.h"
+#include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoConciliacion.h"
 #include "posting/PosteoMovBanco.h"
 #include "support/EsquemaPrueba.h"
@@ -402,6 +403,55 @@ TEST_P(BancosPrueba, DosEstacionesCobranUnDocumento)
     QList<int> despues = huella();
     EXPECT_EQ(despues.mid(0, 6), antes.mid(0, 6));
     EXPECT_EQ(ops::balanceCuenta(kCuenta), D("1080"));
+}
+
+// A collection annulled gives each payment back the balance it showed in collection, whatever
+// another payment of the same account wrote since, and puts the statement back where it was.
+TEST_P(BancosPrueba, AnularUnCobroDevuelveLoQueMostrabaCadaAbono)
+{
+    struct Caso {
+        const char* nombre;
+        ClaseDocumento clase;
+        bool efectivoEntre; ///< a cash payment of 10 on the same account before the collection
+        std::string abono, cuenta; ///< the document's payment and its account after the annulment
+    };
+    const Caso casos[] = {
+        {"cheque de cliente", ClaseDocumento::Recibidos, false, "40.00 3", "100.00"},
+        {"cheque de cliente tras un abono en efectivo", ClaseDocumento::Recibidos, true, "40.00 3", "90.00"},
+        {"cheque emitido a un proveedor", ClaseDocumento::Emitidos, false, "40.00 4", "100.00"},
+    };
+    qint64 numero = 600;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ++numero;
+        const bool cliente = c.clase == ClaseDocumento::Recibidos;
+        const QString abonos = cliente ? QStringLiteral("AbonosC") : QStringLiteral("AbonosP");
+        const QString cuentas = cliente ? QStringLiteral("CuentasC") : QStringLiteral("CuentasP");
+        EjecutarSql(QStringLiteral("DELETE FROM ") + abonos);
+        EjecutarSql(QStringLiteral("DELETE FROM ") + cuentas);
+        const int doc = cliente ? recibido(numero, "60") : cheque(numero, "60");
+        // 60 of 100 paid by the document and kept in collection, as the payment writes it.
+        EjecutarSql(QStringLiteral("INSERT INTO %1 (IdCuenta, IdMov, Saldo) VALUES (1, 1, 100)").arg(cuentas));
+        EjecutarSql(QStringLiteral("INSERT INTO %1 (IdMov, IdCuenta, Abono, Saldo, TipoM, Estado) VALUES (9, 1, 60, 40, ?, ?)").arg(abonos),
+                    {cliente ? 3 : 4, doc});
+        if (c.efectivoEntre) {
+            EjecutarSql(QStringLiteral("UPDATE %1 SET Saldo = 90").arg(cuentas));
+            EjecutarSql(QStringLiteral("INSERT INTO %1 (IdMov, IdCuenta, Abono, Saldo, TipoM, Estado) VALUES (10, 1, 10, 90, 1, 1)").arg(abonos));
+        }
+        const Dinero balance = ops::balanceCuenta(kCuenta);
+        const QString ultima = QStringLiteral("SELECT Saldo FROM DetalleMovCuenta ORDER BY IdDetMovCuenta DESC LIMIT 1");
+        const Dinero saldoUltima = Dinero::desdeVariant(ValorSql(ultima));
+        const int cobro = PostearConciliacion(conciliacion(c.clase, 1, cliente ? 1 : 3, {doc}));
+        anulacion::AnularMovimiento(cobro, QStringLiteral("Anulación en Movimientos de Cuentas"), false);
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT a.Saldo, a.TipoM, k.Saldo FROM %1 a JOIN %2 k ON k.IdCuenta = a.IdCuenta WHERE a.Estado = ?")
+                                      .arg(abonos, cuentas),
+                                  {doc});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ((Dinero::desdeVariant(q.value(0)).aTexto() + QLatin1Char(' ') + q.value(1).toString()).toStdString(), c.abono);
+        EXPECT_EQ(Dinero::desdeVariant(q.value(2)).aTexto().toStdString(), c.cuenta);
+        EXPECT_EQ(ops::balanceCuenta(kCuenta), balance);
+        EXPECT_EQ(Dinero::desdeVariant(ValorSql(ultima)), saldoUltima);
+    }
 }
 
 ZELBO_INSTANCIAR_BD(BancosPrueba);

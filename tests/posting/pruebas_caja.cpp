@@ -162,8 +162,8 @@ TEST_P(Caja, IngresoYTraslado)
     EXPECT_TRUE(ListarDocumentos(kCajaA, 1).isEmpty());
 }
 
-// Documents deposited: the account's balance waits for the reconciliation while its lines
-// count them; a write-off and its return; the listing and rejected flag of each state.
+// Documents deposited: the account's balance, and each line's, waits for the reconciliation; a
+// write-off and its return; the listing and rejected flag of each state.
 TEST_P(Caja, DepositoIncobrablesYRetorno)
 {
     enCaja(0, Dinero(900) + D("0.1"));
@@ -182,7 +182,8 @@ TEST_P(Caja, DepositoIncobrablesYRetorno)
     m.documentos = elegir(1, {7, 8});
     const ResultadoMovimiento r = GuardarMovimiento(m);
     EXPECT_EQ(balanceCuenta(kCuenta), Dinero(1000));
-    EXPECT_EQ(lineasCuenta(r.idMov), QStringLiteral("7,3,50.20,1050.20,1 | 8,8,30.00,1080.20,1"));
+    // In clearing they are no money of the account yet: each line keeps the balance as it is.
+    EXPECT_EQ(lineasCuenta(r.idMov), QStringLiteral("7,3,50.20,1000.00,1 | 8,8,30.00,1000.00,1"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdPago || '|' || NDoc || '|' || TipoM || '|' || Descripcion FROM MovCuentas WHERE IdMov = ?"),
                        {r.idMov})
                   .toString(),

@@ -45,6 +45,7 @@ const char* const kTablas[] = {
     "VentasVendedor: [IdVenta] [IdVendedor] Estado",
     "MovPuntos: [IdMovPunto] IdCliente IdMov Debe Haber FechaV",
     "CanjePuntos: [IdMov] [IdMovPunto] Puntos",
+    "SaldosEnCobro: [Parte] [IdAbono] Saldo",
     "ColaDeEntregas: [IdOrdenCocina] IdVenta IdPVenta Orden Fecha HoraPedido Estado HoraEntrega TipoServicio Observaciones",
     "DetalleOrdenCocina: [IdDetOrdenCocina] IdOrdenCocina IdProducto IdDerivado Cantidad Observaciones OrdenCombo OrdenLista",
     "OrdenesCompra: [IdOrden] IdMov IdProveedor NDoc Fecha FechaEntrega Monto Descuento Estado IdPago",
@@ -518,6 +519,17 @@ TEST_P(Esquema, LaVersionAnteriorGanaDocumentosTomados)
     esquema::CrearBaseDatos();
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     comprobarFormas(std::array{"DocumentosTomados: [IdMov] [Tipo] [IdDocumento] Cantidad Anterior"});
+}
+
+// A database from before collected payments kept their balance in collection gains the table
+// the collection's annulment reads.
+TEST_P(Esquema, LaVersionAnteriorGanaLosSaldosEnCobro)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE SaldosEnCobro"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 23"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"SaldosEnCobro: [Parte] [IdAbono] Saldo"});
 }
 
 // A database of the version before seller codes were unique and service orders had change

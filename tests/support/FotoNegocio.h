@@ -1,8 +1,9 @@
 #pragma once
 // What the business holds, as rows a round trip compares whole: stock by point, product,
 // presentation and lot, serials, costs and prices, registers and banks (with the running balance
-// their last line stored), receivables, payables, notes, cheques, purchase-line remainders,
-// waiting shipments, claims on documents, expenses and loyalty points. Counters, keys of new rows and
+// their last line stored, and the bank lines in force), receivables, payables and their payments,
+// notes, cheques, purchase-line remainders, waiting shipments, claims on documents, expenses and
+// loyalty points. Counters, keys of new rows and
 // the log are left out: an annulment adds rows of its own and moves no counter back.
 
 #include "support/FilasPrueba.h"
@@ -20,6 +21,7 @@ inline QStringList FotoNegocio()
         "WHERE ROUND(Existencia, 6) <> 0",
         "SELECT 'serie', IdNSerie, IdProducto, IdDerivado, IdPVenta, NSerie, Estado FROM NSerie WHERE Estado <> 0",
         "SELECT 'costo', IdProducto, ROUND(Costo, 4) FROM Productos",
+        "SELECT 'costo de servicio', IdServicio, ROUND(Costo, 4) FROM Servicios",
         "SELECT 'precio', IdPrecio, IdProSer, IdDerivado, ROUND(Precio, 4), Estado FROM Precios",
         // A register with no line yet ends at its balance.
         "SELECT 'caja', IdCaja, ROUND(Balance, 4), ROUND(COALESCE((SELECT d.Saldo FROM DetalleMovCaja d JOIN MovCaja m "
@@ -27,8 +29,14 @@ inline QStringList FotoNegocio()
         "SELECT 'banco', IdCuenta, ROUND(Balance, 4), ROUND(COALESCE((SELECT d.Saldo FROM DetalleMovCuenta d JOIN MovCuentas m "
         "ON m.IdMovCuenta = d.IdMovCuenta WHERE m.IdCuenta = Cuentas.IdCuenta ORDER BY d.IdDetMovCuenta DESC LIMIT 1), Balance), 4) "
         "FROM Cuentas",
+        // The lines in force, as "Movimientos de Cuentas" lists them: a sale's or purchase's among them.
+        "SELECT 'línea de banco', m.IdMovCuenta, m.IdMov, m.IdCuenta, m.TipoM, m.Estado, d.IdDocPago, d.IdPago, ROUND(d.Monto, 4), "
+        "ROUND(d.Saldo, 4), d.EstadoDoc FROM MovCuentas m JOIN DetalleMovCuenta d ON d.IdMovCuenta = m.IdMovCuenta WHERE m.Estado <> 0",
         "SELECT 'por cobrar', IdCuenta, IdMov, IdCliente, ROUND(Saldo, 4), ROUND(Monto, 4) FROM CuentasC",
+        // A payment with the balance it shows and its state (in collection, paid).
+        "SELECT 'abono de cliente', IdAbono, IdMov, IdCuenta, ROUND(Abono, 4), ROUND(Saldo, 4), TipoM, Estado FROM AbonosC WHERE TipoM <> 0",
         "SELECT 'por pagar', IdCuenta, IdMov, IdProveedor, ROUND(Saldo, 4), ROUND(Monto, 4) FROM CuentasP",
+        "SELECT 'abono a proveedor', IdAbono, IdMov, IdCuenta, ROUND(Abono, 4), ROUND(Saldo, 4), TipoM, Estado FROM AbonosP WHERE TipoM <> 0",
         // A client's balance note (kind -2) is a holder kept for his next credit: what it holds counts.
         "SELECT 'nota', IdDoc, Tipo, Id, NDoc, ROUND(Monto, 4), ROUND(Liquidado, 4), Estado FROM NotasCredito WHERE Estado <> 0 "
         "AND Tipo <> -2",
@@ -44,7 +52,7 @@ inline QStringList FotoNegocio()
         "SELECT 'envío', IdMovPV, IdPVenta FROM MovPVenta WHERE Estado = 3",
         "SELECT 'orden', IdOrdenServicio, COALESCE(IdVenta, 0), COALESCE(IdMovPV, 0), Estado FROM OrdenesServicio",
         "SELECT 'línea de orden', IdOrdenServicio, IdServicio, ROUND(Cantidad, 6) FROM ServiciosOrdenS",
-        "SELECT 'día', IdCuadre, IdVendedor, Fecha, IdMov, Estado, IdMov2 FROM CuadreVendedores",
+        "SELECT 'día', IdCuadre, IdVendedor, Fecha, IdMov, Estado, IdMov2, ROUND(DiferenciaM, 4) FROM CuadreVendedores",
         "SELECT 'gasto', IdGasto, ROUND(SUM(Monto), 4) FROM MovGastos GROUP BY IdGasto HAVING ROUND(SUM(Monto), 4) <> 0",
         "SELECT 'puntos', IdCliente, ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) FROM MovPuntos GROUP BY IdCliente "
         "HAVING ROUND(SUM(COALESCE(Debe, 0) - COALESCE(Haber, 0)), 6) <> 0",

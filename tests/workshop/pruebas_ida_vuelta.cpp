@@ -10,6 +10,7 @@
 #include "posting/CapturaSeries.h"
 #include "core/Dinero.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/PosteoConciliacion.h"
 #include "posting/PosteoCorteCaja.h"
 #include "posting/PosteoMovBanco.h"
 #include "posting/PosteoMovCaja.h"
@@ -411,9 +412,10 @@ protected:
         };
     }
 
-    /// A payment in cash on the client's open receivables (those of the operation `idMovCuenta`
-    /// only, when not 0), as "Abonos" posts it.
-    static int abonar(int idCliente, Dinero monto, int idMovCuenta = 0)
+    /// A payment on the client's open receivables (those of the operation `idMovCuenta` only,
+    /// when not 0), as "Abonos" posts it: in cash, or by a cheque kept in collection, which then
+    /// lies in the register.
+    static int abonar(int idCliente, Dinero monto, int idMovCuenta = 0, bool cheque = false)
     {
         Transaccion t;
         const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente),
@@ -421,7 +423,13 @@ protected:
         Pago p = pagoDe(idMov, QStringLiteral("Abono"), monto);
         p.venta = false;
         p.idCliente = idCliente;
-        p.efectivo = p.montoTotal = monto;
+        p.montoTotal = monto;
+        if (cheque) {
+            p.documentos = monto;
+            p.lineas = {{FormasPago::DocumentoPorCobrar, 2, 7001, kHoy, monto}};
+        } else {
+            p.efectivo = monto;
+        }
         PostearPago(p);
         abonos::PagoCuentas a;
         a.idMov = idMov;
@@ -429,11 +437,14 @@ protected:
         a.fecha = kHoy;
         a.recibido = monto;
         a.todo = true;
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Saldo FROM CuentasC WHERE IdCliente = ? AND Saldo > 0 "
-                                                 "AND (? = 0 OR IdMov = ?) ORDER BY IdCuenta"),
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT c.IdCuenta, c.Saldo, (SELECT COALESCE(SUM(a.Abono), 0) FROM AbonosC a "
+                                                 "WHERE a.IdCuenta = c.IdCuenta AND a.TipoM = 3) FROM CuentasC c "
+                                                 "WHERE c.IdCliente = ? AND c.Saldo > 0 AND (? = 0 OR c.IdMov = ?) ORDER BY c.IdCuenta"),
                                   {idCliente, idMovCuenta, idMovCuenta});
-        while (q.next()) a.cuentas.append({q.value(0).toInt(), QStringLiteral("Factura"), QString(), Dinero::desdeVariant(q.value(1))});
-        a.medios = {{monto, 1}};
+        while (q.next())
+            a.cuentas.append({q.value(0).toInt(), QStringLiteral("Factura"), QString(), Dinero::desdeVariant(q.value(1)),
+                              Dinero::desdeVariant(q.value(2))});
+        a.medios = {{monto, cheque ? entero(QStringLiteral("SELECT MAX(IdDocPago) FROM DocPago")) : 1}};
         abonos::AplicarPago(a);
         t.confirmar();
         return idMov;
@@ -510,6 +521,34 @@ protected:
         m.documentos = caja::ListarDocumentos(kCaja, 1);
         for (caja::DocumentoMov& d : m.documentos) d.seleccion = true;
         return caja::GuardarMovimiento(m).idMov;
+    }
+    /// Ana's receivable of 100, a sale on credit.
+    void ventaACredito() { vender(PagoVenta::Credito, {lineaVenta(kCafe, 1, 100)}); }
+    /// Ana's payment of 60 by a cheque kept in collection; returns the payment's log row.
+    static int abonoConCheque() { return abonar(10, Dinero(60), 0, true); }
+    /// Ana's cheque in collection on her receivable of 100, deposited from the register.
+    void chequeDepositado()
+    {
+        ventaACredito();
+        abonoConCheque();
+        documentosDeCaja(caja::TipoMov::Depositar);
+    }
+    /// The reconciliation's action on the newest document lying at the bank: received documents
+    /// in clearing 1 collect and 2 reject; issued ones in circulation 3 collect.
+    static int conciliar(ClaseDocumento clase, int accion)
+    {
+        const int doc = entero(QStringLiteral("SELECT MAX(IdDocPago) FROM VWCheques WHERE Origen = 2 AND Estado = 1 AND ")
+                               + (clase == ClaseDocumento::Emitidos ? QStringLiteral("IdEmisor = 0") : QStringLiteral("IdEmisor <> 0")));
+        Conciliacion c;
+        c.idCuenta = kBanco;
+        c.clase = clase;
+        c.estado = 1;
+        c.accion = accion;
+        c.fecha = kHoy;
+        c.descripcion = DescripcionConciliacion(clase, 1, accion, {entero(QStringLiteral("SELECT NDoc FROM DocPago WHERE IdDocPago = ?"), {doc})});
+        c.documentos = {{doc, entero(QStringLiteral("SELECT IdPago FROM VWCheques WHERE IdDocPago = ?"), {doc}),
+                         Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Monto FROM VWCheques WHERE IdDocPago = ?"), {doc}))}};
+        return PostearConciliacion(c);
     }
     static qint64 siguienteRecibo() { return entero(QStringLiteral("SELECT COALESCE(MAX(NDoc), 0) + 1 FROM MovCaja WHERE IdDocRg = 3")); }
     /// The money settlement of day D: 40 deposited into the bank, the rest into the register.
@@ -1113,6 +1152,34 @@ std::vector<Caso> IdaVuelta::casos()
              return ingresar(d);
          }, transacciones("Movimientos de Sala de Venta"),
          aceite()},
+        // A cheque's later moves: the bank collects or bounces a client's cheque deposited from
+        // the register, and what stands on it is annulled first.
+        {"cobro de un cheque de cliente depositado", "Movimientos de Cuentas",
+         [] { return conciliar(ClaseDocumento::Recibidos, 1); }, transacciones("Movimientos de Cuentas"),
+         [this] { chequeDepositado(); }},
+        {"rechazo de un cheque de cliente depositado", "Movimientos de Cuentas",
+         [] { return conciliar(ClaseDocumento::Recibidos, 2); }, transacciones("Movimientos de Cuentas"),
+         [this] { chequeDepositado(); }},
+        {"depósito de un cheque de cliente cuyo cobro se anuló", "Movimientos de Caja",
+         [] {
+             const int deposito = documentosDeCaja(caja::TipoMov::Depositar);
+             anulacion::AnularMovimiento(conciliar(ClaseDocumento::Recibidos, 1), QStringLiteral("Anulación en Movimientos de Cuentas"), true);
+             return deposito;
+         },
+         transacciones("Movimientos de Caja"),
+         [this] {
+             ventaACredito();
+             abonoConCheque();
+         }},
+        {"abono de cliente con un cheque en cobro", "Movimientos de Caja", abonoConCheque, transacciones("Movimientos de Caja"),
+         [this] { ventaACredito(); }},
+        {"cobro de un cheque emitido a un proveedor", "Movimientos de Cuentas",
+         [] { return conciliar(ClaseDocumento::Emitidos, 3); }, transacciones("Movimientos de Cuentas"),
+         [this] {
+             comprar(true, {lineaCompra(kAgua, 3, 10)});
+             pagarProveedor(Dinero(15), true);
+         }},
+
         // Last: the refused sale keeps the yogurt it sold.
         {"venta de la que se devolvió mercadería", kVentas,
          [this] {

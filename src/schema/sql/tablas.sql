@@ -498,6 +498,15 @@ CREATE INDEX IF NOT EXISTS ix_AbonosP_IdMov ON AbonosP (IdMov, IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosP_IdCuenta ON AbonosP (IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosP_Estado ON AbonosP (Estado);
 
+-- The balance a payment in collection showed before its document was collected (Parte 1
+-- clients, 2 suppliers); the collection's annulment shows it again.
+CREATE TABLE IF NOT EXISTS SaldosEnCobro (
+    Parte SMALLINT NOT NULL,
+    IdAbono INTEGER NOT NULL,
+    Saldo NUMERIC(19,4),
+    PRIMARY KEY (Parte, IdAbono)
+);
+
 CREATE TABLE IF NOT EXISTS NotasCredito (
     IdDoc INTEGER NOT NULL PRIMARY KEY,
     IdMov INTEGER,
