@@ -537,6 +537,40 @@ TEST_P(PosteoCompraPrueba, EscritaDespuesConClaveMenor)
     }
 }
 
+// Two stations on Aceite: this one's purchase (10 at 7) takes its key, then waits for the
+// product's row while another station's receipt, under a higher key, writes the cost 9. The
+// purchase averages over that 9 and its write comes after the receipt's: annulling the receipt
+// leaves it, and annulling the purchase next gives back the 5 from before both.
+TEST_P(PosteoCompraPrueba, EscritaDespuesDeOtraEstacion)
+{
+    aceiteA5();
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    int compra = 0;
+    EXPECT_EQ(prueba::GanaOtraEstacion(
+                  datos_, {QStringLiteral("UPDATE Productos SET Costo = Costo WHERE IdProducto = 1")},
+                  [&] { compra = comprarAceite(60, 7); },
+                  {QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Descripcion) VALUES (9000, 0, 1, '%1', "
+                                  "'08:00', 'Ingreso de otra estación')")
+                       .arg(hoy),
+                   QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla) VALUES "
+                                  "(9000, 1, 1, 0, 5, 9, (SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = 1 "
+                                  "AND IdPrecio = 0 AND Paso > 0), 4)"),
+                   QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1")}),
+              "");
+    ASSERT_NE(compra, 0);
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("8")); // (10 × 9 + 70) / 20
+
+    QStringList avisos;
+    ASSERT_TRUE(anulacion::AnularMovimiento(9000, QStringLiteral("Anulación"), true, &avisos));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("8"));
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("El costo de Aceite fue cambiado después por \"Compra a proveedor Distribuidora Sur con "
+                                                 "Factura No. 60\" del %1: queda en 8.0000.")
+                                      .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
+    ASSERT_TRUE(anulacion::AnularMovimiento(compra, QStringLiteral("Anulación"), true, &avisos));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("5"));
+    EXPECT_EQ(avisos, QStringList());
+}
+
 ZELBO_INSTANCIAR_BD(PosteoCompraPrueba);
 
 } // namespace
