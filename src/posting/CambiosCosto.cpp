@@ -39,7 +39,8 @@ void poner(const Lugar& l, const QVariant& valor)
                      {valor, l.id});
 }
 
-QVariant nulo(const QVariant& v)
+/// A figure as it is bound back into its column: NULL stays NULL.
+QVariant comoSeGuarda(const QVariant& v)
 {
     return v.isNull() ? QVariant(QMetaType::fromType<double>()) : Dinero::desdeVariant(v).aVariant();
 }
@@ -59,7 +60,7 @@ void escribir(int idMov, int idProducto, int idPrecio, Dinero nuevo, Regla regla
     const bool promedio = regla == Regla::Promedio || regla == Regla::PorOmision;
     posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Cantidad, "
                                     "Importe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {idMov, paso, idProducto, idPrecio, nulo(anterior), nuevo.aVariant(), orden, int(regla),
+                     {idMov, paso, idProducto, idPrecio, comoSeGuarda(anterior), nuevo.aVariant(), orden, int(regla),
                       promedio ? QVariant(cantidad) : QVariant(QMetaType::fromType<double>()),
                       promedio ? importe.aVariant() : QVariant(QMetaType::fromType<double>())});
     if (anterior.isNull() || Dinero::desdeVariant(anterior) != nuevo) poner(l, nuevo.aVariant());
@@ -171,7 +172,7 @@ QStringList Deshacer(int idMov)
         porSacar[p.idProducto] = propia;
         const int otro = posterior(idMov, p.idProducto, p.idPrecio, p.orden);
         if (otro == 0 && hoy == p.escrito) {
-            poner(l, nulo(p.anterior));
+            poner(l, comoSeGuarda(p.anterior));
             continue;
         }
         if (p.regla == Regla::Desconocida) rechazarCambio(p.idProducto, p.idPrecio, p.escrito, hoy, otro);
@@ -180,7 +181,7 @@ QStringList Deshacer(int idMov)
         posteo::ejecutar(QStringLiteral("UPDATE CambiosCosto SET Anterior = ? WHERE IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden = "
                                         "(SELECT MIN(Orden) FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = ? AND Paso > 0 "
                                         "AND Orden > ? AND IdMov <> ?)"),
-                         {nulo(p.anterior), p.idProducto, p.idPrecio, p.idProducto, p.idPrecio, p.orden, idMov});
+                         {comoSeGuarda(p.anterior), p.idProducto, p.idPrecio, p.idProducto, p.idPrecio, p.orden, idMov});
         Dinero queda = hoy;
         const bool promedio = p.regla == Regla::Promedio || p.regla == Regla::PorOmision;
         if (promedio) {
