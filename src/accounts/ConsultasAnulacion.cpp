@@ -173,7 +173,7 @@ Consulta ConsultaTransaccion(const QString& tipo, const QDate& del, const QDate&
     return {};
 }
 
-bool AnularTransaccion(const QString& tipo, int clave)
+bool AnularTransaccion(const QString& tipo, int clave, QStringList* avisos)
 {
     if (tipo == kOrdenesEspera) {
         EjecutarComando(QStringLiteral("UPDATE ColaDeEntregas SET Estado = 1 WHERE IdOrdenCocina = ?"), {clave});
@@ -181,7 +181,7 @@ bool AnularTransaccion(const QString& tipo, int clave)
     }
     // A money settlement's day goes back to goods settled inside the engine, whichever list
     // its movement is annulled from.
-    if (!anulacion::AnularMovimiento(clave, QStringLiteral("Anulación en ") + tipo, true)) return false;
+    if (!anulacion::AnularMovimiento(clave, QStringLiteral("Anulación en ") + tipo, true, avisos)) return false;
     AvisarAnulacion();
     return true;
 }

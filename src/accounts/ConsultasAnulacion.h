@@ -35,8 +35,9 @@ Consulta ConsultaTransaccion(const QString& tipo, const QDate& del, const QDate&
 
 /// Annuls one listed row of a kind: a delivered kitchen order goes back to waiting, anything
 /// else through the annulment engine; the stations are told after the commit. False when the
-/// engine refused (it has shown why).
-bool AnularTransaccion(const QString& tipo, int clave);
+/// engine refused (it has shown why). `avisos`: the engine's word on the costs and prices a
+/// later write kept from coming back exactly, for the screen to show.
+bool AnularTransaccion(const QString& tipo, int clave, QStringList* avisos = nullptr);
 
 /// After a committed annulment: the cash desks and the dispatch screens reload their queues.
 void AvisarAnulacion();

@@ -42,9 +42,10 @@ PantallaAnulacion::Resultado frmAnulacionTrans::anularFila(int fila)
         != Respuesta::Si)
         return Resultado::Nada;
     const int clave = valor(fila, filtro()->headerData(0, Qt::Horizontal).toString()).toInt();
-    if (!anulaciones::AnularTransaccion(cmbMovimientos->currentText(), clave)) return Resultado::Rechazado;
-    MostrarMensaje(QStringLiteral("Transacción anulada: ") + cmbMovimientos->currentText() + QLatin1Char('.'), Estilo::Informacion,
-                   windowTitle());
+    QStringList avisos;
+    if (!anulaciones::AnularTransaccion(cmbMovimientos->currentText(), clave, &avisos)) return Resultado::Rechazado;
+    avisos.prepend(QStringLiteral("Transacción anulada: ") + cmbMovimientos->currentText() + QLatin1Char('.'));
+    MostrarMensaje(avisos.join(QLatin1Char('\n')), Estilo::Informacion, windowTitle());
     return Resultado::Anulado;
 }
 

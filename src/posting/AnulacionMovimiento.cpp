@@ -403,7 +403,7 @@ void tomarProductosDeCompra(int idMov)
     orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
 }
 
-void anular(int idMov, const QString& descripcion)
+QStringList anular(int idMov, const QString& descripcion)
 {
     // The snapshot of what the operation wrote is taken before any write: the columns of the
     // movement-tables view, read table by table (the view's fifteen-way join costs PostgreSQL
@@ -442,8 +442,9 @@ void anular(int idMov, const QString& descripcion)
                                       descripcion});
     if (diasPagados > 0) devolverDiasPagados(idMov, diasPagados);
     for (const QString& t : presentes) anularTabla(t, idMov, idAnulacion);
-    if (costosRegistrados) costos::Deshacer(idMov);
+    const QStringList avisos = costosRegistrados ? costos::Deshacer(idMov) : QStringList();
     if (puntos) devolverPuntos(idMov);
+    return avisos;
 }
 
 /// State a document gets back: that of its latest movement other than `idDet` at `origen`.
@@ -511,15 +512,17 @@ void revertirLado(const QString& abonos, const QString& cuentas, int enCobro, in
 
 } // namespace
 
-bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
+bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion, QStringList* avisos)
 {
     try {
         // The guard is gone, and rolled back, before any message below.
-        posteo::ReintentarSiChoca([&] {
+        const QStringList dichos = posteo::Reintentando([&] {
             zelbo::Transaccion tx;
-            anular(IdMov, Descripcion);
+            const QStringList r = anular(IdMov, Descripcion);
             tx.confirmar();
+            return r;
         });
+        if (avisos) *avisos = dichos;
         return true;
     } catch (const ErrorBaseDatos& e) {
         if (!Transaccion) throw;
@@ -675,16 +678,13 @@ void RecalcularCostosCompra(int IdMov)
         const double ubase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {l.idProducto}).toDouble();
         if (ubase <= 0)
             fallar(QStringLiteral("El producto %1 no tiene unidades base; no se puede recalcular su costo.").arg(l.idProducto));
-        const double global = posteo::valor(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"),
-                                       {l.idProducto})
-                                  .toDouble();
-        const double existencia = std::nearbyint(global / ubase); // in cost units, halves to even
+        const double existencia = costos::ExistenciaEnUnidades(l.idProducto, ubase);
         // A presentation line counts in cost units, as the purchase posted it.
         const double comprada = l.idDerivado == 0 ? l.cantidad : l.cantidad * l.unidadesPresentacion / ubase;
-        // With no stock left beyond this purchase there is nothing to average: the cost stays.
-        if (existencia - comprada <= 0.0000005) continue;
         const Dinero costo = Dinero::desdeVariant(posteo::valor(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {l.idProducto}));
-        const Dinero nuevo = ((costo * existencia - l.monto) / (existencia - comprada)).redondeadoBancario(inDecimalesCosto);
+        // With no stock left beyond this purchase there is nothing to average: the cost stays.
+        const Dinero nuevo = costos::SinCompra(costo, existencia, comprada, l.monto);
+        if (nuevo == costo) continue;
         posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {nuevo.aVariant(), l.idProducto});
 
         QSqlQuery c = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdTipo = 1 "

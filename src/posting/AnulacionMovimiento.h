@@ -7,6 +7,7 @@
 #include "core/Dinero.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace zelbo::anulacion {
@@ -17,8 +18,10 @@ inline const QString kYaAnulado = QStringLiteral("El movimiento ya fue anulado."
 /// Annuls the operation `IdMov`, logging `Descripcion`. With `Transaccion` true the engine runs
 /// in its own transaction: on an error it rolls back, shows the error under "Error" and returns
 /// false. With false it joins the caller's open transaction and throws zelbo::ErrorBaseDatos on
-/// an error without showing anything; the caller rolls back, then shows it.
-bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion);
+/// an error without showing anything; the caller rolls back, then shows it. `avisos` gets what
+/// the caller shows once committed: each cost or price a later write kept from coming back
+/// exactly, and the figure left.
+bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion, QStringList* avisos = nullptr);
 
 /// A cash register whose money an annulment moves: its balance now and once annulled.
 struct EfectoCaja {

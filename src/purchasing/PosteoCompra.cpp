@@ -164,21 +164,23 @@ void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const 
     const double unidades = Numero(l, col::Unidades);
     // A line counts in its own unit; costs are kept per `UBase` base units.
     const double aUnidadCosto = unidades / f.uBase;
-    Dinero costo;
     if (blCostoMayor) {
         if (!d.actualizarCosto) return;
-        costo = Dinero::desdeDouble(CostoMayorCompra(d.lineas, idProducto, idDerivado).aDouble() / aUnidadCosto).redondeadoBancario(4);
-    } else {
-        const double cantidad = Numero(l, col::Cantidad) * aUnidadCosto;
-        const Dinero unitario = Dinero::desdeDouble(Numero(l, col::Importe) / cantidad);
-        if (f.existencia < 1) costo = unitario;
-        else {
-            const Dinero valorExistencia = Dinero::desdeDouble(f.costo.abs().aDouble() * f.existencia);
-            const Dinero comprado = Dinero::desdeDouble(Numero(l, col::Importe));
-            costo = Dinero::desdeDouble((valorExistencia + comprado).aDouble() / (f.existencia + cantidad)).redondeadoBancario(4);
-        }
+        const Dinero costo = Dinero::desdeDouble(CostoMayorCompra(d.lineas, idProducto, idDerivado).aDouble() / aUnidadCosto).redondeadoBancario(4);
+        costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::Mayor);
+        return;
     }
-    costos::EscribirCosto(idMov, idProducto, costo);
+    Dinero costo;
+    const double cantidad = Numero(l, col::Cantidad) * aUnidadCosto;
+    const Dinero comprado = Dinero::desdeDouble(Numero(l, col::Importe));
+    const Dinero unitario = Dinero::desdeDouble(Numero(l, col::Importe) / cantidad);
+    if (f.existencia < 1) costo = unitario;
+    else {
+        const Dinero valorExistencia = Dinero::desdeDouble(f.costo.abs().aDouble() * f.existencia);
+        costo = Dinero::desdeDouble((valorExistencia + comprado).aDouble() / (f.existencia + cantidad)).redondeadoBancario(4);
+    }
+    costos::EscribirCosto(idMov, idProducto, costo, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision, cantidad,
+                          comprado);
 }
 
 } // namespace

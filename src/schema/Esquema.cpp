@@ -300,7 +300,6 @@ void actualizarA(int version)
     case 17:
         // Purchases and receipts keep the costs and prices they replace, for their annulment.
         EjecutarSql(sentenciaCrear(QStringLiteral("CambiosCosto")));
-        EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CambiosCosto_Item ON CambiosCosto (IdProducto, IdPrecio)"));
         break;
     case 18:
         // Sales, receipts and purchases keep what they took from another document, so that
@@ -311,6 +310,24 @@ void actualizarA(int version)
         // A sale that spends points keeps which rows it spent, for its annulment to give back.
         EjecutarSql(sentenciaCrear(QStringLiteral("CanjePuntos")));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CanjePuntos_IdMovPunto ON CanjePuntos (IdMovPunto)"));
+        break;
+    case 21:
+        // A cost step keeps the order of the writes to its figure and the rule it was written
+        // under, so that an annulment after a later write goes through. Old steps are ordered
+        // as their keys were; their rule is unknown and a later write still refuses them.
+        for (const char* c : {"Orden INTEGER NOT NULL DEFAULT 0", "Regla SMALLINT NOT NULL DEFAULT 0", "Cantidad NUMERIC(19,6)",
+                              "Importe NUMERIC(19,4)"}) {
+            const QString columna = QString::fromLatin1(c);
+            if (!Dialecto::existeColumna(QStringLiteral("CambiosCosto"), columna.section(QLatin1Char(' '), 0, 0)))
+                EjecutarSql(QStringLiteral("ALTER TABLE CambiosCosto ADD COLUMN ") + columna);
+        }
+        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Orden = (SELECT COUNT(*) FROM CambiosCosto c WHERE c.Paso > 0 "
+                                   "AND c.IdProducto = CambiosCosto.IdProducto AND c.IdPrecio = CambiosCosto.IdPrecio "
+                                   "AND (c.IdMov < CambiosCosto.IdMov OR (c.IdMov = CambiosCosto.IdMov AND c.Paso <= CambiosCosto.Paso))) "
+                                   "WHERE Paso > 0 AND Orden = 0"));
+        EjecutarSql(QStringLiteral("DROP INDEX IF EXISTS ix_CambiosCosto_Item"));
+        EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_CambiosCosto_Orden ON CambiosCosto (IdProducto, IdPrecio, Orden) "
+                                   "WHERE Paso > 0"));
         break;
     case 24:
         // A collected payment keeps the balance it showed in collection, for the collection's

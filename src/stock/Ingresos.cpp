@@ -225,7 +225,7 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
         // A line without a unit cost (a combo's component) teaches nothing about the cost.
         if (!celda(l, colCosto).trimmed().isEmpty() && factor > 0) {
             const Dinero costo = Dinero::desdeDouble(numero(l, colCosto)) * factor;
-            costos::EscribirCosto(idMov, idProducto, costo);
+            costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::IngresoCosto);
         }
         if (!actualizarPrecios) continue;
 

@@ -351,8 +351,9 @@ TEST_P(PantallasAnulacion, MovimientosDeCuentasAnulaElCobroDeUnCheque)
               Dinero(1000));
 }
 
-// A purchase annulled from "Compras" gives its product back the cost it replaced. While a later
-// purchase holds the cost, the annulment is refused under "Error", naming it, and nothing moves.
+// A purchase annulled from "Compras" gives its product back the cost it replaced. After a later
+// purchase of the product it goes through all the same, and the message says which cost was
+// left: the later one's average without this purchase's goods.
 TEST_P(PantallasAnulacion, CompraDevuelveElCostoQueReemplazo)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
@@ -394,18 +395,19 @@ TEST_P(PantallasAnulacion, CompraDevuelveElCostoQueReemplazo)
     guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
     QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
     ASSERT_EQ(guion.mensajes.size(), 2);
-    EXPECT_EQ(guion.mensajes[1].titulo, QStringLiteral("Error"));
-    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("El costo de Azúcar fue cambiado después por \"Compra a proveedor Molino con Factura "
-                                                      "No. 2\" del %1. Anule primero ese movimiento.")
+    // Without the first 10 at 46, the 23 at 40 and the second 10 at 50: (23 × 40 + 500) / 33.
+    const Dinero sinPrimera = costo();
+    EXPECT_EQ(sinPrimera, Dinero::desdeTexto(QStringLiteral("43.0303")));
+    EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Transacción anulada: Compras.\nEl costo de Azúcar fue cambiado después por \"Compra a "
+                                                      "proveedor Molino con Factura No. 2\" del %1: sin lo que este movimiento compró queda "
+                                                      "en 43.0303.")
                                            .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
-    EXPECT_EQ(costo(), trasSegunda);
+    EXPECT_NE(sinPrimera, trasSegunda);
 
-    for (const int idMov : {segunda, primera}) {
-        elegirFila(t, QStringLiteral("IdMov"), qlonglong(idMov));
-        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
-        QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
-        EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Compras."));
-    }
+    elegirFila(t, QStringLiteral("IdMov"), qlonglong(segunda));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Compras."));
     EXPECT_EQ(costo(), Dinero(40));
     EXPECT_EQ(t->filas(), 0);
 }

@@ -53,6 +53,24 @@ protected:
         return d;
     }
 
+    /// Aceite back to 10 at the room, at cost 5.
+    static void aceiteA5()
+    {
+        EjecutarSql(QStringLiteral("DELETE FROM ExistenciaPVenta WHERE IdProducto = 1"));
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                                   "VALUES (1, 1, 1, 10, '', 0)"));
+        EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 5 WHERE IdProducto = 1"));
+    }
+    /// 10 Aceite at `costo` into the warehouse, on credit.
+    int comprarAceite(qint64 nDoc, double costo)
+    {
+        pagos = PagosCompra();
+        credito();
+        DatosCompra d = datos({linea(10, QStringLiteral("A  Aceite"), costo, 1, 1)});
+        d.nDoc = nDoc;
+        return GuardarCompra(d).idMov;
+    }
+
     PagosCompra pagos;
 };
 
@@ -339,10 +357,10 @@ TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
         // Its 20 at 9 into the room: (20 × 6 + 180) / 40 = 7.5; then this purchase, 10 at 8:
         // (40 × 7.5 + 80) / 50. Read before waiting it would be (20 × 6 + 80) / 30 = 6.6667.
         {"compra tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, false, 2, "7.6", ""},
-        // The annulment of the earlier purchase (10 at 7) finds the cost it wrote changed and
-        // leaves it; read before waiting, it would put back the 5 it replaced over the other's.
-        {"anulación tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, true, 2, "7.5",
-         "El costo de Aceite cambió después de este movimiento: lo dejó en 6.0000 y hoy es 7.5000. Devuélvalo a 6.0000 para anularlo."},
+        // The annulment of the earlier purchase (10 at 7) finds the cost changed since and takes
+        // its own goods out of it: (7.5 × 40 − 70) / 30. Read before waiting, it would put back
+        // the 5 it replaced over the other's.
+        {"anulación tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, true, 2, "7.6667", ""},
         // Its annulment of the earlier purchase: back to 5 with the room's 10; then 10 at 8 into
         // the room: (10 × 5 + 80) / 20. Read before waiting, (20 × 6 + 80) / 30 = 6.6667.
         {"compra tras anulación", {costo.arg(5), existencia.arg(2).arg(0)}, false, 1, "6.5", ""},
@@ -428,61 +446,129 @@ TEST_P(PosteoCompraPrueba, AnulacionDevuelveElCosto)
     }
 }
 
-// A cost changed after the purchase is not overwritten by its annulment: refused, naming the
-// later purchase, or the figures when nothing recorded the change. Undone in turn, each comes
-// back exactly.
+// A purchase annulled after its cost was written again goes through: an average loses the
+// purchase's own goods at their own amount, a highest cost written later stands, and the caller
+// is told which figure was left. The later purchase, annulled in turn with nothing after it,
+// gives back the figure from before both.
 TEST_P(PosteoCompraPrueba, AnulacionTrasOtroCambioDelCosto)
 {
-    blCostoPromedio = true;
-    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
-                               "VALUES (1, 1, 1, 10, '', 0)"));
-    auto comprar = [&](qint64 nDoc, double costo) {
-        pagos = PagosCompra();
-        credito();
-        DatosCompra d = datos({linea(10, QStringLiteral("A  Aceite"), costo, 1, 1)});
-        d.nDoc = nDoc;
-        return GuardarCompra(d).idMov;
-    };
-    auto anular = [](int idMov) {
-        try {
-            anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación en Compras"), false);
-        } catch (const ErrorBaseDatos& e) {
-            return e.descripcion;
-        }
-        return QString();
+    enum Regla { Ninguna, Promedio, Mayor };
+    const QString despues = QStringLiteral("El costo de Aceite fue cambiado después por \"Compra a proveedor Distribuidora Sur con Factura "
+                                           "No. %1\" del ")
+                            + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const struct {
+        const char* caso;
+        Regla regla;
+        int luego;         ///< the later purchase's 10 at this; 0: the cost edited by hand to 9
+        const char* queda; ///< the cost once the first purchase is annulled
+        QString aviso;     ///< %1: the later purchase's number
+    } casos[] = {
+        // 10 at 5, then 10 at 7 (6), then 10 at 11 (7.6667): without the 10 at 7, what 10 at 5
+        // and 10 at 11 are worth.
+        {"promedio", Promedio, 11, "8", despues + QStringLiteral(": sin lo que este movimiento compró queda en 8.0000.")},
+        {"sin preferencia de costo", Ninguna, 11, "8", despues + QStringLiteral(": sin lo que este movimiento compró queda en 8.0000.")},
+        {"costo mayor", Mayor, 11, "11", despues + QStringLiteral(": queda en 11.0000.")},
+        // Written again with the figure it already had: still a later write, which stands.
+        {"costo mayor, la misma cifra", Mayor, 7, "7", despues + QStringLiteral(": queda en 7.0000.")},
+        // Edited by hand to 9 after the 10 at 7: (9 × 20 − 70) / 10.
+        {"a mano", Promedio, 0, "11",
+         QStringLiteral("El costo de Aceite cambió después de este movimiento: sin lo que este movimiento compró queda en 11.0000.")},
     };
     auto costo = [&] { return uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")); };
-    const int primera = comprar(17, 7); // (10 × 5 + 70) / 20
-    const int segunda = comprar(18, 9); // (20 × 6 + 90) / 30
-    ASSERT_EQ(costo(), QStringLiteral("7"));
+    auto existencia = [&] { return uno(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta WHERE IdProducto = 1")); };
+    qint64 nDoc = 20;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        aceiteA5();
+        blCostoPromedio = c.regla == Promedio;
+        blCostoMayor = c.regla == Mayor;
+        const int lunes = comprarAceite(++nDoc, 7);
+        int martes = 0;
+        if (c.luego > 0) martes = comprarAceite(++nDoc, c.luego);
+        else EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1"));
 
-    EXPECT_EQ(anular(primera), QStringLiteral("El costo de Aceite fue cambiado después por \"Compra a proveedor Distribuidora Sur con "
-                                              "Factura No. 18\" del %1. Anule primero ese movimiento.")
-                                   .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
-    EXPECT_EQ(costo(), QStringLiteral("7"));
-    EXPECT_EQ(uno(QStringLiteral("SELECT Estado FROM Compras WHERE IdMov = ?"), {primera}), QStringLiteral("1"));
+        QStringList avisos;
+        ASSERT_TRUE(anulacion::AnularMovimiento(lunes, QStringLiteral("Anulación en Compras"), true, &avisos));
+        EXPECT_EQ(costo(), QString::fromLatin1(c.queda));
+        EXPECT_EQ(avisos, QStringList{c.aviso.arg(nDoc)});
+        EXPECT_EQ(existencia(), martes ? QStringLiteral("20") : QStringLiteral("10"));
+        if (martes == 0) continue;
+        ASSERT_TRUE(anulacion::AnularMovimiento(martes, QStringLiteral("Anulación en Compras"), true, &avisos));
+        EXPECT_EQ(costo(), QStringLiteral("5"));
+        EXPECT_EQ(avisos, QStringList());
+    }
+}
 
-    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 8 WHERE IdProducto = 1"));
-    EXPECT_EQ(anular(segunda),
-              QStringLiteral("El costo de Aceite cambió después de este movimiento: lo dejó en 7.0000 y hoy es 8.0000. Devuélvalo a 7.0000 para anularlo."));
-    EXPECT_EQ(costo(), QStringLiteral("8"));
+// "Later" is the order the cost was written in, not the order of the keys: a purchase that took
+// its key first can write its cost after another (on PostgreSQL it waits for the product's row
+// meanwhile). Its write stands over the annulment of the other, even once a third purchase
+// brought the figure back to what the annulled one wrote.
+TEST_P(PosteoCompraPrueba, EscritaDespuesConClaveMenor)
+{
+    const struct {
+        const char* caso;
+        bool mayor;
+        int tercera;       ///< a third purchase's 10 at this, 0 for none
+        const char* queda; ///< once the first is annulled
+    } casos[] = {
+        // 10 at 5, 10 at 7 (6), 10 at 11 (7.6667): without the 10 at 7, 8.
+        {"promedio", false, 0, "8"},
+        // 7, then 11, then 7 again: the later writes stand.
+        {"costo mayor, vuelta a la cifra", true, 7, "7"},
+    };
+    qint64 nDoc = 40;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        aceiteA5();
+        blCostoMayor = c.mayor;
+        // A gap below the first purchase's key for the second one's.
+        const int hueco = uno(QStringLiteral("SELECT MAX(IdMov) FROM Movimientos")).toInt() + 1;
+        EjecutarSql(QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Descripcion) VALUES (?, 0, 1, ?, '08:00', 'Reservado')"),
+                    {hueco + 1, QDate::currentDate()});
+        const int primera = comprarAceite(++nDoc, 7);
+        const int segunda = comprarAceite(++nDoc, 11);
+        for (const char* t : {"Movimientos", "Compras", "MovPVenta", "CuentasP", "CambiosCosto", "DocumentosTomados"})
+            EjecutarSql(QStringLiteral("UPDATE %1 SET IdMov = ? WHERE IdMov = ?").arg(QLatin1String(t)), {hueco, segunda});
+        ASSERT_LT(hueco, primera);
+        if (c.tercera > 0) comprarAceite(++nDoc, c.tercera);
 
-    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 7 WHERE IdProducto = 1"));
-    EXPECT_EQ(anular(segunda), QString());
-    EXPECT_EQ(costo(), QStringLiteral("6"));
-    EXPECT_EQ(anular(primera), QString());
-    EXPECT_EQ(costo(), QStringLiteral("5"));
-    EXPECT_EQ(anular(primera), anulacion::kYaAnulado);
-    EXPECT_EQ(costo(), QStringLiteral("5"));
+        ASSERT_TRUE(anulacion::AnularMovimiento(primera, QStringLiteral("Anulación en Compras"), true));
+        EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QString::fromLatin1(c.queda));
+    }
+}
 
-    // An earlier purchase that once replaced the figure a later one wrote changed nothing since.
-    comprar(19, 7); // (10 × 5 + 70) / 20
-    ASSERT_EQ(costo(), QStringLiteral("6"));
-    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 4 WHERE IdProducto = 1"));
-    const int cuarta = comprar(20, 7); // (20 × 4 + 70) / 30: the 5 the third one replaced
-    ASSERT_EQ(costo(), QStringLiteral("5"));
-    EXPECT_EQ(anular(cuarta), QString());
-    EXPECT_EQ(costo(), QStringLiteral("4"));
+// Two stations on Aceite: this one's purchase (10 at 7) takes its key, then waits for the
+// product's row while another station's receipt, under a higher key, writes the cost 9. The
+// purchase averages over that 9 and its write comes after the receipt's: annulling the receipt
+// leaves it, and annulling the purchase next gives back the 5 from before both.
+TEST_P(PosteoCompraPrueba, EscritaDespuesDeOtraEstacion)
+{
+    aceiteA5();
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    int compra = 0;
+    EXPECT_EQ(prueba::GanaOtraEstacion(
+                  datos_, {QStringLiteral("UPDATE Productos SET Costo = Costo WHERE IdProducto = 1")},
+                  [&] { compra = comprarAceite(60, 7); },
+                  {QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Descripcion) VALUES (9000, 0, 1, '%1', "
+                                  "'08:00', 'Ingreso de otra estación')")
+                       .arg(hoy),
+                   QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla) VALUES "
+                                  "(9000, 1, 1, 0, 5, 9, (SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = 1 "
+                                  "AND IdPrecio = 0 AND Paso > 0), 4)"),
+                   QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1")}),
+              "");
+    ASSERT_NE(compra, 0);
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("8")); // (10 × 9 + 70) / 20
+
+    QStringList avisos;
+    ASSERT_TRUE(anulacion::AnularMovimiento(9000, QStringLiteral("Anulación"), true, &avisos));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("8"));
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("El costo de Aceite fue cambiado después por \"Compra a proveedor Distribuidora Sur con "
+                                                 "Factura No. 60\" del %1: queda en 8.0000.")
+                                      .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
+    ASSERT_TRUE(anulacion::AnularMovimiento(compra, QStringLiteral("Anulación"), true, &avisos));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("5"));
+    EXPECT_EQ(avisos, QStringList());
 }
 
 ZELBO_INSTANCIAR_BD(PosteoCompraPrueba);

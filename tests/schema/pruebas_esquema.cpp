@@ -52,7 +52,7 @@ const char* const kTablas[] = {
     "DetalleOrdenCompra: [IdDetOrden] IdOrden IdProducto IdDerivado Cantidad Precio IdCliente Estado Entregado",
     "Compras: [IdCompra] IdMov IdProveedor IdDocRg NDoc Fecha Monto Descuento Estado TC Valor1",
     "DetalleCompra: [IdDetalleC] IdCompra IdProducto IdDerivado Cantidad Monto Descuento Valor1",
-    "CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo",
+    "CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe",
     "MovPVenta: [IdMovPV] IdMov IdPVenta IdDocRg NDoc Fecha Motivo TipoM Estado",
     "DetalleMovPVenta: [IdDetMovPV] IdMovPV IdProducto Cantidad Saldo IdDerivadoDet Valor1",
     "MovPVLote: [IdDetMovPV] [IdLote] Cantidad",
@@ -565,7 +565,35 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosCostosReemplazados)
     EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 16"));
     esquema::CrearBaseDatos();
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
-    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo"});
+    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe"});
+}
+
+// A database whose cost steps lack the order of the writes gains it, each figure's steps
+// numbered as their keys were, the rule left unknown (a later write still refuses their
+// annulment); from then on a figure takes each number once.
+TEST_P(Esquema, LosCostosReemplazadosGananSuOrden)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE CambiosCosto"));
+    EjecutarSql(QStringLiteral("CREATE TABLE CambiosCosto (IdMov INTEGER NOT NULL, Paso INTEGER NOT NULL, IdProducto INTEGER NOT NULL, "
+                               "IdPrecio INTEGER NOT NULL, Anterior NUMERIC(19,4), Nuevo NUMERIC(19,4), PRIMARY KEY (IdMov, Paso))"));
+    EjecutarSql(QStringLiteral("CREATE INDEX ix_CambiosCosto_Item ON CambiosCosto (IdProducto, IdPrecio)"));
+    EjecutarSql(QStringLiteral("INSERT INTO CambiosCosto VALUES (8, 0, 0, 0, NULL, NULL), (8, 1, 1, 0, 5, 6), (8, 2, 1, 0, 6, 7), "
+                               "(8, 3, 1, 4, 9, 10), (3, 0, 0, 0, NULL, NULL), (3, 1, 1, 0, 4, 5), (9, 1, 2, 0, 1, 2)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 20"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe"});
+    QStringList filas;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, Paso, Orden, Regla FROM CambiosCosto ORDER BY IdMov, Paso"));
+    while (q.next())
+        filas << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
+    EXPECT_EQ(filas, (QStringList{"3 0 0 0", "3 1 1 0", "8 0 0 0", "8 1 2 0", "8 2 3 0", "8 3 1 0", "9 1 1 0"}));
+    const Insercion casos[] = {
+        {"el mismo orden de la misma cifra", "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Orden) VALUES (10, 1, 1, 0, 3)", false},
+        {"el mismo orden de otra cifra", "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Orden) VALUES (10, 2, 1, 4, 3)", true},
+        {"otra marca", "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio) VALUES (10, 0, 0, 0)", true},
+    };
+    comprobarInserciones(casos);
 }
 
 // A database of the version before the documents' key: the rows keep their product, name and

@@ -398,7 +398,8 @@ TEST_P(Ingresos, ActualizacionDeCostoYPrecio)
 }
 
 // An annulled receipt gives back the costs and prices it wrote, in reverse, by product unit as
-// written; while a later receipt holds the cost it is refused, naming that receipt.
+// written; the cost a later receipt wrote stands, and once that one is annulled too, everything
+// is as before both.
 TEST_P(Ingresos, AnulacionDevuelveCostosYPrecios)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, Pred, Estado) "
@@ -433,15 +434,54 @@ TEST_P(Ingresos, AnulacionDevuelveCostosYPrecios)
     DatosIngreso otro = datos(kDocAuto, 16);
     otro.actualizarCostos = true;
     const ResultadoIngreso segundo = guardar(otro);
-    EXPECT_EQ(anular(primero.idMov), QStringLiteral("El costo de Azúcar fue cambiado después por \"Ingreso a Bodega por Compra local\" "
-                                                    "del %1. Anule primero ese movimiento.")
-                                         .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
-    EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))), Dinero(11));
-
-    EXPECT_EQ(anular(segundo.idMov), QString());
     EXPECT_EQ(anular(primero.idMov), QString());
+    EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))), Dinero(11));
+    EXPECT_EQ(anular(segundo.idMov), QString());
     EXPECT_EQ(figuras(), antes);
     EXPECT_DOUBLE_EQ(existencia(10), 0);
+}
+
+// A receipt that updated costs and prices, annulled after a later receipt wrote them again,
+// leaves the later figures, even the same ones, and says so; the later one, annulled in turn,
+// gives back the figures from before both.
+TEST_P(Ingresos, AnulacionTrasOtroIngreso)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, Pred, Estado) "
+                               "VALUES (1, 1, 10, 0, 1, 'Normal', 25, 1, -1, 1)"));
+    auto figuras = [] {
+        return Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))).aTexto(0) + QLatin1Char('|')
+               + Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Precio FROM Precios WHERE IdPrecio = 1"))).aTexto(0);
+    };
+    const QString antes = figuras();
+    const QString otro = QStringLiteral(" fue cambiado después por \"Ingreso a Bodega por Compra local\" del ")
+                         + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const struct {
+        const char* caso;
+        int costo, precio; ///< what the later receipt writes
+    } casos[] = {{"otras cifras", 9, 13}, {"las mismas cifras", 8, 12}};
+    qint64 nDoc = 30;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto ingreso = [&](int costo, int precio) {
+            m_.limpiar(1);
+            AgregarProducto(m_, c_, 10, 4, {}, {}, Dinero(costo), Dinero(precio));
+            DatosIngreso d = datos(kDocAuto, ++nDoc);
+            d.actualizarCostos = d.actualizarPrecios = true;
+            return guardar(d).idMov;
+        };
+        const int primero = ingreso(8, 12);
+        ASSERT_EQ(figuras(), QStringLiteral("8|12"));
+        const int segundo = ingreso(c.costo, c.precio);
+
+        QStringList avisos;
+        ASSERT_TRUE(anulacion::AnularMovimiento(primero, QStringLiteral("Anulación en Ingresos"), true, &avisos));
+        EXPECT_EQ(figuras(), QStringLiteral("%1|%2").arg(c.costo).arg(c.precio));
+        EXPECT_EQ(avisos, (QStringList{QStringLiteral("El precio \"Normal\" de Azúcar") + otro + QStringLiteral(": queda en %1.0000.").arg(c.precio),
+                                       QStringLiteral("El costo de Azúcar") + otro + QStringLiteral(": queda en %1.0000.").arg(c.costo)}));
+        ASSERT_TRUE(anulacion::AnularMovimiento(segundo, QStringLiteral("Anulación en Ingresos"), true, &avisos));
+        EXPECT_EQ(figuras(), antes);
+        EXPECT_EQ(avisos, QStringList());
+    }
 }
 
 // Serial rows under their line: four units a row, a range worth two, a full row making the

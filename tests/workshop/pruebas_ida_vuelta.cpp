@@ -137,6 +137,12 @@ struct Caso {
     std::function<bool(int)> anular;   ///< false: refused
     std::function<void()> preparar;    ///< before the first snapshot: preferences, earlier documents
     QString rechazo;                   ///< the refusal expected; empty: the annulment must be exact
+    /// What stands on the operation, done after it: the operation's annulment leaves `tras` among
+    /// the rows, then the later one's key (0: none, as for a hand edit) is annulled by the same
+    /// path, and the books differ from before by `queda` only.
+    std::function<int()> luego = {};
+    QString tras = {};
+    QString queda = {};
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.operacion << " / " << c.via; }
@@ -383,8 +389,14 @@ protected:
             }
             const QStringList posteada = prueba::FotoNegocio();
             EXPECT_NE(prueba::DiferenciasFoto(antes, posteada), QString()) << "el posteo no cambió nada";
+            const int luego = c.luego ? c.luego() : 0;
             if (!c.rechazo.isEmpty()) guion.responder(1); // the refusal shown
-            const bool anulada = c.anular(clave);
+            bool anulada = c.anular(clave);
+            if (!c.tras.isEmpty()) {
+                const QStringList foto = prueba::FotoNegocio();
+                EXPECT_TRUE(foto.contains(c.tras)) << foto.join(QLatin1Char('\n')).toStdString();
+            }
+            if (luego != 0) anulada = c.anular(luego) && anulada;
             const QString diferencia = prueba::DiferenciasFoto(c.rechazo.isEmpty() ? antes : posteada, prueba::FotoNegocio());
             QStringList vistos;
             for (const auto& m : guion.mensajes) vistos << m.texto;
@@ -394,7 +406,7 @@ protected:
                 EXPECT_FALSE(anulada);
                 EXPECT_TRUE(vistos.join(QLatin1Char('\n')).contains(c.rechazo)) << vistos.join(QLatin1Char('\n')).toStdString();
             }
-            EXPECT_EQ(diferencia, QString());
+            EXPECT_EQ(diferencia, c.queda);
         }
     }
 
@@ -1179,6 +1191,28 @@ std::vector<Caso> IdaVuelta::casos()
              comprar(true, {lineaCompra(kAgua, 3, 10)});
              pagarProveedor(Dinero(15), true);
          }},
+
+        // A later write of Aceite's cost stands on the purchase: 10 at 5, 10 at 7 (6), then 10 at
+        // 11 (7.6667). Annulled first, the purchase of 10 at 7 leaves the average without its
+        // goods (what 10 at 5 and 10 at 11 are worth) or the later highest cost; the later
+        // purchase, annulled next, gives back the 5 from before both.
+        {"compra de 10 a 7 y luego otra de 10 a 11, costo promedio", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
+         transacciones("Compras"), aceite(true, false), {}, [this] { return comprar(true, {lineaCompra(kAceite, 10, 11)}); },
+         QStringLiteral("costo|1|8")},
+        {"compra de 10 a 7 y luego otra de 10 a 11, costo por omisión", "Compras",
+         [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); }, transacciones("Compras"), aceite(false, false), {},
+         [this] { return comprar(true, {lineaCompra(kAceite, 10, 11)}); }, QStringLiteral("costo|1|8")},
+        {"compra de 10 a 7 y luego otra de 10 a 11, costo mayor", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
+         transacciones("Compras"), aceite(false, true), {}, [this] { return comprar(true, {lineaCompra(kAceite, 10, 11)}); },
+         QStringLiteral("costo|1|11")},
+        // Edited by hand to 9 after the purchase: its goods come out of that, (9 × 20 − 70) / 10.
+        {"compra de 10 a 7 y luego el costo a mano", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
+         transacciones("Compras"), aceite(true, false), {},
+         [] {
+             sql(QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1"));
+             return 0;
+         },
+         QStringLiteral("costo|1|11"), QStringLiteral("- costo|1|5\n+ costo|1|11")},
 
         // Last: the refused sale keeps the yogurt it sold.
         {"venta de la que se devolvió mercadería", kVentas,

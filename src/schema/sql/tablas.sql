@@ -360,6 +360,8 @@ CREATE INDEX IF NOT EXISTS ix_DetalleCompra_IdCompra ON DetalleCompra (IdCompra)
 
 -- Each cost or price a purchase or a receipt wrote, with the figure it replaced, in the order
 -- written (Paso); Paso 0 marks an operation that records them. Its annulment puts them back.
+-- Orden: the order of the writes to one figure; Regla: the rule it was written under (0 before
+-- it was kept); Cantidad and Importe: the goods an averaged cost took in, in cost units.
 CREATE TABLE IF NOT EXISTS CambiosCosto (
     IdMov INTEGER NOT NULL,
     Paso INTEGER NOT NULL,
@@ -367,9 +369,13 @@ CREATE TABLE IF NOT EXISTS CambiosCosto (
     IdPrecio INTEGER NOT NULL,
     Anterior NUMERIC(19,4),
     Nuevo NUMERIC(19,4),
+    Orden INTEGER NOT NULL DEFAULT 0,
+    Regla SMALLINT NOT NULL DEFAULT 0,
+    Cantidad NUMERIC(19,6),
+    Importe NUMERIC(19,4),
     PRIMARY KEY (IdMov, Paso)
 );
-CREATE INDEX IF NOT EXISTS ix_CambiosCosto_Item ON CambiosCosto (IdProducto, IdPrecio);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_CambiosCosto_Orden ON CambiosCosto (IdProducto, IdPrecio, Orden) WHERE Paso > 0;
 
 -- Stock
 
