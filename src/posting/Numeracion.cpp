@@ -115,7 +115,7 @@ qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)
 QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado)
 {
     if (mostrado == guardado || mostrado <= 0) return {};
-    return QStringLiteral("%1 se guardó con el No. %2: el No. %3 ya lo había tomado otra estación.").arg(quien).arg(guardado).arg(mostrado);
+    return QStringLiteral("%1 se guardó con el No. %2: el No. %3 ya lo había tomado otro documento.").arg(quien).arg(guardado).arg(mostrado);
 }
 
 QString ConArticulo(const QString& documento)

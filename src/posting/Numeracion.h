@@ -78,9 +78,10 @@ private:
     bool nAuto_ = false;
 };
 
-/// After the commit: "La Factura se guardó con el No. 13: el No. 12 ya lo había tomado otra
-/// estación." for a document (`quien`, its article included) stored under `guardado` in place of
-/// the `mostrado` its screen showed. Empty when they agree or nothing was shown.
+/// After the commit: "La Factura se guardó con el No. 13: el No. 12 ya lo había tomado otro
+/// documento." for a document (`quien`, its article included) stored under `guardado` in place of
+/// the `mostrado` its screen showed. Empty when they agree or nothing was shown. The taker is
+/// not named: another window of this station takes a number as another station does.
 QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado);
 /// A document type's name with its article: "La Factura", "El Recibo".
 QString ConArticulo(const QString& documento);
