@@ -112,6 +112,11 @@ qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)
     return numero;
 }
 
+bool PropuestaNumero::Es(int idDoc, qint64 n) const
+{
+    return idDoc > 0 && idDoc == idDocRg && n == numero && Numeracion::Automatico(idDoc);
+}
+
 QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado)
 {
     if (mostrado == guardado || mostrado <= 0) return {};
