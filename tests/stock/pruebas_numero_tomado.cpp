@@ -13,6 +13,7 @@
 #include "stock/Traspasos.h"
 
 #include <functional>
+#include <utility>
 
 using namespace prueba;
 using namespace zelbo;
@@ -186,19 +187,24 @@ TEST_P(NumeroTomado, LaPropuestaPasaAlSiguienteYLoTecleadoSeRechaza)
              return caja::GuardarMovimiento(m).nDoc;
          }},
     };
+    // The number stored, or the refusal.
+    const auto guardar = [](const Escritor& e, qint64 n, bool propuesto) -> std::pair<qint64, QString> {
+        try {
+            return {e.guardar(n, propuesto), QString()};
+        } catch (const ErrorBaseDatos& ex) {
+            return {0, ex.descripcion};
+        }
+    };
     for (const Escritor& e : escritores) {
         SCOPED_TRACE(e.nombre);
         const qint64 mostrado = contador();
         otroToma(mostrado);
         const int antes = movimientos();
-        try {
-            e.guardar(mostrado, false);
-            ADD_FAILURE() << "a typed number that was taken was stored";
-        } catch (const ErrorBaseDatos& ex) {
-            EXPECT_TRUE(ex.descripcion.contains(QStringLiteral("ya existe"), Qt::CaseInsensitive)) << ex.descripcion.toStdString();
-        }
+        const auto [tecleado, rechazo] = guardar(e, mostrado, false);
+        EXPECT_EQ(tecleado, 0);
+        EXPECT_TRUE(rechazo.contains(QStringLiteral("ya existe"), Qt::CaseInsensitive)) << rechazo.toStdString();
         EXPECT_EQ(movimientos(), antes);
-        EXPECT_EQ(e.guardar(mostrado, true), mostrado + 1);
+        EXPECT_EQ(guardar(e, mostrado, true), std::make_pair(mostrado + 1, QString()));
         EXPECT_EQ(contador(), mostrado + 2);
     }
 }
