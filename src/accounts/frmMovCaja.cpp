@@ -463,7 +463,6 @@ caja::MovimientoCaja frmMovCaja::Movimiento() const
     }
     m.idDocRg = dcbDocRg->currentIndex() >= 0 ? dcbDocRg->currentData().toInt() : 0;
     m.nDoc = txtDocRg->text().trimmed().toLongLong();
-    m.numeroPropuesto = propuesta_.Es(m.idDocRg, m.nDoc);
     m.fecha = dtpFecha->date();
     m.motivo = txtDescripcion->text();
     m.efectivo = txtEfectivo->isVisibleTo(this) ? Dinero::desdeTexto(txtEfectivo->text().trimmed()) : Dinero();
@@ -500,6 +499,8 @@ void frmMovCaja::btnCliente_Click()
 void frmMovCaja::btnAceptar_Click()
 {
     MovimientoCaja m = Movimiento();
+    // Read here, not with the totals: it asks the database.
+    m.numeroPropuesto = propuesta_.Es(m.idDocRg, m.nDoc);
     const FallaMovimiento f = ValidarMovimiento(m);
     txtDescripcion->setText(m.motivo);
     if (f) {
