@@ -484,6 +484,12 @@ void frmCuentasP::btnAceptar_Click()
         if (e.descripcion == pagos::kCuentasCambiadas) recargar();
         return;
     }
+    // A self-numbering payment shows its proposal and takes the next free number at the posting.
+    if (const QString aviso = documentoAutomatico_ && r.nDoc > 0
+                                  ? AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), txtDoc->text().trimmed().toLongLong(), r.nDoc)
+                                  : QString();
+        !aviso.isEmpty())
+        MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Cuentas X Pagar"));
     MostrarMensaje(QStringLiteral("Abono ingresado con éxito."), Estilo::Informacion);
     recargar();
     // Printed only now that the payment is stored.

@@ -250,6 +250,7 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     connect(txtEfectivo, &QLineEdit::textChanged, this, [this] { CalcularTotal(); });
     connect(rsDocumentos, &QAbstractItemModel::dataChanged, this, [this] { CalcularTotal(); });
     connect(txtDocRg, &QLineEdit::textEdited, this, [this] {
+        propuesta_.Editado();
         if (Numeracion::Usado(dcbDocRg->currentData().toInt(), Numeracion::Modo{}, txtDocRg->text().trimmed().toLongLong())) {
             MostrarMensaje(QStringLiteral("El Número de documento ya existe"), 0, QStringLiteral("Cajas"));
             txtDocRg->setFocus();
@@ -334,8 +335,9 @@ void frmMovCaja::documentoCambiado()
         txtDocRg->setText(QStringLiteral("0"));
         return;
     }
-    txtDocRg->setText(
-        QString::number(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()}).toLongLong()));
+    txtDocRg->setText(QString::number(propuesta_.Poner(
+        dcbDocRg->currentData().toInt(),
+        ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()}).toLongLong())));
     const QString sub = kCaption + QLatin1Char('\\') + dcbDocRg->currentText();
     quib_ = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, sub), plantilla::DocumentoInicial::Caja);
     if (!quib_.isEmpty() && !QFileInfo::exists(quib_)) quib_.clear();
@@ -497,6 +499,8 @@ void frmMovCaja::btnCliente_Click()
 void frmMovCaja::btnAceptar_Click()
 {
     MovimientoCaja m = Movimiento();
+    // Read here, not with the totals: it asks the database.
+    m.numeroPropuesto = propuesta_.Es(m.idDocRg, m.nDoc);
     const FallaMovimiento f = ValidarMovimiento(m);
     txtDescripcion->setText(m.motivo);
     if (f) {
@@ -526,6 +530,8 @@ void frmMovCaja::btnAceptar_Click()
         ImprimirPlantillaEnPantalla(this, archivo, orientacion_, impresora, papel);
     }
     // Committed: the user is told what was stored before the screen empties.
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), m.nDoc, r.nDoc); !aviso.isEmpty())
+        MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     MostrarMensaje(QStringLiteral("Movimiento guardado: %1 No. %2 por %3.")
                        .arg(dcbDocRg->currentText(), QString::number(r.nDoc), FormatoNumero(caja::CalcularTotal(m), kMoneda)),
                    Estilo::Informacion, kCaption);

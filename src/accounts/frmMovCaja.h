@@ -2,6 +2,7 @@
 // "Movimientos de Caja": one movement of one register at a time: cash and documents in, a
 // client advance, and the moves of the documents the register holds.
 
+#include "posting/Numeracion.h"
 #include "posting/PosteoMovCaja.h"
 #include "ui/EntradasDialogo.h"
 
@@ -95,6 +96,7 @@ private:
     void cargarGastos();
 
     std::optional<NotaCreditoElegida> nota_;
+    PropuestaNumero propuesta_;
     QString quib_, puerto_, impresora_, papel_;
     int orientacion_ = 0;
 };

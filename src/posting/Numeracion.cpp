@@ -112,10 +112,15 @@ qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)
     return numero;
 }
 
+bool PropuestaNumero::Es(int idDoc, qint64 n) const
+{
+    return idDoc > 0 && idDoc == idDocRg && n == numero && Numeracion::Automatico(idDoc);
+}
+
 QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado)
 {
     if (mostrado == guardado || mostrado <= 0) return {};
-    return QStringLiteral("%1 se guardó con el No. %2: el No. %3 ya lo había tomado otra estación.").arg(quien).arg(guardado).arg(mostrado);
+    return QStringLiteral("%1 se guardó con el No. %2: el No. %3 ya lo había tomado otro documento.").arg(quien).arg(guardado).arg(mostrado);
 }
 
 QString ConArticulo(const QString& documento)

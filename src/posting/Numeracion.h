@@ -78,9 +78,29 @@ private:
     bool nAuto_ = false;
 };
 
-/// After the commit: "La Factura se guardó con el No. 13: el No. 12 ya lo había tomado otra
-/// estación." for a document (`quien`, its article included) stored under `guardado` in place of
-/// the `mostrado` its screen showed. Empty when they agree or nothing was shown.
+/// What a screen proposed for a document's number, so that its save can tell the system's
+/// proposal from a number the user typed: taken meanwhile, a proposal of a self-numbering type
+/// moves on to the next free number (`Modo::tomarSiguiente`); a typed number is refused.
+struct PropuestaNumero {
+    int idDocRg = 0;
+    qint64 numero = 0;
+    /// Remembers `n` as what the screen shows for `idDoc`, and returns it.
+    qint64 Poner(int idDoc, qint64 n)
+    {
+        idDocRg = idDoc;
+        numero = n;
+        return n;
+    }
+    /// The user typed in the number's box: whatever it holds now is his, even the same digits.
+    void Editado() { idDocRg = 0; }
+    /// True when `n` of `idDoc` is the proposal left as shown and the type numbers itself.
+    bool Es(int idDoc, qint64 n) const;
+};
+
+/// After the commit: "La Factura se guardó con el No. 13: el No. 12 ya lo había tomado otro
+/// documento." for a document (`quien`, its article included) stored under `guardado` in place of
+/// the `mostrado` its screen showed. Empty when they agree or nothing was shown. The taker is
+/// not named: another window of this station takes a number as another station does.
 QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado);
 /// A document type's name with its article: "La Factura", "El Recibo".
 QString ConArticulo(const QString& documento);

@@ -191,7 +191,7 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
         if (m.nDeposito == 0) return falla(QStringLiteral("Número de Boleta de Depósito"), QStringLiteral("txtDeposito"));
         if (m.idCuenta == 0) return falla(QStringLiteral("Cuenta bancaria"), QStringLiteral("dcbCuentas"));
     }
-    if (m.idDocRg != 1 && m.nDoc != 0
+    if (m.idDocRg != 1 && m.nDoc != 0 && !m.numeroPropuesto
         && Numeracion::Usado(m.idDocRg, Numeracion::Modo{}, m.nDoc)) {
         FallaMovimiento f = falla(kDocumentoUsado, QStringLiteral("txtDocRg"));
         f.estilo = 0;
@@ -295,7 +295,7 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
 
     ResultadoMovimiento res;
     res.nDoc = m.nDoc;
-    if (m.idDocRg != 1) res.nDoc = caja.NumerarRecibo(m.idDocRg, m.nDoc, false);
+    if (m.idDocRg != 1) res.nDoc = caja.NumerarRecibo(m.idDocRg, m.nDoc, m.numeroPropuesto);
 
     const QString nombre = m.caja.trimmed();
     res.idMov = RegistrarMovimiento(QStringLiteral("10"), TextoTipo(m.tipo).mid(3) + QLatin1Char(' ') + moneda(total)

@@ -65,6 +65,9 @@ struct MovimientoCaja {
     qint64 nDeposito = 0;     ///< deposit ticket number
     int idDocRg = 0;          ///< cash document type (`TipoD` 5); 0 when none exists
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the movement
+    /// is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha = QDate::currentDate();
     QString motivo;
     Dinero efectivo;

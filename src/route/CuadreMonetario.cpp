@@ -408,7 +408,7 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
         RechazarCajaRutero(c.idCaja);
         caja.MoverBalance(c.idCaja, Dinero()); // the register's row: no other posting to it until this ends
         res.nDoc = c.nDoc;
-        if (c.idDocRg != 1) res.nDoc = caja.NumerarRecibo(c.idDocRg, c.nDoc, false);
+        if (c.idDocRg != 1) res.nDoc = caja.NumerarRecibo(c.idDocRg, c.nDoc, c.numeroPropuesto);
         EncabezadoCaja e;
         e.idMov = res.idMov;
         e.idCaja = c.idCaja;

@@ -112,6 +112,9 @@ struct CuadrePorPagar {
     QString caja;       ///< the register's shown name; empty = none chosen
     int idDocRg = 0;
     qint64 nDoc = 0;    ///< `txtDocRg`
+    /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the cash
+    /// receipt is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha;        ///< `dtpFecha`, the posting date
 };
 

@@ -40,7 +40,7 @@ ResultadoDespacho despachoUnaVez(const SolicitudDespacho& s)
 
     Transaccion t;
     Numeracion::Modo modo;
-    modo.tomarSiguiente = false;
+    modo.tomarSiguiente = s.numeroPropuesto;
     modo.mensajeUsado = kNumeroDespachoUsado;
     modo.avanzarSiempre = true;
     // Taking the counter row first serialises the dispatchers of one type: the number test

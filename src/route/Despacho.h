@@ -22,6 +22,9 @@ struct SolicitudDespacho {
     QVector<int> ventas;   ///< IdVenta of each sale, in the order they are posted
     int idDocRg = 0;
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the dispatch
+    /// is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha;           ///< the dispatch date stored on each movement
     int idDespachador = 0; ///< user recorded as the author; 0 records the session user
     QString documento;     ///< shown name of the document type

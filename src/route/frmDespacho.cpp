@@ -185,6 +185,7 @@ frmDespacho::frmDespacho(QWidget* padre) : MarcoDocumento(QStringLiteral("frmDes
     connect(btnCargar, &QPushButton::clicked, this, [this] { btnCargar_Click(); });
     connect(btnPrint, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { dcbDocRg_Click(); });
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     for (QDateEdit* d : {dtpFecha1, dtpFecha2}) connect(d, &QDateEdit::dateChanged, this, [this] { ListarPendientes(); });
     connect(dgrEnCola->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { seleccionCambiada(); });
 
@@ -255,8 +256,10 @@ void frmDespacho::CargarDocumentosDespacho()
 void frmDespacho::dcbDocRg_Click()
 {
     try {
-        txtDocRg->setText(dcbDocRg->currentIndex() < 0 ? QStringLiteral("0")
-                                                       : QString::number(NumeroPropuesto(dcbDocRg->currentData().toInt())));
+        txtDocRg->setText(dcbDocRg->currentIndex() < 0
+                              ? QStringLiteral("0")
+                              : QString::number(propuesta_.Poner(dcbDocRg->currentData().toInt(),
+                                                                 NumeroPropuesto(dcbDocRg->currentData().toInt()))));
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
     }
@@ -584,11 +587,15 @@ void frmDespacho::btnAceptar_Click()
         }
         s.idDocRg = dcbDocRg->currentData().toInt();
         s.nDoc = txtDocRg->text().trimmed().toLongLong();
+        s.numeroPropuesto = propuesta_.Es(s.idDocRg, s.nDoc);
         s.fecha = dtpFecha->date();
         s.idDespachador = blCodigoVendedor ? lnIdDespachador : 0;
         s.documento = dcbDocRg->currentText();
         s.cliente = txtCliente->text();
-        txtDocRg->setText(QString::number(GuardarDespacho(s).nDoc));
+        const qint64 guardado = GuardarDespacho(s).nDoc;
+        txtDocRg->setText(QString::number(guardado));
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(s.documento), s.nDoc, guardado); !aviso.isEmpty())
+            MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     } catch (const ErrorBaseDatos& e) {
         if (e.descripcion == kVentaDespachada || e.descripcion == kVentaAnulada) {
             MostrarMensaje(e.descripcion, Estilo::Informacion, kCaption);

@@ -3,6 +3,7 @@
 // waiting sales of a range of days; one chosen row loads its sale, several build one pick list;
 // F10 numbers and posts the dispatch and the action menu prints its document.
 
+#include "posting/Numeracion.h"
 #include "route/CargaDespacho.h"
 #include "ui/MarcoDocumento.h"
 
@@ -128,6 +129,7 @@ private:
     QVector<std::pair<int, int>> campos_;
     std::unique_ptr<compras::DocumentoPlantilla> documento_;
     std::unique_ptr<existencias::CapturaSeries> series_;
+    PropuestaNumero propuesta_;
 };
 
 } // namespace zelbo::ruta

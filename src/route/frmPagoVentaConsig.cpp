@@ -250,6 +250,7 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     });
     connect(dtpFechaC, &QDateEdit::dateChanged, this, [this] { dtpFechaC_Change(); });
     connect(txtEfectivo, &QLineEdit::editingFinished, this, [this] { efectivoEditado(); });
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     connect(txtDocRg, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
         const qint64 n = txtDocRg->text().trimmed().toLongLong(&ok);
@@ -329,6 +330,7 @@ void frmPagoVentaConsig::dcbDocRg_Click()
                            ? QVariant()
                            : ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()});
     txtDocRg->setText(FormatoNumero(n.isValid() ? n.toDouble() : 0.0, QStringLiteral("00000000")));
+    propuesta_.Poner(dcbDocRg->currentData().toInt(), n.toLongLong());
 }
 
 void frmPagoVentaConsig::PrepararListas()
@@ -756,6 +758,7 @@ void frmPagoVentaConsig::btnAceptar_Click()
     c.caja = dcbCaja->currentText();
     c.idDocRg = dcbDocRg->currentIndex() < 0 ? 0 : dcbDocRg->currentData().toInt();
     c.nDoc = txtDocRg->text().toLongLong();
+    c.numeroPropuesto = propuesta_.Es(c.idDocRg, c.nDoc);
     c.fecha = dtpFecha->date();
     ResultadoMonetario r;
     try {
@@ -782,6 +785,10 @@ void frmPagoVentaConsig::btnAceptar_Click()
     lnIdMov = r.idMov;
     dia_.descripcion = c.dia.descripcion;
     btnAceptar->setEnabled(false);
+    // No cash written, no number stored.
+    if (const QString aviso = r.nDoc > 0 ? AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), c.nDoc, r.nDoc) : QString();
+        !aviso.isEmpty())
+        MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     // Committed: failing to read the next number must not hide the success.
     AtenderErrores([this] { dcbDocRg_Click(); });
     MostrarMensaje(kCuadreRealizado, Estilo::Informacion);

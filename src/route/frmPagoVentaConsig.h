@@ -5,6 +5,7 @@
 // read-only.
 
 #include "core/Dinero.h"
+#include "posting/Numeracion.h"
 #include "route/CuadreMonetario.h"
 #include "route/ImpresionRuta.h"
 #include "ui/MarcoDocumento.h"
@@ -119,6 +120,7 @@ private:
     QString stArchivoFormato;
     ImpresoraRuta impresora_;
     bool cargando_ = false;
+    PropuestaNumero propuesta_;
 };
 
 /// The menu's screen and the goods settlement's opening of it.

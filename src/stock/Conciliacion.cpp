@@ -118,15 +118,15 @@ double numero(const LineaGrid& l, int c)
     return LeerNumero(t);
 }
 
-/// Refuses a number that the document type already gave.
-void ComprobarNumero(int idDocRg, qint64 nDoc)
+/// The number the movement is stored under: `m.nDoc`, or the next free one when that was a
+/// proposal another document took; a typed number the type already gave is refused.
+qint64 TomarNumero(const Movimiento& m)
 {
-    if (nDoc <= 0) return;
+    if (m.nDoc <= 0) return m.nDoc;
     Numeracion::Modo modo;
-    modo.tomarSiguiente = false;
+    modo.tomarSiguiente = m.numeroPropuesto;
     modo.mensajeUsado = kNumeroUsado;
-    Numeracion n(idDocRg, modo);
-    if (n.Usado(nDoc)) posteo::Rechazar(kNumeroUsado);
+    return Numeracion(m.idDocRg, modo).Elegir(m.nDoc);
 }
 
 existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double cantidad, double unidades)
@@ -284,20 +284,21 @@ Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* seri
                             const ReembolsoEfectivo* reembolso)
 {
     PosteoExistencias p;
-    ComprobarNumero(m.idDocRg, m.nDoc);
+    const qint64 nDoc = TomarNumero(m);
     // The stock rows before the sale a return is of: one order for every writer.
     tomarExistencias(p, m);
     const bool salida = EsSalida(m.clase);
     const int idVenta = m.clase == Clase::DevolucionClientes ? m.idVenta : 0;
     if (idVenta > 0) comprobarDevolucion(m);
     Resultado r;
+    r.nDoc = nDoc;
     // A client's return keeps the sale it came from as the log row's key, so that the next
     // return of that sale knows what was already taken back.
     r.idMov = p.AbrirMovimiento(QStringLiteral("4"),
                                 (salida ? QStringLiteral("Conciliación en ") : QStringLiteral("Ingreso a ")) + m.pVenta
                                     + QStringLiteral(" por ") + m.motivo,
                                 idVenta);
-    const int idMovPV = p.AbrirEncabezado(r.idMov, m.idPVenta, salida ? 2 : 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
+    const int idMovPV = p.AbrirEncabezado(r.idMov, m.idPVenta, salida ? 2 : 1, m.idDocRg, nDoc, m.fecha, m.motivo);
     for (const LineaGrid& l : m.lineas) {
         if (!LineaDeProducto(l)) continue;
         const double cantidad = numero(l, cCantidad);
@@ -314,7 +315,7 @@ Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* seri
             p.Ingresar(LineaEntrada(idMovPV, l, cantidad, unidades));
         }
     }
-    p.Terminar(idMovPV, m.idDocRg, m.nDoc, series);
+    p.Terminar(idMovPV, m.idDocRg, nDoc, series);
     if (nota) notas::GuardarNotaCredito(r.idMov, *nota);
     if (reembolso) r.nDocCaja = GuardarReembolso(r.idMov, *reembolso);
     p.Confirmar();
@@ -343,8 +344,9 @@ Resultado ajusteUnaVez(const Movimiento& m)
     bool hayLineas = false;
     for (const LineaGrid& l : m.lineas) hayLineas = hayLineas || LineaDeProducto(l);
     if (!hayLineas) posteo::Rechazar(kAjusteVacio);
-    ComprobarNumero(m.idDocRg, m.nDoc);
+    const qint64 nDoc = TomarNumero(m);
     Resultado r;
+    r.nDoc = nDoc;
     r.idMov = p.AbrirMovimiento(QStringLiteral(""), QStringLiteral("Ajuste de Inventario en ") + m.pVenta);
     tomarExistencias(p, m);
     int salida = 0, entrada = 0;
@@ -353,7 +355,7 @@ Resultado ajusteUnaVez(const Movimiento& m)
         if (!LineaDeProducto(l)) continue;
         const qint64 d = Diferencia(l);
         if (d > 0) {
-            if (!salida) salida = p.AbrirEncabezado(r.idMov, m.idPVenta, 2, m.idDocRg, m.nDoc, m.fecha, m.motivo);
+            if (!salida) salida = p.AbrirEncabezado(r.idMov, m.idPVenta, 2, m.idDocRg, nDoc, m.fecha, m.motivo);
             existencias::LineaEgreso le;
             le.idMovPV = salida;
             le.idProducto = int(numero(l, cIdProducto));
@@ -362,7 +364,7 @@ Resultado ajusteUnaVez(const Movimiento& m)
             p.EgresarDeLote(le);
             r.idMovPV = salida;
         } else if (d < 0) {
-            if (!entrada) entrada = p.AbrirEncabezado(r.idMov, m.idPVenta, 1, m.idDocRg, m.nDoc, m.fecha, m.motivo);
+            if (!entrada) entrada = p.AbrirEncabezado(r.idMov, m.idPVenta, 1, m.idDocRg, nDoc, m.fecha, m.motivo);
             existencias::LineaIngreso li = LineaEntrada(entrada, l, double(-d), 1);
             // The line keeps the lot it was counted in; a name typed over it that names no lot
             // of the product puts the surplus in a new lot of that name.
@@ -377,7 +379,7 @@ Resultado ajusteUnaVez(const Movimiento& m)
             r.idMovPV = entrada;
         }
     }
-    if (salida || entrada) p.Terminar(salida ? salida : entrada, m.idDocRg, m.nDoc);
+    if (salida || entrada) p.Terminar(salida ? salida : entrada, m.idDocRg, nDoc);
     p.Confirmar();
     return r;
 }

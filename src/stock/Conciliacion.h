@@ -52,6 +52,9 @@ struct Movimiento {
     QString pVenta;
     int idDocRg = 0;
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the movement
+    /// is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha = QDate::currentDate();
     QString motivo;
     QVector<LineaGrid> lineas;
@@ -79,6 +82,7 @@ struct ReembolsoEfectivo {
 struct Resultado {
     int idMov = 0;
     int idMovPV = 0; ///< the issue's header (the count's last header)
+    qint64 nDoc = 0; ///< the number stored
     qint64 nDocCaja = 0; ///< the number a cash refund was stored with
 };
 

@@ -72,7 +72,7 @@ Aviso ValidarIngreso(DatosIngreso& d)
         return {QStringLiteral("Documento?"), 32, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
     }
     if (d.nDoc == 0) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
-    if (Numeracion::Usado(d.idDocRg, Numeracion::Modo{}, d.nDoc))
+    if (!d.numeroPropuesto && Numeracion::Usado(d.idDocRg, Numeracion::Modo{}, d.nDoc))
         return {kNumeroUsado, 64, QStringLiteral("Ingresos"), {}};
     d.lineas.erase(std::remove_if(d.lineas.begin(), d.lineas.end(),
                                   [](const LineaGrid& l) { return celda(l, colIng::Producto).isEmpty(); }),
@@ -90,11 +90,12 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
 {
     existencias::PosteoExistencias p;
     // Checked again here: another station may have taken the number since the check.
-    Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
+    Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = d.numeroPropuesto,
                                                       .mensajeUsado = kNumeroUsado});
     const qint64 nDoc = numeracion.Tomar(d.nDoc);
 
     ResultadoIngreso r;
+    r.nDoc = nDoc;
     r.idMov = p.AbrirMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::Existencias),
                                 (QStringLiteral("Ingreso a ") + d.pVenta + QStringLiteral(" por ") + d.motivo).left(kLargoDescripcion));
     r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Ingreso, d.idDocRg, nDoc, d.fecha, d.motivo,

@@ -20,6 +20,9 @@ struct DatosIngreso {
     QString pVenta;            ///< its name, for the movement log
     int idDocRg = 0;           ///< 0 when no document type is chosen
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the receipt
+    /// is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha;
     QString motivo;
     bool pendienteCompra = false; ///< stored with Estado 3, waiting for its purchase entry
@@ -53,6 +56,7 @@ Aviso ValidarIngreso(DatosIngreso& d);
 struct ResultadoIngreso {
     int idMov = 0;
     int idMovPV = 0;
+    qint64 nDoc = 0; ///< the number stored
 };
 
 /// Posts and commits the receipt; throws ErrorBaseDatos, and then nothing is kept.

@@ -57,14 +57,15 @@ ResultadoProduccion produccionUnaVez(const DatosProduccion& d)
     using namespace existencias;
     ResultadoProduccion r;
     PosteoExistencias p;
-    Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
+    Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = d.numeroPropuesto,
                                                       .mensajeUsado = QStringLiteral("El número de documento ya existe."),
                                                       .avanzarSiempre = true});
-    if (d.nDoc > 0) numeracion.Tomar(d.nDoc);
+    r.nDoc = d.nDoc;
+    if (d.nDoc > 0) r.nDoc = numeracion.Tomar(d.nDoc);
     else numeracion.Avanzar(d.nDoc);
 
     r.idMov = p.AbrirMovimiento(QStringLiteral("4,4"), QStringLiteral("Traspaso a ") + d.destino + QStringLiteral(" por ") + d.motivo);
-    r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, d.nDoc, d.fecha, d.motivo);
+    r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha, d.motivo);
     // Both points' rows, taken at once in the order every taker uses.
     QList<int> productos;
     for (const LineaGrid& l : d.lineas) productos << int(numero(l, col::IdProducto));
@@ -82,7 +83,7 @@ ResultadoProduccion produccionUnaVez(const DatosProduccion& d)
         p.EgresarDeLote(sale);
     }
 
-    r.idMovPVDestino = p.AbrirEncabezado(r.idMov, d.idDestino, codigos::TiposMovimiento::Ingreso, d.idDocRg, d.nDoc, d.fecha,
+    r.idMovPVDestino = p.AbrirEncabezado(r.idMov, d.idDestino, codigos::TiposMovimiento::Ingreso, d.idDocRg, r.nDoc, d.fecha,
                                          QStringLiteral("Traspaso (Producción) de ") + d.origen);
     // The finished product joins the lot it already has at the destination, else the general lot.
     r.idLote = posteo::Valor(QStringLiteral("SELECT IdLote FROM ExistenciaPVenta WHERE IdPVenta = ? AND IdProducto = ? "

@@ -40,6 +40,9 @@ struct DatosProduccion {
     QString destino;
     int idDocRg = 0;
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the
+    /// production is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha;
     QString motivo;
     int idProductoFinal = 0;
@@ -52,6 +55,7 @@ struct ResultadoProduccion {
     int idMovPVOrigen = 0;
     int idMovPVDestino = 0;
     int idLote = 0; ///< the lot the finished product entered
+    qint64 nDoc = 0; ///< the number stored
 };
 
 /// Posts and commits the production; throws ErrorBaseDatos, and then nothing is kept.

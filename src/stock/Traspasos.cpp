@@ -75,17 +75,18 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
     PosteoExistencias p;
 
     // The number is claimed before any header exists, so that only another document holds it.
-    Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = false,
+    Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = d.numeroPropuesto,
                                                       .mensajeUsado = QStringLiteral("El número de documento ya existe."),
                                                       .avanzarSiempre = true});
-    if (d.nDoc > 0) numeracion.Tomar(d.nDoc);
+    r.nDoc = d.nDoc;
+    if (d.nDoc > 0) r.nDoc = numeracion.Tomar(d.nDoc);
     else numeracion.Avanzar(d.nDoc);
 
     const int tipoDestino = posteo::Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idDestino}).toInt();
     const bool sucursal = tipoDestino == codigos::TiposPVenta::Sucursal;
 
     r.idMov = p.AbrirMovimiento(QStringLiteral("4,4"), QStringLiteral("Traspaso de ") + d.origen + QStringLiteral(" por ") + d.motivo);
-    r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, d.nDoc, d.fecha, d.motivo);
+    r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha, d.motivo);
     // Both points' rows, taken at once in the order every taker uses.
     QList<int> productos;
     for (const LineaGrid& l : d.lineas) productos << int(numero(l, col::IdProducto));
@@ -123,7 +124,7 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
 
         if (!sucursal) {
             if (r.idMovPVDestino == 0)
-                r.idMovPVDestino = p.AbrirEncabezado(r.idMov, d.idDestino, codigos::TiposMovimiento::Ingreso, d.idDocRg, d.nDoc, d.fecha,
+                r.idMovPVDestino = p.AbrirEncabezado(r.idMov, d.idDestino, codigos::TiposMovimiento::Ingreso, d.idDocRg, r.nDoc, d.fecha,
                                                      QStringLiteral("Traspaso de ") + d.origen);
             LineaIngreso entra;
             entra.idMovPV = r.idMovPVDestino;

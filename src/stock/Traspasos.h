@@ -64,6 +64,9 @@ struct DatosTraspaso {
     int idDestino = 0;
     int idDocRg = 0;
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the transfer
+    /// is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha;
     QString motivo;
     QVector<LineaGrid> lineas;
@@ -78,6 +81,7 @@ struct ResultadoTraspaso {
     int idMov = 0;
     int idMovPVOrigen = 0;
     int idMovPVDestino = 0; ///< 0 for a branch
+    qint64 nDoc = 0;        ///< the number stored
 };
 
 /// Serial state at a destination of that kind: workshop 2, RMA 99, any other 1.

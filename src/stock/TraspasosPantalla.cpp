@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "schema/Codigos.h"
 #include "stock/Traspasos.h"
+#include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@ PantallaMovimiento::PantallaMovimiento(const QString& nombre, const QString& tit
 {
     // The document's fields, as a layout binds them.
     ControlesDocumento(dcbDocRg, txtDocRg, dtpFecha);
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     dcbOrigen = Control<QComboBox>(this, "dcbOrigen", "1,3,Origen,0");
     dcbDestino = Control<QComboBox>(this, "dcbDestino", "1,3,Destino,0");
     txtMotivo = Control<QLineEdit>(this, "txtMotivo", "1,3,Motivo,0");
@@ -90,6 +92,23 @@ bool PantallaMovimiento::AbrirEdicionLinea(int f, int c, const QString& celda, c
         return true;
     }
     return false;
+}
+
+void PantallaMovimiento::ProponerNumero(qint64 numero)
+{
+    txtDocRg->setText(QString::number(propuesta_.Poner(dcbDocRg->currentData().toInt(), numero)));
+}
+
+bool PantallaMovimiento::NumeroPropuesto() const
+{
+    return propuesta_.Es(dcbDocRg->currentData().toInt(), qint64(Val(txtDocRg->text())));
+}
+
+void PantallaMovimiento::MostrarNumeroGuardado(qint64 mostrado, qint64 guardado)
+{
+    txtDocRg->setText(QString::number(guardado));
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado, guardado); !aviso.isEmpty())
+        MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Punto de Venta"));
 }
 
 bool PantallaMovimiento::EnterEnDocumento(QObject* objeto, const QKeyEvent* k)

@@ -3,6 +3,7 @@
 // lists, the stock and presentation pop-ups of the line grid, and the layout document's print
 // settings.
 
+#include "posting/Numeracion.h"
 #include "ui/GridLineas.h"
 #include "ui/MarcoDocumento.h"
 #include "ui/PlantillasIniciales.h"
@@ -59,6 +60,17 @@ protected:
     /// was taken; then `fila` is the line and `editando` is set.
     bool AbrirEdicionLinea(int f, int c, const QString& celda, const QString& texto, bool enter, int claseCantidad, int& fila,
                            bool& editando);
+    /// Shows `numero` of the chosen document type as the system's proposal.
+    void ProponerNumero(qint64 numero);
+    /// The box now holds a loaded document's number: kept or refused, as a typed one.
+    void NumeroCargado() { propuesta_.Editado(); }
+    /// The number box's value is the proposal of a self-numbering type, left as shown.
+    bool NumeroPropuesto() const;
+    /// After the commit: the stored number in the box, and why it is not the one shown.
+    void MostrarNumeroGuardado(qint64 mostrado, qint64 guardado);
+
+private:
+    PropuestaNumero propuesta_;
 };
 
 /// Fills a list from (key, text) rows and restores the remembered key, or the first row.

@@ -155,6 +155,7 @@ frmConciliacion::frmConciliacion(QWidget* padre) : MarcoDocumento(QStringLiteral
     });
     connect(cmbMov, &QComboBox::currentIndexChanged, this, [this] { cambioClase(); });
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { cambioDocumento(); });
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     connect(dcbOrigen, &QComboBox::currentIndexChanged, this, [this] {
         lineas_->idPVenta = dcbOrigen->currentData().toInt();
         lineas_->pVenta = dcbOrigen->currentText();
@@ -219,8 +220,8 @@ void frmConciliacion::CargarDocumentos()
 void frmConciliacion::cambioDocumento()
 {
     const int id = dcbDocRg->currentData().toInt();
-    txtDocRg->setText(QString::number(qint64(Val(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"),
-                                                                            QStringLiteral("IdDocRg = ?"), {id})))));
+    txtDocRg->setText(QString::number(propuesta_.Poner(
+        id, qint64(Val(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {id}))))));
     const QString sub = kSubclave + QStringLiteral("\\") + dcbDocRg->currentText();
     stQuib = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, sub), plantilla::DocumentoInicial::Movimiento);
     stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
@@ -387,6 +388,7 @@ void frmConciliacion::CargarMovimiento(int IdMovPV)
     lineas_->CargarMovimiento(IdMovPV, nDoc, motivo);
     if (IdMovPV < 1) return;
     txtDocRg->setText(nDoc);
+    propuesta_.Editado();
     txtMotivo->setText(motivo);
 }
 

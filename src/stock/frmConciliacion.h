@@ -4,6 +4,7 @@
 // the postings in Conciliacion.h; this class moves values between the controls and them.
 
 #include "posting/CapturaSeries.h"
+#include "posting/Numeracion.h"
 #include "stock/Conciliacion.h"
 #include "stock/LineasConciliacion.h"
 #include "ui/MarcoDocumento.h"
@@ -106,12 +107,15 @@ private:
     void mostrarTotales(Dinero total);
     void borrarLinea(int fila);
     Movimiento movimiento() const;
+    /// After the commit: the stored number in the box, and why it is not the one shown.
+    void mostrarNumeroGuardado(qint64 mostrado, qint64 guardado);
     void cargarArchivoConteo();
     QString cabecera() const;
 
     std::unique_ptr<LineasConciliacion> lineas_;
     std::unique_ptr<existencias::CapturaSeries> fNSerie;
     int rol_ = 0;
+    PropuestaNumero propuesta_;
 };
 
 } // namespace zelbo::conciliacion

@@ -31,11 +31,19 @@ Movimiento frmConciliacion::movimiento() const
     mv.pVenta = dcbOrigen->currentText();
     mv.idDocRg = dcbDocRg->currentData().toInt();
     mv.nDoc = qint64(Val(txtDocRg->text()));
+    mv.numeroPropuesto = propuesta_.Es(mv.idDocRg, mv.nDoc);
     mv.fecha = dtpFecha->date();
     mv.motivo = txtMotivo->text();
     mv.lineas = m()->lineas();
     if (mv.clase == Clase::DevolucionClientes) mv.idVenta = idVentaCargada_;
     return mv;
+}
+
+void frmConciliacion::mostrarNumeroGuardado(qint64 mostrado, qint64 guardado)
+{
+    txtDocRg->setText(QString::number(guardado));
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado, guardado); !aviso.isEmpty())
+        MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Punto de Venta"));
 }
 
 bool frmConciliacion::ValidarMovimiento()
@@ -63,8 +71,10 @@ void frmConciliacion::btnAceptar_Click()
     if (mshMovPVenta->Editando()) mshMovPVenta->confirmarEdicion();
     const Clase c = clase();
     if (c == Clase::Ajuste) {
+        const Movimiento mv = movimiento();
+        Resultado r;
         try {
-            const Resultado r = GuardarAjuste(movimiento());
+            r = GuardarAjuste(mv);
             lnIdMovActual = r.idMov;
             lnidmovpv = r.idMovPV;
         } catch (const ErrorBaseDatos& e) {
@@ -72,6 +82,7 @@ void frmConciliacion::btnAceptar_Click()
             return;
         }
         bloquearAceptado();
+        mostrarNumeroGuardado(mv.nDoc, r.nDoc);
         MostrarMensaje(QStringLiteral("Ajuste de Inventario \r\nrealizado con éxito."), 64, QString());
         return;
     }
@@ -93,6 +104,7 @@ void frmConciliacion::btnAceptar_Click()
             nota = NotaDevolucion{2, elegida.id, elegida.nDoc, total, razon, DetalleNota(m()->lineas())};
             // The receipt is stored under the note's number.
             txtDocRg->setText(QString::number(elegida.nDoc));
+            propuesta_.Editado();
         } else {
             QVariantList datos{0, QDate::currentDate(), 0, QStringLiteral("Egreso por devolución de mercadería"), 1, total.aVariant()};
             if (!DialogoEgresoCaja(datos)) return;
@@ -134,11 +146,14 @@ void frmConciliacion::btnAceptar_Click()
     }
 
     qint64 nDocCaja = 0;
+    const Movimiento mv = movimiento();
+    qint64 guardado = mv.nDoc;
     try {
-        const Resultado r = GuardarMovimiento(movimiento(), fNSerie.get(), nota ? &*nota : nullptr, reembolso ? &*reembolso : nullptr);
+        const Resultado r = GuardarMovimiento(mv, fNSerie.get(), nota ? &*nota : nullptr, reembolso ? &*reembolso : nullptr);
         lnIdMovActual = r.idMov;
         if (EsSalida(c)) lnidmovpv = r.idMovPV;
         nDocCaja = r.nDocCaja;
+        guardado = r.nDoc;
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(posteo::TextoError(e), 16, QStringLiteral("Error"));
         return;
@@ -153,6 +168,7 @@ void frmConciliacion::btnAceptar_Click()
         fNSerie.reset();
     }
     bloquearAceptado();
+    mostrarNumeroGuardado(mv.nDoc, guardado);
     if (reembolso) {
         const QString aviso = AvisoNumeroEgreso(reembolso->nDoc, nDocCaja);
         if (!aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Devolución Efectivo"));

@@ -138,6 +138,7 @@ frmIngresos::frmIngresos(QWidget* padre) : MarcoDocumento(QStringLiteral("frmIng
         txtProducto->setFocus();
     });
     connect(dcbDocRg, &QComboBox::activated, this, [this] { dcbDocRg_Click(); });
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
 
     llenarTeclas();
     Preparar();
@@ -183,7 +184,9 @@ void frmIngresos::CargarDestinos()
 void frmIngresos::dcbDocRg_Click()
 {
     if (dcbDocRg->currentIndex() < 0) return;
-    txtDocRg->setText(TextoValor(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()})));
+    const QVariant numero = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()});
+    propuesta_.Poner(dcbDocRg->currentData().toInt(), numero.toLongLong());
+    txtDocRg->setText(TextoValor(numero));
     documento_->Leer(kCaption + QLatin1Char('\\') + dcbDocRg->currentText(), false, plantilla::DocumentoInicial::Ingreso);
     stArchivoQuib = documento_->stQuib;
     stPuerto = documento_->stPort;
@@ -268,6 +271,7 @@ void frmIngresos::btnAceptar_Click()
     d.pVenta = dcbOrigen->currentText();
     d.idDocRg = dcbDocRg->currentIndex() >= 0 ? dcbDocRg->currentData().toInt() : 0;
     d.nDoc = txtDocRg->text().trimmed().toLongLong();
+    d.numeroPropuesto = propuesta_.Es(d.idDocRg, d.nDoc);
     d.fecha = dtpFecha->date();
     d.motivo = txtMotivo->text();
     d.pendienteCompra = chkCompra->isChecked();
@@ -323,6 +327,9 @@ void frmIngresos::btnAceptar_Click()
     blArchivoCargado = archivo;
     lnIdMov = r.idMov;
     lnIdMovPV = r.idMovPV;
+    txtDocRg->setText(QString::number(r.nDoc));
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), d.nDoc, r.nDoc); !aviso.isEmpty())
+        MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     if (d.series && fNSerie) {
         m()->ponerLineas(AgregarFilasSerie(m()->lineas(), fNSerie->Series()));
         fNSerie->Descargar();
@@ -397,6 +404,8 @@ void frmIngresos::CargarArchivoTraspaso(const QString& ruta)
     }
     dcbDocRg->setCurrentIndex(dcbDocRg->findData(carga.idDocRg));
     dcbDocRg_Click();
+    // The file's number was given at the other site: it is kept or refused, as a typed one.
+    propuesta_.Editado();
     txtDocRg->setText(carga.numero);
     txtMotivo->setText(carga.motivo);
     for (const QString& a : avisos) MostrarMensaje(a, Estilo::Exclamacion, QStringLiteral("Productos"));

@@ -4,6 +4,7 @@
 // LineasIngreso.h, the checks and the posting in Ingresos.h, the loads in CargasIngreso.h.
 
 #include "posting/CapturaSeries.h"
+#include "posting/Numeracion.h"
 #include "stock/LineasIngreso.h"
 #include "ui/MarcoDocumento.h"
 
@@ -120,6 +121,7 @@ private:
     QVector<LoteDestino> lotes_; ///< what dcbLotes lists
     int filaLote_ = -1;          ///< the line the open lot editor writes to; -1 when closed
     std::unique_ptr<existencias::CapturaSeries> fNSerie;
+    PropuestaNumero propuesta_;
     /// The layout, printer and print settings of the chosen document type.
     std::unique_ptr<compras::DocumentoPlantilla> documento_;
 };

@@ -166,8 +166,7 @@ void frmProduccion::CargarDestinos() { LlenarLista(dcbDestino, SqlPuntos(), Leer
 
 void frmProduccion::dcbDocRg_Click()
 {
-    txtDocRg->setText(QString::number(
-        ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toLongLong()));
+    ProponerNumero(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toLongLong());
     impresion = LeerImpresion(kSubclave + QLatin1Char('\\') + dcbDocRg->currentText(), chkQuib);
 }
 
@@ -189,8 +188,7 @@ void frmProduccion::LimpiarProduccion()
     txtDocRg->setEnabled(true);
     txtProducto->setReadOnly(false);
     btnAceptar->setEnabled(true);
-    txtDocRg->setText(QString::number(
-        ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toLongLong()));
+    ProponerNumero(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()}).toLongLong());
     lblDetalle->setText(blLotes ? QStringLiteral("Cantidad") + QString(35, ' ') + QStringLiteral("Producto") + QString(43, ' ')
                                       + QStringLiteral("Lote") + QString(9, ' ') + QStringLiteral("Fecha V.")
                                 : QStringLiteral("Cantidad") + QString(35, ' ') + QStringLiteral("Producto") + QString(34, ' '));
@@ -237,17 +235,20 @@ void frmProduccion::btnAceptar_Click()
     d.destino = dcbDestino->currentText();
     d.idDocRg = dcbDocRg->currentData().toInt();
     d.nDoc = qint64(Val(txtDocRg->text()));
+    d.numeroPropuesto = NumeroPropuesto();
     d.fecha = dtpFecha->date();
     d.motivo = txtMotivo->text();
     d.idProductoFinal = lnIdProductoFinal;
     d.generada = Val(txtCantTotal->text());
     d.lineas = m()->lineas();
+    ResultadoProduccion guardada;
     try {
-        GuardarProduccion(d);
+        guardada = GuardarProduccion(d);
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return;
     }
+    MostrarNumeroGuardado(d.nDoc, guardada.nDoc);
     MostrarMensaje(QStringLiteral("Traspaso realizado con éxito."), Estilo::Informacion, QStringLiteral("Punto de Venta"));
     dtpFecha->setReadOnly(true);
     txtProducto->setReadOnly(true);

@@ -167,7 +167,7 @@ void frmTraspasos::dcbDocRg_Click()
 {
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT NDoc, TipoD FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()});
     if (q.next()) {
-        txtDocRg->setText(QString::number(q.value(0).toLongLong()));
+        ProponerNumero(q.value(0).toLongLong());
         byTipoD = quint8(q.value(1).toInt());
     } else {
         txtDocRg->setText(QStringLiteral("0"));
@@ -284,6 +284,7 @@ void frmTraspasos::btnAceptar_Click()
     d.idDestino = dcbDestino->currentData().toInt();
     d.idDocRg = dcbDocRg->currentData().toInt();
     d.nDoc = qint64(Val(txtDocRg->text()));
+    d.numeroPropuesto = NumeroPropuesto();
     d.fecha = dtpFecha->date();
     d.motivo = txtMotivo->text();
     d.lineas = lineas;
@@ -291,8 +292,9 @@ void frmTraspasos::btnAceptar_Click()
     d.idMovPVOrden = lnIdMovPVOrden;
     d.cambioOrden = lnCambioOrden;
     d.series = fNSerie.get();
+    ResultadoTraspaso guardado;
     try {
-        GuardarTraspaso(d);
+        guardado = GuardarTraspaso(d);
     } catch (const ErrorBaseDatos& e) {
         // Nothing was kept: the screen stays as typed, to be corrected and accepted again.
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
@@ -307,6 +309,7 @@ void frmTraspasos::btnAceptar_Click()
         fNSerie->Descargar();
         fNSerie.reset();
     }
+    MostrarNumeroGuardado(d.nDoc, guardado.nDoc);
     MostrarMensaje(QStringLiteral("Traspaso realizado con éxito."), Estilo::Informacion, QStringLiteral("Punto de Venta"));
     congelar(false);
 }

@@ -203,6 +203,7 @@ void frmTraspasos::CargarOrdenServicio(int IdOrdenServicio)
             elegirDato(dcbDocRg, o.value(0).toInt());
         }
         txtDocRg->setText(QString::number(o.value(1).toLongLong()));
+        NumeroCargado();
         lblCargar->setText(dcbDocRg->currentText() + QLatin1Char(' ') + txtDocRg->text());
         elegirDato(dcbDestino, o.value(2).toInt());
     }

@@ -52,7 +52,7 @@ int nuevaOrdenUnaVez(OrdenServicio& orden)
 {
     Transaccion t;
     Numeracion::Modo modo;
-    modo.tomarSiguiente = false;
+    modo.tomarSiguiente = orden.numeroPropuesto;
     modo.mensajeUsado = kNumeroUsado;
     modo.avanzarSiempre = true;
     Numeracion numeracion(orden.idDocRg, modo);

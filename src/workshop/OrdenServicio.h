@@ -46,6 +46,9 @@ struct OrdenServicio {
     int idCliente = 0;
     int idDocRg = 0;
     qint64 nDoc = 0;
+    /// A new order's `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile,
+    /// the order is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QString problema;
     QString observaciones;
     QDate fecha;

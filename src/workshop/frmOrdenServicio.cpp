@@ -109,6 +109,7 @@ void frmOrdenServicio::construirEncabezado()
     txtCliente->installEventFilter(this);
     dcbDocRg->installEventFilter(this);
     connect(dcbDocRg, &QComboBox::activated, this, [this] { dcbDocRg_Click(); });
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelar_Click(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
@@ -210,8 +211,11 @@ void frmOrdenServicio::dcbDocRg_Click()
     if (dcbDocRg->currentIndex() < 0) return;
     const int id = dcbDocRg->currentData().toInt();
     try {
-        if (!pblOrdenCargada || id != idDocRgCargado_)
-            txtDocRg->setText(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {id}));
+        if (!pblOrdenCargada || id != idDocRgCargado_) {
+            const QString numero = mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {id});
+            propuesta_.Poner(id, qint64(Val(numero)));
+            txtDocRg->setText(numero);
+        }
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.textoDosLineas(), Estilo::Critico, kTitulo);
     }
@@ -336,6 +340,11 @@ void frmOrdenServicio::ListaTalleres()
     dcbOrigen->setCurrentIndex(i >= 0 ? i : (dcbOrigen->count() > 0 ? 0 : -1));
 }
 
+bool frmOrdenServicio::numeroPropuesto() const
+{
+    return !pblOrdenCargada && propuesta_.Es(dcbDocRg->currentData().toInt(), qint64(Val(txtDocRg->text())));
+}
+
 bool frmOrdenServicio::ValidarOrden()
 {
     if (dcbDocRg->currentIndex() < 0) {
@@ -352,7 +361,9 @@ bool frmOrdenServicio::ValidarOrden()
         txtServicio->setFocus();
         return false;
     }
-    if (mdlPrincipal::ExisteRegistro(QStringLiteral("OrdenesServicio"), QStringLiteral("IdDocRg = ? AND NDoc = ? AND IdOrdenServicio <> ?"),
+    // A proposal taken meanwhile is the posting's to move past.
+    if (!numeroPropuesto()
+        && mdlPrincipal::ExisteRegistro(QStringLiteral("OrdenesServicio"), QStringLiteral("IdDocRg = ? AND NDoc = ? AND IdOrdenServicio <> ?"),
                                      {dcbDocRg->currentData().toInt(), qint64(Val(txtDocRg->text())), plnIdOrdenS})) {
         MostrarMensaje(QStringLiteral("El Número de Documento Ya Existe"), Estilo::Critico, kTitulo);
         txtDocRg->setFocus();
@@ -367,6 +378,7 @@ OrdenServicio frmOrdenServicio::Orden() const
     o.idCliente = llnIdCliente;
     o.idDocRg = dcbDocRg->currentData().toInt();
     o.nDoc = qint64(Val(txtDocRg->text()));
+    o.numeroPropuesto = numeroPropuesto();
     o.problema = txtProblema->text();
     o.observaciones = txtObserv->text();
     o.fecha = dtpFecha->date();
@@ -424,8 +436,11 @@ void frmOrdenServicio::GuardarOrden(bool concluir)
             c.cambio = cambioCargado_;
             cambioCargado_ = taller::GuardarOrden(plnIdOrdenS, o, c, concluir);
         } else {
+            const qint64 mostrado = o.nDoc;
             plnIdOrdenS = NuevaOrden(o);
             txtDocRg->setText(QString::number(o.nDoc));
+            if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado, o.nDoc); !aviso.isEmpty())
+                MostrarMensaje(aviso, Estilo::Informacion, kTitulo);
         }
     } catch (const std::exception& e) {
         if (!pblOrdenCargada) plnIdOrdenS = 0;

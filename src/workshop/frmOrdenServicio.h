@@ -2,6 +2,7 @@
 // "Orden de Servicio": a client's equipment taken in by the workshop, with the services and
 // parts to do, its technical data in configurable sections, printing and conclusion.
 
+#include "posting/Numeracion.h"
 #include "workshop/DatosTaller.h"
 #include "workshop/OrdenServicio.h"
 
@@ -127,6 +128,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    /// A new order's number box holds the proposal of a self-numbering type, as shown.
+    bool numeroPropuesto() const;
     void construirEncabezado();
     void construirLineas();
     void construirSecciones();
@@ -175,6 +178,7 @@ private:
     int idMovPVCargado_ = 0;
     int cambioCargado_ = 0; ///< the loaded order's change stamp
     int idDocRgCargado_ = 0;
+    PropuestaNumero propuesta_;
     std::unique_ptr<compras::DocumentoPlantilla> documento_;
 };
 

@@ -22,6 +22,7 @@
 #include "support/EsquemaPrueba.h"
 #include "support/MenuPrueba.h"
 #include "support/OperacionesPrueba.h"
+#include "support/OtraEstacion.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "ui/Pantalla.h"
@@ -338,6 +339,60 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El diálogo de notas de crédito no está disponible."));
     EXPECT_EQ(guion.mensajes[1].texto, QStringLiteral("Escoga el cliente para el anticipo."));
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(1100));
+}
+
+// Another station stores receipt No. 57 of a self-numbering type while this screen shows it:
+// F10 stores the movement under No. 58 and says so after the commit. A taken number the user
+// typed, even the proposal's own digits, is refused with nothing stored.
+TEST_P(PantallasCaja, NumeroTomadoEntreLaCargaYElGuardado)
+{
+    struct Caso {
+        const char* nombre;
+        QString tecleado; ///< typed over the proposal; empty keeps it
+        QStringList mensajes;
+        Dinero balance; ///< after the case; the cases run in turn
+    };
+    const Caso casos[] = {
+        {"propuesto", QString(),
+         {QStringLiteral("El Recibo se guardó con el No. 58: el No. 57 ya lo había tomado otro documento."),
+          QStringLiteral("Movimiento guardado: Recibo No. 58 por Q 100.00.")},
+         Dinero(1100)},
+        // Said as the number is typed, and again by F10.
+        {"tecleado", QStringLiteral("57"), {QStringLiteral("El Número de documento ya existe"), QStringLiteral("El Número de documento ya existe")},
+         Dinero(1100)},
+    };
+    enCaja(0, 1000);
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 1 WHERE IdDocRg = ?"), {kRecibo});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EjecutarSql(QStringLiteral("DELETE FROM MovCaja WHERE IdMovCaja = 900"));
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 57 WHERE IdDocRg = ?"), {kRecibo});
+        frmMovCaja f;
+        f.show();
+        ASSERT_EQ(f.txtDocRg->text(), QStringLiteral("57"));
+        f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Ingreso")));
+        f.txtEfectivo->clear();
+        QTest::keyClicks(f.txtEfectivo, QStringLiteral("100"));
+        {
+            prueba::OtraEstacion otra(datos_);
+            ASSERT_TRUE(otra.ejecutar(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                                     "VALUES (900, 900, 2, %1, 57, '2026-03-01', 'Otra estación', 1, 1)")
+                                          .arg(kRecibo)))
+                << otra.error;
+            ASSERT_TRUE(otra.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 58 WHERE IdDocRg = %1").arg(kRecibo))) << otra.error;
+        }
+        prueba::DialogosGuion guion;
+        for (int i = 0; i < c.mensajes.size(); ++i) guion.responder(Respuesta::Aceptar);
+        if (!c.tecleado.isEmpty()) {
+            f.txtDocRg->selectAll();
+            QTest::keyClicks(f.txtDocRg, c.tecleado);
+        }
+        QTest::keyClick(&f, Qt::Key_F10);
+        QStringList mostrados;
+        for (const prueba::MensajeMostrado& m : guion.mensajes) mostrados << m.texto;
+        EXPECT_EQ(mostrados, c.mensajes);
+        EXPECT_EQ(balanceCaja(kCajaA), c.balance);
+    }
 }
 
 // On a new installation the cash receipt prints on the starting layout, with no file chosen.

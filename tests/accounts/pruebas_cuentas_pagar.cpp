@@ -400,6 +400,30 @@ TEST_P(CuentasPagarPrueba, PagoEnEfectivoConDescuento)
     EXPECT_EQ(f->rsAbonos->item(0, frmCuentasP::aDescuento)->text(), QStringLiteral("Q 0.00"));
 }
 
+// Another document takes the number a self-numbering payment shows while the screen is open: the
+// payment is stored under the next free one and the screen says so, before its success.
+TEST_P(CuentasPagarPrueba, NumeroMostradoTomadoEntretanto)
+{
+    compra(1, "600");
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    f->dcbDocRg->setCurrentIndex(f->dcbDocRg->findData(3));
+    ASSERT_EQ(f->txtDoc->text(), QStringLiteral("1"));
+    marcar(0);
+    efectivo("100");
+    ops::abono(QStringLiteral("AbonosP"), 0, 2, D("1"), D("700"), 0);
+    EjecutarSql(QStringLiteral("UPDATE AbonosP SET IdDocRg = 3, NDoc = 1"));
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 2 WHERE IdDocRg = 3"));
+    g.responder(1).responder(1);
+    f10();
+    QStringList textos;
+    for (const prueba::MensajeMostrado& m : g.mensajes) textos << m.texto;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("El Recibo se guardó con el No. 2: el No. 1 ya lo había tomado otro documento."),
+                                   QStringLiteral("Abono ingresado con éxito.")}));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM AbonosP WHERE IdDocRg = 3 AND NDoc = 2")), 1);
+}
+
 // A cheque of 500 over 300 and 200 leaves both in collection and is printed after the commit;
 // "Detalle" lists it once; settling it lowers the account and the payables; a second cheque is
 // annulled instead and nothing moves.

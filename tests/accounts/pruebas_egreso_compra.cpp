@@ -119,7 +119,7 @@ TEST_P(EgresoCompra, EfectivoGuardaElNumeroMostrado)
     EXPECT_EQ(mostrado, QStringLiteral("5"));
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Compra realizada con éxito.\rEl Egreso de Caja se guardó con el No. 6: el No. 5 "
-                                                      "ya lo había tomado otra estación."));
+                                                      "ya lo había tomado otro documento."));
     EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdDocRg = 21 ORDER BY NDoc")), (QStringList{"4", "5", "6"}));
 }
 

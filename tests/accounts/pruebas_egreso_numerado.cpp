@@ -150,7 +150,7 @@ TEST_P(EgresoNumerado, DevolucionEnEfectivoGuardaElNumeroMostrado)
     EXPECT_EQ(numerosGuardados(), (QStringList{"7", "8", "9"}));
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto,
-              QStringLiteral("El Egreso de Caja se guardó con el No. 9: el No. 8 ya lo había tomado otra estación."));
+              QStringLiteral("El Egreso de Caja se guardó con el No. 9: el No. 8 ya lo había tomado otro documento."));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {kReciboAuto}).toLongLong(), 10);
 }
 

@@ -460,19 +460,24 @@ TEST_P(Monetario, FallaYDiaYaPagado)
     EXPECT_EQ(contar(QStringLiteral("CuentasC")), 2);
 }
 
-// A cash receipt number another receipt of the type holds is refused.
+// A cash receipt number another receipt of the type holds: typed, it is refused; the screen's
+// proposal moves on to the next free number.
 TEST_P(Monetario, NumeroDeReciboUsado)
 {
-    DiaMonetario d = diaTipico();
     sql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
                        "VALUES (50, 1, 1, 3, 100, '2026-01-01', 'x', 1, 1)"));
+    CuadrePorPagar c = porPagar(diaTipico());
     try {
-        GuardarCuadreMonetario(porPagar(d));
+        GuardarCuadreMonetario(c);
         ADD_FAILURE() << "posteó";
     } catch (const ErrorBaseDatos& e) {
         EXPECT_EQ(e.descripcion, kNumeroCajaUsado);
     }
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores")), 1);
+
+    c.numeroPropuesto = true;
+    EXPECT_EQ(GuardarCuadreMonetario(c).nDoc, 101);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 3")), 102);
 }
 
 // Two stations settling one day at once: the one that claimed it first wins.

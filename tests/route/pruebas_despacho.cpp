@@ -113,6 +113,22 @@ TEST_P(Despacho, ReglasDelNumero)
     }
 }
 
+// The screen's proposal that another dispatch took meanwhile moves on to the next free number;
+// typed, the same number is refused (above).
+TEST_P(Despacho, PropuestaTomadaPasaAlSiguiente)
+{
+    ventaEnEspera(1, 10, D);
+    ventaEnEspera(2, 10, D);
+    sql(QStringLiteral("UPDATE MovPVenta SET Estado = 1, IdDocRg = 5, NDoc = 120 WHERE IdMovPV = 20"));
+    sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 121 WHERE IdDocRg = 5"));
+    SolicitudDespacho s = solicitud({1});
+    EXPECT_EQ(rechazo(s), kNumeroDespachoUsado);
+    s.numeroPropuesto = true;
+    EXPECT_EQ(GuardarDespacho(s).nDoc, 121);
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMovPV = 10")), QStringLiteral("121"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), 122);
+}
+
 // A sale dispatched meanwhile: nothing is stored, also for the other sales of a consolidated
 // dispatch, and the counter stays.
 TEST_P(Despacho, VentaYaDespachada)

@@ -165,7 +165,7 @@ TEST_P(PantallaCuadre, NumeroTomadoMientrasSeCuadra)
     guion.responder(Respuesta::Aceptar);
     QTest::keyClick(f->dgrCuadre, Qt::Key_F10);
     ASSERT_EQ(guion.mensajes.size(), 1);
-    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("La Factura se guardó con el No. 41: el No. 40 ya lo había tomado otra estación."));
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("La Factura se guardó con el No. 41: el No. 40 ya lo había tomado otro documento."));
     EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdDocRg = 2")), QStringList{"41"});
 }
 

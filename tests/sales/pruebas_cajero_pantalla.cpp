@@ -176,7 +176,7 @@ TEST_P(PantallaCaja, NumeroDelContadorTomadoSeguroAlSiguiente)
     sinMenu();
     QTest::keyClick(f.dltEnCola, Qt::Key_F10);
 
-    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 101: el No. 100 ya lo había tomado otra estación.")});
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 101: el No. 100 ya lo había tomado otro documento.")});
     EXPECT_EQ(valor(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta = ?"), {id}).toString(), QStringLiteral("101"));
     EXPECT_EQ(valor(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")).toInt(), 102);
 }

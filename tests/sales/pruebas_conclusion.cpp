@@ -1409,7 +1409,7 @@ TEST_P(Conclusion, DosVentanasConFacturaAutomatica)
     EXPECT_EQ(mensajes(), QStringList());
     guion->responder(Respuesta::Aceptar);
     concluir(*segunda);
-    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 11: el No. 10 ya lo había tomado otra estación.")});
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 11: el No. 10 ya lo había tomado otro documento.")});
     EXPECT_EQ(segunda->txtDocRg->value(), 11);
     EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM Ventas")), QStringLiteral("10|11|2"));
     EXPECT_EQ(texto(QStringLiteral("SELECT MIN(NDoc) || '|' || MAX(NDoc) || '|' || COUNT(*) FROM MovPVenta")), QStringLiteral("10|11|2"));

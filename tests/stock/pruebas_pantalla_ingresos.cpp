@@ -19,6 +19,7 @@
 #include "stock/frmKardexNSerie.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/OtraEstacion.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/PlantillasIniciales.h"
 #include "ui/frmMenu.h"
@@ -192,6 +193,58 @@ TEST_P(PantallaIngresos, CompraRecibidaEnDosPartes)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 1);
     EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 10")).toDouble(), 10);
     EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
+// Another station stores receipt No. 15 while this screen shows it as its proposal: the save
+// moves on to No. 16 and says so after the commit. A number the user typed that is taken is
+// refused with nothing stored.
+TEST_P(PantallaIngresos, NumeroTomadoEntreLaCargaYElGuardado)
+{
+    struct Caso {
+        const char* nombre;
+        QString tecleado; ///< typed over the proposal, even its own digits; empty keeps it
+        QString mensaje;
+        qint64 guardado; ///< 0: nothing stored
+    };
+    const Caso casos[] = {
+        {"propuesto", QString(), QStringLiteral("La Nota de Envío se guardó con el No. 16: el No. 15 ya lo había tomado otro documento."), 16},
+        {"tecleado", QStringLiteral("15"), QStringLiteral("El número de documento ya existe."), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EjecutarSql(QStringLiteral("DELETE FROM MovPVenta"));
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 15 WHERE IdDocRg = 20"));
+        auto* f = qobject_cast<frmIngresos*>(CrearPantallaRegistrada(QStringLiteral("frmIngresos")));
+        ASSERT_TRUE(f);
+        f->show();
+        ASSERT_EQ(f->txtDocRg->text(), QStringLiteral("15"));
+        ASSERT_TRUE(f->Producto(11, 2));
+        QTest::keyClicks(f->txtMotivo, QStringLiteral("Compra local"));
+        if (!c.tecleado.isEmpty()) {
+            f->txtDocRg->selectAll();
+            QTest::keyClicks(f->txtDocRg, c.tecleado);
+        }
+        {
+            OtraEstacion otra(datos_);
+            ASSERT_TRUE(otra.ejecutar(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                                     "VALUES (900, 900, 1, 20, 15, '2026-03-01', 'Otra estación', 1, 1)")))
+                << otra.error;
+            ASSERT_TRUE(otra.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 16 WHERE IdDocRg = 20"))) << otra.error;
+        }
+        guion.mensajes.clear();
+        guion.responder(Respuesta::Aceptar);
+        if (c.guardado) elegir(-1); // the menu after the posting
+        QTest::keyClick(f, Qt::Key_F10);
+        ASSERT_EQ(guion.mensajes.size(), 1);
+        EXPECT_EQ(guion.mensajes[0].texto, c.mensaje);
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMovPV <> 900")).toLongLong(), c.guardado);
+        EXPECT_EQ(f->btnAceptar->isEnabled(), c.guardado == 0);
+        if (c.guardado) {
+            EXPECT_EQ(f->txtDocRg->text(), QString::number(c.guardado));
+            EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20")).toLongLong(), c.guardado + 1);
+        }
+        delete f;
+    }
 }
 
 // A shop with no receipt type: the empty document list and F10 on a loaded purchase say which

@@ -411,6 +411,58 @@ TEST_P(PantallaTraspasos, LoteVendidoEntreLaLineaYElGuardado)
     EXPECT_EQ(uno(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 2 AND IdProducto = 1")), QStringLiteral("2"));
 }
 
+// Another station stores transfer No. 5 of a self-numbering type while the screen shows it: F10
+// stores No. 6 and says so after the commit. The same number typed is refused, nothing stored.
+TEST_P(PantallaTraspasos, NumeroTomadoEntreLaCargaYElGuardado)
+{
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 1 WHERE IdDocRg = 30"));
+    struct Caso {
+        const char* nombre;
+        QString tecleado; ///< typed over the proposal, even its own digits; empty keeps it
+        QStringList mensajes;
+        QString guardado; ///< "NULL": nothing stored
+    };
+    const Caso casos[] = {
+        {"propuesto", QString(),
+         {QStringLiteral("El Traspaso se guardó con el No. 6: el No. 5 ya lo había tomado otro documento."),
+          QStringLiteral("Traspaso realizado con éxito.")},
+         QStringLiteral("6")},
+        {"tecleado", QStringLiteral("5"), {QStringLiteral("El número de documento ya existe.")}, QStringLiteral("NULL")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EjecutarSql(QStringLiteral("DELETE FROM MovPVenta"));
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 5 WHERE IdDocRg = 30"));
+        auto* f = abrirDeBodegaASala();
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->txtDocRg->text(), QStringLiteral("5"));
+        lineaDeA(f, Qt::Key_1);
+        if (!c.tecleado.isEmpty()) {
+            f->txtDocRg->selectAll();
+            QTest::keyClicks(f->txtDocRg, c.tecleado);
+        }
+        {
+            OtraEstacion otra(datos_);
+            ASSERT_TRUE(otra.ejecutar(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                                     "VALUES (900, 900, 2, 30, 5, '2026-03-01', 'Otra estación', 2, 1)")))
+                << otra.error;
+            ASSERT_TRUE(otra.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 6 WHERE IdDocRg = 30"))) << otra.error;
+        }
+        guion.mensajes.clear();
+        for (int i = 0; i < c.mensajes.size(); ++i) guion.responder(Respuesta::Aceptar);
+        QTest::keyClick(f, Qt::Key_F10);
+        QStringList textos;
+        for (const MensajeMostrado& m : guion.mensajes) textos << m.texto;
+        EXPECT_EQ(textos, c.mensajes);
+        EXPECT_EQ(uno(QStringLiteral("SELECT MIN(NDoc) FROM MovPVenta WHERE IdMovPV <> 900")), c.guardado);
+        if (c.guardado != QStringLiteral("NULL")) {
+            EXPECT_EQ(f->txtDocRg->text(), c.guardado);
+        }
+        delete f;
+        asentar();
+    }
+}
+
 TEST_P(PantallaTraspasos, Produccion)
 {
     GuardarRegistro(QStringLiteral("Origen"), QStringLiteral("2"), 3, QStringLiteral("Producción"));

@@ -50,13 +50,22 @@ bool OtraEstacion::esperarBloqueo()
     QSqlQuery q(QSqlDatabase::database(nombre_, false));
     QElapsedTimer reloj;
     reloj.start();
+    QString ultimo;
     while (reloj.elapsed() < 20000) {
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))")) && q.next()
-            && q.value(0).toInt() > 0)
+        // Inside this station's open transaction the server keeps the activity it showed first:
+        // a connection that began waiting (or connecting) after that look would never appear.
+        if (!q.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"))) {
+            ultimo = q.lastError().text();
+        } else if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))"))
+                   || !q.next()) {
+            ultimo = q.lastError().text();
+        } else if (q.value(0).toInt() > 0) {
             return true;
+        }
         QThread::yieldCurrentThread();
     }
-    error = "nadie esperó el bloqueo de la otra estación";
+    error = "nadie esperó el bloqueo de la otra estación en 20 s";
+    if (!ultimo.isEmpty()) error += " (la última consulta falló: " + ultimo.toStdString() + ")";
     return false;
 }
 

@@ -70,23 +70,30 @@ TEST_P(OrdenesServicio, FallaNoDejaNada)
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), 100);
 }
 
-// Another station that stores the same number first wins; this one is refused, not doubled.
+// Another station that stores the same number first wins: a typed number is refused, not
+// doubled; the screen's proposal moves on to the next free number.
 TEST_P(OrdenesServicio, DosEstacionesMismoNumero)
 {
-    const std::string falla = prueba::GanaOtraEstacion(
-        datos_,
-        {QStringLiteral("UPDATE DocumentosRg SET NDoc = 101 WHERE IdDocRg = 10"),
-         QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdMov, IdVenta, IdMovPV, Estado, "
-                        "EstadoInterno, IdPVenta) VALUES (77, 11, 10, 100, 0, 0, 0, 1, 0, 5)")},
-        [&] {
-            OrdenServicio o = orden(100);
-            EXPECT_EQ(mensajeDe([&] { NuevaOrden(o); }), "El Número de Documento Ya Existe");
-        });
-    EXPECT_EQ(falla, "");
-    EXPECT_EQ(filas(QStringLiteral("SELECT IdOrdenServicio, NDoc FROM OrdenesServicio")), QStringList{QStringLiteral("77|100")});
+    for (const bool propuesto : {false, true}) {
+        SCOPED_TRACE(propuesto ? "propuesto" : "tecleado");
+        sql(QStringLiteral("DELETE FROM OrdenesServicio"));
+        sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 100 WHERE IdDocRg = 10"));
+        OrdenServicio o = orden(100);
+        o.numeroPropuesto = propuesto;
+        const std::string falla = prueba::GanaOtraEstacion(
+            datos_,
+            {QStringLiteral("UPDATE DocumentosRg SET NDoc = 101 WHERE IdDocRg = 10"),
+             QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdMov, IdVenta, IdMovPV, Estado, "
+                            "EstadoInterno, IdPVenta) VALUES (77, 11, 10, 100, 0, 0, 0, 1, 0, 5)")},
+            [&] { EXPECT_EQ(mensajeDe([&] { NuevaOrden(o); }), propuesto ? "" : "El Número de Documento Ya Existe"); });
+        EXPECT_EQ(falla, "");
+        EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM OrdenesServicio ORDER BY NDoc")),
+                  propuesto ? QStringList({QStringLiteral("100"), QStringLiteral("101")}) : QStringList{QStringLiteral("100")});
+        EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), propuesto ? 102 : 101);
+    }
     OrdenServicio o = orden();
     NuevaOrden(o);
-    EXPECT_EQ(o.nDoc, 101);
+    EXPECT_EQ(o.nDoc, 102);
 }
 
 // Saving a loaded order: the header always; lines and data only when changed; parts that the

@@ -119,8 +119,8 @@ TEST_P(PantallaOrden, SinTipoDeDocumento)
     EXPECT_TRUE(f->btnAceptar->isEnabled());
 }
 
-// F10 checks the client, a service line and the number, in that order; client 1 shows as the
-// anonymous client whatever its stored name.
+// F10 checks the client, a service line and the typed number, in that order; client 1 shows as
+// the anonymous client whatever its stored name.
 TEST_P(PantallaOrden, ValidacionYConsumidorFinal)
 {
     guion.responder(1).responder(1).responder(1);
@@ -143,6 +143,9 @@ TEST_P(PantallaOrden, ValidacionYConsumidorFinal)
     servicio(*f, 301, QStringLiteral("Revisión"));
     OrdenServicio otra = orden(100);
     NuevaOrden(otra);
+    // Typed, a number in use is refused; the proposal left as shown would move on to the next.
+    f->txtDocRg->selectAll();
+    QTest::keyClicks(f->txtDocRg, QStringLiteral("100"));
     QTest::keyClick(f.get(), Qt::Key_F10);
     ASSERT_EQ(guion.mensajes.size(), 3);
     EXPECT_EQ(mensajes(guion), QStringLiteral("Seleccione un cliente.|Agregue al menos un servicio.|El Número de Documento Ya Existe"));
@@ -163,6 +166,25 @@ TEST_P(PantallaOrden, DocumentoAutomaticoEmpiezaEnUno)
     EXPECT_TRUE(mensajes(guion).endsWith(QStringLiteral(" Ingresado(a).")));
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM OrdenesServicio")), 1);
     EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("1"));
+}
+
+// Another station stores order No. 100 while the screen shows it as its proposal: F10 stores
+// No. 101 and says so after the commit.
+TEST_P(PantallaOrden, NumeroPropuestoTomadoEntretanto)
+{
+    guion.responder(1).responder(1);
+    auto f = abrir();
+    ASSERT_EQ(f->txtDocRg->text(), QStringLiteral("100"));
+    clienteRapido(*f, 10);
+    servicio(*f, 301, QStringLiteral("Revisión"));
+    OrdenServicio otra = orden(100);
+    NuevaOrden(otra);
+    guion.alAbrir([](QDialog&) { return int(QDialog::Rejected); }); // what next: nothing
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(mensajes(guion), QStringLiteral("La Orden Taller se guardó con el No. 101: el No. 100 ya lo había tomado otro "
+                                              "documento.|Orden Taller Ingresado(a)."));
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("101"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OrdenesServicio WHERE NDoc = 101")), 1);
 }
 
 // The same service twice adds to its line with Consolidar and takes a new line without it; a
