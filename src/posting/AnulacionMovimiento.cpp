@@ -402,6 +402,41 @@ void tomarProductosDeCompra(int idMov)
     orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
 }
 
+/// A shipment a live purchase took: annulled, its goods would leave while the purchase stays
+/// received and owed. A shipment still waiting is taken first (the last step of every writer),
+/// so that a purchase loading it meanwhile is either seen here or finds it annulled.
+void comprobarEnvioTomado(int idMov)
+{
+    const QVector<int> esperando = claves(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ? AND Estado = ? AND TipoM = 1 "
+                                                         "ORDER BY IdMovPV"),
+                                          idMov, EstadosMovPVenta::Pendiente);
+    orden::TomarPorClave(QStringLiteral("MovPVenta"), QStringLiteral("IdMovPV"), QList<int>(esperando.begin(), esperando.end()));
+    const int compra = entero(QStringLiteral("SELECT MAX(t.IdMov) FROM DocumentosTomados t JOIN MovPVenta m ON m.IdMovPV = t.IdDocumento "
+                                             "JOIN Compras c ON c.IdMov = t.IdMov WHERE m.IdMov = ? AND t.Tipo = ? AND c.Estado <> 0"),
+                              {idMov, int(tomados::Toma::Envio)});
+    if (compra != 0)
+        fallar(QStringLiteral("Este envío fue tomado por %1. Anule primero ese movimiento.").arg(descripcionMovimiento(compra)));
+}
+
+/// Purchase lines a live receipt received: annulled, the purchase would leave those goods in
+/// stock with nothing owed for them. Its payables and then its lines are taken first, so that a
+/// receipt of the lines meanwhile is either seen here or finds the purchase annulled.
+void comprobarLineasRecibidas(int idMov)
+{
+    const QVector<int> cuentas = claves(QStringLiteral("SELECT IdCuenta FROM CuentasP WHERE IdMov = ? ORDER BY IdCuenta"), idMov);
+    orden::TomarPorClave(QStringLiteral("CuentasP"), QStringLiteral("IdCuenta"), QList<int>(cuentas.begin(), cuentas.end()));
+    const QVector<int> lineas = claves(QStringLiteral("SELECT d.IdDetalleC FROM DetalleCompra d JOIN Compras c ON c.IdCompra = d.IdCompra "
+                                                      "WHERE c.IdMov = ? ORDER BY d.IdDetalleC"),
+                                       idMov);
+    orden::TomarPorClave(QStringLiteral("DetalleCompra"), QStringLiteral("IdDetalleC"), QList<int>(lineas.begin(), lineas.end()));
+    const int ingreso = entero(QStringLiteral("SELECT MAX(t.IdMov) FROM DocumentosTomados t JOIN DetalleCompra d ON d.IdDetalleC = t.IdDocumento "
+                                              "JOIN Compras c ON c.IdCompra = d.IdCompra WHERE c.IdMov = ? AND t.Tipo = ? AND t.IdMov <> ? "
+                                              "AND EXISTS (SELECT 1 FROM MovPVenta h WHERE h.IdMov = t.IdMov AND h.Estado <> 0)"),
+                               {idMov, int(tomados::Toma::LineaCompra), idMov});
+    if (ingreso != 0)
+        fallar(QStringLiteral("Mercadería de esta compra fue ingresada por %1. Anule primero ese movimiento.").arg(descripcionMovimiento(ingreso)));
+}
+
 void anular(int idMov, const QString& descripcion)
 {
     // The snapshot of what the operation wrote is taken before any write: the columns of the
@@ -431,6 +466,8 @@ void anular(int idMov, const QString& descripcion)
     if (presentes.contains(QStringLiteral("OrdenesServicio"))) comprobarOrdenes(idMov);
     else if (presentes.contains(QStringLiteral("MovPVenta"))) comprobarTraspasoDeOrden(idMov);
     if (presentes.contains(QStringLiteral("Ventas"))) comprobarDevoluciones(idMov);
+    if (presentes.contains(QStringLiteral("Compras"))) comprobarLineasRecibidas(idMov);
+    if (presentes.contains(QStringLiteral("MovPVenta"))) comprobarEnvioTomado(idMov);
     // A database carried over without loyalty points has no table for them.
     const bool puntos = Dialecto::existeTabla(QStringLiteral("MovPuntos"));
     if (puntos) tomarPuntos(idMov);

@@ -1125,6 +1125,36 @@ std::vector<Caso> IdaVuelta::casos()
              return idMov;
          },
          anulacionVentas, {}, QStringLiteral("Se devolvió mercadería de esta venta con")},
+
+        // What a later operation holds of the first: the shipment a purchase took, the part of a
+        // purchase a receipt took.
+        {"nota de envío que tomó una compra", "Movimientos de Sala de Venta",
+         [this] {
+             stock::DatosIngreso d = datosIngreso({lineaGrid(kAgua, 5, 10)});
+             d.motivo = QStringLiteral("Nota de Envío");
+             d.pendienteCompra = true;
+             const int envio = ingresar(d);
+             compras::DatosCompra c = compra(false, {lineaCompra(kAgua, 5, 10)});
+             c.cargarEnvio = true;
+             c.idMovPVEnvio = entero(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {envio});
+             comprar(c, alCredito());
+             return envio;
+         },
+         transacciones("Movimientos de Sala de Venta"), {},
+         QStringLiteral("Este envío fue tomado por \"Compra a proveedor Distribuidora con Factura Compra No. ")},
+        {"compra sin ingreso de la que un ingreso tomó 2 de 10", "Compras",
+         [this] {
+             const int idMov = comprar(false, {lineaCompra(kAgua, 10, 10)});
+             LineaGrid l = lineaGrid(kAgua, 2, 10);
+             l.celdas[stock::colIng::IdDetalleC] = QString::number(entero(QStringLiteral("SELECT MAX(IdDetalleC) FROM DetalleCompra")));
+             stock::DatosIngreso d = datosIngreso({l});
+             d.compraCargada = true;
+             d.idCompra = entero(QStringLiteral("SELECT IdCompra FROM Compras WHERE IdMov = ?"), {idMov});
+             ingresar(d);
+             return idMov;
+         },
+         transacciones("Compras"), {},
+         QStringLiteral("Mercadería de esta compra fue ingresada por \"Ingreso a Sala Central por Reposición\"")},
     };
 }
 
