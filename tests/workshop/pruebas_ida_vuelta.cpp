@@ -553,6 +553,28 @@ protected:
         return captura;
     }
 
+    /// The range RS-n A RS-n+4 received at the room, RS-n+2 of it sold (and that sale
+    /// annulled): the receipt's key.
+    int ingresarRango(int n, bool anularVenta)
+    {
+        const auto serie = [](int i) { return QStringLiteral("RS-%1").arg(i); };
+        CapturaPrueba rango = radio(serie(n), codigos::EstadosNSerie::EnBodega);
+        rango.filas[0].NSerieFin = serie(n + 4);
+        stock::DatosIngreso d = datosIngreso({lineaGrid(kRadio, 5, 50)});
+        d.series = &rango;
+        const int idMov = ingresar(d);
+        CapturaPrueba vendida = radio(serie(n + 2), 0);
+        vendida.filas[0].IdPadre = entero(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE NSerie = ? AND Estado <> 0"), {serie(n)});
+        ventas::PosteoVenta p;
+        p.captura = &vendida;
+        p.guardarPago = pagoVenta(PagoVenta::Efectivo, Dinero(90));
+        const int venta = p.Guardar(this->venta(Dinero(90)), {lineaVenta(kRadio, 1, 90)}).idMov;
+        if (anularVenta) {
+            EXPECT_TRUE(anulacion::AnularMovimiento(venta, QStringLiteral("Anulación de la venta"), false));
+        }
+        return idMov;
+    }
+
     std::vector<Caso> casos();
 
     prueba::DialogosGuion guion;
@@ -1127,7 +1149,7 @@ std::vector<Caso> IdaVuelta::casos()
          anulacionVentas, {}, QStringLiteral("Se devolvió mercadería de esta venta con")},
 
         // What a later operation holds of the first: the shipment a purchase took, the part of a
-        // purchase a receipt took.
+        // purchase a receipt took, a serial the purchase brought in and a sale took out.
         {"nota de envío que tomó una compra", "Movimientos de Sala de Venta",
          [this] {
              stock::DatosIngreso d = datosIngreso({lineaGrid(kAgua, 5, 10)});
@@ -1155,6 +1177,37 @@ std::vector<Caso> IdaVuelta::casos()
          },
          transacciones("Compras"), {},
          QStringLiteral("Mercadería de esta compra fue ingresada por \"Ingreso a Sala Central por Reposición\"")},
+        {"compra de las radios RS-8 y RS-9, RS-9 vendida después", "Compras",
+         [this] {
+             CapturaPrueba compradas = radio(QStringLiteral("RS-8"), codigos::EstadosNSerie::EnBodega);
+             compradas.filas.append({kRadio, 0, QStringLiteral("R"), QStringLiteral("Radio"), QStringLiteral("RS-9"), QString(), 0, {}});
+             compras::DatosCompra c = compra(true, {lineaCompra(kRadio, 2, 50)});
+             c.series = &compradas;
+             const int idMov = comprar(c, alCredito());
+             CapturaPrueba vendida = radio(QStringLiteral("RS-9"), 0);
+             ventas::PosteoVenta p;
+             p.captura = &vendida;
+             p.guardarPago = pagoVenta(PagoVenta::Efectivo, Dinero(90));
+             p.Guardar(venta(Dinero(90)), {lineaVenta(kRadio, 1, 90)});
+             return idMov;
+         },
+         transacciones("Compras"), {}, QStringLiteral("El número de serie RS-9 fue movido después por \"")},
+        {"ingreso del rango RS-10 A RS-14, RS-12 vendida después", "Movimientos de Sala de Venta",
+         [this] { return ingresarRango(10, false); }, transacciones("Movimientos de Sala de Venta"), {},
+         QStringLiteral("El número de serie RS-12 fue movido después por \"")},
+        {"ingreso del rango RS-20 A RS-24, RS-22 vendida y esa venta anulada", "Movimientos de Sala de Venta",
+         [this] { return ingresarRango(20, true); }, transacciones("Movimientos de Sala de Venta")},
+        {"traspaso de RS-3 a la bodega, que lo llevó después al taller", "Movimientos de Sala de Venta",
+         [this] {
+             CapturaPrueba ida = radio(QStringLiteral("RS-3"), 0);
+             const int idMov = traspasar(kSala, kBodega, {lineaGrid(kRadio, 1, 50)}, 0, &ida);
+             CapturaPrueba taller = radio(QStringLiteral("RS-3"), 0);
+             taller.IdPVenta = kBodega;
+             traspasar(kBodega, 5, {lineaGrid(kRadio, 1, 50)}, 0, &taller);
+             return idMov;
+         },
+         transacciones("Movimientos de Sala de Venta"), [] { existencia(kBodega, kRadio, 0, 1, 5); },
+         QStringLiteral("El número de serie RS-3 fue movido después por \"Traspaso")},
     };
 }
 
