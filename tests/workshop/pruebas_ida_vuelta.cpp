@@ -553,6 +553,18 @@ protected:
         return captura;
     }
 
+    /// Ana's sale waiting for dispatch goes out, with the serials captured at the dispatch.
+    static void despachar(int idVenta, existencias::CapturaNSerie* series = nullptr)
+    {
+        ruta::SolicitudDespacho s;
+        s.ventas = {idVenta};
+        s.idDocRg = 22;
+        s.fecha = kHoy;
+        s.documento = QStringLiteral("Despacho");
+        s.cliente = QStringLiteral("Ana López");
+        s.series = series;
+        ruta::GuardarDespacho(s);
+    }
     /// The range RS-n A RS-n+4 received at the room, RS-n+2 of it sold (and that sale
     /// annulled): the receipt's key.
     int ingresarRango(int n, bool anularVenta)
@@ -814,13 +826,7 @@ std::vector<Caso> IdaVuelta::casos()
              ventas::VentaPorGuardar d = venta(Dinero(60));
              d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
              const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d);
-             ruta::SolicitudDespacho s;
-             s.ventas = {v.idVenta};
-             s.idDocRg = 22;
-             s.fecha = kHoy;
-             s.documento = QStringLiteral("Despacho");
-             s.cliente = QStringLiteral("Ana López");
-             ruta::GuardarDespacho(s);
+             despachar(v.idVenta);
              return v.idMov;
          },
          anulacionVentas},
@@ -1149,7 +1155,8 @@ std::vector<Caso> IdaVuelta::casos()
          anulacionVentas, {}, QStringLiteral("Se devolvió mercadería de esta venta con")},
 
         // What a later operation holds of the first: the shipment a purchase took, the part of a
-        // purchase a receipt took, a serial the purchase brought in and a sale took out.
+        // purchase a receipt took, a serial (or part of a range) moved on since, a dispatch
+        // included.
         {"nota de envío que tomó una compra", "Movimientos de Sala de Venta",
          [this] {
              stock::DatosIngreso d = datosIngreso({lineaGrid(kAgua, 5, 10)});
@@ -1208,6 +1215,20 @@ std::vector<Caso> IdaVuelta::casos()
          },
          transacciones("Movimientos de Sala de Venta"), [] { existencia(kBodega, kRadio, 0, 1, 5); },
          QStringLiteral("El número de serie RS-3 fue movido después por \"Traspaso")},
+        {"ingreso de RS-30, que despachó después una venta anterior", "Movimientos de Sala de Venta",
+         [this] {
+             ventas::VentaPorGuardar d = venta(Dinero(90));
+             d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
+             const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kRadio, 1, 90)}, d);
+             CapturaPrueba llegada = radio(QStringLiteral("RS-30"), codigos::EstadosNSerie::EnBodega);
+             stock::DatosIngreso i = datosIngreso({lineaGrid(kRadio, 1, 50)});
+             i.series = &llegada;
+             const int idMov = ingresar(i);
+             CapturaPrueba entregada = radio(QStringLiteral("RS-30"), codigos::EstadosNSerie::Vendido);
+             despachar(v.idVenta, &entregada);
+             return idMov;
+         },
+         transacciones("Movimientos de Sala de Venta"), {}, QStringLiteral("El número de serie RS-30 fue movido después por \"Venta")},
     };
 }
 
