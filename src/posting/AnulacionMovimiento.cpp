@@ -19,6 +19,7 @@
 #include "schema/Codigos.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSqlQuery>
 #include <QTime>
 #include <QVector>
@@ -403,6 +404,101 @@ void tomarProductosDeCompra(int idMov)
     orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
 }
 
+/// A shipment a live purchase took: annulled, its goods would leave while the purchase stays
+/// received and owed. A shipment still waiting is taken first (the last step of every writer),
+/// so that a purchase loading it meanwhile is either seen here or finds it annulled.
+void comprobarEnvioTomado(int idMov)
+{
+    const QVector<int> esperando = claves(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ? AND Estado = ? AND TipoM = 1 "
+                                                         "ORDER BY IdMovPV"),
+                                          idMov, EstadosMovPVenta::Pendiente);
+    orden::TomarPorClave(QStringLiteral("MovPVenta"), QStringLiteral("IdMovPV"), QList<int>(esperando.begin(), esperando.end()));
+    const int compra = entero(QStringLiteral("SELECT MAX(t.IdMov) FROM DocumentosTomados t JOIN MovPVenta m ON m.IdMovPV = t.IdDocumento "
+                                             "JOIN Compras c ON c.IdMov = t.IdMov WHERE m.IdMov = ? AND t.Tipo = ? AND c.Estado <> 0"),
+                              {idMov, int(tomados::Toma::Envio)});
+    if (compra != 0)
+        fallar(QStringLiteral("Este envío fue tomado por %1. Anule primero ese movimiento.").arg(descripcionMovimiento(compra)));
+}
+
+/// Purchase lines a live receipt received: annulled, the purchase would leave those goods in
+/// stock with nothing owed for them. Its payables and then its lines are taken first, so that a
+/// receipt of the lines meanwhile is either seen here or finds the purchase annulled.
+void comprobarLineasRecibidas(int idMov)
+{
+    const QVector<int> cuentas = claves(QStringLiteral("SELECT IdCuenta FROM CuentasP WHERE IdMov = ? ORDER BY IdCuenta"), idMov);
+    orden::TomarPorClave(QStringLiteral("CuentasP"), QStringLiteral("IdCuenta"), QList<int>(cuentas.begin(), cuentas.end()));
+    const QVector<int> lineas = claves(QStringLiteral("SELECT d.IdDetalleC FROM DetalleCompra d JOIN Compras c ON c.IdCompra = d.IdCompra "
+                                                      "WHERE c.IdMov = ? ORDER BY d.IdDetalleC"),
+                                       idMov);
+    orden::TomarPorClave(QStringLiteral("DetalleCompra"), QStringLiteral("IdDetalleC"), QList<int>(lineas.begin(), lineas.end()));
+    const int ingreso = entero(QStringLiteral("SELECT MAX(t.IdMov) FROM DocumentosTomados t JOIN DetalleCompra d ON d.IdDetalleC = t.IdDocumento "
+                                              "JOIN Compras c ON c.IdCompra = d.IdCompra WHERE c.IdMov = ? AND t.Tipo = ? AND t.IdMov <> ? "
+                                              "AND EXISTS (SELECT 1 FROM MovPVenta h WHERE h.IdMov = t.IdMov AND h.Estado <> 0)"),
+                               {idMov, int(tomados::Toma::LineaCompra), idMov});
+    if (ingreso != 0)
+        fallar(QStringLiteral("Mercadería de esta compra fue ingresada por %1. Anule primero ese movimiento.").arg(descripcionMovimiento(ingreso)));
+}
+
+/// Every serial the operation moved must still be where it left it: a later movement of it (or
+/// of a part of its range, once cut) would keep the serial sold, moved or in stock against
+/// goods the annulment moves back. Links are ordered by header key, as `DevolverSeries` reads
+/// them; a serial whose state no longer matches the operation's last link is also held by an
+/// older header's later link (a sale dispatched after it).
+void comprobarSeries(int idMov)
+{
+    struct Propia {
+        int desde = 0; ///< the first header of the operation that moved it
+        int estado = 0, punto = 0; ///< as its last link left it
+    };
+    QMap<int, Propia> propias;
+    {
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT l.IdNSerie, h.IdMovPV, l.Estado, h.IdPVenta FROM MovPVNSerie l "
+                                                        "JOIN DetalleMovPVenta d ON d.IdDetMovPV = l.IdDetMovPV "
+                                                        "JOIN MovPVenta h ON h.IdMovPV = d.IdMovPV WHERE h.IdMov = ? "
+                                                        "ORDER BY h.IdMovPV, d.IdDetMovPV"),
+                                         {idMov});
+        while (q.next()) {
+            Propia& p = propias[q.value(0).toInt()];
+            if (p.desde == 0) p.desde = q.value(1).toInt();
+            p.estado = q.value(2).toInt();
+            p.punto = q.value(3).toInt();
+        }
+        q.finish();
+    }
+    for (auto s = propias.cbegin(); s != propias.cend(); ++s) {
+        bool movida = false;
+        {
+            QSqlQuery& n = posteo::preparada(QStringLiteral("SELECT Estado, IdPVenta FROM NSerie WHERE IdNSerie = ?"), {s.key()});
+            if (n.next()) {
+                const int estado = n.value(0).toInt();
+                movida = estado != EstadosNSerie::Borrado && (estado != s->estado || n.value(1).toInt() != s->punto);
+            }
+            n.finish();
+        }
+        // The serial and the parts its range was cut into, with the other operations' links.
+        QSqlQuery& q = posteo::preparada(
+            QStringLiteral("WITH RECURSIVE arbol (IdNSerie) AS (SELECT IdNSerie FROM NSerie WHERE IdNSerie = ? UNION SELECT n.IdNSerie FROM NSerie n "
+                           "JOIN arbol a ON n.IdPadre = a.IdNSerie) "
+                           "SELECT h.IdMov, h.IdMovPV, n.IdNSerie, n.NSerie, n.NSerieFin FROM arbol a JOIN NSerie n ON n.IdNSerie = a.IdNSerie "
+                           "JOIN MovPVNSerie l ON l.IdNSerie = a.IdNSerie JOIN DetalleMovPVenta d ON d.IdDetMovPV = l.IdDetMovPV "
+                           "JOIN MovPVenta h ON h.IdMovPV = d.IdMovPV WHERE h.IdMov <> ? AND h.Estado <> 0 "
+                           "ORDER BY h.IdMovPV DESC, d.IdDetMovPV DESC"),
+            {s.key(), idMov});
+        while (q.next()) {
+            const bool parte = q.value(2).toInt() != s.key();
+            // An earlier movement: of a part, one from before a range's text was received again.
+            if ((parte || !movida) && q.value(1).toInt() < s->desde) continue;
+            const int otro = q.value(0).toInt();
+            QString serie = q.value(3).toString().trimmed();
+            if (!q.value(4).toString().trimmed().isEmpty()) serie += QStringLiteral(" A ") + q.value(4).toString().trimmed();
+            q.finish();
+            fallar(QStringLiteral("El número de serie %1 fue movido después por %2. Anule primero ese movimiento.")
+                       .arg(serie, descripcionMovimiento(otro)));
+        }
+        q.finish();
+    }
+}
+
 QStringList anular(int idMov, const QString& descripcion)
 {
     // The snapshot of what the operation wrote is taken before any write: the columns of the
@@ -432,6 +528,11 @@ QStringList anular(int idMov, const QString& descripcion)
     if (presentes.contains(QStringLiteral("OrdenesServicio"))) comprobarOrdenes(idMov);
     else if (presentes.contains(QStringLiteral("MovPVenta"))) comprobarTraspasoDeOrden(idMov);
     if (presentes.contains(QStringLiteral("Ventas"))) comprobarDevoluciones(idMov);
+    if (presentes.contains(QStringLiteral("Compras"))) comprobarLineasRecibidas(idMov);
+    if (presentes.contains(QStringLiteral("MovPVenta"))) {
+        comprobarEnvioTomado(idMov);
+        comprobarSeries(idMov);
+    }
     // A database carried over without loyalty points has no table for them.
     const bool puntos = Dialecto::existeTabla(QStringLiteral("MovPuntos"));
     if (puntos) tomarPuntos(idMov);

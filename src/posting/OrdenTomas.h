@@ -22,6 +22,8 @@
 //  9. Credit notes and payment documents by key.
 // 10. A client (Clientes) whose first balance note a payment makes: his row is the claim on it.
 //     Taken only while he has no such note, so no writer can hold that note and wait for him.
+// 11. A shipment waiting for its purchase (MovPVenta): the purchase that loads it claims it last,
+//     and its annulment takes it after its stock rows and costs, with nothing of 5 to 10 to hold.
 //
 // Document counters (DocumentosRg) stay where each numbering needs them: a stock or purchase
 // document claims its counter before step 1, a sale document (sales, settlements) after step 10,

@@ -469,7 +469,19 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
                             {codigos::EstadosMovPVenta::Anulado, c.idMovPV, codigos::EstadosMovPVenta::Anulado}) != 1)
             throw ErrorBaseDatos(QStringLiteral("2000"), QStringLiteral("El movimiento ya fue anulado."));
     }
-    for (auto s = series.cbegin(); s != series.cend(); ++s) DevolverSeries({s.key()}, s.value().first, s.value().second);
+    for (auto s = series.cbegin(); s != series.cend(); ++s) {
+        // A range brought in and cut since keeps its parts in stock once what cut it was annulled:
+        // they leave with the goods that brought the range in.
+        const bool cortada = valor(QStringLiteral("SELECT Estado FROM NSerie WHERE IdNSerie = ?"), {s.key()}).toInt()
+                             == codigos::EstadosNSerie::Borrado;
+        DevolverSeries({s.key()}, s.value().first, s.value().second);
+        if (cortada && s.value().second == codigos::EstadosNSerie::Borrado)
+            ejecutar(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE Estado <> 0 AND IdNSerie IN (WITH RECURSIVE arbol (IdNSerie) AS "
+                                    "(SELECT IdNSerie FROM NSerie WHERE IdPadre = ? UNION SELECT n.IdNSerie FROM NSerie n "
+                                    "JOIN arbol a ON n.IdPadre = a.IdNSerie) SELECT IdNSerie FROM arbol) "
+                                    "AND NOT EXISTS (SELECT 1 FROM MovPVNSerie l WHERE l.IdNSerie = NSerie.IdNSerie)"),
+                     {s.key()});
+    }
 }
 
 void DevolverSeries(const QVector<int>& ids, int idPVenta, int estadoSinEnlace)

@@ -27,6 +27,7 @@ namespace zelbo::stock {
 namespace {
 
 const QString kNumeroUsado = QStringLiteral("El número de documento ya existe.");
+const QString kCompraAnulada = QStringLiteral("La compra fue anulada: ya no se puede ingresar.");
 constexpr int kLargoDescripcion = 197; // the log's 199 with the two apostrophes of old
 
 QString celda(const LineaGrid& l, int col) { return col < l.celdas.size() ? l.celdas[col] : QString(); }
@@ -56,6 +57,13 @@ void recibirLineaCompra(int idMov, int idDetalleC, double cantidad, const QStrin
                           : posteo::ejecutar(QStringLiteral("UPDATE DetalleCompra SET Valor1 = ? WHERE IdDetalleC = ? AND Valor1 = ?"),
                                              {nuevo, idDetalleC, texto});
     if (filas != 1) posteo::Rechazar(QStringLiteral("Otra estación ingresó esta compra al mismo tiempo. Cárguela de nuevo."));
+    // Read once the line is ours: an annulment of the purchase takes its lines before it checks
+    // what was received of them, so one of the two sees the other.
+    if (posteo::valor(QStringLiteral("SELECT c.Estado FROM Compras c JOIN DetalleCompra d ON d.IdCompra = c.IdCompra WHERE d.IdDetalleC = ?"),
+                      {idDetalleC})
+            .toInt()
+        == codigos::EstadosCompra::Anulada)
+        posteo::Rechazar(kCompraAnulada);
     tomados::Anotar(idMov, tomados::Toma::LineaCompra, idDetalleC, cantidad);
 }
 

@@ -14,6 +14,8 @@
 #include "posting/PosteoMovBanco.h"
 #include "purchasing/PosteoCompra.h"
 #include "schema/Codigos.h"
+#include "stock/Ingresos.h"
+#include "stock/LineasIngreso.h"
 #include "shell/PantallasMenu.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
@@ -133,6 +135,61 @@ protected:
         EjecutarSql(QStringLiteral("INSERT INTO CuadreVendedores VALUES (2, 3, ?, '10:00', 1, '5', ?, 0, ?, ?, 0)"),
                     {hoy, segundo, monetario != 0 ? 2 : 1, monetario != 0 ? QVariant(monetario) : QVariant(QMetaType::fromType<int>())});
         return primero;
+    }
+    /// A purchase on credit from Molino of 10 Azúcar at `costo`, entered into stock at the
+    /// warehouse or not.
+    static int comprarAzucar(qint64 nDoc, int costo, bool ingreso = true)
+    {
+        compras::PagosCompra pagos;
+        pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
+        compras::DatosCompra d;
+        d.idProveedor = 1;
+        d.proveedor = QStringLiteral("Molino");
+        d.documento = QStringLiteral("Factura");
+        d.idDocRg = 30;
+        d.nDoc = nDoc;
+        d.fecha = d.fechaIngreso = QDate::currentDate();
+        d.ingreso = ingreso;
+        d.idPVenta = 1;
+        LineaGrid l{QVector<QString>(compras::col::Total)};
+        for (const auto& [c, v] : {std::pair{compras::col::Cantidad, QStringLiteral("10")}, {compras::col::Descripcion, QStringLiteral("Azúcar")},
+                                   {compras::col::Costo, QString::number(costo)}, {compras::col::Importe, QString::number(10 * costo)},
+                                   {compras::col::IdProducto, QStringLiteral("10")}, {compras::col::Unidades, QStringLiteral("1")},
+                                   {compras::col::IdLote, QStringLiteral("1")}, {compras::col::IdDerivado, QStringLiteral("0")}})
+            l.celdas[c] = v;
+        d.lineas = {l};
+        d.total = Dinero(10 * costo);
+        d.pagos = &pagos;
+        return compras::GuardarCompra(d).idMov;
+    }
+    /// A receipt of `cantidad` Azúcar at the warehouse: of the purchase `compra`'s line when not
+    /// 0, else a shipment waiting for its purchase.
+    static int ingresarAzucar(qint64 nDoc, int cantidad, int compra = 0)
+    {
+        stock::DatosIngreso d;
+        d.idPVenta = 1;
+        d.pVenta = QStringLiteral("Bodega");
+        d.idDocRg = 31;
+        d.nDoc = nDoc;
+        d.fecha = QDate::currentDate();
+        d.motivo = compra != 0 ? QStringLiteral("Reposición") : QStringLiteral("Nota de Envío");
+        d.pendienteCompra = compra == 0;
+        d.compraCargada = compra != 0;
+        d.idCompra = entero(QStringLiteral("SELECT IdCompra FROM Compras WHERE IdMov = ?"), {compra});
+        LineaGrid r{QVector<QString>(stock::colIng::Columnas)};
+        for (const auto& [col, v] : {std::pair{stock::colIng::Cantidad, QString::number(cantidad)}, {stock::colIng::Producto, QStringLiteral("Azúcar")},
+                                     {stock::colIng::IdProducto, QStringLiteral("10")}, {stock::colIng::UBase, QStringLiteral("1")},
+                                     {stock::colIng::IdLote, QStringLiteral("1")}, {stock::colIng::IdDerivado, QStringLiteral("0")},
+                                     {stock::colIng::Marca, QStringLiteral("1")},
+                                     {stock::colIng::IdDetalleC, ValorSql(QStringLiteral("SELECT MAX(d.IdDetalleC) FROM DetalleCompra d JOIN Compras c "
+                                                                                         "ON c.IdCompra = d.IdCompra WHERE c.IdMov = ?"),
+                                                                          {compra})
+                                                                     .toString()}})
+            r.celdas[col] = v;
+        d.lineas = {r};
+        stock::PreferenciasPrecio pref;
+        stock::VariablesPrecio variables;
+        return stock::GuardarIngreso(d, pref, variables).idMov;
     }
     frmAnulacionTrans* abrirTrans()
     {
@@ -358,33 +415,10 @@ TEST_P(PantallasAnulacion, CompraDevuelveElCostoQueReemplazo)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0)"));
-    auto comprar = [](qint64 nDoc, int costo) {
-        compras::PagosCompra pagos;
-        pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
-        compras::DatosCompra d;
-        d.idProveedor = 1;
-        d.proveedor = QStringLiteral("Molino");
-        d.documento = QStringLiteral("Factura");
-        d.idDocRg = 30;
-        d.nDoc = nDoc;
-        d.fecha = d.fechaIngreso = QDate::currentDate();
-        d.ingreso = true;
-        d.idPVenta = 1;
-        LineaGrid l{QVector<QString>(compras::col::Total)};
-        for (const auto& [c, v] : {std::pair{compras::col::Cantidad, QStringLiteral("10")}, {compras::col::Descripcion, QStringLiteral("Azúcar")},
-                                   {compras::col::Costo, QString::number(costo)}, {compras::col::Importe, QString::number(10 * costo)},
-                                   {compras::col::IdProducto, QStringLiteral("10")}, {compras::col::Unidades, QStringLiteral("1")},
-                                   {compras::col::IdLote, QStringLiteral("1")}, {compras::col::IdDerivado, QStringLiteral("0")}})
-            l.celdas[c] = v;
-        d.lineas = {l};
-        d.total = Dinero(10 * costo);
-        d.pagos = &pagos;
-        return compras::GuardarCompra(d).idMov;
-    };
     auto costo = [] { return Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))); };
-    const int primera = comprar(1, 46); // (23 × 40 + 460) / 33
+    const int primera = comprarAzucar(1, 46); // (23 × 40 + 460) / 33
     const Dinero trasPrimera = costo();
-    const int segunda = comprar(2, 50);
+    const int segunda = comprarAzucar(2, 50);
     const Dinero trasSegunda = costo();
     ASSERT_NE(trasPrimera, trasSegunda);
 
@@ -410,6 +444,96 @@ TEST_P(PantallasAnulacion, CompraDevuelveElCostoQueReemplazo)
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Compras."));
     EXPECT_EQ(costo(), Dinero(40));
     EXPECT_EQ(t->filas(), 0);
+}
+
+// A purchase entered without stock, 2 of its 10 received since: "Compras" refuses it under
+// "Error", naming the receipt, and nothing moves; once the receipt is annulled from its own list
+// the purchase goes, its payable with it.
+TEST_P(PantallasAnulacion, CompraConMercaderiaIngresadaDespues)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0), "
+                               "(31, 1, 'Ingreso', 3, 0)"));
+    const int compra = comprarAzucar(7, 40, false);
+
+    const int ingreso = ingresarAzucar(1, 2, compra);
+    const QString existencia = QStringLiteral("SELECT ROUND(SUM(Existencia), 6) FROM ExistenciaPVenta WHERE IdProducto = 10");
+    ASSERT_DOUBLE_EQ(ValorSql(existencia).toDouble(), 25);
+
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    auto anular = [&](const QString& tipo, int idMov) {
+        elegirTipo(t, tipo);
+        elegirFila(t, QStringLiteral("IdMov"), qlonglong(idMov));
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+        return guion.mensajes.last();
+    };
+    const auto rechazo = anular(QStringLiteral("Compras"), compra);
+    EXPECT_EQ(rechazo.titulo, QStringLiteral("Error"));
+    EXPECT_EQ(rechazo.texto, QStringLiteral("Mercadería de esta compra fue ingresada por \"Ingreso a Bodega por Reposición\" del %1. "
+                                            "Anule primero ese movimiento.")
+                                 .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado || '|' || (SELECT COUNT(*) FROM CuentasP) FROM Compras")).toString(), QStringLiteral("3|1"));
+    EXPECT_DOUBLE_EQ(ValorSql(existencia).toDouble(), 25);
+
+    EXPECT_EQ(anular(QStringLiteral("Movimientos de Bodega"), ingreso).texto, QStringLiteral("Transacción anulada: Movimientos de Bodega."));
+    EXPECT_EQ(anular(QStringLiteral("Compras"), compra).texto, QStringLiteral("Transacción anulada: Compras."));
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado || '|' || (SELECT COUNT(*) FROM CuentasP) FROM Compras")).toString(), QStringLiteral("0|0"));
+    EXPECT_DOUBLE_EQ(ValorSql(existencia).toDouble(), 23);
+}
+
+// Another station posts, uncommitted, what stands on the operation being annulled: a receipt of
+// part of the purchase, a purchase that takes the shipment. The annulment waits for it and then
+// refuses, naming it, instead of reading what that station has not committed yet.
+TEST_P(PantallasAnulacion, AnulacionMientrasOtraEstacionTomaLoAnulado)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0), "
+                               "(31, 1, 'Ingreso', 3, 0)"));
+    const int compra = comprarAzucar(7, 40, false);
+    const int linea = entero(QStringLiteral("SELECT MAX(IdDetalleC) FROM DetalleCompra"));
+    const int envio = ingresarAzucar(1, 5);
+    const int cabeza = entero(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {envio});
+    const QString otro = QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Descripcion) "
+                                        "VALUES (900, 0, 1, CURRENT_DATE, '10:00', '%1')");
+    struct Caso {
+        const char* lista;
+        int idMov;
+        QStringList sentencias;
+        QString otro;
+    };
+    const Caso casos[] = {
+        {"Compras", compra,
+         {otro.arg(QStringLiteral("Ingreso a Bodega por Reposición")),
+          QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                         "VALUES (900, 900, 1, 1, 9, CURRENT_DATE, 'Reposición', 1, 1)"),
+          QStringLiteral("UPDATE DetalleCompra SET Valor1 = '-8' WHERE IdDetalleC = %1").arg(linea),
+          QStringLiteral("INSERT INTO DocumentosTomados (IdMov, Tipo, IdDocumento, Cantidad) VALUES (900, 2, %1, 2)").arg(linea)},
+         QStringLiteral("Mercadería de esta compra fue ingresada por \"Ingreso a Bodega por Reposición\"")},
+        {"Movimientos de Bodega", envio,
+         {otro.arg(QStringLiteral("Compra a proveedor Molino con Factura No. 8")),
+          QStringLiteral("UPDATE MovPVenta SET Estado = 1 WHERE IdMovPV = %1 AND Estado = 3").arg(cabeza),
+          QStringLiteral("INSERT INTO Compras (IdCompra, IdMov, IdProveedor, IdDocRg, NDoc, Fecha, Monto, Estado) "
+                         "VALUES (900, 900, 1, 30, 8, CURRENT_DATE, 50, 1)"),
+          QStringLiteral("INSERT INTO DocumentosTomados (IdMov, Tipo, IdDocumento, Cantidad) VALUES (900, 3, %1, 0)").arg(cabeza)},
+         QStringLiteral("Este envío fue tomado por \"Compra a proveedor Molino con Factura No. 8\"")},
+    };
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lista);
+        EjecutarSql(QStringLiteral("DELETE FROM DocumentosTomados"));
+        EjecutarSql(QStringLiteral("DELETE FROM Movimientos WHERE IdMov = 900"));
+        EjecutarSql(QStringLiteral("DELETE FROM MovPVenta WHERE IdMovPV = 900"));
+        EjecutarSql(QStringLiteral("DELETE FROM Compras WHERE IdCompra = 900"));
+        elegirTipo(t, QString::fromUtf8(c.lista));
+        elegirFila(t, QStringLiteral("IdMov"), qlonglong(c.idMov));
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        EXPECT_EQ(prueba::GanaOtraEstacion(datos_, c.sentencias, [&] { QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier); }), "");
+        EXPECT_TRUE(guion.mensajes.last().texto.startsWith(c.otro)) << guion.mensajes.last().texto.toStdString();
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion LIKE 'Anulación%'")), 0);
+    }
 }
 
 // A delivered kitchen order goes back to waiting: no log row, no notice. A money settlement

@@ -307,6 +307,31 @@ TEST_P(Ingresos, CompraCargadaEnDosPantallas)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM Compras WHERE IdCompra = 5")).toInt(), 3);
 }
 
+// A purchase loaded on the screen and annulled at another station before the save: the receipt
+// is refused with nothing written, or its goods would stand in stock with nothing owed for them
+// (and the annulled purchase would read as arrived).
+TEST_P(Ingresos, CompraAnuladaAntesDeGuardar)
+{
+    const int id = compra({{10, 0, 10, "100", "3"}});
+    CargarCompra(m_, c_, LeerCompraPendiente(id));
+    m_.ponerCelda(0, colIng::Cantidad, QStringLiteral("2"));
+    EjecutarSql(QStringLiteral("UPDATE Compras SET Estado = 0 WHERE IdCompra = 5"));
+    DatosIngreso d = datos(kDocAuto, 15);
+    d.compraCargada = true;
+    d.idCompra = id;
+    try {
+        guardar(d);
+        ADD_FAILURE() << "ingresada una compra anulada";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("La compra fue anulada: ya no se puede ingresar."));
+    }
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT Valor1 || '|' || (SELECT Estado FROM Compras) || '|' || (SELECT COUNT(*) FROM MovPVenta) || '|' "
+                                      "|| (SELECT COUNT(*) FROM DocumentosTomados) FROM DetalleCompra"))
+                  .toString(),
+              QStringLiteral("3|0|0|0"));
+    EXPECT_DOUBLE_EQ(existencia(10), 0);
+}
+
 // A receipt annulled gives its purchase back what it received, counted from what the purchase
 // waits for now: a later receipt of the same line keeps its part, and the purchase waits again
 // (so the paid units can still be received).

@@ -604,6 +604,40 @@ protected:
         return captura;
     }
 
+    /// Ana's sale waiting for dispatch goes out, with the serials captured at the dispatch.
+    static void despachar(int idVenta, existencias::CapturaNSerie* series = nullptr)
+    {
+        ruta::SolicitudDespacho s;
+        s.ventas = {idVenta};
+        s.idDocRg = 22;
+        s.fecha = kHoy;
+        s.documento = QStringLiteral("Despacho");
+        s.cliente = QStringLiteral("Ana López");
+        s.series = series;
+        ruta::GuardarDespacho(s);
+    }
+    /// The range RS-n A RS-n+4 received at the room, RS-n+2 of it sold (and that sale
+    /// annulled): the receipt's key.
+    int ingresarRango(int n, bool anularVenta)
+    {
+        const auto serie = [](int i) { return QStringLiteral("RS-%1").arg(i); };
+        CapturaPrueba rango = radio(serie(n), codigos::EstadosNSerie::EnBodega);
+        rango.filas[0].NSerieFin = serie(n + 4);
+        stock::DatosIngreso d = datosIngreso({lineaGrid(kRadio, 5, 50)});
+        d.series = &rango;
+        const int idMov = ingresar(d);
+        CapturaPrueba vendida = radio(serie(n + 2), 0);
+        vendida.filas[0].IdPadre = entero(QStringLiteral("SELECT IdNSerie FROM NSerie WHERE NSerie = ? AND Estado <> 0"), {serie(n)});
+        ventas::PosteoVenta p;
+        p.captura = &vendida;
+        p.guardarPago = pagoVenta(PagoVenta::Efectivo, Dinero(90));
+        const int venta = p.Guardar(this->venta(Dinero(90)), {lineaVenta(kRadio, 1, 90)}).idMov;
+        if (anularVenta) {
+            EXPECT_TRUE(anulacion::AnularMovimiento(venta, QStringLiteral("Anulación de la venta"), false));
+        }
+        return idMov;
+    }
+
     std::vector<Caso> casos();
 
     prueba::DialogosGuion guion;
@@ -843,13 +877,7 @@ std::vector<Caso> IdaVuelta::casos()
              ventas::VentaPorGuardar d = venta(Dinero(60));
              d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
              const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d);
-             ruta::SolicitudDespacho s;
-             s.ventas = {v.idVenta};
-             s.idDocRg = 22;
-             s.fecha = kHoy;
-             s.documento = QStringLiteral("Despacho");
-             s.cliente = QStringLiteral("Ana López");
-             ruta::GuardarDespacho(s);
+             despachar(v.idVenta);
              return v.idMov;
          },
          anulacionVentas},
@@ -1213,6 +1241,82 @@ std::vector<Caso> IdaVuelta::casos()
              return 0;
          },
          QStringLiteral("costo|1|11"), QStringLiteral("- costo|1|5\n+ costo|1|11")},
+
+        // What a later operation holds of the first: the shipment a purchase took, the part of a
+        // purchase a receipt took, a serial (or part of a range) moved on since, a dispatch
+        // included.
+        {"nota de envío que tomó una compra", "Movimientos de Sala de Venta",
+         [this] {
+             stock::DatosIngreso d = datosIngreso({lineaGrid(kAgua, 5, 10)});
+             d.motivo = QStringLiteral("Nota de Envío");
+             d.pendienteCompra = true;
+             const int envio = ingresar(d);
+             compras::DatosCompra c = compra(false, {lineaCompra(kAgua, 5, 10)});
+             c.cargarEnvio = true;
+             c.idMovPVEnvio = entero(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {envio});
+             comprar(c, alCredito());
+             return envio;
+         },
+         transacciones("Movimientos de Sala de Venta"), {},
+         QStringLiteral("Este envío fue tomado por \"Compra a proveedor Distribuidora con Factura Compra No. ")},
+        {"compra sin ingreso de la que un ingreso tomó 2 de 10", "Compras",
+         [this] {
+             const int idMov = comprar(false, {lineaCompra(kAgua, 10, 10)});
+             LineaGrid l = lineaGrid(kAgua, 2, 10);
+             l.celdas[stock::colIng::IdDetalleC] = QString::number(entero(QStringLiteral("SELECT MAX(IdDetalleC) FROM DetalleCompra")));
+             stock::DatosIngreso d = datosIngreso({l});
+             d.compraCargada = true;
+             d.idCompra = entero(QStringLiteral("SELECT IdCompra FROM Compras WHERE IdMov = ?"), {idMov});
+             ingresar(d);
+             return idMov;
+         },
+         transacciones("Compras"), {},
+         QStringLiteral("Mercadería de esta compra fue ingresada por \"Ingreso a Sala Central por Reposición\"")},
+        {"compra de las radios RS-8 y RS-9, RS-9 vendida después", "Compras",
+         [this] {
+             CapturaPrueba compradas = radio(QStringLiteral("RS-8"), codigos::EstadosNSerie::EnBodega);
+             compradas.filas.append({kRadio, 0, QStringLiteral("R"), QStringLiteral("Radio"), QStringLiteral("RS-9"), QString(), 0, {}});
+             compras::DatosCompra c = compra(true, {lineaCompra(kRadio, 2, 50)});
+             c.series = &compradas;
+             const int idMov = comprar(c, alCredito());
+             CapturaPrueba vendida = radio(QStringLiteral("RS-9"), 0);
+             ventas::PosteoVenta p;
+             p.captura = &vendida;
+             p.guardarPago = pagoVenta(PagoVenta::Efectivo, Dinero(90));
+             p.Guardar(venta(Dinero(90)), {lineaVenta(kRadio, 1, 90)});
+             return idMov;
+         },
+         transacciones("Compras"), {}, QStringLiteral("El número de serie RS-9 fue movido después por \"")},
+        {"ingreso del rango RS-10 A RS-14, RS-12 vendida después", "Movimientos de Sala de Venta",
+         [this] { return ingresarRango(10, false); }, transacciones("Movimientos de Sala de Venta"), {},
+         QStringLiteral("El número de serie RS-12 fue movido después por \"")},
+        {"ingreso del rango RS-20 A RS-24, RS-22 vendida y esa venta anulada", "Movimientos de Sala de Venta",
+         [this] { return ingresarRango(20, true); }, transacciones("Movimientos de Sala de Venta")},
+        {"traspaso de RS-3 a la bodega, que lo llevó después al taller", "Movimientos de Sala de Venta",
+         [this] {
+             CapturaPrueba ida = radio(QStringLiteral("RS-3"), 0);
+             const int idMov = traspasar(kSala, kBodega, {lineaGrid(kRadio, 1, 50)}, 0, &ida);
+             CapturaPrueba taller = radio(QStringLiteral("RS-3"), 0);
+             taller.IdPVenta = kBodega;
+             traspasar(kBodega, 5, {lineaGrid(kRadio, 1, 50)}, 0, &taller);
+             return idMov;
+         },
+         transacciones("Movimientos de Sala de Venta"), [] { existencia(kBodega, kRadio, 0, 1, 5); },
+         QStringLiteral("El número de serie RS-3 fue movido después por \"Traspaso")},
+        {"ingreso de RS-30, que despachó después una venta anterior", "Movimientos de Sala de Venta",
+         [this] {
+             ventas::VentaPorGuardar d = venta(Dinero(90));
+             d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
+             const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kRadio, 1, 90)}, d);
+             CapturaPrueba llegada = radio(QStringLiteral("RS-30"), codigos::EstadosNSerie::EnBodega);
+             stock::DatosIngreso i = datosIngreso({lineaGrid(kRadio, 1, 50)});
+             i.series = &llegada;
+             const int idMov = ingresar(i);
+             CapturaPrueba entregada = radio(QStringLiteral("RS-30"), codigos::EstadosNSerie::Vendido);
+             despachar(v.idVenta, &entregada);
+             return idMov;
+         },
+         transacciones("Movimientos de Sala de Venta"), {}, QStringLiteral("El número de serie RS-30 fue movido después por \"Venta")},
 
         // Last: the refused sale keeps the yogurt it sold.
         {"venta de la que se devolvió mercadería", kVentas,
