@@ -37,6 +37,8 @@ Consulta ConsultaTransaccion(const QString& tipo, const QDate& del, const QDate&
 /// else through the annulment engine; the stations are told after the commit. False when the
 /// engine refused (it has shown why).
 bool AnularTransaccion(const QString& tipo, int clave);
+/// What AnularTransaccion of the row would refuse now, empty when it would go through; writes nothing.
+QString RechazoTransaccion(const QString& tipo, int clave);
 
 /// After a committed annulment: the cash desks and the dispatch screens reload their queues.
 void AvisarAnulacion();

@@ -10,6 +10,7 @@
 #include "posting/CreditoVuelto.h"
 #include "posting/DocumentosCobro.h"
 #include "posting/DocumentosTomados.h"
+#include "posting/Ensayo.h"
 #include "posting/OrdenTomas.h"
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
@@ -552,6 +553,18 @@ bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion)
         MostrarMensaje(QString::fromUtf8(e.what()), Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
     }
     return false;
+}
+
+QString RechazoAnulacion(int IdMov)
+{
+    try {
+        posteo::Ensayar([&] { anular(IdMov, QString()); });
+    } catch (const ErrorBaseDatos& e) {
+        return e.descripcion;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 std::vector<EfectoCaja> EfectoEnCajas(int IdMov)

@@ -20,6 +20,10 @@ inline const QString kYaAnulado = QStringLiteral("El movimiento ya fue anulado."
 /// an error without showing anything; the caller rolls back, then shows it.
 bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion);
 
+/// What annulling `IdMov` now would refuse (the text AnularMovimiento would show), empty when it
+/// would go through; writes nothing (posteo::Ensayar). Outside any open transaction.
+QString RechazoAnulacion(int IdMov);
+
 /// A cash register whose money an annulment moves: its balance now and once annulled.
 struct EfectoCaja {
     int idCaja = 0;
