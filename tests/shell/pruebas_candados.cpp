@@ -7,6 +7,7 @@
 #include "core/Respaldo.h"
 #include "devices/Canales.h"
 #include "shell/Respaldos.h"
+#include "shell/frmPrincipal.h"
 #include "support/DialogosGuion.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/Correo.h"
@@ -464,6 +465,20 @@ TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
         EXPECT_EQ(retenedor(base_), yo_);
         EXPECT_EQ(huella(base_ + QStringLiteral("-wal")), wal);
         EXPECT_FALSE(QFileInfo::exists(base_ + QStringLiteral("-journal")));
+    }
+    // The logo looked for in the program's folder when none is chosen.
+    {
+        const QString programa = stRutaApp, logo = stLogo;
+        const QDir carpeta(entorno_.dir.filePath(QStringLiteral("programa")));
+        ASSERT_TRUE(carpeta.mkpath(QStringLiteral(".")));
+        ASSERT_TRUE(QFile::link(base_ + QStringLiteral("-shm"), carpeta.filePath(QStringLiteral("Logo.gif"))));
+        stRutaApp = carpeta.path() + QLatin1Char('/');
+        stLogo.clear();
+        frmPrincipal principal;
+        principal.Logo();
+        EXPECT_EQ(retenedor(base_), yo_);
+        stRutaApp = programa;
+        stLogo = logo;
     }
     // A PDF printer stored as the database under a name of its own.
     QString pdf = enlace, papel;
