@@ -186,6 +186,11 @@ bool AnularTransaccion(const QString& tipo, int clave, QStringList* avisos)
     return true;
 }
 
+QString RechazoTransaccion(const QString& tipo, int clave)
+{
+    return tipo == kOrdenesEspera ? QString() : anulacion::RechazoAnulacion(clave);
+}
+
 void AvisarAnulacion()
 {
     if (blCajaVentas) EnviarAvisoEstacion(QStringLiteral("ACAJA"));

@@ -38,6 +38,8 @@ Consulta ConsultaTransaccion(const QString& tipo, const QDate& del, const QDate&
 /// engine refused (it has shown why). `avisos`: the engine's word on the costs and prices a
 /// later write kept from coming back exactly, for the screen to show.
 bool AnularTransaccion(const QString& tipo, int clave, QStringList* avisos = nullptr);
+/// What AnularTransaccion of the row would refuse now, empty when it would go through; writes nothing.
+QString RechazoTransaccion(const QString& tipo, int clave);
 
 /// After a committed annulment: the cash desks and the dispatch screens reload their queues.
 void AvisarAnulacion();

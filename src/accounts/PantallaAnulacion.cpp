@@ -241,6 +241,13 @@ void PantallaAnulacion::Anular()
 {
     const QModelIndex actual = dgrMov->currentIndex();
     if (!actual.isValid() || filtro_->rowCount() == 0) return;
+    // Nothing is asked of an annulment that would be refused anyway: the user would answer for nothing.
+    const QString motivo = rechazo(actual.row());
+    if (!motivo.isEmpty()) {
+        MostrarMensaje(motivo, Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
+        if (recargarSiFalla()) Cargar();
+        return;
+    }
     switch (anularFila(actual.row())) {
     case Resultado::Anulado:
         Cargar();

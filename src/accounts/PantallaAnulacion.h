@@ -34,7 +34,7 @@ public:
 
     /// Loads the list of the range (F10, "Aceptar").
     void Cargar();
-    /// Annuls the current row after asking (Ctrl+D, "Anular").
+    /// Annuls the current row after asking (Ctrl+D, "Anular"); a refusal comes instead of the question.
     void Anular();
 
     /// Rows shown (after the filter) and a shown row's value under a column caption.
@@ -47,6 +47,9 @@ protected:
     /// The list to load; an empty text loads nothing.
     virtual anulaciones::Consulta consulta() const = 0;
     enum class Resultado { Nada, Anulado, Rechazado };
+    /// What the annulment of the row would refuse now, empty when it would go through: shown
+    /// instead of any question.
+    virtual QString rechazo(int fila) const = 0;
     /// Asks and annuls the row: Nada when the user said no, Rechazado when the annulment was
     /// refused (and the reason shown).
     virtual Resultado anularFila(int fila) = 0;

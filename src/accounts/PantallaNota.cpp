@@ -2,6 +2,7 @@
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
+#include "posting/Ensayo.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
 #include "purchasing/DocumentoPlantilla.h"
@@ -191,17 +192,26 @@ void PantallaNota::EliminarNota(const QString& clase, const std::function<void(c
 {
     if (!btnEliminar->isEnabled()) return;
     const QString numero = QString::number(EnteroDeCampo(txtNum));
+    const auto intentar = [&](const std::function<void()>& paso) {
+        try {
+            paso();
+            return true;
+        } catch (const ErrorBaseDatos& e) {
+            MostrarMensaje(e.descripcion, Estilo::Critico, titulo(e));
+            return false;
+        }
+    };
+    // What would refuse the deletion is said before anything is asked.
+    if (!intentar([&] { posteo::Ensayar([&] { eliminar(numero); }); })) return;
     if (MostrarMensaje(QStringLiteral("¿Desea eliminar la nota de ") + clase + QStringLiteral("\rNo. ") + numero,
                        Estilo::SiNo + Estilo::Pregunta, QStringLiteral("Pregunta"))
         != Respuesta::Si)
         return;
-    try {
-        eliminar(numero);
-        Inicio();
-    } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.descripcion, Estilo::Critico, titulo(e));
+    if (!intentar([&] {
+            eliminar(numero);
+            Inicio();
+        }))
         return;
-    }
     txtNum->setFocus();
 }
 

@@ -90,8 +90,8 @@ protected:
     /// (the typed number comes back).
     int BuscarNota(const QString& sql, const QVariantList& valores, quint8 lista);
     /// Asks whether to delete the note shown ("¿Desea eliminar la nota de " + `clase`), runs
-    /// `eliminar` with its number and starts a new note; a refusal or error is shown under the
-    /// title `titulo` gives it.
+    /// `eliminar` (a posting) with its number and starts a new note; a refusal or error is shown
+    /// under the title `titulo` gives it, before the question when it is known then.
     void EliminarNota(const QString& clase, const std::function<void(const QString& numero)>& eliminar,
                       const std::function<QString(const ErrorBaseDatos&)>& titulo);
     /// After an interactive save: the success message, and a new note.

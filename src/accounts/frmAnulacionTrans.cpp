@@ -36,12 +36,22 @@ anulaciones::Consulta frmAnulacionTrans::consulta() const
     return anulaciones::ConsultaTransaccion(cmbMovimientos->currentText(), dtpFecha1->date(), dtpFecha2->date());
 }
 
+namespace {
+// The list's first column holds the row's key, whatever its kind names it.
+int claveDeFila(const PantallaAnulacion& p, int fila) { return p.valor(fila, p.filtro()->headerData(0, Qt::Horizontal).toString()).toInt(); }
+} // namespace
+
+QString frmAnulacionTrans::rechazo(int fila) const
+{
+    return anulaciones::RechazoTransaccion(cmbMovimientos->currentText(), claveDeFila(*this, fila));
+}
+
 PantallaAnulacion::Resultado frmAnulacionTrans::anularFila(int fila)
 {
     if (MostrarMensaje(QStringLiteral("¿Desea anular la Transacción?"), Estilo::SiNo + Estilo::Pregunta, QStringLiteral("Pregunta"))
         != Respuesta::Si)
         return Resultado::Nada;
-    const int clave = valor(fila, filtro()->headerData(0, Qt::Horizontal).toString()).toInt();
+    const int clave = claveDeFila(*this, fila);
     QStringList avisos;
     if (!anulaciones::AnularTransaccion(cmbMovimientos->currentText(), clave, &avisos)) return Resultado::Rechazado;
     avisos.prepend(QStringLiteral("Transacción anulada: ") + cmbMovimientos->currentText() + QLatin1Char('.'));

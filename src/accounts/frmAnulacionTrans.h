@@ -18,6 +18,7 @@ public:
 
 protected:
     anulaciones::Consulta consulta() const override;
+    QString rechazo(int fila) const override;
     Resultado anularFila(int fila) override;
     bool recargarSiFalla() const override { return true; }
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -25,6 +25,11 @@ anulaciones::Consulta frmAnulacionVentas::consulta() const
     return anulaciones::ConsultaVentas(blEquipoAutorizado, dtpFecha1->date(), dtpFecha2->date());
 }
 
+QString frmAnulacionVentas::rechazo(int fila) const
+{
+    return anulacion::RechazoAnulacion(valor(fila, QStringLiteral("IdMov")).toInt());
+}
+
 PantallaAnulacion::Resultado frmAnulacionVentas::anularFila(int fila)
 {
     const int idMov = valor(fila, QStringLiteral("IdMov")).toInt();

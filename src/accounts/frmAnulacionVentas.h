@@ -12,6 +12,7 @@ public:
 
 protected:
     anulaciones::Consulta consulta() const override;
+    QString rechazo(int fila) const override;
     Resultado anularFila(int fila) override;
     bool recargarSiFalla() const override { return false; }
 };

@@ -7,6 +7,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "posting/CreditoVuelto.h"
+#include "posting/Ensayo.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
@@ -177,7 +178,11 @@ bool frmCuentasC::ValidarSeleccionDocumentos()
 void frmCuentasC::btnAnular_Click()
 {
     if (!ValidarSeleccionDocumentos()) return;
-    if (MostrarMensaje(QStringLiteral("¿Desea anular los documentos en Cobro?"), Estilo::SiNo, kDocumentosCobro) == Respuesta::Si)
+    // What would refuse the annulment is said before anything is asked.
+    const QVector<abonos::DocumentoEnCobro> docs = DocumentosMarcados();
+    if (Postear([&] { posteo::Ensayar([&] { abonos::AnularDocumentos(docs, txtCliente->text(), dtpFecha->date()); }); },
+                QStringLiteral("Error"))
+        && MostrarMensaje(QStringLiteral("¿Desea anular los documentos en Cobro?"), Estilo::SiNo, kDocumentosCobro) == Respuesta::Si)
         AnularDocumentos();
     Atrapar([this] {
         LimpiarCuentas();

@@ -7,6 +7,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "posting/EdicionCuentaPagar.h"
+#include "posting/Ensayo.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoPagoProveedor.h"
 #include "schema/Codigos.h"
@@ -680,7 +681,7 @@ bool frmCuentasP::HaySeleccion()
     return false;
 }
 
-void frmCuentasP::CobrarDocumentos(bool cobrar)
+bool frmCuentasP::CobrarDocumentos(bool cobrar, bool ensayo)
 {
     QList<pagos::DocumentoProveedor> docs;
     for (int f : filasMarcadasDocumentos())
@@ -688,17 +689,28 @@ void frmCuentasP::CobrarDocumentos(bool cobrar)
                                           rsDocumentos->item(f, dIdDocPago)->data(Qt::UserRole).toInt(),
                                           rsDocumentos->item(f, dPago)->data(Qt::UserRole).toInt(),
                                           Dinero::desdeVariant(rsDocumentos->item(f, dMonto)->data(Qt::UserRole))};
-    try {
+    const auto postear = [&] {
         if (cobrar) pagos::CobrarDocumentosProveedor(docs, dtpFecha->date(), txtProveedor->text());
         else pagos::AnularDocumentosProveedor(docs, dtpFecha->date(), txtProveedor->text());
+    };
+    try {
+        if (ensayo) posteo::Ensayar(postear);
+        else postear();
+        return true;
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+        return false;
     }
 }
 
 void frmCuentasP::btnAnular_Click()
 {
     if (!HaySeleccion()) return;
+    // What would refuse the annulment is said before anything is asked.
+    if (!CobrarDocumentos(false, true)) {
+        recargar();
+        return;
+    }
     if (MostrarMensaje(QStringLiteral("¿Desea anular los documentos seleccionados?"), Estilo::SiNo,
                        QStringLiteral("Documentos en Cobro"))
         != Respuesta::Si)

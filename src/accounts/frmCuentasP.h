@@ -156,7 +156,9 @@ private:
     void agregarDescuento();
     void agregarNota();
     bool pedirDescuento(Dinero inicial, Dinero& monto);
-    void CobrarDocumentos(bool cobrar);
+    /// Collects or annuls the ticked documents, showing a refusal; false when refused. With
+    /// `ensayo` nothing stays: only what the posting would refuse now is shown.
+    bool CobrarDocumentos(bool cobrar, bool ensayo = false);
     QList<int> filasMarcadasDocumentos() const;
 
     int byIdPago = 0;

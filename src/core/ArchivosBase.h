@@ -9,8 +9,9 @@ namespace zelbo {
 
 /// The folder of the open SQLite database file (empty for a server or a database in memory).
 QString CarpetaBaseAbierta();
-/// Whether `ruta` names the open SQLite database or one of its companion files (-wal, -shm,
-/// -journal), under any name (a link).
+/// Whether `ruta` is the open SQLite database or one of its companion files (-wal, -shm,
+/// -journal) under any name: a symbolic or hard link from any folder, a relative path (from the
+/// working folder), a link to a companion file that does not exist yet. Opens nothing.
 bool EsArchivoDeBaseAbierta(const QString& ruta);
 
 } // namespace zelbo

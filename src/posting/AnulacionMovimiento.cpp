@@ -10,6 +10,7 @@
 #include "posting/CreditoVuelto.h"
 #include "posting/DocumentosCobro.h"
 #include "posting/DocumentosTomados.h"
+#include "posting/Ensayo.h"
 #include "posting/OrdenTomas.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoExistencias.h"
@@ -633,6 +634,18 @@ bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion, Q
         MostrarMensaje(QString::fromUtf8(e.what()), Estilo::SoloAceptar + Estilo::Critico, QStringLiteral("Error"));
     }
     return false;
+}
+
+QString RechazoAnulacion(int IdMov)
+{
+    try {
+        posteo::Ensayar([&] { anular(IdMov, QString()); });
+    } catch (const ErrorBaseDatos& e) {
+        return e.descripcion;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 std::vector<EfectoCaja> EfectoEnCajas(int IdMov)

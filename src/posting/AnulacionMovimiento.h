@@ -23,6 +23,10 @@ inline const QString kYaAnulado = QStringLiteral("El movimiento ya fue anulado."
 /// exactly, and the figure left.
 bool AnularMovimiento(int IdMov, const QString& Descripcion, bool Transaccion, QStringList* avisos = nullptr);
 
+/// What annulling `IdMov` now would refuse (the text AnularMovimiento would show), empty when it
+/// would go through; writes nothing (posteo::Ensayar). Outside any open transaction.
+QString RechazoAnulacion(int IdMov);
+
 /// A cash register whose money an annulment moves: its balance now and once annulled.
 struct EfectoCaja {
     int idCaja = 0;

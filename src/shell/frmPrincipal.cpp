@@ -190,7 +190,7 @@ void frmPrincipal::Logo()
         for (const char* n : {"/Logo.gif", "/Logo.jpg", "/Logo.bmp"}) {
             const QString ruta = carpeta + QLatin1String(n);
             if (QFileInfo::exists(ruta)) {
-                imagen.load(ruta);
+                if (!EsArchivoDeBaseAbierta(ruta)) imagen.load(ruta);
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "stock/LineasConciliacion.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
@@ -581,6 +582,11 @@ std::optional<QVector<LineaConteo>> LeerArchivoConteo(const QString& ruta, QStri
 {
     QFile archivo(ruta);
     if (!archivo.exists()) return QVector<LineaConteo>();
+    // A link under the count file's name to a file of the open database would drop its locks.
+    if (EsArchivoDeBaseAbierta(ruta)) {
+        error = ruta + QStringLiteral(": es la base de datos en uso.");
+        return std::nullopt;
+    }
     if (!archivo.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("No se pudo leer el archivo de conteo ") + ruta;
         return std::nullopt;

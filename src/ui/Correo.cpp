@@ -1,5 +1,6 @@
 #include "ui/Correo.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "core/Registro.h"
@@ -53,8 +54,11 @@ bool EnviarCorreoSmtp(const ServidorCorreo& s, const MensajeCorreo& m, QString* 
     if (!m.para.isEmpty() && !direccionValida(m.para)) return falla(QStringLiteral("Destinatario no válido: ") + m.para);
     for (const QString& d : m.copiasOcultas)
         if (!direccionValida(d)) return falla(QStringLiteral("Destinatario no válido: ") + d);
-    for (const QString& a : m.adjuntos)
+    for (const QString& a : m.adjuntos) {
         if (!QFileInfo(a).isFile() || !QFileInfo(a).isReadable()) return falla(QStringLiteral("No se encuentra el archivo ") + a);
+        // Reading it would drop the database's locks; its paths come from stored documents too.
+        if (EsArchivoDeBaseAbierta(a)) return falla(a + QStringLiteral(": es la base de datos en uso."));
+    }
 
     QString razon;
     const auto enviar = reinterpret_cast<FnEnviarCorreo>(FuncionDeModulo("zelbo_correo", "zelbo_enviar_correo", &razon));

@@ -3,6 +3,7 @@
 #include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "core/Registro.h"
+#include "ui/DialogoArchivo.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -190,6 +191,8 @@ bool AbrirDocumento(const QString& Ruta)
         MostrarMensaje(QStringLiteral("No se encuentra el archivo \r\n") + Ruta, Estilo::Exclamacion, QStringLiteral("Aviso"));
         return false;
     }
+    // Another program would read the database, or write it, under the running one.
+    if (RechazarArchivoDeBase(Ruta)) return false;
     if (EsEjecutable(Ruta)) {
         MostrarMensaje(QStringLiteral("No se puede abrir el archivo \r\n") + f.fileName()
                            + QStringLiteral("\r\nporque es un programa."),

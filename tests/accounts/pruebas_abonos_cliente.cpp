@@ -934,7 +934,7 @@ TEST_P(PantallaAbonos, AnulacionDeChequeDeshecha)
 }
 
 // Once that 50 became a credit note, the cheque's annulment is refused with a message that says
-// so, and nothing moves.
+// so, before any question, and nothing moves.
 TEST_P(PantallaAbonos, ChequeAnuladoConSobranteGastado)
 {
     prueba::DialogosGuion guion;
@@ -943,8 +943,10 @@ TEST_P(PantallaAbonos, ChequeAnuladoConSobranteGastado)
     const Dinero caja = ops::balanceCaja(7);
     const int movimientos = cuantos(QStringLiteral("Movimientos"));
     Marcar(frm->dgrMovimientos, 0, frmCuentasC::dSeleccion);
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    const qsizetype vistos = guion.mensajes.size();
+    guion.responder(Respuesta::Aceptar);
     QTest::mouseClick(frm->btnAnular, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), vistos + 1);
     EXPECT_EQ(guion.mensajes.last().texto,
               QStringLiteral("El saldo a favor que dejó el documento No. 555 ya fue usado. Anule primero el movimiento que lo usó."));
     EXPECT_EQ(ops::balanceCaja(7), caja);
@@ -955,7 +957,7 @@ TEST_P(PantallaAbonos, ChequeAnuladoConSobranteGastado)
 }
 
 // "Anulación de Transacciones" on a payment that credited 50: annulled, the credit balance
-// loses the 50; once the 50 was spent on note 900, refused and nothing moves.
+// loses the 50; once the 50 was spent on note 900, refused before any question and nothing moves.
 TEST_P(PantallaAbonos, AnulacionDePagoConSobrante)
 {
     for (bool gastado : {false, true}) {
@@ -972,8 +974,11 @@ TEST_P(PantallaAbonos, AnulacionDePagoConSobrante)
         ASSERT_EQ(t->filas(), 1);
         ASSERT_EQ(t->valor(0, QStringLiteral("IdMov")).toInt(), idMov);
         t->dgrMov->setCurrentIndex(t->dgrMov->model()->index(0, 1));
-        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        const qsizetype vistos = guion.mensajes.size();
+        if (!gastado) guion.responder(Respuesta::Si);
+        guion.responder(Respuesta::Aceptar);
         QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+        EXPECT_EQ(guion.mensajes.size(), vistos + (gastado ? 1 : 2));
         if (gastado) {
             EXPECT_EQ(guion.mensajes.last().texto,
                       QStringLiteral("El saldo a favor que dejó este movimiento ya fue usado. Anule primero el movimiento que lo usó."));

@@ -12,6 +12,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "posting/DocumentosCobro.h"
 #include "sales/frmDesc.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
@@ -426,7 +427,8 @@ TEST_P(CuentasPagarPrueba, NumeroMostradoTomadoEntretanto)
 
 // A cheque of 500 over 300 and 200 leaves both in collection and is printed after the commit;
 // "Detalle" lists it once; settling it lowers the account and the payables; a second cheque is
-// annulled instead and nothing moves.
+// annulled instead and nothing moves; a third, annulled meanwhile at another station, is refused
+// before any question.
 TEST_P(CuentasPagarPrueba, ChequeEnCobroCobradoYAnulado)
 {
     compra(1, "300");
@@ -469,6 +471,29 @@ TEST_P(CuentasPagarPrueba, ChequeEnCobroCobradoYAnulado)
     EXPECT_EQ(ops::balanceCuenta(1), D("1500"));
     EXPECT_EQ(saldoCuenta(3), D("100"));
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM AbonosP WHERE IdCuenta = 3 AND TipoM <> 0")), 0);
+    EXPECT_EQ(f->rsDocumentos->rowCount(), 0);
+
+    // A cheque another station annulled after the list was read: refused before any question.
+    f->MostrarPagina(0);
+    marcar(0);
+    cheque("50", 83);
+    g.responder(1);
+    f10();
+    f->MostrarPagina(1);
+    ASSERT_EQ(f->rsDocumentos->rowCount(), 1);
+    auto dato = [&](int columna) { return f->rsDocumentos->item(0, columna)->data(Qt::UserRole); };
+    pagos::AnularDocumentosProveedor({{dato(frmCuentasP::dCuenta).toInt(), dato(frmCuentasP::dIdDocPago).toInt(),
+                                       dato(frmCuentasP::dPago).toInt(), Dinero::desdeVariant(dato(frmCuentasP::dMonto))}},
+                                     QDate::currentDate(), QStringLiteral("otra"));
+    const int movimientos = ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+    f->MarcarDocumento(0, true);
+    const qsizetype vistos = g.mensajes.size();
+    g.responder(Respuesta::Aceptar);
+    QTest::mouseClick(f->btnAnular, Qt::LeftButton);
+    ASSERT_EQ(g.mensajes.size(), vistos + 1);
+    EXPECT_EQ(g.mensajes.last().texto, cobro::kDocumentoMovido);
+    EXPECT_EQ(g.mensajes.last().titulo, QStringLiteral("Error"));
+    EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
     EXPECT_EQ(f->rsDocumentos->rowCount(), 0);
 }
 

@@ -318,7 +318,7 @@ TEST_P(NotasClientes, AnticipoEnCajaConLaNotaElegida)
 
 // A debit note: the '27' row, the note and its receivable on one movement; the look-ups by Nit
 // and by code with their messages; a stored note is shown and cannot be accepted again; its
-// deletion is refused while a cheque is in collection on it.
+// deletion is refused, before any question, while a cheque is in collection on it.
 TEST_P(NotasClientes, NotaDeDebitoEnLaPantalla)
 {
     prueba::DialogosGuion guion;
@@ -374,8 +374,11 @@ TEST_P(NotasClientes, NotaDeDebitoEnLaPantalla)
     QTest::keyClick(&f, Qt::Key_Escape);
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_EQ(contar("Movimientos"), 1);
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    // Refused before any question.
+    const qsizetype vistos = guion.mensajes.size();
+    guion.responder(Respuesta::Aceptar);
     QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(guion.mensajes.size(), vistos + 1);
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("La Nota de Débito ya ha sido Abonado\rElimine Antes los Abonos"));
     EXPECT_EQ(guion.mensajes.last().titulo, QStringLiteral("IMPOSIBLE ELIMINAR"));
     EXPECT_EQ(contar("NotasDebito") + contar("CuentasC"), 2);

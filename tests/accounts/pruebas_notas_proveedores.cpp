@@ -201,12 +201,15 @@ TEST_P(NotasProveedores, NotaDeDebito)
     EXPECT_EQ(q.value(6).toInt(), 1);
     const int idCuenta = ops::entero(QStringLiteral("SELECT IdCuenta FROM CuentasP"));
 
-    // Shown again: only deletion is offered; a cheque in collection on its payable blocks it.
+    // Shown again: only deletion is offered; a cheque in collection on its payable blocks it,
+    // said before any question.
     ops::abono(QStringLiteral("AbonosP"), 0, idCuenta, D("100"), D("250"), 4, 999);
     elegir(f, "Ferre", "5");
     EXPECT_FALSE(f.btnAceptar->isEnabled());
-    g.responder(Respuesta::Si).responder(1);
+    const qsizetype vistos = g.mensajes.size();
+    g.responder(1);
     QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(g.mensajes.size(), vistos + 1);
     EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("La Nota de Débito ya ha sido Abonado\rElimine Antes los Abonos"));
     EXPECT_EQ(g.mensajes.last().titulo, QStringLiteral("IMPOSIBLE ELIMINAR"));
     EXPECT_EQ(contar("NotasDebito"), 1);

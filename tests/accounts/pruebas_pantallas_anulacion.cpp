@@ -247,11 +247,14 @@ TEST_P(PantallasAnulacion, VentasPreguntaAnulaAvisaYRecarga)
     }
     EXPECT_EQ(columna(f, QStringLiteral("Número")), (QStringList{"16"}));
 
-    // Another station annulled sale 16 meanwhile: refused, no notice, the list stays as it was.
+    // Another station annulled sale 16 meanwhile: refused before any question, no notice, the
+    // list stays as it was.
     anulacion::AnularMovimiento(entero(QStringLiteral("SELECT IdMov FROM Ventas WHERE NDoc = '16'")), QStringLiteral("otra"), true);
     avisos.avisos.clear();
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    const qsizetype vistos = guion.mensajes.size();
+    guion.responder(Respuesta::Aceptar);
     QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(guion.mensajes.size(), vistos + 1);
     EXPECT_EQ(guion.mensajes.last().texto, anulacion::kYaAnulado);
     EXPECT_TRUE(avisos.avisos.isEmpty());
     EXPECT_EQ(f->filas(), 1);
@@ -353,14 +356,18 @@ TEST_P(PantallasAnulacion, MovimientosDeCaja)
     EXPECT_EQ(avisos.comandos(), QStringList{"ACAJA"});
     EXPECT_EQ(t->filas(), 0);
 
-    // The list is reloaded after a refusal as well: here another station's annulment.
+    // The list is reloaded after a refusal as well, told before any question: here another
+    // station's annulment.
     const int otro = movimiento(QStringLiteral("Egreso 2"));
     lineaCaja(movCaja(otro, 1, 2, QStringLiteral("Retiro")), 0, 1, 1, 1);
     QTest::mouseClick(t->btnAceptar, Qt::LeftButton);
     ASSERT_EQ(t->filas(), 1);
     anulacion::AnularMovimiento(otro, QStringLiteral("otra"), true);
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    const qsizetype vistos = guion.mensajes.size();
+    guion.responder(Respuesta::Aceptar);
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), vistos + 1);
+    EXPECT_EQ(guion.mensajes.last().texto, anulacion::kYaAnulado);
     EXPECT_EQ(guion.mensajes.last().titulo, QStringLiteral("Error"));
     EXPECT_EQ(t->filas(), 0);
 }
@@ -590,8 +597,9 @@ TEST_P(PantallasAnulacion, CuadreDeProductosAntesDeUnCuadreMonetario)
 
     elegirTipo(t, QStringLiteral("Cuadre de Productos Ruteros"));
     ASSERT_EQ(columna(t, QStringLiteral("IdMov")), QStringList{QString::number(primero)});
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    guion.responder(Respuesta::Aceptar);
     QTest::mouseClick(t->btnAnular, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Hay un cuadre monetario del %1: el efectivo de los días de este cuadre "
                                                           "quedaría sin cuadrar. Anule primero ese cuadre monetario.")
                                                .arg(hoy.toString(QStringLiteral("dd/MM/yyyy"))));
@@ -621,7 +629,7 @@ TEST_P(PantallasAnulacion, CuadreDeProductosMientrasOtraEstacionCuadraElDinero)
     t->dtpFecha1->setDate(hoy.addDays(-7));
     elegirTipo(t, QStringLiteral("Cuadre de Productos Ruteros"));
     elegirFila(t, QStringLiteral("IdMov"), primero);
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    guion.responder(Respuesta::Aceptar);
     // The other station's claim of the next settlement, as its money settlement makes it.
     EXPECT_EQ(prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE CuadreVendedores SET Estado = 2 WHERE IdCuadre = 2")},
                                        [&] { QTest::mouseClick(t->btnAnular, Qt::LeftButton); }),
@@ -662,7 +670,7 @@ TEST_P(PantallasAnulacion, DeExtremoAExtremoConCierreDeCaja)
     ASSERT_EQ(columna(f, QStringLiteral("Número")), QStringList{"22"});
 
     f->dgrMov->setCurrentIndex(f->dgrMov->model()->index(0, 1));
-    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    guion.responder(Respuesta::Aceptar);
     QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
     EXPECT_TRUE(guion.mensajes.last().texto.startsWith(QStringLiteral("El documento de pago No. 4242 fue movido después por \"Cierre de Caja 1\"")));
     EXPECT_EQ(f->filas(), 1);
@@ -712,6 +720,39 @@ TEST_P(PantallasAnulacion, VentaCuyoEfectivoSalioConElCorte)
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {sala}), 0);
 }
 
+// A sale a customer returned goods of, whose cash a closing took out since: the refusal comes
+// alone, before any question (the register's warning included), and nothing moves.
+TEST_P(PantallasAnulacion, VentaDevueltaSeRechazaSinPreguntar)
+{
+    const int sala = venta(QStringLiteral("31"), 1, 5);
+    const int cierre = movimiento(QStringLiteral("Cierre de Caja 1"));
+    lineaCaja(movCaja(cierre, 1, 2, QStringLiteral("Liquidación de Caja: Caja 1")), 0, 1, 1005, 1);
+    existencias::PosteoExistencias p;
+    const int devolucion = p.AbrirMovimiento(QStringLiteral("4"), QStringLiteral("Devolución de cliente"));
+    p.AbrirEncabezado(devolucion, 1, 1, 1, 1, QDate::currentDate(), QStringLiteral("Devolución de cliente"));
+    p.Confirmar();
+    EjecutarSql(QStringLiteral("UPDATE Movimientos SET IdLLave = (SELECT IdVenta FROM Ventas WHERE IdMov = ?) WHERE IdMov = ?"),
+                {sala, devolucion});
+    const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+
+    prueba::DialogosGuion guion;
+    frmAnulacionVentas* f = abrirVentas();
+    QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
+    elegirFila(f, QStringLiteral("IdMov"), qlonglong(sala));
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Se devolvió mercadería de esta venta con \"Devolución de cliente\" del %1. "
+                                                      "Anule primero ese movimiento.")
+                                           .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Error"));
+    EXPECT_EQ(guion.mensajes[0].estilo, Estilo::SoloAceptar + Estilo::Critico);
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {sala}), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+    EXPECT_EQ(balanceCaja(1), Dinero());
+    EXPECT_EQ(f->filas(), 1);
+}
+
 // Loyalty points through "Anulación de Ventas": a sale that spent 3 of another's 7 earned points
 // holds back the earning sale's annulment; annulled first, it gives the 3 back to that row, and
 // the earning sale then annuls with its points.
@@ -725,14 +766,16 @@ TEST_P(PantallasAnulacion, VentasConPuntos)
     prueba::DialogosGuion guion;
     frmAnulacionVentas* f = abrirVentas();
     QTest::mouseClick(f->btnAceptar, Qt::LeftButton);
-    auto anular = [&](int idMov) {
+    // A refusal comes alone; an annulment that goes through is asked first.
+    auto anular = [&](int idMov, bool pregunta = true) {
         elegirFila(f, QStringLiteral("IdMov"), qlonglong(idMov));
-        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        if (pregunta) guion.responder(Respuesta::Si);
+        guion.responder(Respuesta::Aceptar);
         QTest::keyClick(f->dgrMov, Qt::Key_D, Qt::ControlModifier);
         return guion.mensajes.last().texto;
     };
 
-    EXPECT_TRUE(anular(gana).startsWith(QStringLiteral("Los puntos que ganó este movimiento fueron canjeados después por")));
+    EXPECT_TRUE(anular(gana, false).startsWith(QStringLiteral("Los puntos que ganó este movimiento fueron canjeados después por")));
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM Ventas WHERE IdMov = ?"), {gana}), 1);
     EXPECT_EQ(anular(canjea), QStringLiteral("Venta anulada: Venta No. 41."));
     EXPECT_EQ(dinero(QStringLiteral("SELECT Haber FROM MovPuntos WHERE IdMovPunto = ?"), {fila}), Dinero());

@@ -7,11 +7,14 @@
 #include "core/Respaldo.h"
 #include "devices/Canales.h"
 #include "shell/Respaldos.h"
+#include "shell/frmPrincipal.h"
 #include "support/DialogosGuion.h"
 #include "ui/ArchivoPlantilla.h"
+#include "ui/Correo.h"
 #include "ui/ExportarGrid.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/RenderizadorPlantilla.h"
+#include "ui/ServiciosVentana.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +40,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 using namespace zelbo;
 
@@ -55,7 +59,42 @@ std::string otroProceso(const QStringList& argumentos)
     return p.readAllStandardOutput().trimmed().toStdString();
 }
 
-std::string retenedor(const QString& base) { return otroProceso({QStringLiteral("candado"), base}); }
+// The process holding SQLite's locks on the database and on its -shm: with either dropped,
+// another process may take the database over.
+std::string retenedor(const QString& base)
+{
+    const std::string principal = otroProceso({QStringLiteral("candado"), base});
+    const std::string memoria = otroProceso({QStringLiteral("candado"), base + QStringLiteral("-shm")});
+    return principal == memoria ? principal : "base " + principal + ", -shm " + memoria;
+}
+
+// Size and time of a file, read without opening it: a write through any name of it changes them.
+std::string huella(const QString& ruta)
+{
+    const QFileInfo f(ruta);
+    return std::to_string(f.size()) + " " + f.lastModified().toString(Qt::ISODateWithMs).toStdString();
+}
+
+// Other names, in another folder, of the database's -wal and -shm (and of a -journal that does
+// not exist yet): what a user may hand the program as a file of their own.
+struct OtrosNombres {
+    QString walSimbolico, walDuro, shmSimbolico, shmDuro, journalSimbolico;
+    explicit OtrosNombres(const QString& base, const QString& carpeta)
+    {
+        QDir().mkpath(carpeta);
+        const QDir c(carpeta);
+        walSimbolico = c.filePath(QStringLiteral("diario.pdf"));
+        walDuro = c.filePath(QStringLiteral("libro.pdf"));
+        shmSimbolico = c.filePath(QStringLiteral("memoria.pdf"));
+        shmDuro = c.filePath(QStringLiteral("indice.pdf"));
+        journalSimbolico = c.filePath(QStringLiteral("registro.pdf"));
+        for (const auto& [destino, enlace] : {std::pair{base + QStringLiteral("-wal"), walSimbolico}, {base + QStringLiteral("-shm"), shmSimbolico},
+                                              {base + QStringLiteral("-journal"), journalSimbolico}})
+            EXPECT_TRUE(QFile::link(destino, enlace)) << enlace.toStdString();
+        for (const auto& [destino, enlace] : {std::pair{base + QStringLiteral("-wal"), walDuro}, {base + QStringLiteral("-shm"), shmDuro}})
+            EXPECT_EQ(::link(QFile::encodeName(destino).constData(), QFile::encodeName(enlace).constData()), 0) << enlace.toStdString();
+    }
+};
 
 std::string leer(const QString& base, const QString& sql) { return otroProceso({QStringLiteral("leer"), base, sql}); }
 
@@ -276,12 +315,22 @@ TEST_F(CandadosSqlite, ElDialogoDeImpresionNoAbreLaBase)
     const QString otro = entorno_.dir.filePath(QStringLiteral("otro.pdf"));
     ASSERT_TRUE(QFile(otro).open(QIODevice::WriteOnly));
     const QString rechazo = QStringLiteral("Ese archivo es la base de datos en uso: elija otro.");
+    const OtrosNombres otros(base_, entorno_.dir.filePath(QStringLiteral("documentos")));
+    const std::string wal = huella(base_ + QStringLiteral("-wal"));
 
     const CasoImpresion casos[] = {
         {"escrita", base_, QMessageBox::No, true},
         {"escrita", base_, QMessageBox::Yes, true},
         {"escrita", base_ + QStringLiteral("-wal"), QMessageBox::Yes, true},
         {"escrita", enlace, QMessageBox::Yes, true},
+        {"escrita", otros.walSimbolico, QMessageBox::Yes, true},
+        {"escrita", otros.walSimbolico, QMessageBox::No, true},
+        {"escrita", otros.walDuro, QMessageBox::Yes, true},
+        {"escrita", otros.walDuro, QMessageBox::No, true},
+        {"escrita", otros.shmSimbolico, QMessageBox::No, true},
+        {"escrita", otros.shmSimbolico, QMessageBox::Yes, true},
+        {"escrita", otros.shmDuro, QMessageBox::No, true},
+        {"escrita", otros.shmDuro, QMessageBox::Yes, true},
         {"elegida", base_, QMessageBox::No, true},
         {"elegida", base_, QMessageBox::Yes, true},
         {"escrita", otro, QMessageBox::No, false},
@@ -300,6 +349,7 @@ TEST_F(CandadosSqlite, ElDialogoDeImpresionNoAbreLaBase)
         QString impresora;
         const int r = ImprimirPlantillaSinPantalla(nullptr, hoja, 1, impresora, entorno_.dir.filePath(QStringLiteral("hoja.pdf")));
         EXPECT_EQ(retenedor(base_), yo_);
+        EXPECT_EQ(huella(base_ + QStringLiteral("-wal")), wal);
         if (c.esDeLaBase) {
             EXPECT_EQ(preguntas, 0);
             EXPECT_EQ(resultado, QDialog::Rejected);
@@ -364,8 +414,9 @@ TEST_F(CandadosSqlite, ElDialogoDeImpresionNoAbreLaBase)
     RegistrarImprimirPlantilla({});
 }
 
-// A path kept in the settings or in a layout (a layout, its picture, a PDF or picture to print to, a
-// device) that names the database's files, under its own name or another, is never opened.
+// A path kept in the settings, in a layout or in the database (a layout, its picture, a PDF or
+// picture to print to, a device, an attachment, a product's document) that names the database's
+// files, under its own name or another, is never opened.
 TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
 {
     EjecutarSql(QStringLiteral("CREATE TABLE Prueba (N INTEGER)"));
@@ -376,8 +427,14 @@ TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
     const QString enlace = entorno_.dir.filePath(QStringLiteral("enlace.pdf"));
     ASSERT_TRUE(QFile::link(base_, enlace));
     const QByteArray antes = QFileInfo(base_).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    const OtrosNombres otros(base_, entorno_.dir.filePath(QStringLiteral("documentos")));
+    const std::string wal = huella(base_ + QStringLiteral("-wal"));
+    // A name relative to the working folder, as a setting may keep it.
+    const QString relativo = QDir::current().relativeFilePath(otros.walDuro);
+    ASSERT_TRUE(QDir::isRelativePath(relativo));
 
-    for (const QString& ruta : {base_, base_ + QStringLiteral("-wal"), base_ + QStringLiteral("-shm"), enlace}) {
+    for (const QString& ruta : {base_, base_ + QStringLiteral("-wal"), base_ + QStringLiteral("-shm"), enlace, otros.walSimbolico,
+                                otros.walDuro, otros.shmSimbolico, otros.shmDuro, otros.journalSimbolico, relativo}) {
         SCOPED_TRACE(ruta.toStdString());
         plantilla::Plantilla p;
         EXPECT_FALSE(plantilla::Leer(ruta, p));
@@ -391,7 +448,37 @@ TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
         EXPECT_FALSE(CrearCanal(QStringLiteral("archivo:") + ruta)->enviar("x", &error));
         EXPECT_FALSE(CrearCanal(QStringLiteral("serie:") + ruta + QStringLiteral(":9600,N,8,1"))->probar(1000, &error));
         EXPECT_TRUE(error.endsWith(QStringLiteral("es la base de datos en uso."))) << error.toStdString();
+        // An attachment and a product's document, whose paths the database itself keeps.
+        error.clear();
+        MensajeCorreo correo;
+        correo.para = QStringLiteral("ana@example.com");
+        correo.adjuntos = {ruta};
+        if (QFileInfo(ruta).isFile()) {
+            EXPECT_FALSE(EnviarCorreoSmtp({QStringLiteral("127.0.0.1"), 1, QStringLiteral("caja@example.com"), {}, false}, correo, &error));
+            EXPECT_EQ(error, ruta + QStringLiteral(": es la base de datos en uso."));
+            prueba::DialogosGuion guion;
+            guion.responder(Respuesta::Aceptar);
+            EXPECT_FALSE(AbrirDocumento(ruta));
+            ASSERT_EQ(guion.mensajes.size(), 1);
+            EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Ese archivo es la base de datos en uso: elija otro."));
+        }
         EXPECT_EQ(retenedor(base_), yo_);
+        EXPECT_EQ(huella(base_ + QStringLiteral("-wal")), wal);
+        EXPECT_FALSE(QFileInfo::exists(base_ + QStringLiteral("-journal")));
+    }
+    // The logo looked for in the program's folder when none is chosen.
+    {
+        const QString programa = stRutaApp, logo = stLogo;
+        const QDir carpeta(entorno_.dir.filePath(QStringLiteral("programa")));
+        ASSERT_TRUE(carpeta.mkpath(QStringLiteral(".")));
+        ASSERT_TRUE(QFile::link(base_ + QStringLiteral("-shm"), carpeta.filePath(QStringLiteral("Logo.gif"))));
+        stRutaApp = carpeta.path() + QLatin1Char('/');
+        stLogo.clear();
+        frmPrincipal principal;
+        principal.Logo();
+        EXPECT_EQ(retenedor(base_), yo_);
+        stRutaApp = programa;
+        stLogo = logo;
     }
     // A PDF printer stored as the database under a name of its own.
     QString pdf = enlace, papel;

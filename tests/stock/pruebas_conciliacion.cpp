@@ -469,6 +469,23 @@ TEST(ArchivoConteo, LeeOTodoONada)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The count file's name linked to the database's -shm or -wal: refused, never read.
+TEST_P(Conciliacion, ElArchivoDeConteoQueEsLaBaseNoSeLee)
+{
+    if (GetParam() == Motor::PostgreSQL) GTEST_SKIP() << "a server's database has no file here";
+    EjecutarSql(QStringLiteral("CREATE TABLE Prueba (N INTEGER)")); // the -wal is there
+    QTemporaryDir dir;
+    for (const char* sufijo : {"-shm", "-wal"}) {
+        SCOPED_TRACE(sufijo);
+        const QString ruta = dir.filePath(QStringLiteral("OCAjuste.pvk"));
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::link(datos_.archivo + QLatin1String(sufijo), ruta));
+        QString error;
+        EXPECT_FALSE(LeerArchivoConteo(ruta, error).has_value());
+        EXPECT_EQ(error, ruta + QStringLiteral(": es la base de datos en uso."));
+    }
+}
+
 ZELBO_INSTANCIAR_BD(Conciliacion);
 
 } // namespace

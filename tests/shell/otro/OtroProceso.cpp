@@ -3,7 +3,9 @@
 // ties POSIX locks to the process.
 //
 //   otro_proceso candado <file>        prints the process holding a read lock on the file's
-//                                      shared range (SQLite's lock of an open connection), or 0
+//                                      shared range (SQLite's lock of an open connection), or 0;
+//                                      of a -shm, on its dead-man byte (held while a connection
+//                                      has the shared memory mapped)
 //   otro_proceso leer <file> <sql>     opens, prints the first value of the query, closes
 //   otro_proceso retener <file>        opens and reads, says "listo", closes at the end of input
 
@@ -22,11 +24,15 @@ int main(int argc, char** argv)
     if (std::strcmp(modo, "candado") == 0) {
         const int fd = ::open(archivo, O_RDONLY);
         if (fd < 0) return 3;
+        const std::size_t largo = std::strlen(archivo);
+        const bool memoria = largo > 4 && std::strcmp(archivo + largo - 4, "-shm") == 0;
         struct flock f {};
         f.l_type = F_WRLCK;
         f.l_whence = SEEK_SET;
-        f.l_start = 0x40000002; // SQLite's shared range: after the pending and reserved bytes
-        f.l_len = 510;
+        // SQLite's shared range, after the pending and reserved bytes; in the -shm, the byte
+        // after the eight WAL locks that start at 120.
+        f.l_start = memoria ? 128 : 0x40000002;
+        f.l_len = memoria ? 1 : 510;
         const int r = ::fcntl(fd, F_GETLK, &f);
         ::close(fd);
         if (r != 0) return 3;
