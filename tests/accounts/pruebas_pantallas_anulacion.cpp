@@ -469,14 +469,16 @@ TEST_P(PantallasAnulacion, CompraConMercaderiaIngresadaDespues)
 
     prueba::DialogosGuion guion;
     frmAnulacionTrans* t = abrirTrans();
-    auto anular = [&](const QString& tipo, int idMov) {
+    // A refusal comes alone; only an annulment that goes through is asked for.
+    auto anular = [&](const QString& tipo, int idMov, bool pregunta = true) {
         elegirTipo(t, tipo);
         elegirFila(t, QStringLiteral("IdMov"), qlonglong(idMov));
-        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        if (pregunta) guion.responder(Respuesta::Si);
+        guion.responder(Respuesta::Aceptar);
         QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
         return guion.mensajes.last();
     };
-    const auto rechazo = anular(QStringLiteral("Compras"), compra);
+    const auto rechazo = anular(QStringLiteral("Compras"), compra, false);
     EXPECT_EQ(rechazo.titulo, QStringLiteral("Error"));
     EXPECT_EQ(rechazo.texto, QStringLiteral("Mercadería de esta compra fue ingresada por \"Ingreso a Bodega por Reposición\" del %1. "
                                             "Anule primero ese movimiento.")
@@ -492,7 +494,8 @@ TEST_P(PantallasAnulacion, CompraConMercaderiaIngresadaDespues)
 
 // Another station posts, uncommitted, what stands on the operation being annulled: a receipt of
 // part of the purchase, a purchase that takes the shipment. The annulment waits for it and then
-// refuses, naming it, instead of reading what that station has not committed yet.
+// refuses, naming it, before asking anything, instead of reading what that station has not
+// committed yet.
 TEST_P(PantallasAnulacion, AnulacionMientrasOtraEstacionTomaLoAnulado)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
@@ -536,7 +539,7 @@ TEST_P(PantallasAnulacion, AnulacionMientrasOtraEstacionTomaLoAnulado)
         EjecutarSql(QStringLiteral("DELETE FROM Compras WHERE IdCompra = 900"));
         elegirTipo(t, QString::fromUtf8(c.lista));
         elegirFila(t, QStringLiteral("IdMov"), qlonglong(c.idMov));
-        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        guion.responder(Respuesta::Aceptar);
         EXPECT_EQ(prueba::GanaOtraEstacion(datos_, c.sentencias, [&] { QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier); }), "");
         EXPECT_TRUE(guion.mensajes.last().texto.startsWith(c.otro)) << guion.mensajes.last().texto.toStdString();
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Descripcion LIKE 'Anulación%'")), 0);
