@@ -68,6 +68,8 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
         if (i > 0) p.cargadas.clear();
         // A workshop order is billed once, by the first part.
         if (i > 0) p.idOrdenServicio = 0;
+        // The points asked for are spent once, by the first part (the others still earn none).
+        if (i > 0) p.puntosCanje = 0;
         try {
             r.push_back(posteo.Guardar(p, partes[i]));
         } catch (const ErrorBaseDatos& e) {
