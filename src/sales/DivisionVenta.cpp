@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
+#include "posting/DocumentosTomados.h"
 #include "posting/Reintento.h"
 
 #include <algorithm>
@@ -64,14 +65,19 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
         p.monto = parte.totales.subtotal - suyo;
         p.descuento = suyo;
         p.puntos = parte.totales.puntos;
-        // A reopened sale is annulled once, by the first part.
-        if (i > 0) p.cargadas.clear();
-        // A workshop order is billed once, by the first part.
-        if (i > 0) p.idOrdenServicio = 0;
-        // The points asked for are spent once, by the first part (the others still earn none).
-        if (i > 0) p.puntosCanje = 0;
+        if (i > 0) {
+            // A reopened sale is annulled once, and a workshop order billed once, by the first
+            // part; the points asked for are spent once, by the first part too (the others
+            // still earn none).
+            p.cargadas.clear();
+            p.idOrdenServicio = 0;
+            p.puntosCanje = 0;
+        }
         try {
             r.push_back(posteo.Guardar(p, partes[i]));
+            // Every part holds the orders the first one billed: annulling one part while another
+            // stands leaves them billed by that one.
+            if (i > 0) tomados::CompartirOrdenes(r.front().idMov, r.back().idMov);
         } catch (const ErrorBaseDatos& e) {
             throw ErrorBaseDatos(e.numero, QStringLiteral("No se guardó ninguna parte de la venta: la parte %1 de %2 falló.\r\n")
                                                .arg(i + 1)
