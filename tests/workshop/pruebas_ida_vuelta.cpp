@@ -120,7 +120,7 @@ struct CapturaPrueba : existencias::CapturaSeries {
     void GuardarCambios() override
     {
         int id = idmovpv;
-        series::GuardarSeries(filas, false, {Estado, IdPVenta, IdMovPVBD, false}, id);
+        series::GuardarSeries(filas, false, series::ContextoDeCaptura(*this, false), id);
         idmovpv = id;
     }
     void Descargar() override {}
@@ -269,6 +269,22 @@ protected:
         if (d.idOrdenServicio != 0) d.cambioOrden = posteo::CambioOrden(d.idOrdenServicio);
         ventas::PosteoVenta p;
         return ventas::GuardarPartes(p, d, ventas::DividirPorFilas({lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, 2)).front().idMov;
+    }
+    /// A cash desk's sale of `lineas`, a part for each line, with the Radio serials `series`
+    /// captured for the whole sale: the first part's movement.
+    int divididaConSeries(const QStringList& series, std::vector<ventas::LineaVenta> lineas)
+    {
+        CapturaPrueba captura = radio(series.front(), 0);
+        for (const QString& s : series.mid(1)) {
+            captura.filas.append(captura.filas.front());
+            captura.filas.back().NSerie = s;
+        }
+        blCajaVentas = true;
+        Dinero monto;
+        for (const auto& l : lineas) monto += l.monto.monto();
+        ventas::PosteoVenta p;
+        p.captura = &captura;
+        return ventas::GuardarPartes(p, venta(monto), ventas::DividirPorFilas(lineas, 2)).front().idMov;
     }
     static void facturaOrden77(ventas::VentaPorGuardar& d) { d.idOrdenServicio = 77; }
     static void canjea6(ventas::VentaPorGuardar& d)
@@ -1201,6 +1217,14 @@ std::vector<Caso> IdaVuelta::casos()
              return anulacionVentas(idMov) && transacciones("Ventas en Espera")(segunda);
          },
          ordenLibre},
+        {"venta en caja dividida, un número de serie en la segunda parte", "Ventas en Espera, la primera parte y luego la otra",
+         [this] { return divididaConSeries({QStringLiteral("RS-2")}, {lineaVenta(kAgua, 1, 30), lineaVenta(kRadio, 1, 90)}); },
+         espera(true)},
+        {"venta en caja dividida, un número de serie en cada parte", "Ventas en Espera, la segunda parte y luego la otra",
+         [this] {
+             return divididaConSeries({QStringLiteral("RS-2"), QStringLiteral("RS-3")}, {lineaVenta(kRadio, 1, 90), lineaVenta(kRadio, 1, 90)});
+         },
+         espera(false)},
         {"venta al crédito", kReemplazo,
          [this] {
              const std::vector<ventas::LineaVenta> l{lineaVenta(kCafe, 1, 100)};
@@ -1211,6 +1235,40 @@ std::vector<Caso> IdaVuelta::casos()
         {"venta que canjea 6 de 10 puntos", kReemplazo, [this] { return reemplazada(canjea6); }, anulacionVentas, puntos(10)},
         {"venta despachada", kReemplazo, [this] { return reemplazar(despachada(), {lineaVenta(kAgua, 2, 60)}); }, anulacionVentas},
     };
+}
+
+// The serials captured for a split sale are sold once, each by the part that sells its unit: a
+// part annulled gives back its own serials and leaves the other part's sold.
+TEST_P(IdaVuelta, SeriesDeUnaVentaDividida)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<ventas::LineaVenta> lineas;
+        QStringList series;
+        QStringList vendidas; ///< serial|part that sells it
+        QStringList trasAnularLaPrimera; ///< serial|state
+    };
+    const std::vector<Caso> casos = {
+        {"en la segunda parte", {lineaVenta(kAgua, 1, 30), lineaVenta(kRadio, 1, 90)}, {QStringLiteral("RS-2")}, {QStringLiteral("RS-2|2")},
+         {QStringLiteral("RS-2|101"), QStringLiteral("RS-3|1")}},
+        {"una en cada parte", {lineaVenta(kRadio, 1, 90), lineaVenta(kRadio, 1, 90)}, {QStringLiteral("RS-2"), QStringLiteral("RS-3")},
+         {QStringLiteral("RS-2|1"), QStringLiteral("RS-3|2")}, {QStringLiteral("RS-2|1"), QStringLiteral("RS-3|101")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int primera = divididaConSeries(c.series, c.lineas);
+        restablecer();
+        EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT n.NSerie, CASE WHEN m.IdMov = ? THEN 1 ELSE 2 END FROM MovPVNSerie s "
+                                                    "JOIN NSerie n ON n.IdNSerie = s.IdNSerie JOIN DetalleMovPVenta d ON d.IdDetMovPV = s.IdDetMovPV "
+                                                    "JOIN MovPVenta m ON m.IdMovPV = d.IdMovPV WHERE m.IdMov >= ? ORDER BY 1"),
+                                     {primera, primera}),
+                  c.vendidas);
+        ASSERT_TRUE(anulacion::AnularMovimiento(primera, QStringLiteral("Anulación en Ventas en Espera"), true));
+        EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT NSerie, Estado FROM NSerie WHERE NSerie IN ('RS-2', 'RS-3') ORDER BY 1")),
+                  c.trasAnularLaPrimera);
+        for (const QString& m : prueba::FilasTexto(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdMov > ? AND Estado <> 0"), {primera}))
+            ASSERT_TRUE(anulacion::AnularMovimiento(m.toInt(), QStringLiteral("Anulación en Ventas en Espera"), true));
+    }
 }
 
 // Whatever an annulment gives back, by whichever path, the business holds what it held before.
