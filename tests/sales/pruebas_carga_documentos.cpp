@@ -201,6 +201,42 @@ public:
         QTest::keyClick(f.get(), Qt::Key_F10);
         return entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
     }
+    struct DivididaConOrden {
+        ventas::VentaPorGuardar venta;
+        std::vector<std::vector<ventas::LineaVenta>> partes;
+        std::vector<ventas::ResultadoVenta> guardadas;
+    };
+    /// A sale at the workshop of order 77's service and a Café, stored as a part for each line.
+    DivididaConOrden dividirConOrden()
+    {
+        const auto linea = [](int tipo, int item) {
+            ventas::LineaVenta l;
+            l.descripcion = QStringLiteral("x");
+            l.cantidad.poner(1);
+            l.idProSer.poner(item);
+            l.idDerivado.poner(0);
+            l.idTipo.poner(tipo);
+            l.uBase.poner(1);
+            l.monto.poner(Dinero(5), QString());
+            return l;
+        };
+        DivididaConOrden r;
+        r.venta.idDocRg = 2;
+        r.venta.documento = QStringLiteral("Factura");
+        r.venta.nDoc = ++numeroDividida_;
+        r.venta.idPVenta = 3;
+        r.venta.idCliente = 2;
+        r.venta.fecha = QDate::currentDate();
+        r.venta.idOrdenServicio = 1;
+        r.venta.cambioOrden = posteo::CambioOrden(1);
+        r.partes = ventas::DividirPorFilas({linea(2, 1), linea(1, 2)}, 2);
+        ventas::PosteoVenta p;
+        r.guardadas = ventas::GuardarPartes(p, r.venta, r.partes);
+        EXPECT_EQ(r.guardadas.size(), 2u);
+        ++numeroDividida_; // the second part's number
+        return r;
+    }
+    qint64 numeroDividida_ = 40;
     /// The quotations' chooser, when it opens, takes its first row.
     void elegirPrimeraCotizacion()
     {
@@ -699,51 +735,45 @@ TEST_P(Carga, OrdenDeVentaDivididaSigueFacturada)
 TEST_P(Carga, ParteReemplazadaSigueConLaOrden)
 {
     ordenConMovimiento();
-    const auto linea = [](int tipo, int item) {
-        ventas::LineaVenta l;
-        l.descripcion = QStringLiteral("x");
-        l.cantidad.poner(1);
-        l.idProSer.poner(item);
-        l.idDerivado.poner(0);
-        l.idTipo.poner(tipo);
-        l.uBase.poner(1);
-        l.monto.poner(Dinero(5), QString());
-        return l;
-    };
     const auto anular = [](int idMov) { return anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación de la venta"), true); };
     const auto facturadaPor = [] { return entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio")); };
-    qint64 numero = 40;
     for (const size_t reemplazada : {size_t(0), size_t(1)}) {
         SCOPED_TRACE(reemplazada == 0 ? "la parte que la facturó" : "la otra parte");
         sql(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0, IdMovPV = 70"));
-        ventas::VentaPorGuardar d;
-        d.idDocRg = 2;
-        d.documento = QStringLiteral("Factura");
-        d.nDoc = ++numero;
-        d.idPVenta = 3;
-        d.idCliente = 2;
-        d.fecha = QDate::currentDate();
-        d.idOrdenServicio = 1;
-        d.cambioOrden = posteo::CambioOrden(1);
-        ventas::PosteoVenta p;
-        const auto partes = ventas::DividirPorFilas({linea(2, 1), linea(1, 2)}, 2);
-        const std::vector<ventas::ResultadoVenta> guardadas = ventas::GuardarPartes(p, d, partes);
-        ASSERT_EQ(guardadas.size(), 2u);
-        const ventas::ResultadoVenta& vieja = guardadas[reemplazada];
-        const ventas::ResultadoVenta& otra = guardadas[1 - reemplazada];
+        const DivididaConOrden v = dividirConOrden();
+        const ventas::ResultadoVenta& vieja = v.guardadas[reemplazada];
+        const ventas::ResultadoVenta& otra = v.guardadas[1 - reemplazada];
 
-        ventas::VentaPorGuardar r = d;
-        r.nDoc = numero += 2;
+        ventas::VentaPorGuardar r = v.venta;
+        r.nDoc = ++numeroDividida_;
         r.idOrdenServicio = 0;
         r.documentoCargado = true;
         r.cargadas = {{vieja.idMov, vieja.idVenta, 2, vieja.nDoc}};
-        const ventas::ResultadoVenta nueva = ventas::PosteoVenta().Guardar(r, partes[reemplazada]);
-        EXPECT_EQ(facturadaPor(), reemplazada == 0 ? otra.idVenta : guardadas[0].idVenta);
+        const ventas::ResultadoVenta nueva = ventas::PosteoVenta().Guardar(r, v.partes[reemplazada]);
+        EXPECT_EQ(facturadaPor(), reemplazada == 0 ? otra.idVenta : v.guardadas[0].idVenta);
         ASSERT_TRUE(anular(otra.idMov));
         EXPECT_EQ(facturadaPor(), nueva.idVenta);
         ASSERT_TRUE(anular(nueva.idMov));
         EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV FROM OrdenesServicio")), QStringList{QStringLiteral("0|70")});
     }
+    blTaller = false;
+}
+
+// Two stations annul the two parts of a split sale at once: the station that waits reads the
+// other parts after the other annulment, so the order is released, not passed to a part that was
+// annulled meanwhile.
+TEST_P(Carga, PartesAnuladasALaVezSueltanLaOrden)
+{
+    ordenConMovimiento();
+    const DivididaConOrden v = dividirConOrden();
+    const std::string otra = GanaOtraEstacion(
+        datos_,
+        {QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdMov = %1").arg(v.guardadas[1].idMov),
+         QStringLiteral("UPDATE OrdenesServicio SET IdVenta = IdVenta WHERE IdOrdenServicio = 1"),
+         QStringLiteral("DELETE FROM DocumentosTomados WHERE IdMov = %1").arg(v.guardadas[1].idMov)},
+        [&] { EXPECT_TRUE(anulacion::AnularMovimiento(v.guardadas[0].idMov, QStringLiteral("Anulación de la venta"), true)); });
+    EXPECT_EQ(otra, "");
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV FROM OrdenesServicio")), QStringList{QStringLiteral("0|70")});
     blTaller = false;
 }
 

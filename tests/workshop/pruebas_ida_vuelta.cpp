@@ -1231,6 +1231,12 @@ std::vector<Caso> IdaVuelta::casos()
              return reemplazar(vender(PagoVenta::Credito, l), l);
          },
          anulacionVentas},
+        {"venta al crédito reemplazada", kReemplazo,
+         [this] {
+             const std::vector<ventas::LineaVenta> l{lineaVenta(kCafe, 1, 100)};
+             return reemplazar(cargada(reemplazar(vender(PagoVenta::Credito, l), l)), l);
+         },
+         anulacionVentas},
         {"venta que gana 7 puntos", kReemplazo, [this] { return reemplazada(gana7); }, anulacionVentas, puntos(0)},
         {"venta que canjea 6 de 10 puntos", kReemplazo, [this] { return reemplazada(canjea6); }, anulacionVentas, puntos(10)},
         {"venta despachada", kReemplazo, [this] { return reemplazar(despachada(), {lineaVenta(kAgua, 2, 60)}); }, anulacionVentas},
