@@ -168,6 +168,7 @@ void GuardarSeries(QVector<FilaSerie>& filas, bool quitarEliminados, const Conte
         return x.NSerieFin < y.NSerieFin;
     });
     for (int i : orden) {
+        if (c.guardar && !c.guardar(filas[i])) continue;
         // Every serial of a product goes to that product's first line.
         const auto l = std::find_if(lineas.begin(), lineas.end(), [&](const Linea& x) { return x.idProducto == filas[i].IdProducto; });
         if (l == lineas.end())
@@ -179,7 +180,20 @@ void GuardarSeries(QVector<FilaSerie>& filas, bool quitarEliminados, const Conte
     if (c.IdMovPVBD != 0 && !viejos.isEmpty())
         existencias::DevolverSeries(viejos, Valor(QStringLiteral("SELECT IdPVenta FROM MovPVenta WHERE IdMovPV = ?"), {c.IdMovPVBD}).toInt(),
                                     codigos::EstadosNSerie::EnBodega);
-    for (FilaSerie& f : filas) f.IdPadre = 0;
+    for (FilaSerie& f : filas)
+        if (!c.guardar || c.guardar(f)) f.IdPadre = 0;
+}
+
+ContextoSeries ContextoDeCaptura(const existencias::CapturaSeries& c, bool ventaSinExist)
+{
+    ContextoSeries r{c.Estado, c.IdPVenta, c.IdMovPVBD, ventaSinExist};
+    if (c.SoloSeries)
+        r.guardar = [solo = *c.SoloSeries](const FilaSerie& f) {
+            return std::any_of(solo.begin(), solo.end(), [&f](const existencias::SerieCapturada& s) {
+                return s.IdProducto == f.IdProducto && s.IdDerivado == f.IdDerivado && s.NSerie == f.NSerie && s.NSerieFin == f.NSerieFin;
+            });
+        };
+    return r;
 }
 
 } // namespace zelbo::series

@@ -8,6 +8,8 @@
 // to its last serial, both included. In memory "@" in a head matches any one character and
 // letter case counts; the database compares texts as its columns do.
 
+#include "posting/CapturaSeries.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -75,6 +77,8 @@ struct ContextoSeries {
     int IdPVenta = 0;
     int IdMovPVBD = 0;    ///< stored movement edited again, 0 for a new one
     bool ventaSinExist = false;
+    /// When set, a save stores only the rows it accepts and leaves the others as they are.
+    std::function<bool(const FilaSerie&)> guardar;
 };
 
 /// A refusal: the message and where to put the cursor.
@@ -94,6 +98,9 @@ bool ValidarSeries(QVector<FilaSerie>& filas, const QVector<FilaSerie>& unidades
 bool ValidarSerie(QVector<FilaSerie>& filas, int fila, const ContextoSeries& c, Aviso& aviso);
 
 // ---- Storage ----
+
+/// The context a capture's save runs in; with `SoloSeries` set, it stores only those serials.
+ContextoSeries ContextoDeCaptura(const existencias::CapturaSeries& c, bool ventaSinExist);
 
 /// Stores the buffer against the lines of movement `idmovpv` in the caller's transaction and
 /// throws ErrorBaseDatos on any failure (the caller rolls back). Rows marked Eliminado -1 are

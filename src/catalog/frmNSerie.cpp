@@ -211,7 +211,7 @@ frmNSerie::frmNSerie(QWidget* parent) : DialogoTeclas(parent)
 
 series::ContextoSeries frmNSerie::contexto() const
 {
-    return series::ContextoSeries{Estado, IdPVenta, IdMovPVBD, blVentaSinExist};
+    return series::ContextoDeCaptura(*this, blVentaSinExist);
 }
 
 void frmNSerie::CargarProductos()

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -39,6 +40,9 @@ public:
     int Estado = 0;
     qint16 IdPVenta = 0;
     int IdMovPVBD = 0;
+    /// When set, a save stores only these of the captured serials and leaves the others as
+    /// captured: a split sale's part stores those of its own units.
+    std::optional<QVector<SerieCapturada>> SoloSeries;
 
     virtual void CargarProductos() = 0;
     /// Shows the dialog modally (through the dialog seam); returns when it was hidden.

@@ -31,13 +31,30 @@ QVector<Tomado> leer(int idMov, Toma toma)
 }
 
 /// The orders go back to not billed, with the parts movement they had before the sale; an order
-/// billed before the link was kept is released all the same, its movement left as it is.
+/// billed before the link was kept is released all the same, its movement left as it is. An order
+/// another standing operation holds along with this one (another part of a split sale) passes to
+/// it instead: its lines are still billed there.
 void devolverOrdenes(int idMov, const QVector<Tomado>& tomados)
 {
     const QString deLaVenta = QStringLiteral(" AND IdVenta IN (SELECT IdVenta FROM Ventas WHERE IdMov = ?)");
-    for (const Tomado& t : tomados)
-        posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0, IdMovPV = ? WHERE IdOrdenServicio = ?") + deLaVenta,
-                         {t.anterior.isNull() ? QVariant(0) : t.anterior, t.idDocumento, idMov});
+    QList<int> ordenes;
+    for (const Tomado& t : tomados) ordenes << t.idDocumento;
+    // Taken before the other holders are read: one annulling another part meanwhile is waited
+    // for and seen, so the two cannot pass the order to each other.
+    orden::TomarPorClave(QStringLiteral("OrdenesServicio"), QStringLiteral("IdOrdenServicio"), ordenes);
+    for (const Tomado& t : tomados) {
+        QSqlQuery& q = posteo::Preparada(
+            QStringLiteral("SELECT v.IdVenta, COALESCE((SELECT MIN(m.IdMovPV) FROM MovPVenta m WHERE m.IdMov = v.IdMov), 0) "
+                           "FROM DocumentosTomados d JOIN Ventas v ON v.IdMov = d.IdMov WHERE d.Tipo = ? AND d.IdDocumento = ? "
+                           "AND d.IdMov <> ? AND v.Estado <> 0 ORDER BY d.IdMov, v.IdVenta LIMIT 1"),
+            {int(Toma::OrdenServicio), t.idDocumento, idMov});
+        const bool heredera = q.next();
+        const QVariantList valores = heredera ? QVariantList{q.value(0).toInt(), q.value(1).toInt()}
+                                              : QVariantList{0, t.anterior.isNull() ? QVariant(0) : t.anterior};
+        q.finish();
+        posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = ?, IdMovPV = ? WHERE IdOrdenServicio = ?") + deLaVenta,
+                         valores + QVariantList{t.idDocumento, idMov});
+    }
     posteo::Ejecutar(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0 WHERE IdVenta <> 0") + deLaVenta, {idMov});
 }
 
@@ -94,6 +111,26 @@ void Anotar(int idMov, Toma toma, int idDocumento, double cantidad, const QVaria
                                     "ON CONFLICT (IdMov, Tipo, IdDocumento) DO UPDATE SET "
                                     "Cantidad = ROUND(DocumentosTomados.Cantidad + excluded.Cantidad, 6)"),
                      {idMov, int(toma), idDocumento, cantidad, anterior.isValid() ? anterior : QVariant(QMetaType::fromType<int>())});
+}
+
+void CompartirOrdenes(int idMovPrimero, int idMov)
+{
+    posteo::Ejecutar(QStringLiteral("INSERT INTO DocumentosTomados (IdMov, Tipo, IdDocumento, Cantidad, Anterior) "
+                                    "SELECT ?, Tipo, IdDocumento, Cantidad, Anterior FROM DocumentosTomados WHERE IdMov = ? AND Tipo = ? "
+                                    "ON CONFLICT (IdMov, Tipo, IdDocumento) DO NOTHING"),
+                     {idMov, idMovPrimero, int(Toma::OrdenServicio)});
+}
+
+bool CompartirOrdenFacturada(int idMov, int idOrden)
+{
+    return posteo::Ejecutar(
+               QStringLiteral("INSERT INTO DocumentosTomados (IdMov, Tipo, IdDocumento, Cantidad, Anterior) "
+                              "SELECT ?, d.Tipo, d.IdDocumento, d.Cantidad, d.Anterior FROM DocumentosTomados d "
+                              "JOIN Ventas v ON v.IdMov = d.IdMov JOIN OrdenesServicio o ON o.IdOrdenServicio = d.IdDocumento "
+                              "AND o.IdVenta = v.IdVenta WHERE d.Tipo = ? AND d.IdDocumento = ? AND d.IdMov <> ? AND v.Estado <> 0 "
+                              "ORDER BY d.IdMov LIMIT 1"),
+               {idMov, int(Toma::OrdenServicio), idOrden, idMov})
+           == 1;
 }
 
 void Devolver(int idMov, Toma toma)

@@ -18,12 +18,21 @@ enum class Toma {
 /// document taken twice by one operation adds up its quantity.
 void Anotar(int idMov, Toma toma, int idDocumento, double cantidad = 0, const QVariant& anterior = QVariant());
 
+/// Records that `idMov` holds, along with `idMovPrimero`, the workshop orders that one billed:
+/// the parts of a split sale hold them together, and only the last part standing releases them.
+void CompartirOrdenes(int idMovPrimero, int idMov);
+
+/// Records that `idMov` holds workshop order `idOrden` along with the standing sale that bills
+/// it under such a record (another part of a split sale). False when no such sale bills it.
+bool CompartirOrdenFacturada(int idMov, int idOrden);
+
 /// What a purchase line of `comprada` units still waits for, read from its state (`Valor1`):
 /// "1" received, "-n" n still to come, anything else all of it.
 double PendienteDeLinea(double comprada, const QString& estado);
 
 /// Gives back, inside the annulment's transaction, what `idMov` took of that kind, and forgets
-/// it. A document annulled since has nothing to take back.
+/// it. A document annulled since has nothing to take back; a workshop order another standing
+/// operation holds along with it passes to that one.
 void Devolver(int idMov, Toma toma);
 
 } // namespace zelbo::tomados

@@ -15,7 +15,9 @@ namespace zelbo::ventas {
 std::vector<std::vector<LineaVenta>> DividirPorFilas(const std::vector<LineaVenta>& lineas, int filas);
 
 /// Stores each part as a sale of its own (its total, points and share of the sale's discount)
-/// in one transaction; a failure stores none and names the part. Returns what each part stored.
+/// in one transaction; a failure stores none and names the part. What the sale takes once (the
+/// sales it replaces, the points it spends, the workshop order it bills) the first part takes;
+/// every part holds the order. Returns what each part stored.
 std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGuardar& d,
                                           const std::vector<std::vector<LineaVenta>>& partes);
 

@@ -305,16 +305,21 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         p.TomarExistencias(puntos, productos, true);
     }
     // The orders the replaced sales billed stay billed, by this sale: the replacement carries
-    // their lines, and an order offered again would be billed twice.
+    // their lines, and an order offered again would be billed twice. So do those a replaced part
+    // of a split sale held along with the other parts.
     QList<int> ordenes;
     if (d.idOrdenServicio > 0) ordenes << d.idOrdenServicio;
+    QList<int> heredadas;
     for (const VentaCargada& c : d.cargadas) {
-        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdOrdenServicio FROM OrdenesServicio WHERE IdVenta = ? ORDER BY IdOrdenServicio"),
-                                         {c.idVenta});
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdOrdenServicio FROM OrdenesServicio WHERE IdVenta = ? UNION "
+                                                        "SELECT IdDocumento FROM DocumentosTomados WHERE IdMov = ? AND Tipo = ? ORDER BY 1"),
+                                         {c.idVenta, c.idMov, int(tomados::Toma::OrdenServicio)});
         while (q.next())
-            if (!ordenes.contains(q.value(0).toInt())) ordenes << q.value(0).toInt();
+            if (!heredadas.contains(q.value(0).toInt())) heredadas << q.value(0).toInt();
         q.finish();
     }
+    for (int idOrden : std::as_const(heredadas))
+        if (!ordenes.contains(idOrden)) ordenes << idOrden;
     for (const VentaCargada& c : d.cargadas) {
         // Its shipment still waits as it did at the load: one dispatched since would go out
         // again with this sale.
@@ -345,7 +350,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
             Ejecutar(QStringLiteral("UPDATE VentasVendedor SET Estado = 1 WHERE IdVenta = ?"), {r.idVenta});
     }
     guardarLineas(p, d, lineas, r);
-    for (int idOrden : std::as_const(ordenes)) facturarOrdenServicio(d, idOrden, r);
+    for (int idOrden : std::as_const(ordenes)) facturarOrdenServicio(d, idOrden, r, heredadas.contains(idOrden));
     // With dispatch the serials are stored when the goods leave.
     if (blNumerosDeSerie && !blDespacho && captura && captura->CargarProd && r.idMovPV != 0) {
         captura->Estado = kSerieVendida;
@@ -375,7 +380,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     return r;
 }
 
-void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, const ResultadoVenta& r)
+void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, const ResultadoVenta& r, bool heredada)
 {
     // Another window may have loaded the same order: only the first sale to get here bills it. A
     // reopened sale bills again the order that names the sale it replaces. The parts movement
@@ -398,6 +403,9 @@ void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, c
         if (idOrden == d.idOrdenServicio) posteo::ReclamarCambioOrden(idOrden, d.cambioOrden);
         return;
     }
+    // The replaced sale's annulment passed it to another part of its split sale, which still
+    // bills it: this sale holds it along with that part, as the replaced one did.
+    if (heredada && tomados::CompartirOrdenFacturada(r.idMov, idOrden)) return;
     QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT OrdenesServicio.NDoc, Ventas.NDoc FROM OrdenesServicio "
                                                     "LEFT JOIN Ventas ON Ventas.IdVenta = OrdenesServicio.IdVenta "
                                                     "WHERE OrdenesServicio.IdOrdenServicio = ?"),

@@ -151,7 +151,8 @@ private:
                        ResultadoVenta& r);
     void guardarPuntos(const VentaPorGuardar& d, int idMov);
     /// Ties the workshop order to the sale, or refuses when another sale has billed it.
-    static void facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, const ResultadoVenta& r);
+    /// `heredada`: the order comes from a sale this one replaces.
+    static void facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, const ResultadoVenta& r, bool heredada);
     /// The claim gave another number than the one the rows were written with: the writes by
     /// which they take it.
     std::vector<posteo::Sentencia> renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago) const;

@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/CambioOrden.h"
 #include "sales/AnulacionInconclusa.h"
 #include "sales/ConsignacionRutero.h"
 #include "sales/DivisionVenta.h"
@@ -149,6 +150,93 @@ public:
             return QStringLiteral("77");
         });
     }
+    /// Order 77 as a parts movement (70) of three Café left it at the workshop, before any sale.
+    static void ordenConMovimiento()
+    {
+        ordenDeServicio();
+        sql(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = 70, Fecha = ?"), {QDate::currentDate()});
+        sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, TipoM, Estado) VALUES (70, 70, 3, 1, 0, 1, 1)"));
+        sql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
+                           "VALUES (1, 70, 2, 3, 3, 0)"));
+        sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 3, 'Caja Taller', 0, 1)"));
+        lista::RegistrarBusquedas();
+    }
+    /// F8 in the workshop's document of a new window: the orders the real list offers, the first
+    /// one taken into the window.
+    QStringList ordenesOfrecidas()
+    {
+        QStringList r;
+        abrir();
+        f->show();
+        elegir(4);
+        guion->alAbrir([&r, this](QDialog& d) {
+            auto& l = dynamic_cast<frmLista&>(d);
+            for (int c = 0; c < int(l.modelo()->columnas().size()); ++c)
+                if (l.modelo()->columnas()[size_t(c)].campo == QLatin1String("NDoc"))
+                    for (int i = 0; i < l.filas(); ++i) r << l.modelo()->valor(i, c).toString();
+            if (r.isEmpty()) {
+                l.Cancelar();
+                return l.result();
+            }
+            guion->responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+            QTest::keyClick(l.celdaFiltro(l.columnaBusqueda()), Qt::Key_Return);
+            return l.result();
+        });
+        QTest::keyClick(f.get(), Qt::Key_F8);
+        if (!r.isEmpty()) {
+            EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("No se ha hecho el traspaso de\r\nCafé\r\na Taller"),
+                                               QStringLiteral("Orden de Servicio concluida.")}));
+        }
+        return r;
+    }
+    /// F10 paid with 20 in cash; returns the sale that bills the order after it.
+    int facturarOrden()
+    {
+        guion->alAbrir([](QDialog& d) {
+            auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
+            p.txtEfectivo->setText(QStringLiteral("20"));
+            p.btnAceptar->click();
+            return d.result();
+        });
+        QTest::keyClick(f.get(), Qt::Key_F10);
+        return entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
+    }
+    struct DivididaConOrden {
+        ventas::VentaPorGuardar venta;
+        std::vector<std::vector<ventas::LineaVenta>> partes;
+        std::vector<ventas::ResultadoVenta> guardadas;
+    };
+    /// A sale at the workshop of order 77's service and a Café, stored as a part for each line.
+    DivididaConOrden dividirConOrden()
+    {
+        const auto linea = [](int tipo, int item) {
+            ventas::LineaVenta l;
+            l.descripcion = QStringLiteral("x");
+            l.cantidad.poner(1);
+            l.idProSer.poner(item);
+            l.idDerivado.poner(0);
+            l.idTipo.poner(tipo);
+            l.uBase.poner(1);
+            l.monto.poner(Dinero(5), QString());
+            return l;
+        };
+        DivididaConOrden r;
+        r.venta.idDocRg = 2;
+        r.venta.documento = QStringLiteral("Factura");
+        r.venta.nDoc = ++numeroDividida_;
+        r.venta.idPVenta = 3;
+        r.venta.idCliente = 2;
+        r.venta.fecha = QDate::currentDate();
+        r.venta.idOrdenServicio = 1;
+        r.venta.cambioOrden = posteo::CambioOrden(1);
+        r.partes = ventas::DividirPorFilas({linea(2, 1), linea(1, 2)}, 2);
+        ventas::PosteoVenta p;
+        r.guardadas = ventas::GuardarPartes(p, r.venta, r.partes);
+        EXPECT_EQ(r.guardadas.size(), 2u);
+        ++numeroDividida_; // the second part's number
+        return r;
+    }
+    qint64 numeroDividida_ = 40;
     /// The quotations' chooser, when it opens, takes its first row.
     void elegirPrimeraCotizacion()
     {
@@ -543,49 +631,12 @@ TEST_P(Carga, OrdenDeServicioSeFacturaUnaVez)
 // number and saved again, a sale keeps the order billed, now by the sale that replaces it.
 TEST_P(Carga, OrdenDeVentaAnuladaSeFacturaDeNuevo)
 {
-    ordenDeServicio();
-    sql(QStringLiteral("UPDATE OrdenesServicio SET IdMovPV = 70, Fecha = ?"), {QDate::currentDate()});
-    sql(QStringLiteral("INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, IdDocRg, NDoc, TipoM, Estado) VALUES (70, 70, 3, 1, 0, 1, 1)"));
-    sql(QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Saldo, IdDerivadoDet) "
-                       "VALUES (1, 70, 2, 3, 3, 0)"));
-    sql(QStringLiteral("INSERT INTO Cajas (IdCaja, IdPVenta, Caja, Balance, Estado) VALUES (1, 3, 'Caja Taller', 0, 1)"));
-    lista::RegistrarBusquedas();
-    // F8 in the workshop's document: the orders the list offers, the first one taken.
-    const auto ofrecidas = [this] {
-        QStringList r;
-        abrir();
-        f->show();
-        elegir(4);
-        guion->alAbrir([&r, this](QDialog& d) {
-            auto& l = dynamic_cast<frmLista&>(d);
-            for (int c = 0; c < int(l.modelo()->columnas().size()); ++c)
-                if (l.modelo()->columnas()[size_t(c)].campo == QLatin1String("NDoc"))
-                    for (int i = 0; i < l.filas(); ++i) r << l.modelo()->valor(i, c).toString();
-            if (r.isEmpty()) {
-                l.Cancelar();
-                return l.result();
-            }
-            guion->responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
-            QTest::keyClick(l.celdaFiltro(l.columnaBusqueda()), Qt::Key_Return);
-            return l.result();
-        });
-        QTest::keyClick(f.get(), Qt::Key_F8);
-        if (!r.isEmpty()) {
-            EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("No se ha hecho el traspaso de\r\nCafé\r\na Taller"),
-                                               QStringLiteral("Orden de Servicio concluida.")}));
-        }
-        return r;
-    };
+    ordenConMovimiento();
+    const auto ofrecidas = [this] { return ordenesOfrecidas(); };
     const auto facturar = [this] {
-        guion->alAbrir([](QDialog& d) {
-            auto& p = dynamic_cast<frmPagoVentaEfectivo&>(d);
-            p.txtEfectivo->setText(QStringLiteral("20"));
-            p.btnAceptar->click();
-            return d.result();
-        });
-        QTest::keyClick(f.get(), Qt::Key_F10);
+        const int id = facturarOrden();
         EXPECT_EQ(mensajes(), QStringList());
-        return entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio"));
+        return id;
     };
     const auto movimientoDe = [](int idVenta) { return entero(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {idVenta}); };
     const QString existenciaTaller = QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 3 AND IdProducto = 2");
@@ -628,6 +679,100 @@ TEST_P(Carga, OrdenDeVentaAnuladaSeFacturaDeNuevo)
     EXPECT_EQ(ofrecidas(), QStringList());
     // The replacement's annulment gives back the movement the first billing found.
     ASSERT_TRUE(anulacion::AnularMovimiento(movimientoDe(tercera), QStringLiteral("Anulación de la venta"), true));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV FROM OrdenesServicio")), QStringList{QStringLiteral("0|70")});
+    blTaller = false;
+}
+
+// A cash desk's sale longer than its document, stored in parts, bills the workshop order once and
+// every part holds it. One part annulled while another stands leaves the order billed by that
+// one: the F8 list does not offer it, its number does not load it, and a window that loaded it
+// before is refused. The last part annulled releases it with the parts movement it had.
+TEST_P(Carga, OrdenDeVentaDivididaSigueFacturada)
+{
+    ordenConMovimiento();
+    ASSERT_EQ(ordenesOfrecidas(), QStringList{QStringLiteral("77")});
+    std::unique_ptr<frmVentas> anterior = std::move(f); // loaded before the split sale billed it
+
+    ASSERT_EQ(ordenesOfrecidas(), QStringList{QStringLiteral("77")});
+    blCajaVentas = true;
+    terminal.filasDocumento = 2; // the caption and one line: a part for each line
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    blCajaVentas = false;
+    EXPECT_EQ(mensajes(), QStringList());
+    const QStringList partes = columna(QStringLiteral("SELECT IdMov FROM Ventas WHERE Estado <> 0 ORDER BY IdMov"));
+    ASSERT_EQ(partes.size(), 2);
+    const auto venta = [](const QString& idMov) { return entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdMov = ?"), {idMov.toInt()}); };
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio")), venta(partes[0]));
+
+    ASSERT_TRUE(anulacion::AnularMovimiento(partes[0].toInt(), QStringLiteral("Anulación en Ventas en Espera"), true));
+    EXPECT_EQ(entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio")), venta(partes[1]));
+    EXPECT_EQ(ordenesOfrecidas(), QStringList());
+    f->txtDocRg->selectAll();
+    QTest::keyClicks(f->txtDocRg, QStringLiteral("77"));
+    QTest::keyClick(f->txtDocRg, Qt::Key_Return);
+    EXPECT_FALSE(f->blDocumentoCargado);
+    EXPECT_EQ(lineas(), QStringList());
+    EXPECT_EQ(mensajes(), QStringList());
+
+    f = std::move(anterior);
+    f->txtDocRg->selectAll();
+    QTest::keyClicks(f->txtDocRg, QStringLiteral("20")); // past the parts' numbers, which its check would refuse
+    guion->responder(Respuesta::Aceptar);
+    EXPECT_EQ(facturarOrden(), venta(partes[1]));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Orden de Servicio No. 77 ya fue facturada (Factura No. %1).")
+                                          .arg(texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {partes[1].toInt()}))});
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdMov FROM Ventas WHERE Estado <> 0")), QStringList{partes[1]});
+
+    ASSERT_TRUE(anulacion::AnularMovimiento(partes[1].toInt(), QStringLiteral("Anulación en Ventas en Espera"), true));
+    EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV FROM OrdenesServicio")), QStringList{QStringLiteral("0|70")});
+    EXPECT_EQ(ordenesOfrecidas(), QStringList{QStringLiteral("77")});
+    blTaller = false;
+}
+
+// A part of a split sale reopened by its number and saved again stands in its place: it holds
+// the workshop order along with the other part, whichever part billed it, so the order stays
+// billed until the last of them is annulled.
+TEST_P(Carga, ParteReemplazadaSigueConLaOrden)
+{
+    ordenConMovimiento();
+    const auto anular = [](int idMov) { return anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación de la venta"), true); };
+    const auto facturadaPor = [] { return entero(QStringLiteral("SELECT IdVenta FROM OrdenesServicio")); };
+    for (const size_t reemplazada : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(reemplazada == 0 ? "la parte que la facturó" : "la otra parte");
+        sql(QStringLiteral("UPDATE OrdenesServicio SET IdVenta = 0, IdMovPV = 70"));
+        const DivididaConOrden v = dividirConOrden();
+        const ventas::ResultadoVenta& vieja = v.guardadas[reemplazada];
+        const ventas::ResultadoVenta& otra = v.guardadas[1 - reemplazada];
+
+        ventas::VentaPorGuardar r = v.venta;
+        r.nDoc = ++numeroDividida_;
+        r.idOrdenServicio = 0;
+        r.documentoCargado = true;
+        r.cargadas = {{vieja.idMov, vieja.idVenta, 2, vieja.nDoc}};
+        const ventas::ResultadoVenta nueva = ventas::PosteoVenta().Guardar(r, v.partes[reemplazada]);
+        EXPECT_EQ(facturadaPor(), reemplazada == 0 ? otra.idVenta : v.guardadas[0].idVenta);
+        ASSERT_TRUE(anular(otra.idMov));
+        EXPECT_EQ(facturadaPor(), nueva.idVenta);
+        ASSERT_TRUE(anular(nueva.idMov));
+        EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV FROM OrdenesServicio")), QStringList{QStringLiteral("0|70")});
+    }
+    blTaller = false;
+}
+
+// Two stations annul the two parts of a split sale at once: the station that waits reads the
+// other parts after the other annulment, so the order is released, not passed to a part that was
+// annulled meanwhile.
+TEST_P(Carga, PartesAnuladasALaVezSueltanLaOrden)
+{
+    ordenConMovimiento();
+    const DivididaConOrden v = dividirConOrden();
+    const std::string otra = GanaOtraEstacion(
+        datos_,
+        {QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdMov = %1").arg(v.guardadas[1].idMov),
+         QStringLiteral("UPDATE OrdenesServicio SET IdVenta = IdVenta WHERE IdOrdenServicio = 1"),
+         QStringLiteral("DELETE FROM DocumentosTomados WHERE IdMov = %1").arg(v.guardadas[1].idMov)},
+        [&] { EXPECT_TRUE(anulacion::AnularMovimiento(v.guardadas[0].idMov, QStringLiteral("Anulación de la venta"), true)); });
+    EXPECT_EQ(otra, "");
     EXPECT_EQ(columna(QStringLiteral("SELECT IdVenta || '|' || IdMovPV FROM OrdenesServicio")), QStringList{QStringLiteral("0|70")});
     blTaller = false;
 }

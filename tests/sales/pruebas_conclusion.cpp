@@ -11,6 +11,7 @@
 #include "posting/AnulacionMovimiento.h"
 #include "posting/CapturaSeries.h"
 #include "posting/CreditoVuelto.h"
+#include "sales/DivisionVenta.h"
 #include "sales/PosteoVenta.h"
 #include "sales/frmPagoVenta.h"
 #include "sales/frmPagoVentaEfectivo.h"
@@ -164,6 +165,19 @@ public: // the cases' lambdas drive the fixture
             p.btnAceptar->click();
             return d.result();
         });
+    }
+    /// A grid line of one Café at 1.50.
+    static ventas::LineaVenta unCafe()
+    {
+        ventas::LineaVenta l;
+        l.descripcion = QStringLiteral("Café");
+        l.cantidad.poner(1);
+        l.idProSer.poner(2);
+        l.idDerivado.poner(0);
+        l.idTipo.poner(1);
+        l.uBase.poner(1);
+        l.monto.poner(Dinero::desdeTexto(QStringLiteral("1.50")), QString());
+        return l;
     }
     static int entero(const QString& s, const QVariantList& v = {}) { return ValorSql(s, v).toInt(); }
     static QString texto(const QString& s, const QVariantList& v = {}) { return ValorSql(s, v).toString(); }
@@ -1146,16 +1160,8 @@ TEST_P(Conclusion, PuntosVuelvenConLaAnulacion)
         d.canjePuntos = canje;
         (canje ? d.puntosCanje : d.puntos) = puntos;
         d.cargadas = std::move(cargadas);
-        ventas::LineaVenta l;
-        l.descripcion = QStringLiteral("Café");
-        l.cantidad.poner(1);
-        l.idProSer.poner(2);
-        l.idDerivado.poner(0);
-        l.idTipo.poner(1);
-        l.uBase.poner(1);
-        l.monto.poner(Dinero::desdeTexto(QStringLiteral("1.50")), QString());
         ventas::PosteoVenta p;
-        return p.Guardar(d, {l});
+        return p.Guardar(d, {unCafe()});
     };
     // What refused the annulment; empty when it went through.
     auto anular = [&](const ventas::ResultadoVenta& r, bool reemplazar) -> QString {
@@ -1222,6 +1228,35 @@ TEST_P(Conclusion, PuntosVuelvenConLaAnulacion)
     EXPECT_EQ(disponibles(), 17);
     ASSERT_EQ(anular(gana, false), QString());
     EXPECT_EQ(disponibles(), 10);
+}
+
+// A split sale spends the points asked for once, by its first part; each part's annulment gives
+// back only what that part spent.
+TEST_P(Conclusion, VentaDivididaCanjeaSusPuntosUnaVez)
+{
+    stPuntosCP = QStringLiteral("1,6");
+    blCajaVentas = true;
+    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 20, 0, '2099-01-01')"));
+    const auto disponibles = [] { return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos")).toDouble(); };
+    ventas::VentaPorGuardar d;
+    d.idDocRg = 2;
+    d.documento = QStringLiteral("Factura");
+    d.nDoc = 30;
+    d.idPVenta = 1;
+    d.idCliente = 2;
+    d.fecha = QDate::currentDate();
+    d.canjePuntos = true;
+    d.puntosCanje = 6;
+    ventas::PosteoVenta p;
+    const std::vector<ventas::ResultadoVenta> partes = ventas::GuardarPartes(p, d, ventas::DividirPorFilas({unCafe(), unCafe()}, 2));
+    blCajaVentas = false;
+    ASSERT_EQ(partes.size(), 2u);
+    EXPECT_EQ(disponibles(), 14);
+    EXPECT_EQ(contar("MovPuntos"), 1); // a part that spends earns nothing
+    ASSERT_TRUE(anulacion::AnularMovimiento(partes[1].idMov, QStringLiteral("Anulación en Ventas en Espera"), true));
+    EXPECT_EQ(disponibles(), 14);
+    ASSERT_TRUE(anulacion::AnularMovimiento(partes[0].idMov, QStringLiteral("Anulación en Ventas en Espera"), true));
+    EXPECT_EQ(disponibles(), 20);
 }
 
 // With serial control on, the capture is shown before the transaction; what it captured is

@@ -3,8 +3,11 @@
 // to the sale.
 
 #include "TallerPrueba.h"
+#include "accounts/frmAnulacionTrans.h"
+#include "accounts/PantallasCuentas.h"
 #include "core/Registro.h"
 #include "sales/PantallasVentas.h"
+#include "sales/ServiciosTerminal.h"
 #include "sales/frmPagoVentaEfectivo.h"
 #include "sales/frmVentas.h"
 #include "search/PreferenciasLista.h"
@@ -12,6 +15,7 @@
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "support/MenuPrueba.h"
+#include "ui/AvisosEstacion.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/GridLineas.h"
 #include "ui/ImpresionPlantilla.h"
@@ -19,6 +23,7 @@
 #include "workshop/frmDetalleOS.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -248,6 +253,97 @@ TEST_P(ExtremoTaller, OrdenYSuVentaEnDosPantallas)
     EXPECT_EQ(guion.mensajes.last().texto, cambio);
     EXPECT_NE(texto(QStringLiteral("SELECT Problema FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {id}), QStringLiteral("Otra nota"));
     v->close();
+}
+
+/// The cash desk's document holds the caption and one line: a sale of two lines goes in two parts.
+struct TerminalDosFilas : ventas::ServiciosTerminal {
+    int FilasDocumento(bool) override { return 2; }
+};
+struct AvisosMudos : ServicioAvisosEstacion {
+    AvisosMudos() { InstalarAvisosEstacion(this); }
+    ~AvisosMudos() override { InstalarAvisosEstacion(nullptr); }
+    void enviar(const QString&) override {}
+};
+
+// A cash desk's sale of an order's two services, stored in two parts, each part annulled from
+// "Anulación de Transacciones", "Ventas en Espera", as the user does it: the first leaves the
+// order billed by the second, which the sale's list of orders does not offer; the second
+// releases it, and the list offers it again.
+TEST_P(ExtremoTaller, OrdenDeUnaVentaDivididaAnuladaPorPartes)
+{
+    prueba::DialogosGuion guion;
+    AvisosMudos avisos;
+    TerminalDosFilas terminal;
+    RegistrarPantallasVentas();
+    RegistrarPantallasCuentas();
+    stDocPredVenta = QStringLiteral("Factura");
+    blCajaVentas = true;
+    sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, "
+                       "Estado, TipoPago) VALUES (20, 2, 301, 0, 1, 'Normal', 5, 1, 0, -1, 1, 0), (21, 2, 302, 0, 1, 'Normal', 7, 1, 0, -1, 1, 0)"));
+    OrdenServicio o = orden();
+    o.repuestos.clear();
+    o.servicios.push_back({302, 1, 0, QString()});
+    const int id = NuevaOrden(o);
+    GuardarOrden(id, o, {}, true);
+    const lista::DefinicionLista ordenes = lista::DefinirLista(42, QStringLiteral("DesdeVenta"), QString(), lista::PreferenciasLista{}, QString());
+    const auto ofrecida = [&] {
+        for (const QString& f : filas(ordenes.sql, {QDate(2000, 1, 1)}))
+            if (f.startsWith(QString::number(id) + QLatin1Char('|'))) return true;
+        return false;
+    };
+    ASSERT_TRUE(ofrecida());
+
+    prueba::ElegirDelMenu("mnuOperacion", "sbmVnta");
+    frmVentas* v = ventanaDeVentas();
+    ASSERT_NE(v, nullptr);
+    v->instalarTerminal(&terminal);
+    v->dcbDocRg->setCurrentIndex(v->dcbDocRg->findData(10));
+    v->dcbDocRg_Click(1);
+    respuesta(id, QStringLiteral("100"));
+    guion.responder(1);
+    QTest::keyClick(v, Qt::Key_F8);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Orden Taller concluida."));
+    opcion(guion, -1); // the sales screen's menu after the sale
+    QTest::keyClick(v, Qt::Key_F10);
+    const QStringList partes = filas(QStringLiteral("SELECT IdMov FROM Ventas WHERE Estado <> 0 ORDER BY IdMov"));
+    ASSERT_EQ(partes.size(), 2);
+    const auto facturadaPor = [&] {
+        return entero(QStringLiteral("SELECT COALESCE(v.IdMov, 0) FROM OrdenesServicio o LEFT JOIN Ventas v ON v.IdVenta = o.IdVenta "
+                                     "WHERE o.IdOrdenServicio = ?"),
+                      {id});
+    };
+    EXPECT_EQ(facturadaPor(), partes[0].toInt());
+    v->close();
+
+    prueba::ElegirDelMenu("mnuAdministracion", "sbmAnTr");
+    frmAnulacionTrans* t = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<frmAnulacionTrans*>(w); a && a->isVisible()) t = a;
+    ASSERT_NE(t, nullptr);
+    t->cmbMovimientos->setFocus();
+    for (int i = 0; i < t->cmbMovimientos->count() && t->cmbMovimientos->currentText() != QLatin1String("Ventas en Espera"); ++i)
+        QTest::keyClick(t->cmbMovimientos, Qt::Key_Down);
+    ASSERT_EQ(t->cmbMovimientos->currentText(), QStringLiteral("Ventas en Espera"));
+    QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
+    const auto anularPrimeraFila = [&] {
+        QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
+        ASSERT_GT(t->filas(), 0);
+        t->dgrMov->setFocus();
+        QTest::keyClick(t->dgrMov, Qt::Key_Home, Qt::ControlModifier);
+        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+        QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+        EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Ventas en Espera."));
+    };
+    anularPrimeraFila();
+    ASSERT_EQ(filas(QStringLiteral("SELECT IdMov FROM Ventas WHERE Estado <> 0")), QStringList{partes[1]});
+    EXPECT_EQ(facturadaPor(), partes[1].toInt());
+    EXPECT_FALSE(ofrecida());
+    anularPrimeraFila();
+    EXPECT_EQ(facturadaPor(), 0);
+    EXPECT_TRUE(ofrecida());
+    t->close();
+    blCajaVentas = false;
 }
 
 ZELBO_INSTANCIAR_BD(ExtremoTaller);

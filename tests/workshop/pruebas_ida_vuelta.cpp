@@ -121,7 +121,7 @@ struct CapturaPrueba : existencias::CapturaSeries {
     void GuardarCambios() override
     {
         int id = idmovpv;
-        series::GuardarSeries(filas, false, {Estado, IdPVenta, IdMovPVBD, false}, id);
+        series::GuardarSeries(filas, false, series::ContextoDeCaptura(*this, false), id);
         idmovpv = id;
     }
     void Descargar() override {}
@@ -252,17 +252,99 @@ protected:
         p.guardarPago = pagoVenta(pago, monto);
         return p.Guardar(d, lineas);
     }
-    /// The sale replaced: loaded by its number and saved again with the same lines.
-    int reemplazar(const ventas::ResultadoVenta& anterior, std::vector<ventas::LineaVenta> lineas)
+    /// The sale replaced: loaded by its number and saved again with the same lines (and what `d`
+    /// says, when given).
+    int reemplazar(const ventas::ResultadoVenta& anterior, std::vector<ventas::LineaVenta> lineas, ventas::VentaPorGuardar d = {})
     {
         Dinero monto;
         for (const auto& l : lineas) monto += l.monto.monto();
-        ventas::VentaPorGuardar d = venta(monto);
+        if (d.idDocRg == 0) d = venta(monto);
         d.documentoCargado = true;
         d.cargadas.push_back({anterior.idMov, anterior.idVenta, 2, anterior.nDoc});
         ventas::PosteoVenta p;
         p.guardarPago = pagoVenta(PagoVenta::Efectivo, monto);
         return p.Guardar(d, lineas).idMov;
+    }
+
+    /// A cash desk's sale of Agua 30 and Café 70, stored as a part for each line: the first
+    /// part's movement.
+    int dividida(const std::function<void(ventas::VentaPorGuardar&)>& ajustar)
+    {
+        blCajaVentas = true;
+        ventas::VentaPorGuardar d = venta(Dinero(100));
+        ajustar(d);
+        if (d.idOrdenServicio != 0) d.cambioOrden = posteo::CambioOrden(d.idOrdenServicio);
+        ventas::PosteoVenta p;
+        return ventas::GuardarPartes(p, d, ventas::DividirPorFilas({lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, 2)).front().idMov;
+    }
+    /// A cash desk's sale of `lineas`, a part for each line, with the Radio serials `series`
+    /// captured for the whole sale: the first part's movement.
+    int divididaConSeries(const QStringList& series, std::vector<ventas::LineaVenta> lineas)
+    {
+        CapturaPrueba captura = radio(series.front(), 0);
+        for (const QString& s : series.mid(1)) {
+            captura.filas.append(captura.filas.front());
+            captura.filas.back().NSerie = s;
+        }
+        blCajaVentas = true;
+        Dinero monto;
+        for (const auto& l : lineas) monto += l.monto.monto();
+        ventas::PosteoVenta p;
+        p.captura = &captura;
+        return ventas::GuardarPartes(p, venta(monto), ventas::DividirPorFilas(lineas, 2)).front().idMov;
+    }
+    static void facturaOrden77(ventas::VentaPorGuardar& d) { d.idOrdenServicio = 77; }
+    static void canjea6(ventas::VentaPorGuardar& d)
+    {
+        d.canjePuntos = true;
+        d.puntosCanje = 6;
+    }
+    static void gana7(ventas::VentaPorGuardar& d) { d.puntos = 7; }
+    /// A sale of Café 70 as `ajustar` makes it, replaced by another alike: the replacement's movement.
+    int reemplazada(void (*ajustar)(ventas::VentaPorGuardar&))
+    {
+        const std::vector<ventas::LineaVenta> l{lineaVenta(kCafe, 1, 70)};
+        ventas::VentaPorGuardar d = venta(Dinero(70));
+        ajustar(d);
+        const ventas::ResultadoVenta anterior = vender(PagoVenta::Efectivo, l, d);
+        d.nDoc = siguienteVenta();
+        return reemplazar(anterior, l, d);
+    }
+    /// Two Agua sold for 60 in cash, waiting for dispatch, and dispatched.
+    ventas::ResultadoVenta despachada()
+    {
+        ventas::VentaPorGuardar d = venta(Dinero(60));
+        d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
+        const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d);
+        ruta::SolicitudDespacho s;
+        s.ventas = {v.idVenta};
+        s.idDocRg = 22;
+        s.fecha = kHoy;
+        s.documento = QStringLiteral("Despacho");
+        s.cliente = QStringLiteral("Ana López");
+        ruta::GuardarDespacho(s);
+        return v;
+    }
+    /// A stored sale as the screen that reopens it by its number holds it.
+    static ventas::ResultadoVenta cargada(int idMov)
+    {
+        ventas::ResultadoVenta r;
+        r.idMov = idMov;
+        r.idVenta = entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdMov = ?"), {idMov});
+        r.nDoc = entero(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {idMov});
+        return r;
+    }
+    /// Each waiting part from `idMov` on annulled in "Ventas en Espera", first to last or the other way.
+    static std::function<bool(int)> espera(bool enOrden)
+    {
+        return [enOrden](int idMov) {
+            bool todas = true;
+            for (const QString& m : prueba::FilasTexto(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdMov >= ? AND Estado = 3 ORDER BY IdMov ")
+                                                           + (enOrden ? QStringLiteral("ASC") : QStringLiteral("DESC")),
+                                                       {idMov}))
+                todas &= transacciones("Ventas en Espera")(m.toInt());
+            return todas;
+        };
     }
 
     static compras::DatosCompra compra(bool ingreso, QVector<LineaGrid> lineas)
@@ -872,15 +954,7 @@ std::vector<Caso> IdaVuelta::casos()
                  todas &= transacciones("Ventas en Espera")(m.toInt());
              return todas;
          }},
-        {"venta despachada", kVentas,
-         [this] {
-             ventas::VentaPorGuardar d = venta(Dinero(60));
-             d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
-             const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d);
-             despachar(v.idVenta);
-             return v.idMov;
-         },
-         anulacionVentas},
+        {"venta despachada", kVentas, [this] { return despachada().idMov; }, anulacionVentas},
         {"devolución a proveedor con su nota", "Movimientos de Sala de Venta",
          [this] {
              const conciliacion::NotaDevolucion n{codigos::TiposNota::Proveedor, 1, 7001, Dinero(30), QStringLiteral("Devolución"), QString()};
@@ -1330,7 +1404,88 @@ std::vector<Caso> IdaVuelta::casos()
              return idMov;
          },
          anulacionVentas, {}, QStringLiteral("Se devolvió mercadería de esta venta con")},
+
+        // A cash desk's sale split into parts: what the sale takes once stays held while a part
+        // stands. Then sales replaced through their number by another.
+        {"venta en caja dividida que factura una orden de taller", "Ventas en Espera, la primera parte y luego la otra",
+         [this] { return dividida(facturaOrden77); }, espera(true), ordenLibre},
+        {"venta en caja dividida que factura una orden de taller", "Ventas en Espera, la segunda parte y luego la otra",
+         [this] { return dividida(facturaOrden77); }, espera(false), ordenLibre},
+        {"venta en caja dividida que canjea 6 de 20 puntos", "Ventas en Espera, la primera parte y luego la otra",
+         [this] { return dividida(canjea6); }, espera(true), puntos(20)},
+        {"venta en caja dividida que canjea 6 de 20 puntos", "Ventas en Espera, la segunda parte y luego la otra",
+         [this] { return dividida(canjea6); }, espera(false), puntos(20)},
+        {"primera parte de una venta dividida que factura una orden", "reemplazada, luego Anulación de Ventas y Ventas en Espera",
+         [this] {
+             const int primera = dividida(facturaOrden77);
+             blCajaVentas = false;
+             const std::vector<ventas::LineaVenta> l{lineaVenta(kAgua, 1, 30)};
+             return reemplazar(cargada(primera), l);
+         },
+         [](int idMov) {
+             const int segunda = entero(QStringLiteral("SELECT MAX(IdMov) FROM Ventas WHERE Estado = 3"));
+             blCajaVentas = true;
+             return anulacionVentas(idMov) && transacciones("Ventas en Espera")(segunda);
+         },
+         ordenLibre},
+        {"venta en caja dividida, un número de serie en la segunda parte", "Ventas en Espera, la primera parte y luego la otra",
+         [this] { return divididaConSeries({QStringLiteral("RS-2")}, {lineaVenta(kAgua, 1, 30), lineaVenta(kRadio, 1, 90)}); },
+         espera(true)},
+        {"venta en caja dividida, un número de serie en cada parte", "Ventas en Espera, la segunda parte y luego la otra",
+         [this] {
+             return divididaConSeries({QStringLiteral("RS-2"), QStringLiteral("RS-3")}, {lineaVenta(kRadio, 1, 90), lineaVenta(kRadio, 1, 90)});
+         },
+         espera(false)},
+        {"venta al crédito", kReemplazo,
+         [this] {
+             const std::vector<ventas::LineaVenta> l{lineaVenta(kCafe, 1, 100)};
+             return reemplazar(vender(PagoVenta::Credito, l), l);
+         },
+         anulacionVentas},
+        {"venta al crédito reemplazada", kReemplazo,
+         [this] {
+             const std::vector<ventas::LineaVenta> l{lineaVenta(kCafe, 1, 100)};
+             return reemplazar(cargada(reemplazar(vender(PagoVenta::Credito, l), l)), l);
+         },
+         anulacionVentas},
+        {"venta que gana 7 puntos", kReemplazo, [this] { return reemplazada(gana7); }, anulacionVentas, puntos(0)},
+        {"venta que canjea 6 de 10 puntos", kReemplazo, [this] { return reemplazada(canjea6); }, anulacionVentas, puntos(10)},
+        {"venta despachada", kReemplazo, [this] { return reemplazar(despachada(), {lineaVenta(kAgua, 2, 60)}); }, anulacionVentas},
     };
+}
+
+// The serials captured for a split sale are sold once, each by the part that sells its unit: a
+// part annulled gives back its own serials and leaves the other part's sold.
+TEST_P(IdaVuelta, SeriesDeUnaVentaDividida)
+{
+    struct Caso {
+        const char* nombre;
+        std::vector<ventas::LineaVenta> lineas;
+        QStringList series;
+        QStringList vendidas; ///< serial|part that sells it
+        QStringList trasAnularLaPrimera; ///< serial|state
+    };
+    const std::vector<Caso> casos = {
+        {"en la segunda parte", {lineaVenta(kAgua, 1, 30), lineaVenta(kRadio, 1, 90)}, {QStringLiteral("RS-2")}, {QStringLiteral("RS-2|2")},
+         {QStringLiteral("RS-2|101"), QStringLiteral("RS-3|1")}},
+        {"una en cada parte", {lineaVenta(kRadio, 1, 90), lineaVenta(kRadio, 1, 90)}, {QStringLiteral("RS-2"), QStringLiteral("RS-3")},
+         {QStringLiteral("RS-2|1"), QStringLiteral("RS-3|2")}, {QStringLiteral("RS-2|1"), QStringLiteral("RS-3|101")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int primera = divididaConSeries(c.series, c.lineas);
+        restablecer();
+        EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT n.NSerie, CASE WHEN m.IdMov = ? THEN 1 ELSE 2 END FROM MovPVNSerie s "
+                                                    "JOIN NSerie n ON n.IdNSerie = s.IdNSerie JOIN DetalleMovPVenta d ON d.IdDetMovPV = s.IdDetMovPV "
+                                                    "JOIN MovPVenta m ON m.IdMovPV = d.IdMovPV WHERE m.IdMov >= ? ORDER BY 1"),
+                                     {primera, primera}),
+                  c.vendidas);
+        ASSERT_TRUE(anulacion::AnularMovimiento(primera, QStringLiteral("Anulación en Ventas en Espera"), true));
+        EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT NSerie, Estado FROM NSerie WHERE NSerie IN ('RS-2', 'RS-3') ORDER BY 1")),
+                  c.trasAnularLaPrimera);
+        for (const QString& m : prueba::FilasTexto(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdMov > ? AND Estado <> 0"), {primera}))
+            ASSERT_TRUE(anulacion::AnularMovimiento(m.toInt(), QStringLiteral("Anulación en Ventas en Espera"), true));
+    }
 }
 
 // Whatever an annulment gives back, by whichever path, the business holds what it held before.
