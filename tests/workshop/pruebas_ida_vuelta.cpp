@@ -316,13 +316,7 @@ protected:
         ventas::VentaPorGuardar d = venta(Dinero(60));
         d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
         const ventas::ResultadoVenta v = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d);
-        ruta::SolicitudDespacho s;
-        s.ventas = {v.idVenta};
-        s.idDocRg = 22;
-        s.fecha = kHoy;
-        s.documento = QStringLiteral("Despacho");
-        s.cliente = QStringLiteral("Ana López");
-        ruta::GuardarDespacho(s);
+        despachar(v.idVenta);
         return v;
     }
     /// A stored sale as the screen that reopens it by its number holds it.
@@ -1392,19 +1386,6 @@ std::vector<Caso> IdaVuelta::casos()
          },
          transacciones("Movimientos de Sala de Venta"), {}, QStringLiteral("El número de serie RS-30 fue movido después por \"Venta")},
 
-        // Last: the refused sale keeps the yogurt it sold.
-        {"venta de la que se devolvió mercadería", kVentas,
-         [this] {
-             const int idMov = vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 4, 40)}).idMov;
-             LineaGrid l = lineaGrid(kYogur, 1, 10);
-             l.celdas[stock::colIng::IdLote] = QStringLiteral("3");
-             conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {l});
-             m.idVenta = entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdMov = ?"), {idMov});
-             conciliacion::GuardarMovimiento(m);
-             return idMov;
-         },
-         anulacionVentas, {}, QStringLiteral("Se devolvió mercadería de esta venta con")},
-
         // A cash desk's sale split into parts: what the sale takes once stays held while a part
         // stands. Then sales replaced through their number by another.
         {"venta en caja dividida que factura una orden de taller", "Ventas en Espera, la primera parte y luego la otra",
@@ -1451,6 +1432,19 @@ std::vector<Caso> IdaVuelta::casos()
         {"venta que gana 7 puntos", kReemplazo, [this] { return reemplazada(gana7); }, anulacionVentas, puntos(0)},
         {"venta que canjea 6 de 10 puntos", kReemplazo, [this] { return reemplazada(canjea6); }, anulacionVentas, puntos(10)},
         {"venta despachada", kReemplazo, [this] { return reemplazar(despachada(), {lineaVenta(kAgua, 2, 60)}); }, anulacionVentas},
+
+        // Last: the refused sale keeps the yogurt it sold.
+        {"venta de la que se devolvió mercadería", kVentas,
+         [this] {
+             const int idMov = vender(PagoVenta::Efectivo, {lineaVenta(kYogur, 4, 40)}).idMov;
+             LineaGrid l = lineaGrid(kYogur, 1, 10);
+             l.celdas[stock::colIng::IdLote] = QStringLiteral("3");
+             conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {l});
+             m.idVenta = entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdMov = ?"), {idMov});
+             conciliacion::GuardarMovimiento(m);
+             return idMov;
+         },
+         anulacionVentas, {}, QStringLiteral("Se devolvió mercadería de esta venta con")},
     };
 }
 
