@@ -36,7 +36,8 @@ protected:
             return false;
         }
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w) return false;
+        // A key handed over, and its way up the widgets that leave it, is delivered as it is.
+        if (!w || reenviando_) return false;
         // Done once a window that was not there before has the keyboard, and when the user
         // clicks: he chooses for himself. The windows behind may still hear of their own
         // activation from before the new one showed.
@@ -48,16 +49,28 @@ protected:
         }
         if (e->type() == QEvent::WindowActivate) return false;
         // The new window itself hears the keys it gets before it has chosen its focus widget.
-        const bool propia = w == ventana_;
+        const bool propia = w == ventana_ && !ventana_->focusWidget();
         if (!propia && !anterior(w)) return false;
         if (e->type() == QEvent::ShortcutOverride) {
             // Taken as plain typing: no shortcut of the window behind runs on it.
             e->accept();
             return true;
         }
-        QWidget* destino = DestinoDeTeclas(ventana_);
-        if (destino == w) return false;
-        ReenviarTecla(static_cast<QKeyEvent*>(e), ventana_);
+        if (DestinoDeTeclas(ventana_) == w) return false;
+        // A window manager that has not moved the keyboard a while after the first key typed
+        // for the new window will not: the keys are the window's they reach. Read from the
+        // keys' own times, however late the program gets to them.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (!hayPrimera_) {
+            primera_ = k->timestamp();
+            hayPrimera_ = true;
+        } else if (quint32(k->timestamp() - primera_) > quint32(kPlazoMs)) {
+            terminar();
+            return false;
+        }
+        reenviando_ = true;
+        ReenviarTecla(k, ventana_);
+        reenviando_ = false;
         return true;
     }
 
@@ -74,10 +87,16 @@ private:
         if (ventana_) qApp->removeEventFilter(this);
         ventana_ = nullptr;
         anteriores_.clear();
+        hayPrimera_ = false;
     }
+
+    static constexpr int kPlazoMs = 1000;
 
     QPointer<QWidget> ventana_;
     QList<QPointer<QWidget>> anteriores_;
+    bool reenviando_ = false;
+    bool hayPrimera_ = false;
+    quint64 primera_ = 0;
 };
 
 } // namespace

@@ -10,8 +10,9 @@ class QWidget;
 namespace zelbo {
 
 /// `ventana` was just shown or brought to the front for the user: until it is active, the keys
-/// that reach the program's other windows are its own. Ends when a window becomes active, when
-/// the user clicks, and when `ventana` hides; another window put in front takes its place.
+/// that reach the program's other windows are its own. Ends when a window that was not there
+/// before becomes active, when the user clicks, when `ventana` hides, and with a key typed more
+/// than a second after the first one it took; another window put in front takes its place.
 void EsperarTeclado(QWidget* ventana);
 
 /// Where `ventana`'s keys go: its focus widget; before it has one, the widget its activation
