@@ -19,6 +19,7 @@ public:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != ventana && w->isVisible() && w->windowType() != Qt::Popup) anteriores_ << w;
         qApp->installEventFilter(this);
+        instalado_ = true;
     }
 
 protected:
@@ -57,9 +58,9 @@ protected:
             return true;
         }
         if (DestinoDeTeclas(ventana_) == w) return false;
-        // A window manager that has not moved the keyboard a while after the first key typed
-        // for the new window will not: the keys are the window's they reach. Read from the
-        // keys' own times, however late the program gets to them.
+        // A window manager that has not moved the keyboard a second after the first key typed
+        // for the new window will not: later keys stay where they land. Read from the keys' own
+        // times, however late the program gets to them.
         const auto* k = static_cast<QKeyEvent*>(e);
         if (!hayPrimera_) {
             primera_ = k->timestamp();
@@ -84,7 +85,9 @@ private:
     }
     void terminar()
     {
-        if (ventana_) qApp->removeEventFilter(this);
+        // Also when the window was destroyed meanwhile.
+        if (instalado_) qApp->removeEventFilter(this);
+        instalado_ = false;
         ventana_ = nullptr;
         anteriores_.clear();
         hayPrimera_ = false;
@@ -94,6 +97,7 @@ private:
 
     QPointer<QWidget> ventana_;
     QList<QPointer<QWidget>> anteriores_;
+    bool instalado_ = false;
     bool reenviando_ = false;
     bool hayPrimera_ = false;
     quint64 primera_ = 0;
