@@ -408,7 +408,7 @@ protected:
         };
         EXPECT_TRUE(QTest::qWaitFor([&] { return leche() == cuantas && producto->text().isEmpty(); }, 5000))
             << "box \"" << producto->text().toStdString() << "\", " << leche() << " of the milk";
-        EXPECT_EQ(nit->text(), QString());
+        EXPECT_EQ(nit->text().toStdString(), "");
         QStringList abiertos = guion_.modales;
         for (const auto& m : guion_.mensajes) abiertos << m.texto;
         EXPECT_EQ(abiertos.join(QLatin1Char('|')).toStdString(), "");
