@@ -6,6 +6,7 @@
 #include "ui/Dialogos.h"
 #include "ui/Documentacion.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/EntregaTeclado.h"
 #include "ui/ListasCatalogo.h"
 #include "core/Globales.h"
 #include "ui/Pantalla.h"
@@ -1067,15 +1068,8 @@ public:
                 QTimer::singleShot(0, lista_, [l = lista_] { l->activateWindow(); });
             return true;
         }
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            const auto* k = static_cast<QKeyEvent*>(e);
-            QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
-                            k->text(), k->isAutoRepeat(), k->count());
-            // The pace of the keys is read from their times: the copy keeps when it was pressed.
-            copia.setTimestamp(k->timestamp());
-            QWidget* destino = lista_->focusWidget() ? lista_->focusWidget() : lista_.data();
-            if (destino && lista_->isVisible()) QCoreApplication::sendEvent(destino, &copia);
-        }
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && lista_->isVisible())
+            ReenviarTecla(static_cast<QKeyEvent*>(e), lista_);
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "shell/PantallasMenu.h"
 
 #include "ui/Dialogos.h"
+#include "ui/EntregaTeclado.h"
 
 #include <QDialog>
 #include <QHash>
@@ -72,6 +73,7 @@ void MostrarAlFrente(QWidget* w)
     w->raise();
     w->activateWindow();
     w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    EsperarTeclado(w);
 }
 
 void CerrarPantalla(const QString& pantalla)
@@ -96,8 +98,12 @@ bool AbrirPantalla(const QString& pantalla, Apertura modo)
         QPointer<QWidget> w = abiertas().value(pantalla);
         if (w) {
             if (const ReabrirPantalla r = reaperturas().value(pantalla)) r(w);
-            if (modo == Apertura::Frente) MostrarAlFrente(w);
-            else w->show();
+            if (modo == Apertura::Frente) {
+                MostrarAlFrente(w);
+            } else {
+                w->show();
+                EsperarTeclado(w);
+            }
             return true;
         }
     }
@@ -122,6 +128,7 @@ bool AbrirPantalla(const QString& pantalla, Apertura modo)
     case Apertura::SinEspera:
         abiertas().insert(pantalla, w);
         w->show();
+        EsperarTeclado(w);
         break;
     }
     return true;

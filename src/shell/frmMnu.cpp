@@ -8,6 +8,7 @@
 #include "shell/frmReloj.h"
 
 #include "ui/EntradasDialogo.h"
+#include "ui/EntregaTeclado.h"
 #include "ui/ServiciosVentana.h"
 
 #include <QAction>
@@ -230,6 +231,7 @@ void frmMnu::sbmVnta_Click()
         l->setVisible(true);
     }
     w->show();
+    EsperarTeclado(w);
 }
 
 namespace {

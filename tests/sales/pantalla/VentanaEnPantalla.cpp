@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <map>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 using namespace zelbo;
 
@@ -114,6 +116,83 @@ bool abreEnSuCaja(QWidget* caja, QWidget* emergente, std::string& donde)
                 .toStdString();
     return std::abs(e.x() - c.x()) <= 4 && e.top() <= c.bottom() + 4 && e.bottom() >= c.top() - 4;
 }
+
+// A barcode scanner on the X server: its keys go through the server as a keyboard's do, on a
+// connection of their own, and the server itself holds each back for the scanner's pace, so the
+// program gets them as it gets a device's, however busy it is.
+class EscanerX {
+public:
+    EscanerX() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        raiz_ = xcb_setup_roots_iterator(setup).data->root;
+        minimo_ = setup->min_keycode;
+        const int cuantos = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* r =
+            xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, minimo_, uint8_t(cuantos)), nullptr);
+        if (!r) return;
+        const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(r);
+        for (int i = 0; i < cuantos; ++i) teclas_.emplace(simbolos[i * r->keysyms_per_keycode], xcb_keycode_t(minimo_ + i));
+        free(r);
+    }
+    ~EscanerX() { xcb_disconnect(c_); }
+    EscanerX(const EscanerX&) = delete;
+    EscanerX& operator=(const EscanerX&) = delete;
+
+    bool listo() const { return !xcb_connection_has_error(c_) && teclas_.count(0xff0d); }
+
+    /// The digits of `codigo`, `pausaMs` apart, then Enter. Returns at once: the keys reach the
+    /// program while it runs, one by one.
+    void escanear(const QString& codigo, uint32_t pausaMs = 5)
+    {
+        uint32_t demora = 0;
+        auto tecla = [&](xcb_keysym_t simbolo) {
+            const xcb_keycode_t k = teclas_.at(simbolo);
+            xcb_test_fake_input(c_, XCB_KEY_PRESS, k, demora, raiz_, 0, 0, 0);
+            xcb_test_fake_input(c_, XCB_KEY_RELEASE, k, 0, raiz_, 0, 0, 0);
+            demora = pausaMs;
+        };
+        for (QChar d : codigo) tecla(xcb_keysym_t(d.unicode()));
+        tecla(0xff0d);
+        xcb_flush(c_);
+    }
+
+    /// Whether the server sends the keyboard's keys to `w` now, whatever the program knows of it.
+    bool tieneElTeclado(QWidget* w)
+    {
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const bool suyo = r && r->focus == xcb_window_t(w->window()->winId());
+        free(r);
+        return suyo;
+    }
+
+    /// Asks the window manager for `w` as a task bar does when the user picks it there.
+    void cambiarA(QWidget* w)
+    {
+        auto atomo = [this](const char* nombre) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(nombre)), nombre), nullptr);
+            const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+            free(r);
+            return a;
+        };
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = xcb_window_t(w->window()->winId());
+        m.type = atomo("_NET_ACTIVE_WINDOW");
+        m.data.data32[0] = 2; // from a pager or task bar: the user's own choice
+        m.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_window_t raiz_ = 0;
+    xcb_keycode_t minimo_ = 0;
+    std::map<xcb_keysym_t, xcb_keycode_t> teclas_;
+};
 
 } // namespace
 
@@ -223,3 +302,149 @@ TEST_P(VentanaEnPantalla, ListasDeVariasVentanasAbrenEnSuCaja)
         << dondeEsta(menu).x() << "," << dondeEsta(menu).y() << " for the icon's " << esperado.x() << "," << esperado.y();
     menu->hide();
 }
+
+// A scanner's code typed the moment a sales window appears, or comes back to the front, is a
+// line of that window. The window manager hands the window the keyboard a moment after it
+// shows: the first digits went to the window behind, or to the new window before it had put
+// the cursor in a box, and the rest of the code was searched as a name.
+class EscaneoEnPantalla : public VentanaEnPantalla {
+protected:
+    void SetUp() override
+    {
+        VentanaEnPantalla::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_TRUE(escaner_.listo());
+    }
+
+    /// A new shop with milk in stock, its code a bar code; `variasVentanas` lets each "Venta"
+    /// open a window of its own.
+    void Abrir(bool variasVentanas)
+    {
+        ASSERT_EQ(Main(), ResultadoArranque::Listo);
+        prueba::PrimeraEntrada(guion_, QStringLiteral("Maestra1"));
+        ASSERT_NE(Principal(), nullptr);
+        QStringList filas{
+            QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"),
+            QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"),
+            QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)"),
+            QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"),
+            QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Descripcion, "
+                           "Costo, UBase, Estado, Valor1, IdProveedor) "
+                           "VALUES (2, 1, 1, 1, 1, '7501234567890', 'Leche', 'Leche entera', 1.25, 1, 1, '0', 1)"),
+            QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, "
+                           "CMinima, Pred, Estado, TipoPago) VALUES (2, 1, 2, 0, 1, 'Normal', 1.5, 1, 0, -1, 1, 0)"),
+            QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 2, 1, 1000)"),
+        };
+        if (variasVentanas) filas << QStringLiteral("INSERT INTO Preferencias (Propiedad, Valor) VALUES ('MultiVentas', '1')");
+        for (const QString& f : filas) EjecutarSql(f);
+        prueba::ElegirDelMenu(Principal()->btnSistema, "mnuSistema", "subCerrar");
+        prueba::Entrar(QStringLiteral("Administrador"), QStringLiteral("Maestra1"));
+        ASSERT_NE(Principal(), nullptr);
+        ASSERT_EQ(blMultiVentas, variasVentanas);
+        guion_.modales.clear();
+        guion_.mensajes.clear();
+    }
+
+    /// "Venta" from the main window's menu, the code scanned the moment the sales window it
+    /// opens shows, or the one it brings back comes to the front: before the program has even
+    /// asked the window manager for it. The window, with `cuantas` of the milk after the scan.
+    frmVentas* VentaEscaneada(int cuantas)
+    {
+        struct AlAparecer : QObject {
+            EscanerX& escaner;
+            bool listo = false;
+            explicit AlAparecer(EscanerX& e) : escaner(e) {}
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (!listo && (e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) && qobject_cast<frmVentas*>(o)) {
+                    listo = true;
+                    escaner.escanear(kCodigo);
+                }
+                return false;
+            }
+        } alAparecer(escaner_);
+        qApp->installEventFilter(&alAparecer);
+        prueba::ElegirDelMenu(Principal()->btnOperacion, "mnuOperacion", "sbmVnta");
+        qApp->removeEventFilter(&alAparecer);
+        EXPECT_TRUE(alAparecer.listo);
+        frmVentas* v = vistas_.value(0);
+        const char* cuando = "brought back";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* nueva = qobject_cast<frmVentas*>(w); nueva && nueva->isVisible() && !vistas_.contains(nueva)) {
+                vistas_ << nueva;
+                v = nueva;
+                cuando = "opened";
+            }
+        if (v) Escaneado(v, cuantas, cuando);
+        return v;
+    }
+
+    /// The user switches to `v` on the desktop (as from a task bar) and scans once the window
+    /// manager has given it the keyboard.
+    void VolverYEscanear(frmVentas* v, int cuantas)
+    {
+        // From the main window, as a user leaves a sale to look something up.
+        for (QWidget* w : {static_cast<QWidget*>(Principal()), static_cast<QWidget*>(v)}) {
+            escaner_.cambiarA(w);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(w); }, 10000));
+        }
+        escaner_.escanear(kCodigo);
+        Escaneado(v, cuantas, "switched back");
+    }
+
+    /// The scan made `cuantas` of the milk in `v`, and nothing else took a key: the box is
+    /// empty again, the client's untouched, and no list or message opened.
+    void Escaneado(frmVentas* v, int cuantas, const char* cuando)
+    {
+        SCOPED_TRACE(std::string(cuando) + " " + v->windowTitle().toStdString());
+        auto* producto = v->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+        auto* nit = v->findChild<QLineEdit*>(QStringLiteral("txtNit"));
+        ASSERT_TRUE(producto && nit);
+        auto leche = [v] {
+            int n = 0;
+            for (const auto& l : v->venta().lineas)
+                if (l.valor(ventas::Col::IdProSer) == 2) n += int(l.valor(ventas::Col::Cant));
+            return n;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return leche() == cuantas && producto->text().isEmpty(); }, 5000))
+            << "box \"" << producto->text().toStdString() << "\", " << leche() << " of the milk";
+        EXPECT_EQ(nit->text().toStdString(), "");
+        QStringList abiertos = guion_.modales;
+        for (const auto& m : guion_.mensajes) abiertos << m.texto;
+        EXPECT_EQ(abiertos.join(QLatin1Char('|')).toStdString(), "");
+        guion_.modales.clear();
+        guion_.mensajes.clear();
+    }
+
+    static inline const QString kCodigo = QStringLiteral("7501234567890");
+    EscanerX escaner_;
+    prueba::DialogosGuion guion_;
+    QList<frmVentas*> vistas_;
+};
+
+// Each new window scanned into the moment "Venta" opens it; then each one again once the user
+// has switched back to it on the desktop.
+TEST_P(EscaneoEnPantalla, EnCadaVentanaNuevaYAlVolverAElla)
+{
+    Abrir(true);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 6; ++i) ASSERT_NE(VentaEscaneada(1), nullptr);
+    ASSERT_EQ(vistas_.size(), 6);
+    for (frmVentas* v : vistas_) VolverYEscanear(v, 2);
+}
+
+// The one sales window, brought back by "Venta" while the main window has the keyboard.
+TEST_P(EscaneoEnPantalla, AlTraerLaVentanaDesdeElMenu)
+{
+    Abrir(false);
+    if (HasFatalFailure()) return;
+    frmVentas* v = VentaEscaneada(1);
+    ASSERT_NE(v, nullptr);
+    for (int vez = 2; vez <= 6; ++vez) {
+        escaner_.cambiarA(Principal());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(Principal()); }, 10000));
+        ASSERT_EQ(VentaEscaneada(vez), v);
+    }
+}
+
+ZELBO_INSTANCIAR_BD(EscaneoEnPantalla);

@@ -1,0 +1,26 @@
+#pragma once
+// The keyboard of a window the program puts in front for the user. The window shows at once,
+// but the window manager hands it the keyboard a moment later, and the keys typed meanwhile (a
+// scanner's whole code, typed as soon as the window appears) still reach the window that had
+// it, where they would be lost or do something else.
+
+class QKeyEvent;
+class QWidget;
+
+namespace zelbo {
+
+/// `ventana` was just shown or brought to the front for the user: until it is active, the keys
+/// that reach the program's other windows are its own. Ends when a window that was not there
+/// before becomes active, when the user clicks, when `ventana` hides, and with a key typed more
+/// than a second after the first one it took; another window put in front takes its place.
+void EsperarTeclado(QWidget* ventana);
+
+/// Where `ventana`'s keys go: its focus widget; before it has one, the widget its activation
+/// would choose, which takes the focus now; the window itself when none takes it.
+QWidget* DestinoDeTeclas(QWidget* ventana);
+
+/// Sends a copy of the key to DestinoDeTeclas(ventana), with the time it was pressed: screens
+/// read the pace of the keys from their times.
+void ReenviarTecla(const QKeyEvent* tecla, QWidget* ventana);
+
+} // namespace zelbo
