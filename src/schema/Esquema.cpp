@@ -312,6 +312,13 @@ void actualizarA(int version)
         EjecutarSql(sentenciaCrear(QStringLiteral("CanjePuntos")));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CanjePuntos_IdMovPunto ON CanjePuntos (IdMovPunto)"));
         break;
+    case 20:
+        // Every table a document's numbers are stored in is probed by document and number
+        // whenever a number is taken, under the counter's lock: a read of the whole history there
+        // held every other station back. Sales had theirs already.
+        for (const char* tabla : {"MovPVenta", "MovCaja", "AbonosP", "AbonosC", "OrdenesServicio", "Compras"})
+            EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_Documento ON %1 (IdDocRg, NDoc)").arg(QLatin1String(tabla)));
+        break;
     default:
         break;
     }
