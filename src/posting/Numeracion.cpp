@@ -79,20 +79,25 @@ QString filtro(const Tabla& t, const Numeracion::Modo& modo, QVariantList& valor
 
 } // namespace
 
-bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
+posteo::Sentencia Numeracion::SentenciaSondeo(int idDocRg, const Modo& modo, qint64 numero)
 {
     // One round trip for every table of the series.
-    QString sql;
-    QVariantList valores;
+    posteo::Sentencia s;
     for (const Tabla& t : tablas()) {
         if (!(modo.sondeos & t.sondeo)) continue;
-        if (!sql.isEmpty()) sql += QStringLiteral(" UNION ALL ");
-        sql += QStringLiteral("SELECT 1 FROM %1 WHERE IdDocRg = ? AND NDoc = ?").arg(QLatin1String(t.nombre));
+        if (!s.sql.isEmpty()) s.sql += QStringLiteral(" UNION ALL ");
+        s.sql += QStringLiteral("SELECT 1 FROM %1 WHERE IdDocRg = ? AND NDoc = ?").arg(QLatin1String(t.nombre));
         // A sale's number is text.
-        valores << idDocRg << (t.sondeo == Ventas ? QVariant(QString::number(numero)) : QVariant(numero));
-        sql += filtro(t, modo, valores);
+        s.valores << idDocRg << (t.sondeo == Ventas ? QVariant(QString::number(numero)) : QVariant(numero));
+        s.sql += filtro(t, modo, s.valores);
     }
-    return !sql.isEmpty() && Valor(sql, valores).isValid();
+    return s;
+}
+
+bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
+{
+    const posteo::Sentencia s = SentenciaSondeo(idDocRg, modo, numero);
+    return !s.sql.isEmpty() && Valor(s.sql, s.valores).isValid();
 }
 
 qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)

@@ -56,6 +56,9 @@ public:
     bool Usado(qint64 numero) const;
     /// The same probe without a claim: what another station stores meanwhile is not seen.
     static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
+    /// The statement `Usado` sends (empty when the mode probes nothing): every table of the
+    /// mode at once.
+    static posteo::Sentencia SentenciaSondeo(int idDocRg, const Modo& modo, qint64 numero);
     /// The number a screen shows before the posting, read without a claim: the counter (at
     /// least 1) when no probed table holds it, else one past the highest number they hold.
     static qint64 Propuesta(int idDocRg, const Modo& modo);
