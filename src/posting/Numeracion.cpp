@@ -134,38 +134,71 @@ QString ConArticulo(const QString& documento)
     return (femenina ? QStringLiteral("La ") : QStringLiteral("El ")) + nombre;
 }
 
+qint64 Numeracion::siguiente(qint64 usado, qint64 propuesto) const
+{
+    // Nobody typed the counter's number: refusing it would leave the user nothing to correct.
+    if (!modo_.tomarSiguiente && propuesto > 0) posteo::Rechazar(modo_.mensajeUsado);
+    // A counter that every posting of the document moves stands past the highest number used:
+    // a proposal that other stations took meanwhile goes straight to it, not up one by one
+    // while this station holds the counter.
+    return (modo_.avanzarSiempre || nAuto_) ? std::max(usado + 1, contador_) : usado + 1;
+}
+
 qint64 Numeracion::Elegir(qint64 propuesto) const
 {
     // A type made without a counter (NULL or 0) starts at 1: no document is stored as number 0.
     qint64 numero = propuesto > 0 ? propuesto : std::max<qint64>(contador_, 1);
-    // A counter that every posting of the document moves stands past the highest number used:
-    // a proposal that other stations took meanwhile goes straight to it, not up one by one
-    // while this station holds the counter.
-    const bool contadorAlDia = modo_.avanzarSiempre || nAuto_;
     bool usado = (propuesto > 0 && modo_.propuestoUsado) || Usado(numero);
     while (usado) {
-        // Nobody typed the counter's number: refusing it would leave the user nothing to correct.
-        if (!modo_.tomarSiguiente && propuesto > 0) posteo::Rechazar(modo_.mensajeUsado);
-        numero = contadorAlDia ? std::max(numero + 1, contador_) : numero + 1;
+        numero = siguiente(numero, propuesto);
         usado = Usado(numero);
     }
     return numero;
 }
 
-qint64 Numeracion::Tomar(qint64 propuesto)
+qint64 Numeracion::Tomar(qint64 propuesto) { return Tomar(propuesto, nullptr); }
+
+qint64 Numeracion::Tomar(qint64 propuesto, const Renumeracion& renumerar)
 {
-    const qint64 numero = Elegir(propuesto);
-    Avanzar(numero);
-    return numero;
+    // A proposal that may be refused is probed alone: a refusal leaves nothing written.
+    if (!modo_.tomarSiguiente && propuesto > 0) {
+        const qint64 numero = Elegir(propuesto);
+        Avanzar(numero, renumerar ? renumerar(propuesto, numero) : std::vector<posteo::Sentencia>{});
+        return numero;
+    }
+    // Otherwise each number tried is probed in the round trip that moves the counter and the
+    // rows to it: a number found used leaves the counter past it, which it may, and the rows
+    // move on to the next.
+    qint64 numero = propuesto > 0 ? propuesto : std::max<qint64>(contador_, 1);
+    qint64 escrito = propuesto;
+    bool usado = propuesto > 0 && modo_.propuestoUsado;
+    for (;;) {
+        if (usado) numero = siguiente(numero, propuesto);
+        std::vector<posteo::Sentencia> junto = renumerar ? renumerar(escrito, numero) : std::vector<posteo::Sentencia>{};
+        escrito = numero;
+        avance(numero, junto);
+        const posteo::Sentencia sondeo = SentenciaSondeo(idDocRg_, modo_, numero);
+        if (sondeo.sql.isEmpty()) {
+            posteo::EjecutarJuntas(junto);
+            return numero;
+        }
+        usado = posteo::ValorConEscrituras(sondeo, junto).isValid();
+        if (!usado) return numero;
+    }
 }
 
-void Numeracion::Avanzar(qint64 usado, std::vector<posteo::Sentencia> junto)
+void Numeracion::avance(qint64 usado, std::vector<posteo::Sentencia>& junto)
 {
     if (modo_.avanzarSiempre || nAuto_) {
         junto.push_back({QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
                          {usado + 1, idDocRg_, usado + 1}});
         contador_ = std::max(contador_, usado + 1);
     }
+}
+
+void Numeracion::Avanzar(qint64 usado, std::vector<posteo::Sentencia> junto)
+{
+    avance(usado, junto);
     posteo::EjecutarJuntas(junto);
 }
 
