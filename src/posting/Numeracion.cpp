@@ -51,11 +51,11 @@ const std::vector<Tabla>& tablas()
     using namespace codigos;
     static const std::vector<Tabla> t{
         {Numeracion::Ventas, "Ventas", QStringLiteral(" AND Estado <> %1").arg(EstadosVenta::Anulada)},
+        // %1 names the annulled sale by the header's number.
         {Numeracion::EncabezadosExistencias, "MovPVenta",
-         QStringLiteral(" AND NOT (Estado = %1 AND EXISTS (SELECT 1 FROM Ventas a WHERE a.IdDocRg = MovPVenta.IdDocRg "
-                        "AND a.NDoc = CAST(MovPVenta.NDoc AS TEXT) AND a.Estado = %2))")
-             .arg(EstadosMovPVenta::Anulado)
-             .arg(EstadosVenta::Anulada)},
+         QStringLiteral(" AND NOT (Estado = %2 AND EXISTS (SELECT 1 FROM Ventas a WHERE a.IdDocRg = MovPVenta.IdDocRg "
+                        "AND a.NDoc = %1 AND a.Estado = %3))")
+             .arg(QStringLiteral("%1"), QString::number(EstadosMovPVenta::Anulado), QString::number(EstadosVenta::Anulada))},
         {Numeracion::RecibosCaja, "MovCaja", QString()},
         {Numeracion::AbonosProveedor, "AbonosP", QString()},
         {Numeracion::AbonosCliente, "AbonosC", QString()},
@@ -65,10 +65,21 @@ const std::vector<Tabla>& tablas()
     return t;
 }
 
-/// The conditions every probed row meets beyond the document (and the number), with their values.
-QString filtro(const Tabla& t, const Numeracion::Modo& modo, QVariantList& valores)
+/// The conditions every probed row meets beyond the document (and the number `numero`, when
+/// given), with their values.
+QString filtro(const Tabla& t, const Numeracion::Modo& modo, QVariantList& valores, qint64 numero = 0)
 {
     QString sql = t.vivas;
+    if (t.sondeo == Numeracion::EncabezadosExistencias) {
+        // Named as a value, the sale is found by its index; compared with the header's number
+        // cast to text, every annulled sale was read.
+        if (numero > 0) {
+            sql = sql.arg(QStringLiteral("?"));
+            valores << QString::number(numero);
+        } else {
+            sql = sql.arg(QStringLiteral("CAST(MovPVenta.NDoc AS TEXT)"));
+        }
+    }
     if (t.sondeo == Numeracion::ComprasProveedor) valores << modo.idProveedor;
     if (modo.idMovPropio != 0) {
         sql += QStringLiteral(" AND COALESCE(IdMov, 0) <> ?");
@@ -89,7 +100,10 @@ posteo::Sentencia Numeracion::SentenciaSondeo(int idDocRg, const Modo& modo, qin
         s.sql += QStringLiteral("SELECT 1 FROM %1 WHERE IdDocRg = ? AND NDoc = ?").arg(QLatin1String(t.nombre));
         // A sale's number is text.
         s.valores << idDocRg << (t.sondeo == Ventas ? QVariant(QString::number(numero)) : QVariant(numero));
-        s.sql += filtro(t, modo, s.valores);
+        // Rows of no document (a sale's cash line) may fill a table: said outright, PostgreSQL
+        // keeps one plan for the probe, on the index, instead of planning it anew at every claim.
+        if (idDocRg > 1) s.sql += QStringLiteral(" AND IdDocRg > 1");
+        s.sql += filtro(t, modo, s.valores, numero);
     }
     return s;
 }

@@ -175,8 +175,8 @@ TEST_P(NumeracionCompartida, NingunEscritorRepiteElNumeroDeOtro)
 
 /// The plans of `s` as the server would run it: on PostgreSQL both the plan for these values and
 /// the generic one a kept statement falls back to; neither may read a table whole, where an index
-/// could serve.
-QString planes(const posteo::Sentencia& s)
+/// could serve. `conBarrido`: PostgreSQL may choose a whole read where it thinks it cheaper.
+QString planes(const posteo::Sentencia& s, bool conBarrido = false)
 {
     if (MotorActual() == Motor::SQLite) {
         QStringList detalles;
@@ -191,7 +191,7 @@ QString planes(const posteo::Sentencia& s)
         const QVariant& v = s.valores[i];
         literales << (v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'') : v.toString());
     }
-    EjecutarSql(QStringLiteral("SET enable_seqscan = off"));
+    if (!conBarrido) EjecutarSql(QStringLiteral("SET enable_seqscan = off"));
     EjecutarSql(QStringLiteral("PREPARE sondeo AS ") + sql);
     QString plan;
     for (const char* modo : {"force_custom_plan", "force_generic_plan"}) {
@@ -224,6 +224,25 @@ TEST_P(NumeracionCompartida, CadaSondeoBuscaPorDocumentoYNumero)
         if (esSqlite()) EXPECT_FALSE(plan.contains(QRegularExpression(QStringLiteral("^SCAN "), QRegularExpression::MultilineOption)));
         else EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan")));
     }
+}
+
+// A shop's cash lines of sales carry no document: the statistics say a probe of the cash table
+// matches most of it, unless the probe says it is one of a document. PostgreSQL then planned the
+// probe anew at every claim, under the counter's lock, or kept a plan that read the table whole.
+TEST_P(NumeracionCompartida, LasFilasSinDocumentoNoCambianElPlanDelSondeo)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite keeps no statistics unless asked";
+    sql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Estado) ")
+        + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) ")
+        + QStringLiteral("SELECT 1000 + i, 1000 + i, 1, 1, 0, 1 FROM n"));
+    sql(QStringLiteral("ANALYZE MovCaja"));
+    Numeracion::Modo modo;
+    modo.idMovPropio = 7;
+    const QString plan = planes(Numeracion::SentenciaSondeo(kFactura, modo, 12), true);
+    const qsizetype generico = plan.indexOf(QStringLiteral("$1"));
+    ASSERT_GT(generico, 0) << qPrintable(plan);
+    EXPECT_FALSE(plan.mid(plan.lastIndexOf(QStringLiteral("Append"), generico)).contains(QStringLiteral("Seq Scan on movcaja")))
+        << qPrintable(plan);
 }
 
 ZELBO_INSTANCIAR_BD(NumeracionCompartida);
