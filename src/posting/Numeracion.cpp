@@ -51,11 +51,11 @@ const std::vector<Tabla>& tablas()
     using namespace codigos;
     static const std::vector<Tabla> t{
         {Numeracion::Ventas, "Ventas", QStringLiteral(" AND Estado <> %1").arg(EstadosVenta::Anulada)},
+        // %1 names the annulled sale by the header's number.
         {Numeracion::EncabezadosExistencias, "MovPVenta",
-         QStringLiteral(" AND NOT (Estado = %1 AND EXISTS (SELECT 1 FROM Ventas a WHERE a.IdDocRg = MovPVenta.IdDocRg "
-                        "AND a.NDoc = CAST(MovPVenta.NDoc AS TEXT) AND a.Estado = %2))")
-             .arg(EstadosMovPVenta::Anulado)
-             .arg(EstadosVenta::Anulada)},
+         QStringLiteral(" AND NOT (Estado = %2 AND EXISTS (SELECT 1 FROM Ventas a WHERE a.IdDocRg = MovPVenta.IdDocRg "
+                        "AND a.NDoc = %1 AND a.Estado = %3))")
+             .arg(QStringLiteral("%1"), QString::number(EstadosMovPVenta::Anulado), QString::number(EstadosVenta::Anulada))},
         {Numeracion::RecibosCaja, "MovCaja", QString()},
         {Numeracion::AbonosProveedor, "AbonosP", QString()},
         {Numeracion::AbonosCliente, "AbonosC", QString()},
@@ -65,10 +65,21 @@ const std::vector<Tabla>& tablas()
     return t;
 }
 
-/// The conditions every probed row meets beyond the document (and the number), with their values.
-QString filtro(const Tabla& t, const Numeracion::Modo& modo, QVariantList& valores)
+/// The conditions every probed row meets beyond the document (and the number `numero`, when
+/// given), with their values.
+QString filtro(const Tabla& t, const Numeracion::Modo& modo, QVariantList& valores, qint64 numero = 0)
 {
     QString sql = t.vivas;
+    if (t.sondeo == Numeracion::EncabezadosExistencias) {
+        // Named as a value, the sale is found by its index; compared with the header's number
+        // cast to text, every annulled sale was read.
+        if (numero > 0) {
+            sql = sql.arg(QStringLiteral("?"));
+            valores << QString::number(numero);
+        } else {
+            sql = sql.arg(QStringLiteral("CAST(MovPVenta.NDoc AS TEXT)"));
+        }
+    }
     if (t.sondeo == Numeracion::ComprasProveedor) valores << modo.idProveedor;
     if (modo.idMovPropio != 0) {
         sql += QStringLiteral(" AND COALESCE(IdMov, 0) <> ?");
@@ -79,20 +90,28 @@ QString filtro(const Tabla& t, const Numeracion::Modo& modo, QVariantList& valor
 
 } // namespace
 
-bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
+posteo::Sentencia Numeracion::SentenciaSondeo(int idDocRg, const Modo& modo, qint64 numero)
 {
     // One round trip for every table of the series.
-    QString sql;
-    QVariantList valores;
+    posteo::Sentencia s;
     for (const Tabla& t : tablas()) {
         if (!(modo.sondeos & t.sondeo)) continue;
-        if (!sql.isEmpty()) sql += QStringLiteral(" UNION ALL ");
-        sql += QStringLiteral("SELECT 1 FROM %1 WHERE IdDocRg = ? AND NDoc = ?").arg(QLatin1String(t.nombre));
+        if (!s.sql.isEmpty()) s.sql += QStringLiteral(" UNION ALL ");
+        s.sql += QStringLiteral("SELECT 1 FROM %1 WHERE IdDocRg = ? AND NDoc = ?").arg(QLatin1String(t.nombre));
         // A sale's number is text.
-        valores << idDocRg << (t.sondeo == Ventas ? QVariant(QString::number(numero)) : QVariant(numero));
-        sql += filtro(t, modo, valores);
+        s.valores << idDocRg << (t.sondeo == Ventas ? QVariant(QString::number(numero)) : QVariant(numero));
+        // Rows of no document (a sale's cash line) may fill a table: said outright, PostgreSQL
+        // keeps one plan for the probe, on the index, instead of planning it anew at every claim.
+        if (idDocRg > 1) s.sql += QStringLiteral(" AND IdDocRg > 1");
+        s.sql += filtro(t, modo, s.valores, numero);
     }
-    return !sql.isEmpty() && Valor(sql, valores).isValid();
+    return s;
+}
+
+bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
+{
+    const posteo::Sentencia s = SentenciaSondeo(idDocRg, modo, numero);
+    return !s.sql.isEmpty() && Valor(s.sql, s.valores).isValid();
 }
 
 qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)
@@ -134,38 +153,71 @@ QString ConArticulo(const QString& documento)
     return (femenina ? QStringLiteral("La ") : QStringLiteral("El ")) + nombre;
 }
 
+qint64 Numeracion::siguiente(qint64 usado, qint64 propuesto) const
+{
+    // Nobody typed the counter's number: refusing it would leave the user nothing to correct.
+    if (!modo_.tomarSiguiente && propuesto > 0) posteo::Rechazar(modo_.mensajeUsado);
+    // A counter that every posting of the document moves stands past the highest number used:
+    // a proposal that other stations took meanwhile goes straight to it, not up one by one
+    // while this station holds the counter.
+    return (modo_.avanzarSiempre || nAuto_) ? std::max(usado + 1, contador_) : usado + 1;
+}
+
 qint64 Numeracion::Elegir(qint64 propuesto) const
 {
     // A type made without a counter (NULL or 0) starts at 1: no document is stored as number 0.
     qint64 numero = propuesto > 0 ? propuesto : std::max<qint64>(contador_, 1);
-    // A counter that every posting of the document moves stands past the highest number used:
-    // a proposal that other stations took meanwhile goes straight to it, not up one by one
-    // while this station holds the counter.
-    const bool contadorAlDia = modo_.avanzarSiempre || nAuto_;
     bool usado = (propuesto > 0 && modo_.propuestoUsado) || Usado(numero);
     while (usado) {
-        // Nobody typed the counter's number: refusing it would leave the user nothing to correct.
-        if (!modo_.tomarSiguiente && propuesto > 0) posteo::Rechazar(modo_.mensajeUsado);
-        numero = contadorAlDia ? std::max(numero + 1, contador_) : numero + 1;
+        numero = siguiente(numero, propuesto);
         usado = Usado(numero);
     }
     return numero;
 }
 
-qint64 Numeracion::Tomar(qint64 propuesto)
+qint64 Numeracion::Tomar(qint64 propuesto) { return Tomar(propuesto, nullptr); }
+
+qint64 Numeracion::Tomar(qint64 propuesto, const Renumeracion& renumerar)
 {
-    const qint64 numero = Elegir(propuesto);
-    Avanzar(numero);
-    return numero;
+    // A proposal that may be refused is probed alone: a refusal leaves nothing written.
+    if (!modo_.tomarSiguiente && propuesto > 0) {
+        const qint64 numero = Elegir(propuesto);
+        Avanzar(numero, renumerar ? renumerar(propuesto, numero) : std::vector<posteo::Sentencia>{});
+        return numero;
+    }
+    // Otherwise each number tried is probed in the round trip that moves the counter and the
+    // rows to it: a number found used leaves the counter past it, which it may, and the rows
+    // move on to the next.
+    qint64 numero = propuesto > 0 ? propuesto : std::max<qint64>(contador_, 1);
+    qint64 escrito = propuesto;
+    bool usado = propuesto > 0 && modo_.propuestoUsado;
+    for (;;) {
+        if (usado) numero = siguiente(numero, propuesto);
+        std::vector<posteo::Sentencia> junto = renumerar ? renumerar(escrito, numero) : std::vector<posteo::Sentencia>{};
+        escrito = numero;
+        avance(numero, junto);
+        const posteo::Sentencia sondeo = SentenciaSondeo(idDocRg_, modo_, numero);
+        if (sondeo.sql.isEmpty()) {
+            posteo::EjecutarJuntas(junto);
+            return numero;
+        }
+        usado = posteo::ValorConEscrituras(sondeo, junto).isValid();
+        if (!usado) return numero;
+    }
 }
 
-void Numeracion::Avanzar(qint64 usado, std::vector<posteo::Sentencia> junto)
+void Numeracion::avance(qint64 usado, std::vector<posteo::Sentencia>& junto)
 {
     if (modo_.avanzarSiempre || nAuto_) {
         junto.push_back({QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
                          {usado + 1, idDocRg_, usado + 1}});
         contador_ = std::max(contador_, usado + 1);
     }
+}
+
+void Numeracion::Avanzar(qint64 usado, std::vector<posteo::Sentencia> junto)
+{
+    avance(usado, junto);
     posteo::EjecutarJuntas(junto);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 namespace zelbo {
@@ -56,6 +57,9 @@ public:
     bool Usado(qint64 numero) const;
     /// The same probe without a claim: what another station stores meanwhile is not seen.
     static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
+    /// The statement `Usado` sends (empty when the mode probes nothing): every table of the
+    /// mode at once.
+    static posteo::Sentencia SentenciaSondeo(int idDocRg, const Modo& modo, qint64 numero);
     /// The number a screen shows before the posting, read without a claim: the counter (at
     /// least 1) when no probed table holds it, else one past the highest number they hold.
     static qint64 Propuesta(int idDocRg, const Modo& modo);
@@ -65,6 +69,13 @@ public:
     /// proposed is refused (a counter found used always moves on). Advances the
     /// counter to max(counter, number + 1) as the mode says.
     qint64 Tomar(qint64 propuesto);
+    /// Writes that move the posting's rows from the number they carry (`de`: `propuesto` at
+    /// first) to `a`; nothing when no row needs it.
+    using Renumeracion = std::function<std::vector<posteo::Sentencia>(qint64 de, qint64 a)>;
+    /// `Tomar` for a posting whose rows are written before the claim: each number tried goes
+    /// out with the counter's move and the rows' renumbering, in one round trip where the
+    /// database allows, since every station numbering the document waits while this one tries.
+    qint64 Tomar(qint64 propuesto, const Renumeracion& renumerar);
     /// The number `Tomar` would store, the counter left as it is.
     qint64 Elegir(qint64 propuesto) const;
     /// Moves the counter past `usado` as the mode says; it never moves back. The writes `junto`
@@ -72,6 +83,11 @@ public:
     void Avanzar(qint64 usado, std::vector<posteo::Sentencia> junto = {});
 
 private:
+    /// The number to try after `usado`; throws the caller's message when `propuesto` is refused.
+    qint64 siguiente(qint64 usado, qint64 propuesto) const;
+    /// Adds the counter's move past `usado` to `junto`, as the mode says.
+    void avance(qint64 usado, std::vector<posteo::Sentencia>& junto);
+
     int idDocRg_;
     Modo modo_;
     qint64 contador_ = 0;

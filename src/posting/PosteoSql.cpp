@@ -52,6 +52,23 @@ QVariant Valor(const QString& sql, const QVariantList& valores)
     return r;
 }
 
+QVariant ValorConEscrituras(const Sentencia& consulta, const std::vector<Sentencia>& escrituras)
+{
+    QStringList textos;
+    for (const Sentencia& s : escrituras) textos << s.sql;
+    textos << consulta.sql;
+    const QStringList juntas = Dialecto::juntarEscrituras(textos);
+    if (juntas.size() == textos.size()) {
+        QVariant r = Valor(consulta.sql, consulta.valores);
+        EjecutarJuntas(escrituras);
+        return r;
+    }
+    // One statement reads with one snapshot: the writes before the query are not seen by it.
+    QVariantList valores;
+    for (const Sentencia& s : escrituras) valores += s.valores;
+    return Valor(juntas.front(), valores + consulta.valores);
+}
+
 Dinero ValorDinero(const QString& sql, const QVariantList& valores)
 {
     return Dinero::desdeVariant(Valor(sql, valores)).redondeado(4);

@@ -39,6 +39,9 @@ struct Sentencia {
 void EjecutarJuntas(const std::vector<Sentencia>& sentencias);
 /// First column of the first row, invalid when there is none.
 QVariant Valor(const QString& sql, const QVariantList& valores = {});
+/// `Valor` of `consulta`, and the writes, in one round trip where the database allows: the query
+/// sees none of them, as if it ran first.
+QVariant ValorConEscrituras(const Sentencia& consulta, const std::vector<Sentencia>& escrituras);
 /// Money read back from a column, rounded to four decimals.
 Dinero ValorDinero(const QString& sql, const QVariantList& valores);
 /// Inserts under a new key (or `id` when not 0) and returns the key; a failure is thrown.

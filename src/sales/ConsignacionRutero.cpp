@@ -108,9 +108,9 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
     }
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(r.idMovPVSalida);
     if (numerada) {
-        Numeracion numeracion(c.idDocRg, Numeracion::Modo{.avanzarSiempre = true});
-        r.nDoc = numeracion.Elegir(c.nDoc);
-        numeracion.Avanzar(r.nDoc, {{QStringLiteral("UPDATE MovPVenta SET NDoc = ? WHERE IdMov = ?"), {r.nDoc, r.idMov}}});
+        r.nDoc = Numeracion(c.idDocRg, Numeracion::Modo{.avanzarSiempre = true}).Tomar(c.nDoc, [&](qint64, qint64 a) {
+            return std::vector<posteo::Sentencia>{{QStringLiteral("UPDATE MovPVenta SET NDoc = ? WHERE IdMov = ?"), {a, r.idMov}}};
+        });
     }
     p.Confirmar();
     return r;

@@ -357,8 +357,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         captura->GuardarCambios(r.idMovPV);
     }
     guardarPuntos(d, r.idMov);
-    const QString motivoPago = MotivoIngresoVenta(d.idDocRg, d.documento, propuesto);
-    if (guardarPago) guardarPago(r.idMov, motivoPago);
+    if (guardarPago) guardarPago(r.idMov, MotivoIngresoVenta(d.idDocRg, d.documento, propuesto));
     if (d.idDocRg > 1 && propuesto > 0) {
         Numeracion::Modo modo;
         modo.avanzarSiempre = true;
@@ -366,11 +365,11 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         // Most proposals that go stale were taken before this sale reached its claim: that is
         // read before the counter is held, which keeps the probe off the counter's queue.
         modo.propuestoUsado = Numeracion::Usado(d.idDocRg, modo, propuesto);
-        Numeracion numeracion(d.idDocRg, modo);
-        r.nDoc = numeracion.Elegir(propuesto);
-        // The counter's lock lasts until the commit: the counter and the renumbered rows move in
-        // one round trip where the database allows.
-        numeracion.Avanzar(r.nDoc, r.nDoc != propuesto ? renumerar(d, r, motivoPago) : std::vector<posteo::Sentencia>{});
+        // The counter's lock lasts until the commit: the counter and the renumbered rows move
+        // with the probe of their number.
+        r.nDoc = Numeracion(d.idDocRg, modo).Tomar(propuesto, [&](qint64 de, qint64 a) {
+            return de != a ? renumerar(d, r, de, a) : std::vector<posteo::Sentencia>{};
+        });
     }
     r.motivoPago = MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc);
     // Checked last, on the number the sale took: it must lie inside the range the terminal's
@@ -418,18 +417,19 @@ void PosteoVenta::facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, c
     posteo::Rechazar(QStringLiteral("La Orden de Servicio No. %1 ya fue facturada (Factura No. %2).").arg(orden, factura));
 }
 
-std::vector<posteo::Sentencia> PosteoVenta::renumerar(const VentaPorGuardar& d, const ResultadoVenta& r,
-                                                      const QString& motivoPago) const
+std::vector<posteo::Sentencia> PosteoVenta::renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, qint64 de,
+                                                      qint64 a) const
 {
     std::vector<posteo::Sentencia> w{
-        {QStringLiteral("UPDATE Ventas SET NDoc = ? WHERE IdVenta = ?"), {QString::number(r.nDoc), r.idVenta}},
-        {QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {DescripcionVenta(d, r.nDoc), r.idMov}}};
+        {QStringLiteral("UPDATE Ventas SET NDoc = ? WHERE IdVenta = ?"), {QString::number(a), r.idVenta}},
+        {QStringLiteral("UPDATE Movimientos SET Descripcion = ? WHERE IdMov = ?"), {DescripcionVenta(d, a), r.idMov}}};
     if (r.idMovPV != 0)
         w.push_back({QStringLiteral("UPDATE MovPVenta SET NDoc = ?, Motivo = ? WHERE IdMovPV = ?"),
-                     {r.nDoc, motivoStock(d, r.nDoc), r.idMovPV}});
+                     {a, motivoStock(d, a), r.idMovPV}});
     // The payment's rows that carry the sale's text; a receipt numbered on its own keeps its text.
     if (guardarPago) {
-        const QString nuevo = MotivoIngresoVenta(d.idDocRg, d.documento, r.nDoc);
+        const QString motivoPago = MotivoIngresoVenta(d.idDocRg, d.documento, de);
+        const QString nuevo = MotivoIngresoVenta(d.idDocRg, d.documento, a);
         w.push_back({QStringLiteral("UPDATE MovCaja SET Motivo = ? WHERE IdMov = ? AND Motivo = ?"), {nuevo, r.idMov, motivoPago}});
         w.push_back({QStringLiteral("UPDATE MovCuentas SET Descripcion = ? WHERE IdMov = ? AND Descripcion = ?"),
                      {nuevo, r.idMov, motivoPago}});

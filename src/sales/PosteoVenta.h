@@ -153,9 +153,9 @@ private:
     /// Ties the workshop order to the sale, or refuses when another sale has billed it.
     /// `heredada`: the order comes from a sale this one replaces.
     static void facturarOrdenServicio(const VentaPorGuardar& d, int idOrden, const ResultadoVenta& r, bool heredada);
-    /// The claim gave another number than the one the rows were written with: the writes by
-    /// which they take it.
-    std::vector<posteo::Sentencia> renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, const QString& motivoPago) const;
+    /// The claim gave another number than the one the rows carry (`de`): the writes by which
+    /// they take `a`.
+    std::vector<posteo::Sentencia> renumerar(const VentaPorGuardar& d, const ResultadoVenta& r, qint64 de, qint64 a) const;
 };
 
 } // namespace zelbo::ventas

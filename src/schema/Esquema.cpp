@@ -311,6 +311,13 @@ void actualizarA(int version)
         EjecutarSql(sentenciaCrear(QStringLiteral("CanjePuntos")));
         EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_CanjePuntos_IdMovPunto ON CanjePuntos (IdMovPunto)"));
         break;
+    case 20:
+        // Every table a document's numbers are stored in is probed by document and number
+        // whenever a number is taken, under the counter's lock: a read of the whole history there
+        // held every other station back. Sales had theirs already.
+        for (const char* tabla : {"MovPVenta", "MovCaja", "AbonosP", "AbonosC", "OrdenesServicio", "Compras"})
+            EjecutarSql(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_Documento ON %1 (IdDocRg, NDoc)").arg(QLatin1String(tabla)));
+        break;
     case 21:
         // A cost step keeps the order of the writes to its figure and the rule it was written
         // under, so that an annulment after a later write goes through. Old steps are ordered
@@ -329,7 +336,7 @@ void actualizarA(int version)
         EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_CambiosCosto_Orden ON CambiosCosto (IdProducto, IdPrecio, Orden) "
                                    "WHERE Paso > 0"));
         break;
-    case 24:
+    case 22:
         // A collected payment keeps the balance it showed in collection, for the collection's
         // annulment to show it again.
         EjecutarSql(sentenciaCrear(QStringLiteral("SaldosEnCobro")));

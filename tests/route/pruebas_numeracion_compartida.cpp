@@ -4,12 +4,14 @@
 
 #include "CuadrePrueba.h"
 
+#include "posting/Numeracion.h"
 #include "posting/PagosSalientes.h"
 #include "posting/PosteoMovCaja.h"
 #include "sales/AnulacionInconclusa.h"
 #include "sales/CobroCaja.h"
 #include "sales/PosteoVenta.h"
 
+#include <QRegularExpression>
 #include <functional>
 
 using namespace prueba;
@@ -169,6 +171,78 @@ TEST_P(NumeracionCompartida, NingunEscritorRepiteElNumeroDeOtro)
          true},
     };
     pares(kRecibo, recibos);
+}
+
+/// The plans of `s` as the server would run it: on PostgreSQL both the plan for these values and
+/// the generic one a kept statement falls back to; neither may read a table whole, where an index
+/// could serve. `conBarrido`: PostgreSQL may choose a whole read where it thinks it cheaper.
+QString planes(const posteo::Sentencia& s, bool conBarrido = false)
+{
+    if (MotorActual() == Motor::SQLite) {
+        QStringList detalles;
+        QSqlQuery q = EjecutarSql(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.valores);
+        while (q.next()) detalles << q.value(3).toString();
+        return detalles.join(QLatin1Char('\n'));
+    }
+    QString sql = s.sql;
+    QStringList literales;
+    for (int i = 0; i < s.valores.size(); ++i) {
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i + 1));
+        const QVariant& v = s.valores[i];
+        literales << (v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'') : v.toString());
+    }
+    if (!conBarrido) EjecutarSql(QStringLiteral("SET enable_seqscan = off"));
+    EjecutarSql(QStringLiteral("PREPARE sondeo AS ") + sql);
+    QString plan;
+    for (const char* modo : {"force_custom_plan", "force_generic_plan"}) {
+        EjecutarSql(QStringLiteral("SET plan_cache_mode = ") + QLatin1String(modo));
+        QSqlQuery q = EjecutarSql(QStringLiteral("EXPLAIN EXECUTE sondeo(%1)").arg(literales.join(QStringLiteral(", "))));
+        while (q.next()) plan += q.value(0).toString() + QLatin1Char('\n');
+    }
+    EjecutarSql(QStringLiteral("DEALLOCATE sondeo"));
+    EjecutarSql(QStringLiteral("RESET plan_cache_mode"));
+    EjecutarSql(QStringLiteral("RESET enable_seqscan"));
+    return plan;
+}
+
+// Numbers are probed under the counter's lock, which every station numbering the document waits
+// on: each table's probe, as it is sent, finds the number by the document's index, however long
+// the history.
+TEST_P(NumeracionCompartida, CadaSondeoBuscaPorDocumentoYNumero)
+{
+    Numeracion::Modo modo;
+    modo.idProveedor = 1;
+    modo.idMovPropio = 7;
+    for (const unsigned sondeos : {unsigned(Numeracion::Ventas), unsigned(Numeracion::RecibosCaja), unsigned(Numeracion::EncabezadosExistencias),
+                                   unsigned(Numeracion::ComprasProveedor), unsigned(Numeracion::OrdenesServicio),
+                                   unsigned(Numeracion::AbonosProveedor), unsigned(Numeracion::AbonosCliente), Numeracion::Serie}) {
+        modo.sondeos = sondeos;
+        const posteo::Sentencia s = Numeracion::SentenciaSondeo(kFactura, modo, 12);
+        const QString plan = planes(s);
+        SCOPED_TRACE(s.sql.toStdString() + "\n" + plan.toStdString());
+        ASSERT_FALSE(plan.isEmpty());
+        if (esSqlite()) EXPECT_FALSE(plan.contains(QRegularExpression(QStringLiteral("^SCAN "), QRegularExpression::MultilineOption)));
+        else EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan")));
+    }
+}
+
+// A shop's cash lines of sales carry no document: the statistics say a probe of the cash table
+// matches most of it, unless the probe says it is one of a document. PostgreSQL then planned the
+// probe anew at every claim, under the counter's lock, or kept a plan that read the table whole.
+TEST_P(NumeracionCompartida, LasFilasSinDocumentoNoCambianElPlanDelSondeo)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite keeps no statistics unless asked";
+    sql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Estado) ")
+        + QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) ")
+        + QStringLiteral("SELECT 1000 + i, 1000 + i, 1, 1, 0, 1 FROM n"));
+    sql(QStringLiteral("ANALYZE MovCaja"));
+    Numeracion::Modo modo;
+    modo.idMovPropio = 7;
+    const QString plan = planes(Numeracion::SentenciaSondeo(kFactura, modo, 12), true);
+    const qsizetype generico = plan.indexOf(QStringLiteral("$1"));
+    ASSERT_GT(generico, 0) << qPrintable(plan);
+    EXPECT_FALSE(plan.mid(plan.lastIndexOf(QStringLiteral("Append"), generico)).contains(QStringLiteral("Seq Scan on movcaja")))
+        << qPrintable(plan);
 }
 
 ZELBO_INSTANCIAR_BD(NumeracionCompartida);

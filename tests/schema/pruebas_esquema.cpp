@@ -483,7 +483,7 @@ TEST_P(Esquema, UnEsquemaMasNuevoSeRechazaSinCambios)
 // A database of an earlier version gains the closing's indexes when the program starts on it:
 // the documents' newest place, the documents held by state, a register's day; and the
 // reports' indexes: a month of sales by state, a product's stock lines in order, a commission
-// plan's row by kind and entity.
+// plan's row by kind and entity; and every table of a number series, by document and number.
 TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
 {
     const QString sql = esSqlite()
@@ -497,7 +497,13 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosIndicesDelCorte)
                  {"ix_MovCaja_CajaFecha", 3},
                  {"ix_Ventas_FechaEstado", 8},
                  {"ix_DetalleMovPVenta_ProductoLinea", 8},
-                 {"ix_DetalleComision_Plan", 9}};
+                 {"ix_DetalleComision_Plan", 9},
+                 {"ix_MovPVenta_Documento", 19},
+                 {"ix_MovCaja_Documento", 19},
+                 {"ix_AbonosP_Documento", 19},
+                 {"ix_AbonosC_Documento", 19},
+                 {"ix_OrdenesServicio_Documento", 19},
+                 {"ix_Compras_Documento", 19}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.indice);
         const QString indice = QLatin1String(c.indice);
@@ -526,7 +532,7 @@ TEST_P(Esquema, LaVersionAnteriorGanaDocumentosTomados)
 TEST_P(Esquema, LaVersionAnteriorGanaLosSaldosEnCobro)
 {
     EjecutarSql(QStringLiteral("DROP TABLE SaldosEnCobro"));
-    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 23"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 21"));
     esquema::CrearBaseDatos();
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     comprobarFormas(std::array{"SaldosEnCobro: [Parte] [IdAbono] Saldo"});

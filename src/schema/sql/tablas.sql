@@ -345,6 +345,7 @@ CREATE TABLE IF NOT EXISTS Compras (
 CREATE INDEX IF NOT EXISTS ix_Compras_IdMov ON Compras (IdMov);
 CREATE INDEX IF NOT EXISTS ix_Compras_Fecha ON Compras (Fecha);
 CREATE INDEX IF NOT EXISTS ix_Compras_IdProveedor ON Compras (IdProveedor);
+CREATE INDEX IF NOT EXISTS ix_Compras_Documento ON Compras (IdDocRg, NDoc);
 
 CREATE TABLE IF NOT EXISTS DetalleCompra (
     IdDetalleC INTEGER NOT NULL PRIMARY KEY,
@@ -393,6 +394,7 @@ CREATE TABLE IF NOT EXISTS MovPVenta (
 CREATE INDEX IF NOT EXISTS ix_MovPVenta_IdMov ON MovPVenta (IdMov);
 CREATE INDEX IF NOT EXISTS ix_MovPVenta_Fecha ON MovPVenta (Fecha);
 CREATE INDEX IF NOT EXISTS ix_MovPVenta_IdPVenta ON MovPVenta (IdPVenta);
+CREATE INDEX IF NOT EXISTS ix_MovPVenta_Documento ON MovPVenta (IdDocRg, NDoc);
 CREATE INDEX IF NOT EXISTS ix_MovPVenta_Pendiente ON MovPVenta (IdMov) WHERE Estado = 3;
 
 CREATE TABLE IF NOT EXISTS DetalleMovPVenta (
@@ -473,6 +475,7 @@ CREATE TABLE IF NOT EXISTS AbonosC (
 CREATE INDEX IF NOT EXISTS ix_AbonosC_IdMov ON AbonosC (IdMov, IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosC_IdCuenta ON AbonosC (IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosC_Estado ON AbonosC (Estado);
+CREATE INDEX IF NOT EXISTS ix_AbonosC_Documento ON AbonosC (IdDocRg, NDoc);
 
 CREATE TABLE IF NOT EXISTS CuentasP (
     IdCuenta INTEGER NOT NULL PRIMARY KEY,
@@ -503,6 +506,7 @@ CREATE TABLE IF NOT EXISTS AbonosP (
 CREATE INDEX IF NOT EXISTS ix_AbonosP_IdMov ON AbonosP (IdMov, IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosP_IdCuenta ON AbonosP (IdCuenta);
 CREATE INDEX IF NOT EXISTS ix_AbonosP_Estado ON AbonosP (Estado);
+CREATE INDEX IF NOT EXISTS ix_AbonosP_Documento ON AbonosP (IdDocRg, NDoc);
 
 -- The balance a payment in collection showed before its document was collected (Parte 1
 -- clients, 2 suppliers); the collection's annulment shows it again.
@@ -577,6 +581,7 @@ CREATE TABLE IF NOT EXISTS MovCaja (
 CREATE INDEX IF NOT EXISTS ix_MovCaja_IdMov ON MovCaja (IdMov);
 CREATE INDEX IF NOT EXISTS ix_MovCaja_Fecha ON MovCaja (Fecha);
 CREATE INDEX IF NOT EXISTS ix_MovCaja_IdCaja ON MovCaja (IdCaja);
+CREATE INDEX IF NOT EXISTS ix_MovCaja_Documento ON MovCaja (IdDocRg, NDoc);
 -- A register's statement of one day.
 CREATE INDEX IF NOT EXISTS ix_MovCaja_CajaFecha ON MovCaja (IdCaja, Fecha);
 
@@ -701,6 +706,7 @@ CREATE TABLE IF NOT EXISTS OrdenesServicio (
 );
 CREATE INDEX IF NOT EXISTS ix_OrdenesServicio_IdCliente ON OrdenesServicio (IdCliente);
 CREATE INDEX IF NOT EXISTS ix_OrdenesServicio_IdMov ON OrdenesServicio (IdMov);
+CREATE INDEX IF NOT EXISTS ix_OrdenesServicio_Documento ON OrdenesServicio (IdDocRg, NDoc);
 
 -- The change stamp of each service order that was saved: a station saving an order it loaded
 -- before another's save finds the stamp raised.
