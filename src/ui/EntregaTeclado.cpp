@@ -79,6 +79,9 @@ private:
     bool anterior(const QWidget* w) const
     {
         const QWidget* suya = w->window();
+        // The menu the window was chosen from, closed: the windowing system may end its keyboard
+        // grab only after the first keys reached it.
+        if (suya->windowType() == Qt::Popup && !suya->isVisible()) return true;
         for (const QPointer<QWidget>& a : anteriores_)
             if (a == suya) return true;
         return false;

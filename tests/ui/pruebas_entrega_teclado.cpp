@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -94,4 +95,19 @@ TEST(EntregaTecladoTest, TeclasQueSubenYVentanaPosterior)
     QTest::keyClicks(caja, QStringLiteral("9"));
     EXPECT_EQ(caja->text(), QStringLiteral("9"));
     EXPECT_EQ(v.segunda->text(), QString());
+}
+
+// The menu the new window was chosen from has closed, but the windowing system may still send
+// it the first keys of its grab: they are the new window's too.
+TEST(EntregaTecladoTest, ElMenuCerradoPasaSusTeclas)
+{
+    DosVentanas v;
+    QMenu menu(&v.atras);
+    menu.addAction(QStringLiteral("Venta"));
+    menu.popup(QPoint(0, 0));
+    menu.hide();
+    EsperarTeclado(&v.nueva);
+    Digito(&menu, '7', 1000);
+    Digito(v.enAtras, '5', 1005);
+    EXPECT_EQ(v.primera->text(), QStringLiteral("75"));
 }
