@@ -441,8 +441,11 @@ TEST_P(EscaneoEnPantalla, AlTraerLaVentanaDesdeElMenu)
     frmVentas* v = VentaEscaneada(1);
     ASSERT_NE(v, nullptr);
     for (int vez = 2; vez <= 6; ++vez) {
+        // The user picks "Venta" once the main window is his: the server sends it the keys and
+        // the program has heard so. A menu item clicked by the test comes before the program
+        // hears of the switch, which no click through the server can.
         escaner_.cambiarA(Principal());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(Principal()); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(Principal()) && Principal()->isActiveWindow(); }, 10000));
         ASSERT_EQ(VentaEscaneada(vez), v);
     }
 }
