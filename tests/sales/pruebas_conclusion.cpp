@@ -1230,33 +1230,90 @@ TEST_P(Conclusion, PuntosVuelvenConLaAnulacion)
     EXPECT_EQ(disponibles(), 10);
 }
 
-// A split sale spends the points asked for once, by its first part; each part's annulment gives
-// back only what that part spent.
-TEST_P(Conclusion, VentaDivididaCanjeaSusPuntosUnaVez)
+// A split sale's points are its parts' own. Ana holds 20; an Agua costs 2 points and a Café 4:
+// the Agua's part spends 2 and the Café's 4, so annulling or replacing a part gives back what
+// its goods cost. Points asked beyond what the lines cost go with the first part and pass to a
+// standing part when it is annulled. At 0.1 points a quetzal, Agua 30 and Café 70 earn 3 and 7.
+TEST_P(Conclusion, PuntosDeLasPartesDeUnaVentaDividida)
 {
-    stPuntosCP = QStringLiteral("1,6");
+    producto(3, QStringLiteral("Agua"), 10);
+    existencia(3, 10);
+    sql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 10 WHERE IdProducto = 2"));
+    sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (3, 0, 2, 0), (2, 0, 4, 0)"));
+    stPuntosCP = QStringLiteral("0.1,6");
     blCajaVentas = true;
-    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 20, 0, '2099-01-01')"));
-    const auto disponibles = [] { return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos")).toDouble(); };
-    ventas::VentaPorGuardar d;
-    d.idDocRg = 2;
-    d.documento = QStringLiteral("Factura");
-    d.nDoc = 30;
-    d.idPVenta = 1;
-    d.idCliente = 2;
-    d.fecha = QDate::currentDate();
-    d.canjePuntos = true;
-    d.puntosCanje = 6;
-    ventas::PosteoVenta p;
-    const std::vector<ventas::ResultadoVenta> partes = ventas::GuardarPartes(p, d, ventas::DividirPorFilas({unCafe(), unCafe()}, 2));
-    blCajaVentas = false;
-    ASSERT_EQ(partes.size(), 2u);
-    EXPECT_EQ(disponibles(), 14);
-    EXPECT_EQ(contar("MovPuntos"), 1); // a part that spends earns nothing
-    ASSERT_TRUE(anulacion::AnularMovimiento(partes[1].idMov, QStringLiteral("Anulación en Ventas en Espera"), true));
-    EXPECT_EQ(disponibles(), 14);
-    ASSERT_TRUE(anulacion::AnularMovimiento(partes[0].idMov, QStringLiteral("Anulación en Ventas en Espera"), true));
-    EXPECT_EQ(disponibles(), 20);
+    const auto fin = qScopeGuard([] { blCajaVentas = false; });
+    const auto disponibles = [] {
+        return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos WHERE IdCliente = 2")).toDouble();
+    };
+    const auto linea = [](int producto, double monto) {
+        ventas::LineaVenta l = unCafe();
+        l.idProSer.poner(producto);
+        l.monto.poner(Dinero::desdeDouble(monto), QString());
+        return l;
+    };
+    qint64 numero = 20;
+    enum Paso { AnularAgua, AnularCafe, ReemplazarAgua, AnularReemplazo };
+    struct Caso {
+        const char* nombre;
+        bool canje;
+        qint64 pedidos; ///< spent (a sale paid with points) or earned, as the screen showed them
+        double trasLaVenta;
+        std::vector<std::pair<Paso, double>> pasos; ///< each step and what Ana holds after it
+    };
+    const Caso casos[] = {
+        {"canjea 6, anula el Agua", true, 6, 14, {{AnularAgua, 16}, {AnularCafe, 20}}},
+        {"canjea 6, anula el Café", true, 6, 14, {{AnularCafe, 18}, {AnularAgua, 20}}},
+        {"canjea 6, reemplaza el Agua", true, 6, 14, {{ReemplazarAgua, 14}, {AnularCafe, 18}, {AnularReemplazo, 20}}},
+        {"canjea 9, 3 sin línea, anula el Agua", true, 9, 11, {{AnularAgua, 13}, {AnularCafe, 20}}},
+        {"canjea 9, 3 sin línea, anula el Café", true, 9, 11, {{AnularCafe, 15}, {AnularAgua, 20}}},
+        {"canjea 9, 3 sin línea, reemplaza el Agua", true, 9, 11, {{ReemplazarAgua, 11}, {AnularCafe, 15}, {AnularReemplazo, 20}}},
+        {"gana 10, anula el Agua", false, 10, 30, {{AnularAgua, 27}, {AnularCafe, 20}}},
+        {"gana 10, anula el Café", false, 10, 30, {{AnularCafe, 23}, {AnularAgua, 20}}},
+        {"gana 10, reemplaza el Agua", false, 10, 30, {{ReemplazarAgua, 30}, {AnularCafe, 23}, {AnularReemplazo, 20}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM CanjePuntos"));
+        sql(QStringLiteral("DELETE FROM MovPuntos"));
+        sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 20, 0, '2099-01-01')"));
+        // As the screen leaves it: lines paid with points cost nothing.
+        const double agua = c.canje ? 0 : 30, cafe = c.canje ? 0 : 70;
+        ventas::VentaPorGuardar d;
+        d.idDocRg = 2;
+        d.documento = QStringLiteral("Factura");
+        d.nDoc = numero += 10;
+        d.idPVenta = 1;
+        d.idCliente = 2;
+        d.fecha = QDate::currentDate();
+        d.canjePuntos = c.canje;
+        (c.canje ? d.puntosCanje : d.puntos) = c.pedidos;
+        d.factorPuntos = 0.1;
+        ventas::PosteoVenta p;
+        const std::vector<ventas::LineaVenta> lineas{linea(3, agua), linea(2, cafe)};
+        const std::vector<ventas::ResultadoVenta> partes = ventas::GuardarPartes(p, d, ventas::DividirPorFilas(lineas, 2));
+        ASSERT_EQ(partes.size(), 2u);
+        EXPECT_EQ(disponibles(), c.trasLaVenta);
+        int reemplazo = 0;
+        for (const auto& [paso, despues] : c.pasos) {
+            SCOPED_TRACE(int(paso));
+            if (paso == ReemplazarAgua) {
+                // The Agua's part reopened and saved again as it was.
+                ventas::VentaPorGuardar r = d;
+                r.nDoc = partes[0].nDoc;
+                (c.canje ? r.puntosCanje : r.puntos) = c.canje ? 2 : 3;
+                r.documentoCargado = true;
+                r.cargadas = {{partes[0].idMov, partes[0].idVenta, 2, partes[0].nDoc}};
+                reemplazo = ventas::PosteoVenta().Guardar(r, {lineas[0]}).idMov;
+            } else {
+                const int idMov = paso == AnularAgua ? partes[0].idMov : paso == AnularCafe ? partes[1].idMov : reemplazo;
+                ASSERT_TRUE(anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación en Ventas en Espera"), true)) 
+                    << mensajes().join(QLatin1Char(' ')).toStdString();
+            }
+            EXPECT_EQ(disponibles(), despues);
+        }
+        EXPECT_EQ(contar("CanjePuntos"), 0);
+    }
 }
 
 // With serial control on, the capture is shown before the transaction; what it captured is
