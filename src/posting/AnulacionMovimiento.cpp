@@ -205,6 +205,7 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
     } else if (t == QLatin1String("Ventas")) {
         reclamarEstados(t, QString(), idMov);
         tomados::Devolver(idMov, tomados::Toma::OrdenServicio);
+        tomados::Devolver(idMov, tomados::Toma::Puntos);
     } else if (t == QLatin1String("Compras")) {
         if (blCostoPromedio && !costos::Registrados(idMov)) RecalcularCostosCompra(idMov);
         reclamarEstados(t, QStringLiteral(", NDoc = 0"), idMov);

@@ -7,6 +7,7 @@
 
 #include <QSqlQuery>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 namespace zelbo::tomados {
@@ -97,6 +98,50 @@ void devolverEnvios(const QVector<Tomado>& tomados)
                          {codigos::EstadosMovPVenta::Pendiente, t.idDocumento, codigos::EstadosMovPVenta::Aplicado});
 }
 
+/// Moves `puntos` of what `de` spent, row by row, to `a`: its annulment gives them back instead.
+void moverCanje(int de, int a, double puntos)
+{
+    QVector<QPair<int, double>> filas;
+    QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdMovPunto, Puntos FROM CanjePuntos WHERE IdMov = ? ORDER BY IdMovPunto DESC"), {de});
+    while (q.next()) filas.append({q.value(0).toInt(), q.value(1).toDouble()});
+    q.finish();
+    for (const auto& [fila, gastados] : std::as_const(filas)) {
+        if (puntos < 0.0000005) break;
+        const double pasan = std::min(gastados, puntos);
+        puntos -= pasan;
+        posteo::Ejecutar(QStringLiteral("UPDATE CanjePuntos SET Puntos = ROUND(Puntos - ?, 6) WHERE IdMov = ? AND IdMovPunto = ?"), {pasan, de, fila});
+        posteo::Ejecutar(QStringLiteral("INSERT INTO CanjePuntos (IdMov, IdMovPunto, Puntos) VALUES (?, ?, ?) ON CONFLICT (IdMov, IdMovPunto) "
+                                        "DO UPDATE SET Puntos = ROUND(CanjePuntos.Puntos + excluded.Puntos, 6)"),
+                         {a, fila, pasan});
+    }
+    posteo::Ejecutar(QStringLiteral("DELETE FROM CanjePuntos WHERE IdMov = ? AND ROUND(Puntos, 6) <= 0"), {de});
+}
+
+/// The points a part of a split sale spent for the whole sale pass to another part that
+/// stands, which holds them from then on; with none standing they stay, to be given back.
+void pasarPuntos(int idMov, const QVector<Tomado>& tomados)
+{
+    for (const Tomado& t : tomados) {
+        if (t.cantidad < 0.0000005) continue;
+        QList<int> otras;
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdMov FROM DocumentosTomados WHERE Tipo = ? AND IdDocumento = ? AND IdMov <> ? "
+                                                        "ORDER BY IdMov"),
+                                         {int(Toma::Puntos), t.idDocumento, idMov});
+        while (q.next()) otras << q.value(0).toInt();
+        q.finish();
+        // Claimed while it stands: a part being annulled at another station meanwhile is waited
+        // for, and passed over once annulled.
+        for (const int otra : std::as_const(otras)) {
+            if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdMov = ? AND Estado <> 0"), {otra}) == 0) continue;
+            moverCanje(idMov, otra, t.cantidad);
+            posteo::Ejecutar(QStringLiteral("UPDATE DocumentosTomados SET Cantidad = ROUND(COALESCE(Cantidad, 0) + ?, 6) "
+                                            "WHERE IdMov = ? AND Tipo = ? AND IdDocumento = ?"),
+                             {t.cantidad, otra, int(Toma::Puntos), t.idDocumento});
+            break;
+        }
+    }
+}
+
 } // namespace
 
 double PendienteDeLinea(double comprada, const QString& estado)
@@ -133,6 +178,16 @@ bool CompartirOrdenFacturada(int idMov, int idOrden)
            == 1;
 }
 
+bool CompartirPuntos(int idMovPrimero, int idMov)
+{
+    return posteo::Ejecutar(QStringLiteral("INSERT INTO DocumentosTomados (IdMov, Tipo, IdDocumento, Cantidad, Anterior) SELECT ?, ?, ?, 0, NULL "
+                                           "WHERE EXISTS (SELECT 1 FROM DocumentosTomados d JOIN Ventas v ON v.IdMov = d.IdMov "
+                                           "WHERE d.Tipo = ? AND d.IdDocumento = ? AND d.IdMov <> ? AND v.Estado <> 0) "
+                                           "ON CONFLICT (IdMov, Tipo, IdDocumento) DO NOTHING"),
+                            {idMov, int(Toma::Puntos), idMovPrimero, int(Toma::Puntos), idMovPrimero, idMov})
+           == 1;
+}
+
 void Devolver(int idMov, Toma toma)
 {
     const QVector<Tomado> tomados = leer(idMov, toma);
@@ -145,6 +200,9 @@ void Devolver(int idMov, Toma toma)
         break;
     case Toma::Envio:
         devolverEnvios(tomados);
+        break;
+    case Toma::Puntos:
+        pasarPuntos(idMov, tomados);
         break;
     }
     if (!tomados.isEmpty())

@@ -12,6 +12,8 @@ enum class Toma {
     OrdenServicio = 1, ///< a workshop order a sale billed; `anterior`: the order's parts movement before
     LineaCompra = 2,   ///< a purchase line's remainder a receipt received; `cantidad`: what it received
     Envio = 3,         ///< a shipment (a receipt waiting for its invoice) a purchase loaded
+    Puntos = 4,        ///< points a split sale spent with no line to carry them: `idDocumento` the first
+                       ///< part's movement, `cantidad` how many of them this part's own spending holds
 };
 
 /// Records, inside the taker's transaction, that operation `idMov` took `idDocumento`. The same
@@ -26,13 +28,19 @@ void CompartirOrdenes(int idMovPrimero, int idMov);
 /// it under such a record (another part of a split sale). False when no such sale bills it.
 bool CompartirOrdenFacturada(int idMov, int idOrden);
 
+/// Records that `idMov`, which replaces a part of a split sale, holds along with the standing
+/// parts the points that sale spent with no line to carry them (`idMovPrimero`: its first part).
+/// False when no part of it stands.
+bool CompartirPuntos(int idMovPrimero, int idMov);
+
 /// What a purchase line of `comprada` units still waits for, read from its state (`Valor1`):
 /// "1" received, "-n" n still to come, anything else all of it.
 double PendienteDeLinea(double comprada, const QString& estado);
 
 /// Gives back, inside the annulment's transaction, what `idMov` took of that kind, and forgets
 /// it. A document annulled since has nothing to take back; a workshop order another standing
-/// operation holds along with it passes to that one.
+/// operation holds along with it passes to that one, and so do points spent for a split sale,
+/// with the rows they were taken from (the annulment gives back the rest).
 void Devolver(int idMov, Toma toma);
 
 } // namespace zelbo::tomados

@@ -64,6 +64,22 @@ std::vector<QVector<existencias::SerieCapturada>> seriesDePartes(const QVector<e
     return r;
 }
 
+/// Makes the parts' figures add up to the sale's `total`, the one its screen showed: what they
+/// lack goes to the first part, what they hold beyond it comes off the first parts, none below
+/// zero. Returns what the first part took beyond its own.
+qint64 cuadrar(std::vector<qint64>& partes, qint64 total)
+{
+    qint64 resto = std::max<qint64>(total, 0);
+    for (const qint64 p : partes) resto -= p;
+    const qint64 demas = std::max<qint64>(resto, 0);
+    for (qint64& p : partes) {
+        const qint64 suyo = std::max(-p, resto);
+        p += suyo;
+        resto -= suyo;
+    }
+    return demas;
+}
+
 std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuardar& d,
                                           const std::vector<std::vector<LineaVenta>>& partes)
 {
@@ -72,10 +88,23 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
     Dinero subtotal;
     for (size_t i = 0; i < partes.size(); ++i) {
         ventas[i].lineas = partes[i];
-        ventas[i].lnIdClienteVenta = d.idCliente;
         CalcularTotales(ventas[i]);
         subtotal += ventas[i].totales.subtotal;
     }
+    // Each part spends and earns the points of its own goods, counted on from the parts before
+    // it as the screen counted the whole sale, so that a part's annulment takes back its own.
+    Venta toda;
+    toda.lnIdClienteVenta = d.idCliente;
+    toda.blCanjePuntos = d.canjePuntos;
+    toda.sgFactorPuntos = d.factorPuntos;
+    std::vector<qint64> canje, ganados;
+    for (const PuntosTramo& t : PuntosPorTramos(toda, partes)) {
+        canje.push_back(t.canje);
+        ganados.push_back(t.ganados);
+    }
+    // Points spent that no line carries go with the first part and are held by every part.
+    const qint64 sinLinea = cuadrar(canje, d.canjePuntos ? d.puntosCanje : 0);
+    cuadrar(ganados, d.canjePuntos ? 0 : d.puntos);
     // The sale's discount is spread over the parts by their amounts, in cents, the remainder on
     // the last part, so that the parts add up to the sale's total. A discount already inside
     // the lines' prices has nothing left to spread.
@@ -103,14 +132,12 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
         VentaPorGuardar p = d;
         p.monto = parte.totales.subtotal - suyo;
         p.descuento = suyo;
-        p.puntos = parte.totales.puntos;
+        p.puntos = ganados[i];
+        p.puntosCanje = canje[i];
         if (i > 0) {
-            // A reopened sale is annulled once, and a workshop order billed once, by the first
-            // part; the points asked for are spent once, by the first part too (the others
-            // still earn none).
+            // A reopened sale is annulled once, and a workshop order billed once, by the first part.
             p.cargadas.clear();
             p.idOrdenServicio = 0;
-            p.puntosCanje = 0;
         }
         if (soltar.c) soltar.c->SoloSeries = series[i];
         try {
@@ -118,6 +145,8 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
             // Every part holds the orders the first one billed: annulling one part while another
             // stands leaves them billed by that one.
             if (i > 0) tomados::CompartirOrdenes(r.front().idMov, r.back().idMov);
+            if (sinLinea > 0 && partes.size() > 1)
+                tomados::Anotar(r.back().idMov, tomados::Toma::Puntos, r.front().idMov, i == 0 ? double(sinLinea) : 0.0);
         } catch (const ErrorBaseDatos& e) {
             throw ErrorBaseDatos(e.numero, QStringLiteral("No se guardó ninguna parte de la venta: la parte %1 de %2 falló.\r\n")
                                                .arg(i + 1)

@@ -14,10 +14,11 @@ namespace zelbo::ventas {
 /// overflows its own document is divided again. Parts without an item are dropped.
 std::vector<std::vector<LineaVenta>> DividirPorFilas(const std::vector<LineaVenta>& lineas, int filas);
 
-/// Stores each part as a sale of its own (its total, points and share of the sale's discount)
-/// in one transaction; a failure stores none and names the part. What the sale takes once (the
-/// sales it replaces, the points it spends, the workshop order it bills) the first part takes;
-/// every part holds the order. Returns what each part stored.
+/// Stores each part as a sale of its own (its total, share of the sale's discount, and the points
+/// its goods spend or earn) in one transaction; a failure stores none and names the part. What
+/// the sale takes once (the sales it replaces, the workshop order it bills, points spent that no
+/// line carries) the first part takes; every part holds the order and those points. Returns
+/// what each part stored.
 std::vector<ResultadoVenta> GuardarPartes(PosteoVenta& posteo, const VentaPorGuardar& d,
                                           const std::vector<std::vector<LineaVenta>>& partes);
 

@@ -320,6 +320,14 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     }
     for (int idOrden : std::as_const(heredadas))
         if (!ordenes.contains(idOrden)) ordenes << idOrden;
+    // So are the points a replaced part spent for its whole split sale, while another part stands.
+    QList<int> puntosCompartidos;
+    for (const VentaCargada& c : d.cargadas) {
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdDocumento FROM DocumentosTomados WHERE IdMov = ? AND Tipo = ?"),
+                                         {c.idMov, int(tomados::Toma::Puntos)});
+        while (q.next()) puntosCompartidos << q.value(0).toInt();
+        q.finish();
+    }
     for (const VentaCargada& c : d.cargadas) {
         // Its shipment still waits as it did at the load: one dispatched since would go out
         // again with this sale.
@@ -357,6 +365,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         captura->GuardarCambios(r.idMovPV);
     }
     guardarPuntos(d, r.idMov);
+    for (const int primera : std::as_const(puntosCompartidos)) tomados::CompartirPuntos(primera, r.idMov);
     if (guardarPago) guardarPago(r.idMov, MotivoIngresoVenta(d.idDocRg, d.documento, propuesto));
     if (d.idDocRg > 1 && propuesto > 0) {
         Numeracion::Modo modo;

@@ -56,6 +56,7 @@ struct VentaPorGuardar {
     bool canjePuntos = false;   ///< `blCanjePuntos`
     qint64 puntosCanje = 0;     ///< `lnPuntosCanje`
     qint64 puntos = 0;          ///< `txtPuntos`
+    double factorPuntos = 0;    ///< `sgFactorPuntos`: points earned per currency unit (0: per product)
     int estadoMov = 0;          ///< 0: the goods leave now; 3: they wait for dispatch
     bool sinDescarga = false;   ///< an order of type 22: no stock issue
     bool documentoCargado = false; ///< `blDocumentoCargado`

@@ -217,43 +217,62 @@ QString ContarArticulos(const Venta& v)
     return QStringLiteral("Total Articulos: ") + TextoNumero(suma);
 }
 
+namespace {
+
+/// What a sale's points are counted from, carried line after line.
+struct CuentaPuntos {
+    Dinero subtotal;
+    qint64 canje = 0, ganados = 0;
+};
+
+bool cuentaPuntos(const Venta& v) { return !stPuntosCP.isEmpty() && v.lnIdClienteVenta > 1; }
+
+/// Adds a line to the running subtotal and points. Earned by amount, the figure is that of the
+/// subtotal so far; spent, each line's cost is rounded together with what the lines before
+/// it cost.
+void contarLinea(const Venta& v, bool puntos, const LineaVenta& l, CuentaPuntos& c)
+{
+    if (l.esItem()) c.subtotal += l.monto.monto();
+    else c.subtotal -= l.monto.monto();
+    if (!puntos) return;
+    const double cant = l.valor(Col::Cant);
+    if (!v.blCanjePuntos && v.sgFactorPuntos > 0) {
+        c.ganados = Truncar(c.subtotal.aDouble() * v.sgFactorPuntos);
+        return;
+    }
+    const QVariantList ids{int(l.valor(Col::IdProSer)), int(l.valor(Col::IdDerivado))};
+    const QString campo = v.blCanjePuntos ? QStringLiteral("PuntosC") : QStringLiteral("PuntosA");
+    const double porUnidad =
+        Val(mdlPrincipal::ObtenerDato(QStringLiteral("PuntosProducto"), campo, QStringLiteral("IdProducto = ? AND IdDerivado = ?"), ids));
+    if (v.blCanjePuntos) c.canje = RedondeoBancario(double(RedondeoBancario(porUnidad)) * cant + double(c.canje));
+    else c.ganados += Truncar(cant * porUnidad);
+}
+
+} // namespace
+
 QString CalcularTotales(Venta& v)
 {
     QString aviso;
     if (v.filas() - 1 >= v.lnLimiteFilas && v.lnLimiteFilas > 0 && !blCajaVentas)
         aviso = QStringLiteral("Ha llegado al limite de impresión de filas(%1)").arg(v.lnLimiteFilas);
     TotalesVenta t;
-    v.lnPuntosCanje = 0;
+    CuentaPuntos cuenta;
     Dinero ahorro;
-    const bool puntos = !stPuntosCP.isEmpty() && v.lnIdClienteVenta > 1;
+    const bool puntos = cuentaPuntos(v);
     for (LineaVenta& l : v.lineas) {
         const double cant = l.valor(Col::Cant);
-        if (l.esItem()) {
-            t.subtotal += l.monto.monto();
-            t.costo += l.costo.monto().abs() * cant;
-        } else {
-            t.subtotal -= l.monto.monto();
-        }
+        if (l.esItem()) t.costo += l.costo.monto().abs() * cant;
+        contarLinea(v, puntos, l, cuenta);
         if (!l.descuento.vacia() && blDifAhorroDesc) {
             const Dinero d = EnFormato(l.precioLista.monto() * cant - l.monto.monto(), QStringLiteral("0.00"));
             l.descuento.poner(d, QStringLiteral("0.00"));
             ahorro += d;
         }
         t.peso += cant * l.valor(Col::Peso);
-        if (!puntos) continue;
-        const QVariantList ids{int(l.valor(Col::IdProSer)), int(l.valor(Col::IdDerivado))};
-        if (v.blCanjePuntos) {
-            const double c = Val(mdlPrincipal::ObtenerDato(QStringLiteral("PuntosProducto"), QStringLiteral("PuntosC"),
-                                                           QStringLiteral("IdProducto = ? AND IdDerivado = ?"), ids));
-            v.lnPuntosCanje = RedondeoBancario(double(RedondeoBancario(c)) * cant + double(v.lnPuntosCanje));
-        } else if (v.sgFactorPuntos > 0) {
-            t.puntos = Truncar(t.subtotal.aDouble() * v.sgFactorPuntos);
-        } else {
-            const double a = Val(mdlPrincipal::ObtenerDato(QStringLiteral("PuntosProducto"), QStringLiteral("PuntosA"),
-                                                           QStringLiteral("IdProducto = ? AND IdDerivado = ?"), ids));
-            t.puntos += Truncar(cant * a);
-        }
     }
+    t.subtotal = cuenta.subtotal;
+    t.puntos = cuenta.ganados;
+    v.lnPuntosCanje = cuenta.canje;
     t.total = blDescDistribuido ? t.subtotal : t.subtotal - v.cyDescuento;
     t.letras = mdlPrincipal::MontoEnLetras(t.total.aDouble(), QString());
     t.pesoTexto = mdlPrincipal::PesoEnTexto(t.peso);
@@ -262,6 +281,19 @@ QString CalcularTotales(Venta& v)
     t.articulos = ContarArticulos(v);
     v.totales = t;
     return aviso;
+}
+
+std::vector<PuntosTramo> PuntosPorTramos(const Venta& v, const std::vector<std::vector<LineaVenta>>& tramos)
+{
+    std::vector<PuntosTramo> r;
+    CuentaPuntos cuenta;
+    const bool puntos = cuentaPuntos(v);
+    for (const std::vector<LineaVenta>& tramo : tramos) {
+        const CuentaPuntos antes = cuenta;
+        for (const LineaVenta& l : tramo) contarLinea(v, puntos, l, cuenta);
+        r.push_back({cuenta.canje - antes.canje, cuenta.ganados - antes.ganados});
+    }
+    return r;
 }
 
 } // namespace zelbo::ventas

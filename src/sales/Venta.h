@@ -165,6 +165,15 @@ private:
 /// Recomputes the totals from the lines; returns the row-limit warning when it applies (the
 /// screen shows it), empty otherwise.
 QString CalcularTotales(Venta& v);
+/// The points of a run of a sale's lines.
+struct PuntosTramo {
+    qint64 canje = 0;   ///< what its goods cost, in a sale paid with points
+    qint64 ganados = 0; ///< what it earns
+};
+/// What each run of lines spends and earns as part of the sale `v` (its client, whether it is
+/// paid with points, its points per currency unit): the runs are the sale's lines in order,
+/// each counted on from those before it, so that together they make the whole sale's figures.
+std::vector<PuntosTramo> PuntosPorTramos(const Venta& v, const std::vector<std::vector<LineaVenta>>& tramos);
 /// "Total Articulos: " and the sum of the quantities.
 QString ContarArticulos(const Venta& v);
 

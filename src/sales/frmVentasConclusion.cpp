@@ -69,6 +69,7 @@ ventas::VentaPorGuardar frmVentas::documentoConclusion() const
     d.canjePuntos = venta_.blCanjePuntos;
     d.puntosCanje = venta_.lnPuntosCanje;
     d.puntos = venta_.totales.puntos;
+    d.factorPuntos = venta_.sgFactorPuntos;
     d.estadoMov = inDespacho_;
     d.sinDescarga = venta_.inTipoD == 22;
     d.documentoCargado = blDocumentoCargado;

@@ -1369,6 +1369,81 @@ TEST_P(Carga, VentaDivididaConservaSuDescuento)
                                    QStringLiteral("3.2600|1.2400")}));
 }
 
+// A split sale stores what the screen showed: its parts add up, to the cent and to the point,
+// to the rows of the same sale stored whole, and to the figures on the screen, whatever the
+// sale's discount, points mode and line amounts.
+TEST_P(Carga, VentaDivididaSumaLoQueMostroLaPantalla)
+{
+    producto(5, QStringLiteral("Agua"), 10);
+    producto(6, QStringLiteral("Jugo"), 20);
+    precio(10, 5, 0, 35, 1, -1, 1);
+    precio(11, 6, 0, 65, 1, -1, 1);
+    for (int id : {2, 5, 6}) sql(QStringLiteral("DELETE FROM ExistenciaPVenta WHERE IdProducto = ?"), {id});
+    for (int id : {2, 5, 6}) existencia(id, 1000);
+    sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (2, 0, 4, 1.5), (5, 0, 3, 0.5), "
+                       "(6, 0, 5, 2.5)"));
+    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 100, 0, '2099-01-01')"));
+    blCajaVentas = true;
+    struct Caso {
+        const char* nombre;
+        QString puntos; ///< the points setting; empty: none
+        bool canje;
+        std::vector<std::pair<int, double>> lineas; ///< product, quantity
+        Dinero descuento;
+    };
+    const Caso casos[] = {
+        {"descuento de 1.00 en tres partes", QString(), false, {{2, 1}, {2, 1}, {2, 1}}, Dinero::desdeTexto(QStringLiteral("1"))},
+        {"0.1 puntos por quetzal, 35 y 65", QStringLiteral("0.1,6"), false, {{5, 1}, {6, 1}}, Dinero()},
+        {"0.1 puntos por quetzal, descuento de 7.77", QStringLiteral("0.1,6"), false, {{5, 3}, {6, 1}, {2, 3}},
+         Dinero::desdeTexto(QStringLiteral("7.77"))},
+        {"puntos por producto", QStringLiteral("0,6"), false, {{2, 3}, {5, 1}, {6, 1}}, Dinero()},
+        {"canje de puntos", QStringLiteral("0,6"), true, {{2, 1}, {5, 2}, {6, 1}}, Dinero()},
+    };
+    // Money, discount, line amounts, points earned and spent of the sales stored after `desde`.
+    const auto guardado = [](int desde) {
+        return columna(QStringLiteral("SELECT ROUND(SUM(Monto), 4) || '|' || ROUND(SUM(Descuento), 4) || '|' || "
+                                      "(SELECT ROUND(SUM(Monto), 4) FROM DetalleVenta WHERE IdVenta IN (SELECT IdVenta FROM Ventas WHERE IdMov > ?)) "
+                                      "|| '|' || (SELECT COALESCE(SUM(Debe), 0) FROM MovPuntos WHERE IdMov > ?) || '|' || "
+                                      "(SELECT COALESCE(SUM(Puntos), 0) FROM CanjePuntos WHERE IdMov > ?) FROM Ventas WHERE IdMov > ?"),
+                       {desde, desde, desde, desde})
+            .value(0);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        stPuntosCP = c.puntos;
+        QStringList figuras;
+        for (const int filas : {0, 2}) {
+            SCOPED_TRACE(filas == 0 ? "entera" : "dividida");
+            terminal.filasDocumento = filas;
+            abrir();
+            elegir(6);
+            f->venta().lnIdClienteVenta = 2;
+            f->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->setText(QStringLiteral("Ana López"));
+            f->venta().blCanjePuntos = c.canje;
+            f->venta().lnPuntosCliente = 100;
+            for (const auto& [producto, cantidad] : c.lineas) f->Producto(producto, cantidad, 0, 0, false, Dinero(), QString());
+            f->venta().cyDescuento = c.descuento;
+            f->CalcularTotales();
+            const ventas::Venta& v = f->venta();
+            const QString pantalla = QStringLiteral("%1|%2|%3|%4|%5")
+                                         .arg(v.totales.total.aTexto(4), v.cyDescuento.aTexto(4), v.totales.subtotal.aTexto(4))
+                                         .arg(v.totales.puntos)
+                                         .arg(v.lnPuntosCanje);
+            const int desde = entero(QStringLiteral("SELECT COALESCE(MAX(IdMov), 0) FROM Movimientos"));
+            f->btnAceptar->click();
+            EXPECT_EQ(mensajes(), QStringList());
+            ASSERT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas WHERE IdMov > ?"), {desde}), filas == 0 ? 1 : int(c.lineas.size()));
+            QStringList leido = guardado(desde).split(QLatin1Char('|'));
+            for (int i = 0; i < 3; ++i) leido[i] = Dinero::desdeTexto(leido[i]).aTexto(4);
+            for (int i = 3; i < 5; ++i) leido[i] = QString::number(leido[i].toDouble());
+            figuras << leido.join(QLatin1Char('|'));
+            EXPECT_EQ(figuras.last(), pantalla);
+        }
+        EXPECT_EQ(figuras.value(1), figuras.value(0));
+    }
+    blCajaVentas = false;
+}
+
 // A stored sale that cannot be read whole is not left half loaded: the error is shown and the
 // screen is cleared for a new sale.
 TEST_P(Carga, VentaQueNoSePuedeLeer)

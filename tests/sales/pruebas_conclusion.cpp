@@ -1230,33 +1230,148 @@ TEST_P(Conclusion, PuntosVuelvenConLaAnulacion)
     EXPECT_EQ(disponibles(), 10);
 }
 
-// A split sale spends the points asked for once, by its first part; each part's annulment gives
-// back only what that part spent.
-TEST_P(Conclusion, VentaDivididaCanjeaSusPuntosUnaVez)
+namespace {
+
+/// Ana's cash-desk sales of an Agua and a Café, stored in a part for each: an Agua costs 2
+/// points and a Café 4; earning, they are sold at 30 and 70 at 0.1 points a quetzal.
+class PuntosDivididos : public Conclusion {
+public:
+    void SetUp() override
+    {
+        Conclusion::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        producto(3, QStringLiteral("Agua"), 10);
+        existencia(3, 10);
+        sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (3, 0, 2, 0), (2, 0, 4, 0)"));
+        stPuntosCP = QStringLiteral("0.1,6");
+        blCajaVentas = true;
+    }
+    void TearDown() override
+    {
+        blCajaVentas = false;
+        Conclusion::TearDown();
+    }
+    static double disponibles()
+    {
+        return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos WHERE IdCliente = 2")).toDouble();
+    }
+    /// The sale as the screen leaves it, paid with `pedidos` points or earning them; lines paid
+    /// with points cost nothing.
+    ventas::VentaPorGuardar venta(bool canje, qint64 pedidos)
+    {
+        ventas::VentaPorGuardar d;
+        d.idDocRg = 2;
+        d.documento = QStringLiteral("Factura");
+        d.nDoc = numero_ += 10;
+        d.idPVenta = 1;
+        d.idCliente = 2;
+        d.fecha = QDate::currentDate();
+        d.canjePuntos = canje;
+        (canje ? d.puntosCanje : d.puntos) = pedidos;
+        d.factorPuntos = 0.1;
+        return d;
+    }
+    static ventas::LineaVenta linea(int producto, double monto)
+    {
+        ventas::LineaVenta l = unCafe();
+        l.idProSer.poner(producto);
+        l.monto.poner(Dinero::desdeDouble(monto), QString());
+        return l;
+    }
+    static std::vector<ventas::LineaVenta> lineas(bool canje) { return {linea(3, canje ? 0 : 30), linea(2, canje ? 0 : 70)}; }
+    std::vector<ventas::ResultadoVenta> dividir(const ventas::VentaPorGuardar& d)
+    {
+        ventas::PosteoVenta p;
+        return ventas::GuardarPartes(p, d, ventas::DividirPorFilas(lineas(d.canjePuntos), 2));
+    }
+
+private:
+    qint64 numero_ = 20;
+};
+ZELBO_INSTANCIAR_BD(PuntosDivididos);
+
+} // namespace
+
+// A split sale's points are its parts' own. Ana holds 20: the Agua's part spends 2 and the
+// Café's 4, so annulling or replacing a part gives back what its goods cost. Points asked
+// beyond what the lines cost go with the first part and pass to a standing part when it is
+// annulled. Agua 30 and Café 70 earn 3 and 7, each taken back with its part.
+TEST_P(PuntosDivididos, CadaParteConLosPuntosDeSusBienes)
 {
-    stPuntosCP = QStringLiteral("1,6");
-    blCajaVentas = true;
-    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 20, 0, '2099-01-01')"));
-    const auto disponibles = [] { return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos")).toDouble(); };
-    ventas::VentaPorGuardar d;
-    d.idDocRg = 2;
-    d.documento = QStringLiteral("Factura");
-    d.nDoc = 30;
-    d.idPVenta = 1;
-    d.idCliente = 2;
-    d.fecha = QDate::currentDate();
-    d.canjePuntos = true;
-    d.puntosCanje = 6;
-    ventas::PosteoVenta p;
-    const std::vector<ventas::ResultadoVenta> partes = ventas::GuardarPartes(p, d, ventas::DividirPorFilas({unCafe(), unCafe()}, 2));
-    blCajaVentas = false;
+    enum Paso { AnularAgua, AnularCafe, ReemplazarAgua, AnularReemplazo };
+    struct Caso {
+        const char* nombre;
+        bool canje;
+        qint64 pedidos; ///< spent (a sale paid with points) or earned, as the screen showed them
+        double trasLaVenta;
+        std::vector<std::pair<Paso, double>> pasos; ///< each step and what Ana holds after it
+    };
+    const Caso casos[] = {
+        {"canjea 6, anula el Agua", true, 6, 14, {{AnularAgua, 16}, {AnularCafe, 20}}},
+        {"canjea 6, anula el Café", true, 6, 14, {{AnularCafe, 18}, {AnularAgua, 20}}},
+        {"canjea 6, reemplaza el Agua", true, 6, 14, {{ReemplazarAgua, 14}, {AnularCafe, 18}, {AnularReemplazo, 20}}},
+        {"canjea 9, 3 sin línea, anula el Agua", true, 9, 11, {{AnularAgua, 13}, {AnularCafe, 20}}},
+        {"canjea 9, 3 sin línea, anula el Café", true, 9, 11, {{AnularCafe, 15}, {AnularAgua, 20}}},
+        {"canjea 9, 3 sin línea, reemplaza el Agua", true, 9, 11, {{ReemplazarAgua, 11}, {AnularCafe, 15}, {AnularReemplazo, 20}}},
+        {"gana 10, anula el Agua", false, 10, 30, {{AnularAgua, 27}, {AnularCafe, 20}}},
+        {"gana 10, anula el Café", false, 10, 30, {{AnularCafe, 23}, {AnularAgua, 20}}},
+        {"gana 10, reemplaza el Agua", false, 10, 30, {{ReemplazarAgua, 30}, {AnularCafe, 23}, {AnularReemplazo, 20}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM CanjePuntos"));
+        sql(QStringLiteral("DELETE FROM MovPuntos"));
+        sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 20, 0, '2099-01-01')"));
+        const ventas::VentaPorGuardar d = venta(c.canje, c.pedidos);
+        const std::vector<ventas::ResultadoVenta> partes = dividir(d);
+        ASSERT_EQ(partes.size(), 2u);
+        EXPECT_EQ(disponibles(), c.trasLaVenta);
+        int reemplazo = 0;
+        for (const auto& [paso, despues] : c.pasos) {
+            SCOPED_TRACE(int(paso));
+            if (paso == ReemplazarAgua) {
+                // The Agua's part reopened and saved again as it was.
+                ventas::VentaPorGuardar r = d;
+                r.nDoc = partes[0].nDoc;
+                (c.canje ? r.puntosCanje : r.puntos) = c.canje ? 2 : 3;
+                r.documentoCargado = true;
+                r.cargadas = {{partes[0].idMov, partes[0].idVenta, 2, partes[0].nDoc}};
+                reemplazo = ventas::PosteoVenta().Guardar(r, {lineas(c.canje)[0]}).idMov;
+            } else {
+                const int idMov = paso == AnularAgua ? partes[0].idMov : paso == AnularCafe ? partes[1].idMov : reemplazo;
+                ASSERT_TRUE(anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación en Ventas en Espera"), true))
+                    << mensajes().join(QLatin1Char(' ')).toStdString();
+            }
+            EXPECT_EQ(disponibles(), despues);
+        }
+        EXPECT_EQ(contar("CanjePuntos"), 0);
+    }
+}
+
+// The Café's part annulled at another station while this one annuls the Agua's, which spent
+// the 3 points no line carries: they are not passed to the part annulled meanwhile, but come
+// back. The parts spent from rows of their own, so only the sale's row holds this station back.
+TEST_P(PuntosDivididos, PartesAnuladasALaVezDevuelvenTodo)
+{
+    sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 0, 5, 0, '2098-01-01'), "
+                       "(2, 0, 15, 0, '2099-01-01')"));
+    const std::vector<ventas::ResultadoVenta> partes = dividir(venta(true, 9));
     ASSERT_EQ(partes.size(), 2u);
-    EXPECT_EQ(disponibles(), 14);
-    EXPECT_EQ(contar("MovPuntos"), 1); // a part that spends earns nothing
-    ASSERT_TRUE(anulacion::AnularMovimiento(partes[1].idMov, QStringLiteral("Anulación en Ventas en Espera"), true));
-    EXPECT_EQ(disponibles(), 14);
-    ASSERT_TRUE(anulacion::AnularMovimiento(partes[0].idMov, QStringLiteral("Anulación en Ventas en Espera"), true));
+    ASSERT_EQ(disponibles(), 11);
+    const int cafe = partes[1].idMov;
+    const std::string otra = GanaOtraEstacion(
+        datos_,
+        {QStringLiteral("UPDATE MovPuntos SET Haber = Haber WHERE IdMovPunto IN (SELECT IdMovPunto FROM CanjePuntos WHERE IdMov = %1)").arg(cafe),
+         QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdMov = %1").arg(cafe),
+         QStringLiteral("DELETE FROM DocumentosTomados WHERE IdMov = %1").arg(cafe)},
+        [&] { EXPECT_TRUE(anulacion::AnularMovimiento(partes[0].idMov, QStringLiteral("Anulación en Ventas en Espera"), true)); },
+        {QStringLiteral("UPDATE MovPuntos SET Haber = ROUND(Haber - (SELECT SUM(Puntos) FROM CanjePuntos c WHERE c.IdMov = %1 "
+                        "AND c.IdMovPunto = MovPuntos.IdMovPunto), 6) WHERE IdMovPunto IN (SELECT IdMovPunto FROM CanjePuntos WHERE IdMov = %1)")
+             .arg(cafe),
+         QStringLiteral("DELETE FROM CanjePuntos WHERE IdMov = %1").arg(cafe)});
+    EXPECT_EQ(otra, "");
     EXPECT_EQ(disponibles(), 20);
+    EXPECT_EQ(contar("CanjePuntos"), 0);
 }
 
 // With serial control on, the capture is shown before the transaction; what it captured is

@@ -265,6 +265,34 @@ struct AvisosMudos : ServicioAvisosEstacion {
     void enviar(const QString&) override {}
 };
 
+/// "Anulación de Transacciones" opened from the menu, "Ventas en Espera" chosen with the keys.
+frmAnulacionTrans* ventasEnEspera()
+{
+    prueba::ElegirDelMenu("mnuAdministracion", "sbmAnTr");
+    frmAnulacionTrans* t = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<frmAnulacionTrans*>(w); a && a->isVisible()) t = a;
+    if (!t) return nullptr;
+    t->cmbMovimientos->setFocus();
+    for (int i = 0; i < t->cmbMovimientos->count() && t->cmbMovimientos->currentText() != QLatin1String("Ventas en Espera"); ++i)
+        QTest::keyClick(t->cmbMovimientos, Qt::Key_Down);
+    EXPECT_EQ(t->cmbMovimientos->currentText(), QStringLiteral("Ventas en Espera"));
+    QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
+    return t;
+}
+
+/// The list read again with F10 and its first row annulled with Ctrl+D, as the user answers.
+void anularPrimeraFila(frmAnulacionTrans* t, prueba::DialogosGuion& guion)
+{
+    QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
+    ASSERT_GT(t->filas(), 0);
+    t->dgrMov->setFocus();
+    QTest::keyClick(t->dgrMov, Qt::Key_Home, Qt::ControlModifier);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Ventas en Espera."));
+}
+
 // A cash desk's sale of an order's two services, stored in two parts, each part annulled from
 // "Anulación de Transacciones", "Ventas en Espera", as the user does it: the first leaves the
 // order billed by the second, which the sale's list of orders does not offer; the second
@@ -316,32 +344,69 @@ TEST_P(ExtremoTaller, OrdenDeUnaVentaDivididaAnuladaPorPartes)
     EXPECT_EQ(facturadaPor(), partes[0].toInt());
     v->close();
 
-    prueba::ElegirDelMenu("mnuAdministracion", "sbmAnTr");
-    frmAnulacionTrans* t = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* a = qobject_cast<frmAnulacionTrans*>(w); a && a->isVisible()) t = a;
+    frmAnulacionTrans* t = ventasEnEspera();
     ASSERT_NE(t, nullptr);
-    t->cmbMovimientos->setFocus();
-    for (int i = 0; i < t->cmbMovimientos->count() && t->cmbMovimientos->currentText() != QLatin1String("Ventas en Espera"); ++i)
-        QTest::keyClick(t->cmbMovimientos, Qt::Key_Down);
-    ASSERT_EQ(t->cmbMovimientos->currentText(), QStringLiteral("Ventas en Espera"));
-    QTest::keyClick(t->cmbMovimientos, Qt::Key_Return);
-    const auto anularPrimeraFila = [&] {
-        QTest::keyClick(t->dtpFecha1, Qt::Key_F10);
-        ASSERT_GT(t->filas(), 0);
-        t->dgrMov->setFocus();
-        QTest::keyClick(t->dgrMov, Qt::Key_Home, Qt::ControlModifier);
-        guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
-        QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
-        EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Transacción anulada: Ventas en Espera."));
-    };
-    anularPrimeraFila();
+    anularPrimeraFila(t, guion);
     ASSERT_EQ(filas(QStringLiteral("SELECT IdMov FROM Ventas WHERE Estado <> 0")), QStringList{partes[1]});
     EXPECT_EQ(facturadaPor(), partes[1].toInt());
     EXPECT_FALSE(ofrecida());
-    anularPrimeraFila();
+    anularPrimeraFila(t, guion);
     EXPECT_EQ(facturadaPor(), 0);
     EXPECT_TRUE(ofrecida());
+    t->close();
+    blCajaVentas = false;
+}
+
+// A cash desk's sale to Ana of an Agua at 30 and a Café at 70, at 0.1 points a quetzal, typed in
+// the sales window by code and stored in two parts by F10: each part earns the points of its
+// own amount, 3 and 7, and its annulment from "Ventas en Espera" takes back its own.
+TEST_P(ExtremoTaller, PuntosDeUnaVentaDivididaAnuladaPorPartes)
+{
+    prueba::DialogosGuion guion;
+    AvisosMudos avisos;
+    TerminalDosFilas terminal;
+    RegistrarPantallasVentas();
+    RegistrarPantallasCuentas();
+    GuardarRegistro(QStringLiteral("Select"), QStringLiteral("Código"), 3, QStringLiteral("Ventas"));
+    stDocPredVenta = QStringLiteral("Factura");
+    stPuntosCP = QStringLiteral("0.1,6");
+    blCajaVentas = true;
+    sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, Pred, Estado) "
+                       "VALUES (20, 1, 100, 0, 1, 'Normal', 30, 1, -1, 1), (21, 1, 101, 0, 1, 'Normal', 70, 1, -1, 1)"));
+    sql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 100, 1, 10), (1, 101, 1, 10)"));
+    const auto puntos = [] { return filas(QStringLiteral("SELECT IdMov, Debe FROM MovPuntos WHERE IdCliente = 10 ORDER BY IdMov")); };
+
+    prueba::ElegirDelMenu("mnuOperacion", "sbmVnta");
+    frmVentas* v = ventanaDeVentas();
+    ASSERT_NE(v, nullptr);
+    v->instalarTerminal(&terminal);
+    respuesta(10, QStringLiteral("123"));
+    auto* nit = v->findChild<QLineEdit*>(QStringLiteral("txtNit"));
+    nit->setFocus();
+    QTest::keyClick(nit, Qt::Key_1);
+    ASSERT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtCliente"))->text(), QStringLiteral("Ana López"));
+    auto* producto = v->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+    for (const char* codigo : {"A1", "C1"}) {
+        producto->setFocus();
+        QTest::keyClicks(producto, QString::fromLatin1(codigo));
+        QTest::keyClick(producto, Qt::Key_Return);
+    }
+    EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtPuntos"))->text(), QStringLiteral("10"));
+    opcion(guion, -1); // the sales screen's menu after the sale
+    QTest::keyClick(producto, Qt::Key_F10);
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+    const QStringList partes = filas(QStringLiteral("SELECT IdMov FROM Ventas WHERE Estado <> 0 ORDER BY IdMov"));
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_EQ(puntos(), (QStringList{partes[0] + QStringLiteral("|3"), partes[1] + QStringLiteral("|7")}));
+    v->close();
+
+    frmAnulacionTrans* t = ventasEnEspera();
+    ASSERT_NE(t, nullptr);
+    anularPrimeraFila(t, guion);
+    ASSERT_EQ(filas(QStringLiteral("SELECT IdMov FROM Ventas WHERE Estado <> 0")), QStringList{partes[1]});
+    EXPECT_EQ(puntos(), QStringList{partes[1] + QStringLiteral("|7")});
+    anularPrimeraFila(t, guion);
+    EXPECT_EQ(puntos(), QStringList());
     t->close();
     blCajaVentas = false;
 }
