@@ -28,17 +28,18 @@ EnCaja documentosEnCaja(int idCaja)
 {
     EnCaja r;
     QSqlQuery q = EjecutarSql(
-        QStringLiteral("SELECT DocPago.IdEmisor, Pagos.Pago, DocPago.NDoc, DetalleMovCaja.Monto, DocPago.FechaV, "
+        QStringLiteral("SELECT Emisores.Emisor, Pagos.Pago, DocPago.NDoc, DetalleMovCaja.Monto, DocPago.FechaV, "
                        "DocPago.IdDocPago, DetalleMovCaja.IdPago, DocPago.Estado, Pagos.IdPago FROM DocPago ")
             + kJoinUltimoLugar
             + QStringLiteral("JOIN DetalleMovCaja ON DetalleMovCaja.IdDetMovCaja = MovDocPago.IdDetMov "
                              "LEFT JOIN Pagos ON Pagos.IdPago = DetalleMovCaja.IdPago "
+                             "LEFT JOIN Emisores ON Emisores.IdEmisor = DocPago.IdEmisor "
                              "WHERE DocPago.Estado IN (1, 3) AND MovDocPago.Origen = 1 AND MovDocPago.IdOrigen = ? "
                              "AND DetalleMovCaja.IdPago <> 6 ORDER BY DocPago.FechaV, DocPago.IdDocPago"),
         {idCaja});
     while (q.next()) {
         DocumentoCorte d;
-        d.idEmisor = q.value(0).toInt();
+        d.emisor = q.value(0).toString();
         d.pago = q.value(1).toString();
         d.nDoc = q.value(2).toLongLong();
         d.monto = dinero(q.value(3));

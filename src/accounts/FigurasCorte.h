@@ -24,7 +24,7 @@ struct FilaKardex {
 
 /// A payment document in the register (cheque, voucher) as the closing lists it.
 struct DocumentoCorte {
-    int idEmisor = 0;
+    QString emisor; ///< the bank's name, as the lists show it
     QString pago;
     qint64 nDoc = 0;
     Dinero monto;

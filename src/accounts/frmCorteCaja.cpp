@@ -344,7 +344,7 @@ void frmCorteCaja::CargarCorte()
     auto documentos = [](QStandardItemModel* m, const QList<DocumentoCorte>& l) {
         m->setRowCount(0);
         for (const DocumentoCorte& d : l)
-            m->appendRow({celda(d.pago), celda(d.idEmisor), celda(d.nDoc), celda(fecha(d.fechaV)), celda(moneda(d.monto))});
+            m->appendRow({celda(d.pago), celda(d.emisor), celda(d.nDoc), celda(fecha(d.fechaV)), celda(moneda(d.monto))});
     };
     documentos(cheques_, figuras.listaCheques);
     documentos(tarjetas_, figuras.listaTarjetas);
@@ -360,7 +360,7 @@ void frmCorteCaja::CargarCorte()
         auto* sel = celda(QVariant());
         sel->setCheckable(true);
         sel->setCheckState(Qt::Unchecked);
-        documentos_->appendRow({celda(d.idEmisor), celda(d.pago), celda(d.nDoc), celda(moneda(d.monto)),
+        documentos_->appendRow({celda(d.emisor), celda(d.pago), celda(d.nDoc), celda(moneda(d.monto)),
                                 celda(FormatoFecha(d.fechaV, QStringLiteral("dd-MMM-yy"))), sel,
                                 celda(d.idDocPago), celda(d.idPago)});
     }

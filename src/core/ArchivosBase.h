@@ -7,11 +7,25 @@
 
 namespace zelbo {
 
+/// The file `ruta` (a relative one from the working folder) reaches as the system walks it: each
+/// link followed where it stands and each ".." taken from the folder actually reached, never from
+/// the letters written before it; a last name that is not there yet (or a link's missing target)
+/// is the file a write would create. Empty when nothing can be reached (a loop of links). Opens
+/// nothing. A writer that names its file again (a temporary file renamed, Qt's QSaveFile, which
+/// cleans a link's target by its letters) writes to this path, the one that was checked.
+QString RutaResuelta(const QString& ruta);
+/// The real folder the last name of `ruta` lies in, reached as RutaResuelta does.
+QString CarpetaResuelta(const QString& ruta);
+/// That folder with the last name as written: a link there stays the link (empty when the folder
+/// cannot be reached).
+QString RutaConCarpetaResuelta(const QString& ruta);
+
 /// The folder of the open SQLite database file (empty for a server or a database in memory).
 QString CarpetaBaseAbierta();
 /// Whether `ruta` is the open SQLite database or one of its companion files (-wal, -shm,
-/// -journal) under any name: a symbolic or hard link from any folder, a relative path (from the
-/// working folder), a link to a companion file that does not exist yet. Opens nothing.
+/// -journal) under any name: a symbolic or hard link from any folder, a path through linked
+/// folders, a relative path (from the working folder), a link to a companion file that does not
+/// exist yet. Decided on RutaResuelta(ruta); opens nothing.
 bool EsArchivoDeBaseAbierta(const QString& ruta);
 
 } // namespace zelbo

@@ -1,12 +1,8 @@
 #include "core/Conexion.h"
-#include "core/ArchivosBase.h"
 #include "core/ConexionLectura.h"
 
 #include "core/Colacion.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -17,9 +13,6 @@
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace zelbo {
 
@@ -192,90 +185,6 @@ bool ConexionAbierta() { return QSqlDatabase::contains(kNombre) && cnConexion().
 Motor MotorActual() { return estado().datos.motor; }
 
 const DatosConexion& DatosConexionActual() { return estado().datos; }
-
-namespace {
-
-bool archivoSqlite(const DatosConexion& d)
-{
-    return d.motor == Motor::SQLite && !d.archivo.isEmpty() && !d.archivo.startsWith(QLatin1Char(':'))
-           && !d.archivo.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
-}
-
-// A folder by its real path, so that a link or a "..", or a name of another spelling, is seen through.
-QString carpetaReal(const QString& carpeta)
-{
-    const QString real = QFileInfo(carpeta).canonicalFilePath();
-    return real.isEmpty() ? QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()) : real;
-}
-
-} // namespace
-
-QString CarpetaBaseAbierta()
-{
-    const DatosConexion& d = estado().datos;
-    if (!archivoSqlite(d)) return {};
-    return carpetaReal(QFileInfo(d.archivo).absolutePath());
-}
-
-namespace {
-
-// Every file of the open database, existing or not, by its real folder: under the name it was
-// opened by and, when that is a link, under its target's, for SQLite names its -wal and -shm
-// after the file it really opened.
-QStringList archivosDeLaBase()
-{
-    const DatosConexion& d = estado().datos;
-    const QFileInfo base(d.archivo);
-    QStringList principales{QDir(CarpetaBaseAbierta()).filePath(base.fileName())};
-    const QString real = base.canonicalFilePath();
-    if (!real.isEmpty() && !principales.contains(real)) principales << real;
-    QStringList r;
-    for (const QString& p : std::as_const(principales))
-        for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) r << p + QLatin1String(sufijo);
-    return r;
-}
-
-// Where a write to `ruta` lands: through every link, also one whose target does not exist yet
-// (a write through it would create the -journal). Links are read, never opened.
-QString destinoFinal(const QString& ruta)
-{
-    QString p = QFileInfo(ruta).absoluteFilePath();
-    for (int salto = 0; salto < 40; ++salto) { // the kernel's own limit on a chain of links
-        const QFileInfo f(p);
-        if (!f.isSymLink()) break;
-        const QString siguiente = f.symLinkTarget();
-        if (siguiente.isEmpty()) break;
-        p = siguiente;
-    }
-    const QFileInfo f(p);
-    return QDir(carpetaReal(f.absolutePath())).filePath(f.fileName());
-}
-
-} // namespace
-
-bool EsArchivoDeBaseAbierta(const QString& ruta)
-{
-    const DatosConexion& d = estado().datos;
-    if (ruta.isEmpty() || !archivoSqlite(d)) return false;
-    const QStringList propios = archivosDeLaBase();
-    if (propios.contains(destinoFinal(ruta))) return true;
-    // Another name of one of them (a hard link, a link through a linked folder): stat opens nothing.
-#ifdef Q_OS_UNIX
-    struct stat elegido {};
-    if (::stat(QFile::encodeName(QFileInfo(ruta).absoluteFilePath()).constData(), &elegido) != 0) return false;
-    for (const QString& p : propios) {
-        struct stat s {};
-        if (::stat(QFile::encodeName(p).constData(), &s) == 0 && s.st_dev == elegido.st_dev && s.st_ino == elegido.st_ino) return true;
-    }
-    return false;
-#else
-    const QString real = QFileInfo(ruta).canonicalFilePath();
-    if (real.isEmpty()) return false;
-    for (const QString& p : propios)
-        if (real == QFileInfo(p).canonicalFilePath()) return true;
-    return false;
-#endif
-}
 
 namespace {
 // Moves on whenever the shared connection closes, so that reading threads open theirs again.

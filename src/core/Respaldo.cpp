@@ -223,9 +223,12 @@ void RespaldarBaseDatos(const QString& Archivo)
     if (!ConexionAbierta()) fallar(QStringLiteral("No hay conexión con la base de datos."));
     const QString destino = Archivo.isEmpty() ? ArchivoRespaldoPorOmision() : Archivo;
     if (EsArchivoDeBaseAbierta(destino)) fallar(QStringLiteral("No se puede escribir la copia sobre la base de datos en uso."));
-    const QFileInfo info(destino);
-    if (!QDir().mkpath(info.absolutePath())) fallar(QStringLiteral("No se pudo crear la carpeta ") + info.absolutePath());
-    const QString temporal = info.absoluteFilePath() + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::Id128);
+    // The copy goes where the path leads on the disk, a linked folder and its ".." followed.
+    const QString copia = RutaConCarpetaResuelta(destino);
+    const QString carpeta = QFileInfo(copia).path();
+    if (copia.isEmpty() || !QDir().mkpath(carpeta))
+        fallar(QStringLiteral("No se pudo crear la carpeta ") + (copia.isEmpty() ? QFileInfo(destino).path() : carpeta));
+    const QString temporal = copia + QStringLiteral(".tmp-") + QUuid::createUuid().toString(QUuid::Id128);
 
     struct CerrarProgreso { ~CerrarProgreso() { Dialogos().progresoCerrar(); } } cerrar;
     Dialogos().progresoMostrar(QStringLiteral("Realizando copia de seguridad..."));
@@ -245,7 +248,7 @@ void RespaldarBaseDatos(const QString& Archivo)
         QFile::remove(temporal);
         throw;
     }
-    reemplazar(temporal, info.absoluteFilePath());
+    reemplazar(temporal, copia);
     Dialogos().progresoValor(100);
     Dialogos().progresoCerrar();
     MostrarMensaje(QStringLiteral("Copia de seguridad realizada con éxito."), Estilo::Informacion, QStringLiteral("Zelbo QK"));

@@ -2,6 +2,7 @@
 
 #include "reports/frmReportes.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
@@ -47,7 +48,7 @@ QString nombrePropuesto(const frmReportes& f)
 // The chart's picture, written whole under its final name or not at all.
 QString guardarImagen(const QImage& imagen, const QString& ruta)
 {
-    QSaveFile archivo(ruta);
+    QSaveFile archivo(RutaResuelta(ruta)); // the file the system reaches, as checked
     if (!archivo.open(QIODevice::WriteOnly)) return QStringLiteral("No se puede crear el archivo %1.").arg(ruta);
     if (!imagen.save(&archivo, "BMP") || !archivo.commit()) return QStringLiteral("No se puede escribir el archivo %1.").arg(ruta);
     return {};

@@ -1,5 +1,6 @@
 #include "stock/ArchivoTraspaso.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 
@@ -180,7 +181,8 @@ ArchivoTraspaso AbrirTraspaso(const QString& ruta)
     return LeerTraspaso(f.readAll());
 }
 
-EscritorLineas::EscritorLineas(const QString& ruta) : archivo_(std::make_unique<QSaveFile>(ruta))
+// QSaveFile would clean a link's target by its letters: it is given the file the system reaches.
+EscritorLineas::EscritorLineas(const QString& ruta) : archivo_(std::make_unique<QSaveFile>(RutaResuelta(ruta)))
 {
     if (!archivo_->open(QIODevice::WriteOnly))
         throw ErrorTraspaso(QStringLiteral("No se puede crear el archivo %1.").arg(ruta));

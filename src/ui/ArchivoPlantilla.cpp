@@ -147,7 +147,8 @@ bool Escribir(const QString& ruta, const Plantilla& p)
     cab.fijarCampo(Encabezado::Formato, kFormatoEscapado);
     agregar(cab);
     for (const Linea& l : p.elementos) agregar(l);
-    QSaveFile f(ruta);
+    // QSaveFile would clean a link's target by its letters: it is given the file that was checked.
+    QSaveFile f(RutaResuelta(ruta));
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();

@@ -1,5 +1,6 @@
 #include "ui/AvisosRed.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
@@ -100,7 +101,8 @@ void AvisosRed::sonar(const QString& cabeza)
     const QString archivo = archivoSonido(cabeza);
     if (archivo.isEmpty()) return;
     const QString ruta = stRutaApp + archivo;
-    if (!QFileInfo::exists(ruta)) return;
+    // The sound library reads the file: one that is the database would lose it its locks.
+    if (!QFileInfo::exists(ruta) || EsArchivoDeBaseAbierta(ruta)) return;
     QObject*& efecto = sonidos_[ruta];
     if (!efecto) {
         // Without the sound library the notice still does its work, silently.

@@ -1,5 +1,6 @@
 #include "ui/ExportarGrid.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Globales.h"
@@ -135,10 +136,11 @@ bool comoNumero(const QString& s, double& v)
     return ok;
 }
 
-QString hojaDeCalculo(const Tabla& t, const QString& ruta, const QString& titulo)
+// `destino` is RutaResuelta(ruta): what was checked is what is written.
+QString hojaDeCalculo(const Tabla& t, const QString& ruta, const QString& destino, const QString& titulo)
 {
     // libxlsxwriter writes to a path: a temporary one in the same folder, renamed when complete.
-    QTemporaryFile temporal(QFileInfo(ruta).absolutePath() + QStringLiteral("/.exportar_XXXXXX.xlsx"));
+    QTemporaryFile temporal(QFileInfo(destino).path() + QStringLiteral("/.exportar_XXXXXX.xlsx"));
     if (!temporal.open()) return QStringLiteral("No se puede crear el archivo %1.").arg(ruta);
     const QByteArray nombre = QFile::encodeName(temporal.fileName());
     temporal.close();
@@ -181,15 +183,15 @@ QString hojaDeCalculo(const Tabla& t, const QString& ruta, const QString& titulo
         QFile::remove(temporal.fileName());
         return QStringLiteral("No se puede escribir el archivo %1.").arg(ruta);
     }
-    QFile::remove(ruta);
-    if (!QFile::rename(temporal.fileName(), ruta)) {
+    QFile::remove(destino);
+    if (!QFile::rename(temporal.fileName(), destino)) {
         QFile::remove(temporal.fileName());
         return QStringLiteral("No se puede escribir el archivo %1.").arg(ruta);
     }
     return {};
 }
 
-QString documento(const Tabla& t, const QString& ruta, const QString& titulo)
+QString documento(const Tabla& t, const QString& ruta, const QString& destino, const QString& titulo)
 {
     QTextDocument doc;
     QTextCursor cursor(&doc);
@@ -215,7 +217,7 @@ QString documento(const Tabla& t, const QString& ruta, const QString& titulo)
     memoria.open(QIODevice::WriteOnly);
     QTextDocumentWriter escritor(&memoria, "odf");
     if (!escritor.write(&doc)) return QStringLiteral("No se puede escribir el archivo %1.").arg(ruta);
-    QSaveFile archivo(ruta);
+    QSaveFile archivo(destino);
     if (!archivo.open(QIODevice::WriteOnly)) return QStringLiteral("No se puede crear el archivo %1.").arg(ruta);
     if (archivo.write(memoria.data()) != memoria.data().size() || !archivo.commit())
         return QStringLiteral("No se puede escribir el archivo %1.").arg(ruta);
@@ -225,8 +227,11 @@ QString documento(const Tabla& t, const QString& ruta, const QString& titulo)
 QString escribir(const Tabla& t, const QString& ruta, const QString& titulo)
 {
     const QString ext = QFileInfo(ruta).suffix().toLower();
-    if (ext == QLatin1String("xlsx")) return hojaDeCalculo(t, ruta, titulo);
-    if (ext == QLatin1String("odt")) return documento(t, ruta, titulo);
+    if (EsArchivoDeBaseAbierta(ruta)) return ruta + QStringLiteral(": es la base de datos en uso.");
+    const QString destino = RutaResuelta(ruta);
+    if (destino.isEmpty()) return QStringLiteral("No se puede crear el archivo %1.").arg(ruta);
+    if (ext == QLatin1String("xlsx")) return hojaDeCalculo(t, ruta, destino, titulo);
+    if (ext == QLatin1String("odt")) return documento(t, ruta, destino, titulo);
     return QStringLiteral("El tipo de archivo de %1 no se puede exportar.").arg(ruta);
 }
 

@@ -1,10 +1,12 @@
 #include "ui/ImpresionPlantilla.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Avisos.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/RenderizadorPlantilla.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
@@ -105,10 +107,9 @@ int imprimirConAvisos(QWidget* pantalla, QWidget* padre, QString& archivo, int o
 
 int ImprimirPlantillaEnPantalla(QWidget* pantalla, QString& archivo, int orientacion, QString& impresora, QString& papel, int copias)
 {
-    // Beside the layout.
-    const QFileInfo f(archivo);
+    // Beside the layout, in the folder its path leads to.
     return imprimirConAvisos(pantalla, pantalla, archivo, orientacion, impresora, papel, copias,
-                             f.absoluteDir().filePath(f.completeBaseName() + QStringLiteral(".pdf")));
+                             QDir(CarpetaResuelta(archivo)).filePath(QFileInfo(archivo).completeBaseName() + QStringLiteral(".pdf")));
 }
 
 int ImprimirPlantillaSinPantalla(QWidget* padre, QString& archivo, int orientacion, QString& impresora, const QString& pdf, int copias)

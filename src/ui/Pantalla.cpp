@@ -78,13 +78,22 @@ public:
 // no further ("31/01/2027" became 31/12/2026); "-" and "." separate as "/" does. A month or year
 // typed after the day keeps that day, where the box would have cut it to the month's last
 // (29/02 typed while the year read 2026); a day the date cannot hold is refused with a message
-// where the typing ends, instead of being cut.
+// where the typing ends, instead of being cut. A click leaves the cursor inside a section, where
+// the box takes no digit at all: the first digit typed after it replaces the section clicked, as
+// it replaces the first one after a Tab.
 class FiltroFechas final : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (enCurso_) return false;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            // The click lands on the box's own text field.
+            if (auto* dueno = qobject_cast<QDateTimeEdit*>(o->parent()); dueno && qobject_cast<QLineEdit*>(o))
+                dueno->setProperty(kClic, true);
+            return false;
+        }
         auto* fecha = qobject_cast<QDateTimeEdit*>(o);
-        if (!fecha || enCurso_) return false;
+        if (!fecha) return false;
         if (e->type() == QEvent::FocusIn) {
             fecha->setProperty(kDia, QVariant());
             return false;
@@ -95,6 +104,9 @@ public:
         if (!caja || !(seccion & (QDateTimeEdit::DaySection | QDateTimeEdit::MonthSection | QDateTimeEdit::YearSection))) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
+        const bool trasClic = fecha->property(kClic).toBool();
+        fecha->setProperty(kClic, QVariant());
+        if (trasClic && t.size() == 1 && t.at(0).isDigit() && !caja->hasSelectedText()) fecha->setSelectedSection(seccion);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             return !fechaCompleta(fecha);
         if (t.size() != 1 || !(t.at(0).isDigit() || QStringLiteral("/-.").contains(t.at(0)))) {
@@ -133,6 +145,7 @@ public:
 
 private:
     static constexpr const char* kDia = "zelboDiaTecleado";
+    static constexpr const char* kClic = "zelboClicEnFecha";
 
     void enviar(QObject* o, QEvent* e)
     {

@@ -1,5 +1,6 @@
 #include "ui/ServiciosVentana.h"
 
+#include "core/ArchivosBase.h"
 #include "core/Avisos.h"
 #include "core/Conversion.h"
 #include "core/Registro.h"
@@ -199,8 +200,9 @@ bool AbrirDocumento(const QString& Ruta)
                        Estilo::Exclamacion, QStringLiteral("Aviso"));
         return false;
     }
-    // The path is only ever a file to open, never part of a command.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(f.absoluteFilePath()));
+    // The path is only ever a file to open, never part of a command. It goes without "..": a URL's
+    // are taken off by the letters, which may name another file than the one checked.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(RutaConCarpetaResuelta(Ruta)));
 }
 
 QRect RectanguloAjustado(const QSize& caja, const QSize& imagen)

@@ -600,6 +600,32 @@ TEST_P(PantallasCaja, FigurasDelCorte)
     EXPECT_TRUE(cero.kardex.isEmpty());
 }
 
+// The documents the closing lists name their bank, on the count's detail tabs and on
+// "Liquidación", where they are chosen to leave the register; one whose bank is gone names none.
+TEST_P(PantallasCaja, LosDocumentosNombranSuBanco)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Emisores (IdEmisor, Emisor, TipoE) VALUES (1, 'Banco Agrícola', 1), (2, 'Banco del Sur', 1)"));
+    enCaja(0, 500);
+    enCaja(7, 300);
+    enCaja(8, 50, 8);
+    enCaja(9, 25);
+    EjecutarSql(QStringLiteral("UPDATE DocPago SET IdEmisor = CASE IdDocPago WHEN 7 THEN 1 WHEN 8 THEN 2 ELSE 40 END"));
+    frmCorteCaja f;
+    f.show();
+    const auto columna = [](QTableView* grid, int c) {
+        EXPECT_TRUE(grid->isVisible()) << grid->objectName().toStdString();
+        QStringList r;
+        for (int fila = 0; fila < grid->model()->rowCount(); ++fila) r << grid->model()->index(fila, c).data().toString();
+        return r;
+    };
+    QTest::mouseClick(f.lblDetalle[1], Qt::LeftButton);
+    EXPECT_EQ(columna(f.dgrCheques, 1), (QStringList{"Banco Agrícola", ""}));
+    QTest::mouseClick(f.lblDetalle[2], Qt::LeftButton);
+    EXPECT_EQ(columna(f.dgrTCredito, 1), QStringList{"Banco del Sur"});
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    EXPECT_EQ(columna(f.dgrDocumentos, 0), (QStringList{"Banco Agrícola", "Banco del Sur", ""}));
+}
+
 // A sale paid by a bank deposit is listed once among the day's deposits and counted once, however
 // many sellers share it.
 TEST_P(PantallasCaja, DepositoDeVentaConDosVendedores)

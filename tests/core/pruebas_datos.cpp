@@ -1,3 +1,4 @@
+#include "core/ArchivosBase.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
@@ -6,6 +7,7 @@
 #include "core/Respaldo.h"
 #include "support/BaseDatosPrueba.h"
 #include "support/DialogosGuion.h"
+#include "support/RutasALaBase.h"
 
 #include <QDir>
 #include <functional>
@@ -335,6 +337,21 @@ TEST_P(DatosBD, RespaldoYRestauracion)
     EXPECT_EQ(ObtenerMaximo(QStringLiteral("Movimientos"), QStringLiteral("IdMov")), QStringLiteral("2"));
     EXPECT_FALSE(guion.progresoVisible);
 
+    // A copy goes where its path leads: the ".." after a linked folder leaves the folder the
+    // link reaches, not the one its letters name.
+    ASSERT_TRUE(QDir(carpeta()).mkpath(QStringLiteral("discos/externo/copias")));
+    ASSERT_TRUE(QDir(carpeta()).mkpath(QStringLiteral("atajos")));
+    ASSERT_TRUE(QFile::link(carpeta() + QStringLiteral("/discos/externo/copias"), carpeta() + QStringLiteral("/atajos/copias")));
+    guion.responder(Respuesta::Aceptar);
+    RespaldarBaseDatos(carpeta() + QStringLiteral("/atajos/copias/../semanal.BAK"));
+    EXPECT_FALSE(QFileInfo::exists(carpeta() + QStringLiteral("/atajos/semanal.BAK")));
+    const QString semanal = carpeta() + QStringLiteral("/discos/externo/semanal.BAK");
+    ASSERT_TRUE(QFileInfo::exists(semanal));
+    EXPECT_EQ(QDir(carpeta() + QStringLiteral("/discos/externo")).entryList(QDir::Files), QStringList{"semanal.BAK"});
+    insertar(0, QStringLiteral("perdido"));
+    RestaurarBaseDatos(carpeta() + QStringLiteral("/atajos/copias/../semanal.BAK"), 1);
+    EXPECT_EQ(ObtenerMaximo(QStringLiteral("Movimientos"), QStringLiteral("IdMov")), QStringLiteral("2"));
+
     // A broken or missing file is reported as a failure and leaves the database as it was.
     const QString malo = carpeta() + QStringLiteral("/malo.BAK");
     QFile f(malo);
@@ -421,6 +438,26 @@ TEST(Respaldo, ElNombreEsElDeLaBaseDeDatos)
         EXPECT_EQ(QFileInfo(ArchivoRespaldoPorOmision(dia)).fileName(), QString::fromUtf8(c.archivo));
     }
     stBaseDatos = antes;
+}
+
+// A file of the open database is known by the file the system reaches, a linked folder's ".."
+// taken after the link; a file that only looks like one is not; a server's database has no file
+// here at all.
+TEST_P(DatosBD, LosArchivosDeLaBaseSeReconocenComoLosAlcanzaElSistema)
+{
+    QString base = datos_.archivo;
+    if (!esSqlite()) {
+        base = carpeta() + QStringLiteral("/Zelbo7.sqlite"); // files of that name, no database
+        for (const char* sufijo : {"", "-wal"}) {
+            QFile f(base + QLatin1String(sufijo));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    for (const prueba::RutaALaBase& c : prueba::RutasALaBase(base, carpeta() + QStringLiteral("/otra"))) {
+        SCOPED_TRACE(c.caso + ": " + c.ruta.toStdString());
+        EXPECT_EQ(EsArchivoDeBaseAbierta(c.ruta), c.esDeLaBase && esSqlite());
+    }
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("-journal")));
 }
 
 TEST_P(DatosBD, RespaldoQueFallaNoDiceExito)

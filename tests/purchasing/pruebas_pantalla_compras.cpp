@@ -635,6 +635,46 @@ TEST_P(PantallaCompras, CompraDeExtremoAExtremo)
     EXPECT_EQ(uno(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), QStringLiteral("901"));
 }
 
+// The purchase window's date boxes reached with a click, as the window system delivers it to
+// the box's text, in the section clicked: the digits typed make the date, with or without
+// separators; a month typed keeps the day.
+TEST_P(PantallaCompras, LasFechasTomanLoQueSeTeclea)
+{
+    GuardarRegistro(QStringLiteral("chkIngreso"), QStringLiteral("1"), 3, QStringLiteral("Compras"));
+    frmCompras f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.dtpFechaPago->show(); // as a credit payment shows it
+    const struct {
+        const char* caja;
+        int caracter; ///< where the click puts the cursor: 1 in the day, 4 in the month
+        const char* tecleado;
+        QDate fecha;
+    } casos[] = {
+        {"dtpFecha", 1, "15032026", {2026, 3, 15}},
+        {"dtpFecha", 4, "07", {2026, 7, 15}},
+        {"dtpFechaI", 1, "31/01/2027", {2027, 1, 31}},
+        {"dtpFechaPago", 1, "05-06-2027", {2027, 6, 5}},
+    };
+    f.dtpFecha->setDate(QDate(2026, 12, 17));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caja) + " " + c.tecleado);
+        auto* fecha = f.findChild<QDateEdit*>(QString::fromLatin1(c.caja));
+        ASSERT_TRUE(fecha && fecha->isVisible());
+        auto* texto = fecha->findChild<QLineEdit*>();
+        f.txtProveedor->setFocus();
+        int x = 0;
+        while (x < texto->width() && texto->cursorPositionAt(QPoint(x, texto->height() / 2)) < c.caracter) ++x;
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(x, texto->height() / 2));
+        ASSERT_TRUE(fecha->hasFocus());
+        for (const char* t = c.tecleado; *t; ++t) QTest::keyClick(fecha, *t);
+        QTest::keyClick(fecha, Qt::Key_Tab);
+        EXPECT_EQ(fecha->date().toString(Qt::ISODate), c.fecha.toString(Qt::ISODate));
+    }
+    EXPECT_TRUE(guion.mensajes.isEmpty());
+}
+
 ZELBO_INSTANCIAR_BD(PantallaCompras);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "sales/DocumentoVenta.h"
 #include "ui/ImpresionPlantilla.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,12 +90,26 @@ TEST_P(Documento, ImprimeUnaLlamadaPorCopia)
     llamadas.clear();
     resultado = 482;
     guion->responder(Respuesta::Aceptar);
-    guion->alAbrir([](QDialog&) { return int(QDialog::Rejected); });
+    QString ofrecido;
+    guion->alAbrir([&ofrecido](QDialog& dlg) {
+        ofrecido = static_cast<QPrintDialog&>(dlg).printer()->outputFileName();
+        return int(QDialog::Rejected);
+    });
     conPlantilla(2);
+    // The layout named through a linked folder and "..": the PDF offered lies beside the layout
+    // the system reaches, not in the folder the path's letters name.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("otra")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("formatos/venta")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("formatos/venta")), dir.filePath(QStringLiteral("otra/enlace"))));
+    ASSERT_TRUE(QFile::rename(qib, dir.filePath(QStringLiteral("formatos/factura.qib"))));
+    d.ajustes.stArchivoFormato = dir.filePath(QStringLiteral("otra/enlace/../factura.qib"));
     d.ImprimirDocumento(1);
     EXPECT_EQ(llamadas.size(), 1);
     EXPECT_EQ(guion->modales, QStringList{QStringLiteral("dlgImpresora")});
     EXPECT_EQ(mensajes(), QStringList{sinImpresora});
+    if (QPrinter().printerName().isEmpty()) { // with no printer the dialog starts on that file
+        EXPECT_EQ(ofrecido, QFileInfo(dir.filePath(QStringLiteral("formatos"))).canonicalFilePath() + QStringLiteral("/factura.pdf"));
+    }
 
     // The file chosen in the dialog takes the copies the printer could not.
     guion->mensajes.clear();

@@ -1,3 +1,4 @@
+#include "CajaAutorizadaPrueba.h"
 #include "PlantillaPrueba.h"
 #include "VentasPrueba.h"
 
@@ -7,12 +8,19 @@
 #include "sales/TerminalVentas.h"
 #include "sales/frmVentas.h"
 #include "shell/PantallasMenu.h"
+#include "support/AlGirar.h"
+#include "support/RutasALaBase.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/PlantillasIniciales.h"
 #include "ui/RenderizadorPlantilla.h"
 
 #include <QDir>
 #include <QFile>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -134,6 +142,70 @@ TEST_P(Terminal, PrimeraVentaImprimeConLaPlantillaInicial)
     EXPECT_TRUE(t.recibo.stArchivoFormato.isEmpty());
     t.ElegirDocumento(QStringLiteral("Factura"));
     EXPECT_EQ(t.recibo.stArchivoFormato, dir.filePath(QStringLiteral("f.qib")));
+}
+
+// "Exportar" from the sales menu, the picture's name pasted into the file dialog through a linked
+// folder and "..", as the system takes it to the database's -wal, and Qt's question on the
+// existing file answered: on SQLite the -wal is refused and stays as it was, on a server the
+// name is only a file and the picture is written where the system takes the path.
+TEST_P(Terminal, ExportarLaImagenPorUnaCarpetaEnlazadaNoEscribeLaBase)
+{
+    QString base = datos_.archivo;
+    if (!esSqlite()) {
+        base = carpeta() + QStringLiteral("/Zelbo7.sqlite");
+        for (const char* sufijo : {"", "-wal"}) {
+            QFile archivo(base + QLatin1String(sufijo));
+            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+            archivo.write("otro");
+        }
+    }
+    QString ruta;
+    for (const RutaALaBase& r : RutasALaBase(base, dir.filePath(QStringLiteral("otra"))))
+        if (r.caso == "una carpeta enlazada y ..") ruta = r.ruta;
+    ASSERT_FALSE(ruta.isEmpty());
+    const QString wal = base + QStringLiteral("-wal");
+    // Nothing is there under the name the path's letters give: Qt's dialog would pick that file.
+    const QString porLasLetras = dir.filePath(QStringLiteral("otra/")) + QFileInfo(wal).fileName();
+    ASSERT_TRUE(QFile::remove(porLasLetras));
+    const auto huella = [](const QString& r) { return std::pair{QFileInfo(r).size(), QFileInfo(r).lastModified()}; };
+    const auto antes = huella(wal);
+
+    f->Producto(2, 1, 0, 0, false, Dinero(), QString());
+    f->findChild<QPushButton*>(QStringLiteral("btnAceptar"))->setEnabled(false);
+    f->terminal().ElegirDocumento(QStringLiteral("Factura"));
+    f->show();
+    int preguntas = 0;
+    guion->alAbrir(OpcionDelMenu(8));
+    guion->alAbrir([&](QDialog& d) {
+        auto& archivo = dynamic_cast<QFileDialog&>(d);
+        archivo.show();
+        auto* nombre = archivo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Pasted whole into the name box, as a path copied from elsewhere.
+        QGuiApplication::clipboard()->setText(ruta);
+        nombre->selectAll();
+        QTest::keyClick(nombre, Qt::Key_V, Qt::ControlModifier);
+        AlGirar pregunta(ContestarSobrescribir(QMessageBox::Yes, &preguntas));
+        QTest::keyClick(nombre, Qt::Key_Return);
+        archivo.hide();
+        return archivo.result();
+    });
+    if (esSqlite()) guion->responder(Respuesta::Aceptar);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+
+    EXPECT_EQ(guion->modales, (QStringList{"frmMenu", "dlgUno"}));
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_FALSE(QFileInfo::exists(porLasLetras));
+    if (esSqlite()) {
+        ASSERT_EQ(guion->mensajes.size(), 1);
+        EXPECT_EQ(guion->mensajes[0].texto, QStringLiteral("Ese archivo es la base de datos en uso: elija otro."));
+        EXPECT_TRUE(f->terminal().documento.archivoExportado.isEmpty());
+        EXPECT_EQ(huella(wal), antes);
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = 2")).toString(), QStringLiteral("Café"));
+    } else {
+        EXPECT_TRUE(guion->mensajes.isEmpty());
+        EXPECT_EQ(f->terminal().documento.archivoExportado, ruta);
+        EXPECT_FALSE(QImage(wal, "JPG").isNull());
+    }
 }
 
 ZELBO_INSTANCIAR_BD(Terminal);

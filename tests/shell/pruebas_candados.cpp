@@ -3,12 +3,15 @@
 // alone on the database checkpoints and deletes the -wal under the running program.
 
 #include "EntornoArranque.h"
+#include "core/ArchivosBase.h"
 #include "core/Conexion.h"
 #include "core/Respaldo.h"
 #include "devices/Canales.h"
 #include "shell/Respaldos.h"
 #include "shell/frmPrincipal.h"
+#include "support/AlGirar.h"
 #include "support/DialogosGuion.h"
+#include "support/RutasALaBase.h"
 #include "ui/ArchivoPlantilla.h"
 #include "ui/Correo.h"
 #include "ui/ExportarGrid.h"
@@ -37,12 +40,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace zelbo;
+using prueba::AlGirar;
 
 namespace {
 
@@ -204,36 +211,6 @@ TEST_F(CandadosSqlite, ElArchivoDeLaBaseNoSeEligeNiSeRestaura)
     EXPECT_EQ(retenedor(base_), yo_);
 }
 
-// Runs `paso` on every turn of the event loops, the ones Qt's own dialogs run included, until it
-// returns true.
-class AlGirar {
-public:
-    explicit AlGirar(std::function<bool()> paso)
-    {
-        QObject::connect(&reloj_, &QTimer::timeout, [this, paso = std::move(paso)] {
-            if (paso()) reloj_.stop();
-        });
-        reloj_.start(20);
-    }
-    bool hecho() const { return !reloj_.isActive(); }
-
-private:
-    QTimer reloj_;
-};
-
-// Answers Qt's own question on a file that already exists, whenever it comes up.
-std::function<bool()> contestarSobrescribir(QMessageBox::StandardButton respuesta, int* preguntas)
-{
-    return [=] {
-        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (caja && caja->isVisible() && caja->button(respuesta)) {
-            ++*preguntas;
-            caja->button(respuesta)->click();
-        }
-        return false;
-    };
-}
-
 // Chooses `ruta` in the file dialog a print dialog's "..." opens: its folder is listed first, then
 // the name is typed and Enter pressed.
 std::function<bool()> elegirEnSelector(const QString& ruta)
@@ -291,7 +268,7 @@ int imprimirA(QDialog& dialogo, const CasoImpresion& c, int* preguntas)
     }
     EXPECT_TRUE(salida->isEnabled());
     EXPECT_EQ(QFileInfo(salida->text()).fileName(), QFileInfo(c.ruta).fileName());
-    AlGirar pregunta(contestarSobrescribir(c.respuesta, preguntas));
+    AlGirar pregunta(prueba::ContestarSobrescribir(c.respuesta, preguntas));
     QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QCoreApplication::processEvents();
     const int r = d.isVisible() ? int(QDialog::Rejected) : d.result();
@@ -317,6 +294,10 @@ TEST_F(CandadosSqlite, ElDialogoDeImpresionNoAbreLaBase)
     const QString rechazo = QStringLiteral("Ese archivo es la base de datos en uso: elija otro.");
     const OtrosNombres otros(base_, entorno_.dir.filePath(QStringLiteral("documentos")));
     const std::string wal = huella(base_ + QStringLiteral("-wal"));
+    QString porCarpetaEnlazada;
+    for (const prueba::RutaALaBase& r : prueba::RutasALaBase(base_, entorno_.dir.filePath(QStringLiteral("otra"))))
+        if (r.caso == "una carpeta enlazada y ..") porCarpetaEnlazada = r.ruta;
+    ASSERT_FALSE(porCarpetaEnlazada.isEmpty());
 
     const CasoImpresion casos[] = {
         {"escrita", base_, QMessageBox::No, true},
@@ -331,6 +312,7 @@ TEST_F(CandadosSqlite, ElDialogoDeImpresionNoAbreLaBase)
         {"escrita", otros.shmSimbolico, QMessageBox::Yes, true},
         {"escrita", otros.shmDuro, QMessageBox::No, true},
         {"escrita", otros.shmDuro, QMessageBox::Yes, true},
+        {"escrita", porCarpetaEnlazada, QMessageBox::Yes, true},
         {"elegida", base_, QMessageBox::No, true},
         {"elegida", base_, QMessageBox::Yes, true},
         {"escrita", otro, QMessageBox::No, false},
@@ -432,9 +414,13 @@ TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
     // A name relative to the working folder, as a setting may keep it.
     const QString relativo = QDir::current().relativeFilePath(otros.walDuro);
     ASSERT_TRUE(QDir::isRelativePath(relativo));
+    QStringList rutas{base_, base_ + QStringLiteral("-wal"), base_ + QStringLiteral("-shm"), enlace, otros.walSimbolico,
+                      otros.walDuro, otros.shmSimbolico, otros.shmDuro, otros.journalSimbolico, relativo};
+    const std::vector<prueba::RutaALaBase> otras = prueba::RutasALaBase(base_, entorno_.dir.filePath(QStringLiteral("otra")));
+    for (const prueba::RutaALaBase& r : otras)
+        if (r.esDeLaBase) rutas << r.ruta;
 
-    for (const QString& ruta : {base_, base_ + QStringLiteral("-wal"), base_ + QStringLiteral("-shm"), enlace, otros.walSimbolico,
-                                otros.walDuro, otros.shmSimbolico, otros.shmDuro, otros.journalSimbolico, relativo}) {
+    for (const QString& ruta : std::as_const(rutas)) {
         SCOPED_TRACE(ruta.toStdString());
         plantilla::Plantilla p;
         EXPECT_FALSE(plantilla::Leer(ruta, p));
@@ -479,6 +465,34 @@ TEST_F(CandadosSqlite, LasRutasGuardadasNoAbrenLaBase)
         EXPECT_EQ(retenedor(base_), yo_);
         stRutaApp = programa;
         stLogo = logo;
+    }
+    // A link beside the database whose target's letters name its -wal, while the system reaches
+    // a file of that name elsewhere: each writer writes that file, never the -wal.
+    {
+        const QString ajeno = entorno_.dir.filePath(QStringLiteral("otra/")) + QFileInfo(base_).fileName() + QStringLiteral("-wal");
+        const QString destino = QStringLiteral("afuera/../") + QFileInfo(base_).fileName() + QStringLiteral("-wal");
+        QStandardItemModel filas(1, 1);
+        filas.setItem(0, 0, new QStandardItem(QStringLiteral("Leche")));
+        const std::vector<std::pair<QString, std::function<bool(const QString&)>>> escritores{
+            {QStringLiteral("qib"), [](const QString& r) { return plantilla::Escribir(r, plantilla::Plantilla{}); }},
+            {QStringLiteral("odt"), [&](const QString& r) { return ExportarModelo(filas, r).isEmpty(); }},
+            {QStringLiteral("xlsx"), [&](const QString& r) { return ExportarModelo(filas, r).isEmpty(); }},
+            {QStringLiteral("jpg"), [&](const QString& r) {
+                 QString imagen = QStringLiteral("Imagen"), p;
+                 return DibujarPlantilla(1, nullptr, hoja, 0, 0, imagen, r, p) == 0;
+             }},
+        };
+        for (const auto& [extension, escribir] : escritores) {
+            SCOPED_TRACE(extension.toStdString());
+            const QString ruta = QDir(CarpetaBaseAbierta()).filePath(QStringLiteral("reverso.") + extension);
+            ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(), QFile::encodeName(ruta).constData()), 0);
+            QFile::remove(ajeno);
+            EXPECT_TRUE(escribir(ruta));
+            EXPECT_GT(QFileInfo(ajeno).size(), 0);
+            EXPECT_TRUE(QFileInfo(ruta).isSymLink());
+            EXPECT_EQ(huella(base_ + QStringLiteral("-wal")), wal);
+            EXPECT_EQ(retenedor(base_), yo_);
+        }
     }
     // A PDF printer stored as the database under a name of its own.
     QString pdf = enlace, papel;

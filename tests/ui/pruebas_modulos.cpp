@@ -1,6 +1,7 @@
 // The libraries loaded on first use: a notice's sound and e-mail come from them, and without
 // them a notice still does its work in silence and a send fails with the reason.
 
+#include "core/Conexion.h"
 #include "core/Globales.h"
 #include "support/AvisosPrueba.h"
 #include "ui/AvisosRed.h"
@@ -96,4 +97,21 @@ TEST_F(Modulos, SinBibliotecasElAvisoCallaYElCorreoDiceQueFalla)
     EXPECT_FALSE(EnviarCorreoSmtp(s, mensaje(), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("No se pudo iniciar el correo. "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("zelbo_correo"))) << error.toStdString();
+}
+
+// The notice's sound file of the program's folder linked to the open database's -wal is not
+// handed to the sound library, which would read it and so drop SQLite's locks.
+TEST_F(Modulos, UnSonidoQueEsLaBaseNoSeLee)
+{
+    const QString wav = carpeta.filePath(QStringLiteral("Audio/Caja.wav"));
+    ASSERT_TRUE(QFile::remove(wav));
+    ASSERT_TRUE(QFile::link(carpeta.filePath(QStringLiteral("Tienda.sqlite-wal")), wav));
+    DatosConexion datos;
+    datos.archivo = carpeta.filePath(QStringLiteral("Tienda.sqlite"));
+    AbrirConexion(datos);
+    EjecutarSql(QStringLiteral("CREATE TABLE Prueba (N INTEGER)"));
+    const int antes = sonidos();
+    avisoDeCaja();
+    EXPECT_EQ(sonidos(), antes);
+    CerrarConexion();
 }

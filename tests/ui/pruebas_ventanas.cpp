@@ -169,6 +169,16 @@ TEST(ServiciosVentanaTest, DocumentosYSalida)
         EXPECT_FALSE(AbrirDocumento(dir.filePath(QStringLiteral("no existe.txt"))));
         EXPECT_EQ(manejador.rutas, QStringList{ruta});
     }
+    // Through a linked folder and "..": the desktop gets the file the system reaches, not the one
+    // a URL's letters would name once its ".." is taken off them.
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("atajos"));
+        QDir(dir.path()).mkpath(QStringLiteral("mis documentos/fotos"));
+        ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("mis documentos/fotos")), dir.filePath(QStringLiteral("atajos/fotos"))));
+        prueba::ArchivosAbiertos manejador;
+        EXPECT_TRUE(AbrirDocumento(dir.filePath(QStringLiteral("atajos/fotos/../nota \"x\" & del.txt"))));
+        EXPECT_EQ(manejador.rutas, QStringList{QFileInfo(ruta).canonicalFilePath()});
+    }
 
 
     // Off until the settings name a command; then a program with its arguments.
