@@ -15,11 +15,20 @@ public:
     {
         terminar();
         if (!ventana || !ventana->isVisible() || ventana->isActiveWindow()) return;
-        ventana_ = ventana;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != ventana && w->isVisible() && w->windowType() != Qt::Popup) anteriores_ << w;
-        qApp->installEventFilter(this);
-        instalado_ = true;
+        empezar(ventana);
+    }
+
+    void devolver(QWidget* cerrada, QWidget* ventana, quint64 momento)
+    {
+        terminar();
+        if (!ventana || !ventana->isVisible() || !cerrada) return;
+        empezar(ventana);
+        anteriores_ << cerrada;
+        // The program's news of which window is active may trail the keys still on their way:
+        // the second counts from the last key the closed window gave back.
+        hastaElPlazo_ = true;
+        hayPrimera_ = true;
+        primera_ = momento;
     }
 
 protected:
@@ -42,7 +51,7 @@ protected:
         // Done once a window that was not there before has the keyboard, and when the user
         // clicks: he chooses for himself. The windows behind may still hear of their own
         // activation from before the new one showed.
-        if (!ventana_ || !ventana_->isVisible() || ventana_->isActiveWindow()
+        if (!ventana_ || !ventana_->isVisible() || (ventana_->isActiveWindow() && !hastaElPlazo_)
             || (e->type() == QEvent::WindowActivate && !anterior(w)) || e->type() == QEvent::MouseButtonPress
             || e->type() == QEvent::NonClientAreaMouseButtonPress) {
             terminar();
@@ -76,6 +85,14 @@ protected:
     }
 
 private:
+    void empezar(QWidget* ventana)
+    {
+        ventana_ = ventana;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != ventana && w->isVisible() && w->windowType() != Qt::Popup) anteriores_ << w;
+        qApp->installEventFilter(this);
+        instalado_ = true;
+    }
     bool anterior(const QWidget* w) const
     {
         const QWidget* suya = w->window();
@@ -94,6 +111,7 @@ private:
         ventana_ = nullptr;
         anteriores_.clear();
         hayPrimera_ = false;
+        hastaElPlazo_ = false;
     }
 
     static constexpr int kPlazoMs = 1000;
@@ -103,17 +121,23 @@ private:
     bool instalado_ = false;
     bool reenviando_ = false;
     bool hayPrimera_ = false;
+    bool hastaElPlazo_ = false;
     quint64 primera_ = 0;
 };
 
 } // namespace
 
-void EsperarTeclado(QWidget* ventana)
+namespace {
+EntregaDeTeclado& entrega()
 {
-    static EntregaDeTeclado* entrega = nullptr;
-    if (!entrega) entrega = new EntregaDeTeclado;
-    entrega->esperar(ventana);
+    static EntregaDeTeclado* e = new EntregaDeTeclado;
+    return *e;
 }
+} // namespace
+
+void EsperarTeclado(QWidget* ventana) { entrega().esperar(ventana); }
+
+void DevolverTeclado(QWidget* cerrada, QWidget* ventana, quint64 momento) { entrega().devolver(cerrada, ventana, momento); }
 
 QWidget* DestinoDeTeclas(QWidget* ventana)
 {
