@@ -61,22 +61,23 @@ protected:
         // The new window itself hears the keys it gets before it has chosen its focus widget.
         const bool propia = w == ventana_ && !ventana_->focusWidget();
         if (!propia && !anterior(w)) return false;
+        // A window manager that has not moved the keyboard a second after the first key typed
+        // for the new window will not: later keys stay where they land, shortcuts included. Read
+        // from the keys' own times, however late the program gets to them.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (hayPrimera_ && quint32(k->timestamp() - primera_) > quint32(kPlazoMs)) {
+            terminar();
+            return false;
+        }
         if (e->type() == QEvent::ShortcutOverride) {
             // Taken as plain typing: no shortcut of the window behind runs on it.
             e->accept();
             return true;
         }
         if (DestinoDeTeclas(ventana_) == w) return false;
-        // A window manager that has not moved the keyboard a second after the first key typed
-        // for the new window will not: later keys stay where they land. Read from the keys' own
-        // times, however late the program gets to them.
-        const auto* k = static_cast<QKeyEvent*>(e);
         if (!hayPrimera_) {
             primera_ = k->timestamp();
             hayPrimera_ = true;
-        } else if (quint32(k->timestamp() - primera_) > quint32(kPlazoMs)) {
-            terminar();
-            return false;
         }
         reenviando_ = true;
         ReenviarTecla(k, ventana_);
