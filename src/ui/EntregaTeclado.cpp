@@ -24,6 +24,7 @@ public:
         if (!ventana || !ventana->isVisible() || !cerrada) return;
         empezar(ventana);
         anteriores_ << cerrada;
+        cerrada_ = cerrada;
         // The program's news of which window is active may trail the keys still on their way:
         // the second counts from the last key the closed window gave back.
         hastaElPlazo_ = true;
@@ -50,9 +51,11 @@ protected:
         if (!w || reenviando_) return false;
         // Done once a window that was not there before has the keyboard, and when the user
         // clicks: he chooses for himself. The windows behind may still hear of their own
-        // activation from before the new one showed.
-        if (!ventana_ || !ventana_->isVisible() || (ventana_->isActiveWindow() && !hastaElPlazo_)
-            || (e->type() == QEvent::WindowActivate && !anterior(w)) || e->type() == QEvent::MouseButtonPress
+        // activation from before the new one showed; after a closed window, only that one may:
+        // any other window activated has the keyboard now.
+        const bool activada = e->type() == QEvent::WindowActivate && (hastaElPlazo_ ? w->window() != cerrada_ : !anterior(w));
+        if (!ventana_ || !ventana_->isVisible() || (ventana_->isActiveWindow() && !hastaElPlazo_) || activada
+            || e->type() == QEvent::MouseButtonPress
             || e->type() == QEvent::NonClientAreaMouseButtonPress) {
             terminar();
             return false;
@@ -113,12 +116,14 @@ private:
         anteriores_.clear();
         hayPrimera_ = false;
         hastaElPlazo_ = false;
+        cerrada_ = nullptr;
     }
 
     static constexpr int kPlazoMs = 1000;
 
     QPointer<QWidget> ventana_;
     QList<QPointer<QWidget>> anteriores_;
+    QPointer<QWidget> cerrada_;
     bool instalado_ = false;
     bool reenviando_ = false;
     bool hayPrimera_ = false;
