@@ -28,7 +28,9 @@ bool deTecleo(const QKeyEvent* k)
 // While a list that a pause opened is open: its first keys say whether the typing had paused.
 // A first key within the pause of the box's last one, or a second within the pause of the
 // first, is a burst that went on, its keys held back on the way (a busy window system stamps
-// them late): the list is cancelled and every key typed since goes back to the box.
+// them late): the list is cancelled and every key typed since goes back to the box. The list is
+// the first window shown once the box opened it; what opens after it closes is no business of
+// the box's.
 class Devolucion : public QObject {
 public:
     Devolucion(quint64 ultima) : ultima_(ultima)
@@ -46,18 +48,21 @@ public:
         estado_ = Estado::Quedada;
         return std::move(teclas_);
     }
-    /// The list's window, once it gave the keys back.
+    /// The list's window.
     QWidget* lista() const { return lista_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type t = e->type();
-        if (estado_ == Estado::Quedada || cancelando_
-            || (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride))
-            return false;
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w) return false;
+        if (estado_ == Estado::Quedada || cancelando_ || !w) return false;
+        if (estado_ == Estado::Mirando && (t == QEvent::Show || t == QEvent::Hide) && w->isWindow()) {
+            if (t == QEvent::Show && !lista_ && !antes_.contains(w) && w->windowType() != Qt::Popup) lista_ = w;
+            else if (t == QEvent::Hide && w == lista_) estado_ = Estado::Quedada;
+            return false;
+        }
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         if (estado_ == Estado::Devuelta) {
             // Until the list's loop ends, whichever window the keys still reach: the box's.
@@ -65,8 +70,7 @@ protected:
             e->accept();
             return true;
         }
-        // The list's keys: those reaching a window that was not open before it.
-        if (t != QEvent::KeyPress || antes_.contains(w->window())) return false;
+        if (t != QEvent::KeyPress || !lista_ || w->window() != lista_) return false;
         if (!deTecleo(k)) {
             estado_ = Estado::Quedada;
             return false;
@@ -79,13 +83,12 @@ protected:
         }
         // Ahead of the list's own filters from here on, and cancelled as the user cancels it.
         estado_ = Estado::Devuelta;
-        lista_ = w->window();
         qApp->installEventFilter(this);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         cancelando_ = true;
         QCoreApplication::sendEvent(w, &escape);
         cancelando_ = false;
-        if (w->window()->isVisible()) {
+        if (lista_->isVisible()) {
             // A window that Escape does not close keeps what it was typed.
             estado_ = Estado::Quedada;
             return false;
