@@ -252,3 +252,32 @@ TEST(Tecleo, ListaAbiertaEnMedioDeUnaRafagaLaDevuelve)
         EXPECT_EQ(b.aperturas.size(), 1);
     }
 }
+
+// A dialog the screen opens once the list has closed (a collection's parts, a message) is no list:
+// keys typed into it at a scanner's pace stay in it.
+TEST(Tecleo, DialogoTrasLaListaNoDevuelveSusTeclas)
+{
+    CajaDeBusqueda b;
+    QDialog lista;
+    QDialog otro;
+    auto* enOtro = new QLineEdit(&otro);
+    QString tecleado;
+    b.entrada.abrirLista = [&] {
+        // Chosen at once.
+        lista.show();
+        lista.hide();
+        otro.show();
+        enOtro->setFocus();
+        QTimer::singleShot(0, &otro, [&] {
+            TeclaEn(enOtro, QLatin1Char('4'), 1200);
+            TeclaEn(enOtro, QLatin1Char('2'), 1205);
+            tecleado = enOtro->text();
+            otro.accept();
+        });
+        otro.exec();
+    };
+    TeclaEn(b.caja, QLatin1Char('l'), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tecleado.isEmpty(); }));
+    EXPECT_EQ(tecleado.toStdString(), "42");
+    EXPECT_EQ(b.caja->text().toStdString(), "l");
+}
