@@ -9,7 +9,7 @@ paquetes=(build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-serialport-dev qt6-charts-dev qt6-multimedia-dev qt6-translations-l10n libqt6opengl6-dev
   libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev libxlsxwriter-dev
   libcurl4-openssl-dev poppler-utils libsqlite3-dev libpq-dev postgresql postgresql-contrib postgresql-client
-  dbus-daemon xvfb openbox libxcb-xtest0-dev)
+  dbus-daemon xvfb openbox libxcb1-dev libxcb-xtest0-dev stress-ng)
 
 faltan=()
 for p in "${paquetes[@]}"; do

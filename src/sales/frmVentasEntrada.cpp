@@ -394,8 +394,12 @@ void frmVentas::alProductoPorModo()
 void frmVentas::recuperarTeclado()
 {
     // A dialog that just closed leaves no window active where no window manager hands the
-    // keyboard back: the window takes it itself, unless another dialog still holds it.
-    if (isVisible() && !isActiveWindow() && !QApplication::activeModalWidget()) activateWindow();
+    // keyboard back: the window takes it itself, unless another dialog still holds it. Not
+    // while another window is active: the manager may not have said yet that this one has the
+    // keyboard, and the request, reaching it late, would take the keyboard from a window opened
+    // since (a code scanned into the next sales window went back to this one).
+    const QWidget* activa = QApplication::activeWindow();
+    if (isVisible() && (!activa || !activa->isVisible()) && !QApplication::activeModalWidget()) activateWindow();
 }
 
 void frmVentas::cambiarModoProducto()

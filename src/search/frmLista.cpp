@@ -1061,15 +1061,15 @@ public:
             return false;
         }
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || !deVentanaAnterior(w)) return false;
+        // Once the list has closed, what reaches the windows behind is theirs again, also while
+        // its loop winds down.
+        if (!w || !lista_ || !lista_->isVisible() || !deVentanaAnterior(w)) return false;
         if (e->type() == QEvent::WindowActivate || e->type() == QEvent::ActivationChange) {
             // A click there may still activate that window; the list takes the keyboard back.
-            if (w->isWindow() && w->isActiveWindow() && lista_->isVisible())
-                QTimer::singleShot(0, lista_, [l = lista_] { l->activateWindow(); });
+            if (w->isWindow() && w->isActiveWindow()) QTimer::singleShot(0, lista_, [l = lista_] { l->activateWindow(); });
             return true;
         }
-        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && lista_->isVisible())
-            ReenviarTecla(static_cast<QKeyEvent*>(e), lista_);
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) ReenviarTecla(static_cast<QKeyEvent*>(e), lista_);
         return true;
     }
 

@@ -100,8 +100,16 @@ bool AbrirPantalla(const QString& pantalla, Apertura modo)
             if (const ReabrirPantalla r = reaperturas().value(pantalla)) r(w);
             if (modo == Apertura::Frente) {
                 MostrarAlFrente(w);
-            } else {
+            } else if (!w->isVisible()) {
                 w->show();
+                EsperarTeclado(w);
+            } else {
+                // Open behind the user's window and chosen again: it comes to the front as it
+                // stands (a minimised one shows again). Showing it would leave it where it is, and
+                // the keys he types in his own window are his window's.
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                w->raise();
+                w->activateWindow();
                 EsperarTeclado(w);
             }
             return true;

@@ -12,7 +12,7 @@ namespace zelbo {
 enum class Apertura {
     Modal,     ///< shown and waited for, then released
     Frente,    ///< shown without waiting, brought to the front, normal window state
-    SinEspera, ///< shown without waiting, left where it is
+    SinEspera, ///< shown without waiting, left where it is; chosen again while open, brought to the front
 };
 
 struct PantallaMenu {

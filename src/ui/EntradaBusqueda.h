@@ -4,7 +4,8 @@
 // that no key is lost while the list opens. A scanner's keys never pause: its code ends with
 // Enter, which hands the text over as a code first. The pace is read from the keys' own times,
 // set where they were pressed, never from when the program got to them: keys that queued up
-// while the machine was busy are still a person's if they were typed apart.
+// while the machine was busy are still a person's if they were typed apart, and a scanner's
+// if they were not.
 
 #include <QObject>
 #include <QString>
@@ -33,12 +34,20 @@ public:
     /// to the box. `momento` is the key event's timestamp (QInputEvent::timestamp()).
     bool tecla(int key, const QString& texto, quint64 momento);
     /// Drops the typing that waits for its pause (the mode changed, the screen moved on).
-    void olvidar() { pausa_.stop(); }
-    bool esperando() const { return pausa_.isActive(); }
+    void olvidar();
+    bool esperando() const { return enCurso_; }
 
 private:
+    /// Opens the list after a pause; a list whose first keys show that the typing went on gives
+    /// them back, and the typing goes on in the box.
+    void abrir();
+
     QLineEdit* caja_;
     QTimer pausa_;
+    /// Typing that waits for its pause: the timer runs, or the keys still on their way are awaited.
+    bool enCurso_ = false;
+    /// Tells a wait for the keys on their way that the typing it was for has moved on.
+    quint32 vuelta_ = 0;
     quint64 ultima_ = 0;
 };
 

@@ -15,11 +15,21 @@ public:
     {
         terminar();
         if (!ventana || !ventana->isVisible() || ventana->isActiveWindow()) return;
-        ventana_ = ventana;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != ventana && w->isVisible() && w->windowType() != Qt::Popup) anteriores_ << w;
-        qApp->installEventFilter(this);
-        instalado_ = true;
+        empezar(ventana);
+    }
+
+    void devolver(QWidget* cerrada, QWidget* ventana, quint64 momento)
+    {
+        terminar();
+        if (!ventana || !ventana->isVisible() || !cerrada) return;
+        empezar(ventana);
+        anteriores_ << cerrada;
+        cerrada_ = cerrada;
+        // The program's news of which window is active may trail the keys still on their way:
+        // the second counts from the last key the closed window gave back.
+        hastaElPlazo_ = true;
+        hayPrimera_ = true;
+        primera_ = momento;
     }
 
 protected:
@@ -41,9 +51,11 @@ protected:
         if (!w || reenviando_) return false;
         // Done once a window that was not there before has the keyboard, and when the user
         // clicks: he chooses for himself. The windows behind may still hear of their own
-        // activation from before the new one showed.
-        if (!ventana_ || !ventana_->isVisible() || ventana_->isActiveWindow()
-            || (e->type() == QEvent::WindowActivate && !anterior(w)) || e->type() == QEvent::MouseButtonPress
+        // activation from before the new one showed; after a closed window, only that one may:
+        // any other window activated has the keyboard now.
+        const bool activada = e->type() == QEvent::WindowActivate && (hastaElPlazo_ ? w->window() != cerrada_ : !anterior(w));
+        if (!ventana_ || !ventana_->isVisible() || (ventana_->isActiveWindow() && !hastaElPlazo_) || activada
+            || e->type() == QEvent::MouseButtonPress
             || e->type() == QEvent::NonClientAreaMouseButtonPress) {
             terminar();
             return false;
@@ -52,22 +64,23 @@ protected:
         // The new window itself hears the keys it gets before it has chosen its focus widget.
         const bool propia = w == ventana_ && !ventana_->focusWidget();
         if (!propia && !anterior(w)) return false;
+        // A window manager that has not moved the keyboard a second after the first key typed
+        // for the new window will not: later keys stay where they land, shortcuts included. Read
+        // from the keys' own times, however late the program gets to them.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (hayPrimera_ && quint32(k->timestamp() - primera_) > quint32(kPlazoMs)) {
+            terminar();
+            return false;
+        }
         if (e->type() == QEvent::ShortcutOverride) {
             // Taken as plain typing: no shortcut of the window behind runs on it.
             e->accept();
             return true;
         }
         if (DestinoDeTeclas(ventana_) == w) return false;
-        // A window manager that has not moved the keyboard a second after the first key typed
-        // for the new window will not: later keys stay where they land. Read from the keys' own
-        // times, however late the program gets to them.
-        const auto* k = static_cast<QKeyEvent*>(e);
         if (!hayPrimera_) {
             primera_ = k->timestamp();
             hayPrimera_ = true;
-        } else if (quint32(k->timestamp() - primera_) > quint32(kPlazoMs)) {
-            terminar();
-            return false;
         }
         reenviando_ = true;
         ReenviarTecla(k, ventana_);
@@ -76,6 +89,14 @@ protected:
     }
 
 private:
+    void empezar(QWidget* ventana)
+    {
+        ventana_ = ventana;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != ventana && w->isVisible() && w->windowType() != Qt::Popup) anteriores_ << w;
+        qApp->installEventFilter(this);
+        instalado_ = true;
+    }
     bool anterior(const QWidget* w) const
     {
         const QWidget* suya = w->window();
@@ -94,26 +115,35 @@ private:
         ventana_ = nullptr;
         anteriores_.clear();
         hayPrimera_ = false;
+        hastaElPlazo_ = false;
+        cerrada_ = nullptr;
     }
 
     static constexpr int kPlazoMs = 1000;
 
     QPointer<QWidget> ventana_;
     QList<QPointer<QWidget>> anteriores_;
+    QPointer<QWidget> cerrada_;
     bool instalado_ = false;
     bool reenviando_ = false;
     bool hayPrimera_ = false;
+    bool hastaElPlazo_ = false;
     quint64 primera_ = 0;
 };
 
 } // namespace
 
-void EsperarTeclado(QWidget* ventana)
+namespace {
+EntregaDeTeclado& entrega()
 {
-    static EntregaDeTeclado* entrega = nullptr;
-    if (!entrega) entrega = new EntregaDeTeclado;
-    entrega->esperar(ventana);
+    static EntregaDeTeclado* e = new EntregaDeTeclado;
+    return *e;
 }
+} // namespace
+
+void EsperarTeclado(QWidget* ventana) { entrega().esperar(ventana); }
+
+void DevolverTeclado(QWidget* cerrada, QWidget* ventana, quint64 momento) { entrega().devolver(cerrada, ventana, momento); }
 
 QWidget* DestinoDeTeclas(QWidget* ventana)
 {

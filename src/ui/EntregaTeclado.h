@@ -15,6 +15,13 @@ namespace zelbo {
 /// than a second after the first one it took; another window put in front takes its place.
 void EsperarTeclado(QWidget* ventana);
 
+/// `cerrada` closed in front of `ventana` while keys typed for `ventana` may still be on their way
+/// to it (a list that gave the typing back): for a second after `momento`, the time of the last
+/// key it gave back, the keys that reach it or the windows behind go to `ventana`, whichever
+/// window the program believes active. Ends when any window but `cerrada` is activated, when the
+/// user clicks, and when `ventana` hides.
+void DevolverTeclado(QWidget* cerrada, QWidget* ventana, quint64 momento);
+
 /// Where `ventana`'s keys go: its focus widget; before it has one, the widget its activation
 /// would choose, which takes the focus now; the window itself when none takes it.
 QWidget* DestinoDeTeclas(QWidget* ventana);

@@ -9,6 +9,7 @@
 #include "search/frmLista.h"
 #include "support/Mecanografo.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTimer>
 #include <QWindow>
@@ -278,4 +279,23 @@ TEST_P(TecleoVenta, EnterEnCantidadPasaAlProducto)
         EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
         EXPECT_EQ(grid(1, 0), QStringLiteral("3"));
     }
+}
+
+// The window puts the cursor back in its product box and asks for the keyboard only where no
+// window has it. Asked while another window is active (the window manager's news of this one
+// still on its way under load), the request reached the manager late and took the keyboard back
+// from the sales window opened since, with the code being scanned into it.
+TEST_P(TecleoVenta, AlProductoNoQuitaElTecladoAOtraVentana)
+{
+    abrir();
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    ASSERT_FALSE(f->isActiveWindow());
+    ASSERT_FALSE(control<QComboBox>("dcbVendedor")->isVisible());
+    QTest::keyClick(control<QComboBox>("dcbEgreso"), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &otra);
+    EXPECT_EQ(f->focusWidget(), control("txtProducto"));
 }

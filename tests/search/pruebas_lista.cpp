@@ -648,6 +648,30 @@ TEST_P(ListaTecleo, LasTeclasDeLaVentanaAnteriorLleganALaLista)
     EXPECT_TRUE(guion->mensajes.isEmpty());
 }
 
+// Once the list has chosen and closed, keys still addressed to the window that opened it are that
+// window's, also those the program gets before the list's loop has ended: they were dropped.
+TEST_P(ListaTecleo, TrasCerrarseLasTeclasSonDeLaVentanaAnterior)
+{
+    marca(12, QStringLiteral("Zeta"));
+    QWidget anterior;
+    auto* caja = new QLineEdit(&anterior);
+    anterior.show();
+    anterior.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anterior));
+    caja->setFocus();
+    QString t = QStringLiteral("Zeta");
+    f->Buscar(12, t);
+    cerrarAlFinal();
+    QTimer::singleShot(0, f.get(), [&] {
+        QTest::keyClick(f.get(), Qt::Key_Return);
+        ASSERT_FALSE(f->isVisible());
+        QTest::keyClicks(caja, QStringLiteral("75"));
+    });
+    EXPECT_EQ(f->exec(), QDialog::Accepted);
+    EXPECT_EQ(f->llnId, 12);
+    EXPECT_EQ(caja->text().toStdString(), "75");
+}
+
 // With the filter leaving one row, Enter takes it whatever part of it was typed; with several
 // the typed text must be the row's; a filter that matched nothing takes nothing.
 TEST_P(ListaEleccion, UnaSolaFilaSeTomaConEnter)

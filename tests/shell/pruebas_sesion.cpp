@@ -29,6 +29,7 @@
 #include "support/DialogosGuion.h"
 #include "support/MensajesEnVentana.h"
 #include "support/EsquemaPrueba.h"
+#include "support/MenuPrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -755,6 +756,42 @@ TEST_P(ShellBD, MenuAbrePantallasRegistradas)
     });
     m.Entrada(QStringLiteral("subUsAc"))->trigger();
     RegistrarPantalla(QStringLiteral("frmProductos"), [] { return nullptr; });
+}
+
+// A screen opened without waiting (the debit note) that is open behind the user's window, chosen
+// again from the menu: it comes to the front, and what he types goes to the window in front, never
+// to the one behind it.
+TEST_P(ShellBD, PantallaAbiertaElegidaOtraVezVieneAlFrente)
+{
+    claveAdministrador("maestra");
+    entrar(QStringLiteral("Administrador"), QStringLiteral("maestra"));
+    QPointer<QWidget> nota;
+    RegistrarPantalla(QStringLiteral("frmNotaDebito"), [&nota] {
+        nota = new QWidget;
+        new QLineEdit(nota);
+        return nota.data();
+    });
+    prueba::ElegirDelMenu("mnuCfPv", "sbmPvND");
+    ASSERT_TRUE(nota && nota->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nota));
+
+    // The user works in a window of his own, over the note.
+    QWidget suya;
+    auto* caja = new QLineEdit(&suya);
+    suya.show();
+    suya.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&suya));
+    caja->setFocus();
+
+    prueba::ElegirDelMenu("mnuCfPv", "sbmPvND");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(nota));
+    auto* donde = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(donde, nullptr);
+    QTest::keyClicks(donde, QStringLiteral("7501"));
+    EXPECT_EQ(donde->text().toStdString(), "7501");
+    EXPECT_EQ(donde->window(), nota.data());
+    RegistrarPantalla(QStringLiteral("frmNotaDebito"), [] { return nullptr; });
+    delete nota.data();
 }
 
 // The search behind Enter in the name field is the users list of the search list: a name

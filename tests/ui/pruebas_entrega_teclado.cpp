@@ -111,3 +111,34 @@ TEST(EntregaTecladoTest, ElMenuCerradoPasaSusTeclas)
     Digito(v.enAtras, '5', 1005);
     EXPECT_EQ(v.primera->text(), QStringLiteral("75"));
 }
+
+// A window that closed in front of another while keys for that one were still on their way (a
+// list that gave a scan back): the keys that still reach it, or the windows behind, are the
+// other's, though the program already counts that one active, until a second after the last key
+// it gave back, or until a window is activated: then the user has gone there, and what he types
+// in it is its own.
+TEST(EntregaTecladoTest, LaVentanaCerradaPasaLasTeclasQueAunLeLlegan)
+{
+    DosVentanas v;
+    QWidget lista;
+    auto* filtro = new QLineEdit(&lista);
+    v.nueva.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v.nueva));
+    DevolverTeclado(&lista, &v.nueva, 1000);
+    Digito(filtro, '8', 1005);
+    Digito(v.enAtras, '9', 1010);
+    EXPECT_EQ(v.primera->text(), QStringLiteral("89"));
+    Digito(v.enAtras, '1', 2100);
+    EXPECT_EQ(v.enAtras->text(), QStringLiteral("1"));
+    EXPECT_EQ(filtro->text(), QString());
+
+    DevolverTeclado(&lista, &v.nueva, 3000);
+    QEvent activada(QEvent::WindowActivate);
+    QApplication::sendEvent(&lista, &activada);
+    Digito(filtro, '2', 3005);
+    EXPECT_EQ(v.primera->text(), QStringLiteral("892"));
+    QApplication::sendEvent(&v.atras, &activada);
+    Digito(v.enAtras, '3', 3010);
+    EXPECT_EQ(v.enAtras->text(), QStringLiteral("13"));
+    EXPECT_EQ(v.primera->text(), QStringLiteral("892"));
+}

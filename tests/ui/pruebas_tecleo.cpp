@@ -1,12 +1,19 @@
-// What a user types into a date or number box is what the box keeps, or it says why not.
+// What a user types into a date or number box is what the box keeps, or it says why not; what he
+// types or scans into a search box is a search or a code by the pace of his keys, however late
+// the program gets to them.
 
 #include "support/DialogosGuion.h"
 #include "ui/CampoNumero.h"
+#include "ui/EntradaBusqueda.h"
 #include "ui/Pantalla.h"
 
 #include <QDateEdit>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zelbo;
@@ -100,4 +107,177 @@ TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
         for (const auto& m : guion.mensajes) EXPECT_EQ(m.texto, TextoCampoNumero(QStringLiteral("Número"), c.decimales));
     }
     EXPECT_EQ(TextoCampoNumero(QStringLiteral("Número"), 0), QStringLiteral("\"Número\" admite solo números enteros."));
+}
+
+namespace {
+
+// A search box as the screens wire it: its window's keys reach it through the screen's filter.
+struct CajaDeBusqueda : QObject {
+    QWidget ventana;
+    QLineEdit* caja = new QLineEdit(&ventana);
+    EntradaBusqueda entrada{caja};
+    QStringList aperturas;
+    QStringList codigos;
+    CajaDeBusqueda()
+    {
+        entrada.abrirLista = [this] { aperturas << caja->text(); };
+        entrada.buscarCodigo = [this](const QString& t) { codigos << t; };
+        caja->installEventFilter(this);
+        ventana.show();
+        caja->setFocus();
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        return entrada.tecla(k->key(), k->text(), k->timestamp());
+    }
+};
+
+// A key pressed at `momento` (the window system's time of it) reaching `w`.
+void TeclaEn(QWidget* w, QChar c, quint64 momento)
+{
+    const bool enter = c == QLatin1Char('\r');
+    QKeyEvent k(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier, enter ? QString() : QString(c));
+    k.setTimestamp(momento);
+    QCoreApplication::sendEvent(w, &k);
+}
+
+// The program busy with other work: the time passes without it looking at its events.
+void ProgramaOcupado(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+    }
+}
+
+} // namespace
+
+// The program gets to the keys after the first one late, once the box's pause has run out by the
+// program's clock: a scanner's keys 5 ms apart are still its code, a person's keys 150 ms apart
+// still open the list with what he typed, and a key that never came opens it after the pause.
+// The late keys come from a timer due after the pause's, as keys that queued up in the window
+// system reach a program that was late for its timer.
+TEST(Tecleo, BusquedaPorElRitmoDeLasTeclasAunqueLleguenTarde)
+{
+    const struct {
+        const char* nombre;
+        const char* teclas;
+        int pausaMs;
+        QStringList aperturas;
+        QStringList codigos;
+    } casos[] = {
+        {"escáner", "7501234567890\r", 5, {}, {QStringLiteral("7501234567890")}},
+        {"persona", "le", 150, {QStringLiteral("le")}, {}},
+        {"persona que se detiene", "l", 150, {QStringLiteral("l")}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CajaDeBusqueda b;
+        const QString teclas = QString::fromUtf8(c.teclas);
+        quint64 momento = 1000;
+        TeclaEn(b.caja, teclas.front(), momento);
+        ProgramaOcupado(EntradaBusqueda::kPausaMs + 40);
+        QTimer tarde;
+        tarde.setSingleShot(true);
+        tarde.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tarde, &QTimer::timeout, [&] {
+            for (QChar t : teclas.mid(1)) TeclaEn(b.caja, t, momento += quint64(c.pausaMs));
+        });
+        tarde.start(1);
+        ProgramaOcupado(5);
+        // Done once no typing waits for its pause: the code was looked up, or the list opened.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !b.entrada.esperando() && (!b.codigos.isEmpty() || !b.aperturas.isEmpty()); }));
+        EXPECT_EQ(b.aperturas.join(u'|').toStdString(), c.aperturas.join(u'|').toStdString());
+        EXPECT_EQ(b.codigos.join(u'|').toStdString(), c.codigos.join(u'|').toStdString());
+    }
+}
+
+// A list that the pause opened while the window system held a scanner's keys back: its first keys
+// come at the scanner's pace, so it closes and gives them back, and the code goes on in the box,
+// also the keys that still reach the closed list. A person's keys, typed apart, stay in it.
+TEST(Tecleo, ListaAbiertaEnMedioDeUnaRafagaLaDevuelve)
+{
+    const struct {
+        const char* nombre;
+        int pausaMs;
+        bool devuelta;
+    } casos[] = {
+        {"escáner", 5, true},
+        {"persona", 150, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CajaDeBusqueda b;
+        QDialog lista;
+        auto* filtro = new QLineEdit(&lista);
+        QString enLista;
+        quint64 momento = 1000;
+        const QString codigo = QStringLiteral("7501234567890");
+        b.entrada.abrirLista = [&] {
+            b.aperturas << b.caja->text();
+            lista.show();
+            filtro->setFocus();
+            // The code's next keys reach the list once it is open, the first of them 93 ms after
+            // the last one the box took: the window system stamped it late.
+            QTimer::singleShot(0, &lista, [&] {
+                momento += 93;
+                for (QChar t : codigo.mid(7, 2)) {
+                    TeclaEn(filtro, t, momento);
+                    momento += quint64(c.pausaMs);
+                }
+                // A list that kept them is closed by the user.
+                if (lista.isVisible()) {
+                    enLista = filtro->text();
+                    lista.reject();
+                }
+            });
+            lista.exec();
+        };
+        for (QChar t : codigo.left(7)) TeclaEn(b.caja, t, momento += 5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b.aperturas.isEmpty(); }));
+        EXPECT_EQ(b.aperturas.join(u'|').toStdString(), "7501234");
+        if (!c.devuelta) {
+            EXPECT_EQ(enLista.toStdString(), "56");
+            EXPECT_EQ(b.caja->text().toStdString(), "7501234");
+            continue;
+        }
+        EXPECT_FALSE(lista.isVisible());
+        EXPECT_EQ(b.caja->text().toStdString(), "750123456");
+        // The window system still sends the closed list what was typed before it moved the
+        // keyboard: those keys are the box's too, and Enter looks the whole code up.
+        for (QChar t : codigo.mid(9) + QLatin1Char('\r')) TeclaEn(filtro, t, momento += 5);
+        EXPECT_EQ(b.codigos.join(u'|').toStdString(), codigo.toStdString());
+        EXPECT_EQ(b.aperturas.size(), 1);
+    }
+}
+
+// A dialog the screen opens once the list has closed (a collection's parts, a message) is no list:
+// keys typed into it at a scanner's pace stay in it.
+TEST(Tecleo, DialogoTrasLaListaNoDevuelveSusTeclas)
+{
+    CajaDeBusqueda b;
+    QDialog lista;
+    QDialog otro;
+    auto* enOtro = new QLineEdit(&otro);
+    QString tecleado;
+    b.entrada.abrirLista = [&] {
+        // Chosen at once.
+        lista.show();
+        lista.hide();
+        otro.show();
+        enOtro->setFocus();
+        QTimer::singleShot(0, &otro, [&] {
+            TeclaEn(enOtro, QLatin1Char('4'), 1200);
+            TeclaEn(enOtro, QLatin1Char('2'), 1205);
+            tecleado = enOtro->text();
+            otro.accept();
+        });
+        otro.exec();
+    };
+    TeclaEn(b.caja, QLatin1Char('l'), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tecleado.isEmpty(); }));
+    EXPECT_EQ(tecleado.toStdString(), "42");
+    EXPECT_EQ(b.caja->text().toStdString(), "l");
 }

@@ -9,6 +9,7 @@
 #include "sales/frmClientesFast.h"
 #include "sales/frmVentas.h"
 #include "search/Busqueda.h"
+#include "search/frmLista.h"
 #include "support/DialogosGuion.h"
 
 #include <QAbstractButton>
@@ -18,9 +19,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <csignal>
+#include <iostream>
 #include <map>
+#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -194,6 +202,41 @@ private:
     std::map<xcb_keysym_t, xcb_keycode_t> teclas_;
 };
 
+// The machine as a build loads it, every core, memory and the disk at once, for as long as the
+// object lives and a few minutes at most: a test that scans under it shows that a scan does not
+// hang on when the program gets to its keys. The load runs in a process group of its own, ended
+// whole however the test ends.
+class MaquinaOcupada {
+public:
+    MaquinaOcupada()
+    {
+        const int nucleos = std::max(1, QThread::idealThreadCount());
+        carga_.setWorkingDirectory(carpeta_.path());
+        carga_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        carga_.setStandardOutputFile(QProcess::nullDevice());
+        carga_.setChildProcessModifier([] { setsid(); });
+        carga_.start(QStringLiteral("stress-ng"),
+                     {QStringLiteral("--cpu"), QString::number(nucleos), QStringLiteral("--vm"), QString::number(std::max(1, nucleos / 2)),
+                      QStringLiteral("--vm-bytes"), QStringLiteral("512M"), QStringLiteral("--hdd"),
+                      QString::number(std::max(1, nucleos / 4)), QStringLiteral("--timeout"), QStringLiteral("300s"), QStringLiteral("--quiet")});
+    }
+    ~MaquinaOcupada()
+    {
+        if (carga_.processId() <= 0) return;
+        ::kill(-pid_t(carga_.processId()), SIGTERM);
+        if (!carga_.waitForFinished(10000)) ::kill(-pid_t(carga_.processId()), SIGKILL);
+        carga_.waitForFinished(10000);
+    }
+    MaquinaOcupada(const MaquinaOcupada&) = delete;
+    MaquinaOcupada& operator=(const MaquinaOcupada&) = delete;
+
+    bool enMarcha() { return carga_.waitForStarted(10000) && carga_.state() == QProcess::Running; }
+
+private:
+    QTemporaryDir carpeta_;
+    QProcess carga_;
+};
+
 } // namespace
 
 // With authorised invoices the window switches to the terminal's layout once it is active, and
@@ -304,9 +347,11 @@ TEST_P(VentanaEnPantalla, ListasDeVariasVentanasAbrenEnSuCaja)
 }
 
 // A scanner's code typed the moment a sales window appears, or comes back to the front, is a
-// line of that window. The window manager hands the window the keyboard a moment after it
-// shows: the first digits went to the window behind, or to the new window before it had put
-// the cursor in a box, and the rest of the code was searched as a name.
+// line of that window, on a machine busy with other work. The window manager hands the window
+// the keyboard a moment after it shows: the first digits went to the window behind, or to the
+// new window before it had put the cursor in a box, and the rest of the code was searched as a
+// name. Under the load the program gets to the keys late, and the X server stamps some of them
+// late: a list that opened mid-code gives the code back, and the code is still its product.
 class EscaneoEnPantalla : public VentanaEnPantalla {
 protected:
     void SetUp() override
@@ -314,6 +359,24 @@ protected:
         VentanaEnPantalla::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         ASSERT_TRUE(escaner_.listo());
+        ASSERT_TRUE(carga_.enMarcha()) << "stress-ng is needed (scripts/setup.sh installs it)";
+        guion_.siempre(QStringLiteral("frmLista"), [this](QDialog& d) {
+            ++listas_;
+            // A list that keeps the code is a fault: it is cancelled, so the test goes on to say so.
+            QTimer olvidada;
+            olvidada.setSingleShot(true);
+            QObject::connect(&olvidada, &QTimer::timeout, &d, [&d] {
+                ADD_FAILURE() << "the list opened mid-code kept it";
+                static_cast<frmLista&>(d).Cancelar();
+            });
+            olvidada.start(10000);
+            return d.exec();
+        });
+    }
+    void TearDown() override
+    {
+        if (listas_ > 0) std::cerr << "lists opened mid-code and given back: " << listas_ << "\n";
+        VentanaEnPantalla::TearDown();
     }
 
     /// A new shop with milk in stock, its code a bar code; `variasVentanas` lets each "Venta"
@@ -341,6 +404,11 @@ protected:
         prueba::Entrar(QStringLiteral("Administrador"), QStringLiteral("Maestra1"));
         ASSERT_NE(Principal(), nullptr);
         ASSERT_EQ(blMultiVentas, variasVentanas);
+        // The user picks "Venta" from the main window once it has the keyboard, as his click on
+        // it would give it: a click by the test goes round the X server, and the keys of a scan
+        // made while no window had the keyboard would go nowhere.
+        escaner_.cambiarA(Principal());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(Principal()) && Principal()->isActiveWindow(); }, 10000));
         guion_.modales.clear();
         guion_.mensajes.clear();
     }
@@ -417,6 +485,8 @@ protected:
     }
 
     static inline const QString kCodigo = QStringLiteral("7501234567890");
+    MaquinaOcupada carga_;
+    int listas_ = 0;
     EscanerX escaner_;
     prueba::DialogosGuion guion_;
     QList<frmVentas*> vistas_;

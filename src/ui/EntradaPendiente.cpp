@@ -1,0 +1,109 @@
+#include "ui/EntradaPendiente.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#ifdef ZELBO_XCB
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#endif
+
+namespace zelbo {
+
+namespace {
+
+// A queued call runs after the window system's events that were queued before it: those the
+// platform read are delivered in the pass that read them, a queued call only in a later one.
+void despues(QPointer<QWidget> ventana, std::function<void()> hecho)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [ventana, hecho = std::move(hecho)] {
+            if (ventana) hecho();
+        },
+        Qt::QueuedConnection);
+}
+
+#ifdef ZELBO_XCB
+// The X server writes a client's events in the order it makes them: a message the program sends
+// to its own window comes back behind every key the server made before it handled the request.
+class MarcaX : public QAbstractNativeEventFilter {
+public:
+    static MarcaX* de(xcb_connection_t* c)
+    {
+        static MarcaX* marca = nullptr;
+        if (!marca) {
+            static const char nombre[] = "_ZELBO_ENTRADA_PENDIENTE";
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(nombre)), nombre), nullptr);
+            if (!r) return nullptr;
+            marca = new MarcaX(c, r->atom);
+            free(r);
+            qApp->installNativeEventFilter(marca);
+        }
+        return marca;
+    }
+
+    void enviar(QWidget* ventana, std::function<void()> hecho)
+    {
+        const quint32 numero = ++ultimo_;
+        pendientes_.insert(numero, {ventana, std::move(hecho)});
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = xcb_window_t(ventana->window()->winId());
+        m.type = atomo_;
+        m.data.data32[0] = numero;
+        // With no event mask the server sends it to the client that made the window: this one.
+        xcb_send_event(c_, 0, m.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensaje);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->type != atomo_ || m->format != 32) return false;
+        if (auto it = pendientes_.find(m->data.data32[0]); it != pendientes_.end()) {
+            despues(it->ventana, std::move(it->hecho));
+            pendientes_.erase(it);
+        }
+        return true;
+    }
+
+private:
+    struct Pendiente {
+        QPointer<QWidget> ventana;
+        std::function<void()> hecho;
+    };
+    MarcaX(xcb_connection_t* c, xcb_atom_t atomo) : c_(c), atomo_(atomo) {}
+
+    xcb_connection_t* c_;
+    xcb_atom_t atomo_;
+    quint32 ultimo_ = 0;
+    QHash<quint32, Pendiente> pendientes_;
+};
+#endif
+
+} // namespace
+
+void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho)
+{
+    if (!ventana) return;
+#ifdef ZELBO_XCB
+    // Only the xcb platform's own connection: the offscreen one may answer for X11 with none.
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb") ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                                                         : nullptr;
+    if (x11 && x11->connection())
+        if (MarcaX* marca = MarcaX::de(x11->connection())) return marca->enviar(ventana, std::move(hecho));
+#endif
+    despues(ventana, std::move(hecho));
+}
+
+} // namespace zelbo

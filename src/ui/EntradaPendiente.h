@@ -1,0 +1,18 @@
+#pragma once
+// The window system hands the program its input through a queue. A timer of the program that
+// fires a while after a key was handled says nothing of the keys typed meanwhile: on a busy
+// machine they may still be on their way. What decides on a pause between keys waits for them.
+
+#include <functional>
+
+class QWidget;
+
+namespace zelbo {
+
+/// Calls `hecho` once every input event the window system made for the program until now has
+/// been delivered: on X11 after a message the program sends itself through the X server, which
+/// comes back behind every key the server made before it; elsewhere after the events already
+/// queued. Not called when `ventana` is destroyed first.
+void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
+
+} // namespace zelbo
