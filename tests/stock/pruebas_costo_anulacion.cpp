@@ -4,6 +4,12 @@
 // every cost screen goes through), checked by hand-worked rows and against a replay model of
 // the test's own.
 
+#include <QString>
+#include <ostream>
+
+// Declared before the fixtures' headers, whose comparisons would otherwise print texts as bytes.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 #include "catalog/EscrituraCatalogo.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
@@ -24,8 +30,6 @@
 
 #include <algorithm>
 #include <variant>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace zelbo;
 
