@@ -146,11 +146,6 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     }
     // The grid's order is the user's: the rows are taken in the one order before any is written.
     p.TomarIngresos(d.idPVenta, lineas);
-    const QHash<int, double> uBase = unidadesBase(lineas);
-    // The goods each product gains, in cost units, told by its first cost step.
-    QHash<int, double> entradas;
-    for (const existencias::LineaIngreso& l : std::as_const(lineas))
-        if (!l.sinExistencia) entradas[l.idProducto] += l.cantidad * l.unidades / uBase.value(l.idProducto);
     // A purchase entered without stock left its goods to be averaged into the cost as they
     // arrive, at its own price (one posted by an older program averaged them at once).
     const int idMovCompra = d.compraCargada && d.idCompra > 0 && !blCostoMayor
@@ -166,6 +161,13 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     }
     // The costs are written in the grid's order; the rows are taken in the one order first.
     orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), conCosto);
+    // The goods each product gains, in cost units, told by its first cost step.
+    QHash<int, double> uBase, entradas;
+    if (!conCosto.isEmpty()) {
+        uBase = unidadesBase(lineas);
+        for (const existencias::LineaIngreso& l : std::as_const(lineas))
+            if (!l.sinExistencia) entradas[l.idProducto] += l.cantidad * l.unidades / uBase.value(l.idProducto);
+    }
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const existencias::LineaIngreso& l = lineas[i];
         // The stock the goods join, before they do.
