@@ -253,9 +253,9 @@ void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio)
     if (anterior.isValid()) escribir(idMov, l, idProducto, idPrecio, anterior, precio, Regla::IngresoPrecio, nullptr, 0);
 }
 
-Dinero FijarCosto(int idProducto, Dinero costo)
+Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)
 {
-    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), {idProducto});
+    if (!tomada) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), {idProducto});
     const Lugar l = lugar(idProducto, 0);
     const QVariant anterior = leer(l);
     if (!anterior.isValid()) return {};

@@ -57,9 +57,10 @@ Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& 
 void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio);
 
 /// Sets a product's cost outside any operation: takes the product's row (a caller that sets
-/// several takes them all first, by key) and, when the figure changes, records it as a step of
-/// its own. Returns the cost it replaced. Nothing for a product that does not exist.
-Dinero FijarCosto(int idProducto, Dinero costo);
+/// several takes them all first, by key; `tomada`: the caller's own update took it just now)
+/// and, when the figure changes, records it as a step of its own. Returns the cost it replaced.
+/// Nothing for a product that does not exist.
+Dinero FijarCosto(int idProducto, Dinero costo, bool tomada = false);
 
 /// Whether the goods of the purchase `idMov` that were to come are still to be averaged into
 /// the product's cost as they are received: a purchase posted before it left that to the

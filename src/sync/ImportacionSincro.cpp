@@ -468,7 +468,7 @@ private:
             }
             ejecutar(sql + u" WHERE IdProducto = ?"_s, vals << id);
             // Under the row the update took: recorded, a later annulment takes it again.
-            if (conCosto) costos::FijarCosto(id, costo);
+            if (conCosto) costos::FijarCosto(id, costo, true);
             productoEscrito(id, codigo, codBar, nombre);
         }
         escritos_[id] = escrito;
@@ -505,7 +505,7 @@ private:
         ejecutar(u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ? "
                    "WHERE IdProducto = ?"_s,
                  {nombre, codigo, codBar, descripcion, idFamilia, idMarca, id});
-        costos::FijarCosto(id, costo);
+        costos::FijarCosto(id, costo, true);
         productoEscrito(id, codigo, codBar, nombre);
     }
 
