@@ -420,6 +420,41 @@ TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
     }
 }
 
+// A purchase whose steps were written before they kept the goods and the stock (as the upgrade
+// leaves them) is refused while a later average stands, which cannot be taken again without
+// them, naming it; annulled first, that one leaves the purchase nothing to take again. A figure
+// set later needs neither: it stands.
+TEST_P(CostoTrasAnulacion, PasosDeAntesDeGuardarLaExistencia)
+{
+    const struct {
+        const char* caso;
+        Operacion luego;
+        const char* rechazo; ///< %1: the later purchase's number
+        const char* queda;   ///< once the purchase is annulled
+    } casos[] = {
+        {"otra compra después", Compra{{{1, 10, 11}}}, "El costo de Producto 1 fue cambiado después por \"Compra a proveedor Molino con "
+                                                       "Factura No. %1\" del %2. Anule primero ese movimiento.",
+         "5.0000"},
+        {"el costo a mano después", AMano{1, 9}, "", "9.0000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
+        producto(1, 5, 10);
+        const int antigua = comprar({{{1, 10, 7}}});
+        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Existencia = NULL, Entrada = NULL WHERE IdMov = ?"), {antigua});
+        const int luego = postear(c.luego, {});
+        const QString rechazo = QString::fromUtf8(c.rechazo).arg(nCompra_).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(anular(antigua), rechazo);
+        if (luego != 0 && !rechazo.isEmpty()) {
+            EXPECT_EQ(anular(luego), QString());
+            EXPECT_EQ(anular(antigua), QString());
+        }
+        EXPECT_EQ(costo(1), QString::fromLatin1(c.queda));
+    }
+}
+
 // A hand edit takes the product's row before it reads the cost: while another station's
 // purchase holds the row, the edit waits, replaces what the purchase wrote and is recorded after
 // it; annulling the purchase then leaves the hand's figure.
