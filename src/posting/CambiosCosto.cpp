@@ -225,7 +225,10 @@ void Registrar(int idMov)
 
 Dinero Promediar(Dinero costo, const Promedio& p)
 {
-    if (p.existencia < 1) return Dinero::desdeDouble(p.importe.aDouble() / p.cantidad);
+    // Taken again without goods annulled since, a write may meet no stock and bring none (a line
+    // of no quantity): it leaves the figure as it found it.
+    if (p.existencia < 1) return p.cantidad > 0 ? Dinero::desdeDouble(p.importe.aDouble() / p.cantidad) : costo;
+    if (p.existencia + p.cantidad == 0) return costo;
     const Dinero valorExistencia = Dinero::desdeDouble(costo.abs().aDouble() * p.existencia);
     return Dinero::desdeDouble((valorExistencia + p.importe).aDouble() / (p.existencia + p.cantidad)).redondeadoBancario(4);
 }

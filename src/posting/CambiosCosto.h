@@ -37,7 +37,8 @@ struct Promedio {
 };
 
 /// The average of `costo` over `p.existencia` units with `p`'s goods added; with less than one
-/// unit in stock, the goods' own price. Halves to even.
+/// unit in stock, the goods' own price; `costo` itself where neither has a unit to divide by.
+/// Halves to even.
 Dinero Promediar(Dinero costo, const Promedio& p);
 
 /// Marks `idMov` as an operation that records its cost steps, even when it writes none: its

@@ -16,6 +16,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/CambiosCosto.h"
 #include "purchasing/ComprasPrueba.h"
 #include "purchasing/PosteoCompra.h"
 #include "stock/Ingresos.h"
@@ -479,6 +480,29 @@ TEST_P(CostoTrasAnulacion, ElCostoAManoEsperaLaFila)
               (QStringList{QStringLiteral("%1|1|5|6").arg(compra), QStringLiteral("9000|2|6|9"), QStringLiteral("-1|3|9|3")}));
     EXPECT_EQ(anular(compra), QString());
     EXPECT_EQ(costo(1), QStringLiteral("3.0000"));
+}
+
+// The average a write makes, as posted and as taken again: over the stock it met, its own price
+// with less than a unit there, and the figure it found where nothing has a unit to divide by
+// (no goods and no stock; goods that cancel the stock), never a division by zero.
+TEST(Promedio, CasosDeUnaEscritura)
+{
+    const struct {
+        const char* caso;
+        double existencia, cantidad;
+        int importe;
+        const char* queda; ///< from a cost of 5
+    } casos[] = {
+        {"sobre la existencia", 10, 10, 70, "6.0000"},
+        {"sin existencia", 0, 10, 70, "7.0000"},
+        {"existencia debida", -5, 10, 70, "7.0000"},
+        {"sin unidades ni existencia", 0, 0, 0, "5.0000"},
+        {"unidades que anulan la existencia", 4, -4, 10, "5.0000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(costos::Promediar(Dinero(5), {c.existencia, c.cantidad, Dinero(c.importe)}).aTexto(4), QString::fromLatin1(c.queda));
+    }
 }
 
 ZELBO_INSTANCIAR_BD(CostoTrasAnulacion);
