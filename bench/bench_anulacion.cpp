@@ -1,12 +1,15 @@
 // Annulling a committed 20-line sale (stock issued over two lots per product, paid in cash and
 // with a cheque) in a shop of 10,000 products with history, against writing the same counter
-// rows with plain prepared inserts and updates in one transaction. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
+// rows with plain prepared inserts and updates in one transaction; and annulling a purchase
+// whose product 1,000 later purchases averaged since, against the plain updates of those
+// purchases' cost steps. SQLite always; PostgreSQL too when ZELBO_TEST_PG is set.
 
 #include "BaseBench.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoExistencias.h"
+#include "purchasing/PosteoCompra.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -127,6 +130,110 @@ void BM_Plano(benchmark::State& state, Motor motor)
     bench::cerrarBase(b);
 }
 
+constexpr int kPosteriores = 1000;
+
+/// A purchase on credit of 10 units of `producto` at `costo` into the warehouse.
+int comprar(int producto, int costo)
+{
+    compras::PagosCompra pagos;
+    pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
+    compras::DatosCompra d;
+    d.idProveedor = 1;
+    d.proveedor = QStringLiteral("Molino");
+    d.documento = QStringLiteral("Factura");
+    d.idDocRg = 30;
+    d.fecha = d.fechaIngreso = QDate::currentDate();
+    d.ingreso = true;
+    d.idPVenta = 1;
+    LineaGrid l{QVector<QString>(compras::col::Total)};
+    for (const auto& [c, v] : {std::pair{compras::col::Cantidad, QStringLiteral("10")}, {compras::col::Descripcion, QStringLiteral("Producto")},
+                               {compras::col::Costo, QString::number(costo)}, {compras::col::Importe, QString::number(10 * costo)},
+                               {compras::col::IdProducto, QString::number(producto)}, {compras::col::Unidades, QStringLiteral("1")},
+                               {compras::col::IdLote, QStringLiteral("1")}, {compras::col::IdDerivado, QStringLiteral("0")}})
+        l.celdas[c] = v;
+    d.lineas = {l};
+    d.total = Dinero(10 * costo);
+    d.pagos = &pagos;
+    return compras::GuardarCompra(d).idMov;
+}
+
+/// The shop, with 1,000 purchases of one product posted in one go; returns the product.
+int abrirConCompras(Motor motor, Base& b)
+{
+    if (!abrir(motor, b)) return 0;
+    blCostoPromedio = true;
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1) "
+                               "ON CONFLICT DO NOTHING"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 1)"));
+    const int producto = bench::productoDisperso(1);
+    Transaccion t;
+    for (int k = 0; k < kPosteriores; ++k) comprar(producto, 5 + k % 9);
+    t.confirmar();
+    return producto;
+}
+
+/// A purchase to annul, outside the timed part, whose cost step is moved before the 1,000 others:
+/// each of them is then a later write its annulment takes again.
+int compraPrevia(benchmark::State& state, int producto)
+{
+    state.PauseTiming();
+    const int idMov = comprar(producto, 7);
+    EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Orden = (SELECT MIN(Orden) - 1 FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = 0 "
+                               "AND Paso > 0) WHERE IdMov = ? AND Paso > 0"),
+                {producto, idMov});
+    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = (SELECT Nuevo FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = 0 AND Paso > 0 "
+                               "ORDER BY Orden DESC LIMIT 1) WHERE IdProducto = ?"),
+                {producto, producto});
+    state.ResumeTiming();
+    return idMov;
+}
+
+void BM_AnulacionCompra(benchmark::State& state, Motor motor)
+{
+    Base b;
+    const int producto = abrirConCompras(motor, b);
+    if (producto == 0) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    for (auto _ : state)
+        if (!anulacion::AnularMovimiento(compraPrevia(state, producto), QStringLiteral("Anulación"), true)) state.SkipWithError("annulment refused");
+    state.counters["posteriores"] = kPosteriores;
+    bench::cerrarBase(b);
+}
+
+/// The cost steps' rewrite alone: each later step's figures and stock updated by its key, the
+/// product's cost, the annulled steps deleted, in one transaction.
+void BM_PlanoCompra(benchmark::State& state, Motor motor)
+{
+    Base b;
+    const int producto = abrirConCompras(motor, b);
+    if (producto == 0) {
+        state.SkipWithError("ZELBO_TEST_PG not set");
+        return;
+    }
+    for (auto _ : state) {
+        const int idMov = compraPrevia(state, producto);
+        state.PauseTiming();
+        QVector<std::pair<int, int>> claves;
+        {
+            QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, Paso FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = 0 AND Paso > 0 "
+                                                     "AND IdMov <> ? ORDER BY Orden"),
+                                      {producto, idMov});
+            while (q.next()) claves.append({q.value(0).toInt(), q.value(1).toInt()});
+        }
+        state.ResumeTiming();
+        Transaccion t;
+        for (const auto& [mov, paso] : claves)
+            ejecutar(QStringLiteral("UPDATE CambiosCosto SET Anterior = ?, Nuevo = ?, Existencia = Existencia - 10 WHERE IdMov = ? AND Paso = ?"),
+                     {6, 7, mov, paso});
+        ejecutar(QStringLiteral("UPDATE Productos SET Costo = 7 WHERE IdProducto = ?"), {producto});
+        ejecutar(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ? AND Paso > 0"), {idMov});
+        t.confirmar();
+    }
+    bench::cerrarBase(b);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,9 +243,16 @@ int main(int argc, char** argv)
         if (motor == Motor::PostgreSQL && qEnvironmentVariableIsEmpty("ZELBO_TEST_PG")) continue;
         benchmark::RegisterBenchmark((std::string("BM_Anulacion/") + nombre).c_str(), BM_Anulacion, motor)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_Plano/") + nombre).c_str(), BM_Plano, motor)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_AnulacionCompra/") + nombre).c_str(), BM_AnulacionCompra, motor)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark((std::string("BM_PlanoCompra/") + nombre).c_str(), BM_PlanoCompra, motor)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
     }
     benchmark::Initialize(&argc, argv);
     bench::InformeRazon informe("BM_Anulacion", "BM_Plano", "annulment / plain writes");
+    informe.agregar("BM_AnulacionCompra", "BM_PlanoCompra", "purchase annulment after 1,000 later purchases / plain step updates", 3);
     benchmark::RunSpecifiedBenchmarks(&informe);
     benchmark::Shutdown();
     return 0;

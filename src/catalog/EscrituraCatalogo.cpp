@@ -4,6 +4,8 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/CambiosCosto.h"
+#include "posting/OrdenTomas.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -50,23 +52,31 @@ int Insertar(const QString& tabla, const QString& campo, const QVariantList& val
     return clave;
 }
 
-Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo)
+Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo, std::optional<Dinero> cargado)
 {
     const QString tabla = servicio ? QStringLiteral("Servicios") : QStringLiteral("Productos");
     const QString clave = servicio ? QStringLiteral("IdServicio") : QStringLiteral("IdProducto");
-    const Dinero anterior = Dinero::desdeVariant(
-        ValorSql(QStringLiteral("SELECT Costo FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral(" = ?"), {idProSer}));
-    if (anterior == costo) return anterior;
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdDerivado = 0 AND ")
                                   + (servicio ? QStringLiteral("IdTipo = 2") : QStringLiteral("IdTipo <> 2")),
                               {idProSer});
     std::vector<std::pair<int, double>> filas;
-    while (q.next()) filas.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
-    for (const auto& [combo, cantidad] : filas)
-        EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = ROUND(Costo + ?, 4) WHERE IdProducto = ?"),
-                        {(costo * cantidad - anterior * cantidad).aVariant(), combo});
-    EjecutarComando(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Costo = ? WHERE ") + clave + QStringLiteral(" = ?"),
-                    {costo.aVariant(), idProSer});
+    QList<int> productos;
+    while (q.next()) {
+        filas.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+        productos << filas.back().first;
+    }
+    // The product and the combos whose cost follows it, by key, before any is read.
+    if (!servicio) productos << idProSer;
+    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
+    const Dinero anterior = Dinero::desdeVariant(
+        ValorSql(QStringLiteral("SELECT Costo FROM ") + tabla + QStringLiteral(" WHERE ") + clave + QStringLiteral(" = ?"), {idProSer}));
+    if (anterior == costo || (cargado && *cargado == costo)) return anterior;
+    for (const auto& [combo, cantidad] : filas) {
+        const Dinero suyo = Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {combo}));
+        costos::FijarCosto(combo, suyo + (costo * cantidad - anterior * cantidad));
+    }
+    if (servicio) EjecutarComando(QStringLiteral("UPDATE Servicios SET Costo = ? WHERE IdServicio = ?"), {costo.aVariant(), idProSer});
+    else costos::FijarCosto(idProSer, costo);
     return anterior;
 }
 

@@ -41,9 +41,12 @@ struct DestinoPrecios {
 void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino);
 
 /// Writes the cost of a product (`servicio` false) or a service, and moves the cost of every
-/// combo holding it by the line's quantity times the change. Returns the cost stored before.
-/// Every writer of a cost goes through here, so combos follow whichever screen changed it.
-Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo);
+/// combo holding it by the line's quantity times the change; a product's cost and the combos'
+/// are recorded as set by hand, each under its row. Nothing is written while `costo` is still
+/// `cargado`, the cost the screen loaded: left as it was, it must not replace a cost another
+/// station wrote since. Returns the cost stored before. Every writer of a cost goes through
+/// here, so combos follow whichever screen changed it.
+Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo, std::optional<Dinero> cargado = std::nullopt);
 
 /// A stored price row that combos use as a member price: its amount is taken before the row is
 /// written; `Corregir` then moves each such combo's price by the line's quantity times the

@@ -72,10 +72,10 @@ std::pair<int, QString> escribirItem(const ItemPrecio& a)
         return {a.IdProducto, QStringLiteral("16")};
     }
     if (a.IdDerivado == 0) {
-        EscribirCosto(a.IdProducto, false, a.Costo);
+        EscribirCosto(a.IdProducto, false, a.Costo, a.CostoAnterior);
         EjecutarComando(QStringLiteral("UPDATE Productos SET IdFamilia = ?, IdMarca = ?, Codigo = ?, Producto = ?, Descripcion = ?, "
-                                       "Costo = ?, CodBar = ? WHERE IdProducto = ?"),
-                        {a.IdFamilia, a.IdMarca, a.Codigo, a.Producto, a.Descripcion, a.Costo.aVariant(), a.CodBar, a.IdProducto});
+                                       "CodBar = ? WHERE IdProducto = ?"),
+                        {a.IdFamilia, a.IdMarca, a.Codigo, a.Producto, a.Descripcion, a.CodBar, a.IdProducto});
         return {a.IdProducto, QStringLiteral("14")};
     }
     // A presentation's cost follows from its product's.
@@ -169,7 +169,8 @@ void guardar(BufferPrecios& buffer, const GuardadoPrecios& g)
         const auto enCombos = preciosEnCombos();
         for (size_t k = 0; k < n; ++k) {
             const ItemPrecio& s = g.seleccion[k];
-            if (g.privilegio && !s.esDerivado()) EscribirCosto(s.IdProducto, s.esServicio(), s.Costo);
+            if (g.privilegio && !s.esDerivado())
+                EscribirCosto(s.IdProducto, s.esServicio(), s.Costo, s.esServicio() ? std::nullopt : std::optional(s.CostoAnterior));
             std::vector<PrecioEnCombos> combos;
             const auto usados = enCombos.find(std::tuple{s.IdProducto, s.IdDerivado, s.IdTipo});
             if (usados != enCombos.end())

@@ -122,12 +122,13 @@ int guardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion*
                           int(d.Habil), d.CodBar, valor1, d.IdProveedor});
         texto = QStringLiteral("Creación de Producto ");
     } else {
-        costoAnterior = EscribirCosto(clave, false, costo);
+        costoAnterior = EscribirCosto(clave, false, costo,
+                                      d.CostoCargado.isEmpty() ? std::nullopt : std::optional(Dinero::desdeTexto(d.CostoCargado)));
         EjecutarComando(QStringLiteral("UPDATE Productos SET IdTipo = ?, IdFamilia = ?, IdMarca = ?, IdGen = ?, Codigo = ?, "
-                                       "Producto = ?, Descripcion = ?, Costo = ?, UBase = ?, Estado = ?, CodBar = ?, Valor1 = ?, "
+                                       "Producto = ?, Descripcion = ?, UBase = ?, Estado = ?, CodBar = ?, Valor1 = ?, "
                                        "IdProveedor = ? WHERE IdProducto = ?"),
-                        {tipo, d.IdFamilia, d.IdMarca, idGen, d.Codigo, d.Producto, d.Descripcion, costo.aVariant(), ubase,
-                         int(d.Habil), d.CodBar, valor1, d.IdProveedor, clave});
+                        {tipo, d.IdFamilia, d.IdMarca, idGen, d.Codigo, d.Producto, d.Descripcion, ubase, int(d.Habil), d.CodBar,
+                         valor1, d.IdProveedor, clave});
         EjecutarComando(QStringLiteral("DELETE FROM PesoProductos WHERE IdProducto = ? AND IdDerivado = 0"), {clave});
         texto = QStringLiteral("Actualización de Producto ");
     }
@@ -211,7 +212,7 @@ std::optional<DatosProducto> BuscarProducto(const QString& columna, const QVaria
         d.OrdenE = v & 1;
         d.NSerie = (v & 2) != 0;
     }
-    d.Costo = Dinero::desdeVariant(q.value(14)).aTexto(4);
+    d.Costo = d.CostoCargado = Dinero::desdeVariant(q.value(14)).aTexto(4);
     d.Unidades = QString::number(q.value(15).toDouble(), 'g', 12);
     d.Habil = q.value(16).toInt() != 0;
     d.Peso = Val(mdlPrincipal::ObtenerDato(QStringLiteral("PesoProductos"), QStringLiteral("Peso"),

@@ -27,6 +27,7 @@ struct DatosProducto {
     QString Unidades;     ///< base units as typed
     bool unidadesVisibles = true;
     QString Costo;        ///< as typed; empty is refused
+    QString CostoCargado; ///< the cost as loaded with a product on file: left so, it is not written
     double Peso = 0;
     bool Habil = true, NSerie = false, OrdenE = false, Combo = false, Coleccion = false;
     std::vector<LimiteExistencia> limites;

@@ -241,6 +241,7 @@ void frmProductos::LimpiarProducto()
     llnIdProducto = 0;
     txtCosto->setText(QStringLiteral("0"));
     costoAnterior_ = txtCosto->text();
+    costoCargado_.clear();
     nuevo_ = mostrado_ = cambiado_ = costoDejado_ = false;
     chkHabil->setChecked(false);
     chkCombo->setChecked(false);
@@ -299,7 +300,7 @@ void frmProductos::MostrarProducto(const DatosProducto& d, int tipo)
     chkNSerie->setChecked(d.NSerie);
     txtCosto->setReadOnly(false);
     txtCosto->setText(d.Costo);
-    costoAnterior_ = d.Costo;
+    costoAnterior_ = costoCargado_ = d.Costo;
     txtPeso->setText(QString::number(d.Peso, 'g', 12));
     txtUnidades->setText(d.Unidades);
     chkHabil->setChecked(d.Habil);
@@ -541,6 +542,7 @@ DatosProducto frmProductos::datos() const
     d.Unidades = txtUnidades->text();
     d.unidadesVisibles = blUnidades || blDerivados;
     d.Costo = txtCosto->text();
+    d.CostoCargado = costoCargado_;
     d.Peso = Val(txtPeso->text());
     d.Habil = chkHabil->isChecked();
     d.NSerie = chkNSerie->isChecked();
@@ -581,6 +583,7 @@ bool frmProductos::GuardarProducto()
     return GuardarMostrandoError([&] {
         llnIdProducto = catalogo::GuardarProducto(d, precios_, &combo_->composicion(), blPrecioComboDetalle, blUnidades || blDerivados);
         nuevo_ = false;
+        costoCargado_ = d.Costo;
     });
 }
 

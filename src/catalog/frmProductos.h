@@ -93,6 +93,7 @@ private:
     bool nuevo_ = false, mostrado_ = false, cambiado_ = false, limitado_ = false, llenando_ = false;
     int IdFamilia = 0, IdMarca = 0, IdGen = 0, tipo_ = 1;
     QString costoAnterior_;
+    QString costoCargado_; ///< the product's cost as loaded or last saved; empty for a new one
     bool costoDejado_ = false; ///< the cost box was left since the screen was cleared
 };
 

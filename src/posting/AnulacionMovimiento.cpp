@@ -800,7 +800,7 @@ void RecalcularCostosCompra(int IdMov)
         // With no stock left beyond this purchase there is nothing to average: the cost stays.
         const Dinero nuevo = costos::SinCompra(costo, existencia, comprada, l.monto);
         if (nuevo == costo) continue;
-        posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ? WHERE IdProducto = ?"), {nuevo.aVariant(), l.idProducto});
+        costos::FijarCosto(l.idProducto, nuevo);
 
         QSqlQuery c = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdTipo = 1 "
                                                  "AND IdDerivado = 0 ORDER BY IdProducto, IdPrecio LIMIT 1"),
@@ -809,8 +809,8 @@ void RecalcularCostosCompra(int IdMov)
             const int combo = c.value(0).toInt();
             const int veces = int(std::lround(c.value(1).toDouble()));
             c.finish();
-            posteo::ejecutar(QStringLiteral("UPDATE Productos SET Costo = ROUND(COALESCE(Costo, 0) + ?, 4) WHERE IdProducto = ?"),
-                            {((nuevo - costo) * veces).aVariant(), combo});
+            const Dinero suyo = Dinero::desdeVariant(posteo::valor(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {combo}));
+            costos::FijarCosto(combo, suyo + (nuevo - costo) * veces);
         }
     }
 }

@@ -1,12 +1,14 @@
 #include "posting/CambiosCosto.h"
 
 #include "core/Globales.h"
+#include "posting/OrdenTomas.h"
 #include "posting/Sentencias.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSqlQuery>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 namespace zelbo::costos {
@@ -45,25 +47,43 @@ QVariant comoSeGuarda(const QVariant& v)
     return v.isNull() ? QVariant(QMetaType::fromType<double>()) : Dinero::desdeVariant(v).aVariant();
 }
 
-void escribir(int idMov, int idProducto, int idPrecio, Dinero nuevo, Regla regla, double cantidad, Dinero importe)
+bool esPromedio(Regla r) { return r == Regla::Promedio || r == Regla::PorOmision; }
+
+QVariant nulo() { return QVariant(QMetaType::fromType<double>()); }
+
+/// Two figures as stored: NULL equals only NULL.
+bool mismaCifra(const QVariant& a, const QVariant& b)
 {
-    const Lugar l = lugar(idProducto, idPrecio);
-    const QVariant anterior = leer(l);
-    if (!anterior.isValid()) return; // no such row: nothing written
-    const int paso = posteo::valor(QStringLiteral("SELECT COALESCE(MAX(Paso), 0) + 1 FROM CambiosCosto WHERE IdMov = ?"), {idMov}).toInt();
-    // Read under the product's row, which every writer of its figures holds: the next in the
-    // order the figure was written, whichever key the writer took first.
-    const int orden = posteo::valor(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = ? "
-                                                   "AND IdPrecio = ? AND Paso > 0"),
-                                    {idProducto, idPrecio})
-                          .toInt();
-    const bool promedio = regla == Regla::Promedio || regla == Regla::PorOmision;
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return Dinero::desdeVariant(a) == Dinero::desdeVariant(b);
+}
+
+/// Read under the product's row, which every writer of its figures holds: the next in the order
+/// the figure was written, whichever key the writer took first.
+int siguienteOrden(int idProducto, int idPrecio)
+{
+    return posteo::valor(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = ? "
+                                        "AND Paso > 0"),
+                         {idProducto, idPrecio})
+        .toInt();
+}
+
+/// Records that `idMov` replaced `anterior` with `nuevo` at `l` and writes it. A cost set outside
+/// any operation is stored under the product's own negative key, numbered by its order: the
+/// product's row, held meanwhile, keeps two stations from taking one key.
+void escribir(int idMov, const Lugar& l, int idProducto, int idPrecio, const QVariant& anterior, Dinero nuevo, Regla regla,
+              const Promedio* promedio, double entrada)
+{
+    const int orden = siguienteOrden(idProducto, idPrecio);
+    const int paso = idMov < 0 ? orden
+                               : posteo::valor(QStringLiteral("SELECT COALESCE(MAX(Paso), 0) + 1 FROM CambiosCosto WHERE IdMov = ?"), {idMov})
+                                     .toInt();
     posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Cantidad, "
-                                    "Importe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "Importe, Existencia, Entrada) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {idMov, paso, idProducto, idPrecio, comoSeGuarda(anterior), nuevo.aVariant(), orden, int(regla),
-                      promedio ? QVariant(cantidad) : QVariant(QMetaType::fromType<double>()),
-                      promedio ? importe.aVariant() : QVariant(QMetaType::fromType<double>())});
-    if (anterior.isNull() || Dinero::desdeVariant(anterior) != nuevo) poner(l, nuevo.aVariant());
+                      promedio ? QVariant(promedio->cantidad) : nulo(), promedio ? promedio->importe.aVariant() : nulo(),
+                      promedio ? QVariant(promedio->existencia) : nulo(), entrada});
+    if (!mismaCifra(anterior, nuevo.aVariant())) poner(l, nuevo.aVariant());
 }
 
 QString nombre(int idProducto, int idPrecio)
@@ -72,16 +92,6 @@ QString nombre(int idProducto, int idPrecio)
     if (idPrecio == 0) return QStringLiteral("El costo de ") + producto;
     const QString precio = posteo::valor(QStringLiteral("SELECT Descripcion FROM Precios WHERE IdPrecio = ?"), {idPrecio}).toString();
     return QStringLiteral("El precio \"%1\" de %2").arg(precio, producto);
-}
-
-/// The operation of the latest step written to the figure after `orden` by another one, 0 when
-/// none was.
-int posterior(int idMov, int idProducto, int idPrecio, int orden)
-{
-    return posteo::valor(QStringLiteral("SELECT IdMov FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = ? AND Paso > 0 "
-                                        "AND Orden > ? AND IdMov <> ? ORDER BY Orden DESC LIMIT 1"),
-                         {idProducto, idPrecio, orden, idMov})
-        .toInt();
 }
 
 QString operacion(int idMov)
@@ -94,13 +104,116 @@ QString operacion(int idMov)
     return r;
 }
 
-[[noreturn]] void rechazarCambio(int idProducto, int idPrecio, Dinero escrito, Dinero actual, int otro)
+/// "… fue cambiado después por …" naming the operation of a later step, or "… cambió después de
+/// este movimiento" for a write outside any operation.
+QString cambiadoDespues(int idProducto, int idPrecio, int otro)
 {
-    if (otro != 0)
-        posteo::Rechazar(nombre(idProducto, idPrecio) + QStringLiteral(" fue cambiado después por ") + operacion(otro)
-                         + QStringLiteral(". Anule primero ese movimiento."));
-    posteo::Rechazar(QStringLiteral("%1 cambió después de este movimiento: lo dejó en %2 y hoy es %3. Devuélvalo a %2 para anularlo.")
-                         .arg(nombre(idProducto, idPrecio), escrito.aTexto(4), actual.aTexto(4)));
+    return nombre(idProducto, idPrecio)
+           + (otro > 0 ? QStringLiteral(" fue cambiado después por ") + operacion(otro) : QStringLiteral(" cambió después de este movimiento"));
+}
+
+/// A step as stored, in the order of `kColumnasPaso`.
+struct Paso {
+    int idMov = 0, paso = 0, orden = 0, idProducto = 0, idPrecio = 0;
+    Regla regla = Regla::Desconocida;
+    QVariant anterior, nuevo, existencia, entrada;
+    double cantidad = 0;
+    Dinero importe;
+};
+const QString kColumnasPaso =
+    QStringLiteral("IdMov, Paso, Orden, IdProducto, IdPrecio, Regla, Anterior, Nuevo, Existencia, Entrada, Cantidad, Importe");
+
+QVector<Paso> leerPasos(const QString& condicion, const QVariantList& valores)
+{
+    QVector<Paso> r;
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT ") + kColumnasPaso + QStringLiteral(" FROM CambiosCosto WHERE ") + condicion, valores);
+    while (q.next())
+        r.append(Paso{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                      Regla(q.value(5).toInt()), q.value(6), q.value(7), q.value(8), q.value(9), q.value(10).toDouble(),
+                      Dinero::desdeVariant(q.value(11))});
+    q.finish();
+    return r;
+}
+
+/// A later step taken again over the figure `entra`, without `sinBienes` of the stock it met.
+Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes)
+{
+    Paso n = p;
+    n.anterior = comoSeGuarda(entra);
+    if (esPromedio(p.regla)) {
+        const Promedio promedio{p.existencia.toDouble() - sinBienes, p.cantidad, p.importe};
+        n.existencia = promedio.existencia;
+        n.nuevo = Promediar(Dinero::desdeVariant(entra), promedio).aVariant();
+    }
+    return n;
+}
+
+/// What an annulment left of one figure: its value, and whether it says so.
+struct Resultado {
+    QVariant queda;
+    QString aviso;
+};
+
+/// Takes back the steps `propios` of one operation on one figure, as described in the header.
+Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy)
+{
+    const Paso& primero = propios.front();
+    const Paso& ultimo = propios.back();
+    const int idProducto = primero.idProducto, idPrecio = primero.idPrecio;
+    const QVector<Paso> luego = leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ? "
+                                                         "ORDER BY Orden"),
+                                          {idProducto, idPrecio, primero.orden, idMov});
+    bool desconocida = false, promedio = false;
+    // The operation's goods, unknown for steps written before they were kept.
+    double bienes = 0;
+    bool bienesSabidos = true;
+    for (const Paso& p : propios) {
+        desconocida |= p.regla == Regla::Desconocida;
+        promedio |= esPromedio(p.regla);
+        bienesSabidos &= !p.entrada.isNull();
+        bienes += p.entrada.toDouble();
+    }
+    if (luego.isEmpty()) {
+        if (mismaCifra(hoy, ultimo.nuevo)) return {comoSeGuarda(primero.anterior), {}};
+        // Written since outside the steps (by an older program): that figure stands.
+        if (desconocida)
+            posteo::Rechazar(QStringLiteral("%1 cambió después de este movimiento: lo dejó en %2 y hoy es %3. Devuélvalo a %2 para anularlo.")
+                                 .arg(nombre(idProducto, idPrecio), Dinero::desdeVariant(ultimo.nuevo).aTexto(4),
+                                      Dinero::desdeVariant(hoy).aTexto(4)));
+        return {hoy, cambiadoDespues(idProducto, idPrecio, 0) + QStringLiteral(": queda en %1.").arg(Dinero::desdeVariant(hoy).aTexto(4))};
+    }
+    // A later average needs the goods this operation put into stock and the stock it met itself;
+    // a step of unknown rule cannot be taken again at all. Annulled first, the later operations
+    // leave this one nothing to take again.
+    for (const Paso& p : luego)
+        if (p.regla == Regla::Desconocida || (esPromedio(p.regla) && (!bienesSabidos || p.existencia.isNull()))) {
+            int otro = 0;
+            for (const Paso& q : luego)
+                if (q.idMov > 0) otro = q.idMov;
+            posteo::Rechazar(nombre(idProducto, idPrecio) + QStringLiteral(" fue cambiado después por ") + operacion(otro)
+                             + QStringLiteral(". Anule primero ese movimiento."));
+        }
+
+    QVariant figura = primero.anterior; // as it stands had the operation never been posted
+    QVariant escrita = ultimo.nuevo;    // as the steps recorded it
+    for (const Paso& p : luego) {
+        // A figure written between two steps outside them (by an older program) stands.
+        const QVariant entra = mismaCifra(p.anterior, escrita) ? figura : p.anterior;
+        escrita = p.nuevo;
+        const Paso n = deNuevo(p, entra, bienes);
+        figura = n.nuevo;
+        if (mismaCifra(n.anterior, p.anterior) && mismaCifra(n.nuevo, p.nuevo) && n.existencia.toDouble() == p.existencia.toDouble()) continue;
+        posteo::ejecutar(QStringLiteral("UPDATE CambiosCosto SET Anterior = ?, Nuevo = ?, Existencia = ? WHERE IdMov = ? AND Paso = ?"),
+                         {n.anterior, comoSeGuarda(n.nuevo), n.existencia.isNull() ? nulo() : n.existencia, p.idMov, p.paso});
+    }
+    if (!mismaCifra(hoy, escrita))
+        return {hoy, cambiadoDespues(idProducto, idPrecio, 0) + QStringLiteral(": queda en %1.").arg(Dinero::desdeVariant(hoy).aTexto(4))};
+    const QString queda = Dinero::desdeVariant(figura).aTexto(4);
+    QString aviso = cambiadoDespues(idProducto, idPrecio, luego.back().idMov);
+    if (mismaCifra(figura, hoy)) aviso += QStringLiteral(": queda en %1.").arg(queda);
+    else if (promedio) aviso += QStringLiteral(": sin lo que este movimiento compró queda en %1.").arg(queda);
+    else aviso += QStringLiteral(": sin este movimiento queda en %1.").arg(queda);
+    return {figura, aviso};
 }
 
 } // namespace
@@ -110,14 +223,56 @@ void Registrar(int idMov)
     posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio) VALUES (?, 0, 0, 0)"), {idMov});
 }
 
-void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla, double cantidad, Dinero importe)
+Dinero Promediar(Dinero costo, const Promedio& p)
 {
-    escribir(idMov, idProducto, 0, costo, regla, cantidad, importe);
+    // Taken again without goods annulled since, a write may meet no stock and bring none (a line
+    // of no quantity): it leaves the figure as it found it.
+    if (p.existencia < 1) return p.cantidad > 0 ? Dinero::desdeDouble(p.importe.aDouble() / p.cantidad) : costo;
+    if (p.existencia + p.cantidad == 0) return costo;
+    const Dinero valorExistencia = Dinero::desdeDouble(costo.abs().aDouble() * p.existencia);
+    return Dinero::desdeDouble((valorExistencia + p.importe).aDouble() / (p.existencia + p.cantidad)).redondeadoBancario(4);
+}
+
+void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla, double entrada)
+{
+    const Lugar l = lugar(idProducto, 0);
+    const QVariant anterior = leer(l);
+    if (anterior.isValid()) escribir(idMov, l, idProducto, 0, anterior, costo, regla, nullptr, entrada);
+}
+
+Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& p, double entrada)
+{
+    const Lugar l = lugar(idProducto, 0);
+    const QVariant anterior = leer(l);
+    const Dinero costo = Promediar(Dinero::desdeVariant(anterior), p);
+    if (anterior.isValid()) escribir(idMov, l, idProducto, 0, anterior, costo, regla, &p, entrada);
+    return costo;
 }
 
 void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio)
 {
-    escribir(idMov, idProducto, idPrecio, precio, Regla::IngresoPrecio, 0, {});
+    const Lugar l = lugar(idProducto, idPrecio);
+    const QVariant anterior = leer(l);
+    if (anterior.isValid()) escribir(idMov, l, idProducto, idPrecio, anterior, precio, Regla::IngresoPrecio, nullptr, 0);
+}
+
+Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)
+{
+    if (!tomada) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), {idProducto});
+    const Lugar l = lugar(idProducto, 0);
+    const QVariant anterior = leer(l);
+    if (!anterior.isValid()) return {};
+    if (!mismaCifra(anterior, costo.aVariant())) escribir(-idProducto, l, idProducto, 0, anterior, costo, Regla::Fijada, nullptr, 0);
+    return Dinero::desdeVariant(anterior);
+}
+
+bool PorPromediarAlRecibir(int idMov, int idProducto)
+{
+    return Registrados(idMov)
+           && !posteo::valor(QStringLiteral("SELECT 1 FROM CambiosCosto WHERE IdMov = ? AND IdProducto = ? AND IdPrecio = 0 AND Paso > 0 "
+                                            "AND Regla IN (?, ?) LIMIT 1"),
+                             {idMov, idProducto, int(Regla::Promedio), int(Regla::PorOmision)})
+                   .isValid();
 }
 
 bool Registrados(int idMov)
@@ -137,90 +292,28 @@ QList<int> Productos(int idMov)
 
 QStringList Deshacer(int idMov)
 {
-    struct Paso {
-        int idProducto, idPrecio, orden;
-        Regla regla;
-        QVariant anterior;
-        Dinero escrito;
-        double cantidad;
-        Dinero importe;
-    };
-    QVector<Paso> pasos;
-    // The goods of the averaged steps not yet taken out, by product: the steps go back in
-    // reverse, so each finds in stock those its own operation bought before it.
-    QHash<int, double> porSacar;
-    {
-        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdProducto, IdPrecio, Orden, Regla, Anterior, Nuevo, Cantidad, Importe "
-                                                        "FROM CambiosCosto WHERE IdMov = ? AND Paso > 0 ORDER BY Paso DESC"),
-                                         {idMov});
-        while (q.next()) {
-            const Paso p{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), Regla(q.value(3).toInt()), q.value(4),
-                         Dinero::desdeVariant(q.value(5)), q.value(6).toDouble(), Dinero::desdeVariant(q.value(7))};
-            porSacar[p.idProducto] += p.cantidad;
-            pasos.append(p);
-        }
-        q.finish();
+    // The operation's steps by figure, the figures in the order first written.
+    QVector<QVector<Paso>> cifras;
+    for (const Paso& p : leerPasos(QStringLiteral("IdMov = ? AND Paso > 0 ORDER BY Paso"), {idMov})) {
+        auto it = std::find_if(cifras.begin(), cifras.end(), [&](const QVector<Paso>& c) {
+            return c.front().idProducto == p.idProducto && c.front().idPrecio == p.idPrecio;
+        });
+        if (it == cifras.end()) cifras.append({p});
+        else it->append(p);
     }
-    QHash<int, double> existencias; // after the operation's goods left, read once per product
-    QList<QPair<QPair<int, int>, QString>> avisos;
-    for (const Paso& p : pasos) {
-        const Lugar l = lugar(p.idProducto, p.idPrecio);
-        const QVariant actual = leer(l);
-        if (!actual.isValid()) continue; // the price row was deleted since: nothing to put back
-        const Dinero hoy = Dinero::desdeVariant(actual);
-        const double propia = porSacar.value(p.idProducto) - p.cantidad;
-        porSacar[p.idProducto] = propia;
-        const int otro = posterior(idMov, p.idProducto, p.idPrecio, p.orden);
-        if (otro == 0 && hoy == p.escrito) {
-            poner(l, comoSeGuarda(p.anterior));
-            continue;
-        }
-        if (p.regla == Regla::Desconocida) rechazarCambio(p.idProducto, p.idPrecio, p.escrito, hoy, otro);
-        // The next write now replaces what this one replaced: annulled in its turn with nothing
-        // after it, it gives back the figure from before both.
-        posteo::ejecutar(QStringLiteral("UPDATE CambiosCosto SET Anterior = ? WHERE IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden = "
-                                        "(SELECT MIN(Orden) FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = ? AND Paso > 0 "
-                                        "AND Orden > ? AND IdMov <> ?)"),
-                         {comoSeGuarda(p.anterior), p.idProducto, p.idPrecio, p.idProducto, p.idPrecio, p.orden, idMov});
-        Dinero queda = hoy;
-        const bool promedio = p.regla == Regla::Promedio || p.regla == Regla::PorOmision;
-        if (promedio) {
-            if (!existencias.contains(p.idProducto)) {
-                const double uBase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {p.idProducto}).toDouble();
-                existencias.insert(p.idProducto, ExistenciaEnUnidades(p.idProducto, uBase > 0 ? uBase : 1));
-            }
-            const double antes = existencias.value(p.idProducto) + propia + p.cantidad;
-            queda = SinCompra(hoy, antes, p.cantidad, p.importe);
-            if (queda != hoy) {
-                poner(l, queda.aVariant());
-                // Unless edited by hand since, the last write now stands for the figure left, so
-                // that its own annulment, with nothing after it, gives back the one from before.
-                posteo::ejecutar(QStringLiteral("UPDATE CambiosCosto SET Nuevo = ? WHERE IdProducto = ? AND IdPrecio = ? AND Paso > 0 "
-                                                "AND ROUND(Nuevo, 4) = ROUND(?, 4) AND Orden = (SELECT MAX(Orden) FROM CambiosCosto "
-                                                "WHERE IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ?)"),
-                                 {queda.aVariant(), p.idProducto, p.idPrecio, hoy.aVariant(), p.idProducto, p.idPrecio, p.orden, idMov});
-            }
-        }
-        QString aviso = otro != 0 ? nombre(p.idProducto, p.idPrecio) + QStringLiteral(" fue cambiado después por ") + operacion(otro)
-                                  : nombre(p.idProducto, p.idPrecio) + QStringLiteral(" cambió después de este movimiento");
-        aviso += (promedio && queda != hoy ? QStringLiteral(": sin lo que este movimiento compró queda en %1.")
-                                           : QStringLiteral(": queda en %1."))
-                     .arg(queda.aTexto(4));
-        // A figure several steps wrote is told once, as the last of them going back left it.
-        const QPair<int, int> item{p.idProducto, p.idPrecio};
-        bool dicho = false;
-        for (auto& a : avisos)
-            if (a.first == item) {
-                a.second = aviso;
-                dicho = true;
-            }
-        if (!dicho) avisos.append({item, aviso});
+    QStringList avisos;
+    // The last figure written is told first.
+    for (auto c = cifras.crbegin(); c != cifras.crend(); ++c) {
+        const Lugar l = lugar(c->front().idProducto, c->front().idPrecio);
+        const QVariant hoy = leer(l);
+        if (!hoy.isValid()) continue; // the price row was deleted since: nothing to put back
+        const Resultado r = deshacerCifra(idMov, *c, hoy);
+        if (!mismaCifra(r.queda, hoy)) poner(l, r.queda);
+        if (!r.aviso.isEmpty()) avisos << r.aviso;
     }
     // The mark stays: annulled, the operation still recorded its steps and has none left.
     posteo::ejecutar(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ? AND Paso > 0"), {idMov});
-    QStringList r;
-    for (const auto& a : avisos) r << a.second;
-    return r;
+    return avisos;
 }
 
 double ExistenciaEnUnidades(int idProducto, double uBase)

@@ -1,10 +1,13 @@
 #pragma once
-// The costs and prices a purchase or a receipt wrote, each with the figure it replaced and the
-// rule it was written under, in the order written. Its annulment puts them back in reverse
-// while nothing wrote the figure since; after a later write or a hand edit it goes through all
-// the same: an average loses the operation's own goods, any other figure written later stands.
-// "Later" is the order of the writes to that figure (`Orden`, taken while the product's row is
-// held), not the movement key: a posting takes its key long before it waits for the row.
+// The costs and prices written to each figure, each with the figure it replaced and the rule it
+// was written under, in the order written: `Orden`, taken while the product's row is held, not
+// the movement key (a posting takes its key long before it waits for the row). An averaged cost
+// also keeps the stock it averaged over and its own goods, and every cost step the goods its
+// operation put into stock. An annulment leaves each figure as it would be had the operation
+// never been posted: the figure from before it, then every later write taken again in order (an
+// average over the stock it met without the annulled goods, a set figure set again), and every
+// later step's record rewritten to match, so that the next annulment starts from the truth.
+// A cost set outside any operation (by hand, by an import) is a step as well, under no movement.
 // Purchases posted before these rows existed have none and keep the recalculation of old.
 
 #include "core/Dinero.h"
@@ -17,25 +20,53 @@ namespace zelbo::costos {
 /// The rule a step was written under; stored with it (`CambiosCosto.Regla`).
 enum class Regla {
     Desconocida = 0, ///< written before the rule was kept: a later change refuses the annulment
-    Promedio = 1,    ///< a purchase under the average cost preference
-    PorOmision = 2,  ///< a purchase with no cost preference: averaged as well
+    Promedio = 1,    ///< a purchase, or the receipt of its goods, under the average cost preference
+    PorOmision = 2,  ///< the same with no cost preference: averaged as well
     Mayor = 3,       ///< a purchase under the highest cost preference
     IngresoCosto = 4,
     IngresoPrecio = 5,
+    Fijada = 6, ///< set outside any operation: by hand, by a catalogue or synchronisation import
 };
+
+/// The goods an averaged write brings in, in cost units, their amount, and the stock it met
+/// before them (whole cost units, as the posting counted it).
+struct Promedio {
+    double existencia = 0;
+    double cantidad = 0;
+    Dinero importe;
+};
+
+/// The average of `costo` over `p.existencia` units with `p`'s goods added; with less than one
+/// unit in stock, the goods' own price; `costo` itself where neither has a unit to divide by.
+/// Halves to even.
+Dinero Promediar(Dinero costo, const Promedio& p);
 
 /// Marks `idMov` as an operation that records its cost steps, even when it writes none: its
 /// annulment then undoes only what is recorded.
 void Registrar(int idMov);
 
-/// Writes the product's cost under `idMov`, recording the cost it replaced, even an equal one: a
-/// later annulment of an earlier operation must know it was written again. The product's row is
-/// already taken by the posting. An averaged cost names its own goods, in cost units, and
-/// their amount, which its annulment takes out of whatever figure stands then.
-void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla, double cantidad = 0, Dinero importe = {});
+/// Sets the product's cost under `idMov`, recording the cost it replaced, even an equal one: a
+/// later annulment of an earlier operation must know it was written again. `entrada` is the
+/// goods, in cost units, the operation put into the product's stock and no earlier step of it
+/// told. The product's row is already taken by the posting.
+void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla, double entrada);
+/// Averages `p`'s goods into the product's cost under `idMov` (as `EscribirCosto`) and returns
+/// the figure written.
+Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& p, double entrada);
 /// Writes the amount of a price row of the product under a receipt's `idMov`, recording what it
 /// replaced.
 void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio);
+
+/// Sets a product's cost outside any operation: takes the product's row (a caller that sets
+/// several takes them all first, by key; `tomada`: the caller's own update took it just now)
+/// and, when the figure changes, records it as a step of its own. Returns the cost it replaced.
+/// Nothing for a product that does not exist.
+Dinero FijarCosto(int idProducto, Dinero costo, bool tomada = false);
+
+/// Whether the goods of the purchase `idMov` that were to come are still to be averaged into
+/// the product's cost as they are received: a purchase posted before it left that to the
+/// receipt averaged them at once.
+bool PorPromediarAlRecibir(int idMov, int idProducto);
 
 /// Whether `idMov` recorded its cost steps.
 bool Registrados(int idMov);
@@ -43,9 +74,11 @@ bool Registrados(int idMov);
 /// annulment takes.
 QList<int> Productos(int idMov);
 
-/// Puts back, in reverse, every cost and price `idMov` recorded; where one was written or
-/// changed since, leaves what its rule says and returns a line for each such figure, to show
-/// once committed. Refuses (throws zelbo::ErrorBaseDatos) only for steps of an unknown rule.
+/// Takes `idMov`'s steps back: each figure it wrote gets what it would be had the operation
+/// never been posted, and later steps' records follow. Returns a line for each figure written
+/// since, naming what was left, to show once committed. Refuses (throws zelbo::ErrorBaseDatos)
+/// where a later write cannot be taken again: a step of unknown rule, or an average whose
+/// stock or goods were not recorded.
 QStringList Deshacer(int idMov);
 
 /// A product's stock over every point that counts it, in cost units (`UBase`), halves to even.

@@ -84,10 +84,9 @@ void PagarNotas(const DatosCompra& d, int idMov, Dinero& resto)
     }
 }
 
-/// Stock in the product's cost unit across warehouses and sales floors, and the cost.
+/// Stock in the product's cost unit across warehouses and sales floors.
 struct Figuras {
     double existencia = 0; ///< whole cost units
-    Dinero costo;
     double uBase = 1;
 };
 
@@ -97,11 +96,10 @@ const QString kExistenciaGlobal = QStringLiteral(
     "JOIN PVentas ON PVentas.IdPVenta = ExistenciaPVenta.IdPVenta "
     "WHERE ExistenciaPVenta.IdProducto = %1 AND PVentas.TipoPv IN (1, 2)");
 
-Figuras armarFiguras(const QVariant& uBase, const QVariant& costo, const QVariant& existencia)
+Figuras armarFiguras(const QVariant& uBase, const QVariant& existencia)
 {
     Figuras f;
     f.uBase = uBase.isValid() ? uBase.toDouble() : 1;
-    f.costo = Dinero::desdeVariant(costo).redondeado(4);
     if (f.uBase == 0) f.uBase = 1;
     f.existencia = double(RedondeoBancario(existencia.toDouble() / f.uBase));
     return f;
@@ -109,16 +107,8 @@ Figuras armarFiguras(const QVariant& uBase, const QVariant& costo, const QVarian
 
 Figuras LeerFiguras(int idProducto)
 {
-    QVariant uBase, costo;
-    {
-        QSqlQuery& q = preparada(QStringLiteral("SELECT UBase, Costo FROM Productos WHERE IdProducto = ?"), {idProducto});
-        if (q.next()) {
-            uBase = q.value(0);
-            costo = q.value(1);
-        }
-        q.finish();
-    }
-    return armarFiguras(uBase, costo, valor(kExistenciaGlobal.arg(QStringLiteral("?")), {idProducto}));
+    return armarFiguras(valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}),
+                        valor(kExistenciaGlobal.arg(QStringLiteral("?")), {idProducto}));
 }
 
 /// The figures of every product the lines name, read at once before any line is posted. A line
@@ -139,10 +129,10 @@ public:
         if (claves.isEmpty()) return;
         QString marcas = QStringLiteral("?");
         for (qsizetype i = 1; i < claves.size(); ++i) marcas += QStringLiteral(",?");
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT P.IdProducto, P.UBase, P.Costo, (") + kExistenciaGlobal.arg(QStringLiteral("P.IdProducto"))
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT P.IdProducto, P.UBase, (") + kExistenciaGlobal.arg(QStringLiteral("P.IdProducto"))
                                       + QStringLiteral(") FROM Productos P WHERE P.IdProducto IN (") + marcas + QLatin1Char(')'),
                                   claves);
-        while (q.next()) leidas_.insert(q.value(0).toInt(), armarFiguras(q.value(1), q.value(2), q.value(3)));
+        while (q.next()) leidas_.insert(q.value(0).toInt(), armarFiguras(q.value(1), q.value(2)));
     }
 
     Figuras de(int idProducto)
@@ -157,7 +147,9 @@ private:
     QSet<int> vistos_, usadas_;
     QHash<int, Figuras> leidas_;
 };
-void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const Figuras& f)
+/// `entradas`: the goods, in base units, the purchase puts into each product's stock (its free
+/// lines' too), told by the product's first cost step.
+void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const Figuras& f, QHash<int, double>& entradas)
 {
     const int idProducto = int(Numero(l, col::IdProducto));
     const int idDerivado = int(Numero(l, col::IdDerivado));
@@ -167,20 +159,15 @@ void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const 
     if (blCostoMayor) {
         if (!d.actualizarCosto) return;
         const Dinero costo = Dinero::desdeDouble(CostoMayorCompra(d.lineas, idProducto, idDerivado).aDouble() / aUnidadCosto).redondeadoBancario(4);
-        costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::Mayor);
+        costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::Mayor, entradas.take(idProducto) / f.uBase);
         return;
     }
-    Dinero costo;
-    const double cantidad = Numero(l, col::Cantidad) * aUnidadCosto;
-    const Dinero comprado = Dinero::desdeDouble(Numero(l, col::Importe));
-    const Dinero unitario = Dinero::desdeDouble(Numero(l, col::Importe) / cantidad);
-    if (f.existencia < 1) costo = unitario;
-    else {
-        const Dinero valorExistencia = Dinero::desdeDouble(f.costo.abs().aDouble() * f.existencia);
-        costo = Dinero::desdeDouble((valorExistencia + comprado).aDouble() / (f.existencia + cantidad)).redondeadoBancario(4);
-    }
-    costos::EscribirCosto(idMov, idProducto, costo, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision, cantidad,
-                          comprado);
+    // Goods to come are averaged in once, by the receipt that takes them, at this line's price:
+    // until then no stock holds them, and no later write counts them.
+    if (!d.ingreso && !d.cargarEnvio) return;
+    const costos::Promedio promedio{f.existencia, Numero(l, col::Cantidad) * aUnidadCosto, Dinero::desdeDouble(Numero(l, col::Importe))};
+    costos::EscribirPromedio(idMov, idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision, promedio,
+                             entradas.take(idProducto) / f.uBase);
 }
 
 } // namespace
@@ -255,6 +242,9 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
     bool envioPuesto = false;
     qsizetype siguiente = 0; // the next of `ingresos`
     FigurasCompra leidas(d.lineas);
+    QHash<int, double> entradas;
+    for (const existencias::LineaIngreso& li : std::as_const(ingresos))
+        if (!li.sinExistencia) entradas[li.idProducto] += li.cantidad * li.unidades;
     for (const LineaGrid& l : d.lineas) {
         if (!EsProducto(l)) continue;
         const int idProducto = int(Numero(l, col::IdProducto));
@@ -283,7 +273,7 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
             tomados::Anotar(r.idMov, tomados::Toma::Envio, d.idMovPVEnvio);
             envioPuesto = true;
         }
-        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, r.idMov, l, figuras);
+        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, r.idMov, l, figuras, entradas);
     }
     if (d.ingreso && r.idMovPV != 0 && blNumerosDeSerie && d.series && d.series->TieneLineas())
         d.series->GuardarCambios(r.idMovPV);

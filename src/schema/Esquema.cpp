@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVector>
 #include <QStringList>
+#include <initializer_list>
 
 // Resources of a static library are registered by hand, once.
 static void registrarRecursos()
@@ -210,6 +211,17 @@ void darClaveAbonos(const QString& tabla)
     EjecutarSql(QStringLiteral("DROP TABLE ") + anterior);
 }
 
+/// Adds the columns (name and type) the table lacks: one an earlier step created from today's
+/// definition has them already.
+void agregarColumnas(const QString& tabla, std::initializer_list<const char*> columnas)
+{
+    for (const char* c : columnas) {
+        const QString columna = QString::fromLatin1(c);
+        if (!Dialecto::existeColumna(tabla, columna.section(QLatin1Char(' '), 0, 0)))
+            EjecutarSql(QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" ADD COLUMN ") + columna);
+    }
+}
+
 // Upgrade steps: step N brings a schema of version N-1 to version N.
 void actualizarA(int version)
 {
@@ -322,12 +334,8 @@ void actualizarA(int version)
         // A cost step keeps the order of the writes to its figure and the rule it was written
         // under, so that an annulment after a later write goes through. Old steps are ordered
         // as their keys were; their rule is unknown and a later write still refuses them.
-        for (const char* c : {"Orden INTEGER NOT NULL DEFAULT 0", "Regla SMALLINT NOT NULL DEFAULT 0", "Cantidad NUMERIC(19,6)",
-                              "Importe NUMERIC(19,4)"}) {
-            const QString columna = QString::fromLatin1(c);
-            if (!Dialecto::existeColumna(QStringLiteral("CambiosCosto"), columna.section(QLatin1Char(' '), 0, 0)))
-                EjecutarSql(QStringLiteral("ALTER TABLE CambiosCosto ADD COLUMN ") + columna);
-        }
+        agregarColumnas(QStringLiteral("CambiosCosto"), {"Orden INTEGER NOT NULL DEFAULT 0", "Regla SMALLINT NOT NULL DEFAULT 0",
+                                                         "Cantidad NUMERIC(19,6)", "Importe NUMERIC(19,4)"});
         EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Orden = (SELECT COUNT(*) FROM CambiosCosto c WHERE c.Paso > 0 "
                                    "AND c.IdProducto = CambiosCosto.IdProducto AND c.IdPrecio = CambiosCosto.IdPrecio "
                                    "AND (c.IdMov < CambiosCosto.IdMov OR (c.IdMov = CambiosCosto.IdMov AND c.Paso <= CambiosCosto.Paso))) "
@@ -340,6 +348,12 @@ void actualizarA(int version)
         // A collected payment keeps the balance it showed in collection, for the collection's
         // annulment to show it again.
         EjecutarSql(sentenciaCrear(QStringLiteral("SaldosEnCobro")));
+        break;
+    case 23:
+        // A cost step keeps the stock it averaged over and the goods its operation put into
+        // stock, so that an annulment takes the later writes again without those goods. Old
+        // steps know neither: an averaged write after them still refuses their annulment.
+        agregarColumnas(QStringLiteral("CambiosCosto"), {"Existencia NUMERIC(19,6)", "Entrada NUMERIC(19,6)"});
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Evaluador.h"
 #include "core/mdlPrincipal.h"
+#include "core/Preferencias.h"
 #include "posting/CambiosCosto.h"
 #include "posting/DocumentosTomados.h"
 #include "posting/Numeracion.h"
@@ -37,12 +38,14 @@ bool esLinea(const LineaGrid& l) { return !celda(l, colIng::Producto).isEmpty() 
 /// What a purchase line still waits for is read here, not from the screen: another station may
 /// have received it since it was loaded. The new state is written under the state read, and
 /// what was taken is kept for the receipt's annulment.
-void recibirLineaCompra(int idMov, int idDetalleC, double cantidad, const QString& producto)
+/// Returns the part of the line's amount the goods received are worth.
+Dinero recibirLineaCompra(int idMov, int idDetalleC, double cantidad, const QString& producto)
 {
-    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT Cantidad, Valor1 FROM DetalleCompra WHERE IdDetalleC = ?"), {idDetalleC});
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT Cantidad, Valor1, Monto FROM DetalleCompra WHERE IdDetalleC = ?"), {idDetalleC});
     const bool existe = q.next();
     const double comprada = existe ? q.value(0).toDouble() : 0;
     const QVariant estado = existe ? q.value(1) : QVariant();
+    const Dinero monto = existe ? Dinero::desdeVariant(q.value(2)) : Dinero();
     q.finish();
     const QString texto = estado.toString();
     const double pendiente = existe ? tomados::PendienteDeLinea(comprada, texto) : 0;
@@ -65,6 +68,19 @@ void recibirLineaCompra(int idMov, int idDetalleC, double cantidad, const QStrin
         == codigos::EstadosCompra::Anulada)
         posteo::Rechazar(kCompraAnulada);
     tomados::Anotar(idMov, tomados::Toma::LineaCompra, idDetalleC, cantidad);
+    return cantidad >= comprada ? monto : monto * (cantidad / comprada);
+}
+
+/// The base units of the receipt's products, by key.
+QHash<int, double> unidadesBase(const QVector<existencias::LineaIngreso>& lineas)
+{
+    QHash<int, double> r;
+    for (const existencias::LineaIngreso& l : lineas) {
+        if (r.contains(l.idProducto)) continue;
+        const double u = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {l.idProducto}).toDouble();
+        r.insert(l.idProducto, u > 0 ? u : 1);
+    }
+    return r;
 }
 
 } // namespace
@@ -130,16 +146,41 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     }
     // The grid's order is the user's: the rows are taken in the one order before any is written.
     p.TomarIngresos(d.idPVenta, lineas);
-    if (d.actualizarCostos) {
-        // The costs are written in the grid's order; the rows are taken in the one order first.
-        QList<int> productos;
-        for (const existencias::LineaIngreso& l : lineas) productos << l.idProducto;
-        orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
+    // A purchase entered without stock left its goods to be averaged into the cost as they
+    // arrive, at its own price (one posted by an older program averaged them at once).
+    const int idMovCompra = d.compraCargada && d.idCompra > 0 && !blCostoMayor
+                                ? posteo::valor(QStringLiteral("SELECT IdMov FROM Compras WHERE IdCompra = ?"), {d.idCompra}).toInt()
+                                : 0;
+    QVector<bool> promediar(lineas.size(), false);
+    QList<int> conCosto;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        const int idProducto = lineas[i].idProducto;
+        promediar[i] = idMovCompra != 0 && !lineas[i].sinExistencia && numero(*filas[i], colIng::IdDetalleC) > 0
+                       && costos::PorPromediarAlRecibir(idMovCompra, idProducto);
+        if (d.actualizarCostos || promediar[i]) conCosto << idProducto;
+    }
+    // The costs are written in the grid's order; the rows are taken in the one order first.
+    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), conCosto);
+    // The goods each product gains, in cost units, told by its first cost step.
+    QHash<int, double> uBase, entradas;
+    if (!conCosto.isEmpty()) {
+        uBase = unidadesBase(lineas);
+        for (const existencias::LineaIngreso& l : std::as_const(lineas))
+            if (!l.sinExistencia) entradas[l.idProducto] += l.cantidad * l.unidades / uBase.value(l.idProducto);
     }
     for (qsizetype i = 0; i < lineas.size(); ++i) {
-        p.Ingresar(lineas[i]);
+        const existencias::LineaIngreso& l = lineas[i];
+        // The stock the goods join, before they do.
+        const double existencia = promediar[i] ? costos::ExistenciaEnUnidades(l.idProducto, uBase.value(l.idProducto)) : 0;
+        p.Ingresar(l);
         const int idDetalleC = int(numero(*filas[i], colIng::IdDetalleC));
-        if (d.compraCargada && idDetalleC > 0) recibirLineaCompra(r.idMov, idDetalleC, lineas[i].cantidad, celda(*filas[i], colIng::Producto).trimmed());
+        if (!d.compraCargada || idDetalleC <= 0) continue;
+        const Dinero importe = recibirLineaCompra(r.idMov, idDetalleC, l.cantidad, celda(*filas[i], colIng::Producto).trimmed());
+        // Free goods only join the stock, as they did with the purchase.
+        if (promediar[i] && importe > Dinero())
+            costos::EscribirPromedio(r.idMov, l.idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision,
+                                     {existencia, l.cantidad * l.unidades / uBase.value(l.idProducto), importe},
+                                     entradas.take(l.idProducto));
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's
@@ -156,7 +197,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
 
     p.Terminar(r.idMovPV, d.idDocRg, nDoc, d.series);
     if (d.actualizarCostos)
-        ActualizarPrecioCosto(d.lineas, r.idMovPV, d.actualizarPrecios, d.precioComoCosto, pref, variables);
+        ActualizarPrecioCosto(d.lineas, r.idMovPV, d.actualizarPrecios, d.precioComoCosto, pref, variables, entradas);
     p.Confirmar();
     return r;
 }
@@ -211,7 +252,7 @@ FichasIngreso leerFichas(int idMovPV)
 } // namespace
 
 void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool actualizarPrecios, bool precioComoCosto,
-                           const PreferenciasPrecio& pref, VariablesPrecio& variables)
+                           const PreferenciasPrecio& pref, VariablesPrecio& variables, QHash<int, double>& entradas)
 {
     variables.desde(pref);
     Evaluador margen;
@@ -234,7 +275,7 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
         // A line without a unit cost (a combo's component) teaches nothing about the cost.
         if (!celda(l, colCosto).trimmed().isEmpty() && factor > 0) {
             const Dinero costo = Dinero::desdeDouble(numero(l, colCosto)) * factor;
-            costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::IngresoCosto);
+            costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::IngresoCosto, entradas.take(idProducto));
         }
         if (!actualizarPrecios) continue;
 

@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
+#include "posting/CambiosCosto.h"
 #include "sync/AltasImportacion.h"
 #include "sync/AnticipoProductos.h"
 
@@ -457,10 +458,6 @@ private:
                 sql += u", UBase = ?"_s;
                 vals << uBase;
             }
-            if (conCosto) {
-                sql += u", Costo = ?"_s;
-                vals << costo.aVariant();
-            }
             if (a_.blColProveedor) {
                 sql += u", IdProveedor = ?"_s;
                 vals << idProveedor;
@@ -470,6 +467,8 @@ private:
                 vals << valor1;
             }
             ejecutar(sql + u" WHERE IdProducto = ?"_s, vals << id);
+            // Under the row the update took: recorded, a later annulment takes it again.
+            if (conCosto) costos::FijarCosto(id, costo, true);
             productoEscrito(id, codigo, codBar, nombre);
         }
         escritos_[id] = escrito;
@@ -503,9 +502,10 @@ private:
         }
         if (guardado.isNull()) throw ErrorImportacion(QStringLiteral("El producto \"%1\" no tiene costo.").arg(nombre));
         // A changed cost leaves the fixed prices as they are: setting them to 0 would sell at 0.
-        ejecutar(u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Costo = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ? "
+        ejecutar(u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ? "
                    "WHERE IdProducto = ?"_s,
-                 {nombre, codigo, codBar, costo.aVariant(), descripcion, idFamilia, idMarca, id});
+                 {nombre, codigo, codBar, descripcion, idFamilia, idMarca, id});
+        costos::FijarCosto(id, costo, true);
         productoEscrito(id, codigo, codBar, nombre);
     }
 

@@ -453,6 +453,43 @@ TEST_P(PantallasAnulacion, CompraDevuelveElCostoQueReemplazo)
     EXPECT_EQ(t->filas(), 0);
 }
 
+// Purchases with sales between them, the first two annulled in order from "Compras": each
+// leaves the cost the later purchases would have made without it, never one above what was
+// ever paid, and says so.
+TEST_P(PantallasAnulacion, CompraConVentasEntreMedio)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0)"));
+    EjecutarSql(QStringLiteral("DELETE FROM ExistenciaPVenta WHERE IdProducto = 10"));
+    EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 4 WHERE IdProducto = 10"));
+    auto costo = [] { return Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 10"))).aTexto(4); };
+    const int primera = comprarAzucar(1001, 5);
+    venta(QStringLiteral("15"), 2, 20);
+    const int segunda = comprarAzucar(1002, 7);
+    venta(QStringLiteral("16"), 2, 20);
+    comprarAzucar(1003, 11);
+    ASSERT_EQ(costo(), QStringLiteral("7.9914"));
+
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    elegirTipo(t, QStringLiteral("Compras"));
+    const QString despues = QStringLiteral("Transacción anulada: Compras.\nEl costo de Azúcar fue cambiado después por \"Compra a proveedor "
+                                           "Molino con Factura No. 1003\" del %1: sin lo que este movimiento compró queda en %2.")
+                                .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    // Without the 10 at 5: the 6 left after the sales at 7, then the 10 at 11 over them.
+    elegirFila(t, QStringLiteral("IdMov"), qlonglong(primera));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(costo(), QStringLiteral("9.5000"));
+    EXPECT_EQ(guion.mensajes.last().texto, despues.arg(QStringLiteral("9.5000")));
+    // Nor the 10 at 7: the 10 at 11 is all that was bought.
+    elegirFila(t, QStringLiteral("IdMov"), qlonglong(segunda));
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar);
+    QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(costo(), QStringLiteral("11.0000"));
+    EXPECT_EQ(guion.mensajes.last().texto, despues.arg(QStringLiteral("11.0000")));
+}
+
 // A purchase entered without stock, 2 of its 10 received since: "Compras" refuses it under
 // "Error", naming the receipt, and nothing moves; once the receipt is annulled from its own list
 // the purchase goes, its payable with it.

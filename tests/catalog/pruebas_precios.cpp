@@ -291,6 +291,33 @@ TEST_P(Precios, CombosSiguenALosMiembros)
     EXPECT_EQ(combo(), QStringList{QStringLiteral("170|360")});
 }
 
+// Price maintenance writes an item's cost only when the user changed it: a cost left as listed
+// does not replace one another station wrote since, whether the item is the current one or one
+// of several; a changed one does, recorded as set by hand.
+TEST_P(Precios, ElCostoListadoNoPisaUnoPosterior)
+{
+    productoSimple(1, QStringLiteral("Agua"), "80");
+    precio(1, 1, 1, "100", QStringLiteral("Precio1"), -1);
+    productoSimple(2, QStringLiteral("Bolsa"), "5");
+    precio(2, 1, 1, "9", QStringLiteral("Precio1"), -1);
+    std::vector<ItemPrecio> items = LeerItemsMenu();
+    ASSERT_EQ(nombres(items), (QStringList{QStringLiteral("Agua|1|0|80.00|80.00"), QStringLiteral("Bolsa|1|0|5.00|5.00")}));
+    EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = 90 WHERE IdProducto = 1")); // another station's purchase
+    items[1].Costo = d("6");
+    for (const bool varios : {false, true}) {
+        SCOPED_TRACE(varios ? "varios" : "el actual");
+        BufferPrecios b = buffer(items[0], d("80"));
+        GuardadoPrecios g;
+        g.privilegio = true;
+        g.actual = items[0];
+        g.seleccion = varios ? items : std::vector<ItemPrecio>{items[0]};
+        GuardarPrecios(b, g);
+        EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Costo FROM Productos ORDER BY IdProducto")),
+                  (QStringList{QStringLiteral("1|90"), varios ? QStringLiteral("2|6") : QStringLiteral("2|5")}));
+    }
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Anterior, Nuevo FROM CambiosCosto")), QStringList{QStringLiteral("-2|5|6")});
+}
+
 // A failure part-way leaves nothing written and the buffer as it was.
 TEST_P(Precios, FalloNoDejaNada)
 {

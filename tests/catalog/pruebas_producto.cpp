@@ -164,6 +164,32 @@ TEST_P(Productos, ActualizarProducto)
               QString::number(clave) + QStringLiteral("|Actualización de Producto Renombrado U1"));
 }
 
+// The product screen writes the cost only when the user changed it: a cost another station
+// wrote since the product was loaded stays when the product is saved with the cost as loaded;
+// a cost typed replaces it and is recorded as set by hand, after it.
+TEST_P(Productos, ElCostoCargadoNoPisaUnoPosterior)
+{
+    const int clave = guardarNuevo(producto(QStringLiteral("U1")));
+    int tipo = 0;
+    auto p = BuscarProducto(QStringLiteral("IdProducto"), clave, &tipo);
+    ASSERT_TRUE(p.has_value());
+    BufferPrecios b = buffer(d("10"));
+    CargarPreciosProducto(b, clave, tipo);
+    EjecutarComando(QStringLiteral("UPDATE Productos SET Costo = 12 WHERE IdProducto = ?"), {clave}); // another station's purchase
+    auto guardar = [&] {
+        ASSERT_FALSE(ValidarProducto(*p, b, QStringLiteral("Familia"), QStringLiteral("Marca")).has_value());
+        GuardarProducto(*p, b, nullptr, false, true);
+    };
+    p->Producto = QStringLiteral("Renombrado");
+    guardar();
+    EXPECT_EQ(filas(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {clave}), QStringList{QStringLiteral("12")});
+    p->Costo = QStringLiteral("15");
+    guardar();
+    EXPECT_EQ(filas(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {clave}), QStringList{QStringLiteral("15")});
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Anterior, Nuevo FROM CambiosCosto WHERE IdProducto = ?"), {clave}),
+              QStringList{QStringLiteral("%1|12|15").arg(-clave)});
+}
+
 // A product in two combos, each line with its own quantity and its own member price: a new cost
 // and a new price move both combos, before the product's own rows change.
 TEST_P(Productos, CorreccionDeCombos)

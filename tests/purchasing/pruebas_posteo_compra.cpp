@@ -3,6 +3,7 @@
 
 #include "ComprasPrueba.h"
 
+#include "catalog/EscrituraCatalogo.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
 #include "purchasing/PosteoCompra.h"
@@ -225,7 +226,7 @@ TEST_P(PosteoCompraPrueba, Costos)
     EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
                                "VALUES (1, 1, 1, 10, '', 0), (1, 2, 1, 0.5, '', 0)"));
     credito();
-    GuardarCompra(datos({linea(10, QStringLiteral("A  Aceite"), 7, 1, 1), linea(1, QStringLiteral("B6  Media caja"), 15, 2, 6, 7)}, false));
+    GuardarCompra(datos({linea(10, QStringLiteral("A  Aceite"), 7, 1, 1), linea(1, QStringLiteral("B6  Media caja"), 15, 2, 6, 7)}));
     // (10 × 5 + 10 × 7) / 20; B had less than one box: the new cost of a box of 12.
     EXPECT_EQ(filas(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto IN (1, 2) ORDER BY IdProducto")),
               (QStringList{QStringLiteral("6"), QStringLiteral("30")}));
@@ -346,6 +347,10 @@ TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
     blCostoPromedio = true;
     const QString existencia = QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = %2 WHERE IdPVenta = %1 AND IdProducto = 1");
     const QString costo = QStringLiteral("UPDATE Productos SET Costo = %1 WHERE IdProducto = 1");
+    // The other station's purchase of 20 at 9 records its step, as every writer of the cost does.
+    const QString paso = QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Cantidad, "
+                                        "Importe, Existencia, Entrada) VALUES (9000, 1, 1, 0, 6, 7.5, (SELECT MAX(Orden) + 1 FROM CambiosCosto "
+                                        "WHERE IdProducto = 1 AND IdPrecio = 0 AND Paso > 0), 1, 20, 180, 20, 20)");
     const struct {
         const char* caso;
         QStringList otra;  ///< the other station's posting, left open
@@ -357,10 +362,10 @@ TEST_P(PosteoCompraPrueba, CostoPromedioConOtraEstacion)
         // Its 20 at 9 into the room: (20 × 6 + 180) / 40 = 7.5; then this purchase, 10 at 8:
         // (40 × 7.5 + 80) / 50. Read before waiting it would be (20 × 6 + 80) / 30 = 6.6667.
         {"compra tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, false, 2, "7.6", ""},
-        // The annulment of the earlier purchase (10 at 7) finds the cost changed since and takes
-        // its own goods out of it: (7.5 × 40 − 70) / 30. Read before waiting, it would put back
-        // the 5 it replaced over the other's.
-        {"anulación tras compra", {costo.arg(7.5), existencia.arg(1).arg(30)}, true, 2, "7.6667", ""},
+        // The annulment of the earlier purchase (10 at 7) finds the cost written since and takes
+        // the other's 20 at 9 again over its 5 and the 10 left: (10 × 5 + 180) / 30. Read before
+        // waiting, it would put back the 5 it replaced over the other's.
+        {"anulación tras compra", {costo.arg(7.5), existencia.arg(1).arg(30), paso}, true, 2, "7.6667", ""},
         // Its annulment of the earlier purchase: back to 5 with the room's 10; then 10 at 8 into
         // the room: (10 × 5 + 80) / 20. Read before waiting, (20 × 6 + 80) / 30 = 6.6667.
         {"compra tras anulación", {costo.arg(5), existencia.arg(2).arg(0)}, false, 1, "6.5", ""},
@@ -470,9 +475,8 @@ TEST_P(PosteoCompraPrueba, AnulacionTrasOtroCambioDelCosto)
         {"costo mayor", Mayor, 11, "11", despues + QStringLiteral(": queda en 11.0000.")},
         // Written again with the figure it already had: still a later write, which stands.
         {"costo mayor, la misma cifra", Mayor, 7, "7", despues + QStringLiteral(": queda en 7.0000.")},
-        // Edited by hand to 9 after the 10 at 7: (9 × 20 − 70) / 10.
-        {"a mano", Promedio, 0, "11",
-         QStringLiteral("El costo de Aceite cambió después de este movimiento: sin lo que este movimiento compró queda en 11.0000.")},
+        // Edited by hand to 9 after the 10 at 7: the hand's figure stands.
+        {"a mano", Promedio, 0, "9", QStringLiteral("El costo de Aceite cambió después de este movimiento: queda en 9.0000.")},
     };
     auto costo = [&] { return uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")); };
     auto existencia = [&] { return uno(QStringLiteral("SELECT SUM(Existencia) FROM ExistenciaPVenta WHERE IdProducto = 1")); };
@@ -485,7 +489,7 @@ TEST_P(PosteoCompraPrueba, AnulacionTrasOtroCambioDelCosto)
         const int lunes = comprarAceite(++nDoc, 7);
         int martes = 0;
         if (c.luego > 0) martes = comprarAceite(++nDoc, c.luego);
-        else EjecutarSql(QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1"));
+        else catalogo::EscribirCosto(1, false, Dinero(9));
 
         QStringList avisos;
         ASSERT_TRUE(anulacion::AnularMovimiento(lunes, QStringLiteral("Anulación en Compras"), true, &avisos));
@@ -540,7 +544,8 @@ TEST_P(PosteoCompraPrueba, EscritaDespuesConClaveMenor)
 // Two stations on Aceite: this one's purchase (10 at 7) takes its key, then waits for the
 // product's row while another station's receipt, under a higher key, writes the cost 9. The
 // purchase averages over that 9 and its write comes after the receipt's: annulling the receipt
-// leaves it, and annulling the purchase next gives back the 5 from before both.
+// leaves what the purchase makes of the 5 without it, and annulling the purchase next gives back
+// the 5 from before both.
 TEST_P(PosteoCompraPrueba, EscritaDespuesDeOtraEstacion)
 {
     aceiteA5();
@@ -552,9 +557,9 @@ TEST_P(PosteoCompraPrueba, EscritaDespuesDeOtraEstacion)
                   {QStringLiteral("INSERT INTO Movimientos (IdMov, IdLLave, IdUsuario, Fecha, Hora, Descripcion) VALUES (9000, 0, 1, '%1', "
                                   "'08:00', 'Ingreso de otra estación')")
                        .arg(hoy),
-                   QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla) VALUES "
-                                  "(9000, 1, 1, 0, 5, 9, (SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = 1 "
-                                  "AND IdPrecio = 0 AND Paso > 0), 4)"),
+                   QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
+                                  "VALUES (9000, 1, 1, 0, 5, 9, (SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = 1 "
+                                  "AND IdPrecio = 0 AND Paso > 0), 4, 0)"),
                    QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1")}),
               "");
     ASSERT_NE(compra, 0);
@@ -562,9 +567,9 @@ TEST_P(PosteoCompraPrueba, EscritaDespuesDeOtraEstacion)
 
     QStringList avisos;
     ASSERT_TRUE(anulacion::AnularMovimiento(9000, QStringLiteral("Anulación"), true, &avisos));
-    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("8"));
+    EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("6")); // (10 × 5 + 70) / 20
     EXPECT_EQ(avisos, QStringList{QStringLiteral("El costo de Aceite fue cambiado después por \"Compra a proveedor Distribuidora Sur con "
-                                                 "Factura No. 60\" del %1: queda en 8.0000.")
+                                                 "Factura No. 60\" del %1: sin este movimiento queda en 6.0000.")
                                       .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
     ASSERT_TRUE(anulacion::AnularMovimiento(compra, QStringLiteral("Anulación"), true, &avisos));
     EXPECT_EQ(uno(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 1")), QStringLiteral("5"));

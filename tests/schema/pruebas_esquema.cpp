@@ -52,7 +52,7 @@ const char* const kTablas[] = {
     "DetalleOrdenCompra: [IdDetOrden] IdOrden IdProducto IdDerivado Cantidad Precio IdCliente Estado Entregado",
     "Compras: [IdCompra] IdMov IdProveedor IdDocRg NDoc Fecha Monto Descuento Estado TC Valor1",
     "DetalleCompra: [IdDetalleC] IdCompra IdProducto IdDerivado Cantidad Monto Descuento Valor1",
-    "CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe",
+    "CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe Existencia Entrada",
     "MovPVenta: [IdMovPV] IdMov IdPVenta IdDocRg NDoc Fecha Motivo TipoM Estado",
     "DetalleMovPVenta: [IdDetMovPV] IdMovPV IdProducto Cantidad Saldo IdDerivadoDet Valor1",
     "MovPVLote: [IdDetMovPV] [IdLote] Cantidad",
@@ -571,7 +571,7 @@ TEST_P(Esquema, LaVersionAnteriorGanaLosCostosReemplazados)
     EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 16"));
     esquema::CrearBaseDatos();
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
-    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe"});
+    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe Existencia Entrada"});
 }
 
 // A database whose cost steps lack the order of the writes gains it, each figure's steps
@@ -588,7 +588,7 @@ TEST_P(Esquema, LosCostosReemplazadosGananSuOrden)
     EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 20"));
     esquema::CrearBaseDatos();
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
-    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe"});
+    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe Existencia Entrada"});
     QStringList filas;
     QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, Paso, Orden, Regla FROM CambiosCosto ORDER BY IdMov, Paso"));
     while (q.next())
@@ -600,6 +600,24 @@ TEST_P(Esquema, LosCostosReemplazadosGananSuOrden)
         {"otra marca", "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio) VALUES (10, 0, 0, 0)", true},
     };
     comprobarInserciones(casos);
+}
+
+// A database whose cost steps lack the stock an average met and the goods their operation put
+// into stock gains both; the steps already written know neither (NULL), so that an average
+// written after them still refuses their annulment.
+TEST_P(Esquema, LaVersionAnteriorGanaLaExistenciaDeLosCostos)
+{
+    EjecutarSql(QStringLiteral("DROP TABLE CambiosCosto"));
+    EjecutarSql(QStringLiteral("CREATE TABLE CambiosCosto (IdMov INTEGER NOT NULL, Paso INTEGER NOT NULL, IdProducto INTEGER NOT NULL, "
+                               "IdPrecio INTEGER NOT NULL, Anterior NUMERIC(19,4), Nuevo NUMERIC(19,4), Orden INTEGER NOT NULL DEFAULT 0, "
+                               "Regla SMALLINT NOT NULL DEFAULT 0, Cantidad NUMERIC(19,6), Importe NUMERIC(19,4), PRIMARY KEY (IdMov, Paso))"));
+    EjecutarSql(QStringLiteral("CREATE UNIQUE INDEX ux_CambiosCosto_Orden ON CambiosCosto (IdProducto, IdPrecio, Orden) WHERE Paso > 0"));
+    EjecutarSql(QStringLiteral("INSERT INTO CambiosCosto VALUES (8, 0, 0, 0, NULL, NULL, 0, 0, NULL, NULL), (8, 1, 1, 0, 5, 6, 1, 1, 10, 70)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 22"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe Existencia Entrada"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CambiosCosto WHERE Existencia IS NULL AND Entrada IS NULL")).toInt(), 2);
 }
 
 // A database of the version before the documents' key: the rows keep their product, name and

@@ -85,6 +85,8 @@ TEST_P(ImportacionCatalogo, Distribuidores)
     ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Codigo, Costo, UBase FROM Productos ORDER BY IdProducto")),
               (QStringList{"7|D1|5.5|1", "8|D2|7|1"}));
+    // The cost an import changed is a step of its own, which an annulment takes again.
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdMov, IdProducto, Anterior, Nuevo FROM CambiosCosto")), QStringList{"-7|7|4|5.5"});
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProSer, Descripcion, Precio, TipoP, Pred, IdTipoC FROM Precios ORDER BY IdPrecio")),
               (QStringList{"7|Precio1|9|1|-1|1", "8|Precio1|0|1|-1|1"}));
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT Codigo, Proveedor FROM VWProductosPrecios ORDER BY Codigo")),

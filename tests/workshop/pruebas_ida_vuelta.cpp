@@ -5,6 +5,7 @@
 #include "route/MonetarioPrueba.h"
 
 #include "accounts/ConsultasAnulacion.h"
+#include "catalog/EscrituraCatalogo.h"
 #include "catalog/Series.h"
 #include "posting/CambioOrden.h"
 #include "posting/CapturaSeries.h"
@@ -1301,14 +1302,17 @@ std::vector<Caso> IdaVuelta::casos()
         {"compra de 10 a 7 y luego otra de 10 a 11, costo mayor", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
          transacciones("Compras"), aceite(false, true), {}, [this] { return comprar(true, {lineaCompra(kAceite, 10, 11)}); },
          QStringLiteral("costo|1|11")},
-        // Edited by hand to 9 after the purchase: its goods come out of that, (9 × 20 − 70) / 10.
+        // Edited by hand to 9 after the purchase, as the product screen writes it (the combo's
+        // cost moving by twice the change): the hand's figures stand.
         {"compra de 10 a 7 y luego el costo a mano", "Compras", [this] { return comprar(true, {lineaCompra(kAceite, 10, 7)}); },
          transacciones("Compras"), aceite(true, false), {},
          [] {
-             sql(QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1"));
+             Transaccion t;
+             catalogo::EscribirCosto(kAceite, false, Dinero(9));
+             t.confirmar();
              return 0;
          },
-         QStringLiteral("costo|1|11"), QStringLiteral("- costo|1|5\n+ costo|1|11")},
+         QStringLiteral("costo|1|9"), QStringLiteral("- costo|1|5\n- costo|3|30\n+ costo|1|9\n+ costo|3|36")},
 
         // What a later operation holds of the first: the shipment a purchase took, the part of a
         // purchase a receipt took, a serial (or part of a range) moved on since, a dispatch

@@ -374,6 +374,8 @@ CREATE TABLE IF NOT EXISTS CambiosCosto (
     Regla SMALLINT NOT NULL DEFAULT 0,
     Cantidad NUMERIC(19,6),
     Importe NUMERIC(19,4),
+    Existencia NUMERIC(19,6),
+    Entrada NUMERIC(19,6),
     PRIMARY KEY (IdMov, Paso)
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_CambiosCosto_Orden ON CambiosCosto (IdProducto, IdPrecio, Orden) WHERE Paso > 0;

@@ -1,0 +1,510 @@
+// The cost a product is left with once a purchase or receipt is annulled after later writes of
+// it: what it would be had the operation never been posted. Histories posted through the
+// program's own postings (purchases, receipts, stock issues as a sale makes them, the hand edit
+// every cost screen goes through), checked by hand-worked rows and against a replay model of
+// the test's own.
+
+#include <QString>
+#include <ostream>
+
+// Declared before the fixtures' headers, whose comparisons would otherwise print texts as bytes.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+#include "catalog/EscrituraCatalogo.h"
+#include "core/Conexion.h"
+#include "core/Conversion.h"
+#include "core/Globales.h"
+#include "core/Preferencias.h"
+#include "posting/AnulacionMovimiento.h"
+#include "posting/CambiosCosto.h"
+#include "purchasing/ComprasPrueba.h"
+#include "purchasing/PosteoCompra.h"
+#include "stock/Ingresos.h"
+#include "stock/LineasIngreso.h"
+#include "support/EsquemaPrueba.h"
+#include "support/FilasPrueba.h"
+#include "support/OperacionesPrueba.h"
+#include "support/OtraEstacion.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <variant>
+
+using namespace zelbo;
+
+namespace {
+
+constexpr int kBodega = 1;
+constexpr int kFactura = 30, kIngreso = 31;
+
+/// A purchase line: quantity and unit cost, and free units of the same product after (or before)
+/// it.
+struct Linea {
+    int producto;
+    double cantidad, costo;
+    double gratis = 0;
+    bool gratisPrimero = false;
+};
+struct Compra {
+    QVector<Linea> lineas;
+    bool ingreso = true; ///< "Ingresar a" ticked
+};
+struct Venta {
+    int producto;
+    double cantidad;
+};
+/// A receipt of "Ingreso de Productos" with "update costs".
+struct Ingreso {
+    int producto;
+    double cantidad, costo;
+};
+/// The cost set by hand.
+struct AMano {
+    int producto;
+    double costo;
+};
+/// "Ingreso de Productos" taking the goods of the purchase `compra` (its index in the history).
+struct Recibir {
+    int compra;
+};
+using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir>;
+
+class CostoTrasAnulacion : public prueba::PruebaEsquema {
+protected:
+    void SetUp() override
+    {
+        PruebaEsquema::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        sgIdUsuario = 1;
+        blVentaSinExist = true;
+        blCostoPromedio = true;
+        blCostoMayor = false;
+        EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0), "
+                                   "(31, 1, 'Ingreso', 3, 1)"));
+    }
+    void TearDown() override
+    {
+        blVentaSinExist = blCostoPromedio = false;
+        PruebaEsquema::TearDown();
+    }
+
+    /// Product `id` at cost `costo` with `existencia` units in the warehouse.
+    static void producto(int id, double costo, double existencia)
+    {
+        EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
+                                   "VALUES (?, 1, ?, ?, ?, 1, 1)"),
+                    {id, QStringLiteral("P%1").arg(id), QStringLiteral("Producto %1").arg(id), Dinero::desdeDouble(costo).aVariant()});
+        if (existencia != 0)
+            EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                                       "VALUES (1, ?, 1, ?, '', 0)"),
+                        {id, existencia});
+    }
+    static QString costo(int id)
+    {
+        return Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {id})).aTexto(4);
+    }
+
+    int comprar(const Compra& c)
+    {
+        compras::PagosCompra pagos;
+        pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
+        compras::DatosCompra d;
+        d.idProveedor = 1;
+        d.proveedor = QStringLiteral("Molino");
+        d.documento = QStringLiteral("Factura");
+        d.idDocRg = kFactura;
+        d.nDoc = ++nCompra_;
+        d.fecha = d.fechaIngreso = QDate::currentDate();
+        d.ingreso = c.ingreso;
+        d.idPVenta = kBodega;
+        auto linea = [&](int producto, double cantidad, double costo) {
+            d.lineas << prueba::linea(cantidad, QStringLiteral("Producto %1").arg(producto), costo, producto, 1);
+            d.total += Dinero::desdeDouble(cantidad * costo);
+        };
+        for (const Linea& l : c.lineas) {
+            if (l.gratis > 0 && l.gratisPrimero) linea(l.producto, l.gratis, 0);
+            linea(l.producto, l.cantidad, l.costo);
+            if (l.gratis > 0 && !l.gratisPrimero) linea(l.producto, l.gratis, 0);
+        }
+        d.pagos = &pagos;
+        return compras::GuardarCompra(d).idMov;
+    }
+    static LineaGrid lineaIngreso(int producto, double cantidad, double costo)
+    {
+        LineaGrid l{QVector<QString>(stock::colIng::Columnas)};
+        for (const auto& [c, v] : {std::pair{stock::colIng::Cantidad, QString::number(cantidad)},
+                                   {stock::colIng::Producto, QStringLiteral("Producto %1").arg(producto)},
+                                   {stock::colIng::ValorU, TextoMonto(costo)}, {stock::colIng::IdProducto, QString::number(producto)},
+                                   {stock::colIng::UBase, QStringLiteral("1")}, {stock::colIng::IdLote, QStringLiteral("1")},
+                                   {stock::colIng::IdDerivado, QStringLiteral("0")}, {stock::colIng::Marca, QStringLiteral("1")}})
+            l.celdas[c] = v;
+        return l;
+    }
+    static int ingresar(stock::DatosIngreso d)
+    {
+        d.idPVenta = kBodega;
+        d.pVenta = QStringLiteral("Bodega");
+        d.idDocRg = kIngreso;
+        d.numeroPropuesto = true;
+        d.nDoc = 1;
+        d.fecha = QDate::currentDate();
+        d.motivo = QStringLiteral("Reposición");
+        stock::PreferenciasPrecio pref;
+        stock::VariablesPrecio variables;
+        return stock::GuardarIngreso(d, pref, variables).idMov;
+    }
+    /// The receipt of every unit the purchase `idMov` waits for, line by line.
+    static int recibir(int idMov)
+    {
+        stock::DatosIngreso d;
+        d.compraCargada = true;
+        d.idCompra = ValorSql(QStringLiteral("SELECT IdCompra FROM Compras WHERE IdMov = ?"), {idMov}).toInt();
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDetalleC, IdProducto, Cantidad, Monto FROM DetalleCompra WHERE IdCompra = ? "
+                                                 "ORDER BY IdDetalleC"),
+                                  {d.idCompra});
+        while (q.next()) {
+            LineaGrid l = lineaIngreso(q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble() / q.value(2).toDouble());
+            l.celdas[stock::colIng::IdDetalleC] = q.value(0).toString();
+            d.lineas << l;
+        }
+        return ingresar(d);
+    }
+
+    /// Posts `op`; returns the movement an annulment names (0 for a hand edit). `claves` holds
+    /// the earlier operations' movements.
+    int postear(const Operacion& op, const QVector<int>& claves)
+    {
+        if (const auto* c = std::get_if<Compra>(&op)) return comprar(*c);
+        if (const auto* v = std::get_if<Venta>(&op))
+            return prueba::ops::ventaConExistencias(QString::number(++nVenta_), v->cantidad, kBodega, v->producto);
+        if (const auto* i = std::get_if<Ingreso>(&op)) {
+            stock::DatosIngreso d;
+            d.lineas = {lineaIngreso(i->producto, i->cantidad, i->costo)};
+            d.actualizarCostos = true;
+            return ingresar(d);
+        }
+        if (const auto* m = std::get_if<AMano>(&op)) {
+            Transaccion t;
+            catalogo::EscribirCosto(m->producto, false, Dinero::desdeDouble(m->costo));
+            t.confirmar();
+            return 0;
+        }
+        return recibir(claves[std::get<Recibir>(op).compra]);
+    }
+    QVector<int> postear(const QVector<Operacion>& historia)
+    {
+        QVector<int> claves;
+        for (const Operacion& op : historia) claves << postear(op, claves);
+        return claves;
+    }
+
+    /// The refusal, empty when annulled.
+    static QString anular(int idMov)
+    {
+        try {
+            Transaccion t;
+            anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación"), false);
+            t.confirmar();
+        } catch (const ErrorBaseDatos& e) {
+            return e.descripcion;
+        }
+        return {};
+    }
+
+    int nCompra_ = 1000, nVenta_ = 0;
+};
+
+// Rows worked by hand: a history of Aceite (product 1), the operations annulled in turn and the
+// cost left after each. The goods sold between two purchases went at the figure of their day;
+// an annulment takes the later writes again over what stands without its goods.
+TEST_P(CostoTrasAnulacion, FilasTrabajadasAMano)
+{
+    const struct {
+        const char* fila;
+        double costo, existencia; ///< before the history
+        QVector<Operacion> historia;
+        QVector<std::pair<int, const char*>> anulaciones; ///< an operation of the history, the cost left
+    } casos[] = {
+        {"a: su compra se vendió casi toda", 0, 0, {Compra{{{1, 10, 11}}}, Venta{1, 9}, Compra{{{1, 10, 3}}}}, {{0, "3.0000"}}},
+        {"b: su compra se vendió casi toda, la siguiente más cara", 0, 0, {Compra{{{1, 10, 7}}}, Venta{1, 9}, Compra{{{1, 10, 11}}}},
+         {{0, "11.0000"}}},
+        {"c: ventas después de la última compra",
+         5,
+         5,
+         {Compra{{{1, 3, 60}}}, Compra{{{1, 1, 1}}}, Venta{1, 5}},
+         {{0, "4.3333"}}},
+        {"d: ventas que se llevaron más que lo comprado después", 5, 5, {Compra{{{1, 3, 1}}}, Compra{{{1, 3, 60}}}, Venta{1, 7}},
+         {{0, "25.6250"}}},
+        {"e: existencia debida", 0, -5, {Compra{{{1, 10, 7}}}, Compra{{{1, 10, 11}}}}, {{0, "11.0000"}}},
+        {"f: un ingreso que actualiza costos queda", 5, 10, {Compra{{{1, 10, 7}}}, Ingreso{1, 1, 2}}, {{0, "2.0000"}}},
+        {"g: el costo a mano queda", 5, 10, {Compra{{{1, 10, 7}}}, AMano{1, 3}}, {{0, "3.0000"}}},
+        {"h: las unidades regaladas son de la compra", 5, 10, {Compra{{{1, 10, 7, 2}}}, Compra{{{1, 10, 11}}}}, {{0, "8.0000"}}},
+        {"h: con la línea regalada primero", 5, 10, {Compra{{{1, 10, 7, 2, true}}}, Compra{{{1, 10, 11}}}}, {{0, "8.0000"}}},
+        {"i: dos anulaciones en orden",
+         4,
+         0,
+         {Compra{{{1, 10, 5}}}, Venta{1, 2}, Compra{{{1, 10, 7}}}, Venta{1, 2}, Compra{{{1, 10, 11}}}},
+         {{0, "9.5000"}, {2, "11.0000"}}},
+        // Four decimals at every purchase, as posting what stands would give: 7.1470 where the
+        // exact average of what stands is 7.14706.
+        {"j: nueve compras anuladas en desorden",
+         5,
+         20,
+         {Compra{{{1, 10, 7}}}, Compra{{{1, 12, 9}}}, Compra{{{1, 8, 4}}}, Compra{{{1, 10, 12}}}, Compra{{{1, 6, 8}}}, Compra{{{1, 10, 6}}},
+          Compra{{{1, 15, 10}}}, Compra{{{1, 10, 5}}}, Compra{{{1, 10, 11}}}},
+         {{2, "7.9223"},
+          {6, "7.5682"},
+          {0, "7.6410"},
+          {8, "7.1470"},
+          {7, "7.5172"},
+          {5, "7.8333"},
+          {4, "7.8095"},
+          {3, "6.5000"},
+          {1, "5.0000"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
+        producto(1, c.costo, c.existencia);
+        const QVector<int> claves = postear(c.historia);
+        for (const auto& [i, queda] : c.anulaciones) {
+            EXPECT_EQ(anular(claves[i]), QString());
+            EXPECT_EQ(costo(1), QString::fromLatin1(queda)) << "tras anular la operación " << i + 1;
+        }
+    }
+}
+
+// Goods to come: a purchase with "Ingresar a" unticked is averaged in once, by the receipt that
+// takes its goods, at the purchase's price; until then no write counts them. The 28 on hand are
+// then worth what was paid for them, and each side's annulment takes back its own.
+TEST_P(CostoTrasAnulacion, MercaderiaPorRecibir)
+{
+    const struct {
+        const char* caso;
+        QVector<int> anulaciones; ///< 0 the purchase to come, 1 the later purchase, 2 the receipt
+        QStringList quedan;
+    } casos[] = {
+        // Without the receipt: 8 at 5 and 10 at 11; then the purchase waits for its goods again
+        // and goes with nothing to take back; then 5.
+        {"el ingreso, la compra por recibir, la otra", {2, 0, 1}, {"8.3333", "8.3333", "5.0000"}},
+        // Without the later purchase: 8 at 5, then the 10 at 7 received.
+        {"la otra compra, el ingreso", {1, 2}, {"6.1111", "5.0000"}},
+    };
+    int producto = 40;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++producto;
+        this->producto(producto, 5, 8);
+        const QVector<int> claves = postear({Compra{{{producto, 10, 7}}, false}, Compra{{{producto, 10, 11}}}, Recibir{0}});
+        EXPECT_EQ(costo(producto), QStringLiteral("7.8571")); // 220 / 28
+        QStringList quedan;
+        for (int i : c.anulaciones) {
+            EXPECT_EQ(anular(claves[i]), QString());
+            quedan << costo(producto);
+        }
+        EXPECT_EQ(quedan, c.quedan);
+    }
+    // Before its receipt is annulled the purchase is held by it.
+    ++producto;
+    this->producto(producto, 5, 8);
+    const QVector<int> claves = postear({Compra{{{producto, 10, 7}}, false}, Recibir{0}});
+    EXPECT_EQ(costo(producto), QStringLiteral("6.1111"));
+    EXPECT_NE(anular(claves[0]), QString());
+}
+
+// The replay model: each product's cost and stock, from its first state, through the live
+// operations in the order posted. Costs in ten-thousandths, halves to even on the exact
+// quotient; the program divides in floating point, so a quotient that falls on a half may
+// round the other way: one ten-thousandth apart is the same figure.
+struct Modelo {
+    struct Hecho {
+        Operacion op;
+        bool vivo = true;
+    };
+    QHash<int, std::pair<qint64, double>> inicio; ///< cost, stock
+    QVector<Hecho> hechos;
+
+    static qint64 redondear(qint64 n, qint64 d)
+    {
+        qint64 q = n / d, r = n % d;
+        if (r < 0) {
+            r += d;
+            --q;
+        }
+        if (2 * r > d || (2 * r == d && q % 2 != 0)) ++q;
+        return q;
+    }
+    static qint64 cents(double v) { return qint64(std::llround(v * 10000)); }
+
+    qint64 costo(int producto) const
+    {
+        auto [c, s] = inicio.value(producto);
+        auto promediar = [&](double q, double u) {
+            const qint64 importe = cents(q * u);
+            c = s < 1 ? redondear(importe, qint64(q)) : redondear(c * qint64(s) + importe, qint64(s + q));
+            s += q;
+        };
+        for (const Hecho& h : hechos) {
+            if (!h.vivo) continue;
+            if (const auto* compra = std::get_if<Compra>(&h.op)) {
+                for (const Linea& l : compra->lineas) {
+                    if (l.producto != producto) continue;
+                    if (l.gratisPrimero) s += l.gratis;
+                    promediar(l.cantidad, l.costo);
+                    if (!l.gratisPrimero) s += l.gratis;
+                }
+            } else if (const auto* v = std::get_if<Venta>(&h.op)) {
+                if (v->producto == producto) s -= v->cantidad;
+            } else if (const auto* i = std::get_if<Ingreso>(&h.op)) {
+                if (i->producto != producto) continue;
+                s += i->cantidad;
+                c = cents(i->costo);
+            } else if (const auto* m = std::get_if<AMano>(&h.op)) {
+                if (m->producto == producto) c = cents(m->costo);
+            }
+        }
+        return c;
+    }
+};
+
+// Seeded histories of two products (purchases, some with free units, of one or both; sales; receipts
+// that update costs; one hand edit), then a random part of the purchases and receipts annulled
+// in random order: after each annulment both costs are what the model makes of what stands.
+TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
+{
+    for (quint32 semilla = 1; semilla <= 20; ++semilla) {
+        SCOPED_TRACE(testing::Message() << "semilla " << semilla);
+        QRandomGenerator azar(semilla);
+        const int a = int(100 + 2 * semilla), b = a + 1;
+        Modelo m;
+        for (int p : {a, b}) {
+            const double costo = azar.bounded(1, 20), existencia = azar.bounded(0, 15);
+            producto(p, costo, existencia);
+            m.inicio.insert(p, {Modelo::cents(costo), existencia});
+        }
+        const int operaciones = 9, mano = azar.bounded(operaciones);
+        for (int k = 0; k < operaciones; ++k) {
+            const int p = azar.bounded(2) ? a : b;
+            const int tipo = azar.bounded(10);
+            if (k == mano) m.hechos.append({AMano{p, double(azar.bounded(1, 25))}});
+            else if (tipo < 5) {
+                Compra c;
+                for (int n = 1 + azar.bounded(2), i = 0; i < n; ++i)
+                    c.lineas << Linea{i == 0 ? p : (p == a ? b : a), double(azar.bounded(1, 13)), azar.bounded(2, 41) / 2.0,
+                                      azar.bounded(4) == 0 ? double(azar.bounded(1, 4)) : 0.0, azar.bounded(2) == 0};
+                m.hechos.append({c});
+            } else if (tipo < 8) m.hechos.append({Venta{p, double(azar.bounded(1, 9))}});
+            else m.hechos.append({Ingreso{p, double(azar.bounded(1, 6)), double(azar.bounded(1, 16))}});
+        }
+        QVector<Operacion> historia;
+        for (const auto& h : m.hechos) historia << h.op;
+        const QVector<int> claves = postear(historia);
+        for (int p : {a, b}) ASSERT_LE(std::abs(Dinero::desdeTexto(costo(p)).diezmilesimas() - m.costo(p)), 1) << "producto " << p;
+
+        QVector<int> anulables;
+        for (int i = 0; i < m.hechos.size(); ++i)
+            if (!std::holds_alternative<Venta>(m.hechos[i].op) && !std::holds_alternative<AMano>(m.hechos[i].op) && azar.bounded(3) != 0)
+                anulables << i;
+        std::shuffle(anulables.begin(), anulables.end(), azar);
+        for (int i : anulables) {
+            ASSERT_EQ(anular(claves[i]), QString());
+            m.hechos[i].vivo = false;
+            for (int p : {a, b})
+                ASSERT_LE(std::abs(Dinero::desdeTexto(costo(p)).diezmilesimas() - m.costo(p)), 1)
+                    << "producto " << p << " tras anular la operación " << i + 1;
+        }
+    }
+}
+
+// A purchase whose steps were written before they kept the goods and the stock (as the upgrade
+// leaves them) is refused while a later average stands, which cannot be taken again without
+// them, naming it; annulled first, that one leaves the purchase nothing to take again. A figure
+// set later needs neither: it stands.
+TEST_P(CostoTrasAnulacion, PasosDeAntesDeGuardarLaExistencia)
+{
+    const struct {
+        const char* caso;
+        Operacion luego;
+        const char* rechazo; ///< %1: the later purchase's number
+        const char* queda;   ///< once the purchase is annulled
+    } casos[] = {
+        {"otra compra después", Compra{{{1, 10, 11}}}, "El costo de Producto 1 fue cambiado después por \"Compra a proveedor Molino con "
+                                                       "Factura No. %1\" del %2. Anule primero ese movimiento.",
+         "5.0000"},
+        {"el costo a mano después", AMano{1, 9}, "", "9.0000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
+        producto(1, 5, 10);
+        const int antigua = comprar({{{1, 10, 7}}});
+        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Existencia = NULL, Entrada = NULL WHERE IdMov = ?"), {antigua});
+        const int luego = postear(c.luego, {});
+        const QString rechazo = QString::fromUtf8(c.rechazo).arg(nCompra_).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(anular(antigua), rechazo);
+        if (luego != 0 && !rechazo.isEmpty()) {
+            EXPECT_EQ(anular(luego), QString());
+            EXPECT_EQ(anular(antigua), QString());
+        }
+        EXPECT_EQ(costo(1), QString::fromLatin1(c.queda));
+    }
+}
+
+// A hand edit takes the product's row before it reads the cost: while another station's
+// purchase holds the row, the edit waits, replaces what the purchase wrote and is recorded after
+// it; annulling the purchase then leaves the hand's figure.
+TEST_P(CostoTrasAnulacion, ElCostoAManoEsperaLaFila)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    producto(1, 5, 10);
+    const int compra = comprar({{{1, 10, 7}}});
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE Productos SET Costo = Costo WHERE IdProducto = 1")},
+                                       [] {
+                                           Transaccion t;
+                                           catalogo::EscribirCosto(1, false, Dinero(3));
+                                           t.confirmar();
+                                       },
+                                       {QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, "
+                                                       "Orden, Regla, Entrada) VALUES (9000, 1, 1, 0, 6, 9, (SELECT MAX(Orden) + 1 "
+                                                       "FROM CambiosCosto WHERE IdProducto = 1 AND IdPrecio = 0 AND Paso > 0), 4, 0)"),
+                                        QStringLiteral("UPDATE Productos SET Costo = 9 WHERE IdProducto = 1")}),
+              "");
+    EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT IdMov, Orden, Anterior, Nuevo FROM CambiosCosto WHERE IdProducto = 1 "
+                                                "ORDER BY Orden")),
+              (QStringList{QStringLiteral("%1|1|5|6").arg(compra), QStringLiteral("9000|2|6|9"), QStringLiteral("-1|3|9|3")}));
+    EXPECT_EQ(anular(compra), QString());
+    EXPECT_EQ(costo(1), QStringLiteral("3.0000"));
+}
+
+// The average a write makes, as posted and as taken again: over the stock it met, its own price
+// with less than a unit there, and the figure it found where nothing has a unit to divide by
+// (no goods and no stock; goods that cancel the stock), never a division by zero.
+TEST(Promedio, CasosDeUnaEscritura)
+{
+    const struct {
+        const char* caso;
+        double existencia, cantidad;
+        int importe;
+        const char* queda; ///< from a cost of 5
+    } casos[] = {
+        {"sobre la existencia", 10, 10, 70, "6.0000"},
+        {"sin existencia", 0, 10, 70, "7.0000"},
+        {"existencia debida", -5, 10, 70, "7.0000"},
+        {"sin unidades ni existencia", 0, 0, 0, "5.0000"},
+        {"unidades que anulan la existencia", 4, -4, 10, "5.0000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(costos::Promediar(Dinero(5), {c.existencia, c.cantidad, Dinero(c.importe)}).aTexto(4), QString::fromLatin1(c.queda));
+    }
+}
+
+ZELBO_INSTANCIAR_BD(CostoTrasAnulacion);
+
+} // namespace
