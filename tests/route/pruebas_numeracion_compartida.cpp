@@ -206,23 +206,46 @@ QString planes(const posteo::Sentencia& s, bool conBarrido = false)
 }
 
 // Numbers are probed under the counter's lock, which every station numbering the document waits
-// on: each table's probe, as it is sent, finds the number by the document's index, however long
-// the history.
+// on: each table's probe, as it is sent, finds the number by that table's own index on document
+// and number, however long the history. Another index of the table (a purchase's supplier) reads
+// every row it holds.
 TEST_P(NumeracionCompartida, CadaSondeoBuscaPorDocumentoYNumero)
 {
+    struct Caso {
+        unsigned sondeos;
+        QStringList tablas;
+    };
+    const QStringList serie{QStringLiteral("Ventas"), QStringLiteral("MovPVenta"), QStringLiteral("MovCaja"), QStringLiteral("AbonosP"),
+                            QStringLiteral("AbonosC"), QStringLiteral("OrdenesServicio")};
+    const Caso casos[] = {
+        {Numeracion::Ventas, {QStringLiteral("Ventas")}},
+        {Numeracion::RecibosCaja, {QStringLiteral("MovCaja")}},
+        {Numeracion::EncabezadosExistencias, {QStringLiteral("MovPVenta")}},
+        {Numeracion::ComprasProveedor, {QStringLiteral("Compras")}},
+        {Numeracion::OrdenesServicio, {QStringLiteral("OrdenesServicio")}},
+        {Numeracion::AbonosProveedor, {QStringLiteral("AbonosP")}},
+        {Numeracion::AbonosCliente, {QStringLiteral("AbonosC")}},
+        {Numeracion::Serie, serie},
+    };
     Numeracion::Modo modo;
     modo.idProveedor = 1;
     modo.idMovPropio = 7;
-    for (const unsigned sondeos : {unsigned(Numeracion::Ventas), unsigned(Numeracion::RecibosCaja), unsigned(Numeracion::EncabezadosExistencias),
-                                   unsigned(Numeracion::ComprasProveedor), unsigned(Numeracion::OrdenesServicio),
-                                   unsigned(Numeracion::AbonosProveedor), unsigned(Numeracion::AbonosCliente), Numeracion::Serie}) {
-        modo.sondeos = sondeos;
+    for (const Caso& c : casos) {
+        modo.sondeos = c.sondeos;
         const posteo::Sentencia s = Numeracion::SentenciaSondeo(kFactura, modo, 12);
         const QString plan = planes(s);
         SCOPED_TRACE(s.sql.toStdString() + "\n" + plan.toStdString());
         ASSERT_FALSE(plan.isEmpty());
-        if (esSqlite()) EXPECT_FALSE(plan.contains(QRegularExpression(QStringLiteral("^SCAN "), QRegularExpression::MultilineOption)));
-        else EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan")));
+        for (const QString& tabla : c.tablas) {
+            // SQLite names the index and the columns it seeks on; PostgreSQL the index (a plain,
+            // index-only or bitmap scan).
+            const QString indice = QStringLiteral("ix_%1_Documento").arg(tabla);
+            const QString buscado = esSqlite() ? QStringLiteral("^SEARCH %1 USING (COVERING )?INDEX %2 \\(IdDocRg=\\? AND NDoc=\\?\\)")
+                                                     .arg(tabla, indice)
+                                               : QStringLiteral("Scan (using|on) %1\\b").arg(indice);
+            EXPECT_TRUE(plan.contains(QRegularExpression(buscado, QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption)))
+                << tabla.toStdString();
+        }
     }
 }
 
