@@ -249,6 +249,55 @@ TEST_P(NumeracionCompartida, CadaSondeoBuscaPorDocumentoYNumero)
     }
 }
 
+// However a number reaches a table of the series (a posting, an import, a hand-typed store; a
+// row inserted or renumbered), the next claim of it moves on: a claim past the highest number
+// stored probes no table, so that number follows every write, and a claim's own number counts
+// at once for a later claim of the same transaction.
+TEST_P(NumeracionCompartida, LaTomaSiguienteVeElNumeroDeCualquierEscritor)
+{
+    struct Caso {
+        const char* tabla;
+        const char* insertar; ///< the row's key and number
+        const char* clave;
+        bool comoTexto = false;
+    };
+    const Caso casos[] = {
+        {"Ventas", "INSERT INTO Ventas (IdVenta, IdMov, IdDocRg, NDoc, Estado) VALUES (?, 0, 2, ?, 1)", "IdVenta", true},
+        {"MovPVenta", "INSERT INTO MovPVenta (IdMovPV, IdMov, IdDocRg, NDoc, Estado) VALUES (?, 0, 2, ?, 1)", "IdMovPV"},
+        {"MovCaja", "INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Estado) VALUES (?, 0, 1, 2, ?, 1)", "IdMovCaja"},
+        {"AbonosP", "INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Estado) VALUES (?, 1, 2, ?, 1)", "IdMov"},
+        {"AbonosC", "INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Estado) VALUES (?, 1, 2, ?, 1)", "IdMov"},
+        {"OrdenesServicio", "INSERT INTO OrdenesServicio (IdOrdenServicio, IdDocRg, NDoc) VALUES (?, 2, ?)", "IdOrdenServicio"},
+    };
+    const auto tomar = [](qint64 n) { return Numeracion(kFactura, Numeracion::Modo{.avanzarSiempre = true}).Tomar(n); };
+    const auto valorNumero = [](const Caso& c, qint64 n) { return c.comoTexto ? QVariant(QString::number(n)) : QVariant(n); };
+    qint64 n = entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {kFactura});
+    int clave = 800000;
+    for (const Caso& c : casos)
+        for (const bool renumerada : {false, true}) {
+            SCOPED_TRACE(std::string(c.tabla) + (renumerada ? " renumerada" : " guardada"));
+            n += 10;
+            ++clave;
+            if (!renumerada) {
+                sql(QString::fromLatin1(c.insertar), {clave, valorNumero(c, n)});
+            } else {
+                sql(QString::fromLatin1(c.insertar), {clave, valorNumero(c, 0)});
+                sql(QStringLiteral("UPDATE %1 SET NDoc = ? WHERE %2 = ?").arg(QLatin1String(c.tabla), QLatin1String(c.clave)),
+                    {valorNumero(c, n), clave});
+            }
+            Transaccion t;
+            EXPECT_EQ(tomar(n), n + 1);
+        }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " en la transacción de la toma");
+        n += 10;
+        Transaccion t;
+        ASSERT_EQ(tomar(n), n);
+        sql(QString::fromLatin1(c.insertar), {++clave, valorNumero(c, n)});
+        EXPECT_EQ(tomar(n), n + 1);
+    }
+}
+
 // A shop's cash lines of sales carry no document: the statistics say a probe of the cash table
 // matches most of it, unless the probe says it is one of a document. PostgreSQL then planned the
 // probe anew at every claim, under the counter's lock, or kept a plan that read the table whole.
