@@ -13,6 +13,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
+#include <utility>
 
 namespace zelbo {
 
@@ -720,6 +721,26 @@ QStringList disparadorInsercion(const QString& nombre, const QString& tabla, con
             QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(nombre, tabla),
             QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 REFERENCING NEW TABLE AS nuevas FOR EACH STATEMENT "
                            "EXECUTE FUNCTION %3()").arg(nombre, tabla, funcion)};
+}
+
+QStringList disparadorAlConfirmar(const QString& nombre, const QString& tabla, const QString& columnas,
+                                  const QString& condicion, const QString& cuerpo)
+{
+    if (sqlite()) {
+        QStringList r;
+        for (const auto& [sufijo, suceso] : {std::pair{QStringLiteral("_ins"), QStringLiteral("INSERT")},
+                                                std::pair{QStringLiteral("_upd"), QStringLiteral("UPDATE OF ") + columnas}})
+            r << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(nombre + sufijo)
+              << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW WHEN %4 BEGIN %5; END")
+                     .arg(nombre + sufijo, suceso, tabla, condicion, cuerpo);
+        return r;
+    }
+    const QString funcion = nombre + QStringLiteral("_fn");
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql SET search_path FROM CURRENT "
+                           "AS $cuerpo$ BEGIN %2; RETURN NULL; END $cuerpo$").arg(funcion, cuerpo),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(nombre, tabla),
+            QStringLiteral("CREATE CONSTRAINT TRIGGER %1 AFTER INSERT OR UPDATE OF %2 ON %3 DEFERRABLE INITIALLY DEFERRED "
+                           "FOR EACH ROW WHEN (%4) EXECUTE FUNCTION %5()").arg(nombre, columnas, tabla, condicion, funcion)};
 }
 
 void ejecutarGuion(const QStringList& sentencias)

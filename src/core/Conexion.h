@@ -173,6 +173,12 @@ QStringList tablas();
 /// copies each row inserted into `tabla` for which `condicion` holds, in the order inserted (PostgreSQL: once per statement).
 QStringList disparadorInsercion(const QString& nombre, const QString& tabla, const QString& condicion,
                                 const QString& cuerpo);
+/// Statements that create, or replace, trigger `nombre`: `cuerpo`, one statement on NEW.column
+/// values, runs for each row inserted into `tabla`, or updated in one of `columnas`, for which
+/// `condicion` holds. PostgreSQL runs it at the commit, so that rows it writes are locked last
+/// and only for the commit; SQLite, which holds the write lock throughout, at the write.
+QStringList disparadorAlConfirmar(const QString& nombre, const QString& tabla, const QString& columnas,
+                                  const QString& condicion, const QString& cuerpo);
 /// Inside an open transaction, holds off every other station's writes to `tabla` until it ends,
 /// so that a read-then-insert claim is made once. SQLite's transactions already hold the write
 /// lock from their start.

@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
+#include "schema/Esquema.h"
 
 #include <QSqlQuery>
 
@@ -28,7 +29,11 @@ Numeracion::Numeracion(int idDocRg, Modo modo) : idDocRg_(idDocRg), modo_(std::m
     q.finish();
 }
 
-bool Numeracion::Usado(qint64 numero) const { return Usado(idDocRg_, modo_, numero); }
+bool Numeracion::Usado(qint64 numero) const
+{
+    const posteo::Sentencia s = sondeoBajoContador(numero);
+    return !s.sql.isEmpty() && Valor(s.sql, s.valores).isValid();
+}
 
 bool Numeracion::Automatico(int idDocRg)
 {
@@ -104,6 +109,28 @@ posteo::Sentencia Numeracion::SentenciaSondeo(int idDocRg, const Modo& modo, qin
         // keeps one plan for the probe, on the index, instead of planning it anew at every claim.
         if (idDocRg > 1) s.sql += QStringLiteral(" AND IdDocRg > 1");
         s.sql += filtro(t, modo, s.valores, numero);
+    }
+    return s;
+}
+
+posteo::Sentencia Numeracion::sondeoBajoContador(qint64 numero) const
+{
+    if (idDocRg_ <= 1) return SentenciaSondeo(idDocRg_, modo_, numero);
+    Modo serie = modo_, resto = modo_;
+    serie.sondeos &= Serie;
+    resto.sondeos &= ~Serie;
+    posteo::Sentencia s = SentenciaSondeo(idDocRg_, serie, numero);
+    // Every writer of the series' tables keeps the document's highest number, and this claim
+    // holds off every other claim: past that number no table is read. Read here, after the
+    // claim, not with it: PostgreSQL would read it as it stood before the claim waited.
+    if (!s.sql.isEmpty()) {
+        s.sql = QStringLiteral("SELECT 1 FROM NumerosDocumento WHERE IdDocRg = ? AND NDocMaximo >= ? AND EXISTS (%1)").arg(s.sql);
+        s.valores = QVariantList{idDocRg_, numero} + s.valores;
+    }
+    const posteo::Sentencia otras = SentenciaSondeo(idDocRg_, resto, numero);
+    if (!otras.sql.isEmpty()) {
+        s.sql += (s.sql.isEmpty() ? QString() : QStringLiteral(" UNION ALL ")) + otras.sql;
+        s.valores += otras.valores;
     }
     return s;
 }
@@ -196,7 +223,7 @@ qint64 Numeracion::Tomar(qint64 propuesto, const Renumeracion& renumerar)
         std::vector<posteo::Sentencia> junto = renumerar ? renumerar(escrito, numero) : std::vector<posteo::Sentencia>{};
         escrito = numero;
         avance(numero, junto);
-        const posteo::Sentencia sondeo = SentenciaSondeo(idDocRg_, modo_, numero);
+        const posteo::Sentencia sondeo = sondeoBajoContador(numero);
         if (sondeo.sql.isEmpty()) {
             posteo::EjecutarJuntas(junto);
             return numero;
@@ -208,6 +235,10 @@ qint64 Numeracion::Tomar(qint64 propuesto, const Renumeracion& renumerar)
 
 void Numeracion::avance(qint64 usado, std::vector<posteo::Sentencia>& junto)
 {
+    // Marked now, not at the commit as the rows' own marks are on PostgreSQL: a later claim of
+    // this transaction sees the number.
+    if (idDocRg_ > 1)
+        junto.push_back({esquema::ElevarNumeroMaximo(QStringLiteral("?"), QStringLiteral("?")), {idDocRg_, usado}});
     if (modo_.avanzarSiempre || nAuto_) {
         junto.push_back({QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
                          {usado + 1, idDocRg_, usado + 1}});

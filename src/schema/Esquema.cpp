@@ -10,6 +10,7 @@
 #include <QVector>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 // Resources of a static library are registered by hand, once.
 static void registrarRecursos()
@@ -97,12 +98,78 @@ QStringList disparadoresMovDocPago()
     return r;
 }
 
+/// Ends an insert into NumerosDocumento: a number below the one kept leaves it.
+constexpr const char* kNumeroMayor = "ON CONFLICT (IdDocRg) DO UPDATE SET NDocMaximo = excluded.NDocMaximo "
+                                     "WHERE NumerosDocumento.NDocMaximo < excluded.NDocMaximo";
+
+} // namespace
+
+QString ElevarNumeroMaximo(const QString& documento, const QString& numero)
+{
+    return QStringLiteral("INSERT INTO NumerosDocumento (IdDocRg, NDocMaximo) VALUES (%1, %2) ").arg(documento, numero)
+           + QLatin1String(kNumeroMayor);
+}
+
+namespace {
+
+/// The tables a document's numbers are stored in, with the number each row holds as a whole
+/// number (%1 the row's alias) and the condition for it to be one. A sale's number is text: only
+/// the plain form of a number can ever be probed for.
+struct TablaNumerada {
+    const char* tabla;
+    QString numero;
+    QString esNumero;
+};
+
+const std::vector<TablaNumerada>& tablasNumeradas()
+{
+    static const std::vector<TablaNumerada> t = [] {
+        std::vector<TablaNumerada> r{{"Ventas", QStringLiteral("CAST(%1NDoc AS BIGINT)"),
+                                      QStringLiteral("LENGTH(%1NDoc) BETWEEN 1 AND 18 AND LTRIM(%1NDoc, '0123456789') = '' "
+                                                     "AND SUBSTR(%1NDoc, 1, 1) <> '0'")}};
+        for (const char* n : {"MovPVenta", "MovCaja", "AbonosP", "AbonosC", "OrdenesServicio"})
+            r.push_back({n, QStringLiteral("%1NDoc"), QStringLiteral("%1NDoc IS NOT NULL")});
+        return r;
+    }();
+    return t;
+}
+
+/// Every writer of a document's number, whatever it is (a posting, an import, a hand-typed
+/// store), keeps the document's highest number, so that a claim past it probes no table. Rows of
+/// no document (1 and below) are not followed: their claims always probe.
+QStringList disparadoresNumeroMaximo()
+{
+    QStringList r;
+    for (const TablaNumerada& t : tablasNumeradas())
+        r += Dialecto::disparadorAlConfirmar(QStringLiteral("trg_%1_NDocMaximo").arg(QLatin1String(t.tabla)), QLatin1String(t.tabla),
+                                             QStringLiteral("IdDocRg, NDoc"),
+                                             QStringLiteral("NEW.IdDocRg > 1 AND ") + t.esNumero.arg(QStringLiteral("NEW.")),
+                                             ElevarNumeroMaximo(QStringLiteral("NEW.IdDocRg"), t.numero.arg(QStringLiteral("NEW."))));
+    return r;
+}
+
+/// The highest number of each document from its stored rows, for a database that kept none.
+void calcularNumeroMaximo()
+{
+    QStringList numeros;
+    for (const TablaNumerada& t : tablasNumeradas())
+        // The cast under CASE: a filter beside it may be applied after it.
+        numeros << QStringLiteral("SELECT f.IdDocRg, CASE WHEN %1 THEN %2 END AS n FROM %3 f WHERE f.IdDocRg > 1")
+                       .arg(t.esNumero.arg(QStringLiteral("f.")), t.numero.arg(QStringLiteral("f.")), QLatin1String(t.tabla));
+    // WHERE: SQLite would read ON CONFLICT as a join's condition.
+    EjecutarSql(QStringLiteral("INSERT INTO NumerosDocumento (IdDocRg, NDocMaximo) SELECT IdDocRg, MAX(n) FROM (%1) u "
+                               "WHERE n IS NOT NULL GROUP BY IdDocRg ")
+                    .arg(numeros.join(QStringLiteral(" UNION ALL ")))
+                + QLatin1String(kNumeroMayor));
+}
+
 /// Tables, indexes, triggers and initial rows; every statement leaves what exists alone.
 void crearTablasYDatos()
 {
     Dialecto::ejecutarGuion(Dialecto::prepararTextoSinMayusculas());
     Dialecto::ejecutarGuion(sentencias(leerRecurso(QStringLiteral("tablas.sql"))));
     Dialecto::ejecutarGuion(disparadoresMovDocPago());
+    Dialecto::ejecutarGuion(disparadoresNumeroMaximo());
     Dialecto::ejecutarGuion(sentencias(leerRecurso(QStringLiteral("datos.sql"))));
 }
 
@@ -354,6 +421,13 @@ void actualizarA(int version)
         // stock, so that an annulment takes the later writes again without those goods. Old
         // steps know neither: an averaged write after them still refuses their annulment.
         agregarColumnas(QStringLiteral("CambiosCosto"), {"Existencia NUMERIC(19,6)", "Entrada NUMERIC(19,6)"});
+        break;
+    case 24:
+        // A claim probed six tables under the counter's lock at every sale; the highest number
+        // stored, kept beside the counter, spares it the probe past that number.
+        EjecutarSql(sentenciaCrear(QStringLiteral("NumerosDocumento")));
+        Dialecto::ejecutarGuion(disparadoresNumeroMaximo());
+        calcularNumeroMaximo();
         break;
     default:
         break;

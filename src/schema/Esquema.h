@@ -8,7 +8,7 @@
 namespace zelbo::esquema {
 
 /// The schema version this program creates and upgrades to.
-constexpr int kVersionActual = 23;
+constexpr int kVersionActual = 24;
 
 /// True when the current database already holds tables of this program.
 bool TieneTablasZelbo();
@@ -26,6 +26,10 @@ int VersionEsquema();
 /// initial rows; existing rows are kept) and rebuilds the views. Does nothing on a current
 /// schema; refuses a schema newer than this program. Throws zelbo::ErrorBaseDatos.
 void ActualizarEsquema();
+
+/// The statement that raises the highest number stored under the document `documento` to
+/// `numero` (SQL expressions: bound values, or a trigger's NEW columns); a lower one leaves it.
+QString ElevarNumeroMaximo(const QString& documento, const QString& numero);
 
 /// Optional structures, by name: "Tr_Datos", "Tr_Descripcion", "Tr_DetalleDatos",
 /// "ServiciosOrdenS" (its columns IdTipo and IdDerivado), "OrdenesServicio" (its column

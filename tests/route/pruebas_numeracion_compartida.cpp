@@ -206,23 +206,95 @@ QString planes(const posteo::Sentencia& s, bool conBarrido = false)
 }
 
 // Numbers are probed under the counter's lock, which every station numbering the document waits
-// on: each table's probe, as it is sent, finds the number by the document's index, however long
-// the history.
+// on: each table's probe, as it is sent, finds the number by that table's own index on document
+// and number, however long the history. Another index of the table (a purchase's supplier) reads
+// every row it holds.
 TEST_P(NumeracionCompartida, CadaSondeoBuscaPorDocumentoYNumero)
 {
+    struct Caso {
+        unsigned sondeos;
+        QStringList tablas;
+    };
+    const QStringList serie{QStringLiteral("Ventas"), QStringLiteral("MovPVenta"), QStringLiteral("MovCaja"), QStringLiteral("AbonosP"),
+                            QStringLiteral("AbonosC"), QStringLiteral("OrdenesServicio")};
+    const Caso casos[] = {
+        {Numeracion::Ventas, {QStringLiteral("Ventas")}},
+        {Numeracion::RecibosCaja, {QStringLiteral("MovCaja")}},
+        {Numeracion::EncabezadosExistencias, {QStringLiteral("MovPVenta")}},
+        {Numeracion::ComprasProveedor, {QStringLiteral("Compras")}},
+        {Numeracion::OrdenesServicio, {QStringLiteral("OrdenesServicio")}},
+        {Numeracion::AbonosProveedor, {QStringLiteral("AbonosP")}},
+        {Numeracion::AbonosCliente, {QStringLiteral("AbonosC")}},
+        {Numeracion::Serie, serie},
+    };
     Numeracion::Modo modo;
     modo.idProveedor = 1;
     modo.idMovPropio = 7;
-    for (const unsigned sondeos : {unsigned(Numeracion::Ventas), unsigned(Numeracion::RecibosCaja), unsigned(Numeracion::EncabezadosExistencias),
-                                   unsigned(Numeracion::ComprasProveedor), unsigned(Numeracion::OrdenesServicio),
-                                   unsigned(Numeracion::AbonosProveedor), unsigned(Numeracion::AbonosCliente), Numeracion::Serie}) {
-        modo.sondeos = sondeos;
+    for (const Caso& c : casos) {
+        modo.sondeos = c.sondeos;
         const posteo::Sentencia s = Numeracion::SentenciaSondeo(kFactura, modo, 12);
         const QString plan = planes(s);
         SCOPED_TRACE(s.sql.toStdString() + "\n" + plan.toStdString());
         ASSERT_FALSE(plan.isEmpty());
-        if (esSqlite()) EXPECT_FALSE(plan.contains(QRegularExpression(QStringLiteral("^SCAN "), QRegularExpression::MultilineOption)));
-        else EXPECT_FALSE(plan.contains(QStringLiteral("Seq Scan")));
+        for (const QString& tabla : c.tablas) {
+            // SQLite names the index and the columns it seeks on; PostgreSQL the index (a plain,
+            // index-only or bitmap scan).
+            const QString indice = QStringLiteral("ix_%1_Documento").arg(tabla);
+            const QString buscado = esSqlite() ? QStringLiteral("^SEARCH %1 USING (COVERING )?INDEX %2 \\(IdDocRg=\\? AND NDoc=\\?\\)")
+                                                     .arg(tabla, indice)
+                                               : QStringLiteral("Scan (using|on) %1\\b").arg(indice);
+            EXPECT_TRUE(plan.contains(QRegularExpression(buscado, QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption)))
+                << tabla.toStdString();
+        }
+    }
+}
+
+// However a number reaches a table of the series (a posting, an import, a hand-typed store; a
+// row inserted or renumbered), the next claim of it moves on: a claim past the highest number
+// stored probes no table, so that number follows every write, and a claim's own number counts
+// at once for a later claim of the same transaction.
+TEST_P(NumeracionCompartida, LaTomaSiguienteVeElNumeroDeCualquierEscritor)
+{
+    struct Caso {
+        const char* tabla;
+        const char* insertar; ///< the row's key and number
+        const char* clave;
+        bool comoTexto = false;
+    };
+    const Caso casos[] = {
+        {"Ventas", "INSERT INTO Ventas (IdVenta, IdMov, IdDocRg, NDoc, Estado) VALUES (?, 0, 2, ?, 1)", "IdVenta", true},
+        {"MovPVenta", "INSERT INTO MovPVenta (IdMovPV, IdMov, IdDocRg, NDoc, Estado) VALUES (?, 0, 2, ?, 1)", "IdMovPV"},
+        {"MovCaja", "INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Estado) VALUES (?, 0, 1, 2, ?, 1)", "IdMovCaja"},
+        {"AbonosP", "INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc, Estado) VALUES (?, 1, 2, ?, 1)", "IdMov"},
+        {"AbonosC", "INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc, Estado) VALUES (?, 1, 2, ?, 1)", "IdMov"},
+        {"OrdenesServicio", "INSERT INTO OrdenesServicio (IdOrdenServicio, IdDocRg, NDoc) VALUES (?, 2, ?)", "IdOrdenServicio"},
+    };
+    const auto tomar = [](qint64 n) { return Numeracion(kFactura, Numeracion::Modo{.avanzarSiempre = true}).Tomar(n); };
+    const auto valorNumero = [](const Caso& c, qint64 n) { return c.comoTexto ? QVariant(QString::number(n)) : QVariant(n); };
+    qint64 n = entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {kFactura});
+    int clave = 800000;
+    for (const Caso& c : casos)
+        for (const bool renumerada : {false, true}) {
+            SCOPED_TRACE(std::string(c.tabla) + (renumerada ? " renumerada" : " guardada"));
+            n += 10;
+            ++clave;
+            if (!renumerada) {
+                sql(QString::fromLatin1(c.insertar), {clave, valorNumero(c, n)});
+            } else {
+                sql(QString::fromLatin1(c.insertar), {clave, valorNumero(c, 0)});
+                sql(QStringLiteral("UPDATE %1 SET NDoc = ? WHERE %2 = ?").arg(QLatin1String(c.tabla), QLatin1String(c.clave)),
+                    {valorNumero(c, n), clave});
+            }
+            Transaccion t;
+            EXPECT_EQ(tomar(n), n + 1);
+        }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " en la transacción de la toma");
+        n += 10;
+        Transaccion t;
+        ASSERT_EQ(tomar(n), n);
+        sql(QString::fromLatin1(c.insertar), {++clave, valorNumero(c, n)});
+        EXPECT_EQ(tomar(n), n + 1);
     }
 }
 

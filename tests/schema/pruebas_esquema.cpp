@@ -92,6 +92,7 @@ const char* const kTablas[] = {
     "DetalleComision: [IdDetComision] IdComision IdEntidad IdDerivado IdTipo Comision TipoC",
     "PuntosProducto: [IdProducto] [IdDerivado] PuntosC PuntosA",
     "DocumentosRg: [IdDocRg] NDoc Documento TipoD NAuto",
+    "NumerosDocumento: [IdDocRg] NDocMaximo",
     "Familias: [IdFamilia] Familia Estado",
     "Marcas: [IdMarca] Marca Estado",
     "TipoClientes: [IdTipoC] Cliente Estado NCodigo",
@@ -618,6 +619,49 @@ TEST_P(Esquema, LaVersionAnteriorGanaLaExistenciaDeLosCostos)
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe Existencia Entrada"});
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CambiosCosto WHERE Existencia IS NULL AND Entrada IS NULL")).toInt(), 2);
+}
+
+// A database from before the highest number stored under each document was kept gains it,
+// computed from every table of the series (a sale's number only when it is a plain number), and
+// the writes that keep it from then on.
+TEST_P(Esquema, LaVersionAnteriorGanaElNumeroMaximoDeCadaDocumento)
+{
+    for (const char* t : {"Ventas", "MovPVenta", "MovCaja", "AbonosP", "AbonosC", "OrdenesServicio"}) {
+        const QString tabla = QLatin1String(t);
+        if (esSqlite()) {
+            for (const char* suceso : {"ins", "upd"})
+                EjecutarSql(QStringLiteral("DROP TRIGGER trg_%1_NDocMaximo_%2").arg(tabla, QLatin1String(suceso)));
+        } else {
+            EjecutarSql(QStringLiteral("DROP TRIGGER trg_%1_NDocMaximo ON %1").arg(tabla));
+        }
+    }
+    EjecutarSql(QStringLiteral("DROP TABLE NumerosDocumento"));
+    // Rows of three documents in every table of the series; a sale's number that is no plain
+    // number, a header without one and rows of no document count for none.
+    for (const char* fila : {"INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (40, 1, 'Factura B', 2, 1), "
+                             "(41, 1, 'Recibo', 5, 1), (42, 1, 'Orden', 7, 0)",
+                             "INSERT INTO Ventas (IdVenta, IdDocRg, NDoc) VALUES (1, 40, '15'), (2, 40, 'F-900'), (3, 40, 'abc'), (4, 1, '70')",
+                             "INSERT INTO MovPVenta (IdMovPV, IdDocRg, NDoc) VALUES (1, 40, 12), (2, 41, 3), (3, 42, NULL)",
+                             "INSERT INTO MovCaja (IdMovCaja, IdDocRg, NDoc) VALUES (1, 41, 30)",
+                             "INSERT INTO AbonosP (IdMov, IdCuenta, IdDocRg, NDoc) VALUES (1, 1, 41, 31)",
+                             "INSERT INTO AbonosC (IdMov, IdCuenta, IdDocRg, NDoc) VALUES (1, 1, 42, 7)",
+                             "INSERT INTO OrdenesServicio (IdOrdenServicio, IdDocRg, NDoc) VALUES (1, 42, 9)"})
+        EjecutarSql(QString::fromLatin1(fila));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 23"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    const auto maximos = [] {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdDocRg, NDocMaximo FROM NumerosDocumento ORDER BY IdDocRg"));
+        while (q.next()) r << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        return r;
+    };
+    EXPECT_EQ(maximos(), (QStringList{"40 15", "41 31", "42 9"}));
+    for (const char* escritura : {"INSERT INTO Ventas (IdVenta, IdDocRg, NDoc) VALUES (5, 2, '5')",
+                                  "UPDATE AbonosC SET NDoc = 60 WHERE IdDocRg = 42",
+                                  "INSERT INTO MovCaja (IdMovCaja, IdDocRg, NDoc) VALUES (2, 41, 4)"})
+        EjecutarSql(QString::fromLatin1(escritura));
+    EXPECT_EQ(maximos(), (QStringList{"2 5", "40 15", "41 31", "42 60"}));
 }
 
 // A database of the version before the documents' key: the rows keep their product, name and

@@ -863,6 +863,14 @@ CREATE TABLE IF NOT EXISTS DocumentosRg (
     NAuto SMALLINT
 );
 
+-- The highest number any row of a document type was stored with: a number past it is free.
+-- Written by the database itself (triggers) and by the claim of a number; kept apart from
+-- DocumentosRg, whose column order writers that list no columns rely on.
+CREATE TABLE IF NOT EXISTS NumerosDocumento (
+    IdDocRg INTEGER NOT NULL PRIMARY KEY,
+    NDocMaximo BIGINT NOT NULL DEFAULT 0
+);
+
 -- Small catalogues
 
 CREATE TABLE IF NOT EXISTS Familias (
