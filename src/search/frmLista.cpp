@@ -1092,7 +1092,7 @@ private:
 int frmLista::exec()
 {
     if (enExec_) return QDialog::Rejected;
-    QWidget* abridor = QApplication::activeWindow();
+    QWidget* abridor = VentanaDelTeclado();
     if (abridor == this) abridor = nullptr;
     QList<QPointer<QWidget>> anteriores;
     for (QWidget* w : QApplication::topLevelWidgets())
