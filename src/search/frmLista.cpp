@@ -6,6 +6,7 @@
 #include "ui/Dialogos.h"
 #include "ui/Documentacion.h"
 #include "ui/EntradasDialogo.h"
+#include "ui/EntradaPendiente.h"
 #include "ui/EntregaTeclado.h"
 #include "ui/ListasCatalogo.h"
 #include "core/Globales.h"
@@ -1092,8 +1093,9 @@ private:
 int frmLista::exec()
 {
     if (enExec_) return QDialog::Rejected;
-    QWidget* abridor = QApplication::activeWindow();
+    QWidget* abridor = VentanaDelTeclado();
     if (abridor == this) abridor = nullptr;
+    abridor_ = abridor;
     QList<QPointer<QWidget>> anteriores;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) anteriores << w;
@@ -1115,8 +1117,17 @@ int frmLista::exec()
     if (!yo) return QDialog::Rejected;
     disconnect(fin);
     enExec_ = false;
+    abridor_ = nullptr;
     if (abridor) abridor->activateWindow();
     return result();
+}
+
+void frmLista::setVisible(bool visible)
+{
+    // Closed with the keyboard, the list hands it to its window itself: the keys that follow (a
+    // scan it gave back) would otherwise go nowhere until the window manager chose a window.
+    if (!visible && abridor_) PasarTecladoAntesDeCerrar(this, abridor_);
+    QDialog::setVisible(visible);
 }
 
 // ---- keys and mouse ----

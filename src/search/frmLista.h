@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 #include <future>
 #include <memory>
@@ -133,6 +134,7 @@ public:
     /// no input meanwhile, as under a modal list, except that the keys still addressed to them
     /// (typed while the list was opening) come to the list, in their order.
     int exec() override;
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -204,6 +206,8 @@ private:
     int numeroCarga_ = 0;
     bool filtroActivo_ = false;
     bool enExec_ = false;
+    /// The window the list was opened for, which takes the keyboard back when it closes.
+    QPointer<QWidget> abridor_;
     bool arrastrando_ = false;
     bool arrastrada_ = false; ///< the user has placed the window; it stays there
     QPoint inicioArrastre_;

@@ -1,6 +1,7 @@
 // The seam as the program runs it: real windows for every dialog.
 
 #include "ui/Dialogos.h"
+#include "ui/EntregaTeclado.h"
 #include "ui/frmMsg.h"
 #include "ui/frmProceso.h"
 
@@ -17,7 +18,7 @@ class DialogosReales final : public ServicioDialogos {
 public:
     int mensaje(const QString& texto, int estilo, const QString& titulo) override
     {
-        frmMsg dialogo(QApplication::activeWindow());
+        frmMsg dialogo(VentanaDelTeclado());
         dialogo.tipo(texto, estilo, titulo);
         dialogo.exec();
         return dialogo.Resp;
@@ -27,7 +28,7 @@ public:
 
     void progresoMostrar(const QString& texto) override
     {
-        if (!proceso_) proceso_ = new frmProceso(QApplication::activeWindow());
+        if (!proceso_) proceso_ = new frmProceso(VentanaDelTeclado());
         proceso_->lblMensaje()->setText(texto);
         proceso_->TipoProceso(tipo_);
         if (tipo_ != 1) {

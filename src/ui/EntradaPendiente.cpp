@@ -91,19 +91,46 @@ private:
 };
 #endif
 
+#ifdef ZELBO_XCB
+// Only the xcb platform's own connection: the offscreen one may answer for X11 with none.
+xcb_connection_t* conexionX()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
 } // namespace
 
 void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho)
 {
     if (!ventana) return;
 #ifdef ZELBO_XCB
-    // Only the xcb platform's own connection: the offscreen one may answer for X11 with none.
-    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb") ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                                                         : nullptr;
-    if (x11 && x11->connection())
-        if (MarcaX* marca = MarcaX::de(x11->connection())) return marca->enviar(ventana, std::move(hecho));
+    if (xcb_connection_t* c = conexionX())
+        if (MarcaX* marca = MarcaX::de(c)) return marca->enviar(ventana, std::move(hecho));
 #endif
     despues(ventana, std::move(hecho));
+}
+
+void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino)
+{
+#ifdef ZELBO_XCB
+    xcb_connection_t* c = conexionX();
+    if (!c || !cerrando || !destino || !cerrando->isVisible() || !destino->isVisible()) return;
+    const QWidget* de = cerrando->window();
+    const QWidget* a = destino->window();
+    if (!de->internalWinId() || !a->internalWinId()) return;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool suyo = r && r->focus == xcb_window_t(de->internalWinId());
+    free(r);
+    // The program holds the keyboard, so it may move it between its own windows; the request
+    // goes before the hide, and every key the server makes from then on reaches `destino`.
+    if (suyo) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(a->internalWinId()), XCB_CURRENT_TIME);
+#else
+    Q_UNUSED(cerrando);
+    Q_UNUSED(destino);
+#endif
 }
 
 } // namespace zelbo

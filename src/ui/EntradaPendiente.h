@@ -15,4 +15,10 @@ namespace zelbo {
 /// queued. Not called when `ventana` is destroyed first.
 void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
 
+/// `cerrando` is about to hide and `destino` takes its keys: when the X server has the keyboard
+/// on `cerrando`, it goes to `destino` now, before the hide. A window that hides with the keyboard
+/// leaves it to nobody until the window manager picks another, and the keys typed meanwhile are
+/// lost. Elsewhere nothing: the window system hands it over itself.
+void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino);
+
 } // namespace zelbo

@@ -32,6 +32,8 @@ public:
         primera_ = momento;
     }
 
+    QWidget* destino() const { return instalado_ && ventana_ && ventana_->isVisible() ? ventana_.data() : nullptr; }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -144,6 +146,12 @@ EntregaDeTeclado& entrega()
 void EsperarTeclado(QWidget* ventana) { entrega().esperar(ventana); }
 
 void DevolverTeclado(QWidget* cerrada, QWidget* ventana, quint64 momento) { entrega().devolver(cerrada, ventana, momento); }
+
+QWidget* VentanaDelTeclado()
+{
+    if (QWidget* w = entrega().destino()) return w;
+    return QApplication::activeWindow();
+}
 
 QWidget* DestinoDeTeclas(QWidget* ventana)
 {

@@ -22,6 +22,11 @@ void EsperarTeclado(QWidget* ventana);
 /// user clicks, and when `ventana` hides.
 void DevolverTeclado(QWidget* cerrada, QWidget* ventana, quint64 momento);
 
+/// The window the keys typed now are for: the one a hand-over above gives them to, else the
+/// active window. A window opened by those keys (a list, a message) opens over it and gives the
+/// keyboard back to it: the window the program still counts active may be the one the user left.
+QWidget* VentanaDelTeclado();
+
 /// Where `ventana`'s keys go: its focus widget; before it has one, the widget its activation
 /// would choose, which takes the focus now; the window itself when none takes it.
 QWidget* DestinoDeTeclas(QWidget* ventana);

@@ -9,6 +9,7 @@
 #include "search/Busqueda.h"
 #include "search/Precios.h"
 #include "support/Mecanografo.h"
+#include "ui/EntregaTeclado.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -670,6 +671,33 @@ TEST_P(ListaTecleo, TrasCerrarseLasTeclasSonDeLaVentanaAnterior)
     EXPECT_EQ(f->exec(), QDialog::Accepted);
     EXPECT_EQ(f->llnId, 12);
     EXPECT_EQ(caja->text().toStdString(), "75");
+}
+
+// A list opened by keys typed for a window put in front, before the window manager has handed
+// that window the keyboard, stands over it and gives the keyboard back to it, never to the window
+// the user left: a late request for that one took the rest of a scan there.
+TEST_P(ListaTecleo, VuelveALaVentanaDeLasTeclasNoALaQueSeDejo)
+{
+    marca(12, QStringLiteral("Zeta"));
+    QWidget dejada;
+    dejada.show();
+    dejada.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dejada));
+    QWidget alFrente;
+    alFrente.show();
+    zelbo::EsperarTeclado(&alFrente);
+    // Not active yet: the program still counts the window left active.
+    ASSERT_TRUE(dejada.isActiveWindow());
+    QString t = QStringLiteral("Zeta");
+    f->Buscar(12, t);
+    cerrarAlFinal();
+    QTimer::singleShot(0, f.get(), [&] {
+        EXPECT_EQ(f->windowHandle()->transientParent(), alFrente.windowHandle());
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+    });
+    f->exec();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&alFrente));
+    EXPECT_FALSE(dejada.isActiveWindow());
 }
 
 // With the filter leaving one row, Enter takes it whatever part of it was typed; with several

@@ -309,13 +309,15 @@ TEST_P(VentanaEnPantalla, ListasDeVariasVentanasAbrenEnSuCaja)
         ASSERT_EQ(ventanas.size(), i + 1);
         for (frmVentas* v : ventanas) ASSERT_TRUE(QTest::qWaitForWindowExposed(v, 10000));
     }
-    // What the manager still has to say about the windows reaches the program first.
-    QTest::qWait(500);
-
     for (frmVentas* v : ventanas) {
         v->activateWindow();
         v->raise();
         ASSERT_TRUE(QTest::qWaitForWindowActive(v, 10000));
+        // What the manager still has to say about the window reaches the program first: it
+        // stands, for the X server, where the program believes it stands.
+        ASSERT_TRUE(QTest::qWaitFor([v] { return dondeEsta(v) == v->mapToGlobal(QPoint(0, 0)); }, 10000))
+            << v->windowTitle().toStdString() << " at " << dondeEsta(v).x() << "," << dondeEsta(v).y() << " for the program's "
+            << v->mapToGlobal(QPoint(0, 0)).x() << "," << v->mapToGlobal(QPoint(0, 0)).y();
         int listas = 0;
         for (QComboBox* c : v->findChildren<QComboBox*>()) {
             if (!c->isVisible() || !c->isEnabled()) continue;
