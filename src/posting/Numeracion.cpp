@@ -129,7 +129,7 @@ QString Numeracion::Tenedor(int idDocRg, const Modo& modo, qint64 numero)
                             + filtro(t, modo, valores, numero) + QStringLiteral(" LIMIT 1");
         const QVariant idMov = Valor(sql, valores);
         if (!idMov.isValid()) continue;
-        return QStringLiteral("Lo tiene %1.").arg(idMov.toInt() > 0 ? posteo::DescripcionMovimiento(idMov.toInt()) : QString::fromUtf8(t.clase));
+        return TextoTenedor(idMov.toInt(), QString::fromUtf8(t.clase));
     }
     return {};
 }
@@ -166,6 +166,11 @@ QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado
 {
     if (mostrado == guardado || mostrado <= 0) return {};
     return QStringLiteral("%1 se guardó con el No. %2: el No. %3 ya lo había tomado otro documento.").arg(quien).arg(guardado).arg(mostrado);
+}
+
+QString TextoTenedor(int idMov, const QString& clase)
+{
+    return QStringLiteral("Lo tiene %1.").arg(idMov > 0 ? posteo::DescripcionMovimiento(idMov) : clase);
 }
 
 QString ConArticulo(const QString& documento)

@@ -124,6 +124,9 @@ struct PropuestaNumero {
 /// the `mostrado` its screen showed. Empty when they agree or nothing was shown. The taker is
 /// not named: another window of this station takes a number as another station does.
 QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado);
+/// "Lo tiene "Compra a ..." del 17/12/2026.": the operation `idMov` that holds a number, or
+/// `clase` ("una venta") when no logged operation does.
+QString TextoTenedor(int idMov, const QString& clase);
 /// A document type's name with its article: "La Factura", "El Recibo".
 QString ConArticulo(const QString& documento);
 
