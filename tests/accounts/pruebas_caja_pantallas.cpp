@@ -240,6 +240,7 @@ TEST_P(PantallasCaja, EgresoDeCajaPorElPuntoDeEntrada)
     EXPECT_EQ(datos[0], QVariant(QString::number(kCajaB)));
     EXPECT_EQ(datos[1].toDate(), QDate(2024, 3, 1));
     EXPECT_EQ(datos[2].toLongLong(), 9);
+    EXPECT_FALSE(datos.value(8).toBool()); // typed: the posting refuses it if taken meanwhile
     EXPECT_EQ(datos[3].toString(), QStringLiteral("Pago a proveedor"));
     EXPECT_EQ(datos[4], QVariant(QString::number(kRecibo)));
     EXPECT_EQ(Dinero::desdeVariant(datos[5]), D("15.5"));

@@ -848,6 +848,44 @@ TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
     }
 }
 
+// A number the cashier typed is his. Taken by another station while the payment dialog is open
+// (a hand-numbered document), or already taken (a self-numbering one): the sale is refused,
+// naming the sale that holds it, nothing is stored, and the screen keeps the lines and the number
+// typed for another try.
+TEST_P(Conclusion, NumeroTecleadoTomadoSeRechaza)
+{
+    struct Caso {
+        const char* nombre;
+        int nAuto;
+        bool duranteElPago;
+    };
+    for (const Caso& c : {Caso{"a mano, tomado durante el pago", 0, true}, Caso{"automático, ya tomado", 1, false}}) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Ventas"));
+        sql(QStringLiteral("UPDATE DocumentosRg SET NAuto = ?, NDoc = 10 WHERE IdDocRg = 2"), {c.nAuto});
+        abrir();
+        capturar();
+        f->show();
+        auto otra = [this] {
+            OtraEstacion e(datos_);
+            EXPECT_TRUE(e.ejecutar(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdDocRg, NDoc, Estado) VALUES (90, 0, 2, '12', 1)"))) << e.error;
+        };
+        if (!c.duranteElPago) otra();
+        f->txtDocRg->selectAll();
+        QTest::keyClicks(f->txtDocRg, QStringLiteral("12"));
+        if (c.duranteElPago) pagarEfectivo("3", otra);
+        guion->responder(Respuesta::Aceptar);
+        auto* producto = f->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+        producto->setFocus();
+        QTest::keyClick(producto, Qt::Key_F10);
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene una venta.")});
+        EXPECT_EQ(f->txtDocRg->value(), 12);
+        EXPECT_TRUE(f->venta().tieneLineas());
+        EXPECT_EQ(filas(), (QList<int>{0, 1, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 10);
+    }
+}
+
 // The number is claimed after everything else is written: when it differs from the proposed
 // one, every row written under the proposed number takes the one claimed, the payment's too.
 TEST_P(Conclusion, NumeroReclamadoAlFinalEnTodasSusFilas)
