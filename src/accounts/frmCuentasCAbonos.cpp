@@ -99,37 +99,47 @@ void frmCuentasC::Abonar()
     p->PonerMonto(p->txtEfectivo, abono.cyAbono);
     p->Total();
     p->txtDescripcion->setText(QStringLiteral("Abono a ") + abono.stDocsAbono);
-    // Nothing is written before the dialog is accepted: a cancelled one leaves nothing behind.
-    if (MostrarModal(*p) != QDialog::Accepted || p->Cancelo) return;
-
     const QString cliente = txtCliente->text();
     const int idCliente = lnIdCliente;
     const QDate fecha = dtpFecha->date();
     Dinero recibido;
     bool rechazado = false;
-    const std::function<void()> reponer = p->Recordar();
-    const bool ok = Postear(
-        [&] {
-            // Each try starts from the dialog as accepted: storing the payment moves its figures.
-            reponer();
-            Transaccion t;
-            const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente),
-                                                          QStringLiteral("Abono de Cliente ") + cliente);
-            p->lnIdMov = idMov;
-            int idMovCaja = 0;
-            p->Guardar(idMovCaja);
-            if (p->AbonarDif) AcreditarVuelto(idCliente, idMov, p->Monto(p->txtDif), true);
-            QVector<abonos::MedioAbono> documentos;
-            for (const FilaPago& f : p->lrsMovimientos->filas())
-                if (f.id == FormasPago::DocumentoPorCobrar) documentos.append({f.monto.value_or(Dinero()), f.idDocPago});
-            recibido = p->Monto(p->txtMonto);
-            abonos::AplicarPago(abono.Pago(idMov, cliente, fecha, p->IdDocRg(), p->txtDocRg->text().trimmed().toLongLong(), recibido,
-                                           p->TotalPref, documentos));
-            t.confirmar();
-        },
-        QStringLiteral("Abonos"), &rechazado);
+    bool ok = false;
+    for (;;) {
+        // Nothing is written before the dialog is accepted: a cancelled one leaves nothing behind.
+        if (MostrarModal(*p) != QDialog::Accepted || p->Cancelo) return;
+        const std::function<void()> reponer = p->Recordar();
+        ok = Postear(
+            [&] {
+                // Each try starts from the dialog as accepted: storing the payment moves its figures.
+                reponer();
+                Transaccion t;
+                const int idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::PagoCliente),
+                                                              QStringLiteral("Abono de Cliente ") + cliente);
+                p->lnIdMov = idMov;
+                int idMovCaja = 0;
+                p->Guardar(idMovCaja);
+                if (p->AbonarDif) AcreditarVuelto(idCliente, idMov, p->Monto(p->txtDif), true);
+                QVector<abonos::MedioAbono> documentos;
+                for (const FilaPago& f : p->lrsMovimientos->filas())
+                    if (f.id == FormasPago::DocumentoPorCobrar) documentos.append({f.monto.value_or(Dinero()), f.idDocPago});
+                recibido = p->Monto(p->txtMonto);
+                abonos::AplicarPago(abono.Pago(idMov, cliente, fecha, p->IdDocRg(), p->txtDocRg->text().trimmed().toLongLong(), recibido,
+                                               p->TotalPref, documentos));
+                t.confirmar();
+            },
+            QStringLiteral("Abonos"), &rechazado);
+        if (ok || !rechazado) break;
+        // The receipt number typed was taken meanwhile: the dialog comes back as accepted, for
+        // another number; any other refusal ends the payment.
+        reponer();
+        if (!p->NumeroTomado()) break;
+        p->txtDocRg->selectAll();
+        p->txtDocRg->setFocus();
+    }
     if (ok) {
         p->ImprimirGuardado();
+        if (const QString aviso = p->AvisoNumero(); !aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Abonos"));
         const QModelIndex actual = dgrCuentas->currentIndex();
         if (actual.isValid()) {
             const int f = vistaCuentas_->mapToSource(actual).row();

@@ -168,6 +168,7 @@ void frmCuentasP::agregarEfectivo()
     e.Monto = leerMonto(datos.value(5).toString());
     e.IdDocRg = datos.value(4).toInt();
     e.Descrip = datos.value(3).toString();
+    e.numeroPropuesto = datos.value(8).toBool();
     rsEfectivo << e;
     auto* it = new QListWidgetItem(QStringLiteral("Efectivo ") + FormatoNumero(e.Monto, kMoneda), lstDocPago);
     it->setData(Qt::UserRole, e.Id);
@@ -423,7 +424,8 @@ bool frmCuentasP::ValidarAbono()
         return true;
     }
     if (Numeracion::Usado(idDocRg, Numeracion::Modo{}, nDoc)) {
-        MostrarMensaje(QStringLiteral("El número de ") + dcbDocRg->currentText() + QChar(13) + QStringLiteral(" ya existe"),
+        MostrarMensaje(Numeracion::MensajeUsado(QStringLiteral("El número de ") + dcbDocRg->currentText() + QChar(13) + QStringLiteral(" ya existe"),
+                                                idDocRg, Numeracion::Modo{}, nDoc),
                        Estilo::Exclamacion, QStringLiteral("Cuentas X Pagar"));
         return false;
     }

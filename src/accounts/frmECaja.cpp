@@ -104,6 +104,8 @@ frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
 
     connect(dcbCaja, &QComboBox::currentIndexChanged, this, [this] { MostrarBalance(); });
     connect(dcbDocRg, &QComboBox::currentIndexChanged, this, [this] { documentoCambiado(); });
+    // Whatever the user types is his number, even the proposal's own digits.
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_ = 0; });
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptar_Click(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelar_Click(); });
     connect(btnExit, &QPushButton::clicked, this, [this] {
@@ -215,9 +217,11 @@ bool frmECaja::ValidarEgreso()
     // station took it meanwhile.
     if ((numero == 0 || numero == propuesta_) && Numeracion::Automatico(idDocRg)) return true;
     if (numero == 0) return falla(QStringLiteral("¿Número?"), txtDocRg);
-    if (ValorSql(QStringLiteral("SELECT IdMovCaja FROM MovCaja WHERE NDoc = ? AND IdDocRg = ?"), {numero, idDocRg}).isValid())
-        return falla(QStringLiteral("El numero de ") + dcbDocRg->currentText() + QStringLiteral(" ya existe"), nullptr,
-                     Estilo::Critico, QStringLiteral("Egreso de Caja"));
+    // Every table of the document's series, as the posting probes it.
+    if (const QString usado = PosteoCaja::RechazoRecibo(idDocRg, numero, QStringLiteral("El numero de ") + dcbDocRg->currentText()
+                                                                             + QStringLiteral(" ya existe"));
+        !usado.isEmpty())
+        return falla(usado, txtDocRg, Estilo::Critico, QStringLiteral("Egreso de Caja"));
     return true;
 }
 
@@ -322,6 +326,9 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
         Datos[3] = f.txtDescrip->text();
         Datos[4] = f.dcbDocRg->currentData().toString();
         Datos[5] = Dinero::desdeTexto(f.txtMonto->text().trimmed()).aVariant();
+        const int idDocRg = f.dcbDocRg->currentData().toInt();
+        if (Datos.size() < 9) Datos.resize(9);
+        Datos[8] = !delPago && idDocRg > 1 && Datos[2].toLongLong() == f.propuesta_ && Numeracion::Automatico(idDocRg);
     }
     if (compartido()) {
         compartido()->pendientes.clear();

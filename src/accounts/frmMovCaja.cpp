@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/Numeracion.h"
+#include "posting/PosteoCaja.h"
 #include "shell/frmMnu.h"
 #include "ui/CampoNumero.h"
 #include "ui/Dialogos.h"
@@ -251,8 +252,9 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     connect(rsDocumentos, &QAbstractItemModel::dataChanged, this, [this] { CalcularTotal(); });
     connect(txtDocRg, &QLineEdit::textEdited, this, [this] {
         propuesta_.Editado();
-        if (Numeracion::Usado(dcbDocRg->currentData().toInt(), Numeracion::Modo{}, txtDocRg->text().trimmed().toLongLong())) {
-            MostrarMensaje(QStringLiteral("El Número de documento ya existe"), 0, QStringLiteral("Cajas"));
+        if (const QString usado = PosteoCaja::RechazoRecibo(dcbDocRg->currentData().toInt(), txtDocRg->text().trimmed().toLongLong());
+            !usado.isEmpty()) {
+            MostrarMensaje(usado, 0, QStringLiteral("Cajas"));
             txtDocRg->setFocus();
         }
     });

@@ -69,13 +69,6 @@ void reclamarEncabezado(const QString& tabla, const QString& clave, int id)
         fallar(kYaAnulado);
 }
 
-QString descripcionMovimiento(int idMov)
-{
-    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Descripcion, Fecha FROM Movimientos WHERE IdMov = ?"), {idMov});
-    if (!q.next()) return QStringLiteral("movimiento %1").arg(idMov);
-    return QStringLiteral("\"%1\" del %2").arg(q.value(0).toString(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-}
-
 /// The payment documents of the operation's register and account lines, with the line's amount.
 QVector<QPair<int, Dinero>> documentosDe(int idMov)
 {
@@ -115,7 +108,7 @@ void comprobarQueNadaSiguio(int idMov)
         if (ultimo != 0 && ultimo != idMov) {
             const QString nDoc = posteo::valor(QStringLiteral("SELECT NDoc FROM DocPago WHERE IdDocPago = ?"), {doc}).toString();
             fallar(QStringLiteral("El documento de pago No. %1 fue movido después por %2. Anule primero ese movimiento.")
-                       .arg(nDoc, descripcionMovimiento(ultimo)));
+                       .arg(nDoc, posteo::DescripcionMovimiento(ultimo)));
         }
     }
     // A credit note the operation created and something else has since spent: annulling it
@@ -135,7 +128,7 @@ void comprobarQueNadaSiguio(int idMov)
             const int otro = q.value(1).toInt();
             q.finish();
             fallar(otro != 0 ? QStringLiteral("La nota de crédito No. %1 fue aplicada después por %2. Anule primero ese movimiento.")
-                                   .arg(nDoc, descripcionMovimiento(otro))
+                                   .arg(nDoc, posteo::DescripcionMovimiento(otro))
                              : QStringLiteral("La nota de crédito No. %1 ya fue aplicada. Anule primero el movimiento que la aplicó.")
                                    .arg(nDoc));
         }
@@ -152,7 +145,7 @@ void comprobarQueNadaSiguio(int idMov)
                                 {idMov, idMov});
         if (otro != 0)
             fallar(QStringLiteral("Una cuenta de este movimiento tiene abonos de %1. Anule primero ese movimiento.")
-                       .arg(descripcionMovimiento(otro)));
+                       .arg(posteo::DescripcionMovimiento(otro)));
     }
 }
 
@@ -319,7 +312,7 @@ void comprobarPuntosGanados(int idMov)
                                            "WHERE m.IdMov = ? AND c.IdMov <> ?"),
                             {idMov, idMov});
     fallar(otro != 0 ? QStringLiteral("Los puntos que ganó este movimiento fueron canjeados después por %1. Anule primero ese movimiento.")
-                           .arg(descripcionMovimiento(otro))
+                           .arg(posteo::DescripcionMovimiento(otro))
                      : QStringLiteral("Los puntos que ganó este movimiento ya fueron canjeados. Anule primero el movimiento que los canjeó."));
 }
 
@@ -348,7 +341,7 @@ void comprobarDevoluciones(int idMov)
                                                  "JOIN MovPVenta h ON h.IdMov = mv.IdMov WHERE v.IdMov = ? AND h.TipoM = 1 AND h.Estado <> 0"),
                                   {idMov});
     if (devolucion != 0)
-        fallar(QStringLiteral("Se devolvió mercadería de esta venta con %1. Anule primero ese movimiento.").arg(descripcionMovimiento(devolucion)));
+        fallar(QStringLiteral("Se devolvió mercadería de esta venta con %1. Anule primero ese movimiento.").arg(posteo::DescripcionMovimiento(devolucion)));
 }
 
 /// A transfer that took a workshop order's parts also took them off the order's pending lines
@@ -386,7 +379,7 @@ void comprobarOrdenes(int idMov)
         const QString nDoc = q.value(0).toString();
         const int otro = q.value(1).toInt();
         q.finish();
-        fallar(QString::fromUtf8(c[1]).arg(nDoc, descripcionMovimiento(otro)));
+        fallar(QString::fromUtf8(c[1]).arg(nDoc, posteo::DescripcionMovimiento(otro)));
     }
 }
 
@@ -419,7 +412,7 @@ void comprobarEnvioTomado(int idMov)
                                              "JOIN Compras c ON c.IdMov = t.IdMov WHERE m.IdMov = ? AND t.Tipo = ? AND c.Estado <> 0"),
                               {idMov, int(tomados::Toma::Envio)});
     if (compra != 0)
-        fallar(QStringLiteral("Este envío fue tomado por %1. Anule primero ese movimiento.").arg(descripcionMovimiento(compra)));
+        fallar(QStringLiteral("Este envío fue tomado por %1. Anule primero ese movimiento.").arg(posteo::DescripcionMovimiento(compra)));
 }
 
 /// Purchase lines a live receipt received: annulled, the purchase would leave those goods in
@@ -438,7 +431,7 @@ void comprobarLineasRecibidas(int idMov)
                                               "AND EXISTS (SELECT 1 FROM MovPVenta h WHERE h.IdMov = t.IdMov AND h.Estado <> 0)"),
                                {idMov, int(tomados::Toma::LineaCompra), idMov});
     if (ingreso != 0)
-        fallar(QStringLiteral("Mercadería de esta compra fue ingresada por %1. Anule primero ese movimiento.").arg(descripcionMovimiento(ingreso)));
+        fallar(QStringLiteral("Mercadería de esta compra fue ingresada por %1. Anule primero ese movimiento.").arg(posteo::DescripcionMovimiento(ingreso)));
 }
 
 /// Every serial the operation moved must still be where it left it: a later movement of it (or
@@ -495,7 +488,7 @@ void comprobarSeries(int idMov)
             if (!q.value(4).toString().trimmed().isEmpty()) serie += QStringLiteral(" A ") + q.value(4).toString().trimmed();
             q.finish();
             fallar(QStringLiteral("El número de serie %1 fue movido después por %2. Anule primero ese movimiento.")
-                       .arg(serie, descripcionMovimiento(otro)));
+                       .arg(serie, posteo::DescripcionMovimiento(otro)));
         }
         q.finish();
     }

@@ -49,23 +49,26 @@ struct Tabla {
     Numeracion::Sondeo sondeo;
     const char* nombre;
     QString vivas;
+    const char* clase; ///< what its rows are, for a holder whose operation left no description
 };
 
 const std::vector<Tabla>& tablas()
 {
     using namespace codigos;
     static const std::vector<Tabla> t{
-        {Numeracion::Ventas, "Ventas", QStringLiteral(" AND Estado <> %1").arg(EstadosVenta::Anulada)},
+        {Numeracion::Ventas, "Ventas", QStringLiteral(" AND Estado <> %1").arg(EstadosVenta::Anulada), "una venta"},
         // %1 names the annulled sale by the header's number.
         {Numeracion::EncabezadosExistencias, "MovPVenta",
          QStringLiteral(" AND NOT (Estado = %2 AND EXISTS (SELECT 1 FROM Ventas a WHERE a.IdDocRg = MovPVenta.IdDocRg "
                         "AND a.NDoc = %1 AND a.Estado = %3))")
-             .arg(QStringLiteral("%1"), QString::number(EstadosMovPVenta::Anulado), QString::number(EstadosVenta::Anulada))},
-        {Numeracion::RecibosCaja, "MovCaja", QString()},
-        {Numeracion::AbonosProveedor, "AbonosP", QString()},
-        {Numeracion::AbonosCliente, "AbonosC", QString()},
-        {Numeracion::OrdenesServicio, "OrdenesServicio", QString()},
-        {Numeracion::ComprasProveedor, "Compras", QStringLiteral(" AND IdProveedor = ? AND Estado <> %1").arg(EstadosCompra::Anulada)},
+             .arg(QStringLiteral("%1"), QString::number(EstadosMovPVenta::Anulado), QString::number(EstadosVenta::Anulada)),
+         "un movimiento de existencias"},
+        {Numeracion::RecibosCaja, "MovCaja", QString(), "un movimiento de caja"},
+        {Numeracion::AbonosProveedor, "AbonosP", QString(), "un abono a proveedor"},
+        {Numeracion::AbonosCliente, "AbonosC", QString(), "un abono de cliente"},
+        {Numeracion::OrdenesServicio, "OrdenesServicio", QString(), "una orden de servicio"},
+        {Numeracion::ComprasProveedor, "Compras", QStringLiteral(" AND IdProveedor = ? AND Estado <> %1").arg(EstadosCompra::Anulada),
+         "una compra"},
     };
     return t;
 }
@@ -141,6 +144,29 @@ bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
     return !s.sql.isEmpty() && Valor(s.sql, s.valores).isValid();
 }
 
+QString Numeracion::Tenedor(int idDocRg, const Modo& modo, qint64 numero)
+{
+    for (const Tabla& t : tablas()) {
+        if (!(modo.sondeos & t.sondeo)) continue;
+        QVariantList valores{idDocRg, t.sondeo == Ventas ? QVariant(QString::number(numero)) : QVariant(numero)};
+        // The operation, where the log has it; else what kind of row holds the number.
+        const QString sql = QStringLiteral("SELECT COALESCE((SELECT m.IdMov FROM Movimientos m WHERE m.IdMov = %1.IdMov), 0) FROM %1 "
+                                           "WHERE IdDocRg = ? AND NDoc = ?")
+                                .arg(QLatin1String(t.nombre))
+                            + filtro(t, modo, valores, numero) + QStringLiteral(" LIMIT 1");
+        const QVariant idMov = Valor(sql, valores);
+        if (!idMov.isValid()) continue;
+        return TextoTenedor(idMov.toInt(), QString::fromUtf8(t.clase));
+    }
+    return {};
+}
+
+QString Numeracion::MensajeUsado(const QString& mensaje, int idDocRg, const Modo& modo, qint64 numero)
+{
+    const QString quien = Tenedor(idDocRg, modo, numero);
+    return quien.isEmpty() ? mensaje : mensaje + QLatin1Char('\r') + quien;
+}
+
 qint64 Numeracion::Propuesta(int idDocRg, const Modo& modo)
 {
     qint64 numero = std::max<qint64>(Valor(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).toLongLong(), 1);
@@ -169,6 +195,11 @@ QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado
     return QStringLiteral("%1 se guardó con el No. %2: el No. %3 ya lo había tomado otro documento.").arg(quien).arg(guardado).arg(mostrado);
 }
 
+QString TextoTenedor(int idMov, const QString& clase)
+{
+    return QStringLiteral("Lo tiene %1.").arg(idMov > 0 ? posteo::DescripcionMovimiento(idMov) : clase);
+}
+
 QString ConArticulo(const QString& documento)
 {
     const QString nombre = documento.trimmed();
@@ -183,7 +214,7 @@ QString ConArticulo(const QString& documento)
 qint64 Numeracion::siguiente(qint64 usado, qint64 propuesto) const
 {
     // Nobody typed the counter's number: refusing it would leave the user nothing to correct.
-    if (!modo_.tomarSiguiente && propuesto > 0) posteo::Rechazar(modo_.mensajeUsado);
+    if (!modo_.tomarSiguiente && propuesto > 0) posteo::Rechazar(MensajeUsado(modo_.mensajeUsado, idDocRg_, modo_, usado));
     // A counter that every posting of the document moves stands past the highest number used:
     // a proposal that other stations took meanwhile goes straight to it, not up one by one
     // while this station holds the counter.

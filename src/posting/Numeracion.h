@@ -57,6 +57,12 @@ public:
     bool Usado(qint64 numero) const;
     /// The same probe without a claim: what another station stores meanwhile is not seen.
     static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
+    /// Who holds `numero`, for a refusal: "Lo tiene "Abono de Cliente Ana López" del
+    /// 17/12/2026." (the operation that stored it and its date); empty when nobody does.
+    static QString Tenedor(int idDocRg, const Modo& modo, qint64 numero);
+    /// `mensaje` with, on a line of its own, who holds `numero`: every refusal of a taken
+    /// number says it so.
+    static QString MensajeUsado(const QString& mensaje, int idDocRg, const Modo& modo, qint64 numero);
     /// The statement `Usado` sends (empty when the mode probes nothing): every table of the
     /// mode at once.
     static posteo::Sentencia SentenciaSondeo(int idDocRg, const Modo& modo, qint64 numero);
@@ -120,6 +126,9 @@ struct PropuestaNumero {
 /// the `mostrado` its screen showed. Empty when they agree or nothing was shown. The taker is
 /// not named: another window of this station takes a number as another station does.
 QString AvisoNumeroTomado(const QString& quien, qint64 mostrado, qint64 guardado);
+/// "Lo tiene "Compra a ..." del 17/12/2026.": the operation `idMov` that holds a number, or
+/// `clase` ("una venta") when no logged operation does.
+QString TextoTenedor(int idMov, const QString& clase);
 /// A document type's name with its article: "La Factura", "El Recibo".
 QString ConArticulo(const QString& documento);
 

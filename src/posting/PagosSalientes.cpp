@@ -1,6 +1,5 @@
 #include "posting/PagosSalientes.h"
 
-#include "posting/Numeracion.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
@@ -43,9 +42,9 @@ qint64 EgresarEfectivo(int idMov, const Efectivo& e)
     Efectivo numerado = e;
     {
         PosteoCaja caja;
-        // A self-numbering document's number was the dialog's proposal, not the user's: taken
-        // meanwhile, the next one goes and the screen says so after the commit.
-        numerado.Ndoc = caja.NumerarRecibo(e.IdDocRg, e.Ndoc, Numeracion::Automatico(e.IdDocRg));
+        // The dialog's proposal, taken meanwhile, moves on and the screen says so after the
+        // commit; a number the user typed is refused.
+        numerado.Ndoc = caja.NumerarRecibo(e.IdDocRg, e.Ndoc, e.numeroPropuesto);
         caja.Confirmar();
     }
     EgresarEfectivoNumerado(idMov, numerado);

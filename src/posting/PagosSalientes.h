@@ -7,8 +7,8 @@
 // A cheque stays in collection: its account's balance does not move until the cheque is
 // settled (DocumentosCobro.h), and its bank line records the balance as it stands. Cash leaves
 // the register at once: the balance falls relatively. A cash document's number is taken under
-// the type's counter, refused when another movement holds it, and the counter always moves past
-// it.
+// the type's counter, refused when another document holds a number the user typed, and the
+// counter always moves past it.
 
 #include "core/Dinero.h"
 
@@ -25,6 +25,9 @@ struct Efectivo {
     int IdDocRg = 0;
     Dinero Monto;
     QString Descrip;
+    /// `Ndoc` is the cash-out dialog's proposal for a self-numbering type: taken meanwhile, the
+    /// next free number is stored. A typed number is refused instead.
+    bool numeroPropuesto = false;
 };
 /// A cheque line: the account, date, cheque number, payee, reference and amount.
 struct Cheque {

@@ -48,6 +48,13 @@ qint64 PosteoCaja::NumerarRecibo(int idDocRg, qint64 propuesto, bool tomarSiguie
     return Numeracion(idDocRg, modoRecibo(tomarSiguiente)).Tomar(propuesto);
 }
 
+QString PosteoCaja::RechazoRecibo(int idDocRg, qint64 numero, const QString& mensaje)
+{
+    const Numeracion::Modo modo = modoRecibo(false);
+    if (idDocRg <= 1 || numero <= 0 || !Numeracion::Usado(idDocRg, modo, numero)) return {};
+    return Numeracion::MensajeUsado(mensaje, idDocRg, modo, numero);
+}
+
 qint64 PosteoCaja::PropuestaRecibo(int idDocRg) { return Numeracion::Propuesta(idDocRg, modoRecibo(true)); }
 
 QString AvisoNumeroEgreso(qint64 mostrado, qint64 guardado)

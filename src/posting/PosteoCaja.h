@@ -47,6 +47,9 @@ public:
     /// movement of the type holds (`tomarSiguiente` false: a held number is refused with
     /// kNumeroCajaUsado); the type's counter always moves past it.
     qint64 NumerarRecibo(int idDocRg, qint64 propuesto, bool tomarSiguiente = true);
+    /// The refusal (`mensaje`, then who holds it) of `numero` typed for a receipt of `idDocRg`;
+    /// empty when it is free. Read without a claim: the posting checks again.
+    static QString RechazoRecibo(int idDocRg, qint64 numero, const QString& mensaje = kNumeroCajaUsado);
     /// The number `NumerarRecibo` would give a receipt of `idDocRg` now, read without a claim.
     static qint64 PropuestaRecibo(int idDocRg);
     /// Writes a `MovCaja` header under `idMovCaja` (0 = a new key); returns the key.

@@ -21,8 +21,6 @@ const QString kSinDocumentoCaja = QStringLiteral("No hay un documento de Caja: c
 
 namespace {
 
-const QString& kDocumentoUsado = kNumeroCajaUsado;
-
 struct Regla {
     TipoMov tipo;
     const char* texto;
@@ -191,12 +189,12 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
         if (m.nDeposito == 0) return falla(QStringLiteral("Número de Boleta de Depósito"), QStringLiteral("txtDeposito"));
         if (m.idCuenta == 0) return falla(QStringLiteral("Cuenta bancaria"), QStringLiteral("dcbCuentas"));
     }
-    if (m.idDocRg != 1 && m.nDoc != 0 && !m.numeroPropuesto
-        && Numeracion::Usado(m.idDocRg, Numeracion::Modo{}, m.nDoc)) {
-        FallaMovimiento f = falla(kDocumentoUsado, QStringLiteral("txtDocRg"));
-        f.estilo = 0;
-        return f;
-    }
+    if (m.idDocRg != 1 && m.nDoc != 0 && !m.numeroPropuesto)
+        if (const QString usado = PosteoCaja::RechazoRecibo(m.idDocRg, m.nDoc); !usado.isEmpty()) {
+            FallaMovimiento f = falla(usado, QStringLiteral("txtDocRg"));
+            f.estilo = 0;
+            return f;
+        }
     // Below zero is as bad as nothing: a negative cash or document would move the registers and
     // the account the wrong way with no line to show for it.
     if (m.efectivo < Dinero()) return falla(QStringLiteral("Detalle del movimiento"), QStringLiteral("txtEfectivo"));

@@ -67,7 +67,7 @@ ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
         Dinero corriente = caja.MoverBalance(p.idCaja, delta) - delta;
 
         const bool sinNumero = p.idDocRg == 1 && p.nDoc == 0;
-        if (!sinNumero) p.nDoc = caja.NumerarRecibo(p.idDocRg, p.nDoc);
+        if (!sinNumero) p.nDoc = caja.NumerarRecibo(p.idDocRg, p.nDoc, p.numeroPropuesto);
         bool conEncabezado = false;
         auto encabezado = [&] {
             r.idMovCaja = caja.AbrirMovimiento({p.idMov, p.idCaja, p.idDocRg, p.nDoc, p.fecha, p.descripcion,

@@ -54,6 +54,9 @@ struct Pago {
     int idCaja = 0;
     int idDocRg = 1;
     qint64 nDoc = 0;          ///< proposed receipt number; receives the number stored
+    /// `nDoc` is the dialog's proposal for a self-numbering type: taken meanwhile, the receipt
+    /// is stored under the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha;
     QString descripcion;
     QVector<LineaDocumentoPago> lineas;

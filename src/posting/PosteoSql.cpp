@@ -10,6 +10,13 @@ namespace zelbo::posteo {
 
 void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(kErrorRegla, mensaje); }
 
+QString DescripcionMovimiento(int idMov)
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT Descripcion, Fecha FROM Movimientos WHERE IdMov = ?"), {idMov});
+    if (!q.next()) return QStringLiteral("movimiento %1").arg(idMov);
+    return QStringLiteral("\"%1\" del %2").arg(q.value(0).toString(), q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 QSqlQuery& Preparada(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery& q = SentenciaPreparada(sql);

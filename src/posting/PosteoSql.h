@@ -21,6 +21,9 @@ inline const QString kErrorRegla = QStringLiteral("2000");
 /// Throws the refusal of a business rule with the text the user is to see.
 [[noreturn]] void Rechazar(const QString& mensaje);
 
+/// An operation as a refusal names it: ""Venta Factura No. 12 a Ana" del 17/12/2026".
+QString DescripcionMovimiento(int idMov);
+
 /// What a screen shows of a failure: a refusal (a clash that outlasted its tries among them) is
 /// the text alone; a database error keeps its number, which is what support asks for.
 inline QString TextoError(const ErrorBaseDatos& e) { return e.numero == kErrorRegla ? e.descripcion : e.textoDosLineas(); }

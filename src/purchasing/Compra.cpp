@@ -120,7 +120,7 @@ void PagosCompra::AgregarPago(int tipo, const QVariantList& d, double tc, int mo
     };
     switch (tipo) {
     case PagoEfectivo: {
-        Efectivo e{++byIdPago, int(entero(0)), fecha(1), entero(2), int(entero(4)), dinero(3), d.value(5).toString()};
+        Efectivo e{++byIdPago, int(entero(0)), fecha(1), entero(2), int(entero(4)), dinero(3), d.value(5).toString(), d.value(6).toBool()};
         rsEfectivo.append(e);
         lstDocPago.append({TextoEfectivo(e.Monto), e.Id});
         cyPagos += e.Monto;

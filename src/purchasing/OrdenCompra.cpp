@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
 
@@ -61,6 +62,13 @@ bool ExisteNumeroOrden(qint64 nDoc)
 
 namespace {
 
+[[noreturn]] void rechazarNumero(qint64 nDoc)
+{
+    Rechazar(kNumeroOrdenUsado + QLatin1Char('\r')
+             + TextoTenedor(Valor(QStringLiteral("SELECT COALESCE(IdMov, 0) FROM OrdenesCompra WHERE NDoc = ?"), {nDoc}).toInt(),
+                            QStringLiteral("otra orden de compra")));
+}
+
 void borrarOrden(int idOrden)
 {
     Ejecutar(QStringLiteral("DELETE FROM DetalleOrdenCompra WHERE IdOrden = ?"), {idOrden});
@@ -96,6 +104,7 @@ ResultadoOrden ordenUnaVez(const DatosOrden& d)
         while (q.next()) ocupadas << q.value(0).toInt();
         for (int id : ocupadas) borrarOrden(id);
     } else if (ExisteNumeroOrden(d.nDoc)) {
+        if (!d.numeroPropuesto) rechazarNumero(d.nDoc);
         r.nDoc = ProximoNumeroOrden();
     }
     // The number is unique in the table: a station that stored it first (its row waited for
@@ -118,6 +127,7 @@ ResultadoOrden ordenUnaVez(const DatosOrden& d)
         }
         // Undone back to the point: a number that another station stored meanwhile explains it.
         if (intento >= 20 || !ExisteNumeroOrden(r.nDoc)) throw *fallo;
+        if (!d.numeroPropuesto && !d.reemplazar) rechazarNumero(r.nDoc);
         r.nDoc = ProximoNumeroOrden();
     }
     const QVariant nulo(QMetaType::fromType<int>());

@@ -42,6 +42,8 @@ struct TotalesOrden {
 /// The discount line (product 0) lowers the sub-total; a typed discount above it is dropped.
 TotalesOrden CalcularTotalesOrden(const QVector<LineaGrid>& lineas, Dinero descuento);
 
+inline const QString kNumeroOrdenUsado = QStringLiteral("El número de la Orden\rde compra ya existe.");
+
 /// Order numbers are one series over every supplier: the highest plus one.
 qint64 ProximoNumeroOrden();
 bool ExisteNumeroOrden(qint64 nDoc);
@@ -50,6 +52,9 @@ struct DatosOrden {
     int idProveedor = 0;
     QString proveedor; ///< for the log sentence
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal left as shown: taken meanwhile, the order moves on to the
+    /// next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha, fechaEntrega;
     Dinero total, descuento;
     bool contado = true;
@@ -68,7 +73,8 @@ struct ResultadoOrden {
 };
 /// Writes the log row ('29'), the order and a row per used line, and commits. With
 /// `reemplazar` the orders holding the number go first, in the same transaction; without it a
-/// number taken in the meantime moves to the next free one. Throws ErrorBaseDatos.
+/// proposal taken in the meantime moves to the next free one, and a typed number another order
+/// holds is refused with kNumeroOrdenUsado and who holds it. Throws ErrorBaseDatos.
 ResultadoOrden GuardarOrden(const DatosOrden& d);
 /// Deletes the order and its lines in one transaction.
 void EliminarOrden(int idOrden);

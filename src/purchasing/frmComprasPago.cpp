@@ -82,7 +82,7 @@ void frmCompras::btnAdd_Click()
         QVariantList d{QVariant(), QDate::currentDate(), QVariant(), QStringLiteral("Egreso por Compra a ") + referencia, QVariant(),
                        resta.aVariant()};
         if (!DialogoEgresoCaja(d)) return;
-        pagos.AgregarPago(PagoEfectivo, {d[0], d[1], d[2], d[5], d[4], d[3]}, tc());
+        pagos.AgregarPago(PagoEfectivo, {d[0], d[1], d[2], d[5], d[4], d[3], d.value(8)}, tc());
         break;
     }
     case PagoCheque: {
@@ -164,6 +164,7 @@ void frmCompras::EditarPago()
         e.Monto = Dinero::desdeDouble(Val(d[5].toString()));
         e.IdDocRg = d[4].toInt();
         e.Descrip = d[3].toString();
+        e.numeroPropuesto = d.value(8).toBool();
         pagos.cyPagos += e.Monto;
         pagos.lstDocPago[fila].texto = PagosCompra::TextoEfectivo(e.Monto);
         mostrarPagos();

@@ -7,6 +7,8 @@
 #include "core/Globales.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "posting/Numeracion.h"
+#include "posting/PosteoSql.h"
 #include "purchasing/DocumentoPlantilla.h"
 #include "purchasing/OrdenCompra.h"
 #include "purchasing/Proveedores.h"
@@ -157,6 +159,8 @@ frmOCompras::frmOCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmOCo
     });
     VaciarAlSalir(txtProveedor, [this] { return llnIdProveedor == 0; });
     connect(txtDesc, &QLineEdit::textEdited, this, [this] { cambioDescuento(); });
+    // A number typed, even the proposal's own digits, is the user's.
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_ = 0; });
 
     llenarTeclas();
     OpcionesPantalla opciones;
@@ -209,7 +213,8 @@ void frmOCompras::LimpiarPantalla()
     lnIdMovOrden = 0;
     reemplazar_ = false;
     txtProducto->clear();
-    txtDocRg->setText(QString::number(ProximoNumeroOrden()));
+    propuesta_ = ProximoNumeroOrden();
+    txtDocRg->setText(QString::number(propuesta_));
     if (mshCompra->Editando()) mshCompra->closePersistentEditor(mshCompra->currentIndex());
     m()->limpiar(1);
     mshCompra->setCurrentIndex(m()->index(0, 0));
@@ -266,14 +271,17 @@ bool frmOCompras::ValidarOrden()
                           QStringLiteral("Orden de Compra"))
                != Respuesta::Si)
         return false;
-    if (!ExisteNumeroOrden(n)) return true;
+    // A proposal another order took meanwhile is the posting's to move on from.
+    if (!ExisteNumeroOrden(n) || (n != 0 && n == propuesta_)) return true;
     if (MostrarMensaje(QStringLiteral("¿Reemplazar la orden actual?"), Estilo::SiNo | Estilo::Pregunta, QStringLiteral("Orden Compra"))
         == Respuesta::Si) {
         reemplazar_ = true;
         return true;
     }
-    txtDocRg->setText(QString::number(ProximoNumeroOrden()));
-    return true;
+    // The number typed stays for the user to change.
+    txtDocRg->selectAll();
+    txtDocRg->setFocus();
+    return false;
 }
 
 bool frmOCompras::GuardarOrden()
@@ -282,6 +290,7 @@ bool frmOCompras::GuardarOrden()
     d.idProveedor = llnIdProveedor;
     d.proveedor = txtProveedor->text();
     d.nDoc = qint64(Val(txtDocRg->text()));
+    d.numeroPropuesto = d.nDoc != 0 && d.nDoc == propuesta_;
     d.fecha = dtpFecha->date();
     d.fechaEntrega = dtpFechaE->date();
     d.total = Dinero::desdeDouble(Val(txtTotal->text()));
@@ -294,10 +303,15 @@ bool frmOCompras::GuardarOrden()
     try {
         const ResultadoOrden r = compras::GuardarOrden(d);
         txtDocRg->setText(QString::number(r.nDoc));
+        propuesta_ = 0;
         lnIdOrden = r.idOrden;
         lnIdMovOrden = r.idMov;
+        if (const QString aviso = AvisoNumeroTomado(QStringLiteral("La Orden de Compra"), d.nDoc, r.nDoc); !aviso.isEmpty())
+            MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Orden de Compra"));
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+        const bool regla = e.numero == posteo::kErrorRegla;
+        MostrarMensaje(e.descripcion, regla ? Estilo::Exclamacion : Estilo::Critico, regla ? QStringLiteral("Orden de Compra") : QStringLiteral("Error"));
+        if (regla) txtDocRg->setFocus();
         return false;
     }
     reemplazar_ = false;

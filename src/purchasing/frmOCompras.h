@@ -107,6 +107,8 @@ private:
     int filaNueva();
 
     bool reemplazar_ = false;
+    /// The number the screen proposed, while `txtDocRg` shows it untouched (0: none).
+    qint64 propuesta_ = 0;
     bool descuentoEnCurso_ = false;
     std::unique_ptr<DocumentoPlantilla> documento_;
     std::unique_ptr<catalogo::frmPrecios> fPrecios;

@@ -331,6 +331,7 @@ void frmOCompras::btnCargar_Click()
     lnIdMovOrden = ValorSql(QStringLiteral("SELECT IdMov FROM OrdenesCompra WHERE IdOrden = ?"), {lnIdOrden}).toInt();
     CargarOrden(lnIdOrden);
     txtDocRg->setText(lista.Valor(QStringLiteral("NDoc")).toString());
+    propuesta_ = 0;
 }
 
 void frmOCompras::CargarOrden(int IdOrden)

@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoBancos.h"
+#include "posting/PosteoCaja.h"
 #include "posting/PosteoPago.h"
 
 #include <QSqlQuery>
@@ -39,6 +40,9 @@ ResultadoChequeo VerificarPago(DatosChequeo& d)
     if (d.idCaja == 0) return rechazo(QStringLiteral("Caja para el ingreso."), kPregunta, kCajas, Foco::Caja);
     if (d.descripcion.isEmpty()) return rechazo(QStringLiteral("Motivo del movimiento"), kPregunta, kCajas, Foco::Descripcion);
     if (d.nDoc == 0 && d.idDocRg != 1) return rechazo(QStringLiteral("Número de documento"), kPregunta, kCajas, Foco::NumeroRecibo);
+    if (!d.numeroPropuesto)
+        if (const QString usado = PosteoCaja::RechazoRecibo(d.idDocRg, d.nDoc); !usado.isEmpty())
+            return rechazo(usado, Estilo::Exclamacion, kCajas, Foco::NumeroRecibo);
 
     Dinero documentos;
     for (int i = 0; i < d.documentos.size(); ++i) {

@@ -33,6 +33,7 @@ struct DatosChequeo {
     QString descripcion; ///< normalised in place
     int idDocRg = 1;
     qint64 nDoc = 0;
+    bool numeroPropuesto = false; ///< `nDoc` is the proposal left as shown: the posting may move on
     bool venta = true;
     int idCliente = 0;
     QDate fechaVenta;

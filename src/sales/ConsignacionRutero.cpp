@@ -108,7 +108,10 @@ ResultadoConsignacion consignacionUnaVez(const Consignacion& c, const std::vecto
     }
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(r.idMovPVSalida);
     if (numerada) {
-        r.nDoc = Numeracion(c.idDocRg, Numeracion::Modo{.avanzarSiempre = true}).Tomar(c.nDoc, [&](qint64, qint64 a) {
+        const Numeracion::Modo modo{.tomarSiguiente = c.numeroPropuesto,
+                                    .mensajeUsado = QStringLiteral("El número del documento ya existe."),
+                                    .avanzarSiempre = true};
+        r.nDoc = Numeracion(c.idDocRg, modo).Tomar(c.nDoc, [&](qint64, qint64 a) {
             return std::vector<posteo::Sentencia>{{QStringLiteral("UPDATE MovPVenta SET NDoc = ? WHERE IdMov = ?"), {a, r.idMov}}};
         });
     }

@@ -35,6 +35,9 @@ struct Consignacion {
     QString sala;           ///< its name
     int idDocRg = 0;
     qint64 nDoc = 0;
+    /// `nDoc` is the screen's proposal for a self-numbering document, left as shown: taken
+    /// meanwhile, the next free number is stored. A typed number is refused instead.
+    bool numeroPropuesto = false;
     QDate fecha;
     QString etiqueta;       ///< the business's word for a consignment
 };

@@ -138,6 +138,8 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
             // A reopened sale is annulled once, and a workshop order billed once, by the first part.
             p.cargadas.clear();
             p.idOrdenServicio = 0;
+            // Nobody typed a later part's number: it moves past the parts before it.
+            p.numeroPropuesto = true;
         }
         if (soltar.c) soltar.c->SoloSeries = series[i];
         try {

@@ -369,6 +369,8 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     if (guardarPago) guardarPago(r.idMov, MotivoIngresoVenta(d.idDocRg, d.documento, propuesto));
     if (d.idDocRg > 1 && propuesto > 0) {
         Numeracion::Modo modo;
+        modo.tomarSiguiente = d.numeroPropuesto;
+        modo.mensajeUsado = caja::kNumeroUsado;
         modo.avanzarSiempre = true;
         modo.idMovPropio = r.idMov;
         // Most proposals that go stale were taken before this sale reached its claim: that is
@@ -607,6 +609,8 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
     }
     if (d.idDocRg > 1 && r.nDoc > 0) {
         Numeracion::Modo modo;
+        modo.tomarSiguiente = d.numeroPropuesto;
+        modo.mensajeUsado = caja::kNumeroUsado;
         if (reemplazar) modo.sondeos = 0; // a replacement keeps its number
         r.nDoc = Numeracion(d.idDocRg, modo).Tomar(r.nDoc);
     }

@@ -36,6 +36,9 @@ struct VentaPorGuardar {
     QString documento;          ///< its text
     int tipoD = 0;              ///< `inTipoD`
     qint64 nDoc = 0;            ///< `txtDocRg`
+    /// `nDoc` is the screen's proposal for a self-numbering document, left as shown: taken
+    /// meanwhile, the sale moves on to the next free number. A typed number is refused instead.
+    bool numeroPropuesto = false;
     int idPVenta = 0;           ///< `dcbEgreso`
     int idCliente = 0;          ///< `lnIdClienteVenta`
     QString cliente;            ///< `txtCliente`
@@ -131,7 +134,8 @@ public:
     /// after its issue, inside the transaction: another station may have sold it meanwhile.
     ResultadoVenta Guardar(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas);
     /// Writes a quotation (new, or in place of `d.idCotizacion` when `reemplazar`); the number
-    /// is `d.nDoc`, or the next free one from it for a new quotation. Throws ErrorBaseDatos.
+    /// is `d.nDoc`, or for a new quotation whose number was the proposal, the next free one from
+    /// it. Throws ErrorBaseDatos (a typed number that is taken is refused).
     /// What a save run again puts back first: the capture's rows and the payment dialog.
     std::function<void()> Reponedor();
     ResultadoVenta GuardarCotizacion(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar);

@@ -230,7 +230,7 @@ bool frmCaja::ValidarCobro()
     // The counter's number is taken as it stands when the charge is stored.
     if (numeroDelContador_ || (blEquipoAutorizado && inCaja != 0) || n == 0) return true;
     if (caja::NumeroUsado(idDoc, n, VentaElegida())) {
-        MostrarMensaje(caja::kNumeroUsado, Estilo::Exclamacion, kVenta);
+        MostrarMensaje(Numeracion::MensajeUsado(caja::kNumeroUsado, idDoc, Numeracion::Modo{}, n), Estilo::Exclamacion, kVenta);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoCaja.h"
 #include "sales/CajasPago.h"
 #include "sales/CampoMonto.h"
 #include "sales/ChequeoPago.h"
@@ -187,6 +188,7 @@ frmPagoVenta::frmPagoVenta(int rutero, int pVenta, QWidget* parent) : QDialog(pa
     });
     dcbCaja->installEventFilter(this);
     txtDocRg->installEventFilter(this);
+    connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
 
     Cancelo = false;
     cargarListas();
@@ -229,8 +231,9 @@ void frmPagoVenta::documentoElegido()
 {
     if (IdDocRg() == 0) return;
     // A proposal: the posting stores the next free number if another station takes this one.
-    txtDocRg->setText(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"),
-                                                {IdDocRg()}));
+    txtDocRg->setText(QString::number(propuesta_.Poner(
+        IdDocRg(), mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {IdDocRg()})
+                       .toLongLong())));
     leerImpresion();
 }
 
@@ -383,6 +386,7 @@ void frmPagoVenta::Aceptar()
     d.descripcion = txtDescripcion->text();
     d.idDocRg = IdDocRg();
     d.nDoc = txtDocRg->text().trimmed().toLongLong();
+    d.numeroPropuesto = propuesta_.Es(d.idDocRg, d.nDoc);
     d.venta = VENTA;
     d.idCliente = lnIdCliente;
     d.fechaVenta = FechaVenta;
@@ -438,6 +442,8 @@ Dinero frmPagoVenta::Guardar(int& lnIdMovCj)
     p.idCaja = IdCaja();
     p.idDocRg = IdDocRg();
     p.nDoc = txtDocRg->text().trimmed().toLongLong();
+    p.numeroPropuesto = propuesta_.Es(p.idDocRg, p.nDoc);
+    mostrado_ = p.idDocRg > 1 ? p.nDoc : 0;
     p.fecha = dtpFecha->date();
     p.descripcion = txtDescripcion->text();
     for (const FilaPago& f : lrsMovimientos->filas())
@@ -453,6 +459,17 @@ Dinero frmPagoVenta::Guardar(int& lnIdMovCj)
         lrsMovimientos->filas()[i].idEmisor = p.lineas[i].idEmisor;
     }
     return r.vuelto;
+}
+
+QString frmPagoVenta::AvisoNumero() const
+{
+    return AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado_, txtDocRg->text().trimmed().toLongLong());
+}
+
+bool frmPagoVenta::NumeroTomado() const
+{
+    const qint64 n = txtDocRg->text().trimmed().toLongLong();
+    return !propuesta_.Es(IdDocRg(), n) && !PosteoCaja::RechazoRecibo(IdDocRg(), n).isEmpty();
 }
 
 std::function<void()> frmPagoVenta::Recordar()

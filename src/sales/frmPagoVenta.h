@@ -5,6 +5,7 @@
 // own transaction and shows the change after its commit. The same form shows a stored payment.
 
 #include "core/Dinero.h"
+#include "posting/Numeracion.h"
 #include "posting/PosteoPago.h"
 
 #include <QDate>
@@ -66,6 +67,12 @@ public:
     void Imprimir();
     /// After the caller's commit: prints the receipt that the print button asked for.
     void ImprimirGuardado();
+    /// After the caller's commit: the notice that the receipt took another number than the
+    /// proposal shown, which another document took meanwhile; empty when it kept it.
+    QString AvisoNumero() const;
+    /// After a refused save: the receipt number as typed is taken, and the dialog is to be
+    /// shown again with everything as accepted for the user to mend it.
+    bool NumeroTomado() const;
     /// The print button accepted the payment; its receipt is printed once it is stored.
     bool blImprimirAlGuardar = false;
 
@@ -137,6 +144,8 @@ private:
 
     Dinero cyNotasCredito;
     bool calculando_ = false;
+    PropuestaNumero propuesta_;
+    qint64 mostrado_ = 0; ///< the receipt number as accepted, before the posting stored one
 };
 
 } // namespace zelbo

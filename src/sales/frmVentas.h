@@ -3,6 +3,7 @@
 // its lines, prices and totals live in Venta, LineasVenta and PrecioVenta.
 
 #include "posting/CapturaSeries.h"
+#include "posting/Numeracion.h"
 #include "sales/LineasVenta.h"
 #include "sales/ModeloVenta.h"
 #include "sales/CargaDocumentos.h"
@@ -279,6 +280,14 @@ private:
                      bool servicios);
     void cargarEncabezado(const ventas::EncabezadoCargado& e, bool& seguir);
     std::unique_ptr<QDialog> pagoConclusion_;
+    /// The number `txtDocRg` shows as the document's proposal, until the user types or steps.
+    PropuestaNumero propuestaDoc_;
+    /// True when `n` of `idDocRg` is the proposal left as shown, which the save may move on from.
+    bool numeroPropuesto(int idDocRg, qint64 n) const;
+    /// After the document's number was refused as taken.
+    void numeroRechazado();
+    /// Shows why the save of document `nDoc` failed (`propuesto`: the number was the proposal).
+    void mostrarFallaGuardado(const ErrorBaseDatos& e, int idDocRg, qint64 nDoc, bool propuesto);
     bool documentosLeidos_ = false;
     int inDespacho_ = 0;
 

@@ -13,6 +13,7 @@
 #include "devices/ImpresoraRecibos.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/Numeracion.h"
+#include "posting/PosteoSql.h"
 #include "posting/PosteoPago.h"
 #include "sales/CobroCaja.h"
 #include "sales/DivisionVenta.h"
@@ -49,6 +50,7 @@ ventas::VentaPorGuardar frmVentas::documentoConclusion() const
     d.documento = dcbDocRg->currentText();
     d.tipoD = venta_.inTipoD;
     d.nDoc = txtDocRg->value();
+    d.numeroPropuesto = numeroPropuesto(d.idDocRg, d.nDoc);
     d.idPVenta = dcbEgreso->currentData().toInt();
     d.idCliente = venta_.lnIdClienteVenta;
     d.cliente = textoCampo("txtCliente");
@@ -172,15 +174,16 @@ bool frmVentas::ValidarVenta()
                            && Val(mdlPrincipal::ObtenerDato(QStringLiteral("Ventas"), QStringLiteral("NDoc"),
                                                             QStringLiteral("IdVenta = ?"), {rsVentaCargada.front().idVenta}))
                                   == double(n);
-        // A self-numbering document's number is its proposal: taken meanwhile, the save moves on
-        // to the next free one and says so.
-        if (!chkCotizacion->isChecked() && !mismo && !blEquipoAutorizado && !Numeracion::Automatico(idDoc)
+        // A self-numbering document's proposal left as shown is the save's to take: taken
+        // meanwhile, the save moves on to the next free one and says so. A number typed is refused.
+        if (!chkCotizacion->isChecked() && !mismo && !blEquipoAutorizado && !numeroPropuesto(idDoc, n)
             && (ValorSql(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdDocRg <> 1 AND IdDocRg = ? AND NDoc = ?"),
                          {idDoc, QString::number(n)})
                     .isValid()
                 || Numeracion::Usado(idDoc, Numeracion::Modo{}, n))) {
-            MostrarMensaje(QStringLiteral("El número del documento\rde venta ya existe."), Estilo::Exclamacion, QStringLiteral("Venta"));
-            dcbDocRg_Click(1);
+            MostrarMensaje(Numeracion::MensajeUsado(caja::kNumeroUsado, idDoc, Numeracion::Modo{}, n), Estilo::Exclamacion,
+                           QStringLiteral("Venta"));
+            numeroRechazado();
             return false;
         }
         if (!stQuib.isEmpty() && !blImpresoraPOS && !blImpresoraGen) {
@@ -227,6 +230,36 @@ bool frmVentas::ValidarVenta()
     std::erase_if(venta_.lineas, [](const LineaVenta& l) { return l.descripcion.isEmpty(); });
     modelo_->refrescar();
     return resultado;
+}
+
+bool frmVentas::numeroPropuesto(int idDocRg, qint64 n) const
+{
+    // An authorised station's number comes from its register's range: left as shown, it is the
+    // system's, whatever the document.
+    return propuestaDoc_.Es(idDocRg, n)
+           || (blEquipoAutorizado && idDocRg > 0 && propuestaDoc_.idDocRg == idDocRg && propuestaDoc_.numero == n);
+}
+
+void frmVentas::mostrarFallaGuardado(const ErrorBaseDatos& e, int idDocRg, qint64 nDoc, bool propuesto)
+{
+    // The number typed was taken meanwhile: the screen stays as it was for another number.
+    if (e.numero == posteo::kErrorRegla && !propuesto && idDocRg > 1 && Numeracion::Usado(idDocRg, Numeracion::Modo{}, nDoc)) {
+        MostrarMensaje(e.descripcion, Estilo::Exclamacion, QStringLiteral("Venta"));
+        numeroRechazado();
+        return;
+    }
+    MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+}
+
+void frmVentas::numeroRechazado()
+{
+    // A number the user typed stays for him to mend; the proposal is made again.
+    if (propuestaDoc_.idDocRg == 0) {
+        txtDocRg->selectAll();
+        txtDocRg->setFocus();
+    } else {
+        dcbDocRg_Click(1);
+    }
 }
 
 bool frmVentas::PagoConclusion()
@@ -393,8 +426,6 @@ bool frmVentas::PosteoConclusion(int)
     }
     ResultadoVenta r;
     const VentaPorGuardar documento = documentoConclusion();
-    // Only a self-numbering document's number was a proposal the save may move on from.
-    const bool automatico = documento.idDocRg > 1 && Numeracion::Automatico(documento.idDocRg);
     qint64 numeroPrimero = 0; // a split sale's later parts move past the first's number
     try {
         // A cash desk's document holds so many rows: a longer sale is stored as several.
@@ -425,7 +456,7 @@ bool frmVentas::PosteoConclusion(int)
         return false;
     } catch (const ErrorBaseDatos& e) {
         soltarPago();
-        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+        mostrarFallaGuardado(e, documento.idDocRg, documento.nDoc, documento.numeroPropuesto);
         return false;
     }
     plnIdMov = r.idMov;
@@ -434,7 +465,7 @@ bool frmVentas::PosteoConclusion(int)
     txtDocRg->setValue(int(r.nDoc));
     if (posteo.captura && posteo.captura->CargarProd) frmSeries.reset();
     if (const QString aviso = AvisoNumeroTomado(ConArticulo(documento.documento), documento.nDoc, numeroPrimero);
-        automatico && !aviso.isEmpty())
+        documento.numeroPropuesto && !aviso.isEmpty())
         MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Venta"));
 
     // Committed: now the payment's receipt, the drawer, the receipt and the change.
@@ -447,6 +478,7 @@ bool frmVentas::PosteoConclusion(int)
         // The sale's number is claimed after its payment: the receipt shows the one it took.
         if (!r.motivoPago.isEmpty()) p->txtDescripcion->setText(r.motivoPago);
         p->ImprimirGuardado();
+        if (const QString aviso = p->AvisoNumero(); !aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Venta"));
         efectivo = p->Monto(p->txtEfectivo);
         // Its difference is the total less what was paid; the receipt shows paid less total.
         const Dinero diferencia = p->Monto(p->txtDif);
@@ -528,15 +560,20 @@ void frmVentas::ConcluirCotizacion(bool nAuto)
         if (dbNDocCotizacion > 0) txtDocRg->setValue(int(dbNDocCotizacion));
     } else {
         dtpFecha->setDate(QDate::currentDate());
-        if (nAuto) dcbDocRg_Click(1);
+        // The proposal is read again; a number the user typed stays his.
+        if (nAuto && propuestaDoc_.idDocRg != 0) dcbDocRg_Click(1);
     }
     PosteoVenta posteo;
+    const VentaPorGuardar documento = documentoConclusion();
     try {
-        const ResultadoVenta r = posteo.GuardarCotizacion(documentoConclusion(), venta_.lineas, reemplazar);
+        const ResultadoVenta r = posteo.GuardarCotizacion(documento, venta_.lineas, reemplazar);
         plnIdMov = r.idMov;
         txtDocRg->setValue(int(r.nDoc));
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(documento.documento), documento.nDoc, r.nDoc);
+            documento.numeroPropuesto && !aviso.isEmpty())
+            MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Venta"));
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+        mostrarFallaGuardado(e, documento.idDocRg, documento.nDoc, documento.numeroPropuesto || reemplazar);
         return;
     }
     btnAceptar->setEnabled(false);

@@ -80,6 +80,11 @@ void frmVentas::crearControlesConclusion()
     txtDocRg = new QSpinBox(this);
     txtDocRg->setObjectName(QStringLiteral("txtDocRg"));
     txtDocRg->setRange(0, kNumeroMaximo);
+    // A number typed, even the proposal's own digits, or stepped to is the user's.
+    if (auto* texto = txtDocRg->findChild<QLineEdit*>()) connect(texto, &QLineEdit::textEdited, this, [this] { propuestaDoc_.Editado(); });
+    connect(txtDocRg, &QSpinBox::valueChanged, this, [this](int v) {
+        if (v != propuestaDoc_.numero) propuestaDoc_.Editado();
+    });
     chkCotizacion = casilla(this, "chkCotizacion", QStringLiteral("Cotización"));
     chkConsignacion = casilla(this, "chkConsignacion", QStringLiteral("Consignación"));
     chkPedido = casilla(this, "chkPedido", QStringLiteral("Pedido"));
@@ -171,6 +176,7 @@ void frmVentas::reiniciarConclusion()
         if (id != 0) {
             const qint64 n = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {id}).toLongLong();
             txtDocRg->setValue(int(n));
+            propuestaDoc_.Poner(id, n);
             // No range read yet (the screen is still loading) checks nothing.
             if (!pblErrorRes && lnAlResolucion > 0 && n > lnAlResolucion) {
                 MostrarMensaje(QStringLiteral("El número de Factura excede\r\nel rango autorizado. "), Estilo::Critico,
@@ -276,6 +282,7 @@ void frmVentas::dcbDocRg_Click(int)
             }
             txtDocRg->setMaximum(kNumeroMaximo);
             txtDocRg->setValue(int(n));
+            propuestaDoc_.Poner(id, n);
             if (!blEquipoAutorizado && Val(LeerRegistro(QStringLiteral("NDocMod"), 3, QStringLiteral("Ventas"))) == 1)
                 txtDocRg->setMaximum(int(n));
             txtDocRg->show();

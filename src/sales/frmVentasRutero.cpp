@@ -33,6 +33,7 @@ bool frmVentas::Consignar()
     c.sala = dcbEgreso->currentText();
     c.idDocRg = dcbDocRg->currentData().toInt();
     c.nDoc = txtDocRg->value();
+    c.numeroPropuesto = numeroPropuesto(c.idDocRg, c.nDoc);
     c.fecha = dtpFecha->date();
     c.etiqueta = stEtiquetaConsignacion;
     existencias::CapturaSeries* captura = (blNumerosDeSerie && !blDespacho) ? frmSeries.get() : nullptr;
@@ -47,8 +48,11 @@ bool frmVentas::Consignar()
         lnIdMovPV = r.idMovPVSalida;
         // What prints next names the number stored, which another station may have moved on.
         if (r.nDoc > 0) txtDocRg->setValue(int(r.nDoc));
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), c.nDoc, r.nDoc);
+            c.numeroPropuesto && r.nDoc > 0 && !aviso.isEmpty())
+            MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Venta"));
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
+        mostrarFallaGuardado(e, c.idDocRg, c.nDoc, c.numeroPropuesto);
         return false;
     }
     if (captura && captura->CargarProd) frmSeries.reset();

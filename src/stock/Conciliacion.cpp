@@ -256,8 +256,8 @@ qint64 GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
     e.idMov = idMov;
     e.idCaja = r.idCaja;
     e.idDocRg = r.idDocRg;
-    // The number the dialog proposed is taken here, under the claim on the type's counter.
-    e.nDoc = r.idDocRg == 1 ? r.nDoc : caja.NumerarRecibo(r.idDocRg, r.nDoc);
+    // The number is taken here, under the claim on the type's counter.
+    e.nDoc = r.idDocRg == 1 ? r.nDoc : caja.NumerarRecibo(r.idDocRg, r.nDoc, r.numeroPropuesto);
     e.fecha = r.fecha;
     e.motivo = QStringLiteral("Por ") + r.descripcion;
     e.tipoM = 2;

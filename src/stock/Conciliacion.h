@@ -77,6 +77,9 @@ struct ReembolsoEfectivo {
     QDate fecha = QDate::currentDate();
     QString descripcion;
     Dinero monto;
+    /// `nDoc` is the cash-out dialog's proposal left as shown: taken meanwhile, the next free
+    /// number is stored. A typed number is refused instead.
+    bool numeroPropuesto = false;
 };
 
 struct Resultado {

@@ -97,7 +97,7 @@ Aviso ValidarIngreso(DatosIngreso& d)
     }
     if (d.nDoc == 0) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
     if (!d.numeroPropuesto && Numeracion::Usado(d.idDocRg, Numeracion::Modo{}, d.nDoc))
-        return {kNumeroUsado, 64, QStringLiteral("Ingresos"), {}};
+        return {Numeracion::MensajeUsado(kNumeroUsado, d.idDocRg, Numeracion::Modo{}, d.nDoc), 64, QStringLiteral("Ingresos"), {}};
     d.lineas.erase(std::remove_if(d.lineas.begin(), d.lineas.end(),
                                   [](const LineaGrid& l) { return celda(l, colIng::Producto).isEmpty(); }),
                    d.lineas.end());

@@ -114,6 +114,7 @@ void frmConciliacion::btnAceptar_Click()
             r.nDoc = datos.value(2).toLongLong();
             r.descripcion = datos.value(3).toString();
             r.idDocRg = datos.value(4).toInt();
+            r.numeroPropuesto = datos.value(8).toBool();
             // The refund is the movement's total, whatever the dialog shows.
             r.monto = total;
             reembolso = r;

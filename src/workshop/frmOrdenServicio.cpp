@@ -365,7 +365,9 @@ bool frmOrdenServicio::ValidarOrden()
     if (!numeroPropuesto()
         && mdlPrincipal::ExisteRegistro(QStringLiteral("OrdenesServicio"), QStringLiteral("IdDocRg = ? AND NDoc = ? AND IdOrdenServicio <> ?"),
                                      {dcbDocRg->currentData().toInt(), qint64(Val(txtDocRg->text())), plnIdOrdenS})) {
-        MostrarMensaje(QStringLiteral("El Número de Documento Ya Existe"), Estilo::Critico, kTitulo);
+        MostrarMensaje(Numeracion::MensajeUsado(QStringLiteral("El Número de Documento Ya Existe"), dcbDocRg->currentData().toInt(),
+                                                Numeracion::Modo{.sondeos = Numeracion::OrdenesServicio}, qint64(Val(txtDocRg->text()))),
+                       Estilo::Critico, kTitulo);
         txtDocRg->setFocus();
         return false;
     }

@@ -612,6 +612,91 @@ protected:
     std::unique_ptr<frmCuentasC> frm;
 };
 
+// The receipt number of a client payment, through the receivables screen. Typed 3, which another
+// receipt holds: refused as the dialog is accepted, naming it, and the dialog stays. Typed 4,
+// free when accepted but stored by another station before the posting: refused, naming it,
+// nothing stored, and the dialog comes back as accepted; 5 then goes. A self-numbering type's
+// proposal taken meanwhile is stored under the next number and said so.
+TEST_P(PantallaAbonos, NumeroDeReciboTecleadoYTomado)
+{
+    const QString tomado = QStringLiteral("El Número de documento ya existe\rLo tiene un movimiento de caja.");
+    const QString sinSaldo = QStringLiteral("El cliente no tiene saldo pendiente. "); // the list read again
+    auto otraGuarda = [this](int idMovCaja, int numero) {
+        prueba::OtraEstacion otra(datos_);
+        EXPECT_TRUE(otra.ejecutar(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                                 "VALUES (%1, 0, 7, 5, %2, '2026-03-01', 'Otra estación', 1, 1)")
+                                      .arg(idMovCaja)
+                                      .arg(numero)))
+            << otra.error;
+    };
+    auto abrirPago = [](QDialog& d) -> frmPagoVenta& {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        p.show();
+        p.dcbCaja->setCurrentIndex(p.dcbCaja->findData(7));
+        return p;
+    };
+    auto teclear = [](frmPagoVenta& p, const char* numero) {
+        p.txtDocRg->selectAll();
+        QTest::keyClicks(p.txtDocRg, QString::fromLatin1(numero));
+    };
+    auto textos = [](const prueba::DialogosGuion& g) {
+        QStringList r;
+        for (const prueba::MensajeMostrado& m : g.mensajes) r << m.texto;
+        return r;
+    };
+    otraGuarda(900, 3);
+    const int a = cuenta("100");
+    {
+        prueba::DialogosGuion guion;
+        frmCuentasC& f = abrir();
+        Marcar(f.dgrCuentas, 0, frmCuentasC::cSeleccion);
+        guion.alAbrir([&](QDialog& d) {
+            frmPagoVenta& p = abrirPago(d);
+            teclear(p, "3");
+            guion.responder(Respuesta::Aceptar);
+            QTest::keyClick(&p, Qt::Key_F10);
+            EXPECT_TRUE(p.Cancelo);
+            teclear(p, "4");
+            QTest::keyClick(&p, Qt::Key_F10);
+            EXPECT_FALSE(p.Cancelo);
+            otraGuarda(901, 4);
+            guion.responder(Respuesta::Aceptar);
+            return int(QDialog::Accepted);
+        });
+        guion.alAbrir([&](QDialog& d) {
+            frmPagoVenta& p = abrirPago(d);
+            EXPECT_EQ(p.txtDocRg->text(), QStringLiteral("4"));
+            EXPECT_EQ(p.Monto(p.txtEfectivo), D("100"));
+            EXPECT_EQ(cuantos(QStringLiteral("MovCaja")), 2);
+            teclear(p, "5");
+            QTest::keyClick(&p, Qt::Key_F10);
+            guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+            return p.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        });
+        QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+        EXPECT_EQ(textos(guion), (QStringList{tomado, tomado, QStringLiteral("Abono ingresado con éxito."), sinSaldo}));
+        EXPECT_EQ(ops::entero(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMovCaja NOT IN (900, 901)")), 5);
+        EXPECT_EQ(saldo(a), D("0"));
+    }
+    EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NAuto = 1, NDoc = 6 WHERE IdDocRg = 5"));
+    const int b = cuenta("50");
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    Marcar(f.dgrCuentas, 0, frmCuentasC::cSeleccion);
+    guion.alAbrir([&](QDialog& d) {
+        frmPagoVenta& p = abrirPago(d);
+        EXPECT_EQ(p.txtDocRg->text(), QStringLiteral("6"));
+        QTest::keyClick(&p, Qt::Key_F10);
+        otraGuarda(990, 6);
+        guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+        return p.Cancelo ? int(QDialog::Rejected) : int(QDialog::Accepted);
+    });
+    QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+    EXPECT_EQ(textos(guion), (QStringList{QStringLiteral("El Recibo se guardó con el No. 7: el No. 6 ya lo había tomado otro documento."),
+                                          QStringLiteral("Abono ingresado con éxito."), sinSaldo}));
+    EXPECT_EQ(saldo(b), D("0"));
+}
+
 // The whole round through the real screens: one account ticked and paid with cash and a
 // cheque, the surplus credited; the cheque collected on "Detalle"; the credit balance turned
 // into a note that "Historial" shows; temporary credit that lets a credit sale through.

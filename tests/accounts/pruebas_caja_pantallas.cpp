@@ -12,6 +12,7 @@
 #include "accounts/frmAnulacionVentas.h"
 #include "accounts/frmCajas.h"
 #include "accounts/frmCorteCaja.h"
+#include "posting/PosteoSql.h"
 #include "accounts/frmECaja.h"
 #include "accounts/frmMovCaja.h"
 #include "core/Conversion.h"
@@ -232,11 +233,14 @@ TEST_P(PantallasCaja, EgresoDeCajaPorElPuntoDeEntrada)
                        QStringLiteral("15.5")};
     ASSERT_TRUE(DialogoEgresoCaja(datos));
     ASSERT_EQ(guion.mensajes.size(), 1);
-    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("El numero de Recibo ya existe"));
+    EXPECT_EQ(guion.mensajes[0].texto,
+              QStringLiteral("El numero de Recibo ya existe\rLo tiene %1.")
+                  .arg(posteo::DescripcionMovimiento(ValorSql(QStringLiteral("SELECT IdMov FROM MovCaja WHERE Motivo = 'Otro'")).toInt())));
     EXPECT_EQ(guion.mensajes[0].titulo, QStringLiteral("Egreso de Caja"));
     EXPECT_EQ(datos[0], QVariant(QString::number(kCajaB)));
     EXPECT_EQ(datos[1].toDate(), QDate(2024, 3, 1));
     EXPECT_EQ(datos[2].toLongLong(), 9);
+    EXPECT_FALSE(datos.value(8).toBool()); // typed: the posting refuses it if taken meanwhile
     EXPECT_EQ(datos[3].toString(), QStringLiteral("Pago a proveedor"));
     EXPECT_EQ(datos[4], QVariant(QString::number(kRecibo)));
     EXPECT_EQ(Dinero::desdeVariant(datos[5]), D("15.5"));
@@ -358,7 +362,9 @@ TEST_P(PantallasCaja, NumeroTomadoEntreLaCargaYElGuardado)
           QStringLiteral("Movimiento guardado: Recibo No. 58 por Q 100.00.")},
          Dinero(1100)},
         // Said as the number is typed, and again by F10.
-        {"tecleado", QStringLiteral("57"), {QStringLiteral("El Número de documento ya existe"), QStringLiteral("El Número de documento ya existe")},
+        {"tecleado", QStringLiteral("57"),
+         {QStringLiteral("El Número de documento ya existe\rLo tiene un movimiento de caja."),
+          QStringLiteral("El Número de documento ya existe\rLo tiene un movimiento de caja.")},
          Dinero(1100)},
     };
     enCaja(0, 1000);

@@ -364,7 +364,7 @@ TEST_P(CuentasPagarPrueba, ValidarAbono)
     EjecutarSql(QStringLiteral("UPDATE AbonosP SET IdDocRg = 3, NDoc = 9"));
     g.responder(1);
     f10();
-    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("El número de Recibo\r ya existe"));
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("El número de Recibo\r ya existe\rLo tiene un abono a proveedor."));
     EXPECT_EQ(ops::entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
 }
 

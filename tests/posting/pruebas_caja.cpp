@@ -6,6 +6,7 @@
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoCorteCaja.h"
 #include "posting/PosteoMovCaja.h"
+#include "posting/PosteoSql.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
@@ -211,18 +212,20 @@ TEST_P(Caja, DepositoIncobrablesYRetorno)
 // checks and in the posting, with nothing written.
 TEST_P(Caja, NumeroDelRecibo)
 {
-    EXPECT_EQ(GuardarMovimiento(mov(TipoMov::IngresarCaja, 5)).nDoc, 57);
+    const ResultadoMovimiento primero = GuardarMovimiento(mov(TipoMov::IngresarCaja, 5));
+    EXPECT_EQ(primero.nDoc, 57);
+    const QString rechazo = QStringLiteral("El Número de documento ya existe\rLo tiene %1.").arg(posteo::DescripcionMovimiento(primero.idMov));
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {kRecibo}), 58);
     MovimientoCaja m = mov(TipoMov::IngresarCaja, 5);
     const FallaMovimiento f = ValidarMovimiento(m);
-    EXPECT_EQ(f.mensaje, QStringLiteral("El Número de documento ya existe"));
+    EXPECT_EQ(f.mensaje, rechazo);
     EXPECT_EQ(f.estilo, 0);
     const QString antes = huella();
     try {
         GuardarMovimiento(m);
         ADD_FAILURE() << "guardado";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, QStringLiteral("El Número de documento ya existe"));
+        EXPECT_EQ(e.descripcion, rechazo);
     }
     EXPECT_EQ(huella(), antes);
 }

@@ -354,7 +354,7 @@ TEST_P(PagoPrueba, NumeracionSegunSuModo)
             tx.confirmar();
         } catch (const ErrorBaseDatos& e) {
             EXPECT_EQ(c.numero, -1) << e.what();
-            EXPECT_EQ(e.descripcion, QStringLiteral("Número ya usado."));
+            EXPECT_EQ(e.descripcion, QStringLiteral("Número ya usado.\rLo tiene un movimiento de caja."));
         }
         EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toLongLong(), c.contador);
     }
@@ -403,44 +403,69 @@ TEST_P(PagoPrueba, NumeroTomadoSaltaAlContador)
     EXPECT_FALSE(Numeracion::Usado(kRecibo, {true, QString(), true, Numeracion::RecibosCaja, 0}, 14));
 }
 
-// Two stations show the same receipt number and post at once: the second to claim the counter
-// stores the next number, and the register keeps both amounts.
+// Two stations show the same receipt number and post at once. The proposal left as shown: the
+// second to claim the counter stores the next number, and the register keeps both amounts. The
+// same number typed: refused, naming the receipt that holds it, with nothing of this payment
+// stored.
 TEST_P(PagoPrueba, DosEstacionesNoGuardanElMismoRecibo)
 {
-    const DatosConexion datos = datos_;
-    std::promise<void> tomada;
-    std::future<void> listo = tomada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        // The other station follows the same protocol: claim the counter, store receipt 10.
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = 5"))
-                  && e.ejecutar(QStringLiteral("UPDATE Cajas SET Balance = ROUND(Balance + 30, 4) WHERE IdCaja = 1"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
-                                               "VALUES (500, 7, 1, 5, 10, '2024-03-10', 'otra', 1, 1)"))
-                  && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 5"));
-        tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    Pago p = venta("20");
-    p.efectivo = D("20");
-    sumar(p);
-    try {
-        PostearPago(p);
-    } catch (const ErrorBaseDatos& e) {
-        ADD_FAILURE() << e.what();
+    struct Caso {
+        const char* nombre;
+        bool propuesto;
+        qint64 numero;   ///< the number stored; the typed one when refused
+        QString rechazo; ///< empty: stored
+        int recibos, contador;
+        Dinero balance;
+        std::vector<Linea> lineas;
+    };
+    const Caso casos[] = {
+        {"propuesto", true, 11, QString(), 2, 12, D("1050"), {{0, 1, "20.00", "1050.00"}}},
+        {"tecleado", false, 10, QStringLiteral("El Número de documento ya existe\rLo tiene un movimiento de caja."), 1, 11, D("1030"), {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EjecutarSql(QStringLiteral("DELETE FROM DetalleMovCaja"));
+        EjecutarSql(QStringLiteral("DELETE FROM MovCaja"));
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 10 WHERE IdDocRg = 5"));
+        EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = 1000 WHERE IdCaja = 1"));
+        const DatosConexion datos = datos_;
+        std::promise<void> tomada;
+        std::future<void> listo = tomada.get_future();
+        std::string falla;
+        std::thread otra([&] {
+            prueba::OtraEstacion e(datos);
+            // The other station follows the same protocol: claim the counter, store receipt 10.
+            bool ok = e.error.empty()
+                      && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
+                      && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = 5"))
+                      && e.ejecutar(QStringLiteral("UPDATE Cajas SET Balance = ROUND(Balance + 30, 4) WHERE IdCaja = 1"))
+                      && e.ejecutar(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
+                                                   "VALUES (500, 7, 1, 5, 10, '2024-03-10', 'otra', 1, 1)"))
+                      && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 5"));
+            tomada.set_value();
+            ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+            if (!ok) falla = e.error;
+        });
+        listo.wait();
+        Pago p = venta("20");
+        p.efectivo = D("20");
+        p.numeroPropuesto = c.propuesto;
+        sumar(p);
+        QString rechazo;
+        try {
+            PostearPago(p);
+        } catch (const ErrorBaseDatos& e) {
+            rechazo = e.descripcion;
+        }
+        otra.join();
+        EXPECT_EQ(falla, "");
+        EXPECT_EQ(rechazo, c.rechazo);
+        EXPECT_EQ(p.nDoc, c.numero);
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM MovCaja WHERE IdDocRg = 5")).toInt(), c.recibos);
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), c.contador);
+        EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), c.balance);
+        EXPECT_EQ(lineasCaja(), c.lineas);
     }
-    otra.join();
-    EXPECT_EQ(falla, "");
-    EXPECT_EQ(p.nDoc, 11);
-    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM MovCaja WHERE IdDocRg = 5")).toInt(), 2);
-    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 12);
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("1050"));
-    EXPECT_EQ(lineasCaja(), (std::vector<Linea>{{0, 1, "20.00", "1050.00"}}));
 }
 
 ZELBO_INSTANCIAR_BD(PagoPrueba);

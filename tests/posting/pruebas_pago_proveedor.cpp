@@ -5,6 +5,7 @@
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoPagoProveedor.h"
+#include "posting/PosteoSql.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
@@ -334,14 +335,15 @@ TEST_P(PagoProveedorPrueba, NumeroDelDocumento)
     EXPECT_EQ(numero(r.idMov), QStringLiteral("20/9"));
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 20")), 10);
 
-    EXPECT_EQ(numero(pagar(3, 21, 12).idMov), QStringLiteral("21/12"));
+    const int primero = pagar(3, 21, 12).idMov;
+    EXPECT_EQ(numero(primero), QStringLiteral("21/12"));
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 21")), 1);
     const QList<int> antes = huella();
     try {
         pagar(4, 21, 12);
         ADD_FAILURE() << "posted";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, QStringLiteral("El número de Recibo\r ya existe"));
+        EXPECT_EQ(e.descripcion, QStringLiteral("El número de Recibo\r ya existe\rLo tiene %1.").arg(posteo::DescripcionMovimiento(primero)));
     }
     EXPECT_EQ(huella(), antes);
 }

@@ -6,6 +6,7 @@
 
 #include "core/Conexion.h"
 #include "core/Globales.h"
+#include "posting/PosteoSql.h"
 #include "purchasing/CargaCompra.h"
 #include "purchasing/OrdenCompra.h"
 #include "purchasing/PosteoCompra.h"
@@ -120,7 +121,8 @@ TEST_P(Ordenes, GuardarEscribeOrdenYLineas)
 }
 
 // Replacing deletes whichever orders hold the number, lines included, in the save; without
-// replacing, a number taken in the meantime moves on to the next free one.
+// replacing, a proposal taken in the meantime moves on to the next free one, and a typed number
+// is refused, naming the order that holds it.
 TEST_P(Ordenes, ReemplazoYRenumeracion)
 {
     const ResultadoOrden a = GuardarOrden(orden(5));
@@ -133,7 +135,15 @@ TEST_P(Ordenes, ReemplazoYRenumeracion)
               (QStringList{QStringLiteral("%1|5").arg(a.idOrden), QStringLiteral("%1|7").arg(c.idOrden)}));
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DetalleOrdenCompra")), QStringLiteral("8")); // the replaced lines went too
 
-    const ResultadoOrden e = GuardarOrden(orden(5));
+    try {
+        GuardarOrden(orden(5));
+        ADD_FAILURE() << "número tecleado tomado";
+    } catch (const ErrorBaseDatos& x) {
+        EXPECT_EQ(x.descripcion, kNumeroOrdenUsado + QStringLiteral("\rLo tiene %1.").arg(posteo::DescripcionMovimiento(a.idMov)));
+    }
+    DatosOrden propuesta = orden(5);
+    propuesta.numeroPropuesto = true;
+    const ResultadoOrden e = GuardarOrden(propuesta);
     EXPECT_EQ(e.nDoc, 8);
     EXPECT_EQ(uno(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {e.idMov}),
               QStringLiteral("Ingreso de Orden de Compra a proveedor Distribuidora Sur con No.8"));
@@ -153,32 +163,52 @@ TEST_P(Ordenes, FalloNoDejaNada)
 }
 
 // Two stations save an order with the same free number 9: the other stores it first while
-// this one is on its way; this order takes 10, and no number is stored twice.
+// this one is on its way. Proposed, this order takes 10, and no number is stored twice; typed,
+// it is refused, naming the other order, and nothing of it is stored.
 TEST_P(Ordenes, DosEstacionesConElMismoNumero)
 {
-    ASSERT_EQ(ProximoNumeroOrden(), 1);
-    const DatosOrden d = orden(9);
-    const DatosConexion datos = datos_;
-    std::promise<void> guardada;
-    std::future<void> listo = guardada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Estado) VALUES (50, 0, 2, 9, 1)"));
-        if (datos.motor == Motor::SQLite) ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
-        guardada.set_value();
-        if (datos.motor == Motor::PostgreSQL) ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    const ResultadoOrden r = GuardarOrden(d);
-    otra.join();
-    EXPECT_EQ(falla, "");
-    EXPECT_EQ(r.nDoc, 10);
-    EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM OrdenesCompra ORDER BY NDoc")), (QStringList{QStringLiteral("9"), QStringLiteral("10")}));
-    EXPECT_EQ(uno(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {r.idMov}).endsWith(QStringLiteral("No.10")), true);
+    for (const bool propuesto : {true, false}) {
+        SCOPED_TRACE(propuesto ? "propuesto" : "tecleado");
+        EjecutarSql(QStringLiteral("DELETE FROM OrdenesCompra"));
+        EjecutarSql(QStringLiteral("DELETE FROM Movimientos"));
+        ASSERT_EQ(ProximoNumeroOrden(), 1);
+        DatosOrden d = orden(9);
+        d.numeroPropuesto = propuesto;
+        const DatosConexion datos = datos_;
+        std::promise<void> guardada;
+        std::future<void> listo = guardada.get_future();
+        std::string falla;
+        std::thread otra([&] {
+            prueba::OtraEstacion e(datos);
+            bool ok = e.error.empty()
+                      && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
+                      && e.ejecutar(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Estado) VALUES (50, 0, 2, 9, 1)"));
+            if (datos.motor == Motor::SQLite) ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
+            guardada.set_value();
+            if (datos.motor == Motor::PostgreSQL) ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+            if (!ok) falla = e.error;
+        });
+        listo.wait();
+        ResultadoOrden r;
+        QString rechazo;
+        try {
+            r = GuardarOrden(d);
+        } catch (const ErrorBaseDatos& e) {
+            rechazo = e.descripcion;
+        }
+        otra.join();
+        EXPECT_EQ(falla, "");
+        if (propuesto) {
+            EXPECT_EQ(rechazo, QString());
+            EXPECT_EQ(r.nDoc, 10);
+            EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM OrdenesCompra ORDER BY NDoc")), (QStringList{QStringLiteral("9"), QStringLiteral("10")}));
+            EXPECT_EQ(uno(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {r.idMov}).endsWith(QStringLiteral("No.10")), true);
+        } else {
+            EXPECT_EQ(rechazo, kNumeroOrdenUsado + QStringLiteral("\rLo tiene otra orden de compra."));
+            EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM OrdenesCompra ORDER BY NDoc")), QStringList{QStringLiteral("9")});
+            EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), QStringLiteral("0"));
+        }
+    }
 }
 
 struct CasoEnvio {

@@ -18,6 +18,7 @@
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
 #include "support/DialogosGuion.h"
+#include "support/OtraEstacion.h"
 #include "support/PrimeraImpresion.h"
 #include "ui/EntradasCatalogo.h"
 #include "ui/EntradasDialogo.h"
@@ -396,8 +397,9 @@ TEST_P(PantallaOrdenes, OrdenYCompraSeImprimenConLasPlantillasIniciales)
         << texto.toStdString();
 }
 
-// The order checks in turn: supplier, lines, the zero number, then the number in use
-// (answered No: the next free number).
+// The order checks in turn: supplier, lines, the zero number, then a typed number in use
+// (answered No: it stays for the user to change, nothing stored). The proposal, taken by another
+// station while the screen shows it, is stored under the next free number and said so.
 TEST_P(PantallaOrdenes, ChequeosYNumeracion)
 {
     frmOCompras o;
@@ -423,13 +425,36 @@ TEST_P(PantallaOrdenes, ChequeosYNumeracion)
     otra.nDoc = 9;
     otra.fecha = otra.fechaEntrega = QDate(2026, 1, 1);
     GuardarOrden(otra);
-    o.txtDocRg->setText(QStringLiteral("9"));
-    guion.responder(Respuesta::No).responder(Respuesta::Aceptar);
+    o.txtDocRg->selectAll();
+    QTest::keyClicks(o.txtDocRg, QStringLiteral("9"));
+    guion.mensajes.clear();
+    guion.responder(Respuesta::No);
     o.btnAceptar_Click();
-    EXPECT_EQ(guion.mensajes[guion.mensajes.size() - 2].texto, QStringLiteral("¿Reemplazar la orden actual?"));
-    EXPECT_EQ(o.txtDocRg->text(), QStringLiteral("10"));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("¿Reemplazar la orden actual?"));
+    EXPECT_EQ(o.txtDocRg->text(), QStringLiteral("9"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT NDoc, IdProveedor FROM OrdenesCompra ORDER BY NDoc")), QStringList{QStringLiteral("9|1")});
+
+    o.LimpiarPantalla();
+    ASSERT_EQ(o.txtDocRg->text(), QStringLiteral("10"));
+    o.llnIdProveedor = 2;
+    o.txtProveedor->setText(QStringLiteral("Distribuidora Sur"));
+    o.AgregarProducto(1);
+    {
+        prueba::OtraEstacion e(datos_);
+        ASSERT_TRUE(e.ejecutar(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Estado) VALUES (50, 0, 1, 10, 1)")))
+            << e.error;
+    }
+    guion.mensajes.clear();
+    guion.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    o.btnAceptar_Click();
+    QStringList textos;
+    for (const auto& m : guion.mensajes) textos << m.texto;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("La Orden de Compra se guardó con el No. 11: el No. 10 ya lo había tomado otro documento."),
+                                   QStringLiteral("Orden de Compra ingresada con éxito.")}));
+    EXPECT_EQ(o.txtDocRg->text(), QStringLiteral("11"));
     EXPECT_EQ(filas(QStringLiteral("SELECT NDoc, IdProveedor FROM OrdenesCompra ORDER BY NDoc")),
-              (QStringList{QStringLiteral("9|1"), QStringLiteral("10|2")}));
+              (QStringList{QStringLiteral("9|1"), QStringLiteral("10|1"), QStringLiteral("11|2")}));
 }
 
 // Lines: a second discount is refused, a typed discount above the sub-total returns to 0,

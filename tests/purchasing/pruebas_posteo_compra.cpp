@@ -6,6 +6,7 @@
 #include "catalog/EscrituraCatalogo.h"
 #include "core/Preferencias.h"
 #include "posting/AnulacionMovimiento.h"
+#include "posting/PosteoSql.h"
 #include "purchasing/PosteoCompra.h"
 #include "support/OtraEstacion.h"
 
@@ -259,12 +260,12 @@ TEST_P(PosteoCompraPrueba, Costos)
 TEST_P(PosteoCompraPrueba, NumeroYFallo)
 {
     credito();
-    GuardarCompra(datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1)}));
+    const ResultadoCompra primera = GuardarCompra(datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1)}));
     try {
         GuardarCompra(datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1)}));
         ADD_FAILURE() << "a used number was taken";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, kNumeroExiste);
+        EXPECT_EQ(e.descripcion, kNumeroExiste + QStringLiteral("\rLo tiene %1.").arg(posteo::DescripcionMovimiento(primera.idMov)));
     }
     DatosCompra baja = datos({linea(1, QStringLiteral("A  Aceite"), 5, 1, 1)});
     baja.nDoc = 3;

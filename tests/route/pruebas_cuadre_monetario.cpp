@@ -471,7 +471,7 @@ TEST_P(Monetario, NumeroDeReciboUsado)
         GuardarCuadreMonetario(c);
         ADD_FAILURE() << "posteó";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, kNumeroCajaUsado);
+        EXPECT_EQ(e.descripcion, kNumeroCajaUsado + QStringLiteral("\rLo tiene un movimiento de caja."));
     }
     EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores")), 1);
 

@@ -89,8 +89,8 @@ TEST_P(Despacho, ReglasDelNumero)
     } casos[] = {
         {"bajo el contador", 5, 5, "", 120},
         {"sobre el contador", 5, 300, "", 301},
-        {"de otro despacho", 5, 77, "El número del documento\nya existe.", 120},
-        {"de una venta del documento", 5, 88, "El número del documento\nya existe.", 120},
+        {"de otro despacho", 5, 77, "El número del documento\nya existe.\rLo tiene \"Venta\" del 10/03/2026.", 120},
+        {"de una venta del documento", 5, 88, "El número del documento\nya existe.\rLo tiene \"Venta\" del 10/03/2026.", 120},
         {"cero", 5, 0, "", 120},
         {"documento 1", 1, 77, "", 0},
     };
@@ -122,7 +122,7 @@ TEST_P(Despacho, PropuestaTomadaPasaAlSiguiente)
     sql(QStringLiteral("UPDATE MovPVenta SET Estado = 1, IdDocRg = 5, NDoc = 120 WHERE IdMovPV = 20"));
     sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 121 WHERE IdDocRg = 5"));
     SolicitudDespacho s = solicitud({1});
-    EXPECT_EQ(rechazo(s), kNumeroDespachoUsado);
+    EXPECT_EQ(rechazo(s), kNumeroDespachoUsado + QStringLiteral("\rLo tiene \"Venta\" del 10/03/2026."));
     s.numeroPropuesto = true;
     EXPECT_EQ(GuardarDespacho(s).nDoc, 121);
     EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM MovPVenta WHERE IdMovPV = 10")), QStringLiteral("121"));

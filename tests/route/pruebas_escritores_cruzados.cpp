@@ -62,6 +62,8 @@ ventas::VentaPorGuardar venta(qint64 nDoc)
     d.idDocRg = 2;
     d.documento = QStringLiteral("Factura");
     d.nDoc = nDoc;
+    // The screen's proposal: where another case stored it, the sale moves on.
+    d.numeroPropuesto = true;
     d.idPVenta = 1;
     d.idCliente = 10;
     d.fecha = QDate::currentDate();

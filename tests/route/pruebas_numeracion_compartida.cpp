@@ -88,7 +88,7 @@ TEST_P(NumeracionCompartida, NingunEscritorRepiteElNumeroDeOtro)
              l.idTipo.poner(1);
              l.uBase.poner(1);
              l.monto.poner(Dinero(5), QString());
-             return ventas::PosteoVenta().Guardar(d, {l}).nDoc;
+             return oRechazo([&] { return ventas::PosteoVenta().Guardar(d, {l}).nDoc; });
          }},
         {"consignación",
          [&](qint64 n) {
@@ -101,7 +101,7 @@ TEST_P(NumeracionCompartida, NingunEscritorRepiteElNumeroDeOtro)
              c.nDoc = n;
              c.fecha = hoy;
              c.etiqueta = QStringLiteral("Consignación");
-             return ventas::PostearConsignacion(c, {{500, 0, 1}}).nDoc;
+             return oRechazo([&] { return ventas::PostearConsignacion(c, {{500, 0, 1}}).nDoc; });
          }},
         {"cuadre de mercadería",
          [&](qint64 n) {
@@ -147,7 +147,7 @@ TEST_P(NumeracionCompartida, NingunEscritorRepiteElNumeroDeOtro)
     const std::vector<Escritor> recibos{
         {"egreso de efectivo de una compra",
          [&](qint64 n) {
-             return pagos::EgresarEfectivo(0, {1, 1, hoy, n, kRecibo, Dinero(1), QStringLiteral("Compra")});
+             return oRechazo([&] { return pagos::EgresarEfectivo(0, {1, 1, hoy, n, kRecibo, Dinero(1), QStringLiteral("Compra")}); });
          }},
         {"movimiento de caja",
          [&](qint64 n) {

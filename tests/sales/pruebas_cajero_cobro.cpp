@@ -180,7 +180,11 @@ TEST_P(CobroCajero, Numeracion)
                 CobrarVentaEnCola(c);
                 ADD_FAILURE() << "no refusal";
             } catch (const ErrorBaseDatos& e) {
-                EXPECT_EQ(e.descripcion, kNumeroUsado);
+                // Named by the sale that holds the number.
+                const int otra = valor(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdDocRg = ? AND NDoc = ? AND IdVenta <> ?"),
+                                       {k.idDocRg, QString::number(k.nDoc), id})
+                                     .toInt();
+                EXPECT_EQ(e.descripcion, kNumeroUsado + QStringLiteral("\rLo tiene %1.").arg(posteo::DescripcionMovimiento(otra)));
             }
             EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {id}).toInt(), 3);
         } else {

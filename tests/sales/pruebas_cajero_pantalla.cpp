@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "posting/PosteoSql.h"
 #include "sales/frmCaja.h"
 #include "sales/frmPagoVenta.h"
 #include "sales/frmPagoVentaEfectivo.h"
@@ -249,7 +250,8 @@ TEST_P(PantallaCaja, ValidacionDelNumero)
     };
     const Caso casos[] = {
         {"0", QStringLiteral("El número del documento\rde venta es cero\r¿Desea continuar")},
-        {"55", QStringLiteral("El número del documento\rde venta ya existe.")},
+        {"55", QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene %1.")
+                   .arg(posteo::DescripcionMovimiento(valor(QStringLiteral("SELECT IdMov FROM Ventas WHERE NDoc = '55'")).toInt()))},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);

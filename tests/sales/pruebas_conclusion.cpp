@@ -11,6 +11,7 @@
 #include "posting/AnulacionMovimiento.h"
 #include "posting/CapturaSeries.h"
 #include "posting/CreditoVuelto.h"
+#include "posting/PosteoSql.h"
 #include "sales/DivisionVenta.h"
 #include "sales/PosteoVenta.h"
 #include "sales/frmPagoVenta.h"
@@ -511,9 +512,11 @@ TEST_P(Conclusion, ReciboDelPagoTrasConfirmar)
         p.btnPrint->click();
         return d.result();
     });
+    guion->responder(Respuesta::Aceptar);
     f->btnAceptar_Click(1);
     RegistrarImprimirPlantilla(nullptr);
     blImpresionInmediata = false;
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El Recibo se guardó con el No. 8: el No. 7 ya lo había tomado otro documento.")});
     EXPECT_EQ(impresos, QStringList{QStringLiteral("8|confirmado|1")});
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMovCaja <> 90")), 8);
 }
@@ -767,8 +770,10 @@ TEST_P(Conclusion, NumeroTomadoYContador)
     blEquipoAutorizado = true; // the used number passes the checks and is settled by the save
     capturar();
     pagarEfectivo("3");
+    guion->responder(Respuesta::Aceptar);
     f->btnAceptar_Click(1);
     blEquipoAutorizado = false;
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 12: el No. 10 ya lo había tomado otro documento.")});
     EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta NOT IN (50, 51, 52)")), QStringLiteral("12"));
     EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Venta Factura No.12 a Ana López por Q 3.00"));
     EXPECT_EQ(f->txtDocRg->value(), 12);
@@ -786,40 +791,99 @@ TEST_P(Conclusion, NumeroTomadoYContador)
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 16);
 }
 
-// Two stations concluding sales of one document at once store two numbers.
+// Two stations concluding sales of one document at once never store one number twice: this
+// station's proposal left as shown moves on to the next; the same number typed is refused,
+// naming the sale that holds it, and nothing of this sale is stored.
 TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
 {
-    const DatosConexion datos = datos_;
-    std::promise<void> tomada;
-    std::future<void> listo = tomada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        OtraEstacion e(datos);
-        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)"));
-        tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    ventas::VentaPorGuardar d;
-    d.idDocRg = 2;
-    d.documento = QStringLiteral("Factura");
-    d.nDoc = 10;
-    d.idPVenta = 1;
-    d.idCliente = 2;
-    d.fecha = QDate::currentDate();
-    ventas::ResultadoVenta r;
-    try {
-        r = ventas::PosteoVenta().Guardar(d, {});
-    } catch (const ErrorBaseDatos& e) {
-        ADD_FAILURE() << e.what();
+    struct Caso {
+        const char* nombre;
+        bool propuesto;
+        qint64 guardado; ///< 0: refused
+        QString rechazo;
+    };
+    const Caso casos[] = {
+        {"propuesto", true, 11, QString()},
+        {"tecleado", false, 0, QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene una venta.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Ventas"));
+        sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 10 WHERE IdDocRg = 2"));
+        const DatosConexion datos = datos_;
+        std::promise<void> tomada;
+        std::future<void> listo = tomada.get_future();
+        std::string falla;
+        std::thread otra([&] {
+            OtraEstacion e(datos);
+            bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
+                      && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"))
+                      && e.ejecutar(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)"));
+            tomada.set_value();
+            ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
+            if (!ok) falla = e.error;
+        });
+        listo.wait();
+        ventas::VentaPorGuardar d;
+        d.idDocRg = 2;
+        d.documento = QStringLiteral("Factura");
+        d.nDoc = 10;
+        d.numeroPropuesto = c.propuesto;
+        d.idPVenta = 1;
+        d.idCliente = 2;
+        d.fecha = QDate::currentDate();
+        ventas::ResultadoVenta r;
+        QString rechazo;
+        try {
+            r = ventas::PosteoVenta().Guardar(d, {});
+        } catch (const ErrorBaseDatos& e) {
+            rechazo = e.descripcion;
+        }
+        otra.join();
+        EXPECT_EQ(falla, "");
+        EXPECT_EQ(rechazo, c.rechazo);
+        EXPECT_EQ(r.nDoc, c.guardado);
+        EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) || '|' || COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")),
+                  c.guardado ? QStringLiteral("2|2") : QStringLiteral("1|1"));
     }
-    otra.join();
-    EXPECT_EQ(falla, "");
-    EXPECT_EQ(r.nDoc, 11);
-    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")), 2);
+}
+
+// A number the cashier typed is his. Taken by another station while the payment dialog is open
+// (a hand-numbered document), or already taken (a self-numbering one): the sale is refused,
+// naming the sale that holds it, nothing is stored, and the screen keeps the lines and the number
+// typed for another try.
+TEST_P(Conclusion, NumeroTecleadoTomadoSeRechaza)
+{
+    struct Caso {
+        const char* nombre;
+        int nAuto;
+        bool duranteElPago;
+    };
+    for (const Caso& c : {Caso{"a mano, tomado durante el pago", 0, true}, Caso{"automático, ya tomado", 1, false}}) {
+        SCOPED_TRACE(c.nombre);
+        sql(QStringLiteral("DELETE FROM Ventas"));
+        sql(QStringLiteral("UPDATE DocumentosRg SET NAuto = ?, NDoc = 10 WHERE IdDocRg = 2"), {c.nAuto});
+        abrir();
+        capturar();
+        f->show();
+        auto otra = [this] {
+            OtraEstacion e(datos_);
+            EXPECT_TRUE(e.ejecutar(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdDocRg, NDoc, Estado) VALUES (90, 0, 2, '12', 1)"))) << e.error;
+        };
+        if (!c.duranteElPago) otra();
+        f->txtDocRg->selectAll();
+        QTest::keyClicks(f->txtDocRg, QStringLiteral("12"));
+        if (c.duranteElPago) pagarEfectivo("3", otra);
+        guion->responder(Respuesta::Aceptar);
+        auto* producto = f->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+        producto->setFocus();
+        QTest::keyClick(producto, Qt::Key_F10);
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene una venta.")});
+        EXPECT_EQ(f->txtDocRg->value(), 12);
+        EXPECT_TRUE(f->venta().tieneLineas());
+        EXPECT_EQ(filas(), (QList<int>{0, 1, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 2")), 10);
+    }
 }
 
 // The number is claimed after everything else is written: when it differs from the proposed
@@ -830,9 +894,10 @@ TEST_P(Conclusion, NumeroReclamadoAlFinalEnTodasSusFilas)
     blEquipoAutorizado = true; // the used number passes the checks and is settled by the save
     capturar();
     pagarEfectivo("3");
+    guion->responder(Respuesta::Aceptar);
     f->btnAceptar_Click(1);
     blEquipoAutorizado = false;
-    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Factura se guardó con el No. 12: el No. 10 ya lo había tomado otro documento.")});
     const int idMov = entero(QStringLiteral("SELECT IdMov FROM Movimientos"));
     EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdMov = ?"), {idMov}), QStringLiteral("12"));
     EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Venta Factura No.12 a Ana López por Q 3.00"));
@@ -888,8 +953,9 @@ TEST_P(Conclusion, ClaveDeOtraTransaccionAbiertaSeSalta)
     EXPECT_EQ(r.nDoc, 10);
 }
 
-// A new quotation takes the first free number from the proposed one and moves no stock nor
-// money; replacing it keeps its key and number and holds the new lines only.
+// A new quotation takes the first free number from the proposed one, and says so, and moves no
+// stock nor money; replacing it keeps its key and number and holds the new lines only. A number
+// typed that another quotation holds is refused, naming it, with nothing written.
 TEST_P(Conclusion, CotizacionNuevaYReemplazada)
 {
     sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (70, 3, '5', 4)"));
@@ -900,9 +966,10 @@ TEST_P(Conclusion, CotizacionNuevaYReemplazada)
     };
     elegir();
     capturar();
+    guion->responder(Respuesta::Aceptar);
     f->btnAceptar_Click(1);
     EXPECT_EQ(guion->modales, QStringList());
-    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("La Cotización se guardó con el No. 6: el No. 5 ya lo había tomado otro documento.")});
     const int id = entero(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdVenta <> 70"));
     EXPECT_EQ(texto(QStringLiteral("SELECT NDoc || '|' || Estado FROM Ventas WHERE IdVenta = ?"), {id}), QStringLiteral("6|4"));
     EXPECT_EQ(texto(QStringLiteral("SELECT Descripcion FROM Movimientos")), QStringLiteral("Ingreso de Cotización No. 6 a Ana López por 3"));
@@ -937,6 +1004,19 @@ TEST_P(Conclusion, CotizacionNuevaYReemplazada)
     f->btnAceptar_Click(1);
     mensajes();
     EXPECT_EQ(filas(), antes);
+
+    f->NuevaVenta();
+    elegir();
+    capturar();
+    f->txtDocRg->selectAll();
+    QTest::keyClicks(f->txtDocRg, QStringLiteral("6"));
+    guion->responder(Respuesta::Aceptar);
+    f->btnAceptar_Click(1);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene %1.")
+                                          .arg(posteo::DescripcionMovimiento(
+                                              entero(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {id})))});
+    EXPECT_EQ(filas(), antes);
+    EXPECT_EQ(f->txtDocRg->value(), 6);
 }
 
 // The checks before anything is asked or written, each with its message.
@@ -956,7 +1036,7 @@ TEST_P(Conclusion, ValidacionesAntesDeEscribir)
          QStringLiteral("El número del documento\rde venta es cero\r¿Desea continuar")},
         {"número usado",
          [](Conclusion&) { sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (80, 2, '10', 1)")); }, {},
-         QStringLiteral("El número del documento\rde venta ya existe.")},
+         QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene una venta.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -1572,7 +1652,8 @@ TEST_P(Conclusion, DosVentanasConFacturaAutomatica)
     const QList<int> antes = filas();
     guion->responder(Respuesta::Aceptar);
     concluir(*f, false);
-    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El número del documento\rde venta ya existe.")});
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene %1.")
+                                          .arg(posteo::DescripcionMovimiento(entero(QStringLiteral("SELECT IdMov FROM Ventas WHERE NDoc = '11'"))))});
     EXPECT_EQ(filas(), antes);
     segunda.reset();
     blMultiVentas = false;

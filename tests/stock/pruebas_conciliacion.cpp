@@ -145,12 +145,12 @@ TEST_P(Conciliacion, NumeroUsadoSeRechaza)
 {
     existe(kAzucar, 1, 20);
     const auto lineas = QVector<LineaGrid>{linea({{cCantidad, "1"}, {cDescripcion, "Azúcar"}, {cIdProducto, "10"}})};
-    GuardarMovimiento(movimiento(Clase::Egreso, lineas, 7));
+    const Resultado primero = GuardarMovimiento(movimiento(Clase::Egreso, lineas, 7));
     try {
         GuardarMovimiento(movimiento(Clase::Egreso, lineas, 7));
         FAIL() << "se aceptó un número usado";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, kNumeroUsado);
+        EXPECT_EQ(e.descripcion, kNumeroUsado + QStringLiteral("\rLo tiene %1.").arg(posteo::DescripcionMovimiento(primero.idMov)));
     }
     EXPECT_DOUBLE_EQ(existencia(kAzucar, 1), 19);
     EXPECT_EQ(contar(QStringLiteral("Movimientos")), 1);
@@ -207,11 +207,22 @@ TEST_P(Conciliacion, DevolucionDeClienteConNotaOEfectivo)
     EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 3"))), Dinero(100));
     EXPECT_DOUBLE_EQ(existencia(kAzucar, 1), 4);
 
-    // A receipt type's number is taken in the posting: 3, used meanwhile, becomes 4.
+    // A receipt type's number is taken in the posting. Typed, 3, used meanwhile, is refused,
+    // naming the receipt that holds it, and the return is not stored; proposed, it becomes 4.
     EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg VALUES (50, 3, 'Recibo', 5, 0)"));
     EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
                                "VALUES (90, 0, 3, 50, 3, '2024-03-01', 'Otro', 2, 1)"));
     ReembolsoEfectivo recibo{3, 50, 3, QDate(2024, 3, 1), QStringLiteral("Devolución"), Dinero(1)};
+    const int antes = ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt();
+    try {
+        GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 17), nullptr, nullptr, &recibo);
+        ADD_FAILURE() << "número tecleado tomado";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("El Número de documento ya existe\rLo tiene un movimiento de caja."));
+    }
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM MovPVenta")).toInt(), antes);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 50")).toInt(), 3);
+    recibo.numeroPropuesto = true;
     const Resultado numerado = GuardarMovimiento(movimiento(Clase::DevolucionClientes, lineas, 17), nullptr, nullptr, &recibo);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMov = ?"), {numerado.idMov}).toInt(), 4);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 50")).toInt(), 5);

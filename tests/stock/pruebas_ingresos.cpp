@@ -139,7 +139,7 @@ TEST_P(Ingresos, Validacion)
         {"sin motivo", "   ", kDocManual, 3, "Motivo de Ingreso.", "txtMotivo"},
         {"sin documento", "m", 0, 3, "Documento?", "dcbDocRg"},
         {"número 0", "m", kDocManual, 0, "Debe asignar un número al documento.", ""},
-        {"número usado (anulado)", "m", kDocManual, 9, "El número de documento ya existe.", ""},
+        {"número usado (anulado)", "m", kDocManual, 9, "El número de documento ya existe.\rLo tiene un movimiento de existencias.", ""},
         {"bien", " m ", kDocManual, 3, "", ""},
     };
     for (const Caso& c : casos) {
@@ -234,7 +234,7 @@ TEST_P(Ingresos, NumeroTomadoEntreTantoNoDejaNada)
         GuardarIngreso(d, c_.pref, c_.variables);
         ADD_FAILURE() << "guardado";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, QStringLiteral("El número de documento ya existe."));
+        EXPECT_EQ(e.descripcion, QStringLiteral("El número de documento ya existe.\rLo tiene un movimiento de existencias."));
     }
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).toInt(), movimientos);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM ExistenciaPVenta")).toInt(), 0);

@@ -208,7 +208,7 @@ TEST_P(PantallaIngresos, NumeroTomadoEntreLaCargaYElGuardado)
     };
     const Caso casos[] = {
         {"propuesto", QString(), QStringLiteral("La Nota de Envío se guardó con el No. 16: el No. 15 ya lo había tomado otro documento."), 16},
-        {"tecleado", QStringLiteral("15"), QStringLiteral("El número de documento ya existe."), 0},
+        {"tecleado", QStringLiteral("15"), QStringLiteral("El número de documento ya existe.\rLo tiene un movimiento de existencias."), 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -427,7 +427,8 @@ TEST_P(PantallaTraspasos, NumeroTomadoEntreLaCargaYElGuardado)
          {QStringLiteral("El Traspaso se guardó con el No. 6: el No. 5 ya lo había tomado otro documento."),
           QStringLiteral("Traspaso realizado con éxito.")},
          QStringLiteral("6")},
-        {"tecleado", QStringLiteral("5"), {QStringLiteral("El número de documento ya existe.")}, QStringLiteral("NULL")},
+        {"tecleado", QStringLiteral("5"), {QStringLiteral("El número de documento ya existe.\rLo tiene un movimiento de existencias.")},
+         QStringLiteral("NULL")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

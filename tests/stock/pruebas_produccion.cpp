@@ -93,7 +93,7 @@ TEST_P(PosteoProduccion, NumeroUsadoNoDejaNada)
         GuardarProduccion(datos({linea(1, 1, 1, 1)}, 1));
         ADD_FAILURE() << "a used number was taken";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, QStringLiteral("El número de documento ya existe."));
+        EXPECT_EQ(e.descripcion, QStringLiteral("El número de documento ya existe.\rLo tiene un movimiento de existencias."));
     }
     EXPECT_EQ(uno(QStringLiteral("SELECT COUNT(*) FROM DetalleMovPVenta")), QStringLiteral("0"));
     EXPECT_EQ(uno(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdPVenta = 2 AND IdProducto = 1")), QStringLiteral("10"));

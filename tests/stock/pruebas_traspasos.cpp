@@ -316,7 +316,7 @@ TEST_P(PosteoTraspaso, UnFalloNoDejaNada)
         GuardarTraspaso(datos(1, {lineaTraspaso(3, QStringLiteral("Aceite"), 1, 1)}));
         ADD_FAILURE() << "a used number was taken";
     } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, QStringLiteral("El número de documento ya existe."));
+        EXPECT_EQ(e.descripcion, QStringLiteral("El número de documento ya existe.\rLo tiene un movimiento de existencias."));
     }
     blNumerosDeSerie = true;
     CapturaPrueba captura;

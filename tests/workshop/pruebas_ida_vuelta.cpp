@@ -205,6 +205,8 @@ protected:
         d.idDocRg = 2;
         d.documento = QStringLiteral("Factura");
         d.nDoc = siguienteVenta();
+        // The screen's proposal: where another posting of the round stored it, the sale moves on.
+        d.numeroPropuesto = true;
         d.idPVenta = kSala;
         d.idCliente = 10;
         d.cliente = QStringLiteral("Ana López");

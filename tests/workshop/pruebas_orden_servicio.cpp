@@ -53,7 +53,10 @@ TEST_P(OrdenesServicio, NumeroUsadoYContador)
     EXPECT_EQ(b.nDoc, 50);
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), 121);
     OrdenServicio c = orden(120);
-    EXPECT_EQ(mensajeDe([&] { NuevaOrden(c); }), "El Número de Documento Ya Existe");
+    EXPECT_EQ(mensajeDe([&] { NuevaOrden(c); }),
+              (QStringLiteral("El Número de Documento Ya Existe\rLo tiene %1.")
+                   .arg(posteo::DescripcionMovimiento(entero(QStringLiteral("SELECT IdMov FROM OrdenesServicio WHERE NDoc = 120"))))
+                   .toStdString()));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM OrdenesServicio")), 2);
     EXPECT_EQ(bitacora().size(), 2);
 }
@@ -85,7 +88,7 @@ TEST_P(OrdenesServicio, DosEstacionesMismoNumero)
             {QStringLiteral("UPDATE DocumentosRg SET NDoc = 101 WHERE IdDocRg = 10"),
              QStringLiteral("INSERT INTO OrdenesServicio (IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdMov, IdVenta, IdMovPV, Estado, "
                             "EstadoInterno, IdPVenta) VALUES (77, 11, 10, 100, 0, 0, 0, 1, 0, 5)")},
-            [&] { EXPECT_EQ(mensajeDe([&] { NuevaOrden(o); }), propuesto ? "" : "El Número de Documento Ya Existe"); });
+            [&] { EXPECT_EQ(mensajeDe([&] { NuevaOrden(o); }), propuesto ? "" : "El Número de Documento Ya Existe\rLo tiene una orden de servicio."); });
         EXPECT_EQ(falla, "");
         EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM OrdenesServicio ORDER BY NDoc")),
                   propuesto ? QStringList({QStringLiteral("100"), QStringLiteral("101")}) : QStringList{QStringLiteral("100")});

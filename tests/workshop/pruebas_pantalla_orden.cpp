@@ -4,6 +4,7 @@
 #include "TallerPrueba.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "posting/PosteoSql.h"
 #include "stock/Traspasos.h"
 #include "stock/frmTraspasos.h"
 #include "support/ArchivosPrueba.h"
@@ -143,12 +144,15 @@ TEST_P(PantallaOrden, ValidacionYConsumidorFinal)
     servicio(*f, 301, QStringLiteral("Revisión"));
     OrdenServicio otra = orden(100);
     NuevaOrden(otra);
-    // Typed, a number in use is refused; the proposal left as shown would move on to the next.
+    const QString tenedor = posteo::DescripcionMovimiento(entero(QStringLiteral("SELECT IdMov FROM OrdenesServicio WHERE NDoc = 100")));
+    // Typed, a number in use is refused, naming the order that holds it; the proposal left as
+    // shown would move on to the next.
     f->txtDocRg->selectAll();
     QTest::keyClicks(f->txtDocRg, QStringLiteral("100"));
     QTest::keyClick(f.get(), Qt::Key_F10);
     ASSERT_EQ(guion.mensajes.size(), 3);
-    EXPECT_EQ(mensajes(guion), QStringLiteral("Seleccione un cliente.|Agregue al menos un servicio.|El Número de Documento Ya Existe"));
+    EXPECT_EQ(mensajes(guion), QStringLiteral("Seleccione un cliente.|Agregue al menos un servicio.|El Número de Documento Ya Existe\rLo tiene %1.")
+                                   .arg(tenedor));
     EXPECT_EQ(guion.mensajes.at(0).titulo, QStringLiteral("Ordenes de Servicio"));
     EXPECT_EQ(guion.mensajes.at(2).estilo, Estilo::Critico);
 }
