@@ -13,8 +13,6 @@
 #include "support/OtraEstacion.h"
 
 #include <gtest/gtest.h>
-#include <future>
-#include <thread>
 
 using namespace prueba;
 using namespace zelbo;
@@ -158,24 +156,11 @@ TEST_P(Ordenes, DosEstacionesConElMismoNumero)
 {
     ASSERT_EQ(ProximoNumeroOrden(), 1);
     const DatosOrden d = orden(9);
-    const DatosConexion datos = datos_;
-    std::promise<void> guardada;
-    std::future<void> listo = guardada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Estado) VALUES (50, 0, 2, 9, 1)"));
-        if (datos.motor == Motor::SQLite) ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
-        guardada.set_value();
-        if (datos.motor == Motor::PostgreSQL) ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    const ResultadoOrden r = GuardarOrden(d);
-    otra.join();
-    EXPECT_EQ(falla, "");
+    ResultadoOrden r;
+    EXPECT_EQ(prueba::GanaOtraEstacion(
+                  datos_, {QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Estado) VALUES (50, 0, 2, 9, 1)")},
+                  [&] { r = GuardarOrden(d); }, {}, prueba::EnSqlite::ConfirmaAntes),
+              "");
     EXPECT_EQ(r.nDoc, 10);
     EXPECT_EQ(filas(QStringLiteral("SELECT NDoc FROM OrdenesCompra ORDER BY NDoc")), (QStringList{QStringLiteral("9"), QStringLiteral("10")}));
     EXPECT_EQ(uno(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {r.idMov}).endsWith(QStringLiteral("No.10")), true);

@@ -789,20 +789,6 @@ TEST_P(Conclusion, NumeroTomadoYContador)
 // Two stations concluding sales of one document at once store two numbers.
 TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
 {
-    const DatosConexion datos = datos_;
-    std::promise<void> tomada;
-    std::future<void> listo = tomada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        OtraEstacion e(datos);
-        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)"));
-        tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
     ventas::VentaPorGuardar d;
     d.idDocRg = 2;
     d.documento = QStringLiteral("Factura");
@@ -811,13 +797,17 @@ TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
     d.idCliente = 2;
     d.fecha = QDate::currentDate();
     ventas::ResultadoVenta r;
-    try {
-        r = ventas::PosteoVenta().Guardar(d, {});
-    } catch (const ErrorBaseDatos& e) {
-        ADD_FAILURE() << e.what();
-    }
-    otra.join();
-    EXPECT_EQ(falla, "");
+    EXPECT_EQ(GanaOtraEstacion(datos_,
+                               {QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"),
+                                QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)")},
+                               [&] {
+                                   try {
+                                       r = ventas::PosteoVenta().Guardar(d, {});
+                                   } catch (const ErrorBaseDatos& e) {
+                                       ADD_FAILURE() << e.what();
+                                   }
+                               }),
+              "");
     EXPECT_EQ(r.nDoc, 11);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")), 2);
 }
