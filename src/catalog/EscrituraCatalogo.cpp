@@ -52,6 +52,30 @@ int Insertar(const QString& tabla, const QString& campo, const QVariantList& val
     return clave;
 }
 
+FilasDeItems::FilasDeItems()
+{
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT d.IdProducto, d.IdProSer, d.IdDerivado, d.IdTipo, p.IdProSer, p.IdDerivado, p.IdTipo "
+                                             "FROM DetalleCombo d LEFT JOIN Precios p ON p.IdPrecio = d.Precio"));
+    while (q.next()) {
+        const int combo = q.value(0).toInt();
+        // As `EscribirCosto` finds the combos whose cost follows a product's or a service's.
+        if (q.value(2).toInt() == 0) combos_.emplace(std::tuple{q.value(1).toInt(), 0, q.value(3).toInt() == 2 ? 2 : 1}, combo);
+        if (!q.value(4).isNull()) combos_.emplace(std::tuple{q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()}, combo);
+    }
+}
+
+QList<int> FilasDeItems::de(int idProSer, int idDerivado, int idTipo) const
+{
+    const bool servicio = idTipo == 2;
+    QList<int> productos;
+    if (!servicio) productos << idProSer;
+    for (const auto& clave : {std::tuple{idProSer, 0, servicio ? 2 : 1}, std::tuple{idProSer, idDerivado, idTipo}}) {
+        if (clave == std::tuple{idProSer, 0, 1} && idDerivado != 0) continue;
+        for (auto [i, fin] = combos_.equal_range(clave); i != fin; ++i) productos << i->second;
+    }
+    return productos;
+}
+
 Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo, std::optional<Dinero> cargado)
 {
     const QString tabla = servicio ? QStringLiteral("Servicios") : QStringLiteral("Productos");

@@ -6,11 +6,14 @@
 
 #include "catalog/BufferPrecios.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,20 @@ void EscribirPrecios(BufferPrecios& buffer, const DestinoPrecios& destino);
 /// station wrote since. Returns the cost stored before. Every writer of a cost goes through
 /// here, so combos follow whichever screen changed it.
 Dinero EscribirCosto(int idProSer, bool servicio, Dinero costo, std::optional<Dinero> cargado = std::nullopt);
+
+/// The products' rows a save of items' costs or prices writes under, the combos read once: a
+/// save of several items takes them all, by key, before it writes any (see OrdenTomas.h).
+class FilasDeItems {
+public:
+    FilasDeItems();
+    /// The item's product, the combos whose cost follows it and those holding one of its prices.
+    QList<int> de(int idProSer, int idDerivado, int idTipo) const;
+
+private:
+    /// By (item, presentation, type) a combo's line names: type 2 a service, 1 any product type
+    /// (a member whose cost the combo follows); a price's own type for a member price.
+    std::multimap<std::tuple<int, int, int>, int> combos_;
+};
 
 /// A stored price row that combos use as a member price: its amount is taken before the row is
 /// written; `Corregir` then moves each such combo's price by the line's quantity times the

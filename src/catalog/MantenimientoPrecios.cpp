@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "posting/OrdenTomas.h"
 #include "posting/Sentencias.h"
 
 #include <QSqlQuery>
@@ -151,6 +152,13 @@ void guardar(BufferPrecios& buffer, const GuardadoPrecios& g)
 {
     Transaccion t;
     const size_t n = g.seleccion.size();
+    // Every product whose cost or prices this save writes, by key, before any is written: the
+    // items come in the user's order.
+    QList<int> productos;
+    const FilasDeItems filas;
+    for (const ItemPrecio& s : g.seleccion) productos << filas.de(s.IdProducto, s.IdDerivado, s.IdTipo);
+    if (g.actual && g.privilegio) productos << filas.de(g.actual->IdProducto, g.actual->IdDerivado, g.actual->IdTipo);
+    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
     int llave = 0;
     QString tablas = QStringLiteral("0");
     // Read before the current item's row is written: the old amounts of formula prices in combos.

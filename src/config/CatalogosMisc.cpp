@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Preferencias.h"
+#include "posting/OrdenTomas.h"
 #include "posting/PosteoSql.h"
 #include "ui/ListasCatalogo.h"
 
@@ -184,7 +185,13 @@ void ActualizarRegistroMisc(int n, const RegistroMisc& r, const QString& descrip
         break;
     case 6: {
         poner("Valor", textoValorMisc(r.valor));
-        // Every kind-2 price that carries the old name takes the new name and value.
+        // Every kind-2 price that carries the old name takes the new name and value, under its
+        // product's row, the rows taken by key first (see OrdenTomas.h).
+        QList<int> productos;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT DISTINCT IdProSer FROM Precios WHERE TipoP = 2 AND Descripcion = ? AND IdTipo <> 2"),
+                                  {descripcionCargada});
+        while (q.next()) productos << q.value(0).toInt();
+        orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
         posteo::Ejecutar(QStringLiteral("UPDATE Precios SET Descripcion = ?, Precio = ? WHERE TipoP = 2 AND Descripcion = ?"),
                          {r.descripcion, Dinero::desdeDouble(r.valor).redondeado(4).aVariant(), descripcionCargada});
         break;

@@ -148,8 +148,11 @@ private:
     QHash<int, Figuras> leidas_;
 };
 /// `entradas`: the goods, in base units, the purchase puts into each product's stock (its free
-/// lines' too), told by the product's first cost step.
-void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const Figuras& f, QHash<int, double>& entradas)
+/// lines' too), told by the product's first cost step. `enviadas`: the goods, in base units, of
+/// the shipment's that the purchase's later lines pay for: in stock already, so not in the stock
+/// a line's own goods meet.
+void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const Figuras& f, QHash<int, double>& entradas,
+                     const QHash<int, double>& enviadas)
 {
     const int idProducto = int(Numero(l, col::IdProducto));
     const int idDerivado = int(Numero(l, col::IdDerivado));
@@ -165,7 +168,8 @@ void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const 
     // Goods to come are averaged in once, by the receipt that takes them, at this line's price:
     // until then no stock holds them, and no later write counts them.
     if (!d.ingreso && !d.cargarEnvio) return;
-    const costos::Promedio promedio{f.existencia, Numero(l, col::Cantidad) * aUnidadCosto, Dinero::desdeDouble(Numero(l, col::Importe))};
+    const double existencia = f.existencia - double(RedondeoBancario(enviadas.value(idProducto) / f.uBase));
+    const costos::Promedio promedio{existencia, Numero(l, col::Cantidad) * aUnidadCosto, Dinero::desdeDouble(Numero(l, col::Importe))};
     costos::EscribirPromedio(idMov, idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision, promedio,
                              entradas.take(idProducto) / f.uBase);
 }
@@ -245,6 +249,12 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
     QHash<int, double> entradas;
     for (const existencias::LineaIngreso& li : std::as_const(ingresos))
         if (!li.sinExistencia) entradas[li.idProducto] += li.cantidad * li.unidades;
+    // A shipment's goods joined the stock when it arrived: each line meets the stock as it was
+    // before them, with the goods of the lines before it, as a receipt of them would have.
+    QHash<int, double> enviadas;
+    if (d.cargarEnvio)
+        for (const LineaGrid& l : d.lineas)
+            if (EsProducto(l) && !EsComponente(l)) enviadas[int(Numero(l, col::IdProducto))] += Numero(l, col::Cantidad) * Numero(l, col::Unidades);
     for (const LineaGrid& l : d.lineas) {
         if (!EsProducto(l)) continue;
         const int idProducto = int(Numero(l, col::IdProducto));
@@ -273,7 +283,8 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
             tomados::Anotar(r.idMov, tomados::Toma::Envio, d.idMovPVEnvio);
             envioPuesto = true;
         }
-        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, r.idMov, l, figuras, entradas);
+        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, r.idMov, l, figuras, entradas, enviadas);
+        if (d.cargarEnvio && !componente) enviadas[idProducto] -= Numero(l, col::Cantidad) * Numero(l, col::Unidades);
     }
     if (d.ingreso && r.idMovPV != 0 && blNumerosDeSerie && d.series && d.series->TieneLineas())
         d.series->GuardarCambios(r.idMovPV);

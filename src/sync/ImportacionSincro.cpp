@@ -5,12 +5,14 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "posting/CambiosCosto.h"
+#include "posting/OrdenTomas.h"
 #include "sync/AltasImportacion.h"
 #include "sync/AnticipoProductos.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -121,6 +123,7 @@ public:
     bool importar()
     {
         const qint64 n = qint64(a_.filas.size());
+        if (a_.categoria == kProductos || a_.categoria == kDistribuidores) tomarProductos();
         // A waiting row the server would refuse fails the file before a later row's refusal or
         // error, as it does when every row is sent as it comes.
         try {
@@ -275,6 +278,45 @@ private:
         if (q.next()) h = {entero(q.value(0)), q.value(1)};
         q.finish();
         return h;
+    }
+
+    // The products the rows name, taken by key before any row writes one: the rows come in the
+    // file's order, and every other writer of costs and prices takes its products by key (see
+    // OrdenTomas.h). Every product any of their codes, barcodes (or names) finds is taken.
+    void tomarProductos()
+    {
+        if (Dialecto::paraActualizar().isEmpty()) return; // one writer at a time: nothing to take
+        const Columnas& col = columnas();
+        std::vector<std::pair<QString, Columna>> columnas{{u"Codigo"_s, col.codigo}, {u"CodBar"_s, col.codBar}};
+        if (a_.categoria == kDistribuidores) columnas.emplace_back(u"Producto"_s, col.producto);
+        constexpr int kPorConsulta = 500;
+        QList<int> ids;
+        Fila f(a_, indices_);
+        for (const auto& [campo, columna] : columnas) {
+            QSet<QString> vistos;
+            QVariantList valores;
+            const auto consultar = [&, &campo = campo] {
+                if (valores.isEmpty()) return;
+                QString marcas = u"?"_s;
+                for (qsizetype i = 1; i < valores.size(); ++i) marcas += u",?"_s;
+                QSqlQuery q = EjecutarSql(u"SELECT IdProducto FROM Productos WHERE "_s + campo + u" IN ("_s + marcas + u")"_s, valores);
+                while (q.next()) ids << entero(q.value(0));
+                valores.clear();
+            };
+            for (qint64 i = 0; i < qint64(a_.filas.size()); ++i) {
+                f.en(int(i));
+                const QString v = f[columna];
+                if (v.isEmpty() || vistos.contains(v)) continue;
+                vistos.insert(v);
+                valores << v;
+                if (valores.size() == kPorConsulta) consultar();
+            }
+            consultar();
+        }
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        // In order, a part at a time: each statement takes its keys in order after the last.
+        for (qsizetype i = 0; i < ids.size(); i += 1000) orden::TomarPorClave(u"Productos"_s, u"IdProducto"_s, ids.mid(i, 1000));
     }
 
     // The lookup keys of this row and the rows after it, each once, that are not known yet.

@@ -5,6 +5,7 @@
 #include "PreciosPrueba.h"
 
 #include "catalog/MantenimientoPrecios.h"
+#include "support/OtraEstacion.h"
 
 #include <tuple>
 
@@ -316,6 +317,32 @@ TEST_P(Precios, ElCostoListadoNoPisaUnoPosterior)
                   (QStringList{QStringLiteral("1|90"), varios ? QStringLiteral("2|6") : QStringLiteral("2|5")}));
     }
     EXPECT_EQ(filas(QStringLiteral("SELECT IdMov, Anterior, Nuevo FROM CambiosCosto")), QStringList{QStringLiteral("-2|5|6")});
+}
+
+// A save of several items takes every product's row it writes under, by key, before it writes
+// any, whatever the order they were chosen in: waiting for the first one, held by another
+// station, it holds none of the rest, and then writes what the user asked.
+TEST_P(Precios, VariosTomanSusFilasPorClave)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    productoSimple(1, QStringLiteral("Agua"), "80");
+    precio(1, 1, 1, "100", QStringLiteral("Precio1"), -1);
+    productoSimple(2, QStringLiteral("Bolsa"), "5");
+    precio(2, 1, 1, "9", QStringLiteral("Precio1"), -1);
+    std::vector<ItemPrecio> items = LeerItemsMenu();
+    ASSERT_EQ(items.size(), 2u);
+    std::swap(items[0], items[1]); // Bolsa, then Agua
+    items[0].Costo = d("6");
+    items[1].Costo = d("70");
+    BufferPrecios b = buffer(items[0], d("6"));
+    GuardadoPrecios g;
+    g.privilegio = true;
+    g.seleccion = items;
+    EXPECT_EQ(GanaOtraEstacion(datos_, {QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = 1 FOR UPDATE")},
+                               [&] { GuardarPrecios(b, g); }, {QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = 2 FOR UPDATE NOWAIT")}),
+              "");
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, Costo FROM Productos ORDER BY IdProducto")),
+              (QStringList{QStringLiteral("1|70"), QStringLiteral("2|6")}));
 }
 
 // A failure part-way leaves nothing written and the buffer as it was.

@@ -8,8 +8,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <future>
-#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -442,31 +440,20 @@ TEST_P(Series, DosEstacionesNoCortanElMismoRango)
     Aviso a;
     ASSERT_TRUE(ValidarSeries(filas, {}, c, a));
 
-    const DatosConexion datos = datos_;
-    std::promise<void> cortado;
-    std::future<void> listo = cortado.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = 7"));
-        cortado.set_value();
-        // Commit only once this station's cut is waiting for the row.
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
+    // The other station commits only once this station's cut is waiting for the row.
     bool guardo = false;
-    try {
-        Transaccion t;
-        int id = venta;
-        GuardarSeries(filas, false, c, id);
-        t.confirmar();
-        guardo = true;
-    } catch (const ErrorBaseDatos&) {
-    }
-    otra.join();
-    EXPECT_EQ(falla, "");
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE NSerie SET Estado = 0 WHERE IdNSerie = 7")},
+                                       [&] {
+                                           try {
+                                               Transaccion t;
+                                               int id = venta;
+                                               GuardarSeries(filas, false, c, id);
+                                               t.confirmar();
+                                               guardo = true;
+                                           } catch (const ErrorBaseDatos&) {
+                                           }
+                                       }),
+              "");
     EXPECT_FALSE(guardo);
     EXPECT_EQ(guardadas(), (std::vector<Guardada>{{0, 1, "A0001..A0100", 0}}));
     EXPECT_TRUE(vinculos(venta).empty());

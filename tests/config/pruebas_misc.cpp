@@ -7,6 +7,7 @@
 #include "config/CatalogosMisc.h"
 #include "accounts/frmECaja.h"
 #include "config/frmMisc.h"
+#include "support/OtraEstacion.h"
 #include "route/frmDespacho.h"
 
 #include <QCheckBox>
@@ -149,6 +150,29 @@ TEST_P(Misc, ElNombreDePrecioArrastraSusPrecios)
     EXPECT_EQ(filas(QStringLiteral("SELECT Descripcion, Valor FROM PreciosDescrip WHERE IdPrecioDescrip = 1")),
               QStringList{QStringLiteral("Mayor|10")});
     EXPECT_EQ(bitacora(), QStringList{QStringLiteral("1|0|Actualización de Precio Mayor")});
+}
+
+// A price name revalued writes its prices under their products' rows, as a receipt writes them:
+// while another station's receipt holds a product's row the rename waits, and its figure is
+// written after the receipt's.
+TEST_P(Misc, ElNombreDePrecioEsperaLaFilaDelProducto)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    sql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) VALUES (1, 1, 'A', 'Agua', 1, 1, 1), "
+                       "(2, 1, 'B', 'Bolsa', 1, 1, 1)"));
+    sql(QStringLiteral("INSERT INTO PreciosDescrip (IdPrecioDescrip, Descripcion, Valor) VALUES (1, 'Mayoreo', '5')"));
+    sql(QStringLiteral("INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, Estado) "
+                       "VALUES (1, 1, 1, 0, 1, 'Mayoreo', 5, 2, 1, 0, 1), (2, 1, 2, 0, 1, 'Mayoreo', 5, 2, 1, 0, 1)"));
+    RegistroMisc r;
+    r.id = 1;
+    r.descripcion = QStringLiteral("Mayoreo");
+    r.valor = 10;
+    EXPECT_EQ(GanaOtraEstacion(datos_, {QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = 2 FOR UPDATE")},
+                               [&] { ActualizarRegistroMisc(6, r, QStringLiteral("Mayoreo")); },
+                               {QStringLiteral("UPDATE Precios SET Precio = 7 WHERE IdPrecio = 2")}),
+              "");
+    EXPECT_EQ(filas(QStringLiteral("SELECT IdPrecio, Precio FROM Precios ORDER BY IdPrecio")),
+              (QStringList{QStringLiteral("1|10"), QStringLiteral("2|10")}));
 }
 
 // A duplicate is looked for among the other entries of the catalogue: document types of the

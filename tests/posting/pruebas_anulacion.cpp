@@ -12,8 +12,6 @@
 #include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
 
-#include <future>
-#include <thread>
 
 using namespace zelbo;
 using namespace zelbo::anulacion;
@@ -521,26 +519,12 @@ TEST_P(Anulacion, DosEstacionesAnulanLaMismaVenta)
 {
     const int idMov = ventaEfectivo(2);
     const QString antes = huella();
-    const DatosConexion datos = datos_;
-    std::promise<void> reclamada;
-    std::future<void> listo = reclamada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdMov = %1 AND Estado <> 0").arg(idMov));
-        if (datos.motor == Motor::SQLite) ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
-        reclamada.set_value();
-        if (datos.motor == Motor::PostgreSQL) ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
     prueba::DialogosGuion guion;
     guion.responder(Respuesta::Aceptar);
-    EXPECT_FALSE(AnularMovimiento(idMov, QStringLiteral("Anulación"), true));
-    otra.join();
-    EXPECT_EQ(falla, "");
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_, {QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdMov = %1 AND Estado <> 0").arg(idMov)},
+                                       [&] { EXPECT_FALSE(AnularMovimiento(idMov, QStringLiteral("Anulación"), true)); }, {},
+                                       prueba::EnSqlite::ConfirmaAntes),
+              "");
     EXPECT_EQ(guion.mensajes.value(0).texto, kYaAnulado);
     EjecutarSql(QStringLiteral("UPDATE Ventas SET Estado = 1"));
     EXPECT_EQ(huella(), antes);

@@ -10,8 +10,6 @@
 #include "support/OtraEstacion.h"
 
 #include <QSqlQuery>
-#include <future>
-#include <thread>
 #include <vector>
 
 using namespace zelbo;
@@ -375,30 +373,19 @@ TEST_P(BancosPrueba, DosEstacionesCobranUnDocumento)
     const int doc = recibido(500, "80");
     const Conciliacion c = conciliacion(ClaseDocumento::Recibidos, 1, 1, {doc});
     const QList<int> antes = huella();
-    const DatosConexion datos = datos_;
-    std::promise<void> tomada;
-    std::future<void> listo = tomada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE DocPago SET Estado = 4 WHERE IdDocPago = %1 AND Estado = 1").arg(doc))
-                  && e.ejecutar(QStringLiteral("UPDATE Cuentas SET Balance = ROUND(Balance + 80, 4) WHERE IdCuenta = 1"));
-        tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
     bool posteado = true;
-    try {
-        PostearConciliacion(c);
-    } catch (const ErrorBaseDatos& e) {
-        posteado = false;
-        EXPECT_EQ(e.descripcion, kDocumentoMovido);
-    }
-    otra.join();
-    EXPECT_EQ(falla, "");
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_,
+                                       {QStringLiteral("UPDATE DocPago SET Estado = 4 WHERE IdDocPago = %1 AND Estado = 1").arg(doc),
+                                        QStringLiteral("UPDATE Cuentas SET Balance = ROUND(Balance + 80, 4) WHERE IdCuenta = 1")},
+                                       [&] {
+                                           try {
+                                               PostearConciliacion(c);
+                                           } catch (const ErrorBaseDatos& e) {
+                                               posteado = false;
+                                               EXPECT_EQ(e.descripcion, kDocumentoMovido);
+                                           }
+                                       }),
+              "");
     EXPECT_FALSE(posteado);
     QList<int> despues = huella();
     EXPECT_EQ(despues.mid(0, 6), antes.mid(0, 6));

@@ -13,8 +13,6 @@
 
 #include <QSqlQuery>
 #include <functional>
-#include <future>
-#include <thread>
 
 using namespace zelbo;
 using namespace zelbo::caja;
@@ -591,31 +589,20 @@ TEST_P(Caja, DosEstacionesCierranLaMismaCaja)
     enCaja(7, 300);
     const CorteCaja c = corte();
     const int cabeceras = contar(QStringLiteral("MovCaja"));
-    const DatosConexion datos = datos_;
-    std::promise<void> reclamada;
-    std::future<void> listo = reclamada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("UPDATE Cajas SET Balance = 0 WHERE IdCaja = 1"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
-                                               "VALUES (900, 900, 1, 1, 0, '2024-01-01', 'Liquidación de Caja: Caja 1', 2, 1)"));
-        if (datos.motor == Motor::SQLite) ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
-        reclamada.set_value();
-        if (datos.motor == Motor::PostgreSQL) ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    try {
-        GuardarCorte(c);
-        ADD_FAILURE() << "cerrada dos veces";
-    } catch (const ErrorBaseDatos& e) {
-        EXPECT_EQ(e.descripcion, kCifrasCambiaron);
-    }
-    otra.join();
-    EXPECT_EQ(falla, "");
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_,
+                                       {QStringLiteral("UPDATE Cajas SET Balance = 0 WHERE IdCaja = 1"),
+                                        QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, "
+                                                       "Estado) VALUES (900, 900, 1, 1, 0, '2024-01-01', 'Liquidación de Caja: Caja 1', 2, 1)")},
+                                       [&] {
+                                           try {
+                                               GuardarCorte(c);
+                                               ADD_FAILURE() << "cerrada dos veces";
+                                           } catch (const ErrorBaseDatos& e) {
+                                               EXPECT_EQ(e.descripcion, kCifrasCambiaron);
+                                           }
+                                       },
+                                       {}, prueba::EnSqlite::ConfirmaAntes),
+              "");
     EXPECT_EQ(balanceCaja(kCajaA), Dinero(0));
     EXPECT_EQ(lugar(7), QStringLiteral("1:1,1"));
     EXPECT_EQ(contar(QStringLiteral("MovCaja")), cabeceras + 1);

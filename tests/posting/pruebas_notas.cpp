@@ -11,8 +11,6 @@
 #include "support/OtraEstacion.h"
 
 #include <QSqlQuery>
-#include <future>
-#include <thread>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -101,29 +99,20 @@ TEST_P(Notas, GuardiaDelNumero)
 // message, and its whole operation (here its movement row) is undone with it.
 TEST_P(Notas, DosEstacionesUnNumero)
 {
-    const DatosConexion datos = datos_;
-    std::promise<void> tomada;
-    std::future<void> listo = tomada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty()
-                  && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo, Razon) "
-                                               "VALUES (90, 0, 3, 7, 10, 0, 1, 2, 'otra')"));
-        tomada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    const QString r = rechazo([] {
-        Transaccion t;
-        const int idMov = posteo::RegistrarMovimiento(QStringLiteral("27"), QStringLiteral("Creación de Nota de Crédito  No. 7"));
-        GuardarNotaCredito(idMov, {2, 2, 7, D("3"), QStringLiteral("r"), QString()});
-        t.confirmar();
-    });
-    otra.join();
-    EXPECT_EQ(falla, "");
+    QString r;
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_,
+                                       {QStringLiteral("INSERT INTO NotasCredito (IdDoc, IdMov, Id, NDoc, Monto, Liquidado, Estado, Tipo, "
+                                                       "Razon) VALUES (90, 0, 3, 7, 10, 0, 1, 2, 'otra')")},
+                                       [&] {
+                                           r = rechazo([] {
+                                               Transaccion t;
+                                               const int idMov = posteo::RegistrarMovimiento(
+                                                   QStringLiteral("27"), QStringLiteral("Creación de Nota de Crédito  No. 7"));
+                                               GuardarNotaCredito(idMov, {2, 2, 7, D("3"), QStringLiteral("r"), QString()});
+                                               t.confirmar();
+                                           });
+                                       }),
+              "");
     EXPECT_EQ(r, QStringLiteral("La nota de crédito No. 7\r\nya existe. "));
     EXPECT_EQ(texto(QStringLiteral("SELECT Razon FROM NotasCredito WHERE NDoc = 7")), QStringLiteral("otra"));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), 0);

@@ -4,6 +4,7 @@
 #include "support/EsquemaPrueba.h"
 #include "support/OtraEstacion.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace zelbo;
@@ -31,7 +32,8 @@ TEST_P(OtraEstacionBloqueo, VeAlQueLlegaDespuesDeSuPrimeraMirada)
         if (!e.error.empty() || !e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc + 1 WHERE IdDocRg = 40")))
             fallaTardia = e.error;
     });
-    const bool visto = duena.esperarBloqueo();
+    std::atomic<bool> terminada{false};
+    const bool visto = duena.esperarBloqueo(terminada);
     EXPECT_TRUE(visto) << duena.error;
     EXPECT_TRUE(duena.ejecutar(QStringLiteral("COMMIT"))) << duena.error;
     tardia.join();

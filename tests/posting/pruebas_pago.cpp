@@ -10,8 +10,6 @@
 #include "support/OtraEstacion.h"
 
 #include <QSqlQuery>
-#include <future>
-#include <thread>
 #include <vector>
 
 using namespace zelbo;
@@ -428,37 +426,26 @@ TEST_P(PagoPrueba, DosEstacionesNoGuardanElMismoRecibo)
         EjecutarSql(QStringLiteral("DELETE FROM MovCaja"));
         EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 10 WHERE IdDocRg = 5"));
         EjecutarSql(QStringLiteral("UPDATE Cajas SET Balance = 1000 WHERE IdCaja = 1"));
-        const DatosConexion datos = datos_;
-        std::promise<void> tomada;
-        std::future<void> listo = tomada.get_future();
-        std::string falla;
-        std::thread otra([&] {
-            prueba::OtraEstacion e(datos);
-            // The other station follows the same protocol: claim the counter, store receipt 10.
-            bool ok = e.error.empty()
-                      && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                      && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = 5"))
-                      && e.ejecutar(QStringLiteral("UPDATE Cajas SET Balance = ROUND(Balance + 30, 4) WHERE IdCaja = 1"))
-                      && e.ejecutar(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
-                                                   "VALUES (500, 7, 1, 5, 10, '2024-03-10', 'otra', 1, 1)"))
-                      && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 5"));
-            tomada.set_value();
-            ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-            if (!ok) falla = e.error;
-        });
-        listo.wait();
         Pago p = venta("20");
         p.efectivo = D("20");
         p.numeroPropuesto = c.propuesto;
         sumar(p);
         QString rechazo;
-        try {
-            PostearPago(p);
-        } catch (const ErrorBaseDatos& e) {
-            rechazo = e.descripcion;
-        }
-        otra.join();
-        EXPECT_EQ(falla, "");
+        // The other station follows the same protocol: claim the counter, store receipt 10.
+        EXPECT_EQ(prueba::GanaOtraEstacion(datos_,
+                                           {QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = 5"),
+                                            QStringLiteral("UPDATE Cajas SET Balance = ROUND(Balance + 30, 4) WHERE IdCaja = 1"),
+                                            QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, "
+                                                           "Estado) VALUES (500, 7, 1, 5, 10, '2024-03-10', 'otra', 1, 1)"),
+                                            QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 5")},
+                                           [&] {
+                                               try {
+                                                   PostearPago(p);
+                                               } catch (const ErrorBaseDatos& e) {
+                                                   rechazo = e.descripcion;
+                                               }
+                                           }),
+                  "");
         EXPECT_EQ(rechazo, c.rechazo);
         EXPECT_EQ(p.nDoc, c.numero);
         EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM MovCaja WHERE IdDocRg = 5")).toInt(), c.recibos);

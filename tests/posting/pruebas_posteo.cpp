@@ -11,8 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QThread>
-#include <future>
-#include <thread>
 #include <QSqlQuery>
 #include <vector>
 
@@ -380,30 +378,20 @@ TEST_P(Posteo, DosEstacionesCreanLaMismaFilaFaltante)
 {
     // Another station inserts the same missing stock row and commits only once this posting's
     // insert is waiting for it; the posting must then add to that row, not fail on the key.
-    const DatosConexion datos = datos_;
-    std::promise<void> insertada;
-    std::future<void> listo = insertada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        prueba::OtraEstacion e(datos);
-        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, "
-                                               "IdDerivadoDet) VALUES (1, 10, 1, 3, '', 0)"));
-        insertada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
-    try {
-        PosteoExistencias p;
-        const int mpv = abrir(p, kBodega, 1);
-        p.Ingresar(ingreso(mpv, 2, 1));
-        p.Confirmar();
-    } catch (const ErrorBaseDatos& e) {
-        ADD_FAILURE() << e.what();
-    }
-    otra.join();
-    EXPECT_EQ(falla, "");
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_,
+                                       {QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, "
+                                                       "IdDerivadoDet) VALUES (1, 10, 1, 3, '', 0)")},
+                                       [&] {
+                                           try {
+                                               PosteoExistencias p;
+                                               const int mpv = abrir(p, kBodega, 1);
+                                               p.Ingresar(ingreso(mpv, 2, 1));
+                                               p.Confirmar();
+                                           } catch (const ErrorBaseDatos& e) {
+                                               ADD_FAILURE() << e.what();
+                                           }
+                                       }),
+              "");
     EXPECT_DOUBLE_EQ(existencia(kBodega, kProducto, 1), 5);
 }
 

@@ -14,8 +14,6 @@
 #include "support/OtraEstacion.h"
 
 #include <gtest/gtest.h>
-#include <future>
-#include <thread>
 
 using namespace prueba;
 using namespace zelbo;
@@ -174,30 +172,19 @@ TEST_P(Ordenes, DosEstacionesConElMismoNumero)
         ASSERT_EQ(ProximoNumeroOrden(), 1);
         DatosOrden d = orden(9);
         d.numeroPropuesto = propuesto;
-        const DatosConexion datos = datos_;
-        std::promise<void> guardada;
-        std::future<void> listo = guardada.get_future();
-        std::string falla;
-        std::thread otra([&] {
-            prueba::OtraEstacion e(datos);
-            bool ok = e.error.empty()
-                      && e.ejecutar(datos.motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))
-                      && e.ejecutar(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Estado) VALUES (50, 0, 2, 9, 1)"));
-            if (datos.motor == Motor::SQLite) ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
-            guardada.set_value();
-            if (datos.motor == Motor::PostgreSQL) ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-            if (!ok) falla = e.error;
-        });
-        listo.wait();
         ResultadoOrden r;
         QString rechazo;
-        try {
-            r = GuardarOrden(d);
-        } catch (const ErrorBaseDatos& e) {
-            rechazo = e.descripcion;
-        }
-        otra.join();
-        EXPECT_EQ(falla, "");
+        EXPECT_EQ(prueba::GanaOtraEstacion(
+                      datos_, {QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc, Estado) VALUES (50, 0, 2, 9, 1)")},
+                      [&] {
+                          try {
+                              r = GuardarOrden(d);
+                          } catch (const ErrorBaseDatos& e) {
+                              rechazo = e.descripcion;
+                          }
+                      },
+                      {}, prueba::EnSqlite::ConfirmaAntes),
+                  "");
         if (propuesto) {
             EXPECT_EQ(rechazo, QString());
             EXPECT_EQ(r.nDoc, 10);

@@ -810,20 +810,6 @@ TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
         SCOPED_TRACE(c.nombre);
         sql(QStringLiteral("DELETE FROM Ventas"));
         sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 10 WHERE IdDocRg = 2"));
-        const DatosConexion datos = datos_;
-        std::promise<void> tomada;
-        std::future<void> listo = tomada.get_future();
-        std::string falla;
-        std::thread otra([&] {
-            OtraEstacion e(datos);
-            bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
-                      && e.ejecutar(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"))
-                      && e.ejecutar(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)"));
-            tomada.set_value();
-            ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-            if (!ok) falla = e.error;
-        });
-        listo.wait();
         ventas::VentaPorGuardar d;
         d.idDocRg = 2;
         d.documento = QStringLiteral("Factura");
@@ -834,13 +820,17 @@ TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
         d.fecha = QDate::currentDate();
         ventas::ResultadoVenta r;
         QString rechazo;
-        try {
-            r = ventas::PosteoVenta().Guardar(d, {});
-        } catch (const ErrorBaseDatos& e) {
-            rechazo = e.descripcion;
-        }
-        otra.join();
-        EXPECT_EQ(falla, "");
+        EXPECT_EQ(GanaOtraEstacion(datos_,
+                                   {QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"),
+                                    QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)")},
+                                   [&] {
+                                       try {
+                                           r = ventas::PosteoVenta().Guardar(d, {});
+                                       } catch (const ErrorBaseDatos& e) {
+                                           rechazo = e.descripcion;
+                                       }
+                                   }),
+                  "");
         EXPECT_EQ(rechazo, c.rechazo);
         EXPECT_EQ(r.nDoc, c.guardado);
         EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) || '|' || COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")),

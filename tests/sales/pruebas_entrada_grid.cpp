@@ -14,8 +14,6 @@
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <future>
-#include <thread>
 
 using namespace prueba;
 using namespace zelbo;
@@ -417,31 +415,21 @@ TEST_P(EntradaGrid, QuitarTextoDevuelveElTotal)
 TEST_P(EntradaGrid, OrdenSugeridaDeDosEstaciones)
 {
     const QDate hoy = QDate::currentDate();
-    const DatosConexion datos = datos_;
-    std::promise<void> creada;
-    std::future<void> listo = creada.get_future();
-    std::string falla;
-    std::thread otra([&] {
-        OtraEstacion e(datos);
-        bool ok = e.error.empty() && e.ejecutar(QStringLiteral("BEGIN"))
-                  && e.ejecutar(QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, Fecha, Estado) VALUES (9, 0, '%1', -1)")
-                                    .arg(hoy.toString(Qt::ISODate)));
-        creada.set_value();
-        ok = ok && e.esperarBloqueo() && e.ejecutar(QStringLiteral("COMMIT"));
-        if (!ok) falla = e.error;
-    });
-    listo.wait();
     int orden = 0;
-    try {
-        ventas::LineaSugerida l;
-        l.idProducto = 2;
-        l.cantidad = 1;
-        orden = ventas::AgregarAOrdenSugerida(l, hoy, 1);
-    } catch (const ErrorBaseDatos& e) {
-        ADD_FAILURE() << e.what();
-    }
-    otra.join();
-    EXPECT_EQ(falla, "");
+    EXPECT_EQ(GanaOtraEstacion(datos_,
+                               {QStringLiteral("INSERT INTO OrdenesCompra (IdOrden, IdMov, Fecha, Estado) VALUES (9, 0, '%1', -1)")
+                                    .arg(hoy.toString(Qt::ISODate))},
+                               [&] {
+                                   try {
+                                       ventas::LineaSugerida l;
+                                       l.idProducto = 2;
+                                       l.cantidad = 1;
+                                       orden = ventas::AgregarAOrdenSugerida(l, hoy, 1);
+                                   } catch (const ErrorBaseDatos& e) {
+                                       ADD_FAILURE() << e.what();
+                                   }
+                               }),
+              "");
     EXPECT_EQ(orden, 9);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM OrdenesCompra WHERE Estado = -1")).toInt(), 1);
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT IdOrden FROM DetalleOrdenCompra")).toInt(), 9);

@@ -19,6 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 #include "posting/CambiosCosto.h"
 #include "purchasing/ComprasPrueba.h"
 #include "purchasing/PosteoCompra.h"
+#include "schema/Codigos.h"
 #include "stock/Ingresos.h"
 #include "stock/LineasIngreso.h"
 #include "support/EsquemaPrueba.h"
@@ -50,6 +51,7 @@ struct Linea {
 struct Compra {
     QVector<Linea> lineas;
     bool ingreso = true; ///< "Ingresar a" ticked
+    int envio = 0;       ///< the shipment (its IdMovPV) whose goods the purchase joins
 };
 struct Venta {
     int producto;
@@ -119,7 +121,9 @@ protected:
         d.idDocRg = kFactura;
         d.nDoc = ++nCompra_;
         d.fecha = d.fechaIngreso = QDate::currentDate();
-        d.ingreso = c.ingreso;
+        d.ingreso = c.ingreso && c.envio == 0;
+        d.cargarEnvio = c.envio != 0;
+        d.idMovPVEnvio = c.envio;
         d.idPVenta = kBodega;
         auto linea = [&](int producto, double cantidad, double costo) {
             d.lineas << prueba::linea(cantidad, QStringLiteral("Producto %1").arg(producto), costo, producto, 1);
@@ -315,6 +319,44 @@ TEST_P(CostoTrasAnulacion, MercaderiaPorRecibir)
     const QVector<int> claves = postear({Compra{{{producto, 10, 7}}, false}, Recibir{0}});
     EXPECT_EQ(costo(producto), QStringLiteral("6.1111"));
     EXPECT_NE(anular(claves[0]), QString());
+}
+
+// Goods sent ahead of their invoice are in stock from the shipment: the invoice that joins them
+// averages them in once, line by line as a receipt would (free goods joining the stock), over the
+// stock without them; annulled, it leaves them waiting for an invoice again, and a later purchase
+// is taken again over the same stock.
+TEST_P(CostoTrasAnulacion, EnvioQueUneLaFactura)
+{
+    const struct {
+        const char* caso;
+        QVector<Linea> lineas;
+        const char* unida;  ///< once the invoice joins the shipment
+        const char* luego;  ///< after 8 more at 11
+        const char* queda;  ///< once the invoice is annulled
+    } casos[] = {
+        {"una línea", {{1, 10, 8}}, "6.5000", "7.7857", "6.7143"},
+        {"con regalo después", {{1, 10, 8, 2}}, "6.5000", "7.7000", "6.6000"},
+        {"con regalo primero", {{1, 10, 8, 2, true}}, "6.3636", "7.6000", "6.6000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
+        producto(1, 5, 10);
+        stock::DatosIngreso e;
+        e.pendienteCompra = true;
+        e.lineas = {lineaIngreso(1, c.lineas[0].cantidad + c.lineas[0].gratis, 8)};
+        const int envio = ValorSql(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {ingresar(e)}).toInt();
+        EXPECT_EQ(costo(1), QStringLiteral("5.0000"));
+        const int factura = comprar({c.lineas, false, envio});
+        EXPECT_EQ(costo(1), QString::fromLatin1(c.unida));
+        comprar({{{1, 8, 11}}});
+        EXPECT_EQ(costo(1), QString::fromLatin1(c.luego));
+        EXPECT_EQ(anular(factura), QString());
+        EXPECT_EQ(costo(1), QString::fromLatin1(c.queda));
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT Estado FROM MovPVenta WHERE IdMovPV = ?"), {envio}).toInt(),
+                  codigos::EstadosMovPVenta::Pendiente);
+    }
 }
 
 // The replay model: each product's cost and stock, from its first state, through the live

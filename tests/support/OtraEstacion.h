@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -19,31 +20,44 @@ public:
     OtraEstacion(const OtraEstacion&) = delete;
     OtraEstacion& operator=(const OtraEstacion&) = delete;
 
-    /// Runs one statement; false (and `error` set) on failure.
+    /// Runs one statement, or several sent together in one message; false (and `error` set,
+    /// `codigo` the server's code) on failure.
     bool ejecutar(const QString& sql);
-    /// PostgreSQL: waits, at most 20 s, until a statement of another connection waits for a lock
-    /// this station holds (another test's waits on the same server do not count). SQLite serialises writers, so there is nothing to wait for.
-    bool esperarBloqueo();
+    /// PostgreSQL: waits until a statement of another connection waits for a lock this station
+    /// holds (another test's waits on the same server do not count), or until `terminada`: the
+    /// action it waits for ended without waiting, which is the failure. Nothing but those two
+    /// events ends the wait, however long a busy machine takes to get there. SQLite serialises
+    /// writers, so there is nothing to wait for.
+    bool esperarBloqueo(const std::atomic<bool>& terminada);
 
     std::string error;
+    QString codigo;
 
 private:
     QString nombre_;
     zelbo::Motor motor_;
 };
 
+/// How a race another station wins runs on SQLite, where a writer never waits for a row.
+enum class EnSqlite {
+    Espera,        ///< the action runs while the other holds the write lock, and waits for its commit
+    ConfirmaAntes, ///< the other commits before the action starts
+};
+
 /// A race another station wins: it opens a transaction and runs `sentencias` (taking their rows),
 /// then `accion` runs on this thread while the other station waits until `accion` waits for its
-/// locks, runs `luego` and commits. Returns the other station's failure, empty when it had none.
+/// locks, runs `luego` and commits. Returns the other station's failure, empty when it had none;
+/// an `accion` that ends without waiting is one.
 std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
-                             const QStringList& luego = {});
+                             const QStringList& luego = {}, EnSqlite enSqlite = EnSqlite::Espera);
 
 /// A deadlock another station makes `veces` times running (PostgreSQL): it takes the rows of
-/// `ultima`, which `accion` takes last, and each time `accion` waits for them it asks for those of
-/// `primera`, which `accion` took before; once the server has aborted `accion`'s transaction it
-/// lets `primera` go again, and at the end everything. `accion` runs on this thread, on the shared
-/// connection, which is made to find the deadlock first so that it is the one aborted. Returns the
-/// other station's failure, empty when it had none.
+/// `ultima` (a SELECT … FOR UPDATE), which `accion` takes last, and each time `accion` waits for
+/// them it asks for those of `primera`, which `accion` took before; once the server has aborted
+/// `accion`'s transaction it lets `primera` go again, and at the end everything. `accion` runs on
+/// this thread, on the shared connection, which is made to find the deadlock. Every step waits
+/// for what it needs to have happened, never for a time. Returns the other station's failure,
+/// empty when it had none.
 std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces,
                               const std::function<void()>& accion);
 

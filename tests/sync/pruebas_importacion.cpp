@@ -93,6 +93,30 @@ TEST_P(ImportacionCatalogo, Distribuidores)
               (QStringList{"D1|Distribuidora", "D2|Distribuidora"}));
 }
 
+// The products a file names are taken by key before any row writes one, whatever the order of
+// its rows: waiting for the first one, held by another station, the import holds none of the
+// rest, and then writes every cost the file gives.
+TEST_P(ImportacionCatalogo, ProductosTomadosPorClave)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    producto(7, QStringLiteral("D1"), QStringLiteral("Dulce"), "4");
+    producto(8, QStringLiteral("D2"), QStringLiteral("Otro"), "6");
+    std::optional<ResultadoImportacion> r;
+    EXPECT_EQ(prueba::GanaOtraEstacion(datos_, {QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = 7 FOR UPDATE")},
+                                       [&] {
+                                           r = importar({QStringLiteral("Sincro~Distribuidores~01/01/2024~01/01/2024"),
+                                                         QStringLiteral("Código de Barras~Código~Producto~Familia~Marca~Descripción~Precio~"
+                                                                        "Nombre Precio~Cliente~"),
+                                                         QStringLiteral("~D2~Otro~Bebidas~Sol~d~7~Precio1~General~"),
+                                                         QStringLiteral("~D1~Dulce~Bebidas~Sol~d~5.5~Precio1~General~")});
+                                       },
+                                       {QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto = 8 FOR UPDATE NOWAIT")}),
+              "");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->fin, FinImportacion::Exito) << r->mensajes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Costo FROM Productos ORDER BY IdProducto")), (QStringList{"7|5.5", "8|7"}));
+}
+
 // A new database has no supplier: distributors' products get one that exists (the same at every
 // import), so the catalogue lists them.
 TEST_P(ImportacionCatalogo, DistribuidoresSinProveedorUno)
