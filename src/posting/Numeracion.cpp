@@ -118,16 +118,19 @@ posteo::Sentencia Numeracion::SentenciaSondeo(int idDocRg, const Modo& modo, qin
 
 posteo::Sentencia Numeracion::sondeoBajoContador(qint64 numero) const
 {
-    if (idDocRg_ <= 1) return SentenciaSondeo(idDocRg_, modo_, numero);
+    // A number below the counter may have been taken earlier in this transaction, whose rows
+    // are marked only at its commit on PostgreSQL: it is probed.
+    if (idDocRg_ <= 1 || numero < contador_) return SentenciaSondeo(idDocRg_, modo_, numero);
     Modo serie = modo_, resto = modo_;
     serie.sondeos &= Serie;
     resto.sondeos &= ~Serie;
     posteo::Sentencia s = SentenciaSondeo(idDocRg_, serie, numero);
     // Every writer of the series' tables keeps the document's highest number, and this claim
     // holds off every other claim: past that number no table is read. Read here, after the
-    // claim, not with it: PostgreSQL would read it as it stood before the claim waited.
+    // claim, not with it: PostgreSQL would read it as it stood before the claim waited. Under
+    // CASE, as a plain condition beside it PostgreSQL ran the probe first.
     if (!s.sql.isEmpty()) {
-        s.sql = QStringLiteral("SELECT 1 FROM NumerosDocumento WHERE IdDocRg = ? AND NDocMaximo >= ? AND EXISTS (%1)").arg(s.sql);
+        s.sql = QStringLiteral("SELECT 1 FROM NumerosDocumento WHERE IdDocRg = ? AND CASE WHEN NDocMaximo >= ? THEN EXISTS (%1) END").arg(s.sql);
         s.valores = QVariantList{idDocRg_, numero} + s.valores;
     }
     const posteo::Sentencia otras = SentenciaSondeo(idDocRg_, resto, numero);
@@ -253,8 +256,8 @@ qint64 Numeracion::Tomar(qint64 propuesto, const Renumeracion& renumerar)
         if (usado) numero = siguiente(numero, propuesto);
         std::vector<posteo::Sentencia> junto = renumerar ? renumerar(escrito, numero) : std::vector<posteo::Sentencia>{};
         escrito = numero;
-        avance(numero, junto);
         const posteo::Sentencia sondeo = sondeoBajoContador(numero);
+        avance(numero, junto);
         if (sondeo.sql.isEmpty()) {
             posteo::EjecutarJuntas(junto);
             return numero;
@@ -266,14 +269,15 @@ qint64 Numeracion::Tomar(qint64 propuesto, const Renumeracion& renumerar)
 
 void Numeracion::avance(qint64 usado, std::vector<posteo::Sentencia>& junto)
 {
-    // Marked now, not at the commit as the rows' own marks are on PostgreSQL: a later claim of
-    // this transaction sees the number.
-    if (idDocRg_ > 1)
-        junto.push_back({esquema::ElevarNumeroMaximo(QStringLiteral("?"), QStringLiteral("?")), {idDocRg_, usado}});
     if (modo_.avanzarSiempre || nAuto_) {
+        // The counter past the number is its mark for a later claim of this transaction.
         junto.push_back({QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = ? AND (NDoc IS NULL OR NDoc < ?)"),
                          {usado + 1, idDocRg_, usado + 1}});
         contador_ = std::max(contador_, usado + 1);
+    } else if (idDocRg_ > 1) {
+        // Marked now, not at the commit as the rows' own marks are on PostgreSQL: a later claim
+        // of this transaction sees the number.
+        junto.push_back({esquema::ElevarNumeroMaximo(QStringLiteral("?"), QStringLiteral("?")), {idDocRg_, usado}});
     }
 }
 

@@ -91,7 +91,7 @@ public:
 private:
     /// The number to try after `usado`; throws the caller's message when `propuesto` is refused.
     qint64 siguiente(qint64 usado, qint64 propuesto) const;
-    /// Adds the counter's move past `usado` to `junto`, as the mode says, and marks `usado` stored.
+    /// Adds the counter's move past `usado` to `junto`, as the mode says, or else marks `usado` stored.
     void avance(qint64 usado, std::vector<posteo::Sentencia>& junto);
     /// The probe of `numero` under the claim: the series' tables only when a number as high was stored.
     posteo::Sentencia sondeoBajoContador(qint64 numero) const;
