@@ -115,6 +115,8 @@ ventas::VentaPorGuardar documento(qint64 nDoc, Dinero total)
     d.documento = QStringLiteral("Factura");
     d.tipoD = 2;
     d.nDoc = nDoc;
+    // What the screen shows: a number another station took meanwhile moves on.
+    d.numeroPropuesto = true;
     d.idPVenta = 1;
     d.idCliente = 1;
     d.cliente = QStringLiteral("Consumidor");
