@@ -184,6 +184,7 @@ void BM_Posteo(benchmark::State& state, Motor motor)
             ruta::GuardarCuadreMonetario(c);
         } catch (const ErrorBaseDatos& e) {
             state.SkipWithError(e.what());
+            break;
         }
     }
     bench::cerrarBase(b);

@@ -142,7 +142,7 @@ int hijo(const QStringList& a)
                 s.nDoc = ruta::NumeroPropuesto(5);
                 ruta::GuardarDespacho(s);
             } catch (const ErrorBaseDatos& e) {
-                if (e.descripcion != ruta::kVentaDespachada && e.descripcion != ruta::kNumeroDespachoUsado)
+                if (e.descripcion != ruta::kVentaDespachada && !e.descripcion.startsWith(ruta::kNumeroDespachoUsado))
                     std::fprintf(stderr, "dispatcher %d: %s\n", propio, qPrintable(e.descripcion));
             }
         }
