@@ -450,13 +450,7 @@ private:
             return false;
         const QSize minimo = w->minimumSize();
         if (w->width() < minimo.width() || w->height() < minimo.height()) return true;
-        if (!crecio) return false;
-        // Grown larger than the screen itself: no place holds it. A window already fitted (its
-        // controls scrolling, its minimum gone) gets this from the window manager's late answer
-        // to a size asked before the fitting.
-        const QSize marco = w->frameGeometry().size();
-        if (marco.width() > pantalla.width() || marco.height() > pantalla.height()) return true;
-        return (w->width() == minimo.width() || w->height() == minimo.height()) && !pantalla.contains(w->frameGeometry());
+        return crecio && (w->width() == minimo.width() || w->height() == minimo.height()) && !pantalla.contains(w->frameGeometry());
     }
     void vigilarCrecimiento(QWidget* w, const QEvent* e)
     {

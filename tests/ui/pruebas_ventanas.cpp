@@ -319,12 +319,6 @@ TEST(ServiciosVentanaTest, VentanaQueCreceDespuesVuelveALaPantalla)
         QCoreApplication::sendPostedEvents();
         if (area) area->ensureWidgetVisible(cancelar);
         EXPECT_TRUE(v.rect().contains(cancelar->mapTo(&v, cancelar->rect().center())));
-        // A late size from the window manager, asked before the fitting, larger than the screen:
-        // fitted again, whatever the window's minimum has become.
-        v.resize(libre.size() + QSize(0, 115));
-        QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return libre.contains(v.frameGeometry()); }, 5000))
-            << v.x() << "," << v.y() << " " << v.width() << "x" << v.height();
     }
     CentrarVentanasEn(nullptr);
 }
