@@ -366,6 +366,9 @@ bool AjustarAPantalla(QWidget* ventana, const QRect& disponible)
         area->show();
         ventana->setMinimumSize(0, 0);
     }
+    // The window manager may still answer a size asked before this fitting; that answer is
+    // told from a size code gives on purpose by this one.
+    ventana->setProperty("zelboAntesDelAjuste", ventana->size());
     ventana->resize(ventana->size().boundedTo(cabe));
     return true;
 }
@@ -442,23 +445,31 @@ private:
     // A placed window that its layout grows later (controls shown once it is active, a layout
     // switched) would reach past the screen, or be held within it by the window manager smaller
     // than its controls need: either way some of them cannot be reached. It is fitted again and
-    // brought back in. A size the screen's code gave it on purpose, and a window the user moved
-    // partly off the screen, are left alone.
-    static bool fueraDeLugar(QWidget* w, const QRect& pantalla, bool crecio)
+    // brought back in. So is a fitted window that the window system gives back a size it had
+    // before the fitting (the manager's late answer), whatever its minimum has become. A size the
+    // screen's code gave it on purpose, and a window the user moved partly off the screen, are
+    // left alone.
+    static bool fueraDeLugar(QWidget* w, const QRect& pantalla, bool crecio, bool delSistema)
     {
         if (!pantalla.isValid() || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
             return false;
         const QSize minimo = w->minimumSize();
         if (w->width() < minimo.width() || w->height() < minimo.height()) return true;
-        return crecio && (w->width() == minimo.width() || w->height() == minimo.height()) && !pantalla.contains(w->frameGeometry());
+        if (!crecio || pantalla.contains(w->frameGeometry())) return false;
+        const QSize antes = w->property("zelboAntesDelAjuste").toSize();
+        if (delSistema && antes.isValid() && w->size().boundedTo(antes) == w->size()) return true;
+        return w->width() == minimo.width() || w->height() == minimo.height();
     }
     void vigilarCrecimiento(QWidget* w, const QEvent* e)
     {
         if (!w->isWindow() || !w->isVisible() || esEmergente(w) || !w->property("zelboCentrada").toBool()) return;
         if (e->type() == QEvent::Resize) {
             const auto* r = static_cast<const QResizeEvent*>(e);
-            if (r->size().width() > r->oldSize().width() || r->size().height() > r->oldSize().height())
+            if (r->size().width() > r->oldSize().width() || r->size().height() > r->oldSize().height()) {
                 w->setProperty("zelboCrecio", true);
+                // Spontaneous: the size came from the window system, not from a call of ours.
+                if (r->spontaneous()) w->setProperty("zelboCrecioDelSistema", true);
+            }
         }
         if (w->property("zelboReajuste").toBool()) return;
         // Later, once the layout pass that grew it is over: the fitting may move that layout.
@@ -466,9 +477,11 @@ private:
         QMetaObject::invokeMethod(w, [w] {
             w->setProperty("zelboReajuste", false);
             const bool crecio = w->property("zelboCrecio").toBool();
+            const bool delSistema = w->property("zelboCrecioDelSistema").toBool();
             w->setProperty("zelboCrecio", false);
+            w->setProperty("zelboCrecioDelSistema", false);
             const QRect pantalla = areaLibre(w);
-            if (!fueraDeLugar(w, pantalla, crecio)) return;
+            if (!fueraDeLugar(w, pantalla, crecio, delSistema)) return;
             QPointer<QWidget> foco = w->focusWidget();
             AjustarAPantalla(w, pantalla);
             // Moved into the scrolled page, the control being typed in keeps the keyboard.

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -319,6 +320,22 @@ TEST(ServiciosVentanaTest, VentanaQueCreceDespuesVuelveALaPantalla)
         QCoreApplication::sendPostedEvents();
         if (area) area->ensureWidgetVisible(cancelar);
         EXPECT_TRUE(v.rect().contains(cancelar->mapTo(&v, cancelar->rect().center())));
+        if (!area) continue;
+        // The window manager's late answer to the size asked before the fitting, larger than the
+        // screen: fitted again, though the fitted window's minimum is gone.
+        const QSize tarde = libre.size() + QSize(0, 115);
+        v.windowHandle()->resize(tarde);
+        QCoreApplication::processEvents(); // the window system's answer reaches the window
+        fprintf(stderr,"DBG before %d %d handle %d %d\n", v.width(), v.height(), v.windowHandle()->width(), v.windowHandle()->height());
+        QCoreApplication::processEvents();
+        fprintf(stderr,"DBG after %d %d handle %d %d min %d %d\n", v.width(), v.height(), v.windowHandle()->width(), v.windowHandle()->height(), v.minimumWidth(), v.minimumHeight());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return libre.contains(v.frameGeometry()); }, 5000))
+            << v.x() << "," << v.y() << " " << v.width() << "x" << v.height();
+        // The same size given by the screen's code is meant: it stays.
+        v.resize(tarde);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.size(), tarde);
     }
     CentrarVentanasEn(nullptr);
 }
