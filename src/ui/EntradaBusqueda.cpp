@@ -26,11 +26,12 @@ bool deTecleo(const QKeyEvent* k)
 }
 
 // While a list that a pause opened is open: its first keys say whether the typing had paused.
-// A first key within the pause of the box's last one, or a second within the pause of the
-// first, is a burst that went on, its keys held back on the way (a busy window system stamps
-// them late): the list is cancelled and every key typed since goes back to the box. The list is
-// the first window shown once the box opened it; what opens after it closes is no business of
-// the box's.
+// Once as many of them came within the pause of the key before as after one, the typing is a
+// burst that went on, its keys held back on the way (a busy window system stamps some of them
+// late, even several in a row): the list is cancelled and every key typed since goes back to the
+// box. Keys that keep coming apart are a person's, and the list keeps them. The list is the
+// first window shown once the box opened it; what opens after it closes is no business of the
+// box's.
 class Devolucion : public QObject {
 public:
     Devolucion(quint64 ultima) : ultima_(ultima)
@@ -77,8 +78,9 @@ protected:
         }
         const quint64 previa = teclas_.empty() ? ultima_ : teclas_.back()->timestamp();
         teclas_.emplace_back(k->clone());
-        if (!seguidas(previa, k->timestamp())) {
-            if (teclas_.size() > 1) estado_ = Estado::Quedada;
+        ++(seguidas(previa, k->timestamp()) ? seguidas_ : apartadas_);
+        if (seguidas_ < apartadas_) {
+            if (apartadas_ - seguidas_ >= kApartadasDeMas) estado_ = Estado::Quedada;
             return false;
         }
         // Ahead of the list's own filters from here on, and cancelled as the user cancels it.
@@ -98,7 +100,11 @@ protected:
 
 private:
     enum class Estado { Mirando, Devuelta, Quedada };
+    /// Keys apart more often than together by this many: a person's typing.
+    static constexpr int kApartadasDeMas = 3;
     quint64 ultima_;
+    int seguidas_ = 0;
+    int apartadas_ = 0;
     QList<QPointer<QWidget>> antes_;
     QPointer<QWidget> lista_;
     std::vector<std::unique_ptr<QKeyEvent>> teclas_;
@@ -134,7 +140,8 @@ bool EntradaBusqueda::tecla(int key, const QString& texto, quint64 momento)
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!enter && (texto.size() != 1 || !texto.at(0).isPrint())) return false;
     const bool enCurso = enCurso_;
-    const bool seguida = enCurso && seguidas(ultima_, momento);
+    // Keys given back are one burst, whatever holds their stamps show.
+    const bool seguida = enCurso && (devolviendo_ || seguidas(ultima_, momento));
     ultima_ = momento;
     if (enter) {
         // A code typed or scanned whole is that product, whatever the pace; what is no code is
@@ -182,10 +189,12 @@ void EntradaBusqueda::abrir()
     ++vuelta_;
     pausa_.start();
     ultima_ = devueltas.front()->timestamp();
+    devolviendo_ = true;
     for (const auto& k : devueltas) {
         if (!caja) return;
         QCoreApplication::sendEvent(caja_, k.get());
     }
+    devolviendo_ = false;
 }
 
 } // namespace zelbo

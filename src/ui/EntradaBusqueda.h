@@ -49,6 +49,7 @@ private:
     /// Tells a wait for the keys on their way that the typing it was for has moved on.
     quint32 vuelta_ = 0;
     quint64 ultima_ = 0;
+    bool devolviendo_ = false;
 };
 
 } // namespace zelbo

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace zelbo;
 
@@ -196,16 +197,19 @@ TEST(Tecleo, BusquedaPorElRitmoDeLasTeclasAunqueLleguenTarde)
 
 // A list that the pause opened while the window system held a scanner's keys back: its first keys
 // come at the scanner's pace, so it closes and gives them back, and the code goes on in the box,
-// also the keys that still reach the closed list. A person's keys, typed apart, stay in it.
+// also the keys that still reach the closed list. So when the window system held the keys back
+// twice in a row. A person's keys, typed apart, stay in it, with a quick pair among them too.
 TEST(Tecleo, ListaAbiertaEnMedioDeUnaRafagaLaDevuelve)
 {
     const struct {
         const char* nombre;
-        int pausaMs;
+        std::vector<int> huecosMs; ///< before each key that reaches the list, the first from the box's last
         bool devuelta;
     } casos[] = {
-        {"escáner", 5, true},
-        {"persona", 150, false},
+        {"escáner", {93, 5}, true},
+        {"escáner retenido dos veces seguidas", {93, 124, 5, 5}, true},
+        {"persona", {93, 150}, false},
+        {"persona con un par rápido", {150, 150, 40, 150}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -215,18 +219,15 @@ TEST(Tecleo, ListaAbiertaEnMedioDeUnaRafagaLaDevuelve)
         QString enLista;
         quint64 momento = 1000;
         const QString codigo = QStringLiteral("7501234567890");
+        const int enLaLista = int(c.huecosMs.size());
         b.entrada.abrirLista = [&] {
             b.aperturas << b.caja->text();
             lista.show();
             filtro->setFocus();
-            // The code's next keys reach the list once it is open, the first of them 93 ms after
-            // the last one the box took: the window system stamped it late.
+            // The code's next keys reach the list once it is open, stamped as the window system
+            // stamped them.
             QTimer::singleShot(0, &lista, [&] {
-                momento += 93;
-                for (QChar t : codigo.mid(7, 2)) {
-                    TeclaEn(filtro, t, momento);
-                    momento += quint64(c.pausaMs);
-                }
+                for (int i = 0; i < enLaLista; ++i) TeclaEn(filtro, codigo.at(7 + i), momento += quint64(c.huecosMs[size_t(i)]));
                 // A list that kept them is closed by the user.
                 if (lista.isVisible()) {
                     enLista = filtro->text();
@@ -239,15 +240,15 @@ TEST(Tecleo, ListaAbiertaEnMedioDeUnaRafagaLaDevuelve)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !b.aperturas.isEmpty(); }));
         EXPECT_EQ(b.aperturas.join(u'|').toStdString(), "7501234");
         if (!c.devuelta) {
-            EXPECT_EQ(enLista.toStdString(), "56");
+            EXPECT_EQ(enLista.toStdString(), codigo.mid(7, enLaLista).toStdString());
             EXPECT_EQ(b.caja->text().toStdString(), "7501234");
             continue;
         }
         EXPECT_FALSE(lista.isVisible());
-        EXPECT_EQ(b.caja->text().toStdString(), "750123456");
+        EXPECT_EQ(b.caja->text().toStdString(), codigo.left(7 + enLaLista).toStdString());
         // The window system still sends the closed list what was typed before it moved the
         // keyboard: those keys are the box's too, and Enter looks the whole code up.
-        for (QChar t : codigo.mid(9) + QLatin1Char('\r')) TeclaEn(filtro, t, momento += 5);
+        for (QChar t : codigo.mid(7 + enLaLista) + QLatin1Char('\r')) TeclaEn(filtro, t, momento += 5);
         EXPECT_EQ(b.codigos.join(u'|').toStdString(), codigo.toStdString());
         EXPECT_EQ(b.aperturas.size(), 1);
     }
