@@ -99,6 +99,14 @@ xcb_connection_t* conexionX()
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
+
+xcb_window_t focoX(xcb_connection_t* c)
+{
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t foco = r ? r->focus : xcb_window_t(XCB_NONE);
+    free(r);
+    return foco;
+}
 #endif
 
 } // namespace
@@ -119,14 +127,45 @@ void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino)
     xcb_connection_t* c = conexionX();
     if (!c || !cerrando || !destino || !cerrando->isVisible() || !destino->isVisible()) return;
     const QWidget* de = cerrando->window();
-    const QWidget* a = destino->window();
+    QWidget* a = destino->window();
     if (!de->internalWinId() || !a->internalWinId()) return;
-    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    const bool suyo = r && r->focus == xcb_window_t(de->internalWinId());
-    free(r);
+    const auto ventanaDe = xcb_window_t(de->internalWinId());
+    const auto ventanaA = xcb_window_t(a->internalWinId());
+    // The window manager's frame around the closing window: the keyboard may fall back to it.
+    xcb_window_t marco = XCB_NONE;
+    if (xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, ventanaDe), nullptr)) {
+        marco = r->parent;
+        free(r);
+    }
+    const xcb_window_t foco = focoX(c);
+    // The keyboard is the program's, or nobody's: the window manager may still hand it to the
+    // closing window, however late (it was just shown), and the hide then leaves it to nobody
+    // and drops the keys typed until the manager picks another window. Until the program has
+    // seen where it went, every key comes to `destino`.
+    if (foco != ventanaDe && foco != ventanaA && foco != XCB_NONE && foco != XCB_INPUT_FOCUS_POINTER_ROOT) return;
+    xcb_grab_keyboard_reply_t* g = xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, ventanaA, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+    const bool retenido = g && g->status == XCB_GRAB_STATUS_SUCCESS;
+    free(g);
     // The program holds the keyboard, so it may move it between its own windows; the request
     // goes before the hide, and every key the server makes from then on reaches `destino`.
-    if (suyo) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(a->internalWinId()), XCB_CURRENT_TIME);
+    if (foco == ventanaDe) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    if (!retenido) return;
+    QPointer<QWidget> aquien(a);
+    QMetaObject::invokeMethod(
+        qApp,
+        [c, ventanaDe, ventanaA, marco, aquien] {
+            // Asked after the hide on the same connection: the server has applied it. A
+            // keyboard left to nobody, or to the closed window's frame, is `destino`'s.
+            const xcb_window_t ahora = focoX(c);
+            if (aquien && aquien->isVisible()
+                && (ahora == XCB_NONE || ahora == XCB_INPUT_FOCUS_POINTER_ROOT || ahora == ventanaDe || (marco != XCB_NONE && ahora == marco)))
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
+            xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+            xcb_flush(c);
+        },
+        Qt::QueuedConnection);
 #else
     Q_UNUSED(cerrando);
     Q_UNUSED(destino);

@@ -18,7 +18,10 @@ void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
 /// `cerrando` is about to hide and `destino` takes its keys: when the X server has the keyboard
 /// on `cerrando`, it goes to `destino` now, before the hide. A window that hides with the keyboard
 /// leaves it to nobody until the window manager picks another, and the keys typed meanwhile are
-/// lost. Elsewhere nothing: the window system hands it over itself.
+/// lost; the manager may also hand `cerrando` the keyboard after this call, just before the hide.
+/// So while the keyboard is the program's or nobody's, every key goes to `destino` until the
+/// program has seen, after the hide, where the keyboard went; left to nobody, it is `destino`'s.
+/// Elsewhere nothing: the window system hands it over itself.
 void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino);
 
 } // namespace zelbo

@@ -11,6 +11,7 @@
 #include "search/Busqueda.h"
 #include "search/frmLista.h"
 #include "support/DialogosGuion.h"
+#include "ui/EntradaPendiente.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <csignal>
 #include <iostream>
 #include <map>
@@ -172,6 +174,25 @@ public:
         const bool suyo = r && r->focus == xcb_window_t(w->window()->winId());
         free(r);
         return suyo;
+    }
+
+    /// Gives `w` the keyboard as a window manager does, with nobody to fall back to when it hides.
+    void darElTeclado(QWidget* w)
+    {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_NONE, xcb_window_t(w->window()->winId()), XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+
+    /// Whether no program holds the keyboard for itself: another may take it.
+    bool tecladoLibre()
+    {
+        xcb_grab_keyboard_reply_t* r = xcb_grab_keyboard_reply(
+            c_, xcb_grab_keyboard(c_, 0, raiz_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        const bool libre = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+        free(r);
+        if (libre) xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+        return libre;
     }
 
     /// Asks the window manager for `w` as a task bar does when the user picks it there.
@@ -523,3 +544,34 @@ TEST_P(EscaneoEnPantalla, AlTraerLaVentanaDesdeElMenu)
 }
 
 ZELBO_INSTANCIAR_BD(EscaneoEnPantalla);
+
+
+// A list closed just as the window manager hands it the keyboard, after the program looked where
+// the keyboard was: the hide leaves the keyboard to nobody, and the keys typed until the manager
+// picks another window were lost. They reach the window the list was for, and the program lets
+// the keyboard go.
+TEST(TecladoEnPantalla, LaListaQueRecibeElTecladoAlCerrarseNoPierdeTeclas)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+    EscanerX escaner;
+    ASSERT_TRUE(escaner.listo());
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    (new QVBoxLayout(&ventana))->addWidget(caja);
+    QDialog lista(&ventana);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana, 10000));
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista, 10000));
+    // Whatever the manager did with the list as it showed, the keyboard is the window's again.
+    escaner.cambiarA(&ventana);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return escaner.tieneElTeclado(&ventana) && ventana.isActiveWindow(); }, 10000));
+    caja->setFocus();
+
+    PasarTecladoAntesDeCerrar(&lista, &ventana);
+    escaner.darElTeclado(&lista);
+    lista.hide();
+    escaner.escanear(QStringLiteral("42"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caja->text() == QLatin1String("42"); }, 5000)) << "box \"" << caja->text().toStdString() << "\"";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return escaner.tecladoLibre(); }, 5000));
+}
