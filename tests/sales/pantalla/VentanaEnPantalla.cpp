@@ -571,6 +571,10 @@ TEST(TecladoEnPantalla, LaListaQueRecibeElTecladoAlCerrarseNoPierdeTeclas)
     PasarTecladoAntesDeCerrar(&lista, &ventana);
     escaner.darElTeclado(&lista);
     lista.hide();
+    // The server has hidden it before the keys are typed: the keyboard it had is nobody's. (Keys
+    // typed before still reach the closed list, which gives them to its window.)
+    xcb_connection_t* programa = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    free(xcb_get_input_focus_reply(programa, xcb_get_input_focus(programa), nullptr));
     escaner.escanear(QStringLiteral("42"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return caja->text() == QLatin1String("42"); }, 5000)) << "box \"" << caja->text().toStdString() << "\"";
     EXPECT_TRUE(QTest::qWaitFor([&] { return escaner.tecladoLibre(); }, 5000));
