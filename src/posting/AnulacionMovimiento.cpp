@@ -316,7 +316,25 @@ void comprobarPuntosGanados(int idMov)
                      : QStringLiteral("Los puntos que ganó este movimiento ya fueron canjeados. Anule primero el movimiento que los canjeó."));
 }
 
+/// Points a client's return gave back and the client spent since: annulling it would take them
+/// from her twice.
+void comprobarPuntosDevueltos(int idMov)
+{
+    if (!posteo::valor(QStringLiteral("SELECT 1 FROM CanjePuntos c JOIN MovPuntos m ON m.IdMovPunto = c.IdMovPunto "
+                                      "WHERE c.IdMov = ? AND c.Puntos < 0 AND ROUND(m.Haber - c.Puntos, 6) > ROUND(m.Debe, 6)"),
+                       {idMov})
+             .isValid())
+        return;
+    const int otro = entero(QStringLiteral("SELECT MAX(c.IdMov) FROM CanjePuntos c WHERE c.IdMov > ? AND c.Puntos > 0 AND c.IdMovPunto IN "
+                                           "(SELECT IdMovPunto FROM CanjePuntos WHERE IdMov = ? AND Puntos < 0)"),
+                            {idMov, idMov});
+    fallar(otro != 0 ? QStringLiteral("Los puntos que devolvió este movimiento fueron canjeados después por %1. Anule primero ese movimiento.")
+                           .arg(posteo::DescripcionMovimiento(otro))
+                     : QStringLiteral("Los puntos que devolvió este movimiento ya fueron canjeados. Anule primero el movimiento que los canjeó."));
+}
+
 /// The points the operation spent go back to the rows it took them from; those it earned go.
+/// A return's moves are undone alike: what it took goes back, what it gave back is spent again.
 void devolverPuntos(int idMov)
 {
     posteo::ejecutar(QStringLiteral("UPDATE MovPuntos SET Haber = ROUND(Haber - (SELECT SUM(c.Puntos) FROM CanjePuntos c "
@@ -532,7 +550,10 @@ QStringList anular(int idMov, const QString& descripcion)
     const bool puntos = Dialecto::existeTabla(QStringLiteral("MovPuntos"));
     if (puntos) tomarPuntos(idMov);
     comprobarQueNadaSiguio(idMov);
-    if (puntos) comprobarPuntosGanados(idMov);
+    if (puntos) {
+        comprobarPuntosGanados(idMov);
+        comprobarPuntosDevueltos(idMov);
+    }
     const int idAnulacion = insertar(QStringLiteral("Movimientos(IdMov,IdLLave,IdUsuario,Fecha,Hora,Descripcion)"), QStringLiteral("IdMov"),
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
                                       descripcion});

@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/Puntos.h"
 #include "ui/TextoLayout.h"
 
 #include <cmath>
@@ -219,33 +220,12 @@ QString ContarArticulos(const Venta& v)
 
 namespace {
 
-/// What a sale's points are counted from, carried line after line.
-struct CuentaPuntos {
-    Dinero subtotal;
-    qint64 canje = 0, ganados = 0;
-};
-
 bool cuentaPuntos(const Venta& v) { return !stPuntosCP.isEmpty() && v.lnIdClienteVenta > 1; }
 
-/// Adds a line to the running subtotal and points. Earned by amount, the figure is that of the
-/// subtotal so far; spent, each line's cost is rounded together with what the lines before
-/// it cost.
-void contarLinea(const Venta& v, bool puntos, const LineaVenta& l, CuentaPuntos& c)
+void contarLinea(const Venta& v, bool contar, const LineaVenta& l, puntos::Cuenta& c)
 {
-    if (l.esItem()) c.subtotal += l.monto.monto();
-    else c.subtotal -= l.monto.monto();
-    if (!puntos) return;
-    const double cant = l.valor(Col::Cant);
-    if (!v.blCanjePuntos && v.sgFactorPuntos > 0) {
-        c.ganados = Truncar(c.subtotal.aDouble() * v.sgFactorPuntos);
-        return;
-    }
-    const QVariantList ids{int(l.valor(Col::IdProSer)), int(l.valor(Col::IdDerivado))};
-    const QString campo = v.blCanjePuntos ? QStringLiteral("PuntosC") : QStringLiteral("PuntosA");
-    const double porUnidad =
-        Val(mdlPrincipal::ObtenerDato(QStringLiteral("PuntosProducto"), campo, QStringLiteral("IdProducto = ? AND IdDerivado = ?"), ids));
-    if (v.blCanjePuntos) c.canje = RedondeoBancario(double(RedondeoBancario(porUnidad)) * cant + double(c.canje));
-    else c.ganados += Truncar(cant * porUnidad);
+    puntos::Contar(c, {v.blCanjePuntos, v.sgFactorPuntos},
+                   {int(l.valor(Col::IdProSer)), int(l.valor(Col::IdDerivado)), l.valor(Col::Cant), l.monto.monto(), l.esItem()}, contar);
 }
 
 } // namespace
@@ -256,13 +236,13 @@ QString CalcularTotales(Venta& v)
     if (v.filas() - 1 >= v.lnLimiteFilas && v.lnLimiteFilas > 0 && !blCajaVentas)
         aviso = QStringLiteral("Ha llegado al limite de impresión de filas(%1)").arg(v.lnLimiteFilas);
     TotalesVenta t;
-    CuentaPuntos cuenta;
+    puntos::Cuenta cuenta;
     Dinero ahorro;
-    const bool puntos = cuentaPuntos(v);
+    const bool conPuntos = cuentaPuntos(v);
     for (LineaVenta& l : v.lineas) {
         const double cant = l.valor(Col::Cant);
         if (l.esItem()) t.costo += l.costo.monto().abs() * cant;
-        contarLinea(v, puntos, l, cuenta);
+        contarLinea(v, conPuntos, l, cuenta);
         if (!l.descuento.vacia() && blDifAhorroDesc) {
             const Dinero d = EnFormato(l.precioLista.monto() * cant - l.monto.monto(), QStringLiteral("0.00"));
             l.descuento.poner(d, QStringLiteral("0.00"));
@@ -286,11 +266,11 @@ QString CalcularTotales(Venta& v)
 std::vector<PuntosTramo> PuntosPorTramos(const Venta& v, const std::vector<std::vector<LineaVenta>>& tramos)
 {
     std::vector<PuntosTramo> r;
-    CuentaPuntos cuenta;
-    const bool puntos = cuentaPuntos(v);
+    puntos::Cuenta cuenta;
+    const bool conPuntos = cuentaPuntos(v);
     for (const std::vector<LineaVenta>& tramo : tramos) {
-        const CuentaPuntos antes = cuenta;
-        for (const LineaVenta& l : tramo) contarLinea(v, puntos, l, cuenta);
+        const puntos::Cuenta antes = cuenta;
+        for (const LineaVenta& l : tramo) contarLinea(v, conPuntos, l, cuenta);
         r.push_back({cuenta.canje - antes.canje, cuenta.ganados - antes.ganados});
     }
     return r;

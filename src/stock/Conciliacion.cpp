@@ -7,6 +7,7 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
+#include "posting/Puntos.h"
 #include "posting/Reintento.h"
 #include "posting/Sentencias.h"
 #include "schema/Codigos.h"
@@ -188,8 +189,9 @@ void comprobarLotesDevueltos(const Movimiento& m, const QVector<existencias::Pie
 
 /// A client's return of a loaded sale takes back no more of a product, in base units, than the
 /// sale took out less what earlier returns of it took back. The sale's row is claimed before
-/// anything is read: two stations returning the same sale wait for each other.
-void comprobarDevolucion(const Movimiento& m)
+/// anything is read: two stations returning the same sale wait for each other. Returns, for each
+/// product, the share of what the sale sold of it that is back with this return.
+QVector<std::pair<int, double>> comprobarDevolucion(const Movimiento& m)
 {
     // An annulled sale's goods went back into stock with its annulment: they cannot come back twice.
     if (posteo::Ejecutar(QStringLiteral("UPDATE Ventas SET Estado = Estado WHERE IdVenta = ? AND Estado <> ?"),
@@ -207,6 +209,7 @@ void comprobarDevolucion(const Movimiento& m)
         devueltas[idProducto] += numero(l, cCantidad) * numero(l, cUBase);
     }
     const QHash<int, QVector<existencias::PiezaLote>> vendidos = LotesVendidos(m.idVenta);
+    QVector<std::pair<int, double>> vuelta;
     for (int idProducto : orden) {
         QSqlQuery& q = posteo::preparada(
             QStringLiteral("SELECT (SELECT SUM(d.Cantidad * CASE WHEN COALESCE(d.IdDerivado, 0) = 0 THEN p.UBase ELSE v.Cantidad END) "
@@ -227,7 +230,9 @@ void comprobarDevolucion(const Movimiento& m)
             posteo::Rechazar(QStringLiteral("La devolución de %1 excede lo vendido: de esa venta quedan %2 por devolver.")
                                  .arg(producto, TextoValor(QVariant(std::max(0.0, vendido - antes) / ubase))));
         comprobarLotesDevueltos(m, vendidos.value(idProducto), idProducto, producto, ubase, vendido);
+        if (vendido > 0) vuelta.append({idProducto, (devueltas.value(idProducto) + antes) / vendido});
     }
+    return vuelta;
 }
 
 } // namespace
@@ -289,7 +294,7 @@ Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* seri
     tomarExistencias(p, m);
     const bool salida = EsSalida(m.clase);
     const int idVenta = m.clase == Clase::DevolucionClientes ? m.idVenta : 0;
-    if (idVenta > 0) comprobarDevolucion(m);
+    const QVector<std::pair<int, double>> vuelta = idVenta > 0 ? comprobarDevolucion(m) : QVector<std::pair<int, double>>();
     Resultado r;
     r.nDoc = nDoc;
     // A client's return keeps the sale it came from as the log row's key, so that the next
@@ -316,6 +321,8 @@ Resultado movimientoUnaVez(const Movimiento& m, existencias::CapturaNSerie* seri
         }
     }
     p.Terminar(idMovPV, m.idDocRg, nDoc, series);
+    // The points the goods earned go with them; those they cost come back to the client.
+    puntos::AjustarPorDevolucion(r.idMov, idVenta, vuelta);
     if (nota) notas::GuardarNotaCredito(r.idMov, *nota);
     if (reembolso) r.nDocCaja = GuardarReembolso(r.idMov, *reembolso);
     p.Confirmar();

@@ -1,6 +1,7 @@
 #include "VentasPrueba.h"
 
 #include "core/Preferencias.h"
+#include "posting/Puntos.h"
 #include "sales/ModeloVenta.h"
 
 #include <QAbstractItemModelTester>
@@ -136,6 +137,52 @@ TEST_F(TotalesVenta, DescuentoDistribuido)
     v.CalcularLinea();
     EXPECT_EQ(v.cyDescuento.aTexto(2), QStringLiteral("4.00"));
     EXPECT_EQ(v.lineas[0].texto(Col::Monto), QStringLiteral("9.00"));
+}
+
+// Points per currency unit are the whole part of the exact product: every amount in cents up to
+// 2,000.00 at each factor against the integer figure (cents × hundredths / 10,000), and the
+// amounts where a binary product fell just short of a whole point named.
+TEST(PuntosPorMonto, ParteEnteraDelProductoExacto)
+{
+    struct Caso {
+        const char* monto;
+        double factor;
+        qint64 puntos;
+    };
+    const Caso nombrados[] = {{"90", 0.7, 63},   {"100", 0.29, 29}, {"180", 0.35, 63},  {"300", 0.41, 123}, {"100", 0.57, 57},
+                              {"50", 0.58, 29},  {"300", 0.69, 207}, {"170", 0.70, 119}, {"150", 0.82, 123}, {"99.99", 0.5, 49},
+                              {"-90", 0.7, -63}, {"0.0001", 10000, 1}, {"12.3456", 1.5, 18}};
+    for (const Caso& c : nombrados) {
+        SCOPED_TRACE(testing::Message() << c.monto << " × " << c.factor);
+        EXPECT_EQ(puntos::PorMonto(Dinero::desdeTexto(QString::fromLatin1(c.monto)), c.factor), c.puntos);
+    }
+    for (const int centesimas : {29, 35, 41, 57, 58, 69, 70, 82}) {
+        const double factor = centesimas / 100.0;
+        int perdidos = 0;
+        for (qint64 centavos = 1; centavos <= 200000; ++centavos)
+            if (puntos::PorMonto(Dinero::desdeDiezmilesimas(centavos * 100), factor) != centavos * centesimas / 10000) ++perdidos;
+        EXPECT_EQ(perdidos, 0) << "factor " << factor;
+    }
+    // Per product: a quantity times the points of a unit, exact as well (3 × 0.7 = 2.1, 0.3 × 10 = 3).
+    EXPECT_EQ(puntos::PorCantidad(3, 0.7), 2);
+    EXPECT_EQ(puntos::PorCantidad(0.3, 10), 3);
+    EXPECT_EQ(puntos::PorCantidad(100, 0.29), 29);
+}
+
+// A sale split into parts earns on each part what the whole counted on from the parts before it:
+// 40 + 50 at 0.7 is 28 + 35, the 63 of the whole.
+TEST_F(TotalesVenta, PuntosDeLasPartesSumanLosDelTodo)
+{
+    stPuntosCP = QStringLiteral("0.7,12");
+    v.sgFactorPuntos = 0.7;
+    v.lnIdClienteVenta = 5;
+    const std::vector<ventas::PuntosTramo> partes = ventas::PuntosPorTramos(v, {{lineaDe(1, "40")}, {lineaDe(1, "50")}});
+    ASSERT_EQ(partes.size(), 2u);
+    EXPECT_EQ(partes[0].ganados, 28);
+    EXPECT_EQ(partes[1].ganados, 35);
+    v.lineas = {lineaDe(1, "40"), lineaDe(1, "50")};
+    CalcularTotales(v);
+    EXPECT_EQ(v.totales.puntos, 63);
 }
 
 // Points: per currency unit (truncated), per product, never for the final consumer.

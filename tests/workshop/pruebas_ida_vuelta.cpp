@@ -427,6 +427,14 @@ protected:
         return m;
     }
 
+    /// A client's return of `producto`, one unit, from sale `idVenta` (0: the last sale).
+    int devolver(int producto, double valor, int idVenta = 0)
+    {
+        conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {lineaGrid(producto, 1, valor)});
+        m.idVenta = idVenta != 0 ? idVenta : entero(QStringLiteral("SELECT MAX(IdVenta) FROM Ventas"));
+        return conciliacion::GuardarMovimiento(m).idMov;
+    }
+
     // --- Paths that annul ---------------------------------------------------------------------
 
     /// A kind of "Anulación de Transacciones": the row must be listed there, then annulled.
@@ -1439,6 +1447,28 @@ std::vector<Caso> IdaVuelta::casos()
         {"venta que canjea 6 de 10 puntos", kReemplazo, [this] { return reemplazada(canjea6); }, anulacionVentas, puntos(10)},
         {"venta despachada", kReemplazo, [this] { return reemplazar(despachada(), {lineaVenta(kAgua, 2, 60)}); }, anulacionVentas},
 
+        {"devolución de cliente de lo que ganó puntos", "Movimientos de Sala de Venta",
+         [this] { return devolver(kCafe, 70); }, transacciones("Movimientos de Sala de Venta"),
+         [this] {
+             stPuntosCP = QStringLiteral("0.1,12");
+             sql(QStringLiteral("DELETE FROM MovPuntos"));
+             ventas::VentaPorGuardar d = venta(Dinero(100));
+             d.puntos = 10;
+             vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, d);
+         }},
+        {"devolución de cliente de lo canjeado por puntos", "Movimientos de Sala de Venta",
+         [this] { return devolver(kCafe, 70); }, transacciones("Movimientos de Sala de Venta"),
+         [this, puntos] {
+             puntos(10)();
+             sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (?, 0, 6, 0) "
+                                "ON CONFLICT DO NOTHING"),
+                 {kCafe});
+             ventas::VentaPorGuardar d = venta(Dinero(70));
+             d.canjePuntos = true;
+             d.puntosCanje = 6;
+             vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 1, 70)}, d);
+         }},
+
         // Last: the refused sale keeps the yogurt it sold.
         {"venta de la que se devolvió mercadería", kVentas,
          [this] {
@@ -1486,6 +1516,63 @@ TEST_P(IdaVuelta, SeriesDeUnaVentaDividida)
         for (const QString& m : prueba::FilasTexto(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdMov > ? AND Estado <> 0"), {primera}))
             ASSERT_TRUE(anulacion::AnularMovimiento(m.toInt(), QStringLiteral("Anulación en Ventas en Espera"), true));
     }
+}
+
+// A client's return takes back the points its goods earned: Agua 30 + Café 70 at 0.1 earn 10,
+// the Café back leaves Ana the Agua's 3, and the return's annulment gives the 7 back. Once she
+// spent them and holds fewer, the return says so and stores nothing. Goods she took for points
+// give them back when they come back, and that return's annulment is refused once she spent
+// them again.
+TEST_P(IdaVuelta, LaDevolucionLlevaLosPuntosDeSusBienes)
+{
+    stPuntosCP = QStringLiteral("0.1,12");
+    sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (?, 0, 8, 0)"), {kJugo});
+    auto tiene = [] {
+        return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos WHERE IdCliente = 10 AND FechaV >= ?"), {kHoy})
+            .toDouble();
+    };
+    auto canjear = [this](int producto, qint64 puntos) {
+        ventas::VentaPorGuardar d = venta(Dinero(0));
+        d.canjePuntos = true;
+        d.puntosCanje = puntos;
+        return ventas::PosteoVenta().Guardar(d, {lineaVenta(producto, 1, 0)});
+    };
+    ventas::VentaPorGuardar d = venta(Dinero(100));
+    d.puntos = 10;
+    const int idVenta = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, d).idVenta;
+    ASSERT_EQ(tiene(), 10);
+
+    const int devolucion = devolver(kCafe, 70, idVenta);
+    EXPECT_EQ(tiene(), 3);
+    ASSERT_TRUE(anulacion::AnularMovimiento(devolucion, QStringLiteral("Anulación"), true));
+    EXPECT_EQ(tiene(), 10);
+
+    // 8 of her 10 go on a Jugo: the Café's 7 are no longer hers to give.
+    const ventas::ResultadoVenta jugo = canjear(kJugo, 8);
+    ASSERT_EQ(tiene(), 2);
+    const QStringList antes = prueba::FotoNegocio();
+    try {
+        devolver(kCafe, 70, idVenta);
+        ADD_FAILURE() << "la devolución dejó los puntos debajo de cero";
+    } catch (const ErrorBaseDatos& e) {
+        EXPECT_EQ(e.descripcion, QStringLiteral("El cliente ya canjeó los puntos que ganó esta mercadería: la devolución le quita 7 "
+                                                "y solo tiene 2. No se guardó la devolución."));
+    }
+    EXPECT_EQ(prueba::DiferenciasFoto(antes, prueba::FotoNegocio()), QString());
+
+    // The Jugo back: its 8 points are hers again; the return annulled spends them again.
+    const int jugoDevuelto = devolver(kJugo, 0, jugo.idVenta);
+    EXPECT_EQ(tiene(), 10);
+    ASSERT_TRUE(anulacion::AnularMovimiento(jugoDevuelto, QStringLiteral("Anulación"), true));
+    EXPECT_EQ(tiene(), 2);
+    const int otraVez = devolver(kJugo, 0, jugo.idVenta);
+    EXPECT_EQ(tiene(), 10);
+    // Spent again on another Jugo: the return's annulment would spend them twice.
+    const ventas::ResultadoVenta otro = canjear(kJugo, 9);
+    EXPECT_EQ(anulacion::RechazoAnulacion(otraVez),
+              QStringLiteral("Los puntos que devolvió este movimiento fueron canjeados después por %1. Anule primero ese movimiento.")
+                  .arg(posteo::DescripcionMovimiento(otro.idMov)));
+    EXPECT_EQ(tiene(), 1);
 }
 
 // Whatever an annulment gives back, by whichever path, the business holds what it held before.

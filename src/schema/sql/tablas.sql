@@ -261,7 +261,9 @@ CREATE TABLE IF NOT EXISTS MovPuntos (
 CREATE INDEX IF NOT EXISTS ix_MovPuntos_IdCliente ON MovPuntos (IdCliente);
 CREATE INDEX IF NOT EXISTS ix_MovPuntos_IdMov ON MovPuntos (IdMov);
 
--- The points a sale spent, row by row, so that its annulment gives back exactly those.
+-- The points an operation moved on each row: what a sale spent, what a client's return took
+-- back of what its goods earned (positive) or gave back of what they cost (negative), so that
+-- its annulment undoes exactly those.
 CREATE TABLE IF NOT EXISTS CanjePuntos (
     IdMov INTEGER NOT NULL,
     IdMovPunto INTEGER NOT NULL,

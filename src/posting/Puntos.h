@@ -1,0 +1,58 @@
+#pragma once
+// Loyalty points: what a sale's lines earn or cost, counted the one way the sale screen, its
+// parts and a client's return all count them, and what a return takes back or gives back.
+
+#include "core/Dinero.h"
+
+#include <QVector>
+
+namespace zelbo::puntos {
+
+/// Whole points of `monto × factor`, truncated toward zero and computed in exact decimal: the
+/// factor is taken as the shortest decimal that reads back as it (what was typed), so 90 at
+/// 0.7 earns 63, never the 62 of a binary product.
+qint64 PorMonto(Dinero monto, double factor);
+/// Whole points of `cantidad × porUnidad`, truncated toward zero, in exact decimal.
+qint64 PorCantidad(double cantidad, double porUnidad);
+
+/// How a sale counts its points: spent on its goods, earned per currency unit (`factor` > 0),
+/// or earned per product.
+struct Regla {
+    bool canje = false;
+    double factor = 0;
+};
+
+/// A sale's running count, line after line.
+struct Cuenta {
+    Dinero subtotal;
+    qint64 canje = 0, ganados = 0;
+};
+
+/// One line as the count sees it; `item` lines add their amount, the others take it off.
+struct LineaCuenta {
+    int idProducto = 0;
+    int idDerivado = 0;
+    double cantidad = 0;
+    Dinero monto;
+    bool item = true;
+};
+
+/// Adds a line to the count. Earned by amount, the figure is that of the subtotal so far; by
+/// product, each line's truncated points add up; spent, each line's cost is rounded together
+/// with what the lines before it cost. `contar` false adds the amount only.
+void Contar(Cuenta& c, const Regla& r, const LineaCuenta& l, bool contar = true);
+
+/// The factor of the points preference ("factor,months"); 0 = points per product.
+double FactorPreferencia();
+
+/// What a client's return of sale `idVenta` does to the points the sale earned or spent: the
+/// share of the goods returned so far (`devueltas`: product → fraction of what the sale sold of
+/// it that is back, this return included) is counted the same way as the sale counted them,
+/// and what earlier returns of the sale already moved is left out. Earned points are taken from
+/// the sale's own row first, then from the client's other live rows, oldest first; spent points
+/// go back to the rows the sale spent them from. Each row moved is kept (`CanjePuntos`, positive
+/// taken, negative given back), so that the return's annulment undoes exactly that. Refuses,
+/// writing nothing, when the client no longer holds the points to take back.
+void AjustarPorDevolucion(int idMovDevolucion, int idVenta, const QVector<std::pair<int, double>>& devueltas);
+
+} // namespace zelbo::puntos
