@@ -61,12 +61,10 @@ struct CarpetasHondas {
 };
 inline CarpetasHondas carpetasHondas;
 
-} // namespace detalle
-
-/// Folders named `niveles` times over with 200 letters each below the folder open as `fd`, made
-/// one at a time from the folder above: their full names may pass the system's limit on a path.
-/// The deepest one, open (-1 when one could not be made).
-inline int BajarHondo(int fd, int niveles)
+// Folders named `niveles` times over with 200 letters each below the folder open as `fd`, made
+// one at a time from the folder above: their full names may pass the system's limit on a path.
+// The deepest one, open (-1 when one could not be made).
+inline int bajarHondo(int fd, int niveles)
 {
     const std::string nombre(200, 'h');
     int aqui = ::dup(fd);
@@ -79,6 +77,8 @@ inline int BajarHondo(int fd, int niveles)
     return aqui;
 }
 
+} // namespace detalle
+
 struct RutaALaBase {
     std::string caso;
     QString ruta;
@@ -86,8 +86,8 @@ struct RutaALaBase {
 };
 
 /// The paths, made for the database file `base` (its -wal must exist) with the links in the
-/// folder `otra`, which is made; a folder "sub" is made in the database's folder, and so is a
-/// link "afuera" there.
+/// folder `otra`, which is made; a folder "sub" is made in the database's folder, and so are the
+/// links "afuera" and "a1" there.
 inline std::vector<RutaALaBase> RutasALaBase(const QString& base, const QString& otra)
 {
     const QFileInfo b(base);
@@ -131,8 +131,8 @@ inline std::vector<RutaALaBase> RutasALaBase(const QString& base, const QString&
         detalle::carpetasHondas.raices.emplace_back(hondo, QFileInfo(otra).path());
     }
     const int fdHondo = ::open(QFile::encodeName(hondo).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int medio = BajarHondo(fdHondo, niveles);
-    const int fondo = BajarHondo(medio, niveles);
+    const int medio = detalle::bajarHondo(fdHondo, niveles);
+    const int fondo = detalle::bajarHondo(medio, niveles);
     EXPECT_GE(fondo, 0);
     QString aMedio = hondo, deMedioAlFondo;
     for (int i = 0; i < niveles; ++i) {
@@ -166,6 +166,8 @@ inline std::vector<RutaALaBase> RutasALaBase(const QString& base, const QString&
         {"su -wal por carpetas hondas enlazadas y de vuelta", porLoHondo + QStringLiteral("vuelta/") + n + QStringLiteral("-wal"), true},
         {"el -journal por venir por carpetas hondas", porLoHondo + QStringLiteral("vuelta/") + n + QStringLiteral("-journal"), true},
         {"un enlace colgante al -journal en una carpeta honda", porLoHondo + QStringLiteral("colgante.pdf"), true},
+        {"un enlace colgante al -journal por carpetas hondas",
+         enlace(porLoHondo + QStringLiteral("vuelta/") + n + QStringLiteral("-journal"), o.filePath(QStringLiteral("hondo.pdf"))), true},
         {"un x-wal a su lado", archivo(dbase.filePath(QStringLiteral("x-wal"))), false},
         {"otro archivo con el nombre del -wal", archivo(o.filePath(n + QStringLiteral("-wal"))), false},
         {"una carpeta con el nombre de la base", o.filePath(n), false},
