@@ -93,6 +93,55 @@ TEST_P(Terminal, ReciboDeLaPantallaEnLaImpresora)
     EXPECT_TRUE(bytes.endsWith(QByteArray("\x1DV\x00", 3)));
 }
 
+// The receipt printer named by a short path whose links lead down folders past the system's
+// limit on one path and back up to the database's folder: on SQLite the printer is refused and
+// the -wal stays as it was; on a server the name is only a file, and the receipt goes into it.
+TEST_P(Terminal, UnReciboPorCarpetasHondasNoEscribeLaBase)
+{
+    QString base = datos_.archivo;
+    if (!esSqlite()) {
+        base = carpeta() + QStringLiteral("/Zelbo7.sqlite");
+        for (const char* sufijo : {"", "-wal"}) {
+            QFile archivo(base + QLatin1String(sufijo));
+            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+            archivo.write("otro");
+        }
+    }
+    QString ruta;
+    for (const RutaALaBase& r : RutasALaBase(base, dir.filePath(QStringLiteral("otra"))))
+        if (r.caso == "su -wal por carpetas hondas enlazadas y de vuelta") ruta = r.ruta;
+    ASSERT_FALSE(ruta.isEmpty());
+    const QString wal = base + QStringLiteral("-wal");
+    // Known by what the kernel says of it: opening the live -wal here would drop SQLite's locks.
+    const auto huella = [](const QString& r) { return std::pair{QFileInfo(r).size(), QFileInfo(r).lastModified()}; };
+    const auto antes = huella(wal);
+    GuardarRegistro(QStringLiteral("Recibo"), ruta, 3, QStringLiteral("Dispositivos\\Unit1"));
+    blImpresoraPOS = true;
+    if (esSqlite()) guion->responder(Respuesta::Aceptar);
+    const bool abierta = AbrirDispositivos();
+    EXPECT_EQ(abierta, !esSqlite());
+    if (abierta) {
+        TerminalVentas& t = f->terminal();
+        t.ElegirDocumento(QStringLiteral("Factura"));
+        f->Producto(2, 2, 0, 0, false, Dinero(), QString());
+        t.ImprimirEncabezado();
+        t.ImprimirDetalle();
+        t.ImprimirPie(Dinero::desdeDouble(3), Dinero(), Dinero(), Dinero());
+    }
+    if (esSqlite()) {
+        EXPECT_EQ(huella(wal), antes);
+        ASSERT_EQ(guion->mensajes.size(), 1);
+        EXPECT_EQ(guion->mensajes[0].texto,
+                  QStringLiteral("Error al obtener impresora.\r\n") + ruta + QStringLiteral(": es la base de datos en uso."));
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = 2")).toString(), QStringLiteral("Café"));
+    } else {
+        EXPECT_TRUE(guion->mensajes.isEmpty());
+        QFile salida(wal);
+        ASSERT_TRUE(salida.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(salida.readAll().contains("Gracias\n"));
+    }
+}
+
 // The layout document of the screen on a PDF "printer", its lines taken from the sale grid.
 TEST_P(Terminal, DocumentoDeLaPantallaEnPdf)
 {
