@@ -6,6 +6,7 @@
 #include "core/Preferencias.h"
 #include "posting/OrdenTomas.h"
 #include "posting/PosteoSql.h"
+#include "schema/ClasesDocumento.h"
 #include "ui/ListasCatalogo.h"
 
 #include <QSqlQuery>
@@ -90,8 +91,11 @@ int CatalogoAnterior(int n, bool taller)
 
 const std::vector<OpcionMisc>& TiposDocumentoMisc()
 {
-    static const std::vector<OpcionMisc> t = {{"Caja", 5},  {"Compras", 1}, {"Consignaciones", 8}, {"Cotizaciones", 12}, {"Egresos", 4},
-                                              {"Ingresos", 3}, {"Pedidos", 22}, {"Taller", 9},        {"Ventas", 2}};
+    static const std::vector<OpcionMisc> t = [] {
+        std::vector<OpcionMisc> r;
+        for (const auto& c : codigos::TiposDocumento::kClases) r.push_back({c.nombre, c.codigo});
+        return r;
+    }();
     return t;
 }
 

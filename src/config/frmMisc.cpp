@@ -5,6 +5,7 @@
 #include "core/Conexion.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoSql.h"
+#include "search/TiposLista.h"
 #include "ui/CampoNumero.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/Pantalla.h"
@@ -202,7 +203,9 @@ void frmMisc::Buscar()
 {
     if (blCargado) return;
     QString texto = txtDescripcion->text();
-    if (actual_ == 5) texto += QLatin1Char('~') + QString::number(cmbMisc->currentData().toInt());
+    // A document type is found by its name whatever its class: the one it was stored under may
+    // be the one to correct. A new one takes the class chosen here.
+    if (actual_ == 5) texto += QLatin1Char('~') + QString::number(lista::kTodasLasClases);
     int id = -1;
     const QString elegido = BuscarEnLista(TipoListaCatalogo(actual_), id, texto);
     llnIdMisc = id;
@@ -241,6 +244,9 @@ void frmMisc::Buscar()
     case 5:
         txtDocRg->setText(QString::number(r->numero));
         chkAuto->setChecked(r->marca);
+        // The class shown is the entry's own, so that saving keeps or corrects it, never takes
+        // the one left from before.
+        cmbMisc->setCurrentIndex(r->tipo ? cmbMisc->findData(*r->tipo) : -1);
         break;
     case 6:
     case 8: txtValor->setValue(r->valor); break;

@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "schema/ClasesDocumento.h"
 
 #include <cmath>
 #include <limits>
@@ -475,8 +476,19 @@ DefinicionLista DefinirLista(int tipo, const QString& texto, const QString& stTi
         break;
     case 48: {
         const auto [busca, clase] = LeerTextoNumero(texto, 32);
-        d.sql = QStringLiteral("SELECT IdDocRg AS \"IdDocRg\", Documento AS \"Documento\" FROM DocumentosRg WHERE TipoD = ? ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Documento"));
-        d.parametros = {clase};
+        if (clase == kTodasLasClases) {
+            // Every document type with its class: a type stored under a wrong class is found
+            // by its name, to be corrected.
+            QString nombre = QStringLiteral("CASE TipoD");
+            for (const auto& c : codigos::TiposDocumento::kClases)
+                nombre += QStringLiteral(" WHEN %1 THEN '%2'").arg(c.codigo).arg(QString::fromUtf8(c.nombre));
+            d.sql = QStringLiteral("SELECT IdDocRg AS \"IdDocRg\", Documento AS \"Documento\", %1 ELSE '' END AS \"Clase\" "
+                                   "FROM DocumentosRg ORDER BY %2, TipoD")
+                        .arg(nombre, Dialecto::ordenTexto(QStringLiteral("Documento")));
+        } else {
+            d.sql = QStringLiteral("SELECT IdDocRg AS \"IdDocRg\", Documento AS \"Documento\" FROM DocumentosRg WHERE TipoD = ? ORDER BY ") + Dialecto::ordenTexto(QStringLiteral("Documento"));
+            d.parametros = {clase};
+        }
         d.columnaBusqueda = QStringLiteral("Documento");
         d.titulo = QStringLiteral("Documentos");
         d.textoBusqueda = busca;

@@ -44,6 +44,9 @@ struct DefinicionLista {
     bool especial = false;         ///< kinds 28 and 50, built by their own loaders
 };
 
+/// The class list 48 ("document types") takes to show the types of every class, each with its class.
+inline constexpr int kTodasLasClases = -1;
+
 /// Titles the price-capable kinds show.
 QString TituloServicios();
 QString TituloProductos(bool derivados);

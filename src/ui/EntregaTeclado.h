@@ -4,6 +4,8 @@
 // scanner's whole code, typed as soon as the window appears) still reach the window that had
 // it, where they would be lost or do something else.
 
+#include <QtGlobal>
+
 class QKeyEvent;
 class QWidget;
 

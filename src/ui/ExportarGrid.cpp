@@ -4,6 +4,7 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Globales.h"
+#include "ui/AjusteColumnas.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 
@@ -330,57 +331,115 @@ QString ElegirArchivoGuardar(QWidget* padre, const QString& nombrePropuesto, con
     return RechazarArchivoDeBase(ruta) ? QString() : ruta;
 }
 
+namespace {
+
+/// A text's lines drawn from `y` down, `alto` apart, in `ancho` from `x`.
+void dibujarLineas(QPainter& pintor, const QStringList& lineas, qreal x, qreal y, qreal ancho, qreal alto, Qt::Alignment alineacion)
+{
+    for (const QString& l : lineas) {
+        pintor.drawText(QRectF(x, y, ancho, alto), int((alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextDontClip), l);
+        y += alto;
+    }
+}
+
+/// A grid wider than the upright page goes on the page turned, as the screen shows it.
+void orientarPagina(const QTableView& grid, QPrinter& impresora)
+{
+    if (impresora.pageLayout().orientation() != QPageLayout::Portrait) return;
+    const Tabla t = tablaVisible(grid);
+    const QFont cuerpo(QFont(), &impresora);
+    if (!CabenEnUnaLinea(t.titulos, t.filas, cuerpo, &impresora, impresora.pageRect(QPrinter::DevicePixel).width()))
+        impresora.setPageOrientation(QPageLayout::Landscape);
+}
+
+} // namespace
+
 int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QPainter& pintor, const QRectF& area,
                 const std::function<void()>& nuevaPagina)
 {
     const Tabla t = tablaVisible(grid);
-    const QFont cuerpo = pintor.font();
+    const QPaintDevice* d = pintor.device();
+    // Every value whole: the columns take the width their values need, text columns wrap, and
+    // the font gets smaller where the page is still too narrow.
+    const AjusteColumnas ajuste = AjustarColumnas(t.titulos, t.filas, pintor.font(), d, area.width(), opciones.puntosMinimos);
+    const QFont cuerpo = ajuste.cuerpo;
     QFont titulos = cuerpo;
     titulos.setBold(true);
-    const QFontMetricsF medida(cuerpo, pintor.device());
-    const QFontMetricsF medidaEncabezado(opciones.fuenteEncabezado, pintor.device());
-    const qreal linea = medida.height() * 1.2;
-    const qreal altoEncabezado = opciones.encabezado.isEmpty() ? 0 : medidaEncabezado.height() * 1.6;
-    const QFont fuentePie = opciones.fuentePie.value_or(cuerpo);
-    const qreal altoPie = opciones.pie.isEmpty() ? 0 : QFontMetricsF(fuentePie, pintor.device()).height() * 1.6;
-    const int porPagina = std::max(1, int((area.height() - altoEncabezado - altoPie - linea) / linea));
-    const int paginas = std::max(1, int((t.filas.size() + porPagina - 1) / porPagina));
-
-    // The grid's proportions, stretched or narrowed to the page's width.
-    qreal total = 0;
-    for (int a : t.anchos) total += a;
+    const qreal linea = QFontMetricsF(cuerpo, d).height() * 1.2;
+    const qreal lineaTitulo = QFontMetricsF(titulos, d).height() * 1.2;
     QVector<qreal> x{area.left()};
-    for (int a : t.anchos) x << x.last() + (total > 0 ? a * area.width() / total : 0);
-    const qreal margen = medida.averageCharWidth() / 2;
-    auto celda = [&](int c, qreal y, const QString& s, Qt::Alignment alineacion) {
-        const QRectF r(x[c] + margen, y, x[c + 1] - x[c] - 2 * margen, linea);
-        const QString visible = QFontMetricsF(pintor.font(), pintor.device()).elidedText(s, Qt::ElideRight, r.width());
-        pintor.drawText(r, int((alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), visible);
+    for (qreal a : ajuste.anchos) x << x.last() + a;
+    const qreal margen = ajuste.margen;
+    auto lineasCelda = [&](int c, const QString& s, const QFont& f, bool entera) {
+        if (entera) return QStringList{s};
+        return PartirTexto(s, f, d, x[c + 1] - x[c] - 2 * margen);
     };
+
+    const qreal altoLineaEncabezado = QFontMetricsF(opciones.fuenteEncabezado, d).height();
+    const QStringList encabezado =
+        opciones.encabezado.isEmpty() ? QStringList() : PartirTexto(opciones.encabezado, opciones.fuenteEncabezado, d, area.width());
+    const qreal altoEncabezado = encabezado.isEmpty() ? 0 : altoLineaEncabezado * (encabezado.size() + 0.6);
+    const QFont fuentePie = opciones.fuentePie.value_or(cuerpo);
+    const qreal altoLineaPie = QFontMetricsF(fuentePie, d).height();
+    auto lineasPie = [&](int pagina, int paginas) { return PartirTexto(opciones.pie.arg(pagina).arg(paginas), fuentePie, d, area.width()); };
+    // The footer's room is the widest page number's.
+    const qreal altoPie = opciones.pie.isEmpty() ? 0 : altoLineaPie * (lineasPie(99999, 99999).size() + 0.6);
+
+    QVector<QStringList> celdasTitulo;
+    int lineasTitulo = 1;
+    for (int c = 0; c < t.titulos.size(); ++c) {
+        celdasTitulo << lineasCelda(c, t.titulos[c], titulos, false);
+        lineasTitulo = std::max(lineasTitulo, int(celdasTitulo.last().size()));
+    }
+    const qreal altoTitulos = lineasTitulo * lineaTitulo;
+    QVector<QVector<QStringList>> celdas;
+    QVector<qreal> altos;
+    for (const QStringList& fila : t.filas) {
+        QVector<QStringList> f;
+        int n = 1;
+        for (int c = 0; c < fila.size(); ++c) {
+            f << lineasCelda(c, fila[c], cuerpo, ajuste.enteras.value(c));
+            n = std::max(n, int(f.last().size()));
+        }
+        celdas << f;
+        altos << n * linea;
+    }
+    // The rows each page takes: as many whole rows as its body holds, one at least.
+    const qreal cuerpoPagina = area.height() - altoEncabezado - altoPie - altoTitulos;
+    QVector<int> inicios{0};
+    qreal usado = 0;
+    for (int f = 0; f < altos.size(); ++f) {
+        if (f > inicios.last() && usado + altos[f] > cuerpoPagina) {
+            inicios << f;
+            usado = 0;
+        }
+        usado += altos[f];
+    }
+    const int paginas = int(inicios.size());
 
     for (int p = 0; p < paginas; ++p) {
         if (p > 0 && nuevaPagina) nuevaPagina();
         qreal y = area.top();
-        if (!opciones.encabezado.isEmpty()) {
+        if (!encabezado.isEmpty()) {
             pintor.setFont(opciones.fuenteEncabezado);
-            pintor.drawText(QRectF(area.left(), y, area.width(), altoEncabezado), int(Qt::AlignLeft | Qt::AlignTop),
-                            medidaEncabezado.elidedText(opciones.encabezado, Qt::ElideRight, area.width()));
+            dibujarLineas(pintor, encabezado, area.left(), y, area.width(), altoLineaEncabezado, Qt::AlignLeft);
             y += altoEncabezado;
         }
         pintor.setFont(titulos);
-        for (int c = 0; c < t.titulos.size(); ++c) celda(c, y, t.titulos[c], t.alineaciones.value(c));
-        y += linea;
+        for (int c = 0; c < celdasTitulo.size(); ++c)
+            dibujarLineas(pintor, celdasTitulo[c], x[c] + margen, y, x[c + 1] - x[c] - 2 * margen, lineaTitulo, t.alineaciones.value(c));
+        y += altoTitulos;
         pintor.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         pintor.setFont(cuerpo);
-        const int desde = p * porPagina;
-        const int hasta = std::min<int>(int(t.filas.size()), desde + porPagina);
-        for (int f = desde; f < hasta; ++f, y += linea)
-            for (int c = 0; c < t.filas[f].size(); ++c) celda(c, y, t.filas[f][c], t.alineaciones.value(c));
+        const int hasta = p + 1 < paginas ? inicios[p + 1] : int(celdas.size());
+        for (int f = inicios[p]; f < hasta; y += altos[f], ++f)
+            for (int c = 0; c < celdas[f].size(); ++c)
+                dibujarLineas(pintor, celdas[f][c], x[c] + margen, y, x[c + 1] - x[c] - 2 * margen, linea, t.alineaciones.value(c));
         if (!opciones.pie.isEmpty()) {
             pintor.setFont(fuentePie);
-            pintor.drawText(QRectF(area.left(), area.bottom() - altoPie, area.width(), altoPie),
-                            int((opciones.alineacionPie & Qt::AlignHorizontal_Mask) | Qt::AlignBottom),
-                            opciones.pie.arg(p + 1).arg(paginas));
+            const QStringList pie = lineasPie(p + 1, paginas);
+            dibujarLineas(pintor, pie, area.left(), area.bottom() - altoLineaPie * pie.size(), area.width(), altoLineaPie,
+                          opciones.alineacionPie);
         }
     }
     return paginas;
@@ -389,6 +448,7 @@ int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, Q
 int ImprimirGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QPrinter& impresora)
 {
     impresora.setPageMargins(opciones.margenes, QPageLayout::Millimeter);
+    if (opciones.girarSiNoCabe) orientarPagina(grid, impresora);
     QPainter pintor;
     if (!pintor.begin(&impresora)) return 0;
     const QRectF area(QPointF(0, 0), impresora.pageRect(QPrinter::DevicePixel).size());
@@ -401,6 +461,9 @@ bool VistaPreviaGrid(const QTableView& grid, const OpcionesImpresionGrid& opcion
 {
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setPageMargins(opciones.margenes, QPageLayout::Millimeter);
+    // The page is turned once, before the user sees it: the page set-up's choice and the
+    // preview's own buttons then stand.
+    if (opciones.girarSiNoCabe) orientarPagina(grid, impresora);
     if (opciones.configurarPagina) {
         QPageSetupDialog configurar(&impresora, padre);
         configurar.setObjectName(QStringLiteral("dlgConfigurarPagina"));
@@ -409,8 +472,10 @@ bool VistaPreviaGrid(const QTableView& grid, const OpcionesImpresionGrid& opcion
     QPrintPreviewDialog vista(&impresora, padre);
     vista.setObjectName(QStringLiteral("dlgVistaPrevia"));
     if (!opciones.titulo.isEmpty()) vista.setWindowTitle(opciones.titulo);
+    OpcionesImpresionGrid comoQuedo = opciones;
+    comoQuedo.girarSiNoCabe = false;
     QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista,
-                     [&grid, &opciones](QPrinter* p) { ImprimirGrid(grid, opciones, *p); });
+                     [&grid, comoQuedo](QPrinter* p) { ImprimirGrid(grid, comoQuedo, *p); });
     MostrarModal(vista);
     return true;
 }

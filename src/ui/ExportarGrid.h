@@ -55,10 +55,16 @@ struct OpcionesImpresionGrid {
     Qt::Alignment alineacionPie = Qt::AlignHCenter;
     /// Caption of the preview window.
     QString titulo;
+    /// A grid wider than the upright page turns the page (before the page set-up, which may turn it back).
+    bool girarSiNoCabe = true;
+    /// The smallest font, in points, the rows take to fit the page's width.
+    qreal puntosMinimos = 6;
 };
 
 /// Draws the grid's visible columns and rows, as it shows them, on pages of `area` (the
 /// printable rectangle in the painter's coordinates), calling `nuevaPagina` between two pages.
+/// Every value prints whole: the columns are fitted to the width (text columns wrapped, the
+/// painter's font made smaller down to the options' floor).
 /// Returns the number of pages (at least one, also for an empty grid).
 int DibujarGrid(const QTableView& grid, const OpcionesImpresionGrid& opciones, QPainter& pintor, const QRectF& area,
                 const std::function<void()>& nuevaPagina);

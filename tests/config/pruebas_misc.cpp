@@ -9,6 +9,8 @@
 #include "config/frmMisc.h"
 #include "support/OtraEstacion.h"
 #include "route/frmDespacho.h"
+#include "search/Busqueda.h"
+#include "search/frmLista.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QPushButton>
+#include <QTableView>
 
 using namespace prueba;
 using namespace zelbo;
@@ -202,7 +204,7 @@ TEST_P(Misc, DuplicadosYOraciones)
     irA(f, 5);
     f.cmbMisc->setCurrentIndex(f.cmbMisc->findText(QStringLiteral("Caja")));
     cargar(f, QStringLiteral("sal"), 7, QStringLiteral("Salida"));
-    EXPECT_EQ(busquedas.last(), QStringLiteral("48|sal~5"));
+    EXPECT_EQ(busquedas.last(), QStringLiteral("48|sal~-1"));
     EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("20"));
     guion.responder(Respuesta::Aceptar);
     guardar(QStringLiteral("Entrada"));
@@ -328,7 +330,7 @@ TEST_P(Misc, DocumentoNuevoSeGuardaAlAceptar)
     QTest::keyClick(&f, Qt::Key_F10);
     EXPECT_FALSE(f.blCargado);
     EXPECT_EQ(documentos(), QStringList{QStringLiteral("Recibo de Caja|5|1|1")});
-    EXPECT_EQ(busquedas.last(), QStringLiteral("48|Recibo de Caja~2"));
+    EXPECT_EQ(busquedas.last(), QStringLiteral("48|Recibo de Caja~-1"));
 
     // The same name in the same class is refused and stays on screen.
     cargar(f, QStringLiteral("Recibo de Caja"), 0, QStringLiteral("Recibo de Caja"));
@@ -370,7 +372,7 @@ TEST_P(Misc, DocumentoNuevoEnPantallaAbierta)
 }
 
 // A document's name typed before its class keeps through a click into another field and on the
-// class list, which says where it is looked up.
+// class list, which says where a new one is stored.
 TEST_P(Misc, NombreTecleadoAntesDeLaClase)
 {
     frmMisc f;
@@ -391,11 +393,81 @@ TEST_P(Misc, NombreTecleadoAntesDeLaClase)
     ASSERT_EQ(f.cmbMisc->currentData().toInt(), 5);
     EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Vale"));
 
-    // Aceptar looks the name up under that class and, a new one, stores it there.
+    // Aceptar looks the name up among every class and, a new one, stores it under the class chosen.
     respuesta = {0, QStringLiteral("Vale")};
     QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
-    EXPECT_EQ(busquedas, QStringList{QStringLiteral("48|Vale~5")});
+    EXPECT_EQ(busquedas, QStringList{QStringLiteral("48|Vale~-1")});
     EXPECT_EQ(filas(QStringLiteral("SELECT Documento, TipoD FROM DocumentosRg WHERE IdDocRg > 2")), QStringList{QStringLiteral("Vale|5")});
+}
+
+// A stored document type is found again by its name through the real search list and opens with
+// its own class, whatever class the screen shows first, so that a wrong class is corrected from
+// here; a new name is still created under the class chosen. Types of every class are listed, the
+// program's own "Venta" among them.
+TEST_P(Misc, DocumentoGuardadoSeVuelveAEncontrar)
+{
+    lista::RegistrarBusquedas();
+    QStringList vistas;
+    // The list as the user meets it: what it shows, then Enter on the row chosen.
+    const auto lista = [&vistas](const QString& elegir) {
+        return [&vistas, elegir](QDialog& d) {
+            auto& l = static_cast<frmLista&>(d);
+            d.show();
+            vistas.clear();
+            QTableView* t = l.lista();
+            for (int r = 0; r < t->model()->rowCount(); ++r) vistas << t->model()->index(r, 1).data().toString();
+            for (int r = 0; r < t->model()->rowCount(); ++r)
+                if (t->model()->index(r, 1).data().toString() == elegir) t->setCurrentIndex(t->model()->index(r, 1));
+            QTest::keyClick(t, Qt::Key_Return);
+            return d.result();
+        };
+    };
+    const auto documentos = [] { return filas(QStringLiteral("SELECT Documento, TipoD FROM DocumentosRg WHERE IdDocRg > 2 ORDER BY IdDocRg")); };
+    {
+        frmMisc f;
+        f.show();
+        irA(f, 5);
+        f.cmbMisc->setFocus();
+        QTest::keyClick(f.cmbMisc, Qt::Key_Home); // "Caja", chosen by mistake
+        guion.alAbrir(lista(QString()));
+        guion.responder(Respuesta::Si); // "No existe el Registro ... ¿Desea crearlo?"
+        f.txtDescripcion->setFocus();
+        QTest::keyClicks(f.txtDescripcion, QStringLiteral("Recibo Interno"));
+        QTest::keyClick(f.txtDescripcion, Qt::Key_Return);
+        ASSERT_TRUE(f.blNuevo);
+        QTest::keyClick(&f, Qt::Key_F10);
+        ASSERT_EQ(documentos(), QStringList{QStringLiteral("Recibo Interno|5")});
+    }
+    for (const bool cerrada : {true, false}) {
+        SCOPED_TRACE(cerrada ? "ventana nueva" : "misma ventana");
+        frmMisc f;
+        f.show();
+        irA(f, 5);
+        ASSERT_EQ(f.cmbMisc->currentText(), QStringLiteral("Ventas"));
+        guion.alAbrir(lista(QStringLiteral("Recibo Interno")));
+        f.txtDescripcion->setFocus();
+        QTest::keyClicks(f.txtDescripcion, QStringLiteral("Recibo"));
+        QTest::keyClick(f.txtDescripcion, Qt::Key_Return);
+        EXPECT_TRUE(vistas.contains(QStringLiteral("Recibo Interno"))) << vistas.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(f.blCargado);
+        EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Recibo Interno"));
+        // The class shown is the entry's own; corrected with the keys and saved.
+        EXPECT_EQ(f.cmbMisc->currentText(), cerrada ? QStringLiteral("Caja") : QStringLiteral("Ventas"));
+        f.cmbMisc->setFocus();
+        QTest::keyClick(f.cmbMisc, cerrada ? Qt::Key_End : Qt::Key_Home); // "Ventas", then back to "Caja"
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_FALSE(f.blCargado);
+        EXPECT_EQ(documentos(), QStringList{cerrada ? QStringLiteral("Recibo Interno|2") : QStringLiteral("Recibo Interno|5")});
+        if (!cerrada) break;
+        // The program's own document, of a class the list of classes does not offer, is found too.
+        guion.alAbrir(lista(QStringLiteral("Venta")));
+        QTest::keyClicks(f.txtDescripcion, QStringLiteral("Vent"));
+        QTest::keyClick(f.txtDescripcion, Qt::Key_Return);
+        EXPECT_TRUE(f.blCargado);
+        EXPECT_EQ(f.txtDescripcion->text(), QStringLiteral("Venta"));
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(textos().mid(1).isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
 }
 
 ZELBO_INSTANCIAR_BD(Misc);
