@@ -37,41 +37,51 @@ using namespace zelbo;
 
 namespace {
 
-constexpr int kBodega = 1;
+constexpr int kBodega = 1, kSucursal = 4, kRma = 5; // points of the types of their keys
 constexpr int kFactura = 30, kIngreso = 31;
 
-/// A purchase line: quantity and unit cost, and free units of the same product after (or before)
-/// it.
+/// A purchase line: quantity (of `unidades` base units each) and its unit cost, and free units
+/// of the same product after (or before) it.
 struct Linea {
     int producto;
     double cantidad, costo;
     double gratis = 0;
     bool gratisPrimero = false;
+    double unidades = 1;
 };
 struct Compra {
     QVector<Linea> lineas;
-    bool ingreso = true; ///< "Ingresar a" ticked
-    int envio = 0;       ///< the shipment (its IdMovPV) whose goods the purchase joins
+    bool ingreso = true;   ///< "Ingresar a" ticked
+    int envio = -1;        ///< the shipment of the history (its index) whose goods the purchase joins
+    bool mayor = false;    ///< under the highest cost rule, without "update cost"
 };
 struct Venta {
     int producto;
     double cantidad;
 };
-/// A receipt of "Ingreso de Productos" with "update costs".
+/// A receipt of "Ingreso de Productos" with "update costs", into `punto`.
 struct Ingreso {
     int producto;
     double cantidad, costo;
+    int punto = kBodega;
+};
+/// Goods sent ahead of their invoice: a receipt waiting for its purchase.
+struct Envio {
+    int producto;
+    double cantidad;
 };
 /// The cost set by hand.
 struct AMano {
     int producto;
     double costo;
 };
-/// "Ingreso de Productos" taking the goods of the purchase `compra` (its index in the history).
+/// "Ingreso de Productos" taking the goods of the purchase `compra` (its index in the history)
+/// into `punto`.
 struct Recibir {
     int compra;
+    int punto = kBodega;
 };
-using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir>;
+using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir, Envio>;
 
 class CostoTrasAnulacion : public prueba::PruebaEsquema {
 protected:
@@ -83,7 +93,8 @@ protected:
         blVentaSinExist = true;
         blCostoPromedio = true;
         blCostoMayor = false;
-        EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1), (2, 'Sala', 2, 1), (3, 'Taller', 3, 1), "
+                                   "(4, 'Sucursal', 4, 1), (5, 'RMA', 5, 1)"));
         EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
         EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0), "
                                    "(31, 1, 'Ingreso', 3, 1)"));
@@ -94,12 +105,12 @@ protected:
         PruebaEsquema::TearDown();
     }
 
-    /// Product `id` at cost `costo` with `existencia` units in the warehouse.
-    static void producto(int id, double costo, double existencia)
+    /// Product `id` at cost `costo` per `uBase` units with `existencia` units in the warehouse.
+    static void producto(int id, double costo, double existencia, int uBase = 1)
     {
         EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                   "VALUES (?, 1, ?, ?, ?, 1, 1)"),
-                    {id, QStringLiteral("P%1").arg(id), QStringLiteral("Producto %1").arg(id), Dinero::desdeDouble(costo).aVariant()});
+                                   "VALUES (?, 1, ?, ?, ?, ?, 1)"),
+                    {id, QStringLiteral("P%1").arg(id), QStringLiteral("Producto %1").arg(id), Dinero::desdeDouble(costo).aVariant(), uBase});
         if (existencia != 0)
             EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
                                        "VALUES (1, ?, 1, ?, '', 0)"),
@@ -110,7 +121,7 @@ protected:
         return Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {id})).aTexto(4);
     }
 
-    int comprar(const Compra& c)
+    int comprar(const Compra& c, int envio = 0)
     {
         compras::PagosCompra pagos;
         pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
@@ -121,21 +132,28 @@ protected:
         d.idDocRg = kFactura;
         d.nDoc = ++nCompra_;
         d.fecha = d.fechaIngreso = QDate::currentDate();
-        d.ingreso = c.ingreso && c.envio == 0;
-        d.cargarEnvio = c.envio != 0;
-        d.idMovPVEnvio = c.envio;
+        d.ingreso = c.ingreso && envio == 0;
+        d.cargarEnvio = envio != 0;
+        d.idMovPVEnvio = envio;
         d.idPVenta = kBodega;
-        auto linea = [&](int producto, double cantidad, double costo) {
-            d.lineas << prueba::linea(cantidad, QStringLiteral("Producto %1").arg(producto), costo, producto, 1);
+        d.actualizarCosto = !c.mayor;
+        auto linea = [&](int producto, double cantidad, double costo, double unidades) {
+            d.lineas << prueba::linea(cantidad, QStringLiteral("Producto %1").arg(producto), costo, producto, unidades);
             d.total += Dinero::desdeDouble(cantidad * costo);
         };
         for (const Linea& l : c.lineas) {
-            if (l.gratis > 0 && l.gratisPrimero) linea(l.producto, l.gratis, 0);
-            linea(l.producto, l.cantidad, l.costo);
-            if (l.gratis > 0 && !l.gratisPrimero) linea(l.producto, l.gratis, 0);
+            if (l.gratis > 0 && l.gratisPrimero) linea(l.producto, l.gratis, 0, l.unidades);
+            linea(l.producto, l.cantidad, l.costo, l.unidades);
+            if (l.gratis > 0 && !l.gratisPrimero) linea(l.producto, l.gratis, 0, l.unidades);
         }
         d.pagos = &pagos;
-        return compras::GuardarCompra(d).idMov;
+        const bool promedio = blCostoPromedio;
+        blCostoMayor = c.mayor;
+        blCostoPromedio = !c.mayor;
+        const int idMov = compras::GuardarCompra(d).idMov;
+        blCostoMayor = false;
+        blCostoPromedio = promedio;
+        return idMov;
     }
     static LineaGrid lineaIngreso(int producto, double cantidad, double costo)
     {
@@ -148,10 +166,10 @@ protected:
             l.celdas[c] = v;
         return l;
     }
-    static int ingresar(stock::DatosIngreso d)
+    static int ingresar(stock::DatosIngreso d, int punto = kBodega)
     {
-        d.idPVenta = kBodega;
-        d.pVenta = QStringLiteral("Bodega");
+        d.idPVenta = punto;
+        d.pVenta = QStringLiteral("Punto %1").arg(punto);
         d.idDocRg = kIngreso;
         d.numeroPropuesto = true;
         d.nDoc = 1;
@@ -161,8 +179,8 @@ protected:
         stock::VariablesPrecio variables;
         return stock::GuardarIngreso(d, pref, variables).idMov;
     }
-    /// The receipt of every unit the purchase `idMov` waits for, line by line.
-    static int recibir(int idMov)
+    /// The receipt of every unit the purchase `idMov` waits for, line by line, into `punto`.
+    static int recibir(int idMov, int punto)
     {
         stock::DatosIngreso d;
         d.compraCargada = true;
@@ -175,20 +193,29 @@ protected:
             l.celdas[stock::colIng::IdDetalleC] = q.value(0).toString();
             d.lineas << l;
         }
-        return ingresar(d);
+        return ingresar(d, punto);
     }
 
     /// Posts `op`; returns the movement an annulment names (0 for a hand edit). `claves` holds
     /// the earlier operations' movements.
     int postear(const Operacion& op, const QVector<int>& claves)
     {
-        if (const auto* c = std::get_if<Compra>(&op)) return comprar(*c);
+        if (const auto* c = std::get_if<Compra>(&op))
+            return comprar(*c, c->envio < 0 ? 0
+                                            : ValorSql(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {claves[c->envio]})
+                                                  .toInt());
         if (const auto* v = std::get_if<Venta>(&op))
             return prueba::ops::ventaConExistencias(QString::number(++nVenta_), v->cantidad, kBodega, v->producto);
         if (const auto* i = std::get_if<Ingreso>(&op)) {
             stock::DatosIngreso d;
             d.lineas = {lineaIngreso(i->producto, i->cantidad, i->costo)};
             d.actualizarCostos = true;
+            return ingresar(d, i->punto);
+        }
+        if (const auto* e = std::get_if<Envio>(&op)) {
+            stock::DatosIngreso d;
+            d.pendienteCompra = true;
+            d.lineas = {lineaIngreso(e->producto, e->cantidad, 0)};
             return ingresar(d);
         }
         if (const auto* m = std::get_if<AMano>(&op)) {
@@ -197,7 +224,8 @@ protected:
             t.confirmar();
             return 0;
         }
-        return recibir(claves[std::get<Recibir>(op).compra]);
+        const Recibir& r = std::get<Recibir>(op);
+        return recibir(claves[r.compra], r.punto);
     }
     QVector<int> postear(const QVector<Operacion>& historia)
     {
@@ -283,6 +311,83 @@ TEST_P(CostoTrasAnulacion, FilasTrabajadasAMano)
     }
 }
 
+// What an annulment takes out of a later average is what the operation really moved in the
+// warehouses and sales floors, by its stock lines, whatever cost steps it wrote: free goods, goods
+// that came in without a cost written, goods sold; nothing for goods into a branch or an RMA
+// point. The stock the later average met is kept with its fraction, so that half a box taken
+// out of 2.5 boxes leaves exactly 2. Aceite is product 1; Bebida, product 2, costs by the box of 12.
+TEST_P(CostoTrasAnulacion, LoQueLaOperacionMovio)
+{
+    const struct {
+        const char* fila;
+        int producto;
+        double costo, existencia; ///< before the history, the stock in units
+        QVector<Operacion> historia;
+        const char* antes;        ///< the cost once the history is posted
+        QVector<std::pair<int, const char*>> anulaciones; ///< an operation of the history, the cost left
+        const char* encontro;     ///< the stock the last operation's step met, once annulled
+    } casos[] = {
+        {"a: la compra solo regalada", 1, 10, 10, {Compra{{{1, 10, 0}}}, Compra{{{1, 10, 20}}}}, "13.3333", {{0, "15.0000"}}, "10"},
+        {"b: el ingreso de lo regalado por recibir",
+         1,
+         10,
+         10,
+         {Compra{{{1, 10, 0}}, false}, Recibir{0}, Compra{{{1, 10, 20}}}},
+         "13.3333",
+         {{1, "15.0000"}},
+         "10"},
+        {"c: la compra al costo mayor sin actualizarlo", 1, 10, 10, {Compra{{{1, 10, 10}}, true, -1, true}, Compra{{{1, 10, 20}}}},
+         "13.3333", {{0, "15.0000"}}, "10"},
+        {"d: media caja sobre dos", 2, 24, 24, {Compra{{{2, 1, 14, 0, false, 6}}}, Compra{{{2, 1, 30, 0, false, 12}}}}, "26.5333",
+         {{0, "26.0000"}}, "2"},
+        {"e: media caja sobre tres", 2, 24, 36, {Compra{{{2, 1, 14, 0, false, 6}}}, Compra{{{2, 1, 30, 0, false, 12}}}}, "25.6571",
+         {{0, "25.5000"}}, "3"},
+        {"f: el ingreso a una sucursal", 1, 5, 10, {Ingreso{1, 10, 8, kSucursal}, Compra{{{1, 10, 12}}}}, "10.0000", {{0, "8.5000"}},
+         "10"},
+        {"g: lo por recibir a una sucursal",
+         1,
+         5,
+         10,
+         {Compra{{{1, 10, 8}}, false}, Recibir{0, kSucursal}, Compra{{{1, 10, 12}}}},
+         "9.2500",
+         {{1, "8.5000"}},
+         "10"},
+        {"g: lo por recibir a un punto de RMA",
+         1,
+         5,
+         10,
+         {Compra{{{1, 10, 8}}, false}, Recibir{0, kRma}, Compra{{{1, 10, 12}}}},
+         "9.2500",
+         {{1, "8.5000"}},
+         "10"},
+        {"h: el envío tras su factura",
+         1,
+         5,
+         10,
+         {Envio{1, 10}, Compra{{{1, 10, 8}}, true, 0}, Compra{{{1, 8, 11}}}},
+         "7.7857",
+         {{1, "6.7143"}, {0, "7.6667"}},
+         "10"},
+        {"i: la venta", 1, 5, 10, {Venta{1, 5}, Compra{{{1, 10, 11}}}}, "9.0000", {{0, "8.0000"}}, "10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = ?").arg(QLatin1String(t)), {c.producto});
+        producto(c.producto, c.costo, c.existencia, c.producto == 2 ? 12 : 1);
+        const QVector<int> claves = postear(c.historia);
+        EXPECT_EQ(costo(c.producto), QString::fromLatin1(c.antes));
+        for (const auto& [i, queda] : c.anulaciones) {
+            EXPECT_EQ(anular(claves[i]), QString());
+            EXPECT_EQ(costo(c.producto), QString::fromLatin1(queda)) << "tras anular la operación " << i + 1;
+        }
+        EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT ROUND(Existencia, 6) FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 "
+                                                    "AND Paso > 0"),
+                                     {claves.back()}),
+                  QStringList{QString::fromLatin1(c.encontro)});
+    }
+}
+
 // Goods to come: a purchase with "Ingresar a" unticked is averaged in once, by the receipt that
 // takes its goods, at the purchase's price; until then no write counts them. The 28 on hand are
 // then worth what was paid for them, and each side's annulment takes back its own.
@@ -348,7 +453,7 @@ TEST_P(CostoTrasAnulacion, EnvioQueUneLaFactura)
         e.lineas = {lineaIngreso(1, c.lineas[0].cantidad + c.lineas[0].gratis, 8)};
         const int envio = ValorSql(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {ingresar(e)}).toInt();
         EXPECT_EQ(costo(1), QStringLiteral("5.0000"));
-        const int factura = comprar({c.lineas, false, envio});
+        const int factura = comprar({c.lineas, false}, envio);
         EXPECT_EQ(costo(1), QString::fromLatin1(c.unida));
         comprar({{{1, 8, 11}}});
         EXPECT_EQ(costo(1), QString::fromLatin1(c.luego));
@@ -463,9 +568,9 @@ TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
     }
 }
 
-// A purchase whose steps were written before they kept the goods and the stock (as the upgrade
+// A purchase followed by steps written before they kept the stock they met (as the upgrade
 // leaves them) is refused while a later average stands, which cannot be taken again without
-// them, naming it; annulled first, that one leaves the purchase nothing to take again. A figure
+// it, naming it; annulled first, that one leaves the purchase nothing to take again. A figure
 // set later needs neither: it stands.
 TEST_P(CostoTrasAnulacion, PasosDeAntesDeGuardarLaExistencia)
 {
@@ -486,8 +591,8 @@ TEST_P(CostoTrasAnulacion, PasosDeAntesDeGuardarLaExistencia)
             EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
         producto(1, 5, 10);
         const int antigua = comprar({{{1, 10, 7}}});
-        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Existencia = NULL, Entrada = NULL WHERE IdMov = ?"), {antigua});
         const int luego = postear(c.luego, {});
+        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Existencia = NULL, Entrada = NULL"));
         const QString rechazo = QString::fromUtf8(c.rechazo).arg(nCompra_).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         EXPECT_EQ(anular(antigua), rechazo);
         if (luego != 0 && !rechazo.isEmpty()) {
