@@ -162,14 +162,22 @@ QVector<Paso> leerPasos(const QString& condicion, const QVariantList& valores)
     return r;
 }
 
+/// Goods kept in cost units to six decimals, as the posting had them: a third of a box of 12 is
+/// kept as 0.333333, which is 4 units, not 3.999996 (their price over it would be off).
+double comoSePosteo(double cantidad, double uBase)
+{
+    const double unidades = cantidad * uBase, redondas = std::round(unidades * 10000.0) / 10000.0;
+    return std::fabs(unidades - redondas) <= 0.0000005 * uBase + 1e-9 ? redondas / uBase : cantidad;
+}
+
 /// A later step taken again over the figure `entra`, without `sinBienes` of the stock it met:
 /// an average over what is left, a mark passing the figure on, a set figure as it was.
-Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes)
+Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes, double uBase)
 {
     Paso n = p;
     n.anterior = comoSeGuarda(entra);
     if (esPromedio(p.regla)) {
-        const Promedio promedio{exacta(p.existencia.toDouble() - sinBienes), p.cantidad, p.importe};
+        const Promedio promedio{exacta(p.existencia.toDouble() - sinBienes), comoSePosteo(p.cantidad, uBase), p.importe};
         n.existencia = promedio.existencia;
         n.nuevo = Promediar(Dinero::desdeVariant(entra), promedio).aVariant();
     } else if (p.regla == Regla::Movida) {
@@ -185,8 +193,9 @@ struct Resultado {
 };
 
 /// Takes back the steps `propios` of one operation on one figure, as described in the header;
-/// `bienes`: what the operation moved of the product in the counted stock, in cost units.
-Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy, double bienes)
+/// `bienes`: what the operation moved of the product in the counted stock, in cost units of
+/// `uBase` units.
+Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy, double bienes, double uBase)
 {
     const Paso& primero = propios.front();
     const Paso& ultimo = propios.back();
@@ -225,7 +234,7 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
         // A figure written between two steps outside them (by an older program) stands.
         const QVariant entra = mismaCifra(p.anterior, escrita) ? figura : p.anterior;
         escrita = p.nuevo;
-        const Paso n = deNuevo(p, entra, bienes);
+        const Paso n = deNuevo(p, entra, bienes, uBase);
         figura = n.nuevo;
         if (mismaCifra(n.anterior, p.anterior) && mismaCifra(n.nuevo, p.nuevo) && exacta(n.existencia.toDouble()) == exacta(p.existencia.toDouble()))
             continue;
@@ -367,7 +376,9 @@ QStringList Deshacer(int idMov)
         const Lugar l = lugar(c->front().idProducto, c->front().idPrecio);
         const QVariant hoy = leer(l);
         if (!hoy.isValid()) continue; // the price row was deleted since: nothing to put back
-        const Resultado r = deshacerCifra(idMov, *c, hoy, c->front().idPrecio == 0 ? bienes.value(c->front().idProducto) : 0);
+        const int idProducto = c->front().idProducto;
+        const double uBase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}).toDouble();
+        const Resultado r = deshacerCifra(idMov, *c, hoy, c->front().idPrecio == 0 ? bienes.value(idProducto) : 0, uBase > 0 ? uBase : 1);
         if (!mismaCifra(r.queda, hoy)) poner(l, r.queda);
         if (!r.aviso.isEmpty()) avisos << r.aviso;
     }

@@ -20,8 +20,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 #include "purchasing/ComprasPrueba.h"
 #include "purchasing/PosteoCompra.h"
 #include "schema/Codigos.h"
+#include "stock/Conciliacion.h"
 #include "stock/Ingresos.h"
 #include "stock/LineasIngreso.h"
+#include "stock/Produccion.h"
+#include "stock/Traspasos.h"
 #include "support/EsquemaPrueba.h"
 #include "support/FilasPrueba.h"
 #include "support/OperacionesPrueba.h"
@@ -81,7 +84,25 @@ struct Recibir {
     int compra;
     int punto = kBodega;
 };
-using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir, Envio>;
+/// Goods moved from one point to another (into a branch they leave every stock of ours).
+struct Traspaso {
+    int producto;
+    double cantidad;
+    int origen, destino;
+};
+/// Goods a client brings back, into the warehouse.
+struct Devolucion {
+    int producto;
+    double cantidad;
+};
+/// `cantidad` units of `materia` made into `generada` units of `producto`, in the warehouse.
+struct Produccion {
+    int materia;
+    double cantidad;
+    int producto;
+    double generada;
+};
+using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir, Envio, Traspaso, Devolucion, Produccion>;
 
 class CostoTrasAnulacion : public prueba::PruebaEsquema {
 protected:
@@ -97,7 +118,7 @@ protected:
                                    "(4, 'Sucursal', 4, 1), (5, 'RMA', 5, 1)"));
         EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
         EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0), "
-                                   "(31, 1, 'Ingreso', 3, 1)"));
+                                   "(31, 1, 'Ingreso', 3, 1), (32, 1, 'Traspaso', 4, 1)"));
     }
     void TearDown() override
     {
@@ -224,8 +245,62 @@ protected:
             t.confirmar();
             return 0;
         }
+        if (const auto* t = std::get_if<Traspaso>(&op)) {
+            traspasos::DatosTraspaso d;
+            d.idOrigen = t->origen;
+            d.origen = QStringLiteral("Punto %1").arg(t->origen);
+            d.idDestino = t->destino;
+            d.lineas = {lineaTraspaso(t->producto, t->cantidad)};
+            return traspasos::GuardarTraspaso(numerado(d)).idMov;
+        }
+        if (const auto* v = std::get_if<Devolucion>(&op)) {
+            conciliacion::Movimiento m;
+            m.clase = conciliacion::Clase::DevolucionClientes;
+            m.idPVenta = kBodega;
+            m.pVenta = QStringLiteral("Bodega");
+            LineaGrid l{QVector<QString>(conciliacion::kColumnas)};
+            for (const auto& [c, t] : {std::pair{conciliacion::cIndicador, QStringLiteral("1")}, {conciliacion::cDescripcion, QStringLiteral("x")},
+                                       {conciliacion::cIdProducto, QString::number(v->producto)},
+                                       {conciliacion::cCantidad, QString::number(v->cantidad)}, {conciliacion::cUBase, QStringLiteral("1")},
+                                       {conciliacion::cIdLote, QStringLiteral("1")}, {conciliacion::cIdDerivado, QStringLiteral("0")}})
+                l.celdas[c] = t;
+            m.lineas = {l};
+            return conciliacion::GuardarMovimiento(numerado(m)).idMov;
+        }
+        if (const auto* h = std::get_if<Produccion>(&op)) {
+            produccion::DatosProduccion d;
+            d.idOrigen = d.idDestino = kBodega;
+            d.origen = d.destino = QStringLiteral("Bodega");
+            d.idProductoFinal = h->producto;
+            d.generada = h->generada;
+            d.lineas = {lineaTraspaso(h->materia, h->cantidad)};
+            return produccion::GuardarProduccion(numerado(d)).idMov;
+        }
         const Recibir& r = std::get<Recibir>(op);
         return recibir(claves[r.compra], r.punto);
+    }
+    /// A transfer's or a production's line (their grids share the first columns).
+    static LineaGrid lineaTraspaso(int producto, double cantidad)
+    {
+        LineaGrid l{QVector<QString>(traspasos::col::Total)};
+        l.celdas[traspasos::col::Cantidad] = QString::number(cantidad);
+        l.celdas[traspasos::col::Descripcion] = QStringLiteral("Producto %1").arg(producto);
+        l.celdas[traspasos::col::IdProducto] = QString::number(producto);
+        l.celdas[traspasos::col::Unidades] = QStringLiteral("1");
+        l.celdas[traspasos::col::IdLote] = QStringLiteral("1");
+        l.celdas[traspasos::col::IdDerivado] = QStringLiteral("0");
+        l.celdas[traspasos::col::Marca] = QStringLiteral("1");
+        return l;
+    }
+    template <typename D>
+    static D numerado(D d)
+    {
+        d.idDocRg = 32;
+        d.nDoc = 1;
+        d.numeroPropuesto = true;
+        d.fecha = QDate::currentDate();
+        d.motivo = QStringLiteral("Prueba");
+        return d;
     }
     QVector<int> postear(const QVector<Operacion>& historia)
     {
@@ -464,106 +539,233 @@ TEST_P(CostoTrasAnulacion, EnvioQueUneLaFactura)
     }
 }
 
-// The replay model: each product's cost and stock, from its first state, through the live
-// operations in the order posted. Costs in ten-thousandths, halves to even on the exact
-// quotient; the program divides in floating point, so a quotient that falls on a half may
-// round the other way: one ten-thousandth apart is the same figure.
+// The replay model: each product's cost, stock and cost steps, from its first state, through the
+// live operations in the order posted, as the postings would write them had the annulled ones
+// never been posted. Costs in ten-thousandths, the stock in units. The program divides in
+// floating point, so a quotient that falls on a half may round the other way: one
+// ten-thousandth apart is the same figure.
 struct Modelo {
     struct Hecho {
         Operacion op;
+        int idMov = 0;
         bool vivo = true;
+        bool escrito = true; ///< a hand edit that changed the figure, and so wrote a step
     };
-    QHash<int, std::pair<qint64, double>> inicio; ///< cost, stock
+    /// A step as the model writes it: the operation (its index; -1 a hand edit), the figures and
+    /// the stock met (NaN where none is kept).
+    struct Paso {
+        int hecho;
+        qint64 anterior, nuevo;
+        double existencia;
+    };
+    struct Estado {
+        qint64 costo = 0;
+        double existencia = 0, uBase = 1;
+        QVector<Paso> pasos;
+    };
+    QHash<int, Estado> inicio;
     QVector<Hecho> hechos;
 
-    static qint64 redondear(qint64 n, qint64 d)
-    {
-        qint64 q = n / d, r = n % d;
-        if (r < 0) {
-            r += d;
-            --q;
-        }
-        if (2 * r > d || (2 * r == d && q % 2 != 0)) ++q;
-        return q;
-    }
     static qint64 cents(double v) { return qint64(std::llround(v * 10000)); }
+    static double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
+    static bool cuenta(int punto) { return punto == kBodega; }
 
-    qint64 costo(int producto) const
+    Estado replay(int producto, int hasta = -1) const
     {
-        auto [c, s] = inicio.value(producto);
-        auto promediar = [&](double q, double u) {
-            const qint64 importe = cents(q * u);
-            c = s < 1 ? redondear(importe, qint64(q)) : redondear(c * qint64(s) + importe, qint64(s + q));
-            s += q;
+        Estado e = inicio.value(producto);
+        auto anotar = [&](int h, qint64 nuevo, double existencia) {
+            e.pasos.append({h, e.costo, nuevo, existencia});
+            e.costo = nuevo;
         };
-        for (const Hecho& h : hechos) {
-            if (!h.vivo) continue;
-            if (const auto* compra = std::get_if<Compra>(&h.op)) {
+        auto promediar = [&](int h, double existencia, double cantidad, qint64 importe) {
+            const double n = std::nearbyint(exacta(existencia));
+            qint64 c = e.costo;
+            if (n < 1) c = cantidad > 0 ? std::llround(importe / cantidad) : c;
+            else if (n + cantidad != 0) c = std::llround((long double)(e.costo * qint64(n) + importe) / (n + cantidad));
+            anotar(h, c, exacta(existencia));
+        };
+        for (int h = 0; h < hechos.size() && h != hasta; ++h) {
+            if (!hechos[h].vivo) continue;
+            const Operacion& op = hechos[h].op;
+            const qsizetype pasos = e.pasos.size();
+            const double antes = e.existencia;
+            const qint64 costo = e.costo;
+            if (const auto* compra = std::get_if<Compra>(&op)) {
+                if (!compra->ingreso) continue; // averaged by its receipt
+                // The goods of a shipment it joins are in stock already: each line meets the
+                // stock without the goods of it and of the lines after it.
+                double enviadas = 0;
+                if (compra->envio >= 0)
+                    for (const Linea& l : compra->lineas)
+                        if (l.producto == producto) enviadas += (l.cantidad + l.gratis) * l.unidades;
+                auto linea = [&](double cantidad, double costo, double unidades) {
+                    if (costo > 0) promediar(h, (e.existencia - enviadas) / e.uBase, cantidad * unidades / e.uBase, cents(cantidad * costo));
+                    if (compra->envio < 0) e.existencia += cantidad * unidades;
+                    else enviadas -= cantidad * unidades;
+                };
                 for (const Linea& l : compra->lineas) {
                     if (l.producto != producto) continue;
-                    if (l.gratisPrimero) s += l.gratis;
-                    promediar(l.cantidad, l.costo);
-                    if (!l.gratisPrimero) s += l.gratis;
+                    if (l.gratisPrimero) linea(l.gratis, 0, l.unidades);
+                    linea(l.cantidad, l.costo, l.unidades);
+                    if (!l.gratisPrimero) linea(l.gratis, 0, l.unidades);
                 }
-            } else if (const auto* v = std::get_if<Venta>(&h.op)) {
-                if (v->producto == producto) s -= v->cantidad;
-            } else if (const auto* i = std::get_if<Ingreso>(&h.op)) {
+            } else if (const auto* r = std::get_if<Recibir>(&op)) {
+                // Line by line as the purchase keeps them, each averaged over the counted stock.
+                const Compra& compra = std::get<Compra>(hechos[r->compra].op);
+                auto linea = [&](double cantidad, double costo) {
+                    if (costo > 0) promediar(h, e.existencia / e.uBase, cantidad / e.uBase, cents(cantidad * costo));
+                    if (cuenta(r->punto)) e.existencia += cantidad;
+                };
+                for (const Linea& l : compra.lineas) {
+                    if (l.producto != producto) continue;
+                    if (l.gratisPrimero) linea(l.gratis, 0);
+                    linea(l.cantidad, l.costo);
+                    if (!l.gratisPrimero) linea(l.gratis, 0);
+                }
+            } else if (const auto* v = std::get_if<Venta>(&op)) {
+                if (v->producto == producto) e.existencia -= v->cantidad;
+            } else if (const auto* i = std::get_if<Ingreso>(&op)) {
                 if (i->producto != producto) continue;
-                s += i->cantidad;
-                c = cents(i->costo);
-            } else if (const auto* m = std::get_if<AMano>(&h.op)) {
-                if (m->producto == producto) c = cents(m->costo);
+                anotar(h, cents(i->costo), std::nan(""));
+                if (cuenta(i->punto)) e.existencia += i->cantidad;
+            } else if (const auto* m = std::get_if<AMano>(&op)) {
+                if (m->producto == producto && hechos[h].escrito) anotar(-1, cents(m->costo), std::nan(""));
+            } else if (const auto* s = std::get_if<Envio>(&op)) {
+                if (s->producto == producto) e.existencia += s->cantidad;
+            } else if (const auto* t = std::get_if<Traspaso>(&op)) {
+                if (t->producto == producto) e.existencia += t->cantidad * (int(cuenta(t->destino)) - int(cuenta(t->origen)));
+            } else if (const auto* d = std::get_if<Devolucion>(&op)) {
+                if (d->producto == producto) e.existencia += d->cantidad;
+            } else if (const auto* p = std::get_if<Produccion>(&op)) {
+                if (p->materia == producto) e.existencia -= p->cantidad;
+                if (p->producto == producto) e.existencia += p->generada;
             }
+            // What moved the counted stock and wrote no step of the cost keeps its place.
+            if (e.pasos.size() == pasos && std::abs(e.existencia - antes) > 0.0000005) e.pasos.append({h, costo, costo, std::nan("")});
         }
-        return c;
+        return e;
+    }
+
+    /// The cost and every step of the product as the program left them, against the replay.
+    void comparar(int producto) const
+    {
+        const Estado e = replay(producto);
+        EXPECT_LE(std::abs(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {producto}))
+                               .diezmilesimas()
+                           - e.costo),
+                  1)
+            << "costo";
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, Anterior, Nuevo, Existencia FROM CambiosCosto WHERE IdProducto = ? "
+                                                 "AND IdPrecio = 0 AND Paso > 0 ORDER BY Orden"),
+                                  {producto});
+        qsizetype i = 0;
+        for (; q.next(); ++i) {
+            ASSERT_LT(i, e.pasos.size()) << "un paso de más: el del movimiento " << q.value(0).toInt();
+            const Paso& p = e.pasos[i];
+            SCOPED_TRACE(testing::Message() << "paso " << i + 1 << ", de la operación " << p.hecho + 1);
+            EXPECT_EQ(q.value(0).toInt(), p.hecho < 0 ? -producto : hechos[p.hecho].idMov);
+            EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(1)).diezmilesimas() - p.anterior), 1) << "anterior";
+            EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(2)).diezmilesimas() - p.nuevo), 1) << "nuevo";
+            if (std::isnan(p.existencia)) EXPECT_TRUE(q.value(3).isNull()) << "existencia";
+            else EXPECT_NEAR(q.value(3).toDouble(), p.existencia, 0.000002) << "existencia";
+        }
+        EXPECT_EQ(i, e.pasos.size()) << "pasos que faltan";
     }
 };
 
-// Seeded histories of two products (purchases, some with free units, of one or both; sales; receipts
-// that update costs; one hand edit), then a random part of the purchases and receipts annulled
-// in random order: after each annulment both costs are what the model makes of what stands.
+// Seeded histories of two products, Aceite by the unit and Bebida by the box of 12: purchases by
+// the unit, by half boxes and by boxes, with free units or only free ones; purchases of goods to
+// come received into the warehouse, a branch or an RMA point; shipments joined by their invoices;
+// sales; receipts that update costs; transfers to and from points the cost does not count; client
+// returns; production; a hand edit. Then every operation but the hand edit that can be, in
+// random order: after each annulment both costs and every step standing are what the model makes
+// of what stands.
 TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
 {
     for (quint32 semilla = 1; semilla <= 20; ++semilla) {
         SCOPED_TRACE(testing::Message() << "semilla " << semilla);
         QRandomGenerator azar(semilla);
-        const int a = int(100 + 2 * semilla), b = a + 1;
+        const int a = int(100 + 2 * semilla), b = a + 1; // b by the box
         Modelo m;
         for (int p : {a, b}) {
-            const double costo = azar.bounded(1, 20), existencia = azar.bounded(0, 15);
-            producto(p, costo, existencia);
-            m.inicio.insert(p, {Modelo::cents(costo), existencia});
+            const int uBase = p == b ? 12 : 1;
+            const double costo = azar.bounded(1, 20) * uBase, existencia = azar.bounded(0, 15) * (p == b ? 6 : 1);
+            producto(p, costo, existencia, uBase);
+            m.inicio.insert(p, {Modelo::cents(costo), existencia, double(uBase), {}});
         }
-        const int operaciones = 9, mano = azar.bounded(operaciones);
+        auto otro = [&](int p) { return p == a ? b : a; };
+        auto unidades = [&](int p) { return p == a ? 1.0 : QVector<double>{1, 6, 12}[azar.bounded(3)]; };
+        const int operaciones = 10, mano = azar.bounded(operaciones);
         for (int k = 0; k < operaciones; ++k) {
             const int p = azar.bounded(2) ? a : b;
-            const int tipo = azar.bounded(10);
-            if (k == mano) m.hechos.append({AMano{p, double(azar.bounded(1, 25))}});
-            else if (tipo < 5) {
+            const int tipo = azar.bounded(12);
+            const int puntos[] = {kBodega, kSucursal, kRma};
+            if (k == mano) m.hechos.append({AMano{p, double(azar.bounded(1, 25) * (p == b ? 12 : 1))}});
+            else if (tipo < 3) {
                 Compra c;
-                for (int n = 1 + azar.bounded(2), i = 0; i < n; ++i)
-                    c.lineas << Linea{i == 0 ? p : (p == a ? b : a), double(azar.bounded(1, 13)), azar.bounded(2, 41) / 2.0,
-                                      azar.bounded(4) == 0 ? double(azar.bounded(1, 4)) : 0.0, azar.bounded(2) == 0};
+                for (int n = 1 + azar.bounded(2), i = 0; i < n; ++i) {
+                    const int q = i == 0 ? p : otro(p);
+                    c.lineas << Linea{q, double(azar.bounded(1, 5)), azar.bounded(0, 4) == 0 ? 0.0 : azar.bounded(2, 41) / 2.0 * unidades(q),
+                                      azar.bounded(4) == 0 ? double(azar.bounded(1, 3)) : 0.0, azar.bounded(2) == 0, 1};
+                    c.lineas.back().unidades = unidades(q);
+                    if (c.lineas.back().costo > 0) c.lineas.back().costo = azar.bounded(2, 41) / 2.0 * c.lineas.back().unidades;
+                }
                 m.hechos.append({c});
-            } else if (tipo < 8) m.hechos.append({Venta{p, double(azar.bounded(1, 9))}});
-            else m.hechos.append({Ingreso{p, double(azar.bounded(1, 6)), double(azar.bounded(1, 16))}});
+            } else if (tipo == 3) {
+                // Goods to come of Aceite, received later into one of the points.
+                m.hechos.append({Compra{{{a, double(azar.bounded(1, 9)), azar.bounded(2, 41) / 2.0, azar.bounded(3) == 0 ? 2.0 : 0.0}},
+                                        false}});
+                m.hechos.append({Recibir{int(m.hechos.size()) - 1, puntos[azar.bounded(3)]}});
+                ++k;
+            } else if (tipo == 4) {
+                const double enviadas = azar.bounded(2, 9);
+                m.hechos.append({Envio{a, enviadas}});
+                m.hechos.append({Compra{{{a, enviadas - 1, azar.bounded(2, 41) / 2.0, 1}}, true, int(m.hechos.size()) - 1}});
+                ++k;
+            } else if (tipo < 7) m.hechos.append({Venta{p, double(azar.bounded(1, 9))}});
+            else if (tipo == 7) m.hechos.append({Ingreso{p, double(azar.bounded(1, 6)), double(azar.bounded(1, 16)), puntos[azar.bounded(2)]}});
+            else if (tipo == 8) {
+                const int desde = azar.bounded(2) ? kBodega : kRma;
+                m.hechos.append({Traspaso{p, double(azar.bounded(1, 6)), desde, desde == kRma ? kBodega : puntos[1 + azar.bounded(2)]}});
+            } else if (tipo == 9) m.hechos.append({Devolucion{p, double(azar.bounded(1, 5))}});
+            else m.hechos.append({Produccion{a, double(azar.bounded(1, 7)), b, double(azar.bounded(1, 13))}});
         }
-        QVector<Operacion> historia;
-        for (const auto& h : m.hechos) historia << h.op;
-        const QVector<int> claves = postear(historia);
-        for (int p : {a, b}) ASSERT_LE(std::abs(Dinero::desdeTexto(costo(p)).diezmilesimas() - m.costo(p)), 1) << "producto " << p;
+        QVector<int> claves;
+        for (int h = 0; h < m.hechos.size(); ++h) {
+            if (const auto* mano = std::get_if<AMano>(&m.hechos[h].op))
+                m.hechos[h].escrito = m.replay(mano->producto, h).costo != Modelo::cents(mano->costo);
+            claves << postear(m.hechos[h].op, claves);
+            m.hechos[h].idMov = claves.back();
+        }
+        for (int p : {a, b}) {
+            SCOPED_TRACE(testing::Message() << "producto " << p);
+            m.comparar(p);
+        }
+        if (HasFailure()) return;
 
         QVector<int> anulables;
         for (int i = 0; i < m.hechos.size(); ++i)
-            if (!std::holds_alternative<Venta>(m.hechos[i].op) && !std::holds_alternative<AMano>(m.hechos[i].op) && azar.bounded(3) != 0)
-                anulables << i;
+            if (!std::holds_alternative<AMano>(m.hechos[i].op)) anulables << i;
         std::shuffle(anulables.begin(), anulables.end(), azar);
         for (int i : anulables) {
-            ASSERT_EQ(anular(claves[i]), QString());
+            // The purchase a live receipt took and the shipment a live invoice joined wait for it.
+            bool tomado = false;
+            for (const auto& h : m.hechos) {
+                const auto* r = std::get_if<Recibir>(&h.op);
+                const auto* c = std::get_if<Compra>(&h.op);
+                tomado |= h.vivo && ((r && r->compra == i) || (c && c->envio == i));
+            }
+            if (tomado) {
+                EXPECT_NE(anular(claves[i]), QString()) << "la operación " << i + 1;
+                continue;
+            }
+            ASSERT_EQ(anular(claves[i]), QString()) << "la operación " << i + 1;
             m.hechos[i].vivo = false;
-            for (int p : {a, b})
-                ASSERT_LE(std::abs(Dinero::desdeTexto(costo(p)).diezmilesimas() - m.costo(p)), 1)
-                    << "producto " << p << " tras anular la operación " << i + 1;
+            for (int p : {a, b}) {
+                SCOPED_TRACE(testing::Message() << "producto " << p << " tras anular la operación " << i + 1);
+                m.comparar(p);
+            }
+            if (HasFailure()) return;
         }
     }
 }
