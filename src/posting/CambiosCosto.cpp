@@ -171,7 +171,7 @@ double comoSePosteo(double cantidad, double uBase)
 }
 
 /// A later step taken again over the figure `entra`, without `sinBienes` of the stock it met:
-/// an average over what is left, a mark passing the figure on, a set figure as it was.
+/// an average over what is left, a set figure as it was.
 Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes, double uBase)
 {
     Paso n = p;
@@ -180,8 +180,6 @@ Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes, double uBas
         const Promedio promedio{exacta(p.existencia.toDouble() - sinBienes), comoSePosteo(p.cantidad, uBase), p.importe};
         n.existencia = promedio.existencia;
         n.nuevo = Promediar(Dinero::desdeVariant(entra), promedio).aVariant();
-    } else if (p.regla == Regla::Movida) {
-        n.nuevo = n.anterior;
     }
     return n;
 }
@@ -192,31 +190,11 @@ struct Resultado {
     QString aviso;
 };
 
-/// Takes back the steps `propios` of one operation on one figure, as described in the header;
-/// `bienes`: what the operation moved of the product in the counted stock, in cost units of
-/// `uBase` units.
-Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy, double bienes, double uBase)
+/// The later steps `luego` taken again from the figure `figura` the operation found, the steps
+/// having recorded `escrita`; what it leaves of the figure, `hoy` now.
+Resultado rehacer(int idProducto, int idPrecio, const QVector<Paso>& luego, QVariant figura, QVariant escrita, const QVariant& hoy,
+                  double bienes, double uBase, bool promedio)
 {
-    const Paso& primero = propios.front();
-    const Paso& ultimo = propios.back();
-    const int idProducto = primero.idProducto, idPrecio = primero.idPrecio;
-    const QVector<Paso> luego = leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ? "
-                                                         "ORDER BY Orden"),
-                                          {idProducto, idPrecio, primero.orden, idMov});
-    bool desconocida = false, promedio = false;
-    for (const Paso& p : propios) {
-        desconocida |= p.regla == Regla::Desconocida;
-        promedio |= esPromedio(p.regla);
-    }
-    if (luego.isEmpty()) {
-        if (mismaCifra(hoy, ultimo.nuevo)) return {comoSeGuarda(primero.anterior), {}};
-        // Written since outside the steps (by an older program): that figure stands.
-        if (desconocida)
-            posteo::Rechazar(QStringLiteral("%1 cambió después de este movimiento: lo dejó en %2 y hoy es %3. Devuélvalo a %2 para anularlo.")
-                                 .arg(nombre(idProducto, idPrecio), Dinero::desdeVariant(ultimo.nuevo).aTexto(4),
-                                      Dinero::desdeVariant(hoy).aTexto(4)));
-        return {hoy, cambiadoDespues(idProducto, idPrecio, 0) + QStringLiteral(": queda en %1.").arg(Dinero::desdeVariant(hoy).aTexto(4))};
-    }
     // A later average needs the stock it met; a step of unknown rule cannot be taken again at
     // all. Annulled first, the later operations leave this one nothing to take again.
     for (const Paso& p : luego)
@@ -228,8 +206,6 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
                              + QStringLiteral(". Anule primero ese movimiento."));
         }
 
-    QVariant figura = primero.anterior; // as it stands had the operation never been posted
-    QVariant escrita = ultimo.nuevo;    // as the steps recorded it
     for (const Paso& p : luego) {
         // A figure written between two steps outside them (by an older program) stands.
         const QVariant entra = mismaCifra(p.anterior, escrita) ? figura : p.anterior;
@@ -249,6 +225,41 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
     else if (promedio) aviso += QStringLiteral(": sin lo que este movimiento compró queda en %1.").arg(queda);
     else aviso += QStringLiteral(": sin este movimiento queda en %1.").arg(queda);
     return {figura, aviso};
+}
+
+/// Takes back the steps `propios` of one operation on one figure, as described in the header;
+/// `bienes`: what the operation moved of the product in the counted stock, in cost units of
+/// `uBase` units.
+Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy, double bienes, double uBase)
+{
+    const Paso& primero = propios.front();
+    const Paso& ultimo = propios.back();
+    const int idProducto = primero.idProducto, idPrecio = primero.idPrecio;
+    // Other operations' marks write no figure: nothing of them is taken again.
+    const QVector<Paso> luego = leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ? "
+                                                         "AND Regla <> ? ORDER BY Orden"),
+                                          {idProducto, idPrecio, primero.orden, idMov, int(Regla::Movida)});
+    // Only marks of its own: the operation left the figure as it found it, which is what the
+    // next write found; with none since, the figure stands.
+    if (primero.regla == Regla::Movida) {
+        if (luego.isEmpty()) return {hoy, {}};
+        return rehacer(idProducto, idPrecio, luego, luego.front().anterior, luego.front().anterior, hoy, bienes, uBase, false);
+    }
+    bool desconocida = false, promedio = false;
+    for (const Paso& p : propios) {
+        desconocida |= p.regla == Regla::Desconocida;
+        promedio |= esPromedio(p.regla);
+    }
+    if (luego.isEmpty()) {
+        if (mismaCifra(hoy, ultimo.nuevo)) return {comoSeGuarda(primero.anterior), {}};
+        // Written since outside the steps (by an older program): that figure stands.
+        if (desconocida)
+            posteo::Rechazar(QStringLiteral("%1 cambió después de este movimiento: lo dejó en %2 y hoy es %3. Devuélvalo a %2 para anularlo.")
+                                 .arg(nombre(idProducto, idPrecio), Dinero::desdeVariant(ultimo.nuevo).aTexto(4),
+                                      Dinero::desdeVariant(hoy).aTexto(4)));
+        return {hoy, cambiadoDespues(idProducto, idPrecio, 0) + QStringLiteral(": queda en %1.").arg(Dinero::desdeVariant(hoy).aTexto(4))};
+    }
+    return rehacer(idProducto, idPrecio, luego, primero.anterior, ultimo.nuevo, hoy, bienes, uBase, promedio);
 }
 
 } // namespace
@@ -314,7 +325,7 @@ void AnotarMovido(int idMov)
     posteo::ejecutar(
         QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
                        "SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) "
-                       "+ ROW_NUMBER() OVER (ORDER BY p.IdProducto), p.IdProducto, 0, p.Costo, p.Costo, "
+                       "+ ROW_NUMBER() OVER (ORDER BY p.IdProducto), p.IdProducto, 0, NULL, NULL, "
                        "(SELECT COALESCE(MAX(c.Orden), 0) + 1 FROM CambiosCosto c WHERE c.IdProducto = p.IdProducto AND c.IdPrecio = 0 "
                        "AND c.Paso > 0), CAST(? AS INTEGER), ")
             + kMovidoEnUnidades + QStringLiteral(" FROM (") + kMovido

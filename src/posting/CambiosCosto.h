@@ -28,7 +28,7 @@ enum class Regla {
     IngresoCosto = 4,
     IngresoPrecio = 5,
     Fijada = 6, ///< set outside any operation: by hand, by a catalogue or synchronisation import
-    Movida = 7, ///< no figure written: the operation moved the counted stock, and keeps its place
+    Movida = 7, ///< a mark: the operation moved the counted stock, wrote no figure (none kept), keeps its place
 };
 
 /// The goods an averaged write brings in, in cost units, their amount, and the stock it met

@@ -557,6 +557,7 @@ struct Modelo {
         int hecho;
         qint64 anterior, nuevo;
         double existencia;
+        bool marca = false; ///< no figure kept
     };
     struct Estado {
         qint64 costo = 0;
@@ -589,7 +590,6 @@ struct Modelo {
             const Operacion& op = hechos[h].op;
             const qsizetype pasos = e.pasos.size();
             const double antes = e.existencia;
-            const qint64 costo = e.costo;
             if (const auto* compra = std::get_if<Compra>(&op)) {
                 if (!compra->ingreso) continue; // averaged by its receipt
                 // The goods of a shipment it joins are in stock already: each line meets the
@@ -641,7 +641,7 @@ struct Modelo {
                 if (p->producto == producto) e.existencia += p->generada;
             }
             // What moved the counted stock and wrote no step of the cost keeps its place.
-            if (e.pasos.size() == pasos && std::abs(e.existencia - antes) > 0.0000005) e.pasos.append({h, costo, costo, std::nan("")});
+            if (e.pasos.size() == pasos && std::abs(e.existencia - antes) > 0.0000005) e.pasos.append({h, 0, 0, std::nan(""), true});
         }
         return e;
     }
@@ -664,8 +664,12 @@ struct Modelo {
             const Paso& p = e.pasos[i];
             SCOPED_TRACE(testing::Message() << "paso " << i + 1 << ", de la operación " << p.hecho + 1);
             EXPECT_EQ(q.value(0).toInt(), p.hecho < 0 ? -producto : hechos[p.hecho].idMov);
-            EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(1)).diezmilesimas() - p.anterior), 1) << "anterior";
-            EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(2)).diezmilesimas() - p.nuevo), 1) << "nuevo";
+            if (p.marca) {
+                EXPECT_TRUE(q.value(1).isNull() && q.value(2).isNull()) << "una marca sin cifras";
+            } else {
+                EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(1)).diezmilesimas() - p.anterior), 1) << "anterior";
+                EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(2)).diezmilesimas() - p.nuevo), 1) << "nuevo";
+            }
             if (std::isnan(p.existencia)) EXPECT_TRUE(q.value(3).isNull()) << "existencia";
             else EXPECT_NEAR(q.value(3).toDouble(), p.existencia, 0.000002) << "existencia";
         }
