@@ -1,7 +1,9 @@
 #include "posting/CambiosCosto.h"
 
+#include "core/Conexion.h"
 #include "core/Globales.h"
 #include "posting/OrdenTomas.h"
+#include "posting/PosteoExistencias.h"
 #include "posting/Sentencias.h"
 
 #include <QDate>
@@ -49,6 +51,31 @@ QVariant comoSeGuarda(const QVariant& v)
 
 bool esPromedio(Regla r) { return r == Regla::Promedio || r == Regla::PorOmision; }
 
+double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
+
+/// What the operation's stock lines moved of each product in the points a cost counts, goods in
+/// less goods out, in base units (`?` twice: the movement and the lines that moved nothing).
+const QString kMovido = QStringLiteral(
+    "SELECT DetalleMovPVenta.IdProducto AS IdProducto, ROUND(SUM(CASE WHEN MovPVenta.TipoM = 1 THEN DetalleMovPVenta.Cantidad "
+    "ELSE -DetalleMovPVenta.Cantidad END), 6) AS Neto FROM MovPVenta "
+    "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdMovPV = MovPVenta.IdMovPV "
+    "JOIN PVentas ON PVentas.IdPVenta = MovPVenta.IdPVenta WHERE MovPVenta.IdMov = ? AND PVentas.TipoPv IN (1, 2) "
+    "AND COALESCE(DetalleMovPVenta.Valor1, '') <> ? GROUP BY DetalleMovPVenta.IdProducto");
+/// The same in cost units, as a figure of the product `p`.
+const QString kMovidoEnUnidades = QStringLiteral("ROUND(m.Neto / COALESCE(NULLIF(p.UBase, 0), 1), 6)");
+
+/// What `idMov` moved of each product in the counted stock, in cost units.
+QHash<int, double> movido(int idMov)
+{
+    QHash<int, double> r;
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT m.IdProducto, ") + kMovidoEnUnidades + QStringLiteral(" FROM (") + kMovido
+                                         + QStringLiteral(") m JOIN Productos p ON p.IdProducto = m.IdProducto"),
+                                     {idMov, existencias::kLineaSinExistencia});
+    while (q.next()) r.insert(q.value(0).toInt(), q.value(1).toDouble());
+    q.finish();
+    return r;
+}
+
 QVariant nulo() { return QVariant(QMetaType::fromType<double>()); }
 
 /// Two figures as stored: NULL equals only NULL.
@@ -72,17 +99,17 @@ int siguienteOrden(int idProducto, int idPrecio)
 /// any operation is stored under the product's own negative key, numbered by its order: the
 /// product's row, held meanwhile, keeps two stations from taking one key.
 void escribir(int idMov, const Lugar& l, int idProducto, int idPrecio, const QVariant& anterior, Dinero nuevo, Regla regla,
-              const Promedio* promedio, double entrada)
+              const Promedio* promedio)
 {
     const int orden = siguienteOrden(idProducto, idPrecio);
     const int paso = idMov < 0 ? orden
                                : posteo::valor(QStringLiteral("SELECT COALESCE(MAX(Paso), 0) + 1 FROM CambiosCosto WHERE IdMov = ?"), {idMov})
                                      .toInt();
     posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Cantidad, "
-                                    "Importe, Existencia, Entrada) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "Importe, Existencia, Entrada) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                      {idMov, paso, idProducto, idPrecio, comoSeGuarda(anterior), nuevo.aVariant(), orden, int(regla),
                       promedio ? QVariant(promedio->cantidad) : nulo(), promedio ? promedio->importe.aVariant() : nulo(),
-                      promedio ? QVariant(promedio->existencia) : nulo(), entrada});
+                      promedio ? QVariant(exacta(promedio->existencia)) : nulo()});
     if (!mismaCifra(anterior, nuevo.aVariant())) poner(l, nuevo.aVariant());
 }
 
@@ -135,13 +162,22 @@ QVector<Paso> leerPasos(const QString& condicion, const QVariantList& valores)
     return r;
 }
 
-/// A later step taken again over the figure `entra`, without `sinBienes` of the stock it met.
-Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes)
+/// Goods kept in cost units to six decimals, as the posting had them: a third of a box of 12 is
+/// kept as 0.333333, which is 4 units, not 3.999996 (their price over it would be off).
+double comoSePosteo(double cantidad, double uBase)
+{
+    const double unidades = cantidad * uBase, redondas = std::round(unidades * 10000.0) / 10000.0;
+    return std::fabs(unidades - redondas) <= 0.0000005 * uBase + 1e-9 ? redondas / uBase : cantidad;
+}
+
+/// A later step taken again over the figure `entra`, without `sinBienes` of the stock it met:
+/// an average over what is left, a set figure as it was.
+Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes, double uBase)
 {
     Paso n = p;
     n.anterior = comoSeGuarda(entra);
     if (esPromedio(p.regla)) {
-        const Promedio promedio{p.existencia.toDouble() - sinBienes, p.cantidad, p.importe};
+        const Promedio promedio{exacta(p.existencia.toDouble() - sinBienes), comoSePosteo(p.cantidad, uBase), p.importe};
         n.existencia = promedio.existencia;
         n.nuevo = Promediar(Dinero::desdeVariant(entra), promedio).aVariant();
     }
@@ -154,39 +190,15 @@ struct Resultado {
     QString aviso;
 };
 
-/// Takes back the steps `propios` of one operation on one figure, as described in the header.
-Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy)
+/// The later steps `luego` taken again from the figure `figura` the operation found, the steps
+/// having recorded `escrita`; what it leaves of the figure, `hoy` now.
+Resultado rehacer(int idProducto, int idPrecio, const QVector<Paso>& luego, QVariant figura, QVariant escrita, const QVariant& hoy,
+                  double bienes, double uBase, bool promedio)
 {
-    const Paso& primero = propios.front();
-    const Paso& ultimo = propios.back();
-    const int idProducto = primero.idProducto, idPrecio = primero.idPrecio;
-    const QVector<Paso> luego = leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ? "
-                                                         "ORDER BY Orden"),
-                                          {idProducto, idPrecio, primero.orden, idMov});
-    bool desconocida = false, promedio = false;
-    // The operation's goods, unknown for steps written before they were kept.
-    double bienes = 0;
-    bool bienesSabidos = true;
-    for (const Paso& p : propios) {
-        desconocida |= p.regla == Regla::Desconocida;
-        promedio |= esPromedio(p.regla);
-        bienesSabidos &= !p.entrada.isNull();
-        bienes += p.entrada.toDouble();
-    }
-    if (luego.isEmpty()) {
-        if (mismaCifra(hoy, ultimo.nuevo)) return {comoSeGuarda(primero.anterior), {}};
-        // Written since outside the steps (by an older program): that figure stands.
-        if (desconocida)
-            posteo::Rechazar(QStringLiteral("%1 cambió después de este movimiento: lo dejó en %2 y hoy es %3. Devuélvalo a %2 para anularlo.")
-                                 .arg(nombre(idProducto, idPrecio), Dinero::desdeVariant(ultimo.nuevo).aTexto(4),
-                                      Dinero::desdeVariant(hoy).aTexto(4)));
-        return {hoy, cambiadoDespues(idProducto, idPrecio, 0) + QStringLiteral(": queda en %1.").arg(Dinero::desdeVariant(hoy).aTexto(4))};
-    }
-    // A later average needs the goods this operation put into stock and the stock it met itself;
-    // a step of unknown rule cannot be taken again at all. Annulled first, the later operations
-    // leave this one nothing to take again.
+    // A later average needs the stock it met; a step of unknown rule cannot be taken again at
+    // all. Annulled first, the later operations leave this one nothing to take again.
     for (const Paso& p : luego)
-        if (p.regla == Regla::Desconocida || (esPromedio(p.regla) && (!bienesSabidos || p.existencia.isNull()))) {
+        if (p.regla == Regla::Desconocida || (esPromedio(p.regla) && p.existencia.isNull())) {
             int otro = 0;
             for (const Paso& q : luego)
                 if (q.idMov > 0) otro = q.idMov;
@@ -194,15 +206,14 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
                              + QStringLiteral(". Anule primero ese movimiento."));
         }
 
-    QVariant figura = primero.anterior; // as it stands had the operation never been posted
-    QVariant escrita = ultimo.nuevo;    // as the steps recorded it
     for (const Paso& p : luego) {
         // A figure written between two steps outside them (by an older program) stands.
         const QVariant entra = mismaCifra(p.anterior, escrita) ? figura : p.anterior;
         escrita = p.nuevo;
-        const Paso n = deNuevo(p, entra, bienes);
+        const Paso n = deNuevo(p, entra, bienes, uBase);
         figura = n.nuevo;
-        if (mismaCifra(n.anterior, p.anterior) && mismaCifra(n.nuevo, p.nuevo) && n.existencia.toDouble() == p.existencia.toDouble()) continue;
+        if (mismaCifra(n.anterior, p.anterior) && mismaCifra(n.nuevo, p.nuevo) && exacta(n.existencia.toDouble()) == exacta(p.existencia.toDouble()))
+            continue;
         posteo::ejecutar(QStringLiteral("UPDATE CambiosCosto SET Anterior = ?, Nuevo = ?, Existencia = ? WHERE IdMov = ? AND Paso = ?"),
                          {n.anterior, comoSeGuarda(n.nuevo), n.existencia.isNull() ? nulo() : n.existencia, p.idMov, p.paso});
     }
@@ -216,6 +227,41 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
     return {figura, aviso};
 }
 
+/// Takes back the steps `propios` of one operation on one figure, as described in the header;
+/// `bienes`: what the operation moved of the product in the counted stock, in cost units of
+/// `uBase` units.
+Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy, double bienes, double uBase)
+{
+    const Paso& primero = propios.front();
+    const Paso& ultimo = propios.back();
+    const int idProducto = primero.idProducto, idPrecio = primero.idPrecio;
+    // Other operations' marks write no figure: nothing of them is taken again.
+    const QVector<Paso> luego = leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ? "
+                                                         "AND Regla <> ? ORDER BY Orden"),
+                                          {idProducto, idPrecio, primero.orden, idMov, int(Regla::Movida)});
+    // Only marks of its own: the operation left the figure as it found it, which is what the
+    // next write found; with none since, the figure stands.
+    if (primero.regla == Regla::Movida) {
+        if (luego.isEmpty()) return {hoy, {}};
+        return rehacer(idProducto, idPrecio, luego, luego.front().anterior, luego.front().anterior, hoy, bienes, uBase, false);
+    }
+    bool desconocida = false, promedio = false;
+    for (const Paso& p : propios) {
+        desconocida |= p.regla == Regla::Desconocida;
+        promedio |= esPromedio(p.regla);
+    }
+    if (luego.isEmpty()) {
+        if (mismaCifra(hoy, ultimo.nuevo)) return {comoSeGuarda(primero.anterior), {}};
+        // Written since outside the steps (by an older program): that figure stands.
+        if (desconocida)
+            posteo::Rechazar(QStringLiteral("%1 cambió después de este movimiento: lo dejó en %2 y hoy es %3. Devuélvalo a %2 para anularlo.")
+                                 .arg(nombre(idProducto, idPrecio), Dinero::desdeVariant(ultimo.nuevo).aTexto(4),
+                                      Dinero::desdeVariant(hoy).aTexto(4)));
+        return {hoy, cambiadoDespues(idProducto, idPrecio, 0) + QStringLiteral(": queda en %1.").arg(Dinero::desdeVariant(hoy).aTexto(4))};
+    }
+    return rehacer(idProducto, idPrecio, luego, primero.anterior, ultimo.nuevo, hoy, bienes, uBase, promedio);
+}
+
 } // namespace
 
 void Registrar(int idMov)
@@ -223,29 +269,32 @@ void Registrar(int idMov)
     posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio) VALUES (?, 0, 0, 0)"), {idMov});
 }
 
+double Contar(double existencia) { return std::nearbyint(exacta(existencia)); }
+
 Dinero Promediar(Dinero costo, const Promedio& p)
 {
+    const double existencia = Contar(p.existencia);
     // Taken again without goods annulled since, a write may meet no stock and bring none (a line
     // of no quantity): it leaves the figure as it found it.
-    if (p.existencia < 1) return p.cantidad > 0 ? Dinero::desdeDouble(p.importe.aDouble() / p.cantidad) : costo;
-    if (p.existencia + p.cantidad == 0) return costo;
-    const Dinero valorExistencia = Dinero::desdeDouble(costo.abs().aDouble() * p.existencia);
-    return Dinero::desdeDouble((valorExistencia + p.importe).aDouble() / (p.existencia + p.cantidad)).redondeadoBancario(4);
+    if (existencia < 1) return p.cantidad > 0 ? Dinero::desdeDouble(p.importe.aDouble() / p.cantidad) : costo;
+    if (existencia + p.cantidad == 0) return costo;
+    const Dinero valorExistencia = Dinero::desdeDouble(costo.abs().aDouble() * existencia);
+    return Dinero::desdeDouble((valorExistencia + p.importe).aDouble() / (existencia + p.cantidad)).redondeadoBancario(4);
 }
 
-void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla, double entrada)
+void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla)
 {
     const Lugar l = lugar(idProducto, 0);
     const QVariant anterior = leer(l);
-    if (anterior.isValid()) escribir(idMov, l, idProducto, 0, anterior, costo, regla, nullptr, entrada);
+    if (anterior.isValid()) escribir(idMov, l, idProducto, 0, anterior, costo, regla, nullptr);
 }
 
-Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& p, double entrada)
+Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& p)
 {
     const Lugar l = lugar(idProducto, 0);
     const QVariant anterior = leer(l);
     const Dinero costo = Promediar(Dinero::desdeVariant(anterior), p);
-    if (anterior.isValid()) escribir(idMov, l, idProducto, 0, anterior, costo, regla, &p, entrada);
+    if (anterior.isValid()) escribir(idMov, l, idProducto, 0, anterior, costo, regla, &p);
     return costo;
 }
 
@@ -253,7 +302,37 @@ void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio)
 {
     const Lugar l = lugar(idProducto, idPrecio);
     const QVariant anterior = leer(l);
-    if (anterior.isValid()) escribir(idMov, l, idProducto, idPrecio, anterior, precio, Regla::IngresoPrecio, nullptr, 0);
+    if (anterior.isValid()) escribir(idMov, l, idProducto, idPrecio, anterior, precio, Regla::IngresoPrecio, nullptr);
+}
+
+void AnotarMovido(int idMov)
+{
+    const QVariantList movimiento{idMov, existencias::kLineaSinExistencia};
+    // Taken by the posting with its stock rows already; a writer that did not holds them from here,
+    // so that no other write falls between the mark's place and the commit.
+    if (!Dialecto::paraActualizar().isEmpty())
+        posteo::preparada(QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (SELECT IdProducto FROM (") + kMovido
+                              + QStringLiteral(") m) ORDER BY IdProducto") + Dialecto::paraActualizar(),
+                          movimiento)
+            .finish();
+    // The operation's own cost steps tell what it moved, in whatever point each went.
+    posteo::ejecutar(QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT ") + kMovidoEnUnidades + QStringLiteral(" FROM (")
+                         + kMovido + QStringLiteral(") m JOIN Productos p ON p.IdProducto = m.IdProducto "
+                                                    "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
+                                                    "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0"),
+                     movimiento + QVariantList{idMov});
+    // The products it moved without a step of their cost get a mark at the end of their order.
+    posteo::ejecutar(
+        QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
+                       "SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) "
+                       "+ ROW_NUMBER() OVER (ORDER BY p.IdProducto), p.IdProducto, 0, NULL, NULL, "
+                       "(SELECT COALESCE(MAX(c.Orden), 0) + 1 FROM CambiosCosto c WHERE c.IdProducto = p.IdProducto AND c.IdPrecio = 0 "
+                       "AND c.Paso > 0), CAST(? AS INTEGER), ")
+            + kMovidoEnUnidades + QStringLiteral(" FROM (") + kMovido
+            + QStringLiteral(") m JOIN Productos p ON p.IdProducto = m.IdProducto WHERE ABS(m.Neto) >= 0.0000005 AND NOT EXISTS "
+                             "(SELECT 1 FROM CambiosCosto c WHERE c.IdMov = ? AND c.IdProducto = p.IdProducto AND c.IdPrecio = 0 "
+                             "AND c.Paso > 0) ORDER BY p.IdProducto"),
+        QVariantList{idMov, idMov, int(Regla::Movida)} + movimiento + QVariantList{idMov});
 }
 
 Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)
@@ -262,7 +341,7 @@ Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)
     const Lugar l = lugar(idProducto, 0);
     const QVariant anterior = leer(l);
     if (!anterior.isValid()) return {};
-    if (!mismaCifra(anterior, costo.aVariant())) escribir(-idProducto, l, idProducto, 0, anterior, costo, Regla::Fijada, nullptr, 0);
+    if (!mismaCifra(anterior, costo.aVariant())) escribir(-idProducto, l, idProducto, 0, anterior, costo, Regla::Fijada, nullptr);
     return Dinero::desdeVariant(anterior);
 }
 
@@ -302,12 +381,15 @@ QStringList Deshacer(int idMov)
         else it->append(p);
     }
     QStringList avisos;
+    const QHash<int, double> bienes = cifras.isEmpty() ? QHash<int, double>() : movido(idMov);
     // The last figure written is told first.
     for (auto c = cifras.crbegin(); c != cifras.crend(); ++c) {
         const Lugar l = lugar(c->front().idProducto, c->front().idPrecio);
         const QVariant hoy = leer(l);
         if (!hoy.isValid()) continue; // the price row was deleted since: nothing to put back
-        const Resultado r = deshacerCifra(idMov, *c, hoy);
+        const int idProducto = c->front().idProducto;
+        const double uBase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}).toDouble();
+        const Resultado r = deshacerCifra(idMov, *c, hoy, c->front().idPrecio == 0 ? bienes.value(idProducto) : 0, uBase > 0 ? uBase : 1);
         if (!mismaCifra(r.queda, hoy)) poner(l, r.queda);
         if (!r.aviso.isEmpty()) avisos << r.aviso;
     }
@@ -316,11 +398,13 @@ QStringList Deshacer(int idMov)
     return avisos;
 }
 
-double ExistenciaEnUnidades(int idProducto, double uBase)
+double ExistenciaEnUnidades(int idProducto, double uBase) { return Contar(ExistenciaExacta(idProducto, uBase)); }
+
+double ExistenciaExacta(int idProducto, double uBase)
 {
     const double global =
         posteo::valor(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"), {idProducto}).toDouble();
-    return std::nearbyint(global / uBase);
+    return exacta(global / uBase);
 }
 
 Dinero SinCompra(Dinero costo, double existencia, double cantidad, Dinero importe)

@@ -2,11 +2,13 @@
 // The costs and prices written to each figure, each with the figure it replaced and the rule it
 // was written under, in the order written: `Orden`, taken while the product's row is held, not
 // the movement key (a posting takes its key long before it waits for the row). An averaged cost
-// also keeps the stock it averaged over and its own goods, and every cost step the goods its
-// operation put into stock. An annulment leaves each figure as it would be had the operation
-// never been posted: the figure from before it, then every later write taken again in order (an
-// average over the stock it met without the annulled goods, a set figure set again), and every
-// later step's record rewritten to match, so that the next annulment starts from the truth.
+// also keeps the stock it averaged over, exactly, and its own goods. An operation that moved the
+// stock a cost counts (warehouses and sales floors) without writing the cost keeps its place
+// among the writes all the same, with a mark. An annulment leaves each figure as it would be had
+// the operation never been posted: the figure from before it, then every later write taken again
+// in order (an average over the stock it met without what the operation really moved there, by
+// its stock lines; a set figure set again), and every later step's record rewritten to match, so
+// that the next annulment starts from the truth.
 // A cost set outside any operation (by hand, by an import) is a step as well, under no movement.
 // Purchases posted before these rows existed have none and keep the recalculation of old.
 
@@ -26,19 +28,23 @@ enum class Regla {
     IngresoCosto = 4,
     IngresoPrecio = 5,
     Fijada = 6, ///< set outside any operation: by hand, by a catalogue or synchronisation import
+    Movida = 7, ///< a mark: the operation moved the counted stock, wrote no figure (none kept), keeps its place
 };
 
 /// The goods an averaged write brings in, in cost units, their amount, and the stock it met
-/// before them (whole cost units, as the posting counted it).
+/// before them, in cost units with its fraction: the average counts it in whole units (`Contar`).
 struct Promedio {
     double existencia = 0;
     double cantidad = 0;
     Dinero importe;
 };
 
-/// The average of `costo` over `p.existencia` units with `p`'s goods added; with less than one
-/// unit in stock, the goods' own price; `costo` itself where neither has a unit to divide by.
-/// Halves to even.
+/// The stock an average counts: whole cost units, halves to even (2.5 boxes are 2, 3.5 are 4).
+double Contar(double existencia);
+
+/// The average of `costo` over `p.existencia` units, counted, with `p`'s goods added; with less
+/// than one unit in stock, the goods' own price; `costo` itself where neither has a unit to
+/// divide by. Halves to even.
 Dinero Promediar(Dinero costo, const Promedio& p);
 
 /// Marks `idMov` as an operation that records its cost steps, even when it writes none: its
@@ -46,13 +52,18 @@ Dinero Promediar(Dinero costo, const Promedio& p);
 void Registrar(int idMov);
 
 /// Sets the product's cost under `idMov`, recording the cost it replaced, even an equal one: a
-/// later annulment of an earlier operation must know it was written again. `entrada` is the
-/// goods, in cost units, the operation put into the product's stock and no earlier step of it
-/// told. The product's row is already taken by the posting.
-void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla, double entrada);
+/// later annulment of an earlier operation must know it was written again. The product's row is
+/// already taken by the posting.
+void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla);
 /// Averages `p`'s goods into the product's cost under `idMov` (as `EscribirCosto`) and returns
 /// the figure written.
-Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& p, double entrada);
+Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& p);
+
+/// Once a posting's stock lines are written, before its commit: records on the cost steps of
+/// `idMov` what it moved of each product in the stock a cost counts, and marks (`Regla::Movida`)
+/// the place among the writes of each product it moved there without writing its cost. Takes
+/// those products' rows.
+void AnotarMovido(int idMov);
 /// Writes the amount of a price row of the product under a receipt's `idMov`, recording what it
 /// replaced.
 void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio);
@@ -83,6 +94,8 @@ QStringList Deshacer(int idMov);
 
 /// A product's stock over every point that counts it, in cost units (`UBase`), halves to even.
 double ExistenciaEnUnidades(int idProducto, double uBase);
+/// The same with its fraction (six decimals): the stock an average meets.
+double ExistenciaExacta(int idProducto, double uBase);
 /// An average `costo` over `existencia` units without `cantidad` of them bought for `importe`;
 /// `costo` itself when none would be left.
 Dinero SinCompra(Dinero costo, double existencia, double cantidad, Dinero importe);

@@ -78,6 +78,23 @@ void CrearExistencias(QVector<FilaExistencia> filas)
         .finish();
 }
 
+void TomarProductos(QList<int> productos, bool componentes)
+{
+    if (Dialecto::paraActualizar().isEmpty() || productos.isEmpty()) return;
+    ordenar(productos);
+    QVariantList valores;
+    for (const int p : std::as_const(productos)) valores << p;
+    QString lista = marcas(productos.size());
+    if (componentes) {
+        lista += QStringLiteral(") OR IdProducto IN (SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)").arg(lista);
+        valores += valores;
+    }
+    posteo::preparada(QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto IN (%1) ORDER BY IdProducto").arg(lista)
+                          + Dialecto::paraActualizar(),
+                      valores)
+        .finish();
+}
+
 int TomarPorClave(const QString& tabla, const QString& clave, QList<int> claves)
 {
     ordenar(claves);

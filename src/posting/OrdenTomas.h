@@ -11,8 +11,9 @@
 //  3. Lots (Lotes) by key: the dates a receipt writes, the lot screen's names.
 //  4. Products (Productos) by key: the cost a purchase or a receipt writes, a hand edit or an
 //     import sets and an annulment takes again, read only once the row is taken, so that the
-//     order of the cost steps is the order written. A product's row also stands for its price
-//     rows, which a receipt and its annulment write after it.
+//     order of the cost steps is the order written; the place among them a stock posting marks
+//     for what it moved (taken with its stock rows: `PosteoExistencias::TomarExistencias`). A
+//     product's row also stands for its price rows, which a receipt and its annulment write after it.
 //  5. Points of sale (PVentas) by key: `TomarPorClave`.
 //  6. Receivables and payables (CuentasC, CuentasP) by key.
 //  7. The sale or purchase a posting acts on (Ventas, Compras and their lines): a return, a
@@ -58,6 +59,9 @@ struct FilaExistencia {
 /// Takes the rows, creating those missing (with no stock) in the same order: a receipt's lines
 /// come in whatever order they were typed.
 void CrearExistencias(QVector<FilaExistencia> filas);
+
+/// Takes the products' rows (step 4), with `componentes` those of the combos' components.
+void TomarProductos(QList<int> productos, bool componentes = false);
 
 /// Takes the rows of `tabla` whose `clave` is among `claves`, by key; returns how many exist.
 /// On SQLite only counts them.

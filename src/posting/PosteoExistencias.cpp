@@ -1,4 +1,5 @@
 #include "posting/PosteoExistencias.h"
+#include "posting/CambiosCosto.h"
 #include "posting/Sentencias.h"
 #include "posting/Numeracion.h"
 #include "posting/OrdenTomas.h"
@@ -51,7 +52,14 @@ QString claveLinea(int idMovPV, int idProducto, int idDerivado, int idLote)
 
 PosteoExistencias::PosteoExistencias() = default;
 
-void PosteoExistencias::Confirmar() { tx_.confirmar(); }
+void PosteoExistencias::Confirmar()
+{
+    // What each operation moved of the stock a cost counts, for its annulment to take it out of
+    // the later averages.
+    for (const int idMov : std::as_const(movimientos_)) costos::AnotarMovido(idMov);
+    movimientos_.clear();
+    tx_.confirmar();
+}
 
 int PosteoExistencias::AbrirMovimiento(const QVariant& tablas, const QString& descripcion, int idLlave)
 {
@@ -68,6 +76,7 @@ int PosteoExistencias::AbrirEncabezado(int idMov, int idPVenta, int tipoM, int i
     const int id = insertar(QStringLiteral("MovPVenta(IdMovPV,IdMov,IdPVenta,IdDocRg,NDoc,Fecha,Motivo,TipoM,Estado)"),
                             QStringLiteral("IdMovPV"), {idMov, idPVenta, idDocRg, nDoc, fecha, motivo, tipoM, estado});
     encabezados_.insert(id, Encabezado{idPVenta, tipoM, tipoPv.toInt() < 0, true});
+    if (!anulando_ && !movimientos_.contains(idMov)) movimientos_.append(idMov);
     return id;
 }
 
@@ -248,7 +257,8 @@ void PosteoExistencias::rechazarFaltante(int idPVenta, int idProducto, int idLot
 
 void PosteoExistencias::TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
 {
-    orden::TomarExistencias(std::move(puntos), std::move(productos), componentes);
+    orden::TomarExistencias(puntos, productos, componentes);
+    orden::TomarProductos(productos, componentes);
 }
 
 void PosteoExistencias::TomarIngresos(int idPVenta, QVector<LineaIngreso>& lineas)
@@ -271,8 +281,11 @@ void PosteoExistencias::TomarIngresos(int idPVenta, QVector<LineaIngreso>& linea
         if (l.idLote != 1 && l.fechaV.isValid()) fechados << l.idLote;
     }
     orden::CrearExistencias(filas);
-    // Then the lots whose dates the lines write.
+    // Then the lots whose dates the lines write, then the products whose cost steps they place.
     orden::TomarPorClave(QStringLiteral("Lotes"), QStringLiteral("IdLote"), fechados);
+    QList<int> productos;
+    for (const LineaIngreso& l : std::as_const(lineas)) productos << l.idProducto;
+    orden::TomarProductos(productos);
 }
 
 QVector<PiezaLote> PosteoExistencias::EgresarRepartido(const LineaEgreso& l)
@@ -403,6 +416,8 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
     }
     // Every row the counter-lines move, taken at once in the order every taker uses.
     orden::TomarExistenciasDeMovimiento(idMovAnulado);
+    // Its counter-entries are no operation of their own: nothing annuls them.
+    anulando_ = true;
     // Each serial the movement moved, with where its first header found it: once every link of
     // the movement is gone, it goes back to where the movements before it left it.
     QMap<int, QPair<int, int>> series;
@@ -482,6 +497,7 @@ void PosteoExistencias::Anular(int idMovAnulado, int idMovAnulacion)
                                     "AND NOT EXISTS (SELECT 1 FROM MovPVNSerie l WHERE l.IdNSerie = NSerie.IdNSerie)"),
                      {s.key()});
     }
+    anulando_ = false;
 }
 
 void DevolverSeries(const QVector<int>& ids, int idPVenta, int estadoSinEnlace)

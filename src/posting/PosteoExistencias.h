@@ -103,7 +103,8 @@ public:
     /// `componentes` those of the combos' components, before the operation's lines touch them:
     /// on PostgreSQL they are held until the commit, taken in one order (point, product,
     /// presentation, lot; see OrdenTomas.h) so that two stations cannot deadlock over them. A read of those rows
-    /// made after it sees what every other station committed.
+    /// made after it sees what every other station committed. Then the products' rows, where
+    /// `Confirmar` places the operation among the writes of their costs.
     void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes = false);
 
     /// Takes, before a receipt writes, the stock rows its lines go into at `idPVenta` (creating
@@ -146,7 +147,8 @@ public:
     /// that have since left the lot are refused (error 2001) unless negative stock is allowed.
     void Anular(int idMovAnulado, int idMovAnulacion);
 
-    /// Commits (the outermost guard only).
+    /// Records what each operation it opened headers for moved of the stock a cost counts
+    /// (`costos::AnotarMovido`), then commits (the outermost guard only).
     void Confirmar();
 
 private:
@@ -180,6 +182,8 @@ private:
     QHash<int, Encabezado> encabezados_;
     QHash<QString, int> lineas_; ///< header|product|presentation|lot -> IdDetMovPV, for headers opened here
     QHash<QString, double> saldos_; ///< point|product|presentation -> stock after this posting's last issue of it
+    QList<int> movimientos_;        ///< the operations whose headers were opened here, for `Confirmar`
+    bool anulando_ = false;
 };
 
 /// Serials whose links to a movement were taken away go back to the state and point of their

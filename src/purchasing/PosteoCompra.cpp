@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace zelbo::compras {
 
@@ -86,7 +87,7 @@ void PagarNotas(const DatosCompra& d, int idMov, Dinero& resto)
 
 /// Stock in the product's cost unit across warehouses and sales floors.
 struct Figuras {
-    double existencia = 0; ///< whole cost units
+    double existencia = 0; ///< cost units, with the fraction: the average counts it
     double uBase = 1;
 };
 
@@ -101,7 +102,7 @@ Figuras armarFiguras(const QVariant& uBase, const QVariant& existencia)
     Figuras f;
     f.uBase = uBase.isValid() ? uBase.toDouble() : 1;
     if (f.uBase == 0) f.uBase = 1;
-    f.existencia = double(RedondeoBancario(existencia.toDouble() / f.uBase));
+    f.existencia = std::round(existencia.toDouble() / f.uBase * 1000000.0) / 1000000.0;
     return f;
 }
 
@@ -147,12 +148,9 @@ private:
     QSet<int> vistos_, usadas_;
     QHash<int, Figuras> leidas_;
 };
-/// `entradas`: the goods, in base units, the purchase puts into each product's stock (its free
-/// lines' too), told by the product's first cost step. `enviadas`: the goods, in base units, of
-/// the shipment's that the purchase's later lines pay for: in stock already, so not in the stock
-/// a line's own goods meet.
-void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const Figuras& f, QHash<int, double>& entradas,
-                     const QHash<int, double>& enviadas)
+/// `enviadas`: the goods, in base units, of the shipment's that the purchase's later lines pay
+/// for: in stock already, so not in the stock a line's own goods meet.
+void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const Figuras& f, const QHash<int, double>& enviadas)
 {
     const int idProducto = int(Numero(l, col::IdProducto));
     const int idDerivado = int(Numero(l, col::IdDerivado));
@@ -162,16 +160,15 @@ void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const 
     if (blCostoMayor) {
         if (!d.actualizarCosto) return;
         const Dinero costo = Dinero::desdeDouble(CostoMayorCompra(d.lineas, idProducto, idDerivado).aDouble() / aUnidadCosto).redondeadoBancario(4);
-        costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::Mayor, entradas.take(idProducto) / f.uBase);
+        costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::Mayor);
         return;
     }
     // Goods to come are averaged in once, by the receipt that takes them, at this line's price:
     // until then no stock holds them, and no later write counts them.
     if (!d.ingreso && !d.cargarEnvio) return;
-    const double existencia = f.existencia - double(RedondeoBancario(enviadas.value(idProducto) / f.uBase));
+    const double existencia = f.existencia - enviadas.value(idProducto) / f.uBase;
     const costos::Promedio promedio{existencia, Numero(l, col::Cantidad) * aUnidadCosto, Dinero::desdeDouble(Numero(l, col::Importe))};
-    costos::EscribirPromedio(idMov, idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision, promedio,
-                             entradas.take(idProducto) / f.uBase);
+    costos::EscribirPromedio(idMov, idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision, promedio);
 }
 
 } // namespace
@@ -246,9 +243,6 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
     bool envioPuesto = false;
     qsizetype siguiente = 0; // the next of `ingresos`
     FigurasCompra leidas(d.lineas);
-    QHash<int, double> entradas;
-    for (const existencias::LineaIngreso& li : std::as_const(ingresos))
-        if (!li.sinExistencia) entradas[li.idProducto] += li.cantidad * li.unidades;
     // A shipment's goods joined the stock when it arrived: each line meets the stock as it was
     // before them, with the goods of the lines before it, as a receipt of them would have.
     QHash<int, double> enviadas;
@@ -283,7 +277,7 @@ ResultadoCompra compraUnaVez(const DatosCompra& d)
             tomados::Anotar(r.idMov, tomados::Toma::Envio, d.idMovPVEnvio);
             envioPuesto = true;
         }
-        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, r.idMov, l, figuras, entradas, enviadas);
+        if (Numero(l, col::Costo) > 0) ActualizarCosto(d, r.idMov, l, figuras, enviadas);
         if (d.cargarEnvio && !componente) enviadas[idProducto] -= Numero(l, col::Cantidad) * Numero(l, col::Unidades);
     }
     if (d.ingreso && r.idMovPV != 0 && blNumerosDeSerie && d.series && d.series->TieneLineas())

@@ -161,17 +161,12 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     }
     // The costs are written in the grid's order; the rows are taken in the one order first.
     orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), conCosto);
-    // The goods each product gains, in cost units, told by its first cost step.
-    QHash<int, double> uBase, entradas;
-    if (!conCosto.isEmpty()) {
-        uBase = unidadesBase(lineas);
-        for (const existencias::LineaIngreso& l : std::as_const(lineas))
-            if (!l.sinExistencia) entradas[l.idProducto] += l.cantidad * l.unidades / uBase.value(l.idProducto);
-    }
+    QHash<int, double> uBase;
+    if (!conCosto.isEmpty()) uBase = unidadesBase(lineas);
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const existencias::LineaIngreso& l = lineas[i];
         // The stock the goods join, before they do.
-        const double existencia = promediar[i] ? costos::ExistenciaEnUnidades(l.idProducto, uBase.value(l.idProducto)) : 0;
+        const double existencia = promediar[i] ? costos::ExistenciaExacta(l.idProducto, uBase.value(l.idProducto)) : 0;
         p.Ingresar(l);
         const int idDetalleC = int(numero(*filas[i], colIng::IdDetalleC));
         if (!d.compraCargada || idDetalleC <= 0) continue;
@@ -179,8 +174,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
         // Free goods only join the stock, as they did with the purchase.
         if (promediar[i] && importe > Dinero())
             costos::EscribirPromedio(r.idMov, l.idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision,
-                                     {existencia, l.cantidad * l.unidades / uBase.value(l.idProducto), importe},
-                                     entradas.take(l.idProducto));
+                                     {existencia, l.cantidad * l.unidades / uBase.value(l.idProducto), importe});
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's
@@ -197,7 +191,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
 
     p.Terminar(r.idMovPV, d.idDocRg, nDoc, d.series);
     if (d.actualizarCostos)
-        ActualizarPrecioCosto(d.lineas, r.idMovPV, d.actualizarPrecios, d.precioComoCosto, pref, variables, entradas);
+        ActualizarPrecioCosto(d.lineas, r.idMovPV, d.actualizarPrecios, d.precioComoCosto, pref, variables);
     p.Confirmar();
     return r;
 }
@@ -252,7 +246,7 @@ FichasIngreso leerFichas(int idMovPV)
 } // namespace
 
 void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool actualizarPrecios, bool precioComoCosto,
-                           const PreferenciasPrecio& pref, VariablesPrecio& variables, QHash<int, double>& entradas)
+                           const PreferenciasPrecio& pref, VariablesPrecio& variables)
 {
     variables.desde(pref);
     Evaluador margen;
@@ -275,7 +269,7 @@ void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool a
         // A line without a unit cost (a combo's component) teaches nothing about the cost.
         if (!celda(l, colCosto).trimmed().isEmpty() && factor > 0) {
             const Dinero costo = Dinero::desdeDouble(numero(l, colCosto)) * factor;
-            costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::IngresoCosto, entradas.take(idProducto));
+            costos::EscribirCosto(idMov, idProducto, costo, costos::Regla::IngresoCosto);
         }
         if (!actualizarPrecios) continue;
 

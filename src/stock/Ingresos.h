@@ -67,9 +67,8 @@ ResultadoIngreso GuardarIngreso(const DatosIngreso& d, const PreferenciasPrecio&
 /// Cost per product unit into the product, with `actualizarPrecios` the typed price into the
 /// predetermined price and the note into the receipt's lines. Runs in the caller's transaction,
 /// after the lines are posted under `idMovPV` (their products are read from there).
-/// `entradas`: the goods, in cost units, each product gained and no cost step told yet.
 void ActualizarPrecioCosto(const QVector<LineaGrid>& lineas, int idMovPV, bool actualizarPrecios, bool precioComoCosto,
-                           const PreferenciasPrecio& pref, VariablesPrecio& variables, QHash<int, double>& entradas);
+                           const PreferenciasPrecio& pref, VariablesPrecio& variables);
 
 /// The grid with the serial-number rows inserted below their lines, for the printed receipt.
 QVector<LineaGrid> AgregarFilasSerie(QVector<LineaGrid> lineas, const QVector<existencias::SerieCapturada>& series);

@@ -379,6 +379,8 @@ TEST_P(Anulacion, CompraConCostoPromedioYSinIngreso)
     l.idLote = 1;
     p.Ingresar(l);
     p.Confirmar();
+    // Posted before operations kept their cost steps: none, not even the mark of its stock.
+    EjecutarSql(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ?"), {idMov});
     EjecutarSql(QStringLiteral("INSERT INTO Compras VALUES (1, ?, 1, 1, 7, ?, 250, 0, 1, 1, NULL)"), {idMov, QDate::currentDate()});
     EjecutarSql(QStringLiteral("INSERT INTO DetalleCompra VALUES (1, 1, 10, 0, 5, 250, 0, NULL)"));
 

@@ -20,8 +20,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 #include "purchasing/ComprasPrueba.h"
 #include "purchasing/PosteoCompra.h"
 #include "schema/Codigos.h"
+#include "stock/Conciliacion.h"
 #include "stock/Ingresos.h"
 #include "stock/LineasIngreso.h"
+#include "stock/Produccion.h"
+#include "stock/Traspasos.h"
 #include "support/EsquemaPrueba.h"
 #include "support/FilasPrueba.h"
 #include "support/OperacionesPrueba.h"
@@ -37,41 +40,69 @@ using namespace zelbo;
 
 namespace {
 
-constexpr int kBodega = 1;
+constexpr int kBodega = 1, kSucursal = 4, kRma = 5; // points of the types of their keys
 constexpr int kFactura = 30, kIngreso = 31;
 
-/// A purchase line: quantity and unit cost, and free units of the same product after (or before)
-/// it.
+/// A purchase line: quantity (of `unidades` base units each) and its unit cost, and free units
+/// of the same product after (or before) it.
 struct Linea {
     int producto;
     double cantidad, costo;
     double gratis = 0;
     bool gratisPrimero = false;
+    double unidades = 1;
 };
 struct Compra {
     QVector<Linea> lineas;
-    bool ingreso = true; ///< "Ingresar a" ticked
-    int envio = 0;       ///< the shipment (its IdMovPV) whose goods the purchase joins
+    bool ingreso = true;   ///< "Ingresar a" ticked
+    int envio = -1;        ///< the shipment of the history (its index) whose goods the purchase joins
+    bool mayor = false;    ///< under the highest cost rule, without "update cost"
 };
 struct Venta {
     int producto;
     double cantidad;
 };
-/// A receipt of "Ingreso de Productos" with "update costs".
+/// A receipt of "Ingreso de Productos" with "update costs", into `punto`.
 struct Ingreso {
     int producto;
     double cantidad, costo;
+    int punto = kBodega;
+};
+/// Goods sent ahead of their invoice: a receipt waiting for its purchase.
+struct Envio {
+    int producto;
+    double cantidad;
 };
 /// The cost set by hand.
 struct AMano {
     int producto;
     double costo;
 };
-/// "Ingreso de Productos" taking the goods of the purchase `compra` (its index in the history).
+/// "Ingreso de Productos" taking the goods of the purchase `compra` (its index in the history)
+/// into `punto`.
 struct Recibir {
     int compra;
+    int punto = kBodega;
 };
-using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir>;
+/// Goods moved from one point to another (into a branch they leave every stock of ours).
+struct Traspaso {
+    int producto;
+    double cantidad;
+    int origen, destino;
+};
+/// Goods a client brings back, into the warehouse.
+struct Devolucion {
+    int producto;
+    double cantidad;
+};
+/// `cantidad` units of `materia` made into `generada` units of `producto`, in the warehouse.
+struct Produccion {
+    int materia;
+    double cantidad;
+    int producto;
+    double generada;
+};
+using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir, Envio, Traspaso, Devolucion, Produccion>;
 
 class CostoTrasAnulacion : public prueba::PruebaEsquema {
 protected:
@@ -83,10 +114,11 @@ protected:
         blVentaSinExist = true;
         blCostoPromedio = true;
         blCostoMayor = false;
-        EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+        EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1), (2, 'Sala', 2, 1), (3, 'Taller', 3, 1), "
+                                   "(4, 'Sucursal', 4, 1), (5, 'RMA', 5, 1)"));
         EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (1, 'P', 'Molino', 1)"));
         EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0), "
-                                   "(31, 1, 'Ingreso', 3, 1)"));
+                                   "(31, 1, 'Ingreso', 3, 1), (32, 1, 'Traspaso', 4, 1)"));
     }
     void TearDown() override
     {
@@ -94,12 +126,12 @@ protected:
         PruebaEsquema::TearDown();
     }
 
-    /// Product `id` at cost `costo` with `existencia` units in the warehouse.
-    static void producto(int id, double costo, double existencia)
+    /// Product `id` at cost `costo` per `uBase` units with `existencia` units in the warehouse.
+    static void producto(int id, double costo, double existencia, int uBase = 1)
     {
         EjecutarSql(QStringLiteral("INSERT INTO Productos (IdProducto, IdTipo, Codigo, Producto, Costo, UBase, Estado) "
-                                   "VALUES (?, 1, ?, ?, ?, 1, 1)"),
-                    {id, QStringLiteral("P%1").arg(id), QStringLiteral("Producto %1").arg(id), Dinero::desdeDouble(costo).aVariant()});
+                                   "VALUES (?, 1, ?, ?, ?, ?, 1)"),
+                    {id, QStringLiteral("P%1").arg(id), QStringLiteral("Producto %1").arg(id), Dinero::desdeDouble(costo).aVariant(), uBase});
         if (existencia != 0)
             EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
                                        "VALUES (1, ?, 1, ?, '', 0)"),
@@ -110,7 +142,7 @@ protected:
         return Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {id})).aTexto(4);
     }
 
-    int comprar(const Compra& c)
+    int comprar(const Compra& c, int envio = 0)
     {
         compras::PagosCompra pagos;
         pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
@@ -121,21 +153,28 @@ protected:
         d.idDocRg = kFactura;
         d.nDoc = ++nCompra_;
         d.fecha = d.fechaIngreso = QDate::currentDate();
-        d.ingreso = c.ingreso && c.envio == 0;
-        d.cargarEnvio = c.envio != 0;
-        d.idMovPVEnvio = c.envio;
+        d.ingreso = c.ingreso && envio == 0;
+        d.cargarEnvio = envio != 0;
+        d.idMovPVEnvio = envio;
         d.idPVenta = kBodega;
-        auto linea = [&](int producto, double cantidad, double costo) {
-            d.lineas << prueba::linea(cantidad, QStringLiteral("Producto %1").arg(producto), costo, producto, 1);
+        d.actualizarCosto = !c.mayor;
+        auto linea = [&](int producto, double cantidad, double costo, double unidades) {
+            d.lineas << prueba::linea(cantidad, QStringLiteral("Producto %1").arg(producto), costo, producto, unidades);
             d.total += Dinero::desdeDouble(cantidad * costo);
         };
         for (const Linea& l : c.lineas) {
-            if (l.gratis > 0 && l.gratisPrimero) linea(l.producto, l.gratis, 0);
-            linea(l.producto, l.cantidad, l.costo);
-            if (l.gratis > 0 && !l.gratisPrimero) linea(l.producto, l.gratis, 0);
+            if (l.gratis > 0 && l.gratisPrimero) linea(l.producto, l.gratis, 0, l.unidades);
+            linea(l.producto, l.cantidad, l.costo, l.unidades);
+            if (l.gratis > 0 && !l.gratisPrimero) linea(l.producto, l.gratis, 0, l.unidades);
         }
         d.pagos = &pagos;
-        return compras::GuardarCompra(d).idMov;
+        const bool promedio = blCostoPromedio;
+        blCostoMayor = c.mayor;
+        blCostoPromedio = !c.mayor;
+        const int idMov = compras::GuardarCompra(d).idMov;
+        blCostoMayor = false;
+        blCostoPromedio = promedio;
+        return idMov;
     }
     static LineaGrid lineaIngreso(int producto, double cantidad, double costo)
     {
@@ -148,10 +187,10 @@ protected:
             l.celdas[c] = v;
         return l;
     }
-    static int ingresar(stock::DatosIngreso d)
+    static int ingresar(stock::DatosIngreso d, int punto = kBodega)
     {
-        d.idPVenta = kBodega;
-        d.pVenta = QStringLiteral("Bodega");
+        d.idPVenta = punto;
+        d.pVenta = QStringLiteral("Punto %1").arg(punto);
         d.idDocRg = kIngreso;
         d.numeroPropuesto = true;
         d.nDoc = 1;
@@ -161,8 +200,8 @@ protected:
         stock::VariablesPrecio variables;
         return stock::GuardarIngreso(d, pref, variables).idMov;
     }
-    /// The receipt of every unit the purchase `idMov` waits for, line by line.
-    static int recibir(int idMov)
+    /// The receipt of every unit the purchase `idMov` waits for, line by line, into `punto`.
+    static int recibir(int idMov, int punto)
     {
         stock::DatosIngreso d;
         d.compraCargada = true;
@@ -175,20 +214,29 @@ protected:
             l.celdas[stock::colIng::IdDetalleC] = q.value(0).toString();
             d.lineas << l;
         }
-        return ingresar(d);
+        return ingresar(d, punto);
     }
 
     /// Posts `op`; returns the movement an annulment names (0 for a hand edit). `claves` holds
     /// the earlier operations' movements.
     int postear(const Operacion& op, const QVector<int>& claves)
     {
-        if (const auto* c = std::get_if<Compra>(&op)) return comprar(*c);
+        if (const auto* c = std::get_if<Compra>(&op))
+            return comprar(*c, c->envio < 0 ? 0
+                                            : ValorSql(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {claves[c->envio]})
+                                                  .toInt());
         if (const auto* v = std::get_if<Venta>(&op))
             return prueba::ops::ventaConExistencias(QString::number(++nVenta_), v->cantidad, kBodega, v->producto);
         if (const auto* i = std::get_if<Ingreso>(&op)) {
             stock::DatosIngreso d;
             d.lineas = {lineaIngreso(i->producto, i->cantidad, i->costo)};
             d.actualizarCostos = true;
+            return ingresar(d, i->punto);
+        }
+        if (const auto* e = std::get_if<Envio>(&op)) {
+            stock::DatosIngreso d;
+            d.pendienteCompra = true;
+            d.lineas = {lineaIngreso(e->producto, e->cantidad, 0)};
             return ingresar(d);
         }
         if (const auto* m = std::get_if<AMano>(&op)) {
@@ -197,7 +245,62 @@ protected:
             t.confirmar();
             return 0;
         }
-        return recibir(claves[std::get<Recibir>(op).compra]);
+        if (const auto* t = std::get_if<Traspaso>(&op)) {
+            traspasos::DatosTraspaso d;
+            d.idOrigen = t->origen;
+            d.origen = QStringLiteral("Punto %1").arg(t->origen);
+            d.idDestino = t->destino;
+            d.lineas = {lineaTraspaso(t->producto, t->cantidad)};
+            return traspasos::GuardarTraspaso(numerado(d)).idMov;
+        }
+        if (const auto* v = std::get_if<Devolucion>(&op)) {
+            conciliacion::Movimiento m;
+            m.clase = conciliacion::Clase::DevolucionClientes;
+            m.idPVenta = kBodega;
+            m.pVenta = QStringLiteral("Bodega");
+            LineaGrid l{QVector<QString>(conciliacion::kColumnas)};
+            for (const auto& [c, t] : {std::pair{conciliacion::cIndicador, QStringLiteral("1")}, {conciliacion::cDescripcion, QStringLiteral("x")},
+                                       {conciliacion::cIdProducto, QString::number(v->producto)},
+                                       {conciliacion::cCantidad, QString::number(v->cantidad)}, {conciliacion::cUBase, QStringLiteral("1")},
+                                       {conciliacion::cIdLote, QStringLiteral("1")}, {conciliacion::cIdDerivado, QStringLiteral("0")}})
+                l.celdas[c] = t;
+            m.lineas = {l};
+            return conciliacion::GuardarMovimiento(numerado(m)).idMov;
+        }
+        if (const auto* h = std::get_if<Produccion>(&op)) {
+            produccion::DatosProduccion d;
+            d.idOrigen = d.idDestino = kBodega;
+            d.origen = d.destino = QStringLiteral("Bodega");
+            d.idProductoFinal = h->producto;
+            d.generada = h->generada;
+            d.lineas = {lineaTraspaso(h->materia, h->cantidad)};
+            return produccion::GuardarProduccion(numerado(d)).idMov;
+        }
+        const Recibir& r = std::get<Recibir>(op);
+        return recibir(claves[r.compra], r.punto);
+    }
+    /// A transfer's or a production's line (their grids share the first columns).
+    static LineaGrid lineaTraspaso(int producto, double cantidad)
+    {
+        LineaGrid l{QVector<QString>(traspasos::col::Total)};
+        l.celdas[traspasos::col::Cantidad] = QString::number(cantidad);
+        l.celdas[traspasos::col::Descripcion] = QStringLiteral("Producto %1").arg(producto);
+        l.celdas[traspasos::col::IdProducto] = QString::number(producto);
+        l.celdas[traspasos::col::Unidades] = QStringLiteral("1");
+        l.celdas[traspasos::col::IdLote] = QStringLiteral("1");
+        l.celdas[traspasos::col::IdDerivado] = QStringLiteral("0");
+        l.celdas[traspasos::col::Marca] = QStringLiteral("1");
+        return l;
+    }
+    template <typename D>
+    static D numerado(D d)
+    {
+        d.idDocRg = 32;
+        d.nDoc = 1;
+        d.numeroPropuesto = true;
+        d.fecha = QDate::currentDate();
+        d.motivo = QStringLiteral("Prueba");
+        return d;
     }
     QVector<int> postear(const QVector<Operacion>& historia)
     {
@@ -283,6 +386,83 @@ TEST_P(CostoTrasAnulacion, FilasTrabajadasAMano)
     }
 }
 
+// What an annulment takes out of a later average is what the operation really moved in the
+// warehouses and sales floors, by its stock lines, whatever cost steps it wrote: free goods, goods
+// that came in without a cost written, goods sold; nothing for goods into a branch or an RMA
+// point. The stock the later average met is kept with its fraction, so that half a box taken
+// out of 2.5 boxes leaves exactly 2. Aceite is product 1; Bebida, product 2, costs by the box of 12.
+TEST_P(CostoTrasAnulacion, LoQueLaOperacionMovio)
+{
+    const struct {
+        const char* fila;
+        int producto;
+        double costo, existencia; ///< before the history, the stock in units
+        QVector<Operacion> historia;
+        const char* antes;        ///< the cost once the history is posted
+        QVector<std::pair<int, const char*>> anulaciones; ///< an operation of the history, the cost left
+        const char* encontro;     ///< the stock the last operation's step met, once annulled
+    } casos[] = {
+        {"a: la compra solo regalada", 1, 10, 10, {Compra{{{1, 10, 0}}}, Compra{{{1, 10, 20}}}}, "13.3333", {{0, "15.0000"}}, "10"},
+        {"b: el ingreso de lo regalado por recibir",
+         1,
+         10,
+         10,
+         {Compra{{{1, 10, 0}}, false}, Recibir{0}, Compra{{{1, 10, 20}}}},
+         "13.3333",
+         {{1, "15.0000"}},
+         "10"},
+        {"c: la compra al costo mayor sin actualizarlo", 1, 10, 10, {Compra{{{1, 10, 10}}, true, -1, true}, Compra{{{1, 10, 20}}}},
+         "13.3333", {{0, "15.0000"}}, "10"},
+        {"d: media caja sobre dos", 2, 24, 24, {Compra{{{2, 1, 14, 0, false, 6}}}, Compra{{{2, 1, 30, 0, false, 12}}}}, "26.5333",
+         {{0, "26.0000"}}, "2"},
+        {"e: media caja sobre tres", 2, 24, 36, {Compra{{{2, 1, 14, 0, false, 6}}}, Compra{{{2, 1, 30, 0, false, 12}}}}, "25.6571",
+         {{0, "25.5000"}}, "3"},
+        {"f: el ingreso a una sucursal", 1, 5, 10, {Ingreso{1, 10, 8, kSucursal}, Compra{{{1, 10, 12}}}}, "10.0000", {{0, "8.5000"}},
+         "10"},
+        {"g: lo por recibir a una sucursal",
+         1,
+         5,
+         10,
+         {Compra{{{1, 10, 8}}, false}, Recibir{0, kSucursal}, Compra{{{1, 10, 12}}}},
+         "9.2500",
+         {{1, "8.5000"}},
+         "10"},
+        {"g: lo por recibir a un punto de RMA",
+         1,
+         5,
+         10,
+         {Compra{{{1, 10, 8}}, false}, Recibir{0, kRma}, Compra{{{1, 10, 12}}}},
+         "9.2500",
+         {{1, "8.5000"}},
+         "10"},
+        {"h: el envío tras su factura",
+         1,
+         5,
+         10,
+         {Envio{1, 10}, Compra{{{1, 10, 8}}, true, 0}, Compra{{{1, 8, 11}}}},
+         "7.7857",
+         {{1, "6.7143"}, {0, "7.6667"}},
+         "10"},
+        {"i: la venta", 1, 5, 10, {Venta{1, 5}, Compra{{{1, 10, 11}}}}, "9.0000", {{0, "8.0000"}}, "10"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = ?").arg(QLatin1String(t)), {c.producto});
+        producto(c.producto, c.costo, c.existencia, c.producto == 2 ? 12 : 1);
+        const QVector<int> claves = postear(c.historia);
+        EXPECT_EQ(costo(c.producto), QString::fromLatin1(c.antes));
+        for (const auto& [i, queda] : c.anulaciones) {
+            EXPECT_EQ(anular(claves[i]), QString());
+            EXPECT_EQ(costo(c.producto), QString::fromLatin1(queda)) << "tras anular la operación " << i + 1;
+        }
+        EXPECT_EQ(prueba::FilasTexto(QStringLiteral("SELECT ROUND(Existencia, 6) FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 "
+                                                    "AND Paso > 0"),
+                                     {claves.back()}),
+                  QStringList{QString::fromLatin1(c.encontro)});
+    }
+}
+
 // Goods to come: a purchase with "Ingresar a" unticked is averaged in once, by the receipt that
 // takes its goods, at the purchase's price; until then no write counts them. The 28 on hand are
 // then worth what was paid for them, and each side's annulment takes back its own.
@@ -348,7 +528,7 @@ TEST_P(CostoTrasAnulacion, EnvioQueUneLaFactura)
         e.lineas = {lineaIngreso(1, c.lineas[0].cantidad + c.lineas[0].gratis, 8)};
         const int envio = ValorSql(QStringLiteral("SELECT IdMovPV FROM MovPVenta WHERE IdMov = ?"), {ingresar(e)}).toInt();
         EXPECT_EQ(costo(1), QStringLiteral("5.0000"));
-        const int factura = comprar({c.lineas, false, envio});
+        const int factura = comprar({c.lineas, false}, envio);
         EXPECT_EQ(costo(1), QString::fromLatin1(c.unida));
         comprar({{{1, 8, 11}}});
         EXPECT_EQ(costo(1), QString::fromLatin1(c.luego));
@@ -359,113 +539,244 @@ TEST_P(CostoTrasAnulacion, EnvioQueUneLaFactura)
     }
 }
 
-// The replay model: each product's cost and stock, from its first state, through the live
-// operations in the order posted. Costs in ten-thousandths, halves to even on the exact
-// quotient; the program divides in floating point, so a quotient that falls on a half may
-// round the other way: one ten-thousandth apart is the same figure.
+// The replay model: each product's cost, stock and cost steps, from its first state, through the
+// live operations in the order posted, as the postings would write them had the annulled ones
+// never been posted. Costs in ten-thousandths, the stock in units. The program divides in
+// floating point, so a quotient that falls on a half may round the other way: one
+// ten-thousandth apart is the same figure.
 struct Modelo {
     struct Hecho {
         Operacion op;
+        int idMov = 0;
         bool vivo = true;
+        bool escrito = true; ///< a hand edit that changed the figure, and so wrote a step
     };
-    QHash<int, std::pair<qint64, double>> inicio; ///< cost, stock
+    /// A step as the model writes it: the operation (its index; -1 a hand edit), the figures and
+    /// the stock met (NaN where none is kept).
+    struct Paso {
+        int hecho;
+        qint64 anterior, nuevo;
+        double existencia;
+        bool marca = false; ///< no figure kept
+    };
+    struct Estado {
+        qint64 costo = 0;
+        double existencia = 0, uBase = 1;
+        QVector<Paso> pasos;
+    };
+    QHash<int, Estado> inicio;
     QVector<Hecho> hechos;
 
-    static qint64 redondear(qint64 n, qint64 d)
-    {
-        qint64 q = n / d, r = n % d;
-        if (r < 0) {
-            r += d;
-            --q;
-        }
-        if (2 * r > d || (2 * r == d && q % 2 != 0)) ++q;
-        return q;
-    }
     static qint64 cents(double v) { return qint64(std::llround(v * 10000)); }
+    static double exacta(double v) { return std::round(v * 1000000.0) / 1000000.0; }
+    static bool cuenta(int punto) { return punto == kBodega; }
 
-    qint64 costo(int producto) const
+    Estado replay(int producto, int hasta = -1) const
     {
-        auto [c, s] = inicio.value(producto);
-        auto promediar = [&](double q, double u) {
-            const qint64 importe = cents(q * u);
-            c = s < 1 ? redondear(importe, qint64(q)) : redondear(c * qint64(s) + importe, qint64(s + q));
-            s += q;
+        Estado e = inicio.value(producto);
+        auto anotar = [&](int h, qint64 nuevo, double existencia) {
+            e.pasos.append({h, e.costo, nuevo, existencia});
+            e.costo = nuevo;
         };
-        for (const Hecho& h : hechos) {
-            if (!h.vivo) continue;
-            if (const auto* compra = std::get_if<Compra>(&h.op)) {
+        auto promediar = [&](int h, double existencia, double cantidad, qint64 importe) {
+            const double n = std::nearbyint(exacta(existencia));
+            qint64 c = e.costo;
+            if (n < 1) c = cantidad > 0 ? std::llround(importe / cantidad) : c;
+            else if (n + cantidad != 0) c = std::llround((long double)(e.costo * qint64(n) + importe) / (n + cantidad));
+            anotar(h, c, exacta(existencia));
+        };
+        for (int h = 0; h < hechos.size() && h != hasta; ++h) {
+            if (!hechos[h].vivo) continue;
+            const Operacion& op = hechos[h].op;
+            const qsizetype pasos = e.pasos.size();
+            const double antes = e.existencia;
+            if (const auto* compra = std::get_if<Compra>(&op)) {
+                if (!compra->ingreso) continue; // averaged by its receipt
+                // The goods of a shipment it joins are in stock already: each line meets the
+                // stock without the goods of it and of the lines after it.
+                double enviadas = 0;
+                if (compra->envio >= 0)
+                    for (const Linea& l : compra->lineas)
+                        if (l.producto == producto) enviadas += (l.cantidad + l.gratis) * l.unidades;
+                auto linea = [&](double cantidad, double costo, double unidades) {
+                    if (costo > 0) promediar(h, (e.existencia - enviadas) / e.uBase, cantidad * unidades / e.uBase, cents(cantidad * costo));
+                    if (compra->envio < 0) e.existencia += cantidad * unidades;
+                    else enviadas -= cantidad * unidades;
+                };
                 for (const Linea& l : compra->lineas) {
                     if (l.producto != producto) continue;
-                    if (l.gratisPrimero) s += l.gratis;
-                    promediar(l.cantidad, l.costo);
-                    if (!l.gratisPrimero) s += l.gratis;
+                    if (l.gratisPrimero) linea(l.gratis, 0, l.unidades);
+                    linea(l.cantidad, l.costo, l.unidades);
+                    if (!l.gratisPrimero) linea(l.gratis, 0, l.unidades);
                 }
-            } else if (const auto* v = std::get_if<Venta>(&h.op)) {
-                if (v->producto == producto) s -= v->cantidad;
-            } else if (const auto* i = std::get_if<Ingreso>(&h.op)) {
+            } else if (const auto* r = std::get_if<Recibir>(&op)) {
+                // Line by line as the purchase keeps them, each averaged over the counted stock.
+                const Compra& compra = std::get<Compra>(hechos[r->compra].op);
+                auto linea = [&](double cantidad, double costo) {
+                    if (costo > 0) promediar(h, e.existencia / e.uBase, cantidad / e.uBase, cents(cantidad * costo));
+                    if (cuenta(r->punto)) e.existencia += cantidad;
+                };
+                for (const Linea& l : compra.lineas) {
+                    if (l.producto != producto) continue;
+                    if (l.gratisPrimero) linea(l.gratis, 0);
+                    linea(l.cantidad, l.costo);
+                    if (!l.gratisPrimero) linea(l.gratis, 0);
+                }
+            } else if (const auto* v = std::get_if<Venta>(&op)) {
+                if (v->producto == producto) e.existencia -= v->cantidad;
+            } else if (const auto* i = std::get_if<Ingreso>(&op)) {
                 if (i->producto != producto) continue;
-                s += i->cantidad;
-                c = cents(i->costo);
-            } else if (const auto* m = std::get_if<AMano>(&h.op)) {
-                if (m->producto == producto) c = cents(m->costo);
+                anotar(h, cents(i->costo), std::nan(""));
+                if (cuenta(i->punto)) e.existencia += i->cantidad;
+            } else if (const auto* m = std::get_if<AMano>(&op)) {
+                if (m->producto == producto && hechos[h].escrito) anotar(-1, cents(m->costo), std::nan(""));
+            } else if (const auto* s = std::get_if<Envio>(&op)) {
+                if (s->producto == producto) e.existencia += s->cantidad;
+            } else if (const auto* t = std::get_if<Traspaso>(&op)) {
+                if (t->producto == producto) e.existencia += t->cantidad * (int(cuenta(t->destino)) - int(cuenta(t->origen)));
+            } else if (const auto* d = std::get_if<Devolucion>(&op)) {
+                if (d->producto == producto) e.existencia += d->cantidad;
+            } else if (const auto* p = std::get_if<Produccion>(&op)) {
+                if (p->materia == producto) e.existencia -= p->cantidad;
+                if (p->producto == producto) e.existencia += p->generada;
             }
+            // What moved the counted stock and wrote no step of the cost keeps its place.
+            if (e.pasos.size() == pasos && std::abs(e.existencia - antes) > 0.0000005) e.pasos.append({h, 0, 0, std::nan(""), true});
         }
-        return c;
+        return e;
+    }
+
+    /// The cost and every step of the product as the program left them, against the replay.
+    void comparar(int producto) const
+    {
+        const Estado e = replay(producto);
+        EXPECT_LE(std::abs(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {producto}))
+                               .diezmilesimas()
+                           - e.costo),
+                  1)
+            << "costo";
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, Anterior, Nuevo, Existencia FROM CambiosCosto WHERE IdProducto = ? "
+                                                 "AND IdPrecio = 0 AND Paso > 0 ORDER BY Orden"),
+                                  {producto});
+        qsizetype i = 0;
+        for (; q.next(); ++i) {
+            ASSERT_LT(i, e.pasos.size()) << "un paso de más: el del movimiento " << q.value(0).toInt();
+            const Paso& p = e.pasos[i];
+            SCOPED_TRACE(testing::Message() << "paso " << i + 1 << ", de la operación " << p.hecho + 1);
+            EXPECT_EQ(q.value(0).toInt(), p.hecho < 0 ? -producto : hechos[p.hecho].idMov);
+            if (p.marca) {
+                EXPECT_TRUE(q.value(1).isNull() && q.value(2).isNull()) << "una marca sin cifras";
+            } else {
+                EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(1)).diezmilesimas() - p.anterior), 1) << "anterior";
+                EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(2)).diezmilesimas() - p.nuevo), 1) << "nuevo";
+            }
+            if (std::isnan(p.existencia)) EXPECT_TRUE(q.value(3).isNull()) << "existencia";
+            else EXPECT_NEAR(q.value(3).toDouble(), p.existencia, 0.000002) << "existencia";
+        }
+        EXPECT_EQ(i, e.pasos.size()) << "pasos que faltan";
     }
 };
 
-// Seeded histories of two products (purchases, some with free units, of one or both; sales; receipts
-// that update costs; one hand edit), then a random part of the purchases and receipts annulled
-// in random order: after each annulment both costs are what the model makes of what stands.
+// Seeded histories of two products, Aceite by the unit and Bebida by the box of 12: purchases by
+// the unit, by half boxes and by boxes, with free units or only free ones; purchases of goods to
+// come received into the warehouse, a branch or an RMA point; shipments joined by their invoices;
+// sales; receipts that update costs; transfers to and from points the cost does not count; client
+// returns; production; a hand edit. Then every operation but the hand edit that can be, in
+// random order: after each annulment both costs and every step standing are what the model makes
+// of what stands.
 TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
 {
     for (quint32 semilla = 1; semilla <= 20; ++semilla) {
         SCOPED_TRACE(testing::Message() << "semilla " << semilla);
         QRandomGenerator azar(semilla);
-        const int a = int(100 + 2 * semilla), b = a + 1;
+        const int a = int(100 + 2 * semilla), b = a + 1; // b by the box
         Modelo m;
         for (int p : {a, b}) {
-            const double costo = azar.bounded(1, 20), existencia = azar.bounded(0, 15);
-            producto(p, costo, existencia);
-            m.inicio.insert(p, {Modelo::cents(costo), existencia});
+            const int uBase = p == b ? 12 : 1;
+            const double costo = azar.bounded(1, 20) * uBase, existencia = azar.bounded(0, 15) * (p == b ? 6 : 1);
+            producto(p, costo, existencia, uBase);
+            m.inicio.insert(p, {Modelo::cents(costo), existencia, double(uBase), {}});
         }
-        const int operaciones = 9, mano = azar.bounded(operaciones);
+        auto otro = [&](int p) { return p == a ? b : a; };
+        auto unidades = [&](int p) { return p == a ? 1.0 : QVector<double>{1, 6, 12}[azar.bounded(3)]; };
+        const int operaciones = 10, mano = azar.bounded(operaciones);
         for (int k = 0; k < operaciones; ++k) {
             const int p = azar.bounded(2) ? a : b;
-            const int tipo = azar.bounded(10);
-            if (k == mano) m.hechos.append({AMano{p, double(azar.bounded(1, 25))}});
-            else if (tipo < 5) {
+            const int tipo = azar.bounded(12);
+            const int puntos[] = {kBodega, kSucursal, kRma};
+            if (k == mano) m.hechos.append({AMano{p, double(azar.bounded(1, 25) * (p == b ? 12 : 1))}});
+            else if (tipo < 3) {
                 Compra c;
-                for (int n = 1 + azar.bounded(2), i = 0; i < n; ++i)
-                    c.lineas << Linea{i == 0 ? p : (p == a ? b : a), double(azar.bounded(1, 13)), azar.bounded(2, 41) / 2.0,
-                                      azar.bounded(4) == 0 ? double(azar.bounded(1, 4)) : 0.0, azar.bounded(2) == 0};
+                for (int n = 1 + azar.bounded(2), i = 0; i < n; ++i) {
+                    const int q = i == 0 ? p : otro(p);
+                    c.lineas << Linea{q, double(azar.bounded(1, 5)), azar.bounded(0, 4) == 0 ? 0.0 : azar.bounded(2, 41) / 2.0 * unidades(q),
+                                      azar.bounded(4) == 0 ? double(azar.bounded(1, 3)) : 0.0, azar.bounded(2) == 0, 1};
+                    c.lineas.back().unidades = unidades(q);
+                    if (c.lineas.back().costo > 0) c.lineas.back().costo = azar.bounded(2, 41) / 2.0 * c.lineas.back().unidades;
+                }
                 m.hechos.append({c});
-            } else if (tipo < 8) m.hechos.append({Venta{p, double(azar.bounded(1, 9))}});
-            else m.hechos.append({Ingreso{p, double(azar.bounded(1, 6)), double(azar.bounded(1, 16))}});
+            } else if (tipo == 3) {
+                // Goods to come of Aceite, received later into one of the points.
+                m.hechos.append({Compra{{{a, double(azar.bounded(1, 9)), azar.bounded(2, 41) / 2.0, azar.bounded(3) == 0 ? 2.0 : 0.0}},
+                                        false}});
+                m.hechos.append({Recibir{int(m.hechos.size()) - 1, puntos[azar.bounded(3)]}});
+                ++k;
+            } else if (tipo == 4) {
+                const double enviadas = azar.bounded(2, 9);
+                m.hechos.append({Envio{a, enviadas}});
+                m.hechos.append({Compra{{{a, enviadas - 1, azar.bounded(2, 41) / 2.0, 1}}, true, int(m.hechos.size()) - 1}});
+                ++k;
+            } else if (tipo < 7) m.hechos.append({Venta{p, double(azar.bounded(1, 9))}});
+            else if (tipo == 7) m.hechos.append({Ingreso{p, double(azar.bounded(1, 6)), double(azar.bounded(1, 16)), puntos[azar.bounded(2)]}});
+            else if (tipo == 8) {
+                const int desde = azar.bounded(2) ? kBodega : kRma;
+                m.hechos.append({Traspaso{p, double(azar.bounded(1, 6)), desde, desde == kRma ? kBodega : puntos[1 + azar.bounded(2)]}});
+            } else if (tipo == 9) m.hechos.append({Devolucion{p, double(azar.bounded(1, 5))}});
+            else m.hechos.append({Produccion{a, double(azar.bounded(1, 7)), b, double(azar.bounded(1, 13))}});
         }
-        QVector<Operacion> historia;
-        for (const auto& h : m.hechos) historia << h.op;
-        const QVector<int> claves = postear(historia);
-        for (int p : {a, b}) ASSERT_LE(std::abs(Dinero::desdeTexto(costo(p)).diezmilesimas() - m.costo(p)), 1) << "producto " << p;
+        QVector<int> claves;
+        for (int h = 0; h < m.hechos.size(); ++h) {
+            if (const auto* mano = std::get_if<AMano>(&m.hechos[h].op))
+                m.hechos[h].escrito = m.replay(mano->producto, h).costo != Modelo::cents(mano->costo);
+            claves << postear(m.hechos[h].op, claves);
+            m.hechos[h].idMov = claves.back();
+        }
+        for (int p : {a, b}) {
+            SCOPED_TRACE(testing::Message() << "producto " << p);
+            m.comparar(p);
+        }
+        if (HasFailure()) return;
 
         QVector<int> anulables;
         for (int i = 0; i < m.hechos.size(); ++i)
-            if (!std::holds_alternative<Venta>(m.hechos[i].op) && !std::holds_alternative<AMano>(m.hechos[i].op) && azar.bounded(3) != 0)
-                anulables << i;
+            if (!std::holds_alternative<AMano>(m.hechos[i].op)) anulables << i;
         std::shuffle(anulables.begin(), anulables.end(), azar);
         for (int i : anulables) {
-            ASSERT_EQ(anular(claves[i]), QString());
+            // The purchase a live receipt took and the shipment a live invoice joined wait for it.
+            bool tomado = false;
+            for (const auto& h : m.hechos) {
+                const auto* r = std::get_if<Recibir>(&h.op);
+                const auto* c = std::get_if<Compra>(&h.op);
+                tomado |= h.vivo && ((r && r->compra == i) || (c && c->envio == i));
+            }
+            if (tomado) {
+                EXPECT_NE(anular(claves[i]), QString()) << "la operación " << i + 1;
+                continue;
+            }
+            ASSERT_EQ(anular(claves[i]), QString()) << "la operación " << i + 1;
             m.hechos[i].vivo = false;
-            for (int p : {a, b})
-                ASSERT_LE(std::abs(Dinero::desdeTexto(costo(p)).diezmilesimas() - m.costo(p)), 1)
-                    << "producto " << p << " tras anular la operación " << i + 1;
+            for (int p : {a, b}) {
+                SCOPED_TRACE(testing::Message() << "producto " << p << " tras anular la operación " << i + 1);
+                m.comparar(p);
+            }
+            if (HasFailure()) return;
         }
     }
 }
 
-// A purchase whose steps were written before they kept the goods and the stock (as the upgrade
+// A purchase followed by steps written before they kept the stock they met (as the upgrade
 // leaves them) is refused while a later average stands, which cannot be taken again without
-// them, naming it; annulled first, that one leaves the purchase nothing to take again. A figure
+// it, naming it; annulled first, that one leaves the purchase nothing to take again. A figure
 // set later needs neither: it stands.
 TEST_P(CostoTrasAnulacion, PasosDeAntesDeGuardarLaExistencia)
 {
@@ -486,8 +797,8 @@ TEST_P(CostoTrasAnulacion, PasosDeAntesDeGuardarLaExistencia)
             EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
         producto(1, 5, 10);
         const int antigua = comprar({{{1, 10, 7}}});
-        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Existencia = NULL, Entrada = NULL WHERE IdMov = ?"), {antigua});
         const int luego = postear(c.luego, {});
+        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Existencia = NULL, Entrada = NULL"));
         const QString rechazo = QString::fromUtf8(c.rechazo).arg(nCompra_).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         EXPECT_EQ(anular(antigua), rechazo);
         if (luego != 0 && !rechazo.isEmpty()) {
