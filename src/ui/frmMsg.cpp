@@ -30,10 +30,12 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
         // A key made up by the program itself carries no time, and tells nothing.
-        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat() && static_cast<QKeyEvent*>(e)->timestamp() != 0) {
+        if (!k->isAutoRepeat() && k->timestamp() != 0) {
             hay = true;
-            momento = static_cast<QKeyEvent*>(e)->timestamp();
+            momento = k->timestamp();
         }
         return false;
     }
