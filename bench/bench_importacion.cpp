@@ -1,9 +1,10 @@
 // A "Productos" file of 20,000 products (one price each) imported again into the site that holds
-// them: every cost changed (each a cost step of its own), and every cost as it stands; against
-// the plain statements that write the same rows (a product update and a price update each) in
-// one transaction. Target: the import with every cost changed ≤ 1.2× the one of costs written
-// in the product's update alone, measured side by side; here, a ratio to the plain updates, on
-// SQLite and (with ZELBO_TEST_PG) PostgreSQL.
+// them: every cost changed (each a cost step of its own, which a later annulment takes again),
+// and every cost as it stands; against the plain prepared updates of the same product and price
+// rows in one transaction. The import with every cost changed should take no more than 1.2× the
+// import of a program that wrote each cost into its product's row without a step, side by side
+// on one machine; its ratio to the plain updates is the figure kept here, on SQLite and (with
+// ZELBO_TEST_PG, durable) PostgreSQL.
 
 #include "BaseBench.h"
 #include "sync/ImportacionSincro.h"

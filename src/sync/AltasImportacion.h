@@ -1,9 +1,10 @@
 #pragma once
-// The rows an import adds and their keys: the highest key plus one, read once per table.
+// The rows an import adds and their keys (the highest key plus one, read once per table), and
+// the changes it makes to rows the site has.
 //
 // Sent one statement a row, a large file spends its time waiting on the server's answers; so the
-// rows wait in memory and go a few hundred to a statement. Whatever else the import runs first
-// sends the waiting rows it could read or change (`antesDe`). A waiting row's key that another
+// rows and changes wait in memory and go a few hundred to a statement. Whatever else the import
+// runs first sends the waiting rows it could read or change (`antesDe`). A waiting row's key that another
 // station took meanwhile cannot be moved (later rows may refer to it): the send then throws
 // `ClaveTomada`, and the caller undoes the attempt and runs the import again one row at a time,
 // the way that passes over a taken key.
