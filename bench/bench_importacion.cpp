@@ -118,8 +118,10 @@ int main(int argc, char** argv)
     bench::registrarPorMotor({bench::CasoBench{"costosCambiados/", costosCambiados}, bench::CasoBench{"costosIguales/", costosIguales},
                               bench::CasoBench{"actualizarPlano/", actualizarPlano}},
                              3);
-    bench::InformeRazon informe("costosCambiados", "actualizarPlano", "import, every cost changed / plain updates", 6);
-    informe.agregar("costosIguales", "actualizarPlano", "import, costs as they stand / plain updates", 6);
+    // 1.2× what the import that wrote no steps gave against the same yardstick, side by side on a
+    // loaded machine: 10.7× on SQLite, 4.0× on PostgreSQL.
+    bench::InformeRazon informe("costosCambiados", "actualizarPlano", "import, every cost changed / plain updates", 13, 5);
+    informe.agregar("costosIguales", "actualizarPlano", "import, costs as they stand / plain updates", 13, 5);
     benchmark::RunSpecifiedBenchmarks(&informe);
     bench::cerrarBasesPorMotor();
     benchmark::Shutdown();
