@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVector>
 #include <algorithm>
@@ -85,19 +86,38 @@ bool mismaCifra(const QVariant& a, const QVariant& b)
     return Dinero::desdeVariant(a) == Dinero::desdeVariant(b);
 }
 
-/// Read under the product's row, which every writer of its figures holds: the next in the order
-/// the figure was written, whichever key the writer took first.
-int siguienteOrden(int idProducto, int idPrecio)
+/// The next in the order a figure was written (`producto`, `precio`: SQL expressions), read
+/// under the product's row, which every writer of its figures holds, whichever key the writer
+/// took first.
+QString ordenSiguiente(const QString& producto, const QString& precio)
 {
-    return posteo::valor(QStringLiteral("SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = ? AND IdPrecio = ? "
-                                        "AND Paso > 0"),
-                         {idProducto, idPrecio})
-        .toInt();
+    return QStringLiteral("(SELECT COALESCE(MAX(Orden), 0) + 1 FROM CambiosCosto WHERE IdProducto = %1 AND IdPrecio = %2 AND Paso > 0)")
+        .arg(producto, precio);
 }
 
-/// Records that `idMov` replaced `anterior` with `nuevo` at `l` and writes it. A cost set outside
-/// any operation is stored under the product's own negative key, numbered by its order: the
-/// product's row, held meanwhile, keeps two stations from taking one key.
+int siguienteOrden(int idProducto, int idPrecio)
+{
+    return posteo::valor(QStringLiteral("SELECT ") + ordenSiguiente(QStringLiteral("?"), QStringLiteral("?")), {idProducto, idPrecio}).toInt();
+}
+
+/// The columns of a step's record, in the order `registro` gives their values.
+const QString kColumnasRegistro =
+    QStringLiteral("IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Cantidad, Importe, Existencia, Entrada");
+
+/// The record of the step `paso` of `idMov`, the `orden`-th write to the figure, replacing
+/// `anterior` with `nuevo`. A cost set outside any operation is stored under the product's own
+/// negative key, numbered by its order: the product's row, held meanwhile, keeps two stations
+/// from taking one key.
+QVariantList registro(int idMov, int paso, int orden, int idProducto, int idPrecio, const QVariant& anterior, Dinero nuevo, Regla regla,
+                      const Promedio* promedio)
+{
+    // What the operation moved is filled in once its stock lines stand (`AnotarMovido`).
+    return {idMov, idMov < 0 ? orden : paso, idProducto, idPrecio, comoSeGuarda(anterior), nuevo.aVariant(), orden, int(regla),
+            promedio ? QVariant(promedio->cantidad) : nulo(), promedio ? promedio->importe.aVariant() : nulo(),
+            promedio ? QVariant(exacta(promedio->existencia)) : nulo(), 0};
+}
+
+/// Records that `idMov` replaced `anterior` with `nuevo` at `l` and writes it.
 void escribir(int idMov, const Lugar& l, int idProducto, int idPrecio, const QVariant& anterior, Dinero nuevo, Regla regla,
               const Promedio* promedio)
 {
@@ -105,12 +125,42 @@ void escribir(int idMov, const Lugar& l, int idProducto, int idPrecio, const QVa
     const int paso = idMov < 0 ? orden
                                : posteo::valor(QStringLiteral("SELECT COALESCE(MAX(Paso), 0) + 1 FROM CambiosCosto WHERE IdMov = ?"), {idMov})
                                      .toInt();
-    posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Cantidad, "
-                                    "Importe, Existencia, Entrada) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                     {idMov, paso, idProducto, idPrecio, comoSeGuarda(anterior), nuevo.aVariant(), orden, int(regla),
-                      promedio ? QVariant(promedio->cantidad) : nulo(), promedio ? promedio->importe.aVariant() : nulo(),
-                      promedio ? QVariant(exacta(promedio->existencia)) : nulo()});
+    posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (") + kColumnasRegistro + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     registro(idMov, paso, orden, idProducto, idPrecio, anterior, nuevo, regla, promedio));
     if (!mismaCifra(anterior, nuevo.aVariant())) poner(l, nuevo.aVariant());
+}
+
+/// Sets costs outside any operation, each product at most once, under rows the caller holds:
+/// one read of what each replaces, then the records and the figures, each a statement for all.
+/// Returns the costs replaced, by product; none for a product that does not exist.
+QHash<int, Dinero> fijarUnaVez(const QVector<CostoFijado>& costos)
+{
+    QHash<int, Dinero> anteriores;
+    QHash<int, std::pair<QVariant, int>> leidos; // the cost replaced and the step's order
+    posteo::EnPartes(costos.size(), 1, [&](qsizetype desde, qsizetype n) {
+        QVariantList claves;
+        for (qsizetype i = desde; i < desde + n; ++i) claves << costos[i].idProducto;
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT p.IdProducto, p.Costo, ") + ordenSiguiente(QStringLiteral("p.IdProducto"), QStringLiteral("0"))
+                                             + QStringLiteral(" FROM Productos p WHERE p.IdProducto IN (")
+                                             + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
+                                         claves);
+        while (q.next()) leidos.insert(q.value(0).toInt(), {q.value(1), q.value(2).toInt()});
+        q.finish();
+    });
+    QVector<QVariantList> pasos, figuras;
+    for (const CostoFijado& c : costos) {
+        const auto it = leidos.constFind(c.idProducto);
+        if (it == leidos.constEnd()) continue;
+        const auto& [anterior, orden] = *it;
+        anteriores.insert(c.idProducto, Dinero::desdeVariant(anterior));
+        if (mismaCifra(anterior, c.costo.aVariant())) continue;
+        pasos << registro(-c.idProducto, orden, orden, c.idProducto, 0, anterior, c.costo, Regla::Fijada, nullptr);
+        figuras << QVariantList{c.idProducto, c.costo.aVariant()};
+    }
+    posteo::InsertarFilas(QStringLiteral("CambiosCosto"), kColumnasRegistro, pasos);
+    posteo::ActualizarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"),
+                               {{QStringLiteral("Costo"), QStringLiteral("NUMERIC(19,4)")}}, figuras);
+    return anteriores;
 }
 
 QString nombre(int idProducto, int idPrecio)
@@ -338,11 +388,27 @@ void AnotarMovido(int idMov)
 Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)
 {
     if (!tomada) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), {idProducto});
-    const Lugar l = lugar(idProducto, 0);
-    const QVariant anterior = leer(l);
-    if (!anterior.isValid()) return {};
-    if (!mismaCifra(anterior, costo.aVariant())) escribir(-idProducto, l, idProducto, 0, anterior, costo, Regla::Fijada, nullptr);
-    return Dinero::desdeVariant(anterior);
+    return fijarUnaVez({{idProducto, costo}}).value(idProducto);
+}
+
+QHash<int, Dinero> FijarCostos(const QVector<CostoFijado>& costos)
+{
+    // A product set twice is set in that order: the second write replaces the first's figure.
+    QHash<int, Dinero> anteriores;
+    QSet<int> vistos;
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i <= costos.size(); ++i) {
+        if (i < costos.size() && !vistos.contains(costos[i].idProducto)) {
+            vistos.insert(costos[i].idProducto);
+            continue;
+        }
+        const QHash<int, Dinero> parte = fijarUnaVez(costos.mid(desde, i - desde));
+        for (auto it = parte.cbegin(); it != parte.cend(); ++it)
+            if (!anteriores.contains(it.key())) anteriores.insert(it.key(), it.value());
+        desde = i;
+        vistos = i < costos.size() ? QSet<int>{costos[i].idProducto} : QSet<int>{};
+    }
+    return anteriores;
 }
 
 bool PorPromediarAlRecibir(int idMov, int idProducto)

@@ -14,7 +14,9 @@
 
 #include "core/Dinero.h"
 
+#include <QHash>
 #include <QList>
+#include <QVector>
 #include <QStringList>
 
 namespace zelbo::costos {
@@ -73,6 +75,16 @@ void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio);
 /// and, when the figure changes, records it as a step of its own. Returns the cost it replaced.
 /// Nothing for a product that does not exist.
 Dinero FijarCosto(int idProducto, Dinero costo, bool tomada = false);
+
+/// A product's cost to set outside any operation.
+struct CostoFijado {
+    int idProducto = 0;
+    Dinero costo;
+};
+/// Sets the costs as `FijarCosto` sets each, in a few statements whatever their number, under
+/// the products' rows, which the caller has taken (by key). Returns the cost each replaced, by
+/// product (a product set twice: the first); none for a product that does not exist.
+QHash<int, Dinero> FijarCostos(const QVector<CostoFijado>& costos);
 
 /// Whether the goods of the purchase `idMov` that were to come are still to be averaged into
 /// the product's cost as they are received: a purchase posted before it left that to the

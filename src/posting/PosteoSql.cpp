@@ -51,6 +51,61 @@ void EjecutarJuntas(const std::vector<Sentencia>& sentencias)
     Ejecutar(juntas.front(), valores);
 }
 
+namespace {
+// Past a few hundred rows a statement, the server's work outweighs the round trip saved; SQLite
+// has no round trip, and compiles each size once at a cost that grows with it.
+qsizetype filasPorSentencia() { return MotorActual() == Motor::PostgreSQL ? 256 : 64; }
+// SQLite's bound-variable limit (Debian's build); PostgreSQL's is higher.
+constexpr qsizetype kMaxValores = 32766;
+
+/// `filas[desde, desde + n)` bound in order.
+QVariantList valoresDe(const QVector<QVariantList>& filas, qsizetype desde, qsizetype n)
+{
+    QVariantList v;
+    for (qsizetype i = desde; i < desde + n; ++i) v += filas[i];
+    return v;
+}
+} // namespace
+
+void EnPartes(qsizetype total, qsizetype valoresPorFila, const std::function<void(qsizetype, qsizetype)>& parte)
+{
+    qsizetype mayor = filasPorSentencia();
+    while (mayor > 1 && mayor * valoresPorFila > kMaxValores) mayor /= 2;
+    for (qsizetype i = 0; i < total;) {
+        qsizetype n = mayor;
+        while (n > total - i) n /= 2;
+        parte(i, n);
+        i += n;
+    }
+}
+
+void ActualizarPorClave(const QString& tabla, const QString& clave, const QVector<ColumnaTipada>& columnas,
+                        const QVector<QVariantList>& filas)
+{
+    QStringList nombres{QStringLiteral("k")}, asignaciones;
+    for (qsizetype c = 0; c < columnas.size(); ++c) {
+        nombres << QStringLiteral("c%1").arg(c);
+        asignaciones << QStringLiteral("%1 = CAST(v.c%2 AS %3)").arg(columnas[c].nombre).arg(c).arg(columnas[c].tipo);
+    }
+    const QString fila = QLatin1Char('(') + QStringList(nombres.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    EnPartes(filas.size(), nombres.size(), [&](qsizetype desde, qsizetype n) {
+        Ejecutar(QStringLiteral("WITH v(%1) AS (VALUES %2) UPDATE %3 SET %4 FROM v WHERE %3.%5 = CAST(v.k AS INTEGER)")
+                     .arg(nombres.join(QLatin1Char(',')), QStringList(n, fila).join(QLatin1Char(',')), tabla,
+                          asignaciones.join(QStringLiteral(", ")), clave),
+                 valoresDe(filas, desde, n));
+    });
+}
+
+void InsertarFilas(const QString& tabla, const QString& columnas, const QVector<QVariantList>& filas)
+{
+    if (filas.isEmpty()) return;
+    const QString fila = QLatin1Char('(') + QStringList(filas.front().size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    EnPartes(filas.size(), filas.front().size(), [&](qsizetype desde, qsizetype n) {
+        Ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(tabla, columnas, QStringList(n, fila).join(QLatin1Char(','))),
+                 valoresDe(filas, desde, n));
+    });
+}
+
 QVariant Valor(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery& q = Preparada(sql, valores);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
+#include <functional>
 #include <vector>
 
 namespace zelbo::posteo {
@@ -40,6 +42,23 @@ struct Sentencia {
 /// Runs writes on different tables, none reading what another writes, in as few round trips as
 /// the database allows.
 void EjecutarJuntas(const std::vector<Sentencia>& sentencias);
+/// A column `ActualizarPorClave` writes, and the SQL type its bound values are read as (a
+/// multi-row source leaves PostgreSQL no column to take the type from).
+struct ColumnaTipada {
+    QString nombre, tipo;
+    bool operator==(const ColumnaTipada&) const = default;
+};
+/// Many rows of a set-wise statement go as a few statements of a power of two rows each, so that
+/// their texts are few: `parte(desde, n)` for each part of [0, total) in order, within the
+/// bound-variable limit for rows of `valoresPorFila`.
+void EnPartes(qsizetype total, qsizetype valoresPorFila, const std::function<void(qsizetype desde, qsizetype n)>& parte);
+/// Writes `columnas` of many rows of `tabla` by its whole-number key `clave`: each of `filas` is
+/// the key, then a value a column. Each key at most once. A few statements whatever their number.
+void ActualizarPorClave(const QString& tabla, const QString& clave, const QVector<ColumnaTipada>& columnas,
+                        const QVector<QVariantList>& filas);
+/// Inserts many rows of `columnas` (a list, a value of each in every row) into `tabla`, a few
+/// statements whatever their number.
+void InsertarFilas(const QString& tabla, const QString& columnas, const QVector<QVariantList>& filas);
 /// First column of the first row, invalid when there is none.
 QVariant Valor(const QString& sql, const QVariantList& valores = {});
 /// `Valor` of `consulta`, and the writes, in one round trip where the database allows: the query

@@ -94,10 +94,26 @@ int AltasImportacion::insertarYa(Tabla& t, int s, int id, const QVariantList& va
                                       .arg(kIntentosClave));
 }
 
+void AltasImportacion::actualizar(const QString& tabla, const QString& clave, const QVector<posteo::ColumnaTipada>& columnas, int id,
+                                  const QVariantList& valores)
+{
+    Tabla& t = tablas_[tabla];
+    // One statement writes a row once, and one column set.
+    if (t.cambiadas.contains(id) || (!t.cambios.isEmpty() && (t.claveCambios != clave || t.columnasCambios != columnas))) enviar(t);
+    t.nombre = tabla;
+    t.claveCambios = clave;
+    t.columnasCambios = columnas;
+    t.cambios.append(QVariantList{id} + valores);
+    t.cambiadas.insert(id);
+    if (!porLotes_ || t.cambios.size() >= lote_) enviar(t);
+}
+
+void AltasImportacion::trasCambios(const QString& tabla, std::function<void()> f) { tablas_[tabla].tras = std::move(f); }
+
 void AltasImportacion::antesDe(const QString& sql)
 {
     for (auto& [nombre, t] : tablas_)
-        if (!t.espera.empty() && nombra(sql, nombre)) enviar(t);
+        if ((!t.espera.empty() || !t.cambios.isEmpty()) && nombra(sql, nombre)) enviar(t);
 }
 
 void AltasImportacion::enviar(const QString& tabla)
@@ -114,7 +130,8 @@ void AltasImportacion::enviar()
 QStringList AltasImportacion::tablas() const
 {
     QStringList r;
-    for (const auto& [nombre, t] : tablas_) r << nombre;
+    for (const auto& [nombre, t] : tablas_)
+        if (!t.sentencias.empty()) r << nombre;
     return r;
 }
 
@@ -160,6 +177,11 @@ void AltasImportacion::enviar(Tabla& t)
         }
     }
     t.espera.clear();
+    // The rows added first: a change may be to one of them.
+    if (!t.cambios.isEmpty()) posteo::ActualizarPorClave(t.nombre, t.claveCambios, t.columnasCambios, t.cambios);
+    t.cambios.clear();
+    t.cambiadas.clear();
+    if (t.tras) t.tras();
 }
 
 } // namespace zelbo::sincro

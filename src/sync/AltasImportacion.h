@@ -1,17 +1,22 @@
 #pragma once
-// The rows an import adds and their keys: the highest key plus one, read once per table.
+// The rows an import adds and their keys (the highest key plus one, read once per table), and
+// the changes it makes to rows the site has.
 //
 // Sent one statement a row, a large file spends its time waiting on the server's answers; so the
-// rows wait in memory and go a few hundred to a statement. Whatever else the import runs first
-// sends the waiting rows it could read or change (`antesDe`). A waiting row's key that another
+// rows and changes wait in memory and go a few hundred to a statement. Whatever else the import
+// runs first sends the waiting rows it could read or change (`antesDe`). A waiting row's key that another
 // station took meanwhile cannot be moved (later rows may refer to it): the send then throws
 // `ClaveTomada`, and the caller undoes the attempt and runs the import again one row at a time,
 // the way that passes over a taken key.
 
+#include "posting/PosteoSql.h"
+
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -37,6 +42,13 @@ public:
     /// Adds a row to `tabla` under a new key in column `clave`; returns the key.
     int insertar(const QString& tabla, const QString& clave, const QStringList& columnas, const QVariantList& valores,
                  const Fijas& fijas = {});
+    /// Writes `columnas` of the existing row of `tabla` whose key in column `clave` is `id`: the
+    /// change waits with the rows added and goes after them, many to a statement, one column set
+    /// a table. A row changed again sends the waiting changes first.
+    void actualizar(const QString& tabla, const QString& clave, const QVector<posteo::ColumnaTipada>& columnas, int id,
+                    const QVariantList& valores);
+    /// Runs `f` each time the waiting rows of `tabla` are sent, after them: what waits on them.
+    void trasCambios(const QString& tabla, std::function<void()> f);
     /// Before statement `sql`: sends the waiting rows of every table it names.
     void antesDe(const QString& sql);
     /// Sends the waiting rows of `tabla`.
@@ -65,6 +77,12 @@ private:
         int filas = 0, umbral = 256;
         std::vector<Sentencia> sentencias;
         std::vector<Espera> espera;
+        // The changes to existing rows: their key column and columns, each row's key then values.
+        QString claveCambios;
+        QVector<posteo::ColumnaTipada> columnasCambios;
+        QVector<QVariantList> cambios;
+        QSet<int> cambiadas;
+        std::function<void()> tras;
     };
 
     static int maximo(const QString& tabla, const QString& clave);

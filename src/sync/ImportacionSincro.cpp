@@ -98,6 +98,13 @@ const QStringList kColumnasProducto{u"IdTipo"_s, u"IdFamilia"_s, u"IdMarca"_s, u
                                     u"Descripcion"_s, u"CodBar"_s, u"Costo"_s, u"UBase"_s, u"Valor1"_s};
 const QStringList kColumnasProductoProveedor = kColumnasProducto + QStringList{u"IdProveedor"_s};
 const Fijas kFijasProducto{u"IdGen, Estado"_s, u"1, 1"_s};
+// What a row changes of a product the site has, in the order bound; the optional columns last.
+const QVector<posteo::ColumnaTipada> kCambiosDistribuidor{{u"Producto"_s, u"TEXT"_s},    {u"Codigo"_s, u"TEXT"_s},
+                                                          {u"CodBar"_s, u"TEXT"_s},      {u"Descripcion"_s, u"TEXT"_s},
+                                                          {u"IdFamilia"_s, u"INTEGER"_s}, {u"IdMarca"_s, u"INTEGER"_s}};
+const QVector<posteo::ColumnaTipada> kCambiosProducto = kCambiosDistribuidor + QVector<posteo::ColumnaTipada>{{u"IdTipo"_s, u"INTEGER"_s}};
+const posteo::ColumnaTipada kUBase{u"UBase"_s, u"NUMERIC(19,6)"_s}, kIdProveedor{u"IdProveedor"_s, u"INTEGER"_s},
+    kValor1{u"Valor1"_s, u"TEXT"_s};
 // A product the file names no supplier for gets the one the product screen gives it: without
 // one the views that join the suppliers (the catalogue this site generates) would not list it.
 constexpr int kProveedorSinNombre = 1;
@@ -117,6 +124,12 @@ public:
     Importador(const ArchivoLeido& a, const OpcionesImportacion& o, bool porLotes) : a_(a), o_(o), fila_(a, indices_), claves_(porLotes)
     {
         for (int i = 0; i < int(a.columnas.size()); ++i) indices_.insert(a.columnas.at(i), i);
+        // The costs the product rows set follow them to the server, as many at once.
+        claves_.trasCambios(u"Productos"_s, [this] {
+            if (costos_.isEmpty()) return;
+            costos::FijarCostos(costos_);
+            costos_.clear();
+        });
     }
 
     /// True when a row was refused; the messages are in `mensajes`.
@@ -493,24 +506,24 @@ private:
             nuevos_.insert(id);
             productoEscrito(id, codigo, codBar, nombre);
         } else if (escritos_.find(id) == escritos_.end() || escritos_.at(id) != escrito) {
-            QString sql = u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ?, IdTipo = ?"_s;
+            QVector<posteo::ColumnaTipada> columnas = kCambiosProducto;
             QVariantList vals{nombre, codigo, codBar, descripcion, idFamilia, idMarca, tipo};
             // Without these columns the site keeps its own values.
             if (conUBase) {
-                sql += u", UBase = ?"_s;
+                columnas << kUBase;
                 vals << uBase;
             }
             if (a_.blColProveedor) {
-                sql += u", IdProveedor = ?"_s;
+                columnas << kIdProveedor;
                 vals << idProveedor;
             }
             if (a_.blColVR) {
-                sql += u", Valor1 = ?"_s;
+                columnas << kValor1;
                 vals << valor1;
             }
-            ejecutar(sql + u" WHERE IdProducto = ?"_s, vals << id);
-            // Under the row the update took: recorded, a later annulment takes it again.
-            if (conCosto) costos::FijarCosto(id, costo, true);
+            // Under the row taken before the first row: recorded, a later annulment takes it again.
+            if (conCosto) costos_.append({id, costo});
+            claves_.actualizar(u"Productos"_s, u"IdProducto"_s, columnas, id, vals);
             productoEscrito(id, codigo, codBar, nombre);
         }
         escritos_[id] = escrito;
@@ -544,10 +557,9 @@ private:
         }
         if (guardado.isNull()) throw ErrorImportacion(QStringLiteral("El producto \"%1\" no tiene costo.").arg(nombre));
         // A changed cost leaves the fixed prices as they are: setting them to 0 would sell at 0.
-        ejecutar(u"UPDATE Productos SET Producto = ?, Codigo = ?, CodBar = ?, Descripcion = ?, IdFamilia = ?, IdMarca = ? "
-                   "WHERE IdProducto = ?"_s,
-                 {nombre, codigo, codBar, descripcion, idFamilia, idMarca, id});
-        costos::FijarCosto(id, costo, true);
+        costos_.append({id, costo});
+        claves_.actualizar(u"Productos"_s, u"IdProducto"_s, kCambiosDistribuidor, id,
+                           {nombre, codigo, codBar, descripcion, idFamilia, idMarca});
         productoEscrito(id, codigo, codBar, nombre);
     }
 
@@ -768,6 +780,7 @@ private:
     QSet<int> nuevos_; ///< products this import created
     std::map<std::tuple<int, int, int, QString>, int> preciosNuevos_;
     std::map<std::tuple<int, int, int>, int> predeterminados_;
+    QVector<costos::CostoFijado> costos_; ///< set by product rows still waiting to be sent
 };
 
 // True when a row was refused, its messages in `mensajes`. The rows go to the server in batches;

@@ -3,6 +3,11 @@
 
 #include "PruebaSincro.h"
 
+#include "core/Globales.h"
+#include "posting/AnulacionMovimiento.h"
+#include "purchasing/ComprasPrueba.h"
+#include "purchasing/PosteoCompra.h"
+
 #include "reports/ArchivoSincronizacion.h"
 #include "schema/Esquema.h"
 #include "support/OtraEstacion.h"
@@ -115,6 +120,87 @@ TEST_P(ImportacionCatalogo, ProductosTomadosPorClave)
     ASSERT_TRUE(r);
     ASSERT_EQ(r->fin, FinImportacion::Exito) << r->mensajes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Costo FROM Productos ORDER BY IdProducto")), (QStringList{"7|5.5", "8|7"}));
+}
+
+// The costs a file changes are set steps, written for many products at once: each in the order
+// of its product's writes (after the purchase before it; a product the file sets twice, twice in
+// the file's order), none where the cost stands. An annulment after the import takes the set
+// figure again as set: annulling the purchase after it leaves it; annulling the one before
+// averages the later purchase over the stock without that one's goods, from the set figure.
+TEST_P(ImportacionCatalogo, CostosImportadosSeTomanDeNuevoComoFijados)
+{
+    const struct {
+        const char* caso;
+        std::vector<std::pair<bool, const char*>> anulaciones; ///< the purchase before the import or the one after, the cost left
+    } casos[] = {
+        {"la compra de después", {{false, "9.0000"}, {true, "9.0000"}}},
+        {"la compra de antes", {{true, "10.0000"}, {false, "9.0000"}}},
+    };
+    sgIdUsuario = 1;
+    blCostoPromedio = true;
+    EjecutarSql(QStringLiteral("INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0)"));
+    qint64 nDoc = 0;
+    const auto comprar = [&](double cantidad, double costo) {
+        compras::PagosCompra pagos;
+        pagos.AgregarPago(compras::PagoCredito, {QDate::currentDate().addDays(30)}, 1);
+        compras::DatosCompra d;
+        d.idProveedor = 1;
+        d.proveedor = QStringLiteral("Distribuidora");
+        d.documento = QStringLiteral("Factura");
+        d.idDocRg = 30;
+        d.nDoc = ++nDoc;
+        d.fecha = d.fechaIngreso = QDate::currentDate();
+        d.ingreso = true;
+        d.idPVenta = 1;
+        d.lineas << prueba::linea(cantidad, QStringLiteral("Aceite"), costo, 7, 1);
+        d.total = Dinero::desdeDouble(cantidad * costo);
+        d.pagos = &pagos;
+        return compras::GuardarCompra(d).idMov;
+    };
+    const auto anular = [](int idMov) {
+        Transaccion t;
+        anulacion::AnularMovimiento(idMov, QStringLiteral("Anulación"), false);
+        t.confirmar();
+    };
+    const auto fila = [](const char* codigo, const char* nombre, const char* costo) {
+        return QStringLiteral("~%1~%2~Bebidas~Sol~d~1~%3~Directo~12~Precio1~0~x~General~Distribuidora~0~PD~")
+            .arg(QLatin1String(codigo), QString::fromUtf8(nombre), QLatin1String(costo));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Precios", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        producto(7, QStringLiteral("A1"), QStringLiteral("Aceite"), "5");
+        producto(8, QStringLiteral("B1"), QStringLiteral("Bebida"), "4");
+        producto(9, QStringLiteral("C1"), QStringLiteral("Café"), "3");
+        EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                                   "VALUES (1, 7, 1, 10, '', 0)"));
+        const int antes = comprar(10, 7);
+        ASSERT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 7"))).aTexto(4),
+                  QStringLiteral("6.0000"));
+        const auto r = importar({kProd, kColsProd, fila("A1", "Aceite", "9"), fila("B1", "Bebida", "5"), fila("C1", "Café", "3"),
+                                 fila("B1", "Bebida", "6")});
+        ASSERT_EQ(r.fin, FinImportacion::Exito) << r.mensajes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdMov, Paso, IdProducto, Orden, Anterior, Nuevo, Regla FROM CambiosCosto WHERE IdMov < 0 "
+                                            "ORDER BY IdProducto, Orden")),
+                  (QStringList{"-7|2|7|2|6|9|6", "-8|1|8|1|4|5|6", "-8|2|8|2|5|6|6"}));
+        // 20 units at 9 and 10 at 11.
+        const int luego = comprar(10, 11);
+        EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 7"))).aTexto(4),
+                  QStringLiteral("9.6667"));
+        for (const auto& [deAntes, queda] : c.anulaciones) {
+            anular(deAntes ? antes : luego);
+            EXPECT_EQ(Dinero::desdeVariant(ValorSql(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = 7"))).aTexto(4),
+                      QString::fromLatin1(queda))
+                << (deAntes ? "tras anular la compra de antes" : "tras anular la compra de después");
+        }
+        // Taken again over what stands without the purchase before it.
+        EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdMov, IdProducto, Orden, Anterior, Nuevo FROM CambiosCosto WHERE IdProducto = 7")),
+                  QStringList{"-7|7|2|5|9"});
+        EXPECT_EQ(FilasTexto(QStringLiteral("SELECT IdProducto, Costo FROM Productos ORDER BY IdProducto")),
+                  (QStringList{"7|9", "8|6", "9|3"}));
+    }
 }
 
 // A new database has no supplier: distributors' products get one that exists (the same at every
