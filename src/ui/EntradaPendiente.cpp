@@ -121,14 +121,14 @@ void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho)
     despues(ventana, std::move(hecho));
 }
 
-void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino)
+void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino, const std::function<void()>& ocultar)
 {
 #ifdef ZELBO_XCB
     xcb_connection_t* c = conexionX();
-    if (!c || !cerrando || !destino || !cerrando->isVisible() || !destino->isVisible()) return;
-    const QWidget* de = cerrando->window();
-    QWidget* a = destino->window();
-    if (!de->internalWinId() || !a->internalWinId()) return;
+    const QWidget* de = cerrando ? cerrando->window() : nullptr;
+    QWidget* a = destino ? destino->window() : nullptr;
+    if (!c || !de || !a || !cerrando->isVisible() || !destino->isVisible() || !de->internalWinId() || !a->internalWinId())
+        return ocultar();
     const auto ventanaDe = xcb_window_t(de->internalWinId());
     const auto ventanaA = xcb_window_t(a->internalWinId());
     // The window manager's frame around the closing window: the keyboard may fall back to it.
@@ -138,37 +138,31 @@ void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino)
         free(r);
     }
     const xcb_window_t foco = focoX(c);
-    // The keyboard is the program's, or nobody's: the window manager may still hand it to the
-    // closing window, however late (it was just shown), and the hide then leaves it to nobody
-    // and drops the keys typed until the manager picks another window. Until the program has
-    // seen where it went, every key comes to `destino`.
-    if (foco != ventanaDe && foco != ventanaA && foco != XCB_NONE && foco != XCB_INPUT_FOCUS_POINTER_ROOT) return;
+    // The keyboard is another program's: the hide changes nothing of it.
+    if (foco != ventanaDe && foco != ventanaA && foco != XCB_NONE && foco != XCB_INPUT_FOCUS_POINTER_ROOT) return ocultar();
+    // The manager may still hand the closing window the keyboard, however late (it was just
+    // shown), and the hide then leaves it to nobody: the keys the server makes until the program
+    // has seen where it went come to `destino`.
     xcb_grab_keyboard_reply_t* g = xcb_grab_keyboard_reply(
         c, xcb_grab_keyboard(c, 0, ventanaA, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
     const bool retenido = g && g->status == XCB_GRAB_STATUS_SUCCESS;
     free(g);
-    // The program holds the keyboard, so it may move it between its own windows; the request
-    // goes before the hide, and every key the server makes from then on reaches `destino`.
     if (foco == ventanaDe) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
+    ocultar();
+    // Asked after the hide on the same connection: the server has applied it, and a manager's
+    // late focus of the closed window is either undone by it or refused. A keyboard left to
+    // nobody, or to the closed window's frame, is `destino`'s; then the desktop's keyboard is
+    // free again before the caller goes on.
+    const xcb_window_t ahora = focoX(c);
+    if (destino->isVisible()
+        && (ahora == XCB_NONE || ahora == XCB_INPUT_FOCUS_POINTER_ROOT || ahora == ventanaDe || (marco != XCB_NONE && ahora == marco)))
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
+    if (retenido) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
     xcb_flush(c);
-    if (!retenido) return;
-    QPointer<QWidget> aquien(a);
-    QMetaObject::invokeMethod(
-        qApp,
-        [c, ventanaDe, ventanaA, marco, aquien] {
-            // Asked after the hide on the same connection: the server has applied it. A
-            // keyboard left to nobody, or to the closed window's frame, is `destino`'s.
-            const xcb_window_t ahora = focoX(c);
-            if (aquien && aquien->isVisible()
-                && (ahora == XCB_NONE || ahora == XCB_INPUT_FOCUS_POINTER_ROOT || ahora == ventanaDe || (marco != XCB_NONE && ahora == marco)))
-                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
-            xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-            xcb_flush(c);
-        },
-        Qt::QueuedConnection);
 #else
     Q_UNUSED(cerrando);
     Q_UNUSED(destino);
+    ocultar();
 #endif
 }
 
