@@ -4,6 +4,7 @@
 // machine they may still be on their way. What decides on a pause between keys waits for them.
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -14,6 +15,10 @@ namespace zelbo {
 /// comes back behind every key the server made before it; elsewhere after the events already
 /// queued. Not called when `ventana` is destroyed first.
 void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
+
+/// Whether the X server sends the keyboard's keys to `ventana`'s window now, whatever the program
+/// has heard of it; nothing where the program has no X connection.
+std::optional<bool> TecladoEnX(const QWidget* ventana);
 
 /// Hides `cerrando` by `ocultar`, its keys going to `destino`. A window that hides with the
 /// keyboard leaves it to nobody until the window manager picks another, and the keys typed
