@@ -16,11 +16,12 @@ namespace {
 
 class EntregaDeTeclado : public QObject {
 public:
-    void esperar(QWidget* ventana)
+    void esperar(QWidget* ventana, bool aLaRespuesta)
     {
         terminar();
         if (!ventana || !ventana->isVisible() || ventana->isActiveWindow()) return;
         empezar(ventana);
+        if (!aLaRespuesta) return;
         // Until the window system has answered the request to bring it forward, the keys that
         // reach the other windows wait: they are the new window's if it got the keyboard, and
         // the window's the user is in if the window system left him there.
@@ -227,7 +228,7 @@ EntregaDeTeclado& entrega()
 }
 } // namespace
 
-void EsperarTeclado(QWidget* ventana) { entrega().esperar(ventana); }
+void EsperarTeclado(QWidget* ventana, bool aLaRespuesta) { entrega().esperar(ventana, aLaRespuesta); }
 
 void DevolverTeclado(QWidget* cerrada, QWidget* ventana, quint64 momento) { entrega().devolver(cerrada, ventana, momento); }
 

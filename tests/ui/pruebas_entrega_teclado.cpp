@@ -87,8 +87,6 @@ TEST(EntregaTecladoTest, TeclasQueSubenYVentanaPosterior)
     } cuenta;
     v.nueva.installEventFilter(&cuenta);
     QTest::keyClick(v.enAtras, Qt::Key_F10);
-    // Once the window system has brought it forward.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cuenta.f10 == 1; }, 2000));
     EXPECT_EQ(cuenta.f10, 1);
 
     QWidget dialogo;
@@ -111,7 +109,7 @@ TEST(EntregaTecladoTest, ElMenuCerradoPasaSusTeclas)
     EsperarTeclado(&v.nueva);
     Digito(&menu, '7', 1000);
     Digito(v.enAtras, '5', 1005);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return v.primera->text() == QLatin1String("75"); }, 2000)) << v.primera->text().toStdString();
+    EXPECT_EQ(v.primera->text(), QStringLiteral("75"));
 }
 
 // A window that closed in front of another while keys for that one were still on their way (a
