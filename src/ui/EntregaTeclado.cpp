@@ -14,6 +14,15 @@ namespace zelbo {
 
 namespace {
 
+// With the time it was pressed: screens read the pace of the keys from their times.
+std::unique_ptr<QKeyEvent> copia(const QKeyEvent* k)
+{
+    auto c = std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                                         k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+    c->setTimestamp(k->timestamp());
+    return c;
+}
+
 class EntregaDeTeclado : public QObject {
 public:
     void esperar(QWidget* ventana, bool aLaRespuesta)
@@ -139,13 +148,6 @@ private:
         QPointer<QWidget> a;
         std::unique_ptr<QKeyEvent> tecla;
     };
-    static std::unique_ptr<QKeyEvent> copia(const QKeyEvent* k)
-    {
-        auto c = std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
-                                             k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
-        c->setTimestamp(k->timestamp());
-        return c;
-    }
     void responder(bool suyo)
     {
         if (!pendiente_) return;
@@ -252,10 +254,8 @@ QWidget* DestinoDeTeclas(QWidget* ventana)
 
 void ReenviarTecla(const QKeyEvent* k, QWidget* ventana)
 {
-    QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
-                    k->text(), k->isAutoRepeat(), k->count());
-    copia.setTimestamp(k->timestamp());
-    QCoreApplication::sendEvent(DestinoDeTeclas(ventana), &copia);
+    const auto c = copia(k);
+    QCoreApplication::sendEvent(DestinoDeTeclas(ventana), c.get());
 }
 
 } // namespace zelbo
