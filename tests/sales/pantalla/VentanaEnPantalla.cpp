@@ -700,6 +700,13 @@ TEST_P(EscaneoEnPantalla, TrasCerrarseLaListaOtroProgramaTieneSusTeclas)
             escaner_.escanear(QString()); // Return alone
         });
         elegir.start(20);
+        QTimer sinTeclado;
+        sinTeclado.setSingleShot(true);
+        QObject::connect(&sinTeclado, &QTimer::timeout, &l, [&] {
+            ADD_FAILURE() << "the list never had the keyboard";
+            l.Cancelar();
+        });
+        sinTeclado.start(10000);
         const int r = l.exec();
         // The sale's own work after the list returned, the program's loop not served: the user
         // is in the other program by now.
