@@ -172,9 +172,14 @@ void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino, const std::f
         marco = r->parent;
         free(r);
     }
+    const xcb_window_t gestor = ventanaDelGestor(c);
+    auto deNadie = [&](xcb_window_t f) {
+        return f == XCB_NONE || f == XCB_INPUT_FOCUS_POINTER_ROOT || f == ventanaDe || (marco != XCB_NONE && f == marco)
+               || (gestor != XCB_NONE && f == gestor);
+    };
     const xcb_window_t foco = focoX(c);
     // The keyboard is another program's: the hide changes nothing of it.
-    if (foco != ventanaDe && foco != ventanaA && foco != XCB_NONE && foco != XCB_INPUT_FOCUS_POINTER_ROOT) return ocultar();
+    if (foco != ventanaA && !deNadie(foco)) return ocultar();
     // The manager may still hand the closing window the keyboard, however late (it was just
     // shown), and the hide then leaves it to nobody: the keys the server makes until the program
     // has seen where it went come to `destino`.
@@ -183,11 +188,6 @@ void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino, const std::f
     const bool retenido = g && g->status == XCB_GRAB_STATUS_SUCCESS;
     free(g);
     if (foco == ventanaDe) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
-    const xcb_window_t gestor = ventanaDelGestor(c);
-    auto deNadie = [&](xcb_window_t f) {
-        return f == XCB_NONE || f == XCB_INPUT_FOCUS_POINTER_ROOT || f == ventanaDe || (marco != XCB_NONE && f == marco)
-               || (gestor != XCB_NONE && f == gestor);
-    };
     ocultar();
     // Asked after the hide on the same connection: the server has applied it, and a manager's
     // late focus of the closed window is either undone by it or refused. When the hide took the
