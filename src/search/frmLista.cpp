@@ -1126,7 +1126,8 @@ void frmLista::setVisible(bool visible)
 {
     // Closed with the keyboard, the list hands it to its window itself: the keys that follow (a
     // scan it gave back) would otherwise go nowhere until the window manager chose a window.
-    if (!visible && abridor_) PasarTecladoAntesDeCerrar(this, abridor_);
+    if (!visible && abridor_ && isVisible())
+        return PasarTecladoAntesDeCerrar(this, abridor_, [this] { QDialog::setVisible(false); });
     QDialog::setVisible(visible);
 }
 

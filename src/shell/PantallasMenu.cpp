@@ -110,7 +110,7 @@ bool AbrirPantalla(const QString& pantalla, Apertura modo)
                 w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
                 w->raise();
                 w->activateWindow();
-                EsperarTeclado(w);
+                EsperarTeclado(w, true);
             }
             return true;
         }

@@ -2,9 +2,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #ifdef ZELBO_XCB
@@ -100,6 +102,28 @@ xcb_connection_t* conexionX()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The window manager's own window (EWMH), where it may park the keyboard while it picks one.
+xcb_window_t ventanaDelGestor(xcb_connection_t* c)
+{
+    static const char nombre[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(strlen(nombre)), nombre), nullptr);
+    if (!a) return XCB_NONE;
+    const xcb_atom_t atomo = a->atom;
+    free(a);
+    if (atomo == XCB_ATOM_NONE) return XCB_NONE;
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_window_t w = XCB_NONE;
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, raiz, atomo, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
+        if (xcb_get_property_value_length(r) >= 4) w = *static_cast<xcb_window_t*>(xcb_get_property_value(r));
+        free(r);
+    }
+    return w;
+}
+
+// How long a closing window waits for the manager to pick where the keyboard goes: it answers
+// in a few milliseconds, later on a loaded machine.
+constexpr int kEleccionDelGestorMs = 500;
+
 xcb_window_t focoX(xcb_connection_t* c)
 {
     xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
@@ -121,14 +145,25 @@ void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho)
     despues(ventana, std::move(hecho));
 }
 
-void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino)
+std::optional<bool> TecladoEnX(const QWidget* ventana)
+{
+#ifdef ZELBO_XCB
+    if (xcb_connection_t* c = conexionX(); c && ventana && ventana->window()->internalWinId())
+        return focoX(c) == xcb_window_t(ventana->window()->internalWinId());
+#else
+    Q_UNUSED(ventana);
+#endif
+    return std::nullopt;
+}
+
+void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino, const std::function<void()>& ocultar)
 {
 #ifdef ZELBO_XCB
     xcb_connection_t* c = conexionX();
-    if (!c || !cerrando || !destino || !cerrando->isVisible() || !destino->isVisible()) return;
-    const QWidget* de = cerrando->window();
-    QWidget* a = destino->window();
-    if (!de->internalWinId() || !a->internalWinId()) return;
+    const QWidget* de = cerrando ? cerrando->window() : nullptr;
+    QWidget* a = destino ? destino->window() : nullptr;
+    if (!c || !de || !a || !cerrando->isVisible() || !destino->isVisible() || !de->internalWinId() || !a->internalWinId())
+        return ocultar();
     const auto ventanaDe = xcb_window_t(de->internalWinId());
     const auto ventanaA = xcb_window_t(a->internalWinId());
     // The window manager's frame around the closing window: the keyboard may fall back to it.
@@ -137,38 +172,45 @@ void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino)
         marco = r->parent;
         free(r);
     }
+    const xcb_window_t gestor = ventanaDelGestor(c);
+    auto deNadie = [&](xcb_window_t f) {
+        return f == XCB_NONE || f == XCB_INPUT_FOCUS_POINTER_ROOT || f == ventanaDe || (marco != XCB_NONE && f == marco)
+               || (gestor != XCB_NONE && f == gestor);
+    };
     const xcb_window_t foco = focoX(c);
-    // The keyboard is the program's, or nobody's: the window manager may still hand it to the
-    // closing window, however late (it was just shown), and the hide then leaves it to nobody
-    // and drops the keys typed until the manager picks another window. Until the program has
-    // seen where it went, every key comes to `destino`.
-    if (foco != ventanaDe && foco != ventanaA && foco != XCB_NONE && foco != XCB_INPUT_FOCUS_POINTER_ROOT) return;
+    // The keyboard is another program's: the hide changes nothing of it.
+    if (foco != ventanaA && !deNadie(foco)) return ocultar();
+    // The manager may still hand the closing window the keyboard, however late (it was just
+    // shown), and the hide then leaves it to nobody: the keys the server makes until the program
+    // has seen where it went come to `destino`.
     xcb_grab_keyboard_reply_t* g = xcb_grab_keyboard_reply(
         c, xcb_grab_keyboard(c, 0, ventanaA, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
     const bool retenido = g && g->status == XCB_GRAB_STATUS_SUCCESS;
     free(g);
-    // The program holds the keyboard, so it may move it between its own windows; the request
-    // goes before the hide, and every key the server makes from then on reaches `destino`.
     if (foco == ventanaDe) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
+    ocultar();
+    // Asked after the hide on the same connection: the server has applied it, and a manager's
+    // late focus of the closed window is either undone by it or refused. When the hide took the
+    // keyboard from the window the manager had given it, the manager now picks another (it may
+    // first park the keyboard on a window of its own): until it has, the grab keeps the keys for
+    // `destino`. A manager that has not picked one within the bound leaves the keyboard to
+    // `destino`; then the desktop's keyboard is free again before the caller goes on.
+    xcb_window_t ahora = focoX(c);
+    if (retenido && gestor != XCB_NONE && deNadie(ahora)) {
+        QElapsedTimer espera;
+        espera.start();
+        while (deNadie(ahora) && espera.elapsed() < kEleccionDelGestorMs) {
+            QThread::msleep(2);
+            ahora = focoX(c);
+        }
+    }
+    if (destino->isVisible() && deNadie(ahora)) xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
+    if (retenido) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
     xcb_flush(c);
-    if (!retenido) return;
-    QPointer<QWidget> aquien(a);
-    QMetaObject::invokeMethod(
-        qApp,
-        [c, ventanaDe, ventanaA, marco, aquien] {
-            // Asked after the hide on the same connection: the server has applied it. A
-            // keyboard left to nobody, or to the closed window's frame, is `destino`'s.
-            const xcb_window_t ahora = focoX(c);
-            if (aquien && aquien->isVisible()
-                && (ahora == XCB_NONE || ahora == XCB_INPUT_FOCUS_POINTER_ROOT || ahora == ventanaDe || (marco != XCB_NONE && ahora == marco)))
-                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, ventanaA, XCB_CURRENT_TIME);
-            xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-            xcb_flush(c);
-        },
-        Qt::QueuedConnection);
 #else
     Q_UNUSED(cerrando);
     Q_UNUSED(destino);
+    ocultar();
 #endif
 }
 

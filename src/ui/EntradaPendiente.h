@@ -4,6 +4,7 @@
 // machine they may still be on their way. What decides on a pause between keys waits for them.
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,13 +16,17 @@ namespace zelbo {
 /// queued. Not called when `ventana` is destroyed first.
 void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
 
-/// `cerrando` is about to hide and `destino` takes its keys: when the X server has the keyboard
-/// on `cerrando`, it goes to `destino` now, before the hide. A window that hides with the keyboard
-/// leaves it to nobody until the window manager picks another, and the keys typed meanwhile are
-/// lost; the manager may also hand `cerrando` the keyboard after this call, just before the hide.
-/// So while the keyboard is the program's or nobody's, every key goes to `destino` until the
-/// program has seen, after the hide, where the keyboard went; left to nobody, it is `destino`'s.
-/// Elsewhere nothing: the window system hands it over itself.
-void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino);
+/// Whether the X server sends the keyboard's keys to `ventana`'s window now, whatever the program
+/// has heard of it; nothing where the program has no X connection.
+std::optional<bool> TecladoEnX(const QWidget* ventana);
+
+/// Hides `cerrando` by `ocultar`, its keys going to `destino`. A window that hides with the
+/// keyboard leaves it to nobody until the window manager picks another, and the keys typed
+/// meanwhile are lost; the manager may also hand `cerrando` the keyboard just before the hide.
+/// So while the keyboard is the program's or nobody's, the keys the X server makes during the
+/// hide go to `destino`, and a keyboard the hide left to nobody is `destino`'s. The program holds
+/// nothing of the desktop's keyboard once this returns: its caller may go on working while the
+/// user types in another program. Elsewhere only `ocultar`: the window system hands it over itself.
+void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino, const std::function<void()>& ocultar);
 
 } // namespace zelbo

@@ -1,21 +1,61 @@
 #include "ui/EntregaTeclado.h"
 
+#include "ui/EntradaPendiente.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 namespace zelbo {
 
 namespace {
 
+// With the time it was pressed: screens read the pace of the keys from their times.
+std::unique_ptr<QKeyEvent> copia(const QKeyEvent* k)
+{
+    auto c = std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(),
+                                         k->nativeModifiers(), k->text(), k->isAutoRepeat(), k->count());
+    c->setTimestamp(k->timestamp());
+    return c;
+}
+
 class EntregaDeTeclado : public QObject {
 public:
-    void esperar(QWidget* ventana)
+    void esperar(QWidget* ventana, bool aLaRespuesta)
     {
         terminar();
         if (!ventana || !ventana->isVisible() || ventana->isActiveWindow()) return;
         empezar(ventana);
+        if (!aLaRespuesta) return;
+        // Until the window system has answered the request to bring it forward, the keys that
+        // reach the other windows wait: they are the new window's if it got the keyboard, and
+        // the window's the user is in if the window system left him there.
+        pendiente_ = true;
+        const quint32 vuelta = ++vuelta_;
+        if (TecladoEnX(ventana)) {
+            // The window manager answers by giving it the keyboard, which the program hears as
+            // its activation; one that has not a second later will not: the X server says where
+            // the keyboard stays, once the keys typed before have come.
+            QTimer::singleShot(kPlazoMs, this, [this, vuelta] {
+                if (vuelta != vuelta_ || !ventana_) return;
+                TrasEntradaPendiente(ventana_, [this, vuelta] {
+                    if (vuelta == vuelta_ && ventana_) responder(TecladoEnX(ventana_).value_or(false));
+                });
+            });
+        } else {
+            // Elsewhere the window system's answer is among the events it queued with the request:
+            // delivered in the next pass, after the program's own queued calls of this one.
+            TrasEntradaPendiente(ventana_, [this, vuelta] {
+                if (vuelta != vuelta_ || !ventana_) return;
+                TrasEntradaPendiente(ventana_, [this, vuelta] {
+                    if (vuelta == vuelta_ && ventana_) responder(ventana_->isActiveWindow());
+                });
+            });
+        }
     }
 
     void devolver(QWidget* cerrada, QWidget* ventana, quint64 momento)
@@ -59,13 +99,26 @@ protected:
         if (!ventana_ || !ventana_->isVisible() || (ventana_->isActiveWindow() && !hastaElPlazo_) || activada
             || e->type() == QEvent::MouseButtonPress
             || e->type() == QEvent::NonClientAreaMouseButtonPress) {
+            // The keys that waited for the answer go where the keyboard went.
+            soltar(ventana_ && ventana_->isVisible() && (ventana_->isActiveWindow() || (activada && w->window() == ventana_)));
             terminar();
             return false;
         }
         if (e->type() == QEvent::WindowActivate) return false;
-        // The new window itself hears the keys it gets before it has chosen its focus widget.
+        // The new window itself hears the keys it gets before it has chosen its focus widget:
+        // the window system has given it the keyboard.
         const bool propia = w == ventana_ && !ventana_->focusWidget();
         if (!propia && !anterior(w)) return false;
+        if (propia) responder(true);
+        if (pendiente_) {
+            if (e->type() == QEvent::ShortcutOverride) {
+                e->accept();
+                return true;
+            }
+            const auto* k = static_cast<QKeyEvent*>(e);
+            retenidas_.push_back({QPointer<QWidget>(w), copia(k)});
+            return true;
+        }
         // A window manager that has not moved the keyboard a second after the first key typed
         // for the new window will not: later keys stay where they land, shortcuts included. Read
         // from the keys' own times, however late the program gets to them.
@@ -91,6 +144,31 @@ protected:
     }
 
 private:
+    struct Retenida {
+        QPointer<QWidget> a;
+        std::unique_ptr<QKeyEvent> tecla;
+    };
+    void responder(bool suyo)
+    {
+        if (!pendiente_) return;
+        pendiente_ = false;
+        soltar(suyo);
+        if (!suyo) terminar();
+    }
+    // The keys that waited, in the order typed: to the new window when it has the keyboard,
+    // else each to the widget it reached.
+    void soltar(bool aLaVentana)
+    {
+        auto retenidas = std::move(retenidas_);
+        retenidas_.clear();
+        pendiente_ = false;
+        reenviando_ = true;
+        for (const Retenida& r : retenidas) {
+            if (aLaVentana && ventana_) ReenviarTecla(r.tecla.get(), ventana_);
+            else if (r.a) QCoreApplication::sendEvent(r.a, r.tecla.get());
+        }
+        reenviando_ = false;
+    }
     void empezar(QWidget* ventana)
     {
         ventana_ = ventana;
@@ -111,6 +189,8 @@ private:
     }
     void terminar()
     {
+        // Keys still waiting stay where they were going.
+        if (!retenidas_.empty()) soltar(false);
         // Also when the window was destroyed meanwhile.
         if (instalado_) qApp->removeEventFilter(this);
         instalado_ = false;
@@ -119,6 +199,9 @@ private:
         hayPrimera_ = false;
         hastaElPlazo_ = false;
         cerrada_ = nullptr;
+        pendiente_ = false;
+        retenidas_.clear();
+        ++vuelta_;
     }
 
     static constexpr int kPlazoMs = 1000;
@@ -131,6 +214,10 @@ private:
     bool hayPrimera_ = false;
     bool hastaElPlazo_ = false;
     quint64 primera_ = 0;
+    /// The request to bring the window forward is not answered yet: keys for the others wait.
+    bool pendiente_ = false;
+    std::vector<Retenida> retenidas_;
+    quint32 vuelta_ = 0;
 };
 
 } // namespace
@@ -143,7 +230,7 @@ EntregaDeTeclado& entrega()
 }
 } // namespace
 
-void EsperarTeclado(QWidget* ventana) { entrega().esperar(ventana); }
+void EsperarTeclado(QWidget* ventana, bool aLaRespuesta) { entrega().esperar(ventana, aLaRespuesta); }
 
 void DevolverTeclado(QWidget* cerrada, QWidget* ventana, quint64 momento) { entrega().devolver(cerrada, ventana, momento); }
 
@@ -167,10 +254,8 @@ QWidget* DestinoDeTeclas(QWidget* ventana)
 
 void ReenviarTecla(const QKeyEvent* k, QWidget* ventana)
 {
-    QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->nativeScanCode(), k->nativeVirtualKey(), k->nativeModifiers(),
-                    k->text(), k->isAutoRepeat(), k->count());
-    copia.setTimestamp(k->timestamp());
-    QCoreApplication::sendEvent(DestinoDeTeclas(ventana), &copia);
+    const auto c = copia(k);
+    QCoreApplication::sendEvent(DestinoDeTeclas(ventana), c.get());
 }
 
 } // namespace zelbo

@@ -15,7 +15,10 @@ namespace zelbo {
 /// that reach the program's other windows are its own. Ends when a window that was not there
 /// before becomes active, when the user clicks, when `ventana` hides, and with a key typed more
 /// than a second after the first one it took; another window put in front takes its place.
-void EsperarTeclado(QWidget* ventana);
+/// With `aLaRespuesta` (a window already open, asked to come forward), the keys reaching the other
+/// windows wait until the window system has answered, and then go where it put the keyboard: to
+/// `ventana`, or to the window the user stays in when it left `ventana` behind.
+void EsperarTeclado(QWidget* ventana, bool aLaRespuesta = false);
 
 /// `cerrada` closed in front of `ventana` while keys typed for `ventana` may still be on their way
 /// to it (a list that gave the typing back): for a second after `momento`, the time of the last

@@ -52,6 +52,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 using namespace zelbo;
 using prueba::DialogosGuion;
@@ -759,39 +760,49 @@ TEST_P(ShellBD, MenuAbrePantallasRegistradas)
 }
 
 // A screen opened without waiting (the debit note) that is open behind the user's window, chosen
-// again from the menu: it comes to the front, and what he types goes to the window in front, never
-// to the one behind it.
+// again from the menu: it is asked to come to the front. What the user types at once goes where
+// the window system puts the keyboard: to the note when it comes forward, to his own window when
+// it does not (here the note takes no focus, as a window manager that refuses leaves it behind).
 TEST_P(ShellBD, PantallaAbiertaElegidaOtraVezVieneAlFrente)
 {
     claveAdministrador("maestra");
     entrar(QStringLiteral("Administrador"), QStringLiteral("maestra"));
-    QPointer<QWidget> nota;
-    RegistrarPantalla(QStringLiteral("frmNotaDebito"), [&nota] {
-        nota = new QWidget;
-        new QLineEdit(nota);
-        return nota.data();
-    });
-    prueba::ElegirDelMenu("mnuCfPv", "sbmPvND");
-    ASSERT_TRUE(nota && nota->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(nota));
+    for (const bool viene : {true, false}) {
+        SCOPED_TRACE(viene ? "comes forward" : "left behind");
+        QPointer<QWidget> nota;
+        QLineEdit* suCaja = nullptr;
+        RegistrarPantalla(QStringLiteral("frmNotaDebito"), [&] {
+            nota = new QWidget;
+            suCaja = new QLineEdit(nota);
+            return nota.data();
+        });
+        prueba::ElegirDelMenu("mnuCfPv", "sbmPvND");
+        ASSERT_TRUE(nota && nota->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(nota));
+        nota->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, !viene);
 
-    // The user works in a window of his own, over the note.
-    QWidget suya;
-    auto* caja = new QLineEdit(&suya);
-    suya.show();
-    suya.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&suya));
-    caja->setFocus();
+        // The user works in a window of his own, over the note.
+        QWidget suya;
+        auto* caja = new QLineEdit(&suya);
+        suya.show();
+        suya.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&suya));
+        caja->setFocus();
 
-    prueba::ElegirDelMenu("mnuCfPv", "sbmPvND");
-    EXPECT_TRUE(QTest::qWaitForWindowActive(nota));
-    auto* donde = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(donde, nullptr);
-    QTest::keyClicks(donde, QStringLiteral("7501"));
-    EXPECT_EQ(donde->text().toStdString(), "7501");
-    EXPECT_EQ(donde->window(), nota.data());
-    RegistrarPantalla(QStringLiteral("frmNotaDebito"), [] { return nullptr; });
-    delete nota.data();
+        prueba::ElegirDelMenu("mnuCfPv", "sbmPvND");
+        // Typed at once, where the keyboard is for the program by then.
+        QWidget* tecleo = QApplication::focusWidget();
+        ASSERT_NE(tecleo, nullptr);
+        QTest::keyClicks(tecleo, QStringLiteral("7501"));
+        QLineEdit* donde = viene ? suCaja : caja;
+        QLineEdit* otra = viene ? caja : suCaja;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return donde->text() == QLatin1String("7501"); }, 3000))
+            << "\"" << donde->text().toStdString() << "\"";
+        EXPECT_EQ(otra->text().toStdString(), "");
+        EXPECT_EQ(nota->isActiveWindow(), viene);
+        RegistrarPantalla(QStringLiteral("frmNotaDebito"), [] { return nullptr; });
+        delete nota.data();
+    }
 }
 
 // The search behind Enter in the name field is the users list of the search list: a name

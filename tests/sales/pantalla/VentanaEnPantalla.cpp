@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +32,7 @@
 #include <csignal>
 #include <iostream>
 #include <map>
+#include <tuple>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -223,6 +226,131 @@ private:
     std::map<xcb_keysym_t, xcb_keycode_t> teclas_;
 };
 
+// Another program on the same desktop: a window of its own on a connection of its own, that
+// counts the keys the X server gives it. The user switches to it as from a task bar.
+class OtroPrograma {
+public:
+    OtroPrograma() : c_(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        raiz_ = pantalla->root;
+        ventana_ = xcb_generate_id(c_);
+        const uint32_t valores[] = {pantalla->white_pixel, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_EXPOSURE};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, ventana_, raiz_, 600, 100, 300, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          pantalla->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, valores);
+        xcb_map_window(c_, ventana_);
+        xcb_flush(c_);
+    }
+    ~OtroPrograma() { xcb_disconnect(c_); }
+    OtroPrograma(const OtroPrograma&) = delete;
+    OtroPrograma& operator=(const OtroPrograma&) = delete;
+
+    /// Shown by the window manager: it can be switched to.
+    bool mostrado(int ms)
+    {
+        return esperar(ms, [this] { return expuesto_; });
+    }
+    /// Asks the window manager for it as the user does, and waits until the server gives it the keyboard.
+    bool cambiarAEl(int ms)
+    {
+        xcb_client_message_event_t m{};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = ventana_;
+        m.type = atomo("_NET_ACTIVE_WINDOW");
+        m.data.data32[0] = 2;
+        m.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, raiz_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&m));
+        xcb_flush(c_);
+        return esperar(ms, [this] {
+            xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+            const bool suyo = r && r->focus == ventana_;
+            free(r);
+            return suyo;
+        });
+    }
+    /// Waits until it has had `cuantas` keys, at most `ms`; the keys it had.
+    int teclas(int cuantas, int ms)
+    {
+        esperar(ms, [&] { return teclas_ >= cuantas; });
+        return teclas_;
+    }
+
+private:
+    xcb_atom_t atomo(const char* nombre)
+    {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(nombre)), nombre), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    }
+    // Reads its own events only: the program under test is not served meanwhile, as while its
+    // caller works.
+    bool esperar(int ms, const std::function<bool()>& hecho)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const int tipo = e->response_type & 0x7f;
+                if (tipo == XCB_KEY_PRESS) ++teclas_;
+                if (tipo == XCB_EXPOSE) expuesto_ = true;
+                free(e);
+            }
+            if (hecho()) return true;
+            if (t.elapsed() > ms) return false;
+            QThread::msleep(10);
+        }
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t raiz_ = 0;
+    xcb_window_t ventana_ = 0;
+    bool expuesto_ = false;
+    int teclas_ = 0;
+};
+
+// With ZELBO_REGISTRO_TECLAS set, every key the program handles is written to stderr: when the
+// X server stamped it, when the program got to it (both in ms), the widget it reached, and the
+// lists as they show and hide. A scan lost under load is traced from it.
+class RegistroTeclas : public QObject {
+public:
+    RegistroTeclas()
+    {
+        if (qEnvironmentVariableIsEmpty("ZELBO_REGISTRO_TECLAS")) return;
+        reloj_.start();
+        qApp->installEventFilter(this);
+    }
+    ~RegistroTeclas() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        const auto t = e->type();
+        if (t == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            // Once for each key, not again on its way up the widgets that leave it.
+            const auto esta = std::make_tuple(static_cast<void*>(e), k->timestamp(), k->key());
+            if (esta == ultima_) return false;
+            ultima_ = esta;
+            std::cerr << "tecla " << k->timestamp() << " en " << reloj_.elapsed() << " '"
+                      << (k->key() == Qt::Key_Return ? std::string("RET") : k->text().toStdString()) << "' -> "
+                      << w->metaObject()->className() << "/" << w->objectName().toStdString() << " de "
+                      << w->window()->metaObject()->className() << (w->window()->isActiveWindow() ? " activa" : "") << "\n";
+        } else if ((t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowActivate) && w->isWindow()) {
+            std::cerr << (t == QEvent::Show ? "muestra " : t == QEvent::Hide ? "oculta " : "activa ") << w->metaObject()->className()
+                      << " en " << reloj_.elapsed() << "\n";
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer reloj_;
+    std::tuple<void*, quint64, int> ultima_{};
+};
+
 // The machine as a build loads it, every core, memory and the disk at once, for as long as the
 // object lives and a few minutes at most: a test that scans under it shows that a scan does not
 // hang on when the program gets to its keys. The load runs in a process group of its own, ended
@@ -384,6 +512,7 @@ protected:
         ASSERT_TRUE(escaner_.listo());
         ASSERT_TRUE(carga_.enMarcha()) << "stress-ng is needed (scripts/setup.sh installs it)";
         guion_.siempre(QStringLiteral("frmLista"), [this](QDialog& d) {
+            if (alAbrirLista_) return alAbrirLista_(static_cast<frmLista&>(d));
             ++listas_;
             // A list that keeps the code is a fault: it is cancelled, so the test goes on to say so.
             QTimer olvidada;
@@ -508,6 +637,9 @@ protected:
     }
 
     static inline const QString kCodigo = QStringLiteral("7501234567890");
+    RegistroTeclas registro_;
+    /// A list the test itself drives; otherwise every list is one opened mid-code.
+    std::function<int(frmLista&)> alAbrirLista_;
     MaquinaOcupada carga_;
     int listas_ = 0;
     EscanerX escaner_;
@@ -543,6 +675,63 @@ TEST_P(EscaneoEnPantalla, AlTraerLaVentanaDesdeElMenu)
     }
 }
 
+// A product picked from its list with Return, and the sale goes on with its work before the
+// program gets back to its loop: meanwhile the user switches to another program and types there.
+// That program gets its keys, and another may take the keyboard: the list's close held the
+// desktop's keyboard until the program's next pass, and the keys landed in the sale's box.
+TEST_P(EscaneoEnPantalla, TrasCerrarseLaListaOtroProgramaTieneSusTeclas)
+{
+    OtroPrograma otro;
+    ASSERT_TRUE(otro.mostrado(10000));
+    Abrir(false);
+    if (HasFatalFailure()) return;
+    prueba::ElegirDelMenu(Principal()->btnOperacion, "mnuOperacion", "sbmVnta");
+    frmVentas* v = prueba::VentanaDeVentas();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(v) && v->isActiveWindow(); }, 10000));
+
+    int suyas = -1;
+    bool libre = false;
+    alAbrirLista_ = [&](frmLista& l) {
+        QTimer elegir;
+        QObject::connect(&elegir, &QTimer::timeout, &l, [&] {
+            if (!l.isVisible() || !escaner_.tieneElTeclado(&l)) return;
+            elegir.stop();
+            escaner_.escanear(QString()); // Return alone
+        });
+        elegir.start(20);
+        QTimer sinTeclado;
+        sinTeclado.setSingleShot(true);
+        QObject::connect(&sinTeclado, &QTimer::timeout, &l, [&] {
+            ADD_FAILURE() << "the list never had the keyboard";
+            l.Cancelar();
+        });
+        sinTeclado.start(10000);
+        const int r = l.exec();
+        // The sale's own work after the list returned, the program's loop not served: the user
+        // is in the other program by now.
+        EXPECT_TRUE(otro.cambiarAEl(5000));
+        escaner_.escanear(QStringLiteral("xyz"), 150);
+        suyas = otro.teclas(4, 5000); // x, y, z and Return
+        libre = escaner_.tecladoLibre();
+        return r;
+    };
+    escaner_.escanear(QStringLiteral("leche"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return suyas >= 0; }, 20000)) << "the list never opened";
+    alAbrirLista_ = nullptr;
+    EXPECT_EQ(suyas, 4);
+    EXPECT_TRUE(libre);
+    // Nothing of it reached the sale, which waits at the quantity for the user's return.
+    auto* cantidad = v->findChild<QLineEdit*>(QStringLiteral("txtCantidadP"));
+    ASSERT_NE(cantidad, nullptr);
+    QTest::qWait(200);
+    EXPECT_EQ(cantidad->text().toStdString(), "1");
+    escaner_.cambiarA(v);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(v) && v->isActiveWindow(); }, 10000));
+    escaner_.escanear(QString());
+    Escaneado(v, 1, "picked from the list");
+}
+
 ZELBO_INSTANCIAR_BD(EscaneoEnPantalla);
 
 
@@ -568,9 +757,10 @@ TEST(TecladoEnPantalla, LaListaQueRecibeElTecladoAlCerrarseNoPierdeTeclas)
     ASSERT_TRUE(QTest::qWaitFor([&] { return escaner.tieneElTeclado(&ventana) && ventana.isActiveWindow(); }, 10000));
     caja->setFocus();
 
-    PasarTecladoAntesDeCerrar(&lista, &ventana);
-    escaner.darElTeclado(&lista);
-    lista.hide();
+    PasarTecladoAntesDeCerrar(&lista, &ventana, [&] {
+        escaner.darElTeclado(&lista);
+        lista.hide();
+    });
     // The server has hidden it before the keys are typed: the keyboard it had is nobody's. (Keys
     // typed before still reach the closed list, which gives them to its window.)
     xcb_connection_t* programa = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
