@@ -13,6 +13,7 @@
 #include "ui/EntradasDialogo.h"
 #include "ui/EntradasRuta.h"
 #include "ui/GridLineas.h"
+#include "ui/CampoNumero.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -111,6 +112,7 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     dcbCaja = Control<QComboBox>(this, "dcbCaja", "1,3,Caja,0");
     dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     for (QDateEdit* d : {dtpFechaC, dtpFecha}) {
         d->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));

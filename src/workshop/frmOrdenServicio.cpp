@@ -67,7 +67,7 @@ void frmOrdenServicio::construirEncabezado()
 {
     dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
-    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número de documento"));
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     dtpFechaE = Control<QDateEdit>(this, "dtpFechaE", "1,3,Fecha Entrega,0;1,34,dd/mm/yy FE,0");
     for (QDateEdit* d : {dtpFecha, dtpFechaE}) {
@@ -438,10 +438,11 @@ void frmOrdenServicio::GuardarOrden(bool concluir)
             c.cambio = cambioCargado_;
             cambioCargado_ = taller::GuardarOrden(plnIdOrdenS, o, c, concluir);
         } else {
-            const qint64 mostrado = o.nDoc;
+            const qint64 mostrado = o.nDoc.Leido().value_or(0);
             plnIdOrdenS = NuevaOrden(o);
-            txtDocRg->setText(QString::number(o.nDoc));
-            if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado, o.nDoc); !aviso.isEmpty())
+            const qint64 guardado = o.nDoc.Numero();
+            txtDocRg->setText(QString::number(guardado));
+            if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado, guardado); !aviso.isEmpty())
                 MostrarMensaje(aviso, Estilo::Informacion, kTitulo);
         }
     } catch (const std::exception& e) {
