@@ -277,6 +277,31 @@ TEST_P(NumeroTomado, UnNumeroTecleadoEsUnEnteroDeUnoAlMaximo)
              d.fechaEntrega = dia;
              return compras::GuardarOrden(d).nDoc;
          }},
+        {"egreso",
+         [&](const NumeroTecleado& n) {
+             conciliacion::Movimiento m;
+             m.clase = conciliacion::Clase::Egreso;
+             m.idPVenta = 2;
+             m.pVenta = QStringLiteral("Bodega");
+             m.idDocRg = kDoc;
+             m.nDoc = n;
+             m.fecha = dia;
+             m.motivo = QStringLiteral("Merma");
+             m.lineas = {lineaConciliacion(0)};
+             return conciliacion::GuardarMovimiento(m).nDoc;
+         }},
+        {"movimiento de caja",
+         [&](const NumeroTecleado& n) {
+             caja::MovimientoCaja m;
+             m.tipo = caja::TipoMov::IngresarCaja;
+             m.idCaja = 1;
+             m.caja = QStringLiteral("Caja Sala");
+             m.idDocRg = kDoc;
+             m.nDoc = n;
+             m.motivo = QStringLiteral("Ingreso");
+             m.efectivo = Dinero(1);
+             return caja::GuardarMovimiento(m).nDoc;
+         }},
         {"abono de cliente",
          [&](const NumeroTecleado& n) {
              Pago p;
