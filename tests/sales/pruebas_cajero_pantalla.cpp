@@ -4,9 +4,9 @@
 
 #include "CajeroPrueba.h"
 
-#include "core/NumeroDocumento.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
+#include "core/NumeroDocumento.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "posting/PosteoSql.h"
