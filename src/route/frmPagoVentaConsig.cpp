@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
+#include "core/NumeroDocumento.h"
 #include "core/Registro.h"
 #include "posting/PosteoSql.h"
 #include "route/Vendedores.h"
@@ -254,9 +255,12 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     connect(txtEfectivo, &QLineEdit::editingFinished, this, [this] { efectivoEditado(); });
     connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     connect(txtDocRg, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        const qint64 n = txtDocRg->text().trimmed().toLongLong(&ok);
-        txtDocRg->setText(FormatoNumero(double(ok && n >= 0 && n <= 99999999 ? n : 0), QStringLiteral("00000000")));
+        // Shown with its leading zeros; a number they cannot show stays as typed rather than
+        // turning into 0.
+        const std::optional<qint64> n = LeerNumeroDocumento(txtDocRg->text());
+        txtDocRg->setText(n && *n <= 99999999 ? FormatoNumero(double(*n), QStringLiteral("00000000"))
+                          : n                 ? QString::number(*n)
+                                              : QString());
     });
 
     TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnCancelar_Click(); })
