@@ -213,8 +213,9 @@ void frmOrdenServicio::dcbDocRg_Click()
     try {
         if (!pblOrdenCargada || id != idDocRgCargado_) {
             const QString numero = mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {id});
-            propuesta_.Poner(id, qint64(Val(numero)));
-            txtDocRg->setText(numero);
+            // No counter shows an empty box: a "0" left in it would be a number typed.
+            const qint64 n = propuesta_.Poner(id, qint64(Val(numero)));
+            txtDocRg->setText(n > 0 ? QString::number(n) : QString());
         }
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.textoDosLineas(), Estilo::Critico, kTitulo);
@@ -379,7 +380,7 @@ OrdenServicio frmOrdenServicio::Orden() const
     OrdenServicio o;
     o.idCliente = llnIdCliente;
     o.idDocRg = dcbDocRg->currentData().toInt();
-    o.nDoc = qint64(Val(txtDocRg->text()));
+    o.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     o.numeroPropuesto = numeroPropuesto();
     o.problema = txtProblema->text();
     o.observaciones = txtObserv->text();
