@@ -60,7 +60,7 @@ PantallaNota::PantallaNota(const QString& nombre, const QString& titulo, QWidget
     raiz->addLayout(cuerpo);
 
     txtNum = Control<QLineEdit>(this, "txtNum", "1,3,NDoc,0");
-    CampoNumero(txtNum, 18);
+    CampoNumeroDocumento(txtNum);
     txtCliente = Control<QLineEdit>(this, "txtCliente", "1,3,Cliente,0");
     txtNit = Control<QLineEdit>(this, "txtNit", "1,3,Nit,0");
     dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");

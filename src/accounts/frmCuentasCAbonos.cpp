@@ -124,7 +124,7 @@ void frmCuentasC::Abonar()
                 for (const FilaPago& f : p->lrsMovimientos->filas())
                     if (f.id == FormasPago::DocumentoPorCobrar) documentos.append({f.monto.value_or(Dinero()), f.idDocPago});
                 recibido = p->Monto(p->txtMonto);
-                abonos::AplicarPago(abono.Pago(idMov, cliente, fecha, p->IdDocRg(), p->txtDocRg->text().trimmed().toLongLong(), recibido,
+                abonos::AplicarPago(abono.Pago(idMov, cliente, fecha, p->IdDocRg(), NumeroTecleado::DeTexto(p->txtDocRg->text()).Numero(), recibido,
                                                p->TotalPref, documentos));
                 t.confirmar();
             },

@@ -129,7 +129,7 @@ frmCuentasP::frmCuentasP(QWidget* parent)
     dcbDocRg = ListaDatos(this, "dcbDocRg");
     txtDoc = new QLineEdit(this);
     txtDoc->setObjectName(QStringLiteral("txtDoc"));
-    CampoNumero(txtDoc, 9, 0, QStringLiteral("Documento"));
+    CampoNumeroDocumento(txtDoc, QStringLiteral("Documento"));
     txtSaldo = new QLineEdit(this);
     txtSaldo->setObjectName(QStringLiteral("txtSaldo"));
     txtSaldo->setReadOnly(true);

@@ -14,6 +14,7 @@
 #include "ui/Dialogos.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -413,7 +414,13 @@ bool frmCuentasP::ValidarAbono()
     // An automatic document takes its number in the posting.
     if (documentoAutomatico_) return true;
     const int idDocRg = IdElegido(dcbDocRg);
-    const qint64 nDoc = txtDoc->text().trimmed().toLongLong();
+    const std::optional<qint64> leido = NumeroTecleado::DeTexto(txtDoc->text()).Leido();
+    if (!leido) {
+        MostrarMensaje(TextoNumeroInvalido(txtDoc->text()), Estilo::Exclamacion, QStringLiteral("Proveedores"));
+        txtDoc->setFocus();
+        return false;
+    }
+    const qint64 nDoc = *leido;
     if (nDoc == 0) {
         if (MostrarMensaje(QStringLiteral("El Número de Documento es 0. ") + QChar(13) + QStringLiteral("¿Desea continuar?"),
                            Estilo::Exclamacion | Estilo::SiNo, QStringLiteral("Proveedores"))
@@ -438,7 +445,7 @@ pagos::PagoProveedor frmCuentasP::PagoEnPantalla() const
     p.proveedor = txtProveedor->text();
     p.fecha = dtpFecha->date();
     p.idDocRg = IdElegido(dcbDocRg);
-    p.nDoc = documentoAutomatico_ ? 0 : txtDoc->text().trimmed().toLongLong();
+    p.nDoc = documentoAutomatico_ ? NumeroTecleado() : NumeroTecleado::DeTexto(txtDoc->text());
     p.todo = optTodo->isChecked();
     for (int i = 0; i < lstDocPago->count(); ++i)
         p.lista << pagos::ItemPago{lstDocPago->item(i)->text(), lstDocPago->item(i)->data(Qt::UserRole).toInt()};

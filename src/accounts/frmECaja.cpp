@@ -74,7 +74,7 @@ frmECaja::frmECaja(QWidget* parent) : QDialog(parent)
     txtDocRg = new QLineEdit(this);
     txtDocRg->setObjectName(QStringLiteral("txtDocRg"));
     txtDocRg->setProperty("Tag", QStringLiteral("1,3,Recibo"));
-    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número"));
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número"));
     g->addWidget(txtDocRg, 3, 3);
     g->addWidget(new QLabel(QStringLiteral("Descripción"), this), 4, 0);
     txtDescrip = new QLineEdit(this);

@@ -163,7 +163,7 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     lblEfectivo = nuevo(new QLabel(QStringLiteral("Efectivo"), this), "lblEfectivo");
     txtEfectivo = nuevo(new QLineEdit(this), "txtEfectivo");
     CampoNumero(txtEfectivo, 13, 2, QStringLiteral("Efectivo"));
-    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número de documento"));
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     g->addWidget(lblEfectivo, 5, 2);
     g->addWidget(txtEfectivo, 5, 3);
     g->addWidget(new QLabel(QStringLiteral("Documentos"), this), 6, 0);
@@ -464,7 +464,7 @@ caja::MovimientoCaja frmMovCaja::Movimiento() const
         m.nDeposito = txtDeposito->text().trimmed().toLongLong();
     }
     m.idDocRg = dcbDocRg->currentIndex() >= 0 ? dcbDocRg->currentData().toInt() : 0;
-    m.nDoc = txtDocRg->text().trimmed().toLongLong();
+    m.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     m.fecha = dtpFecha->date();
     m.motivo = txtDescripcion->text();
     m.efectivo = txtEfectivo->isVisibleTo(this) ? Dinero::desdeTexto(txtEfectivo->text().trimmed()) : Dinero();
@@ -502,7 +502,7 @@ void frmMovCaja::btnAceptar_Click()
 {
     MovimientoCaja m = Movimiento();
     // Read here, not with the totals: it asks the database.
-    m.numeroPropuesto = propuesta_.Es(m.idDocRg, m.nDoc);
+    m.numeroPropuesto = propuesta_.Es(m.idDocRg, m.nDoc.Leido().value_or(0));
     const FallaMovimiento f = ValidarMovimiento(m);
     txtDescripcion->setText(m.motivo);
     if (f) {
@@ -532,7 +532,7 @@ void frmMovCaja::btnAceptar_Click()
         ImprimirPlantillaEnPantalla(this, archivo, orientacion_, impresora, papel);
     }
     // Committed: the user is told what was stored before the screen empties.
-    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), m.nDoc, r.nDoc); !aviso.isEmpty())
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), m.nDoc.Leido().value_or(0), r.nDoc); !aviso.isEmpty())
         MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     MostrarMensaje(QStringLiteral("Movimiento guardado: %1 No. %2 por %3.")
                        .arg(dcbDocRg->currentText(), QString::number(r.nDoc), FormatoNumero(caja::CalcularTotal(m), kMoneda)),

@@ -9,6 +9,7 @@
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
+#include "ui/CampoNumero.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -107,6 +108,7 @@ frmMovCuentas::frmMovCuentas(QWidget* parent)
     cmbTipoM->setObjectName(QStringLiteral("cmbTipoM"));
     dcbDoc = ListaDatos(this, "dcbDoc");
     txtDocRg = new QLineEdit(this);
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     txtDocRg->setObjectName(QStringLiteral("txtDocRg"));
     FijarTag(txtDocRg, QStringLiteral("1,3,Recibo"));
     dtpFecha = new QDateEdit(QDate::currentDate(), this);

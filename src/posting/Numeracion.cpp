@@ -1,6 +1,7 @@
 #include "posting/Numeracion.h"
 
 #include "core/Conexion.h"
+#include "core/NumeroDocumento.h"
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 #include "schema/Esquema.h"
@@ -214,6 +215,16 @@ QString ConArticulo(const QString& documento)
     return (femenina ? QStringLiteral("La ") : QStringLiteral("El ")) + nombre;
 }
 
+namespace {
+
+/// 0 is "nothing typed"; anything else below or past the range is no number to store.
+void fueraDeRango(qint64 propuesto)
+{
+    if (propuesto < 0 || propuesto > kNumeroDocumentoMaximo) posteo::Rechazar(TextoNumeroInvalido(QString::number(propuesto)));
+}
+
+} // namespace
+
 qint64 Numeracion::siguiente(qint64 usado, qint64 propuesto) const
 {
     // Nobody typed the counter's number: refusing it would leave the user nothing to correct.
@@ -226,9 +237,12 @@ qint64 Numeracion::siguiente(qint64 usado, qint64 propuesto) const
 
 qint64 Numeracion::Elegir(qint64 propuesto) const
 {
+    fueraDeRango(propuesto);
     // A type made without a counter (NULL or 0) starts at 1: no document is stored as number 0.
     qint64 numero = propuesto > 0 ? propuesto : std::max<qint64>(contador_, 1);
-    bool usado = (propuesto > 0 && modo_.propuestoUsado) || Usado(numero);
+    // A typed number is judged by what holds it under the claim: its holder seen before the
+    // claim may have been annulled while this station waited, and then the number is free.
+    bool usado = (propuesto > 0 && modo_.propuestoUsado && modo_.tomarSiguiente) || Usado(numero);
     while (usado) {
         numero = siguiente(numero, propuesto);
         usado = Usado(numero);
@@ -240,6 +254,7 @@ qint64 Numeracion::Tomar(qint64 propuesto) { return Tomar(propuesto, nullptr); }
 
 qint64 Numeracion::Tomar(qint64 propuesto, const Renumeracion& renumerar)
 {
+    fueraDeRango(propuesto);
     // A proposal that may be refused is probed alone: a refusal leaves nothing written.
     if (!modo_.tomarSiguiente && propuesto > 0) {
         const qint64 numero = Elegir(propuesto);

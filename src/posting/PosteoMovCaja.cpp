@@ -183,14 +183,16 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
     }
     if (m.motivo.isEmpty()) return falla(QStringLiteral("Motivo del movimiento"), QStringLiteral("txtDescripcion"));
     // An Auto document with no number typed takes its next one when the movement is posted.
-    if (m.nDoc == 0 && m.idDocRg != 1 && !Numeracion::Automatico(m.idDocRg))
+    if (m.nDoc.Vacio() && m.idDocRg != 1 && !Numeracion::Automatico(m.idDocRg))
         return falla(QStringLiteral("Número de documento"), QStringLiteral("txtDocRg"));
+    const std::optional<qint64> tecleado = m.nDoc.Leido();
+    if (!tecleado) return falla(TextoNumeroInvalido(m.nDoc.Texto()), QStringLiteral("txtDocRg"));
     if (m.tipo == TipoMov::Depositar) {
         if (m.nDeposito == 0) return falla(QStringLiteral("Número de Boleta de Depósito"), QStringLiteral("txtDeposito"));
         if (m.idCuenta == 0) return falla(QStringLiteral("Cuenta bancaria"), QStringLiteral("dcbCuentas"));
     }
-    if (m.idDocRg != 1 && m.nDoc != 0 && !m.numeroPropuesto)
-        if (const QString usado = PosteoCaja::RechazoRecibo(m.idDocRg, m.nDoc); !usado.isEmpty()) {
+    if (m.idDocRg != 1 && *tecleado != 0 && !m.numeroPropuesto)
+        if (const QString usado = PosteoCaja::RechazoRecibo(m.idDocRg, *tecleado); !usado.isEmpty()) {
             FallaMovimiento f = falla(usado, QStringLiteral("txtDocRg"));
             f.estilo = 0;
             return f;
@@ -292,8 +294,8 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
     caja.MoverBalance(m.idCaja, Dinero());
 
     ResultadoMovimiento res;
-    res.nDoc = m.nDoc;
-    if (m.idDocRg != 1) res.nDoc = caja.NumerarRecibo(m.idDocRg, m.nDoc, m.numeroPropuesto);
+    res.nDoc = m.nDoc.Numero();
+    if (m.idDocRg != 1) res.nDoc = caja.NumerarRecibo(m.idDocRg, res.nDoc, m.numeroPropuesto);
 
     const QString nombre = m.caja.trimmed();
     res.idMov = RegistrarMovimiento(QStringLiteral("10"), TextoTipo(m.tipo).mid(3) + QLatin1Char(' ') + moneda(total)

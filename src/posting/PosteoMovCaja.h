@@ -5,6 +5,7 @@
 // `MovimientoCaja`; the checks and the posting work on it alone.
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QList>
@@ -64,7 +65,7 @@ struct MovimientoCaja {
     int idCuenta = 0;         ///< deposit
     qint64 nDeposito = 0;     ///< deposit ticket number
     int idDocRg = 0;          ///< cash document type (`TipoD` 5); 0 when none exists
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the movement
     /// is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/NumeroDocumento.h"
 #include "posting/PosteoSql.h"
 #include "posting/Reintento.h"
 #include "posting/Sentencias.h"
@@ -24,6 +25,8 @@ QVariant textoONulo(const QString& t) { return t.isEmpty() ? QVariant(QMetaType:
 
 QString RevisarNumeroCredito(int tipo, int id, qint64 nDoc, int idDoc)
 {
+    // A note's number is always typed: 0 or a number out of range is no number to store.
+    if (nDoc < 1 || nDoc > kNumeroDocumentoMaximo) return TextoNumeroInvalido(QString::number(nDoc));
     const QString numero = QStringLiteral("La nota de crédito No. ") + QString::number(nDoc) + QStringLiteral("\r\n");
     if (deProveedor(tipo)) {
         if (posteo::valor(QStringLiteral("SELECT IdDoc FROM NotasCredito WHERE NDoc = ? AND Id = ? AND Tipo = ? AND IdDoc <> ?"),
@@ -42,6 +45,7 @@ QString RevisarNumeroCredito(int tipo, int id, qint64 nDoc, int idDoc)
 
 QString RevisarNumeroDebito(int tipo, int id, qint64 nDoc, int idDoc)
 {
+    if (nDoc < 1 || nDoc > kNumeroDocumentoMaximo) return TextoNumeroInvalido(QString::number(nDoc));
     if (deProveedor(tipo)) {
         if (posteo::valor(QStringLiteral("SELECT IdDoc FROM NotasDebito WHERE NDoc = ? AND Id = ? AND Tipo = ? AND IdDoc <> ?"),
                           {nDoc, id, tipo, idDoc})

@@ -51,6 +51,7 @@ ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
 {
     ResultadoPago r;
     r.idMovCaja = idMovCaja;
+    const qint64 numero = p.nDoc.Numero();
     PosteoCaja caja;
     Dinero depositos;
     for (const DepositoPago& d : p.depositos) depositos += d.monto;
@@ -66,11 +67,12 @@ ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
         // the dialog showed: another station may have posted since.
         Dinero corriente = caja.MoverBalance(p.idCaja, delta) - delta;
 
-        const bool sinNumero = p.idDocRg == 1 && p.nDoc == 0;
-        if (!sinNumero) p.nDoc = caja.NumerarRecibo(p.idDocRg, p.nDoc, p.numeroPropuesto);
+        const bool sinNumero = p.idDocRg == 1 && numero == 0;
+        const qint64 nDoc = sinNumero ? 0 : caja.NumerarRecibo(p.idDocRg, numero, p.numeroPropuesto);
+        p.nDoc = nDoc;
         bool conEncabezado = false;
         auto encabezado = [&] {
-            r.idMovCaja = caja.AbrirMovimiento({p.idMov, p.idCaja, p.idDocRg, p.nDoc, p.fecha, p.descripcion,
+            r.idMovCaja = caja.AbrirMovimiento({p.idMov, p.idCaja, p.idDocRg, nDoc, p.fecha, p.descripcion,
                                                 codigos::TiposMovimiento::Ingreso, 1},
                                                r.idMovCaja);
             conEncabezado = true;

@@ -4,6 +4,7 @@
 // the values; this writes them in one transaction (the caller's, or its own).
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QString>
@@ -53,7 +54,7 @@ struct Pago {
     Dinero documentos;
     int idCaja = 0;
     int idDocRg = 1;
-    qint64 nDoc = 0;          ///< proposed receipt number; receives the number stored
+    NumeroTecleado nDoc;      ///< the receipt number typed or proposed; receives the number stored
     /// `nDoc` is the dialog's proposal for a self-numbering type: taken meanwhile, the receipt
     /// is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

@@ -135,7 +135,7 @@ QString distribuir(const PagoProveedor& p, QVector<CuentaPagar>& cuentas, int id
         const Dinero aplicado = aplicar(c, monto, moneda);
         if (aplicado <= Dinero()) continue;
         const bool enCobro = estado != AbonoEstado::PagoDirecto;
-        insertarAbono(idMov, c.idCuenta, p.idDocRg, p.nDoc, p.fecha, aplicado, c.saldo,
+        insertarAbono(idMov, c.idCuenta, p.idDocRg, p.nDoc.Numero(), p.fecha, aplicado, c.saldo,
                       enCobro ? EstadosAbonoProveedor::EnCobro : EstadosAbonoProveedor::Cancelado, estado);
         if (!enCobro) bajarCuenta(c.idCuenta, aplicado);
         descripcion += QStringLiteral(", ") + c.documento + QStringLiteral(" No.") + QString::number(c.nDoc);
@@ -224,8 +224,10 @@ ResultadoPagoProveedor pagoProveedorUnaVez(const PagoProveedor& pedido)
     reclamarCuentas(pedido);
     PagoProveedor p = pedido;
     ResultadoPagoProveedor r;
-    if (p.idDocRg != 1 && lineas > Dinero()) p.nDoc = numerarAbono(p.idDocRg, p.nDoc);
-    r.nDoc = p.nDoc;
+    qint64 nDoc = p.nDoc.Numero();
+    if (p.idDocRg != 1 && lineas > Dinero()) nDoc = numerarAbono(p.idDocRg, nDoc);
+    p.nDoc = nDoc;
+    r.nDoc = nDoc;
     QString tablas = QStringLiteral("6");
     if (p.conCheques) tablas += QStringLiteral(",12");
     if (p.conEfectivo) tablas += QStringLiteral(",9");
@@ -244,7 +246,7 @@ ResultadoPagoProveedor pagoProveedorUnaVez(const PagoProveedor& pedido)
                 // One payment, one document and one number: the cash leaves under the payment's.
                 Efectivo propio = e;
                 propio.IdDocRg = p.idDocRg;
-                propio.Ndoc = p.nDoc;
+                propio.Ndoc = p.nDoc.Numero();
                 EgresarEfectivoNumerado(r.idMov, propio);
             }
         for (const NotaCredito& n : p.notas)

@@ -16,6 +16,7 @@
 
 #include "core/Dinero.h"
 #include "posting/PagosSalientes.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QList>
@@ -46,7 +47,7 @@ struct PagoProveedor {
     QString proveedor;  ///< the name, for the log row
     QDate fecha;        ///< the payment's date
     int idDocRg = 1;    ///< the payment's document; 1 carries no number
-    qint64 nDoc = 0;    ///< the number typed for a manual document; an automatic one takes its next
+    NumeroTecleado nDoc; ///< the number typed for a manual document; an automatic one takes its next
     bool todo = false;  ///< every payable qualifies, marked or not
     QVector<ItemPago> lista;        ///< the methods in list order
     QVector<Cheque> cheques;        ///< in entry order

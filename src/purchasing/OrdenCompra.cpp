@@ -83,7 +83,9 @@ ResultadoOrden ordenUnaVez(const DatosOrden& d)
 {
     Transaccion tx;
     ResultadoOrden r;
-    r.nDoc = d.nDoc;
+    // Nothing typed is an order without a number (0), asked for at the screen.
+    const qint64 numero = d.nDoc.Numero();
+    r.nDoc = numero;
     // Checked again here: another station may have saved an order with this number since.
     if (d.reemplazar) {
         // The loaded order, when it is the one replaced, is claimed under the movement it was
@@ -92,7 +94,7 @@ ResultadoOrden ordenUnaVez(const DatosOrden& d)
         // rather than writing over the other's order or bringing it back.
         if (d.idOrdenCargada > 0) {
             if (Ejecutar(QStringLiteral("DELETE FROM OrdenesCompra WHERE IdOrden = ? AND IdMov = ? AND NDoc = ?"),
-                         {d.idOrdenCargada, d.idMovCargada, d.nDoc})
+                         {d.idOrdenCargada, d.idMovCargada, numero})
                 == 1)
                 Ejecutar(QStringLiteral("DELETE FROM DetalleOrdenCompra WHERE IdOrden = ?"), {d.idOrdenCargada});
             else if (!Valor(QStringLiteral("SELECT 1 FROM OrdenesCompra WHERE IdOrden = ? AND IdMov = ?"), {d.idOrdenCargada, d.idMovCargada})
@@ -100,11 +102,11 @@ ResultadoOrden ordenUnaVez(const DatosOrden& d)
                 Rechazar(QStringLiteral("La orden de compra cambió en otra estación: cárguela de nuevo."));
         }
         QVector<int> ocupadas;
-        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdOrden FROM OrdenesCompra WHERE NDoc = ?"), {d.nDoc});
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdOrden FROM OrdenesCompra WHERE NDoc = ?"), {numero});
         while (q.next()) ocupadas << q.value(0).toInt();
         for (int id : ocupadas) borrarOrden(id);
-    } else if (ExisteNumeroOrden(d.nDoc)) {
-        if (!d.numeroPropuesto) rechazarNumero(d.nDoc);
+    } else if (ExisteNumeroOrden(numero)) {
+        if (!d.numeroPropuesto) rechazarNumero(numero);
         r.nDoc = ProximoNumeroOrden();
     }
     // The number is unique in the table: a station that stored it first (its row waited for

@@ -4,6 +4,7 @@
 
 #include "core/Dinero.h"
 #include "ui/GridLineas.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QString>
@@ -51,7 +52,7 @@ bool ExisteNumeroOrden(qint64 nDoc);
 struct DatosOrden {
     int idProveedor = 0;
     QString proveedor; ///< for the log sentence
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal left as shown: taken meanwhile, the order moves on to the
     /// next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

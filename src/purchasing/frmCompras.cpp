@@ -106,7 +106,7 @@ frmCompras::frmCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmCompr
     txtTotal = Control<QLineEdit>(this, "txtTotal");
     txtSubTotal->setReadOnly(true);
     txtTotal->setReadOnly(true);
-    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número de documento"));
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     CampoNumero(txtTC, 6, 6, QStringLiteral("Tipo Cambio"));
     CampoNumero(txtDesc, 12, 2, QStringLiteral("Descuento"));
     btnAceptar = Boton(this, "btnAceptar", QStringLiteral("Aceptar (F10)"));

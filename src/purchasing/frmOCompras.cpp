@@ -21,6 +21,7 @@
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
+#include "ui/CampoNumero.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -89,6 +90,7 @@ frmOCompras::frmOCompras(QWidget* padre) : MarcoDocumento(QStringLiteral("frmOCo
 
     FijarTag(txtProveedor, QStringLiteral("1,3,Proveedor,0"));
     FijarTag(txtDocRg, QStringLiteral("1,3,NDoc"));
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     FijarTag(dtpFecha, QStringLiteral("1,3,Fecha,0;1,34,dd/mm/yy,0"));
     FijarTag(dtpFechaE, QStringLiteral("1,3,FechaE,0;1,34,dd/mm/yy,0"));
     FijarTag(dcbOrigen, QStringLiteral("1,3,Origen,0"));
@@ -265,7 +267,15 @@ bool frmOCompras::ValidarOrden()
         MostrarMensaje(QStringLiteral("Detalle de Compra"), Estilo::Pregunta, QStringLiteral("Compra"));
         return false;
     }
-    const qint64 n = qint64(Val(txtDocRg->text()));
+    const NumeroTecleado tecleado = NumeroTecleado::DeTexto(txtDocRg->text());
+    const std::optional<qint64> leido = tecleado.Leido();
+    if (!leido) {
+        MostrarMensaje(TextoNumeroInvalido(tecleado.Texto()), Estilo::Exclamacion, QStringLiteral("Orden de Compra"));
+        txtDocRg->selectAll();
+        txtDocRg->setFocus();
+        return false;
+    }
+    const qint64 n = *leido;
     if (n == 0
         && MostrarMensaje(QStringLiteral("El número de la Orden\rde compra es cero\r¿Desea continuar"), Estilo::SiNo | Estilo::Pregunta,
                           QStringLiteral("Orden de Compra"))
@@ -289,8 +299,9 @@ bool frmOCompras::GuardarOrden()
     DatosOrden d;
     d.idProveedor = llnIdProveedor;
     d.proveedor = txtProveedor->text();
-    d.nDoc = qint64(Val(txtDocRg->text()));
-    d.numeroPropuesto = d.nDoc != 0 && d.nDoc == propuesta_;
+    d.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
+    const qint64 n = d.nDoc.Leido().value_or(0);
+    d.numeroPropuesto = n != 0 && n == propuesta_;
     d.fecha = dtpFecha->date();
     d.fechaEntrega = dtpFechaE->date();
     d.total = Dinero::desdeDouble(Val(txtTotal->text()));
@@ -306,7 +317,7 @@ bool frmOCompras::GuardarOrden()
         propuesta_ = 0;
         lnIdOrden = r.idOrden;
         lnIdMovOrden = r.idMov;
-        if (const QString aviso = AvisoNumeroTomado(QStringLiteral("La Orden de Compra"), d.nDoc, r.nDoc); !aviso.isEmpty())
+        if (const QString aviso = AvisoNumeroTomado(QStringLiteral("La Orden de Compra"), n, r.nDoc); !aviso.isEmpty())
             MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Orden de Compra"));
     } catch (const ErrorBaseDatos& e) {
         const bool regla = e.numero == posteo::kErrorRegla;

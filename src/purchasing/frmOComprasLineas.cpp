@@ -330,7 +330,9 @@ void frmOCompras::btnCargar_Click()
     // Read before the lines: a replacement stored in between then fails its claim.
     lnIdMovOrden = ValorSql(QStringLiteral("SELECT IdMov FROM OrdenesCompra WHERE IdOrden = ?"), {lnIdOrden}).toInt();
     CargarOrden(lnIdOrden);
-    txtDocRg->setText(lista.Valor(QStringLiteral("NDoc")).toString());
+    // An order stored without a number shows an empty box, not a "0" that would count as typed.
+    const qint64 nDoc = lista.Valor(QStringLiteral("NDoc")).toLongLong();
+    txtDocRg->setText(nDoc > 0 ? QString::number(nDoc) : QString());
     propuesta_ = 0;
 }
 

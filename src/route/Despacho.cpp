@@ -47,9 +47,9 @@ ResultadoDespacho despachoUnaVez(const SolicitudDespacho& s)
     // below then sees every dispatch committed before it.
     Numeracion numeracion(s.idDocRg, modo);
     ResultadoDespacho r;
-    r.nDoc = s.nDoc;
+    r.nDoc = s.nDoc.Numero();
     // A typed number is refused when used; an Auto type with none typed takes its next here.
-    if (s.idDocRg != 1 && (s.nDoc != 0 || numeracion.Automatico())) r.nDoc = numeracion.Elegir(s.nDoc);
+    if (s.idDocRg != 1 && (r.nDoc != 0 || numeracion.Automatico())) r.nDoc = numeracion.Elegir(r.nDoc);
 
     const QString motivo = MotivoDespacho(s.documento, r.nDoc);
     for (int idVenta : s.ventas) {

@@ -2,6 +2,8 @@
 // The dispatch of waiting sales without its screen: the dispatch document types, the number to
 // propose and the posting that hands the goods of one or several sales out under one number.
 
+#include "posting/NumeroTecleado.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -21,7 +23,7 @@ inline const QString kNumeroDespachoUsado = QStringLiteral("El número del docum
 struct SolicitudDespacho {
     QVector<int> ventas;   ///< IdVenta of each sale, in the order they are posted
     int idDocRg = 0;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the dispatch
     /// is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

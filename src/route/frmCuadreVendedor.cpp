@@ -12,6 +12,7 @@
 #include "ui/Dialogos.h"
 #include "ui/EntradasRuta.h"
 #include "ui/GridLineas.h"
+#include "ui/CampoNumero.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -87,6 +88,7 @@ frmCuadreVendedor::frmCuadreVendedor(QWidget* padre) : MarcoDocumento(QStringLit
     }
     dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     txtDocRg->setReadOnly(true);
     dcbDestino = Control<QComboBox>(this, "dcbDestino", "1,3,Ingreso1,0");
     dcbDestino2 = Control<QComboBox>(this, "dcbDestino2", "1,3,Ingreso2,0");

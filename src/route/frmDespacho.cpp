@@ -256,10 +256,11 @@ void frmDespacho::CargarDocumentosDespacho()
 void frmDespacho::dcbDocRg_Click()
 {
     try {
-        txtDocRg->setText(dcbDocRg->currentIndex() < 0
-                              ? QStringLiteral("0")
-                              : QString::number(propuesta_.Poner(dcbDocRg->currentData().toInt(),
-                                                                 NumeroPropuesto(dcbDocRg->currentData().toInt()))));
+        // No number is an empty box: a "0" left in it would count as typed.
+        const qint64 n = dcbDocRg->currentIndex() < 0
+                             ? 0
+                             : propuesta_.Poner(dcbDocRg->currentData().toInt(), NumeroPropuesto(dcbDocRg->currentData().toInt()));
+        txtDocRg->setText(n > 0 ? QString::number(n) : QString());
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
     }
@@ -472,7 +473,7 @@ void frmDespacho::NuevoDespacho()
 {
     for (QLineEdit* t : {txtTotal, txtSubTotal1, txtDesc}) t->setText(QStringLiteral("0.00"));
     for (QLineEdit* t : {txtCliente, txtNombres, txtApellidos, txtNit, txtTLetras}) t->clear();
-    txtDocRg->setText(QStringLiteral("0"));
+    txtDocRg->clear();
     dtpFecha->setDate(QDate::currentDate());
     lnIdClienteEnvio = 1;
     lnIdVentaEnvio = 0;
@@ -511,10 +512,10 @@ bool frmDespacho::ValidarDespacho()
         dcbDocRg->setFocus();
         return false;
     }
-    bool ok = false;
-    const qint64 n = txtDocRg->text().trimmed().toLongLong(&ok);
-    if (!ok || n < 0) {
-        MostrarMensaje(QStringLiteral("Valor fuera de rango."), Estilo::Exclamacion, venta);
+    const std::optional<qint64> leido = NumeroTecleado::DeTexto(txtDocRg->text()).Leido();
+    const qint64 n = leido.value_or(0);
+    if (!leido) {
+        MostrarMensaje(TextoNumeroInvalido(txtDocRg->text()), Estilo::Exclamacion, venta);
         txtDocRg->setFocus();
         return false;
     }
@@ -586,15 +587,15 @@ void frmDespacho::btnAceptar_Click()
             PrepararDetalleDoc();
         }
         s.idDocRg = dcbDocRg->currentData().toInt();
-        s.nDoc = txtDocRg->text().trimmed().toLongLong();
-        s.numeroPropuesto = propuesta_.Es(s.idDocRg, s.nDoc);
+        s.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
+        s.numeroPropuesto = propuesta_.Es(s.idDocRg, s.nDoc.Leido().value_or(0));
         s.fecha = dtpFecha->date();
         s.idDespachador = blCodigoVendedor ? lnIdDespachador : 0;
         s.documento = dcbDocRg->currentText();
         s.cliente = txtCliente->text();
         const qint64 guardado = GuardarDespacho(s).nDoc;
         txtDocRg->setText(QString::number(guardado));
-        if (const QString aviso = AvisoNumeroTomado(ConArticulo(s.documento), s.nDoc, guardado); !aviso.isEmpty())
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(s.documento), s.nDoc.Leido().value_or(0), guardado); !aviso.isEmpty())
             MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     } catch (const ErrorBaseDatos& e) {
         if (e.descripcion == kVentaDespachada || e.descripcion == kVentaAnulada) {

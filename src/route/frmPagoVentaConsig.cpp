@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Globales.h"
+#include "core/NumeroDocumento.h"
 #include "core/Registro.h"
 #include "posting/PosteoSql.h"
 #include "route/Vendedores.h"
@@ -13,6 +14,7 @@
 #include "ui/EntradasDialogo.h"
 #include "ui/EntradasRuta.h"
 #include "ui/GridLineas.h"
+#include "ui/CampoNumero.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -111,6 +113,7 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     dcbCaja = Control<QComboBox>(this, "dcbCaja", "1,3,Caja,0");
     dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     for (QDateEdit* d : {dtpFechaC, dtpFecha}) {
         d->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
@@ -252,9 +255,12 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     connect(txtEfectivo, &QLineEdit::editingFinished, this, [this] { efectivoEditado(); });
     connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     connect(txtDocRg, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        const qint64 n = txtDocRg->text().trimmed().toLongLong(&ok);
-        txtDocRg->setText(FormatoNumero(double(ok && n >= 0 && n <= 99999999 ? n : 0), QStringLiteral("00000000")));
+        // Shown with its leading zeros; a number they cannot show stays as typed rather than
+        // turning into 0.
+        const std::optional<qint64> n = LeerNumeroDocumento(txtDocRg->text());
+        txtDocRg->setText(n && *n <= 99999999 ? FormatoNumero(double(*n), QStringLiteral("00000000"))
+                          : n                 ? QString::number(*n)
+                                              : QString());
     });
 
     TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnCancelar_Click(); })

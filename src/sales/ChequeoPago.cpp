@@ -39,9 +39,11 @@ ResultadoChequeo VerificarPago(DatosChequeo& d)
     d.descripcion = d.descripcion.replace(QLatin1Char('\''), QStringLiteral("´")).trimmed();
     if (d.idCaja == 0) return rechazo(QStringLiteral("Caja para el ingreso."), kPregunta, kCajas, Foco::Caja);
     if (d.descripcion.isEmpty()) return rechazo(QStringLiteral("Motivo del movimiento"), kPregunta, kCajas, Foco::Descripcion);
-    if (d.nDoc == 0 && d.idDocRg != 1) return rechazo(QStringLiteral("Número de documento"), kPregunta, kCajas, Foco::NumeroRecibo);
+    if (d.nDoc.Vacio() && d.idDocRg != 1) return rechazo(QStringLiteral("Número de documento"), kPregunta, kCajas, Foco::NumeroRecibo);
+    const std::optional<qint64> numero = d.nDoc.Leido();
+    if (!numero) return rechazo(TextoNumeroInvalido(d.nDoc.Texto()), Estilo::Exclamacion, kCajas, Foco::NumeroRecibo);
     if (!d.numeroPropuesto)
-        if (const QString usado = PosteoCaja::RechazoRecibo(d.idDocRg, d.nDoc); !usado.isEmpty())
+        if (const QString usado = PosteoCaja::RechazoRecibo(d.idDocRg, *numero); !usado.isEmpty())
             return rechazo(usado, Estilo::Exclamacion, kCajas, Foco::NumeroRecibo);
 
     Dinero documentos;

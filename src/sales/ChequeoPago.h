@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include "posting/NumeroTecleado.h"
+
 #include <optional>
 
 namespace zelbo {
@@ -32,7 +34,7 @@ struct DatosChequeo {
     int idCaja = 0;
     QString descripcion; ///< normalised in place
     int idDocRg = 1;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     bool numeroPropuesto = false; ///< `nDoc` is the proposal left as shown: the posting may move on
     bool venta = true;
     int idCliente = 0;

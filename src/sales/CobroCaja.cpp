@@ -130,6 +130,8 @@ ResultadoCobro cobroUnaVez(const Cobro& c)
 {
     Transaccion tx;
     ResultadoCobro r;
+    // Nothing typed is a charge without a number (0), asked for at the screen.
+    const qint64 tecleado = c.nDoc.Numero();
     r.estado = EstadoCobrado(c.idDocRg);
     // The claim: only one desk turns the waiting sale over; its own number is set aside so that
     // the numbering below does not take the sale for another holder of it.
@@ -156,7 +158,7 @@ ResultadoCobro cobroUnaVez(const Cobro& c)
         Numeracion numeracion(c.idDocRg, modo);
         // A number 0 that the cashier confirmed is stored as it is and moves no counter.
         if (c.tomarContador) r.nDoc = numeracion.Tomar(0);
-        else if (c.nDoc > 0) r.nDoc = numeracion.Tomar(c.nDoc);
+        else if (tecleado > 0) r.nDoc = numeracion.Tomar(tecleado);
         if (c.autorizado && c.alResolucion > 0 && r.nDoc > c.alResolucion) posteo::Rechazar(kRangoExcedido);
     }
 

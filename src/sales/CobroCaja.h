@@ -4,6 +4,7 @@
 // twice; the drawer, the receipt and the change wait for its commit (the screen's part).
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QString>
@@ -45,7 +46,7 @@ struct Cobro {
     int idVenta = 0;
     int idDocRg = 1;
     QString documento;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// The number shown was the document's counter: the charge takes the counter's number as it
     /// stands inside its transaction (so concurrent desks never clash). Otherwise the number
     /// was typed or is the sale's own, and a live sale holding it refuses the charge.

@@ -284,7 +284,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     if (r.estado == codigos::EstadosVenta::Consignacion
         || (r.estado == codigos::EstadosVenta::EnCaja && caja::EstadoCobrado(d.idDocRg) == codigos::EstadosVenta::Consignacion))
         RechazarConsignacionARutero(d.idCliente);
-    r.nDoc = (blCajaVentas && d.idDocRg == 1) ? 0 : d.nDoc;
+    r.nDoc = (blCajaVentas && d.idDocRg == 1) ? 0 : d.nDoc.Numero();
 
     // The replaced documents go first: their numbers are free again for this one. Their
     // annulment writes stock rows back, so those and this sale's are taken together before it.
@@ -596,7 +596,7 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
     Transaccion tx;
     ResultadoVenta r;
     r.estado = codigos::EstadosVenta::Cotizacion;
-    r.nDoc = d.nDoc;
+    r.nDoc = d.nDoc.Numero();
     // Replaced only while it is still the quotation loaded: one deleted at another station since
     // is not brought back, and of two stations replacing it only the first does (a replacement
     // keeps the key under a movement of its own).
@@ -604,7 +604,7 @@ ResultadoVenta PosteoVenta::cotizacionUnaVez(const VentaPorGuardar& d, const std
         if (Ejecutar(QStringLiteral("DELETE FROM Ventas WHERE IdVenta = ? AND Estado = ? AND IdMov = ?"),
                      {d.idCotizacion, r.estado, d.idMovCotizacion})
             != 1)
-            posteo::Rechazar(documentoCambiado(d.documento, d.nDoc));
+            posteo::Rechazar(documentoCambiado(d.documento, r.nDoc));
         Ejecutar(QStringLiteral("DELETE FROM DetalleVenta WHERE IdVenta = ?"), {d.idCotizacion});
     }
     if (d.idDocRg > 1 && r.nDoc > 0) {

@@ -8,6 +8,7 @@
 #include "core/Dinero.h"
 #include "posting/PosteoSql.h"
 #include "sales/Venta.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QString>
@@ -35,7 +36,7 @@ struct VentaPorGuardar {
     int idDocRg = 0;            ///< bound value of `dcbDocRg`
     QString documento;          ///< its text
     int tipoD = 0;              ///< `inTipoD`
-    qint64 nDoc = 0;            ///< `txtDocRg`
+    NumeroTecleado nDoc;        ///< `txtDocRg`
     /// `nDoc` is the screen's proposal for a self-numbering document, left as shown: taken
     /// meanwhile, the sale moves on to the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

@@ -17,6 +17,7 @@
 #include "ui/Pantalla.h"
 #include "ui/TextoLayout.h"
 #include "ui/frmMenu.h"
+#include "ui/CampoNumero.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,6 +84,7 @@ void frmCaja::construir()
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dcbDocRg = caja::Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = caja::Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     g->addWidget(txtCliente, 1, 1, 1, 2);
     g->addWidget(txtNit, 1, 3);
     g->addWidget(dtpFecha, 2, 1);

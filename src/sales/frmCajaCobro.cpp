@@ -19,6 +19,7 @@
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/TextoLayout.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +81,7 @@ void frmCaja::CobrarVenta()
     c.idVenta = idVenta;
     c.idDocRg = dcbDocRg->currentData().toInt();
     c.documento = dcbDocRg->currentText();
-    c.nDoc = txtDocRg->text().trimmed().toLongLong();
+    c.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     c.autorizado = blEquipoAutorizado && inCaja != 0;
     // A waiting sale that already carries its number keeps it, on an authorised register too:
     // a new one would leave a gap in the range.
@@ -105,7 +106,7 @@ void frmCaja::CobrarVenta()
     if (trasConfirmar) trasConfirmar();
     // Only the counter's number moves on by itself; a typed or the sale's own one was refused.
     if (c.tomarContador)
-        if (const QString aviso = AvisoNumeroTomado(ConArticulo(c.documento), c.nDoc, r.nDoc); !aviso.isEmpty())
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(c.documento), c.nDoc.Leido().value_or(0), r.nDoc); !aviso.isEmpty())
             MostrarMensaje(aviso, Estilo::Informacion, kVenta);
     terminarCobro(r, vuelto);
     blPagoConDocs = false;
@@ -221,7 +222,13 @@ bool frmCaja::ValidarCobro()
         return false;
     }
     const int idDoc = dcbDocRg->currentData().toInt();
-    const qint64 n = txtDocRg->text().trimmed().toLongLong();
+    const std::optional<qint64> leido = NumeroTecleado::DeTexto(txtDocRg->text()).Leido();
+    if (!leido) {
+        MostrarMensaje(TextoNumeroInvalido(txtDocRg->text()), Estilo::Exclamacion, kVenta);
+        txtDocRg->setFocus();
+        return false;
+    }
+    const qint64 n = *leido;
     if (idDoc != 1 && n == 0
         && MostrarMensaje(QStringLiteral("El número del documento\rde venta es cero\r¿Desea continuar"), Estilo::SiNo | Estilo::Pregunta,
                           kVenta)
@@ -238,7 +245,9 @@ bool frmCaja::ValidarCobro()
 
 void frmCaja::LimpiarPantalla()
 {
-    for (QLineEdit* t : {txtDocRg, txtDesc, txtTotal, txtSubTotal1, txtVuelto}) t->setText(QStringLiteral("0"));
+    // No number is an empty box: a "0" left in it would count as typed.
+    txtDocRg->clear();
+    for (QLineEdit* t : {txtDesc, txtTotal, txtSubTotal1, txtVuelto}) t->setText(QStringLiteral("0"));
     for (QLineEdit* t : {txtTLetras, txtNit, txtCliente, txtNombres, txtApellidos}) t->clear();
     lblFormaPago->clear();
     lblFechaPago->clear();
@@ -286,7 +295,7 @@ void frmCaja::CambiarDocumento()
     }
     const int idDoc = dcbDocRg->currentData().toInt();
     if (idDoc == 1) {
-        txtDocRg->setText(QStringLiteral("0"));
+        txtDocRg->clear();
         txtDocRg->hide();
         numeroDelContador_ = false;
     } else if (idDoc > 1) {
@@ -296,7 +305,8 @@ void frmCaja::CambiarDocumento()
             for (const caja::FilaCola& f : rsCola)
                 if (f.idVenta == VentaElegida() && f.idDocRg == idDoc) propio = f.nDoc;
             numeroDelContador_ = propio == 0;
-            txtDocRg->setText(QString::number(propio != 0 ? propio : contador.toLongLong()));
+            const qint64 n = propio != 0 ? propio : contador.toLongLong();
+            txtDocRg->setText(n > 0 ? QString::number(n) : QString());
             txtDocRg->show();
         }
     }

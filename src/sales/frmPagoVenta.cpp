@@ -11,6 +11,7 @@
 #include "sales/ChequeoPago.h"
 #include "sales/ModelosPago.h"
 #include "core/Preferencias.h"
+#include "ui/CampoNumero.h"
 #include "ui/DialogoArchivo.h"
 #include "ui/Dialogos.h"
 #include "ui/ImpresionPlantilla.h"
@@ -187,6 +188,7 @@ frmPagoVenta::frmPagoVenta(int rutero, int pVenta, QWidget* parent) : QDialog(pa
             dgrDepositos->setCurrentIndex(rsDepositos->index(a.row(), 2));
     });
     dcbCaja->installEventFilter(this);
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número"));
     txtDocRg->installEventFilter(this);
     connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
 
@@ -385,8 +387,8 @@ void frmPagoVenta::Aceptar()
     d.idCaja = IdCaja();
     d.descripcion = txtDescripcion->text();
     d.idDocRg = IdDocRg();
-    d.nDoc = txtDocRg->text().trimmed().toLongLong();
-    d.numeroPropuesto = propuesta_.Es(d.idDocRg, d.nDoc);
+    d.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
+    d.numeroPropuesto = propuesta_.Es(d.idDocRg, d.nDoc.Leido().value_or(0));
     d.venta = VENTA;
     d.idCliente = lnIdCliente;
     d.fechaVenta = FechaVenta;
@@ -441,9 +443,9 @@ Dinero frmPagoVenta::Guardar(int& lnIdMovCj)
     p.documentos = Monto(txtDocumentos);
     p.idCaja = IdCaja();
     p.idDocRg = IdDocRg();
-    p.nDoc = txtDocRg->text().trimmed().toLongLong();
-    p.numeroPropuesto = propuesta_.Es(p.idDocRg, p.nDoc);
-    mostrado_ = p.idDocRg > 1 ? p.nDoc : 0;
+    p.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
+    p.numeroPropuesto = propuesta_.Es(p.idDocRg, p.nDoc.Leido().value_or(0));
+    mostrado_ = p.idDocRg > 1 ? p.nDoc.Leido().value_or(0) : 0;
     p.fecha = dtpFecha->date();
     p.descripcion = txtDescripcion->text();
     for (const FilaPago& f : lrsMovimientos->filas())
@@ -453,7 +455,7 @@ Dinero frmPagoVenta::Guardar(int& lnIdMovCj)
     lnIdMovCj = r.idMovCaja;
     TotalAPagar = p.totalAPagar;
     AbonarDif = p.abonarDif;
-    txtDocRg->setText(QString::number(p.nDoc));
+    txtDocRg->setText(QString::number(p.nDoc.Numero()));
     for (qsizetype i = 0; i < p.lineas.size(); ++i) {
         lrsMovimientos->filas()[i].idDocPago = p.lineas[i].idDocPago;
         lrsMovimientos->filas()[i].idEmisor = p.lineas[i].idEmisor;
@@ -468,7 +470,7 @@ QString frmPagoVenta::AvisoNumero() const
 
 bool frmPagoVenta::NumeroTomado() const
 {
-    const qint64 n = txtDocRg->text().trimmed().toLongLong();
+    const qint64 n = LeerNumeroDocumento(txtDocRg->text()).value_or(0);
     return !propuesta_.Es(IdDocRg(), n) && !PosteoCaja::RechazoRecibo(IdDocRg(), n).isEmpty();
 }
 

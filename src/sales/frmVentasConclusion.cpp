@@ -50,7 +50,7 @@ ventas::VentaPorGuardar frmVentas::documentoConclusion() const
     d.documento = dcbDocRg->currentText();
     d.tipoD = venta_.inTipoD;
     d.nDoc = txtDocRg->value();
-    d.numeroPropuesto = numeroPropuesto(d.idDocRg, d.nDoc);
+    d.numeroPropuesto = numeroPropuesto(d.idDocRg, d.nDoc.Leido().value_or(0));
     d.idPVenta = dcbEgreso->currentData().toInt();
     d.idCliente = venta_.lnIdClienteVenta;
     d.cliente = textoCampo("txtCliente");
@@ -456,7 +456,7 @@ bool frmVentas::PosteoConclusion(int)
         return false;
     } catch (const ErrorBaseDatos& e) {
         soltarPago();
-        mostrarFallaGuardado(e, documento.idDocRg, documento.nDoc, documento.numeroPropuesto);
+        mostrarFallaGuardado(e, documento.idDocRg, documento.nDoc.Leido().value_or(0), documento.numeroPropuesto);
         return false;
     }
     plnIdMov = r.idMov;
@@ -464,7 +464,7 @@ bool frmVentas::PosteoConclusion(int)
     lnIdMovPV = r.idMovPV;
     txtDocRg->setValue(int(r.nDoc));
     if (posteo.captura && posteo.captura->CargarProd) frmSeries.reset();
-    if (const QString aviso = AvisoNumeroTomado(ConArticulo(documento.documento), documento.nDoc, numeroPrimero);
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(documento.documento), documento.nDoc.Leido().value_or(0), numeroPrimero);
         documento.numeroPropuesto && !aviso.isEmpty())
         MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Venta"));
 
@@ -569,11 +569,11 @@ void frmVentas::ConcluirCotizacion(bool nAuto)
         const ResultadoVenta r = posteo.GuardarCotizacion(documento, venta_.lineas, reemplazar);
         plnIdMov = r.idMov;
         txtDocRg->setValue(int(r.nDoc));
-        if (const QString aviso = AvisoNumeroTomado(ConArticulo(documento.documento), documento.nDoc, r.nDoc);
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(documento.documento), documento.nDoc.Leido().value_or(0), r.nDoc);
             documento.numeroPropuesto && !aviso.isEmpty())
             MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Venta"));
     } catch (const ErrorBaseDatos& e) {
-        mostrarFallaGuardado(e, documento.idDocRg, documento.nDoc, documento.numeroPropuesto || reemplazar);
+        mostrarFallaGuardado(e, documento.idDocRg, documento.nDoc.Leido().value_or(0), documento.numeroPropuesto || reemplazar);
         return;
     }
     btnAceptar->setEnabled(false);

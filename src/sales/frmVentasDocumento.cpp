@@ -11,6 +11,7 @@
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
+#include "ui/CampoNumero.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -80,6 +81,7 @@ void frmVentas::crearControlesConclusion()
     txtDocRg = new QSpinBox(this);
     txtDocRg->setObjectName(QStringLiteral("txtDocRg"));
     txtDocRg->setRange(0, kNumeroMaximo);
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     // A number typed, even the proposal's own digits, or stepped to is the user's.
     if (auto* texto = txtDocRg->findChild<QLineEdit*>()) connect(texto, &QLineEdit::textEdited, this, [this] { propuestaDoc_.Editado(); });
     connect(txtDocRg, &QSpinBox::valueChanged, this, [this](int v) {

@@ -123,11 +123,12 @@ double numero(const LineaGrid& l, int c)
 /// proposal another document took; a typed number the type already gave is refused.
 qint64 TomarNumero(const Movimiento& m)
 {
-    if (m.nDoc <= 0) return m.nDoc;
+    const qint64 tecleado = m.nDoc.Numero();
+    if (tecleado == 0) return 0;
     Numeracion::Modo modo;
     modo.tomarSiguiente = m.numeroPropuesto;
     modo.mensajeUsado = kNumeroUsado;
-    return Numeracion(m.idDocRg, modo).Elegir(m.nDoc);
+    return Numeracion(m.idDocRg, modo).Elegir(tecleado);
 }
 
 existencias::LineaIngreso LineaEntrada(int idMovPV, const LineaGrid& l, double cantidad, double unidades)

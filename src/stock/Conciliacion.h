@@ -9,6 +9,7 @@
 #include "posting/PosteoNotas.h"
 #include "stock/ArchivoTraspaso.h"
 #include "ui/GridLineas.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QHash>
@@ -51,7 +52,7 @@ struct Movimiento {
     int idPVenta = 0;
     QString pVenta;
     int idDocRg = 0;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the movement
     /// is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

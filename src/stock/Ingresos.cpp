@@ -95,9 +95,11 @@ Aviso ValidarIngreso(DatosIngreso& d)
             return {kSinDocumentoIngreso, 48, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
         return {QStringLiteral("Documento?"), 32, QStringLiteral("Ingreso"), QStringLiteral("dcbDocRg")};
     }
-    if (d.nDoc == 0) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
-    if (!d.numeroPropuesto && Numeracion::Usado(d.idDocRg, Numeracion::Modo{}, d.nDoc))
-        return {Numeracion::MensajeUsado(kNumeroUsado, d.idDocRg, Numeracion::Modo{}, d.nDoc), 64, QStringLiteral("Ingresos"), {}};
+    if (d.nDoc.Vacio()) return {QStringLiteral("Debe asignar un número al documento."), 64, QStringLiteral("Ingresos"), {}};
+    const std::optional<qint64> tecleado = d.nDoc.Leido();
+    if (!tecleado) return {TextoNumeroInvalido(d.nDoc.Texto()), 64, QStringLiteral("Ingresos"), QStringLiteral("txtDocRg")};
+    if (!d.numeroPropuesto && Numeracion::Usado(d.idDocRg, Numeracion::Modo{}, *tecleado))
+        return {Numeracion::MensajeUsado(kNumeroUsado, d.idDocRg, Numeracion::Modo{}, *tecleado), 64, QStringLiteral("Ingresos"), {}};
     d.lineas.erase(std::remove_if(d.lineas.begin(), d.lineas.end(),
                                   [](const LineaGrid& l) { return celda(l, colIng::Producto).isEmpty(); }),
                    d.lineas.end());
@@ -112,11 +114,12 @@ namespace {
 
 ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& pref, VariablesPrecio& variables)
 {
+    const qint64 tecleado = d.nDoc.Numero();
     existencias::PosteoExistencias p;
     // Checked again here: another station may have taken the number since the check.
     Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = d.numeroPropuesto,
                                                       .mensajeUsado = kNumeroUsado});
-    const qint64 nDoc = numeracion.Tomar(d.nDoc);
+    const qint64 nDoc = numeracion.Tomar(tecleado);
 
     ResultadoIngreso r;
     r.nDoc = nDoc;

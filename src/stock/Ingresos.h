@@ -6,6 +6,7 @@
 
 #include "core/Dinero.h"
 #include "posting/CapturaSeries.h"
+#include "posting/NumeroTecleado.h"
 #include "stock/PrecioPredeterminado.h"
 #include "ui/GridLineas.h"
 
@@ -20,7 +21,7 @@ struct DatosIngreso {
     int idPVenta = 0;          ///< destination
     QString pVenta;            ///< its name, for the movement log
     int idDocRg = 0;           ///< 0 when no document type is chosen
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the receipt
     /// is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

@@ -30,14 +30,15 @@ QVector<ColumnaLinea> EsquemaProduccion(bool lotes)
     return e;
 }
 
-traspasos::Revision RevisarProduccion(const QString& motivo, int idProductoFinal, const QString& destino, int idDocRg, qint64 nDoc)
+traspasos::Revision RevisarProduccion(const QString& motivo, int idProductoFinal, const QString& destino, int idDocRg, const NumeroTecleado& nDoc)
 {
     using traspasos::Revision;
     const QString titulo = QStringLiteral("Traspaso");
     if (motivo.trimmed().isEmpty()) return {Revision::Rechazo, QStringLiteral("Motivo de Egreso."), Estilo::Pregunta, titulo, true};
     if (idProductoFinal == 0) return {Revision::Rechazo, QStringLiteral("REX MADRE?"), Estilo::Pregunta, titulo};
     if (destino.isEmpty()) return {Revision::Rechazo, QStringLiteral("Destino"), Estilo::Pregunta, titulo};
-    if (idDocRg != 1 && nDoc == 0)
+    if (!nDoc.Leido()) return {Revision::Rechazo, TextoNumeroInvalido(nDoc.Texto()), Estilo::Exclamacion, titulo};
+    if (idDocRg != 1 && nDoc.Vacio())
         return {Revision::Pregunta, QStringLiteral("No hay un documento de referencia\r¿Desea continuar"), Estilo::SiNo | Estilo::Pregunta,
                 QStringLiteral("Punto de Venta")};
     return {};
@@ -60,9 +61,9 @@ ResultadoProduccion produccionUnaVez(const DatosProduccion& d)
     Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = d.numeroPropuesto,
                                                       .mensajeUsado = QStringLiteral("El número de documento ya existe."),
                                                       .avanzarSiempre = true});
-    r.nDoc = d.nDoc;
-    if (d.nDoc > 0) r.nDoc = numeracion.Tomar(d.nDoc);
-    else numeracion.Avanzar(d.nDoc);
+    r.nDoc = d.nDoc.Numero();
+    if (r.nDoc > 0) r.nDoc = numeracion.Tomar(r.nDoc);
+    else numeracion.Avanzar(r.nDoc);
 
     r.idMov = p.AbrirMovimiento(QStringLiteral("4,4"), QStringLiteral("Traspaso a ") + d.destino + QStringLiteral(" por ") + d.motivo);
     r.idMovPVOrigen = p.AbrirEncabezado(r.idMov, d.idOrigen, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha, d.motivo);

@@ -28,7 +28,7 @@ enum : int {
 QVector<ColumnaLinea> EsquemaProduccion(bool lotes);
 
 /// The checks before the posting, in their order (the motive as trimmed).
-traspasos::Revision RevisarProduccion(const QString& motivo, int idProductoFinal, const QString& destino, int idDocRg, qint64 nDoc);
+traspasos::Revision RevisarProduccion(const QString& motivo, int idProductoFinal, const QString& destino, int idDocRg, const NumeroTecleado& nDoc);
 
 /// Base units of all raw materials: what the screen proposes as the generated quantity.
 double CantidadGenerada(const QVector<LineaGrid>& lineas);
@@ -39,7 +39,7 @@ struct DatosProduccion {
     int idDestino = 0;
     QString destino;
     int idDocRg = 0;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the
     /// production is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

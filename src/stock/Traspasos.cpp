@@ -39,7 +39,7 @@ QVector<ColumnaLinea> EsquemaTraspaso(bool lotes)
     return e;
 }
 
-Revision RevisarTraspaso(const QString& motivo, const QString& origen, const QString& destino, int idDocRg, qint64 nDoc)
+Revision RevisarTraspaso(const QString& motivo, const QString& origen, const QString& destino, int idDocRg, const NumeroTecleado& nDoc)
 {
     if (motivo.trimmed().isEmpty())
         return {Revision::Rechazo, QStringLiteral("Motivo de Egreso."), Estilo::Pregunta, QStringLiteral("Punto de Venta"), true};
@@ -47,7 +47,9 @@ Revision RevisarTraspaso(const QString& motivo, const QString& origen, const QSt
         return {Revision::Rechazo, QStringLiteral("El traspaso no puede realizarse \r\nhacia el mismo Origen. "), Estilo::Critico,
                 QStringLiteral("Error")};
     if (destino.isEmpty()) return {Revision::Rechazo, QStringLiteral("Eliga el destino."), Estilo::Exclamacion, QString()};
-    if (idDocRg != 1 && nDoc == 0)
+    if (!nDoc.Leido())
+        return {Revision::Rechazo, TextoNumeroInvalido(nDoc.Texto()), Estilo::Exclamacion, QStringLiteral("Punto de Venta")};
+    if (idDocRg != 1 && nDoc.Vacio())
         return {Revision::Pregunta, QStringLiteral("No hay un documento de referencia\r¿Desea continuar"), Estilo::SiNo | Estilo::Pregunta,
                 QStringLiteral("Punto de Venta")};
     return {};
@@ -78,9 +80,10 @@ ResultadoTraspaso traspasoUnaVez(const DatosTraspaso& d)
     Numeracion numeracion(d.idDocRg, Numeracion::Modo{.tomarSiguiente = d.numeroPropuesto,
                                                       .mensajeUsado = QStringLiteral("El número de documento ya existe."),
                                                       .avanzarSiempre = true});
-    r.nDoc = d.nDoc;
-    if (d.nDoc > 0) r.nDoc = numeracion.Tomar(d.nDoc);
-    else numeracion.Avanzar(d.nDoc);
+    // Nothing typed is no reference number (0), asked for at the screen.
+    r.nDoc = d.nDoc.Numero();
+    if (r.nDoc > 0) r.nDoc = numeracion.Tomar(r.nDoc);
+    else numeracion.Avanzar(r.nDoc);
 
     const int tipoDestino = posteo::Valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {d.idDestino}).toInt();
     const bool sucursal = tipoDestino == codigos::TiposPVenta::Sucursal;

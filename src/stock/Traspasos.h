@@ -4,6 +4,7 @@
 // the split of a stored quantity into product units and presentations for a reloaded transfer.
 
 #include "posting/CapturaSeries.h"
+#include "posting/NumeroTecleado.h"
 #include "ui/GridLineas.h"
 
 #include <QDate>
@@ -53,7 +54,7 @@ inline const QString kSinDocumentoTraspaso =
 
 /// The checks before the posting, in their order; the motive is checked as trimmed.
 /// `origen`, `destino` are the chosen keys as text ("" when none).
-Revision RevisarTraspaso(const QString& motivo, const QString& origen, const QString& destino, int idDocRg, qint64 nDoc);
+Revision RevisarTraspaso(const QString& motivo, const QString& origen, const QString& destino, int idDocRg, const NumeroTecleado& nDoc);
 
 /// Drops the rows that hold no line.
 void QuitarFilasVacias(QVector<LineaGrid>& lineas);
@@ -63,7 +64,7 @@ struct DatosTraspaso {
     QString origen;  ///< the origin's name, for the log sentence and the destination's motive
     int idDestino = 0;
     int idDocRg = 0;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the transfer
     /// is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

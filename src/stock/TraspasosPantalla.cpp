@@ -96,12 +96,14 @@ bool PantallaMovimiento::AbrirEdicionLinea(int f, int c, const QString& celda, c
 
 void PantallaMovimiento::ProponerNumero(qint64 numero)
 {
-    txtDocRg->setText(QString::number(propuesta_.Poner(dcbDocRg->currentData().toInt(), numero)));
+    // No number to propose shows an empty box: a "0" left in it would be a number typed.
+    const qint64 n = propuesta_.Poner(dcbDocRg->currentData().toInt(), numero);
+    txtDocRg->setText(n > 0 ? QString::number(n) : QString());
 }
 
 bool PantallaMovimiento::NumeroPropuesto() const
 {
-    return propuesta_.Es(dcbDocRg->currentData().toInt(), qint64(Val(txtDocRg->text())));
+    return propuesta_.Es(dcbDocRg->currentData().toInt(), LeerNumeroDocumento(txtDocRg->text()).value_or(0));
 }
 
 void PantallaMovimiento::MostrarNumeroGuardado(qint64 mostrado, qint64 guardado)

@@ -220,8 +220,10 @@ void frmConciliacion::CargarDocumentos()
 void frmConciliacion::cambioDocumento()
 {
     const int id = dcbDocRg->currentData().toInt();
-    txtDocRg->setText(QString::number(propuesta_.Poner(
-        id, qint64(Val(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {id}))))));
+    // No number to propose shows an empty box: a "0" left in it would be a number typed.
+    const qint64 n = propuesta_.Poner(
+        id, qint64(Val(mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {id}))));
+    txtDocRg->setText(n > 0 ? QString::number(n) : QString());
     const QString sub = kSubclave + QStringLiteral("\\") + dcbDocRg->currentText();
     stQuib = plantilla::PlantillaOInicial(LeerRegistro(QStringLiteral("Quib"), 3, sub), plantilla::DocumentoInicial::Movimiento);
     stPuerto = LeerRegistro(QStringLiteral("Port"), 3, sub);
@@ -284,7 +286,7 @@ void frmConciliacion::LimpiarMovimiento()
     txtTotal->clear();
     txtTotal1->clear();
     txtTLetras->clear();
-    txtDocRg->setText(QStringLiteral("0"));
+    txtDocRg->clear();
     dtpFecha->setDate(QDate::currentDate());
     idVentaCargada_ = 0;
     if (mshMovPVenta->Editando()) mshMovPVenta->confirmarEdicion();

@@ -30,8 +30,8 @@ Movimiento frmConciliacion::movimiento() const
     mv.idPVenta = dcbOrigen->currentData().toInt();
     mv.pVenta = dcbOrigen->currentText();
     mv.idDocRg = dcbDocRg->currentData().toInt();
-    mv.nDoc = qint64(Val(txtDocRg->text()));
-    mv.numeroPropuesto = propuesta_.Es(mv.idDocRg, mv.nDoc);
+    mv.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
+    mv.numeroPropuesto = propuesta_.Es(mv.idDocRg, mv.nDoc.Leido().value_or(0));
     mv.fecha = dtpFecha->date();
     mv.motivo = txtMotivo->text();
     mv.lineas = m()->lineas();
@@ -55,7 +55,12 @@ bool frmConciliacion::ValidarMovimiento()
         txtMotivo->setFocus();
         return false;
     }
-    if (dcbDocRg->currentData().toInt() != 1 && Val(txtDocRg->text()) == 0
+    if (!LeerNumeroDocumento(txtDocRg->text()) && !txtDocRg->text().trimmed().isEmpty()) {
+        MostrarMensaje(TextoNumeroInvalido(txtDocRg->text()), Estilo::Exclamacion, QStringLiteral("Punto de Venta"));
+        txtDocRg->setFocus();
+        return false;
+    }
+    if (dcbDocRg->currentData().toInt() != 1 && txtDocRg->text().trimmed().isEmpty()
         && MostrarMensaje(QStringLiteral("No hay un documento de referencia\r¿Desea continuar"), 36, QStringLiteral("Punto de Venta"))
                == Respuesta::No)
         return false;
@@ -82,7 +87,7 @@ void frmConciliacion::btnAceptar_Click()
             return;
         }
         bloquearAceptado();
-        mostrarNumeroGuardado(mv.nDoc, r.nDoc);
+        mostrarNumeroGuardado(mv.nDoc.Leido().value_or(0), r.nDoc);
         MostrarMensaje(QStringLiteral("Ajuste de Inventario \r\nrealizado con éxito."), 64, QString());
         return;
     }
@@ -148,7 +153,7 @@ void frmConciliacion::btnAceptar_Click()
 
     qint64 nDocCaja = 0;
     const Movimiento mv = movimiento();
-    qint64 guardado = mv.nDoc;
+    qint64 guardado = mv.nDoc.Leido().value_or(0);
     try {
         const Resultado r = GuardarMovimiento(mv, fNSerie.get(), nota ? &*nota : nullptr, reembolso ? &*reembolso : nullptr);
         lnIdMovActual = r.idMov;
@@ -169,7 +174,7 @@ void frmConciliacion::btnAceptar_Click()
         fNSerie.reset();
     }
     bloquearAceptado();
-    mostrarNumeroGuardado(mv.nDoc, guardado);
+    mostrarNumeroGuardado(mv.nDoc.Leido().value_or(0), guardado);
     if (reembolso) {
         const QString aviso = AvisoNumeroEgreso(reembolso->nDoc, nDocCaja);
         if (!aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Devolución Efectivo"));

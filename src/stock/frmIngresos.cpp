@@ -20,6 +20,7 @@
 #include "ui/Pantalla.h"
 #include "ui/RegistroFormularios.h"
 #include "ui/frmMenu.h"
+#include "ui/CampoNumero.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ frmIngresos::frmIngresos(QWidget* padre) : MarcoDocumento(QStringLiteral("frmIng
 
     dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     dcbOrigen = Control<QComboBox>(this, "dcbOrigen", "1,3,Origen,0");
     dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MMM/yyyy"));
@@ -185,8 +187,8 @@ void frmIngresos::dcbDocRg_Click()
 {
     if (dcbDocRg->currentIndex() < 0) return;
     const QVariant numero = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData()});
-    propuesta_.Poner(dcbDocRg->currentData().toInt(), numero.toLongLong());
-    txtDocRg->setText(TextoValor(numero));
+    const qint64 n = propuesta_.Poner(dcbDocRg->currentData().toInt(), numero.toLongLong());
+    txtDocRg->setText(n > 0 ? QString::number(n) : QString());
     documento_->Leer(kCaption + QLatin1Char('\\') + dcbDocRg->currentText(), false, plantilla::DocumentoInicial::Ingreso);
     stArchivoQuib = documento_->stQuib;
     stPuerto = documento_->stPort;
@@ -206,7 +208,7 @@ void frmIngresos::LimpiarIngreso()
     txtProducto->clear();
     txtMotivo->clear();
     txtTotal->setText(TextoMonto(Dinero()));
-    txtDocRg->setText(QStringLiteral("0"));
+    txtDocRg->clear();
     txtTLetras->clear();
     dtpFecha->setDate(QDate::currentDate());
     if (m()->rowCount() == 0) m()->limpiar(1);
@@ -270,8 +272,8 @@ void frmIngresos::btnAceptar_Click()
     d.idPVenta = idPVenta();
     d.pVenta = dcbOrigen->currentText();
     d.idDocRg = dcbDocRg->currentIndex() >= 0 ? dcbDocRg->currentData().toInt() : 0;
-    d.nDoc = txtDocRg->text().trimmed().toLongLong();
-    d.numeroPropuesto = propuesta_.Es(d.idDocRg, d.nDoc);
+    d.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
+    d.numeroPropuesto = propuesta_.Es(d.idDocRg, d.nDoc.Leido().value_or(0));
     d.fecha = dtpFecha->date();
     d.motivo = txtMotivo->text();
     d.pendienteCompra = chkCompra->isChecked();
@@ -328,7 +330,7 @@ void frmIngresos::btnAceptar_Click()
     lnIdMov = r.idMov;
     lnIdMovPV = r.idMovPV;
     txtDocRg->setText(QString::number(r.nDoc));
-    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), d.nDoc, r.nDoc); !aviso.isEmpty())
+    if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), d.nDoc.Leido().value_or(0), r.nDoc); !aviso.isEmpty())
         MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     if (d.series && fNSerie) {
         m()->ponerLineas(AgregarFilasSerie(m()->lineas(), fNSerie->Series()));

@@ -219,7 +219,7 @@ void frmProduccion::btnAceptar_Click()
     mshMovPVenta->confirmarEdicion();
     txtMotivo->setText(txtMotivo->text().trimmed());
     const traspasos::Revision r = RevisarProduccion(txtMotivo->text(), lnIdProductoFinal, dcbDestino->currentText(),
-                                                    dcbDocRg->currentData().toInt(), qint64(Val(txtDocRg->text())));
+                                                    dcbDocRg->currentData().toInt(), NumeroTecleado::DeTexto(txtDocRg->text()));
     if (r.resultado == traspasos::Revision::Rechazo) {
         MostrarMensaje(r.texto, r.estilo, r.titulo);
         if (r.focoMotivo) txtMotivo->setFocus();
@@ -234,7 +234,7 @@ void frmProduccion::btnAceptar_Click()
     d.idDestino = dcbDestino->currentData().toInt();
     d.destino = dcbDestino->currentText();
     d.idDocRg = dcbDocRg->currentData().toInt();
-    d.nDoc = qint64(Val(txtDocRg->text()));
+    d.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     d.numeroPropuesto = NumeroPropuesto();
     d.fecha = dtpFecha->date();
     d.motivo = txtMotivo->text();
@@ -248,7 +248,7 @@ void frmProduccion::btnAceptar_Click()
         MostrarMensaje(e.descripcion, Estilo::Critico, QStringLiteral("Error"));
         return;
     }
-    MostrarNumeroGuardado(d.nDoc, guardada.nDoc);
+    MostrarNumeroGuardado(d.nDoc.Leido().value_or(0), guardada.nDoc);
     MostrarMensaje(QStringLiteral("Traspaso realizado con éxito."), Estilo::Informacion, QStringLiteral("Punto de Venta"));
     dtpFecha->setReadOnly(true);
     txtProducto->setReadOnly(true);

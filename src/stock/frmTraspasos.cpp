@@ -170,7 +170,7 @@ void frmTraspasos::dcbDocRg_Click()
         ProponerNumero(q.value(0).toLongLong());
         byTipoD = quint8(q.value(1).toInt());
     } else {
-        txtDocRg->setText(QStringLiteral("0"));
+        txtDocRg->clear();
         byTipoD = 0;
     }
     leerImpresion();
@@ -183,7 +183,7 @@ void frmTraspasos::LimpiarTraspaso()
     if (mshMovPVenta->Editando()) mshMovPVenta->closePersistentEditor(mshMovPVenta->currentIndex());
     txtProducto->clear();
     txtTotal->setText(QStringLiteral("0"));
-    txtDocRg->setText(QStringLiteral("0"));
+    txtDocRg->clear();
     txtTLetras->clear();
     dtpFecha->setDate(QDate::currentDate());
     m()->limpiar(1);
@@ -251,7 +251,7 @@ void frmTraspasos::btnAceptar_Click()
     const QString origenTexto = dcbOrigen->currentIndex() >= 0 ? dcbOrigen->currentData().toString() : QString();
     const QString destinoTexto = dcbDestino->currentIndex() >= 0 ? dcbDestino->currentData().toString() : QString();
     const Revision r = RevisarTraspaso(txtMotivo->text(), origenTexto, destinoTexto, dcbDocRg->currentData().toInt(),
-                                       qint64(Val(txtDocRg->text())));
+                                       NumeroTecleado::DeTexto(txtDocRg->text()));
     if (r.resultado == Revision::Rechazo) {
         MostrarMensaje(r.texto, r.estilo, r.titulo);
         if (r.focoMotivo) txtMotivo->setFocus();
@@ -283,7 +283,7 @@ void frmTraspasos::btnAceptar_Click()
     d.origen = origen();
     d.idDestino = dcbDestino->currentData().toInt();
     d.idDocRg = dcbDocRg->currentData().toInt();
-    d.nDoc = qint64(Val(txtDocRg->text()));
+    d.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     d.numeroPropuesto = NumeroPropuesto();
     d.fecha = dtpFecha->date();
     d.motivo = txtMotivo->text();
@@ -309,7 +309,7 @@ void frmTraspasos::btnAceptar_Click()
         fNSerie->Descargar();
         fNSerie.reset();
     }
-    MostrarNumeroGuardado(d.nDoc, guardado.nDoc);
+    MostrarNumeroGuardado(d.nDoc.Leido().value_or(0), guardado.nDoc);
     MostrarMensaje(QStringLiteral("Traspaso realizado con éxito."), Estilo::Informacion, QStringLiteral("Punto de Venta"));
     congelar(false);
 }

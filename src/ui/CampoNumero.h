@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class QLineEdit;
+class QSpinBox;
 
 namespace zelbo {
 
@@ -14,6 +15,13 @@ namespace zelbo {
 /// decimals when `decimales` is above 0 ("." separates them). With a `nombre` (the box's name as
 /// the screen shows it) a refused key shows a message naming the box; without, a tip under it.
 void CampoNumero(QLineEdit* campo, int digitos, int decimales = 0, const QString& nombre = {});
+
+/// A document's number box: digits only, a whole number from 1 to `kNumeroDocumentoMaximo`
+/// (leading zeros typed on the way are kept: "007" is 7). A refused key says so as `CampoNumero`
+/// does; empty stays allowed, for "nothing typed".
+void CampoNumeroDocumento(QLineEdit* campo, const QString& nombre = {});
+/// The same rule said on a spin box: its range stops at the maximum and a refused key is said.
+void CampoNumeroDocumento(QSpinBox* campo, const QString& nombre = {});
 
 /// The message a refused key shows in a box named `nombre`.
 QString TextoCampoNumero(const QString& nombre, int decimales);

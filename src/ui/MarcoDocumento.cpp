@@ -3,6 +3,7 @@
 #include "core/Conexion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
+#include "ui/CampoNumero.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -108,6 +109,7 @@ void MarcoDocumento::ControlesDocumento(QComboBox*& dcbDocRg, QLineEdit*& txtDoc
 {
     dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 }

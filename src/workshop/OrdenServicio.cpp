@@ -56,13 +56,14 @@ int nuevaOrdenUnaVez(OrdenServicio& orden)
     modo.mensajeUsado = kNumeroUsado;
     modo.avanzarSiempre = true;
     Numeracion numeracion(orden.idDocRg, modo);
-    orden.nDoc = numeracion.Tomar(orden.nDoc);
-    const int idMov = posteo::RegistrarMovimiento(QStringLiteral(" "), QStringLiteral("Orden de Servicio No. ") + QString::number(orden.nDoc));
+    const qint64 nDoc = numeracion.Tomar(orden.nDoc.Numero());
+    orden.nDoc = nDoc;
+    const int idMov = posteo::RegistrarMovimiento(QStringLiteral(" "), QStringLiteral("Orden de Servicio No. ") + QString::number(nDoc));
     const int id = posteo::Insertar(
         QStringLiteral("OrdenesServicio(IdOrdenServicio,IdCliente,IdDocRg,NDoc,IdMov,IdVenta,IdMovPV,Problema,Observaciones,Valor1,"
                        "Valor2,Fecha,FechaE,Estado,EstadoInterno,IdPVenta)"),
         QStringLiteral("IdOrdenServicio"),
-        {orden.idCliente, orden.idDocRg, orden.nDoc, idMov, 0, 0, texto(orden.problema.trimmed()), texto(orden.observaciones.trimmed()), texto(QString()),
+        {orden.idCliente, orden.idDocRg, nDoc, idMov, 0, 0, texto(orden.problema.trimmed()), texto(orden.observaciones.trimmed()), texto(QString()),
          texto(QString()), orden.fecha, orden.fechaE, EstadoOrden::Abierta, 0, orden.idPVenta});
     // An annulled order's key taken again: its old stamp must not stand for this order.
     Ejecutar(QStringLiteral("DELETE FROM CambiosOrdenS WHERE IdOrdenServicio = ?"), {id});

@@ -2,6 +2,8 @@
 // A workshop's service order as it is stored: the header, the service and part lines and the
 // values of the configurable data columns. Each store, save and conclusion is one transaction.
 
+#include "posting/NumeroTecleado.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -45,7 +47,7 @@ using FilaDatos = QVector<ValorDato>;
 struct OrdenServicio {
     int idCliente = 0;
     int idDocRg = 0;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc;
     /// A new order's `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile,
     /// the order is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

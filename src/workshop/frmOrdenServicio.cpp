@@ -67,7 +67,7 @@ void frmOrdenServicio::construirEncabezado()
 {
     dcbDocRg = Control<QComboBox>(this, "dcbDocRg", "1,3,Documento,0");
     txtDocRg = Control<QLineEdit>(this, "txtDocRg", "1,3,NDoc,0");
-    CampoNumero(txtDocRg, 9, 0, QStringLiteral("Número de documento"));
+    CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
     dtpFecha = Control<QDateEdit>(this, "dtpFecha", "1,3,Fecha,0;1,34,dd/mm/yy,0");
     dtpFechaE = Control<QDateEdit>(this, "dtpFechaE", "1,3,Fecha Entrega,0;1,34,dd/mm/yy FE,0");
     for (QDateEdit* d : {dtpFecha, dtpFechaE}) {
@@ -213,8 +213,9 @@ void frmOrdenServicio::dcbDocRg_Click()
     try {
         if (!pblOrdenCargada || id != idDocRgCargado_) {
             const QString numero = mdlPrincipal::ObtenerDato(QStringLiteral("DocumentosRg"), QStringLiteral("NDoc"), QStringLiteral("IdDocRg = ?"), {id});
-            propuesta_.Poner(id, qint64(Val(numero)));
-            txtDocRg->setText(numero);
+            // No counter shows an empty box: a "0" left in it would be a number typed.
+            const qint64 n = propuesta_.Poner(id, qint64(Val(numero)));
+            txtDocRg->setText(n > 0 ? QString::number(n) : QString());
         }
     } catch (const ErrorBaseDatos& e) {
         MostrarMensaje(e.textoDosLineas(), Estilo::Critico, kTitulo);
@@ -379,7 +380,7 @@ OrdenServicio frmOrdenServicio::Orden() const
     OrdenServicio o;
     o.idCliente = llnIdCliente;
     o.idDocRg = dcbDocRg->currentData().toInt();
-    o.nDoc = qint64(Val(txtDocRg->text()));
+    o.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     o.numeroPropuesto = numeroPropuesto();
     o.problema = txtProblema->text();
     o.observaciones = txtObserv->text();
@@ -438,10 +439,11 @@ void frmOrdenServicio::GuardarOrden(bool concluir)
             c.cambio = cambioCargado_;
             cambioCargado_ = taller::GuardarOrden(plnIdOrdenS, o, c, concluir);
         } else {
-            const qint64 mostrado = o.nDoc;
+            const qint64 mostrado = o.nDoc.Leido().value_or(0);
             plnIdOrdenS = NuevaOrden(o);
-            txtDocRg->setText(QString::number(o.nDoc));
-            if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado, o.nDoc); !aviso.isEmpty())
+            const qint64 guardado = o.nDoc.Numero();
+            txtDocRg->setText(QString::number(guardado));
+            if (const QString aviso = AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), mostrado, guardado); !aviso.isEmpty())
                 MostrarMensaje(aviso, Estilo::Informacion, kTitulo);
         }
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "accounts/frmNotaCreditoC.h"
 #include "core/Conexion.h"
 #include "core/Globales.h"
+#include "core/NumeroDocumento.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "posting/AnulacionMovimiento.h"
@@ -695,6 +696,40 @@ TEST_P(PantallaAbonos, NumeroDeReciboTecleadoYTomado)
     EXPECT_EQ(textos(guion), (QStringList{QStringLiteral("El Recibo se guardó con el No. 7: el No. 6 ya lo había tomado otro documento."),
                                           QStringLiteral("Abono ingresado con éxito."), sinSaldo}));
     EXPECT_EQ(saldo(b), D("0"));
+}
+
+// A receipt number that is no number, through the real dialog: the box refuses the minus sign
+// of "-5" and says so; a "0" left in it is refused at F10 with the reason and the dialog stays;
+// nothing is stored (before, "-5" was stored under the counter's number with a word of success).
+TEST_P(PantallaAbonos, NumeroDeReciboQueNoEsNumero)
+{
+    const int a = cuenta("100");
+    const int movimientos = cuantos(QStringLiteral("Movimientos"));
+    prueba::DialogosGuion guion;
+    frmCuentasC& f = abrir();
+    Marcar(f.dgrCuentas, 0, frmCuentasC::cSeleccion);
+    guion.alAbrir([&](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        p.show();
+        p.dcbCaja->setCurrentIndex(p.dcbCaja->findData(7));
+        p.txtDocRg->selectAll();
+        guion.responder(Respuesta::Aceptar);
+        QTest::keyClicks(p.txtDocRg, QStringLiteral("-5"));
+        EXPECT_EQ(p.txtDocRg->text(), QStringLiteral("5"));
+        p.txtDocRg->selectAll();
+        QTest::keyClicks(p.txtDocRg, QStringLiteral("0"));
+        guion.responder(Respuesta::Aceptar);
+        QTest::keyClick(&p, Qt::Key_F10);
+        EXPECT_TRUE(p.Cancelo);
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+    QStringList textos;
+    for (const prueba::MensajeMostrado& m : guion.mensajes) textos << m.texto;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("\"Número\" admite solo números enteros de 1 a 2147483647."),
+                                   TextoNumeroInvalido(QStringLiteral("0"))}));
+    EXPECT_EQ(cuantos(QStringLiteral("Movimientos")), movimientos);
+    EXPECT_EQ(saldo(a), D("100"));
 }
 
 // The whole round through the real screens: one account ticked and paid with cash and a

@@ -2,6 +2,7 @@
 // second station), spending a note and giving it back, and the deletions with their guards.
 
 #include "core/Conversion.h"
+#include "core/NumeroDocumento.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoSql.h"
@@ -86,6 +87,10 @@ TEST_P(Notas, GuardiaDelNumero)
         {"número de un proveedor", 2, 2, 20, QString()},
         {"el mismo proveedor", 1, 7, 20, QStringLiteral("La nota de crédito No. 20\r\nya existe para este proveedor. ")},
         {"otro proveedor", 1, 8, 20, QString()},
+        // A note's number is always typed: none of these is one.
+        {"cero", 2, 2, 0, TextoNumeroInvalido(QStringLiteral("0"))},
+        {"negativo", 2, 2, -5, TextoNumeroInvalido(QStringLiteral("-5"))},
+        {"fuera del rango", 2, 2, 2147483648LL, TextoNumeroInvalido(QStringLiteral("2147483648"))},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

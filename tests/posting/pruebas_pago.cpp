@@ -447,7 +447,7 @@ TEST_P(PagoPrueba, DosEstacionesNoGuardanElMismoRecibo)
                                            }),
                   "");
         EXPECT_EQ(rechazo, c.rechazo);
-        EXPECT_EQ(p.nDoc, c.numero);
+        EXPECT_EQ(p.nDoc.Numero(), c.numero);
         EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(DISTINCT NDoc) FROM MovCaja WHERE IdDocRg = 5")).toInt(), c.recibos);
         EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), c.contador);
         EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), c.balance);

@@ -488,7 +488,7 @@ TEST_P(PantallaCompras, CompraDeExtremoAExtremo)
     f->txtDocRg->clear();
     QTest::keyClicks(f->txtDocRg, QStringLiteral("F-900"));
     ASSERT_EQ(guion.mensajes.size(), 2);
-    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("\"Número de documento\" admite solo números enteros."));
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("\"Número de documento\" admite solo números enteros de 1 a 2147483647."));
     EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("900"));
     guion.mensajes.clear();
 

@@ -5,6 +5,7 @@
 
 #include "catalog/frmPrecios.h"
 #include "core/Avisos.h"
+#include "core/NumeroDocumento.h"
 #include "core/Conversion.h"
 #include "core/Registro.h"
 #include "purchasing/OrdenCompra.h"
@@ -415,6 +416,10 @@ TEST_P(PantallaOrdenes, ChequeosYNumeracion)
 
     o.AgregarProducto(1);
     o.txtDocRg->setText(QStringLiteral("0"));
+    guion.responder(Respuesta::Aceptar);
+    o.btnAceptar_Click();
+    EXPECT_EQ(guion.mensajes.last().texto, TextoNumeroInvalido(QStringLiteral("0")));
+    o.txtDocRg->clear();
     guion.responder(Respuesta::No);
     o.btnAceptar_Click();
     EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("El número de la Orden\rde compra es cero\r¿Desea continuar"));

@@ -142,7 +142,7 @@ TEST_P(PantallaDespacho, ListaYAvisoDeOtraEstacion)
 
     // Accept stopped at the zero-number question keeps the screen busy until the reset.
     elegirFila(*f, 0);
-    f->txtDocRg->setText(QStringLiteral("0"));
+    f->txtDocRg->clear();
     guion.responder(Respuesta::No);
     QTest::keyClick(f->dgrEnCola, Qt::Key_F10);
     ASSERT_EQ(guion.mensajes.size(), 1);
@@ -220,7 +220,7 @@ TEST_P(PantallaDespacho, DocumentoAutomaticoSinPreguntarPorCero)
     frmDespacho f;
     f.show();
     elegirFila(f, 0);
-    EXPECT_EQ(f.txtDocRg->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.txtDocRg->text(), QString());
     opcion(guion, -1);
     QTest::keyClick(f.dgrEnCola, Qt::Key_F10);
     EXPECT_TRUE(guion.mensajes.isEmpty()) << guion.mensajes.value(0).texto.toStdString();

@@ -6,6 +6,7 @@
 
 #include "core/Conexion.h"
 #include "core/Globales.h"
+#include "core/NumeroDocumento.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "posting/PosteoSql.h"
@@ -237,7 +238,8 @@ TEST_P(PantallaCaja, PagoCompletoAcreditaElExcedente)
     EXPECT_FALSE(f.blPagoConDocs);
 }
 
-// The checks before any dialog: a zero number asks, a number another sale holds is refused.
+// The checks before any dialog: no number asks, a typed 0 is no number and a number another sale
+// holds is refused.
 TEST_P(PantallaCaja, ValidacionDelNumero)
 {
     venta({.lineas = {{1, 1, "5"}}, .estado = 1, .idDocRg = 2, .nDoc = 55});
@@ -249,7 +251,8 @@ TEST_P(PantallaCaja, ValidacionDelNumero)
         QString mensaje;
     };
     const Caso casos[] = {
-        {"0", QStringLiteral("El número del documento\rde venta es cero\r¿Desea continuar")},
+        {"", QStringLiteral("El número del documento\rde venta es cero\r¿Desea continuar")},
+        {"0", TextoNumeroInvalido(QStringLiteral("0"))},
         {"55", QStringLiteral("El número del documento\rde venta ya existe.\rLo tiene %1.")
                    .arg(posteo::DescripcionMovimiento(valor(QStringLiteral("SELECT IdMov FROM Ventas WHERE NDoc = '55'")).toInt()))},
     };

@@ -12,6 +12,7 @@
 #include "posting/CapturaSeries.h"
 #include "posting/CreditoVuelto.h"
 #include "posting/PosteoSql.h"
+#include "schema/Codigos.h"
 #include "sales/DivisionVenta.h"
 #include "sales/PosteoVenta.h"
 #include "sales/frmPagoVenta.h"
@@ -836,6 +837,39 @@ TEST_P(Conclusion, DosEstacionesNoCompartenNumero)
         EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) || '|' || COUNT(DISTINCT NDoc) FROM Ventas WHERE IdDocRg = 2")),
                   c.guardado ? QStringLiteral("2|2") : QStringLiteral("1|1"));
     }
+}
+
+// A typed number whose holder another station annuls while this one waits for the counter is
+// judged by what holds it under the claim: nothing then, so the sale stores it (before, the
+// holder seen before the claim refused it, naming nobody).
+TEST_P(Conclusion, NumeroTecleadoLiberadoMientrasEsperaSeGuarda)
+{
+    sql(QStringLiteral("DELETE FROM Ventas"));
+    sql(QStringLiteral("UPDATE DocumentosRg SET NDoc = 11 WHERE IdDocRg = 2"));
+    sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdDocRg, NDoc, Estado) VALUES (90, 2, '10', 1)"));
+    ventas::VentaPorGuardar d;
+    d.idDocRg = 2;
+    d.documento = QStringLiteral("Factura");
+    d.nDoc = 10;
+    d.idPVenta = 1;
+    d.idCliente = 2;
+    d.fecha = QDate::currentDate();
+    ventas::ResultadoVenta r;
+    QString rechazo;
+    EXPECT_EQ(GanaOtraEstacion(datos_,
+                               {QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = 2"),
+                                QStringLiteral("UPDATE Ventas SET Estado = %1 WHERE IdVenta = 90").arg(codigos::EstadosVenta::Anulada)},
+                               [&] {
+                                   try {
+                                       r = ventas::PosteoVenta().Guardar(d, {});
+                                   } catch (const ErrorBaseDatos& e) {
+                                       rechazo = e.descripcion;
+                                   }
+                               }),
+              "");
+    EXPECT_EQ(rechazo, QString());
+    EXPECT_EQ(r.nDoc, 10);
+    EXPECT_EQ(texto(QStringLiteral("SELECT NDoc FROM Ventas WHERE IdVenta <> 90")), QStringLiteral("10"));
 }
 
 // A number the cashier typed is his. Taken by another station while the payment dialog is open

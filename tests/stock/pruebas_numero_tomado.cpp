@@ -6,6 +6,8 @@
 
 #include "core/Conexion.h"
 #include "posting/PosteoMovCaja.h"
+#include "posting/PosteoPago.h"
+#include "purchasing/OrdenCompra.h"
 #include "stock/Conciliacion.h"
 #include "stock/Ingresos.h"
 #include "stock/LineasIngreso.h"
@@ -206,6 +208,148 @@ TEST_P(NumeroTomado, LaPropuestaPasaAlSiguienteYLoTecleadoSeRechaza)
         EXPECT_EQ(movimientos(), antes);
         EXPECT_EQ(guardar(e, mostrado, true), std::make_pair(mostrado + 1, QString()));
         EXPECT_EQ(contador(), mostrado + 2);
+    }
+}
+
+// A number typed is read by the writer itself, whatever the screen let through: 0, a sign, a
+// fraction, letters, an exponent or a number past the range is refused with the reason and
+// nothing is stored (before, "-5" was taken for "nothing typed" or stored as -5, "13.7" as 13,
+// "1e3" as 1000); leading zeros and surrounding spaces are the number they write.
+TEST_P(NumeroTomado, UnNumeroTecleadoEsUnEnteroDeUnoAlMaximo)
+{
+    const QDate dia(2026, 3, 5);
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (41, 1, 'Recibo', 6, 0)"));
+    struct Tecleo {
+        const char* nombre;
+        std::function<qint64(const NumeroTecleado&)> guardar;
+    };
+    const Tecleo escritores[] = {
+        {"ingreso",
+         [&](const NumeroTecleado& n) {
+             stock::DatosIngreso d;
+             d.idPVenta = 2;
+             d.pVenta = QStringLiteral("Bodega");
+             d.idDocRg = kDoc;
+             d.nDoc = n;
+             d.fecha = dia;
+             d.motivo = QStringLiteral("Compra local");
+             d.lineas = {lineaIngreso()};
+             stock::PreferenciasPrecio pref;
+             stock::VariablesPrecio variables;
+             return stock::GuardarIngreso(d, pref, variables).nDoc;
+         }},
+        {"traspaso",
+         [&](const NumeroTecleado& n) {
+             traspasos::DatosTraspaso d;
+             d.idOrigen = 2;
+             d.origen = QStringLiteral("Bodega");
+             d.idDestino = 1;
+             d.idDocRg = kDoc;
+             d.nDoc = n;
+             d.fecha = dia;
+             d.motivo = QStringLiteral("Reposición");
+             d.lineas = {lineaTraspaso(1, QStringLiteral("Aceite"), 1, 1)};
+             return traspasos::GuardarTraspaso(d).nDoc;
+         }},
+        {"producción",
+         [&](const NumeroTecleado& n) {
+             produccion::DatosProduccion d;
+             d.idOrigen = 2;
+             d.origen = QStringLiteral("Bodega");
+             d.idDestino = 1;
+             d.destino = QStringLiteral("Sala");
+             d.idDocRg = kDoc;
+             d.nDoc = n;
+             d.fecha = dia;
+             d.motivo = QStringLiteral("Mezcla");
+             d.idProductoFinal = 6;
+             d.generada = 1;
+             d.lineas = {lineaProduccion()};
+             return produccion::GuardarProduccion(d).nDoc;
+         }},
+        {"orden de compra",
+         [&](const NumeroTecleado& n) {
+             compras::DatosOrden d;
+             d.idProveedor = 1;
+             d.proveedor = QStringLiteral("Proveedor");
+             d.nDoc = n;
+             d.fecha = dia;
+             d.fechaEntrega = dia;
+             return compras::GuardarOrden(d).nDoc;
+         }},
+        {"egreso",
+         [&](const NumeroTecleado& n) {
+             conciliacion::Movimiento m;
+             m.clase = conciliacion::Clase::Egreso;
+             m.idPVenta = 2;
+             m.pVenta = QStringLiteral("Bodega");
+             m.idDocRg = kDoc;
+             m.nDoc = n;
+             m.fecha = dia;
+             m.motivo = QStringLiteral("Merma");
+             m.lineas = {lineaConciliacion(0)};
+             return conciliacion::GuardarMovimiento(m).nDoc;
+         }},
+        {"movimiento de caja",
+         [&](const NumeroTecleado& n) {
+             caja::MovimientoCaja m;
+             m.tipo = caja::TipoMov::IngresarCaja;
+             m.idCaja = 1;
+             m.caja = QStringLiteral("Caja Sala");
+             m.idDocRg = kDoc;
+             m.nDoc = n;
+             m.motivo = QStringLiteral("Ingreso");
+             m.efectivo = Dinero(1);
+             return caja::GuardarMovimiento(m).nDoc;
+         }},
+        {"abono de cliente",
+         [&](const NumeroTecleado& n) {
+             Pago p;
+             p.venta = false;
+             p.idCaja = 1;
+             p.idDocRg = 41;
+             p.nDoc = n;
+             p.totalAPagar = p.montoTotal = p.totalVenta = p.efectivo = Dinero(1);
+             p.fecha = dia;
+             p.descripcion = QStringLiteral("Abono");
+             Transaccion t;
+             PostearPago(p);
+             t.confirmar();
+             return p.nDoc.Numero();
+         }},
+    };
+    struct Caso {
+        QString texto;
+        qint64 guardado; ///< 0: refused
+    };
+    const Caso casos[] = {
+        {QStringLiteral("0"), 0},          {QStringLiteral("-5"), 0},
+        {QStringLiteral("13.7"), 0},       {QStringLiteral("14abc"), 0},
+        {QStringLiteral("1e3"), 0},        {QStringLiteral("2147483648"), 0},
+        {QStringLiteral("12345678901234567890"), 0}, {QStringLiteral("1 2"), 0},
+        {QStringLiteral("00%1"), 7},       {QStringLiteral(" %1 "), 8},
+    };
+    int primero = 0; // each writer's good numbers apart, since they share the series
+    for (const Tecleo& e : escritores) {
+        primero += 10;
+        for (Caso c : casos) {
+            if (c.guardado) {
+                c.guardado += primero;
+                c.texto = c.texto.arg(c.guardado);
+            }
+            SCOPED_TRACE(std::string(e.nombre) + " \"" + c.texto.toStdString() + "\"");
+            const int antes = movimientos();
+            qint64 guardado = 0;
+            QString rechazo;
+            try {
+                guardado = e.guardar(NumeroTecleado::DeTexto(c.texto));
+            } catch (const ErrorBaseDatos& ex) {
+                rechazo = ex.descripcion;
+            }
+            EXPECT_EQ(guardado, c.guardado);
+            EXPECT_EQ(rechazo, c.guardado ? QString() : TextoNumeroInvalido(c.texto));
+            if (!c.guardado) EXPECT_EQ(movimientos(), antes);
+        }
     }
 }
 

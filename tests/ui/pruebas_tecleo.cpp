@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -108,6 +109,50 @@ TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
         for (const auto& m : guion.mensajes) EXPECT_EQ(m.texto, TextoCampoNumero(QStringLiteral("Número"), c.decimales));
     }
     EXPECT_EQ(TextoCampoNumero(QStringLiteral("Número"), 0), QStringLiteral("\"Número\" admite solo números enteros."));
+}
+
+// A document's number box takes a whole number from 1 to the maximum and says what it refuses:
+// a sign, a point, letters, an exponent, a space or a digit past the maximum never enter it, so
+// "13.7" cannot be read as 13 nor "1e3" as 1000 (before, the boxes took anything).
+TEST(Tecleo, CajaDeNumeroDeDocumento)
+{
+    const struct {
+        const char* tecleado;
+        const char* queda;
+        int mensajes;
+        bool aceptable;
+    } casos[] = {
+        {"-5", "5", 1, true},           {"13.7", "137", 1, true},           {"14abc", "14", 3, true},
+        {"1e3", "13", 1, true},         {"2147483648", "214748364", 1, true}, {"12345678901234567890", "1234567890", 10, true},
+        {"007", "007", 0, true},        {" 7", "7", 1, true},               {"0", "0", 0, false},
+        {"2147483647", "2147483647", 0, true},
+    };
+    const QString mensaje = QStringLiteral("\"Número\" admite solo números enteros de 1 a 2147483647.");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        prueba::DialogosGuion guion;
+        for (int i = 0; i < c.mensajes; ++i) guion.responder(Respuesta::Aceptar);
+        QLineEdit caja;
+        CampoNumeroDocumento(&caja, QStringLiteral("Número"));
+        caja.show();
+        QTest::keyClicks(&caja, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(caja.text(), QString::fromLatin1(c.queda));
+        EXPECT_EQ(caja.hasAcceptableInput(), c.aceptable);
+        ASSERT_EQ(guion.mensajes.size(), c.mensajes);
+        for (const auto& m : guion.mensajes) EXPECT_EQ(m.texto, mensaje);
+    }
+    // The sale's spin box refuses what its range cannot hold, and says so as well.
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Aceptar);
+    guion.responder(Respuesta::Aceptar);
+    QSpinBox giro;
+    giro.setRange(0, 99999999);
+    CampoNumeroDocumento(&giro, QStringLiteral("Número"));
+    giro.show();
+    QTest::keyClick(&giro, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&giro, QStringLiteral("-1e3"));
+    EXPECT_EQ(giro.text(), QStringLiteral("13"));
+    EXPECT_EQ(guion.mensajes.size(), 2);
 }
 
 namespace {

@@ -29,7 +29,7 @@ TEST_P(OrdenesServicio, NuevaOrdenGuardaTodoJunto)
 {
     OrdenServicio o = orden();
     const int id = NuevaOrden(o);
-    EXPECT_EQ(o.nDoc, 100);
+    EXPECT_EQ(o.nDoc.Numero(), 100);
     EXPECT_EQ(bitacora(), QStringList{QStringLiteral("0| |Orden de Servicio No. 100")});
     EXPECT_EQ(filas(QStringLiteral("SELECT IdOrdenServicio, IdCliente, IdDocRg, NDoc, IdMov, IdVenta, IdMovPV, Problema, Observaciones, "
                                    "Valor1, Valor2, Fecha, FechaE, Estado, EstadoInterno, IdPVenta FROM OrdenesServicio")),
@@ -50,7 +50,7 @@ TEST_P(OrdenesServicio, NumeroUsadoYContador)
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), 121);
     OrdenServicio b = orden(50);
     NuevaOrden(b);
-    EXPECT_EQ(b.nDoc, 50);
+    EXPECT_EQ(b.nDoc.Numero(), 50);
     EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 10")), 121);
     OrdenServicio c = orden(120);
     EXPECT_EQ(mensajeDe([&] { NuevaOrden(c); }),
@@ -96,7 +96,7 @@ TEST_P(OrdenesServicio, DosEstacionesMismoNumero)
     }
     OrdenServicio o = orden();
     NuevaOrden(o);
-    EXPECT_EQ(o.nDoc, 102);
+    EXPECT_EQ(o.nDoc.Numero(), 102);
 }
 
 // Saving a loaded order: the header always; lines and data only when changed; parts that the

@@ -1,0 +1,27 @@
+#include "posting/NumeroTecleado.h"
+
+#include "posting/PosteoSql.h"
+
+namespace zelbo {
+
+NumeroTecleado NumeroTecleado::DeTexto(const QString& texto)
+{
+    NumeroTecleado n;
+    n.texto_ = texto;
+    return n;
+}
+
+std::optional<qint64> NumeroTecleado::Leido() const
+{
+    if (Vacio()) return 0;
+    return LeerNumeroDocumento(texto_);
+}
+
+qint64 NumeroTecleado::Numero() const
+{
+    const std::optional<qint64> n = Leido();
+    if (!n) posteo::Rechazar(TextoNumeroInvalido(texto_));
+    return *n;
+}
+
+} // namespace zelbo
