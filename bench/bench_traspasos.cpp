@@ -74,9 +74,10 @@ void BM_Traspaso(benchmark::State& state, Motor motor)
     d.fecha = QDate::currentDate();
     d.motivo = QStringLiteral("Traspaso");
     d.lineas = lineas();
+    qint64 nDoc = 0;
     for (auto _ : state) {
         reponer(state);
-        ++d.nDoc;
+        d.nDoc = ++nDoc;
         traspasos::GuardarTraspaso(d);
     }
     bench::cerrarBase(b);

@@ -577,7 +577,11 @@ void frmVentas::descripcionIngresada(const QString& caracter)
         txtCantidadP_KeyPress(13);
     } else {
         txtCantidadP->setText(QStringLiteral("1"));
-        if (txtCantidadP->isEnabled()) txtCantidadP->setFocus();
+        if (txtCantidadP->isEnabled()) {
+            txtCantidadP->setFocus();
+            // The 1 shown is a proposal: the quantity typed replaces it, never follows it.
+            txtCantidadP->selectAll();
+        }
     }
 }
 

@@ -118,7 +118,11 @@ TEST_P(TecleoVenta, PersonaEnModoDescripcionConLaListaReal)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !frmLista::instancia().isVisible(); }));
         EXPECT_EQ(frmLista::instancia().llnId, 5);
         EXPECT_EQ(mensajes(), QStringList());
-        cantidad(QStringLiteral("2"));
+        // The quantity typed where the cursor was left replaces the 1 shown.
+        QLineEdit* enCantidad = control("txtCantidadP");
+        ASSERT_TRUE(enCantidad->hasFocus());
+        QTest::keyClicks(enCantidad, QStringLiteral("2"));
+        QTest::keyClick(enCantidad, Qt::Key_Return);
         ASSERT_EQ(lineas(), 1);
         EXPECT_EQ(grid(1, 1), QStringLiteral("Queso"));
         EXPECT_EQ(grid(1, 0), QStringLiteral("2"));

@@ -348,7 +348,9 @@ TEST_P(NumeroTomado, UnNumeroTecleadoEsUnEnteroDeUnoAlMaximo)
             }
             EXPECT_EQ(guardado, c.guardado);
             EXPECT_EQ(rechazo, c.guardado ? QString() : TextoNumeroInvalido(c.texto));
-            if (!c.guardado) EXPECT_EQ(movimientos(), antes);
+            if (!c.guardado) {
+                EXPECT_EQ(movimientos(), antes);
+            }
         }
     }
 }
