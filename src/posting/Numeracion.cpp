@@ -122,19 +122,26 @@ posteo::Sentencia Numeracion::sondeoBajoContador(qint64 numero) const
     // A number below the counter may have been taken earlier in this transaction, whose rows
     // are marked only at its commit on PostgreSQL: it is probed.
     if (idDocRg_ <= 1 || numero < contador_) return SentenciaSondeo(idDocRg_, modo_, numero);
-    Modo serie = modo_, resto = modo_;
+    // This claim holds off every other claim, so the mark read here, after the claim, stands
+    // for every other station. Read with the claim, PostgreSQL would read it as it stood before
+    // the claim waited.
+    return sondeoMarcado(idDocRg_, modo_, numero);
+}
+
+posteo::Sentencia Numeracion::sondeoMarcado(int idDocRg, const Modo& modo, qint64 numero)
+{
+    if (idDocRg <= 1) return SentenciaSondeo(idDocRg, modo, numero);
+    Modo serie = modo, resto = modo;
     serie.sondeos &= Serie;
     resto.sondeos &= ~Serie;
-    posteo::Sentencia s = SentenciaSondeo(idDocRg_, serie, numero);
-    // Every writer of the series' tables keeps the document's highest number, and this claim
-    // holds off every other claim: past that number no table is read. Read here, after the
-    // claim, not with it: PostgreSQL would read it as it stood before the claim waited. Under
-    // CASE, as a plain condition beside it PostgreSQL ran the probe first.
+    posteo::Sentencia s = SentenciaSondeo(idDocRg, serie, numero);
+    // Every writer of the series' tables keeps the document's highest number: past that number
+    // no table is read. Under CASE, as a plain condition beside it PostgreSQL ran the probe first.
     if (!s.sql.isEmpty()) {
         s.sql = QStringLiteral("SELECT 1 FROM NumerosDocumento WHERE IdDocRg = ? AND CASE WHEN NDocMaximo >= ? THEN EXISTS (%1) END").arg(s.sql);
-        s.valores = QVariantList{idDocRg_, numero} + s.valores;
+        s.valores = QVariantList{idDocRg, numero} + s.valores;
     }
-    const posteo::Sentencia otras = SentenciaSondeo(idDocRg_, resto, numero);
+    const posteo::Sentencia otras = SentenciaSondeo(idDocRg, resto, numero);
     if (!otras.sql.isEmpty()) {
         s.sql += (s.sql.isEmpty() ? QString() : QStringLiteral(" UNION ALL ")) + otras.sql;
         s.valores += otras.valores;
@@ -145,6 +152,12 @@ posteo::Sentencia Numeracion::sondeoBajoContador(qint64 numero) const
 bool Numeracion::Usado(int idDocRg, const Modo& modo, qint64 numero)
 {
     const posteo::Sentencia s = SentenciaSondeo(idDocRg, modo, numero);
+    return !s.sql.isEmpty() && Valor(s.sql, s.valores).isValid();
+}
+
+bool Numeracion::UsadoAntesDeTomar(int idDocRg, const Modo& modo, qint64 numero)
+{
+    const posteo::Sentencia s = sondeoMarcado(idDocRg, modo, numero);
     return !s.sql.isEmpty() && Valor(s.sql, s.valores).isValid();
 }
 

@@ -57,6 +57,11 @@ public:
     bool Usado(qint64 numero) const;
     /// The same probe without a claim: what another station stores meanwhile is not seen.
     static bool Usado(int idDocRg, const Modo& modo, qint64 numero);
+    /// `Usado` for a proposal about to be claimed (`Modo::propuestoUsado`): past the document's
+    /// highest number marked it reads no table, so a number this transaction stored and has yet
+    /// to mark is left to the claim's own probe. PostgreSQL keeps one plan for it, where it
+    /// planned the bare probe anew at every sale.
+    static bool UsadoAntesDeTomar(int idDocRg, const Modo& modo, qint64 numero);
     /// Who holds `numero`, for a refusal: "Lo tiene "Abono de Cliente Ana López" del
     /// 17/12/2026." (the operation that stored it and its date); empty when nobody does.
     static QString Tenedor(int idDocRg, const Modo& modo, qint64 numero);
@@ -95,6 +100,8 @@ private:
     void avance(qint64 usado, std::vector<posteo::Sentencia>& junto);
     /// The probe of `numero` under the claim: the series' tables only when a number as high was stored.
     posteo::Sentencia sondeoBajoContador(qint64 numero) const;
+    /// The probe of `numero` that reads the series' tables only when the document's mark reaches it.
+    static posteo::Sentencia sondeoMarcado(int idDocRg, const Modo& modo, qint64 numero);
 
     int idDocRg_;
     Modo modo_;

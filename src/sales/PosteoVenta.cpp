@@ -375,7 +375,7 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
         modo.idMovPropio = r.idMov;
         // Most proposals that go stale were taken before this sale reached its claim: that is
         // read before the counter is held, which keeps the probe off the counter's queue.
-        modo.propuestoUsado = Numeracion::Usado(d.idDocRg, modo, propuesto);
+        modo.propuestoUsado = Numeracion::UsadoAntesDeTomar(d.idDocRg, modo, propuesto);
         // The counter's lock lasts until the commit: the counter and the renumbered rows move
         // with the probe of their number.
         r.nDoc = Numeracion(d.idDocRg, modo).Tomar(propuesto, [&](qint64 de, qint64 a) {
@@ -454,12 +454,9 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
     bool rutero = false; // a route seller's point keys its stock by presentation; known from the header
     QSet<QPair<int, int>> controlados;
     QHash<QPair<int, int>, double> enCombos;
-    // Every stock row the sale may issue from is taken before the first line reads any.
     const QList<int> productos = productosDescargados(d, lineas);
-    p.TomarExistencias({d.idPVenta}, productos, true);
-    // Read after they were taken, all at once; a product the sale has already moved is read again.
-    const QHash<int, FilasArticulo> leidos = leerFilasArticulos(d.idPVenta, productos);
-    QSet<int> movidos;
+    // The sale's own rows go in before its stock rows are taken: every station selling the same
+    // goods waits on those rows, so they are held only for the issues and what follows them.
     for (const LineaVenta& l : lineas) {
         if (!seGuarda(l)) continue;
         // The price's name, by which commissions are reported; a name without its row stores none.
@@ -471,16 +468,23 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
             if (id.isValid() && !id.isNull()) idPrecio = id.toInt();
         }
         const double q = l.cantidad.numero();
-        const double u = l.uBase.numero();
-        InsertarLineaVenta(r.idVenta, l, blUnidades ? q * u : q, idPrecio);
-
-        const int tipo = int(l.idTipo.numero());
+        InsertarLineaVenta(r.idVenta, l, blUnidades ? q * l.uBase.numero() : q, idPrecio);
+    }
+    if (!productos.isEmpty()) {
+        r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
+                                      motivoStock(d, r.nDoc), d.estadoMov != 0 ? d.estadoMov : codigos::EstadosMovPVenta::Aplicado);
+        rutero = p.EsRutero(r.idMovPV);
+    }
+    // Every stock row the sale may issue from is taken before the first line reads any.
+    p.TomarExistencias({d.idPVenta}, productos, true);
+    // Read after they were taken, all at once; a product the sale has already moved is read again.
+    const QHash<int, FilasArticulo> leidos = leerFilasArticulos(d.idPVenta, productos);
+    QSet<int> movidos;
+    for (const LineaVenta& l : lineas) {
         if (!seDescarga(d, l)) continue;
-        if (r.idMovPV == 0) {
-            r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
-                                          motivoStock(d, r.nDoc), d.estadoMov != 0 ? d.estadoMov : codigos::EstadosMovPVenta::Aplicado);
-            rutero = p.EsRutero(r.idMovPV);
-        }
+        const double q = l.cantidad.numero();
+        const double u = l.uBase.numero();
+        const int tipo = int(l.idTipo.numero());
         blSinExistencia = false;
         const int idP = int(l.idProSer.numero());
         const int idD = int(l.idDerivado.numero());

@@ -977,6 +977,41 @@ TEST_P(Conclusion, ClaveDeOtraTransaccionAbiertaSeSalta)
     EXPECT_EQ(r.nDoc, 10);
 }
 
+// Every station selling the same goods waits on their stock rows, and holds them until its
+// commit: a sale has written its own lines and stock header before it waits there. SQLite lets
+// one writer in at a time.
+TEST_P(Conclusion, LineasEscritasAntesDeEsperarLaExistencia)
+{
+    if (datos_.motor == Motor::SQLite) GTEST_SKIP() << "SQLite serialises writers";
+    ventas::VentaPorGuardar d;
+    d.idDocRg = 2;
+    d.documento = QStringLiteral("Factura");
+    d.nDoc = 10;
+    d.numeroPropuesto = true;
+    d.idPVenta = 1;
+    d.idCliente = 2;
+    d.fecha = QDate::currentDate();
+    ventas::ResultadoVenta r;
+    // Run by the other station while the sale waits for it: fails (a division by zero) unless the
+    // waiting transaction has written into both tables.
+    const QString escritas = QStringLiteral(
+        "SELECT 1 / (COUNT(DISTINCT c.relname) / 2) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+        "WHERE c.relname IN ('detalleventa', 'movpventa') AND l.mode = 'RowExclusiveLock' "
+        "AND pg_backend_pid() = ANY (pg_blocking_pids(l.pid))");
+    EXPECT_EQ(GanaOtraEstacion(datos_, {QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdProducto = 2 FOR UPDATE")},
+                               [&] {
+                                   try {
+                                       r = ventas::PosteoVenta().Guardar(d, {unCafe()});
+                                   } catch (const ErrorBaseDatos& e) {
+                                       ADD_FAILURE() << e.what();
+                                   }
+                               },
+                               {escritas}),
+              "");
+    EXPECT_EQ(r.nDoc, 10);
+    EXPECT_DOUBLE_EQ(ValorSql(QStringLiteral("SELECT Existencia FROM ExistenciaPVenta WHERE IdProducto = 2")).toDouble(), 9);
+}
+
 // A new quotation takes the first free number from the proposed one, and says so, and moves no
 // stock nor money; replacing it keeps its key and number and holds the new lines only. A number
 // typed that another quotation holds is refused, naming it, with nothing written.
