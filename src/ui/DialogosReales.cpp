@@ -69,7 +69,6 @@ void InstalarDialogosReales()
 {
     static DialogosReales reales;
     InstalarDialogos(&reales);
-    frmMsg::seguirTeclas();
 }
 
 } // namespace zelbo
