@@ -355,34 +355,46 @@ void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio)
     if (anterior.isValid()) escribir(idMov, l, idProducto, idPrecio, anterior, precio, Regla::IngresoPrecio, nullptr);
 }
 
-void AnotarMovido(int idMov)
+void AnotarMovido(int idMov, bool productosTomados)
 {
     const QVariantList movimiento{idMov, existencias::kLineaSinExistencia};
-    // Taken by the posting with its stock rows already; a writer that did not holds them from here,
+    const bool postgres = !Dialecto::paraActualizar().isEmpty();
+    // A writer that did not take the products' rows with its stock rows holds them from here,
     // so that no other write falls between the mark's place and the commit.
-    if (!Dialecto::paraActualizar().isEmpty())
+    if (postgres && !productosTomados)
         posteo::preparada(QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (SELECT IdProducto FROM (") + kMovido
                               + QStringLiteral(") m) ORDER BY IdProducto") + Dialecto::paraActualizar(),
                           movimiento)
             .finish();
+    // Every product is reached by its key and the operation's own steps by theirs: a plan that
+    // read a product's whole history of steps would grow with every sale of it.
+    const QString movido = QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT ROUND(m0.Neto / COALESCE(NULLIF(p.UBase, 0), 1), 6) "
+                                          "FROM Productos p WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
+                           + kMovido + QStringLiteral(") m0)");
     // The operation's own cost steps tell what it moved, in whatever point each went.
-    posteo::ejecutar(QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT ") + kMovidoEnUnidades + QStringLiteral(" FROM (")
-                         + kMovido + QStringLiteral(") m JOIN Productos p ON p.IdProducto = m.IdProducto "
-                                                    "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
-                                                    "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0"),
-                     movimiento + QVariantList{idMov});
+    const QString propios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
+                                           "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
+                                           "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0");
     // The products it moved without a step of their cost get a mark at the end of their order.
-    posteo::ejecutar(
-        QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
-                       "SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) "
-                       "+ ROW_NUMBER() OVER (ORDER BY p.IdProducto), p.IdProducto, 0, NULL, NULL, "
-                       "(SELECT COALESCE(MAX(c.Orden), 0) + 1 FROM CambiosCosto c WHERE c.IdProducto = p.IdProducto AND c.IdPrecio = 0 "
-                       "AND c.Paso > 0), CAST(? AS INTEGER), ")
-            + kMovidoEnUnidades + QStringLiteral(" FROM (") + kMovido
-            + QStringLiteral(") m JOIN Productos p ON p.IdProducto = m.IdProducto WHERE ABS(m.Neto) >= 0.0000005 AND NOT EXISTS "
-                             "(SELECT 1 FROM CambiosCosto c WHERE c.IdMov = ? AND c.IdProducto = p.IdProducto AND c.IdPrecio = 0 "
-                             "AND c.Paso > 0) ORDER BY p.IdProducto"),
-        QVariantList{idMov, idMov, int(Regla::Movida)} + movimiento + QVariantList{idMov});
+    const QString marcas = QStringLiteral(
+        "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
+        "SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) "
+        "+ ROW_NUMBER() OVER (ORDER BY m.IdProducto), m.IdProducto, 0, NULL, NULL, "
+        "(SELECT COALESCE(MAX(c.Orden), 0) + 1 FROM CambiosCosto c WHERE c.IdProducto = m.IdProducto AND c.IdPrecio = 0 "
+        "AND c.Paso > 0), CAST(? AS INTEGER), m.Entrada FROM m WHERE m.Entrada IS NOT NULL AND ABS(m.Neto) >= 0.0000005 "
+        "AND m.IdProducto NOT IN (%1) ORDER BY m.IdProducto");
+    const QVariantList valoresMarcas{idMov, idMov, int(Regla::Movida)};
+    if (postgres) {
+        // One round trip: it runs while the posting holds its stock rows, which other tills wait on.
+        posteo::ejecutar(QStringLiteral("WITH ") + movido + QStringLiteral(", u AS (") + propios
+                             + QStringLiteral(" RETURNING IdProducto) ") + marcas.arg(QStringLiteral("SELECT IdProducto FROM u")),
+                         movimiento + QVariantList{idMov} + valoresMarcas);
+        return;
+    }
+    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ') + propios, movimiento + QVariantList{idMov});
+    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ')
+                         + marcas.arg(QStringLiteral("SELECT IdProducto FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0")),
+                     movimiento + valoresMarcas + QVariantList{idMov});
 }
 
 Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)

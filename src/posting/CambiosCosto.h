@@ -64,8 +64,8 @@ Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& 
 /// Once a posting's stock lines are written, before its commit: records on the cost steps of
 /// `idMov` what it moved of each product in the stock a cost counts, and marks (`Regla::Movida`)
 /// the place among the writes of each product it moved there without writing its cost. Takes
-/// those products' rows.
-void AnotarMovido(int idMov);
+/// those products' rows unless `productosTomados` (the posting took every one it moved).
+void AnotarMovido(int idMov, bool productosTomados = false);
 /// Writes the amount of a price row of the product under a receipt's `idMov`, recording what it
 /// replaced.
 void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio);

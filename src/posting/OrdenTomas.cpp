@@ -78,9 +78,9 @@ void CrearExistencias(QVector<FilaExistencia> filas)
         .finish();
 }
 
-void TomarProductos(QList<int> productos, bool componentes)
+QList<int> TomarProductos(QList<int> productos, bool componentes)
 {
-    if (Dialecto::paraActualizar().isEmpty() || productos.isEmpty()) return;
+    if (Dialecto::paraActualizar().isEmpty() || productos.isEmpty()) return {};
     ordenar(productos);
     QVariantList valores;
     for (const int p : std::as_const(productos)) valores << p;
@@ -89,10 +89,13 @@ void TomarProductos(QList<int> productos, bool componentes)
         lista += QStringLiteral(") OR IdProducto IN (SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)").arg(lista);
         valores += valores;
     }
-    posteo::preparada(QStringLiteral("SELECT 1 FROM Productos WHERE IdProducto IN (%1) ORDER BY IdProducto").arg(lista)
-                          + Dialecto::paraActualizar(),
-                      valores)
-        .finish();
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (%1) ORDER BY IdProducto").arg(lista)
+                                         + Dialecto::paraActualizar(),
+                                     valores);
+    QList<int> tomados;
+    while (q.next()) tomados << q.value(0).toInt();
+    q.finish();
+    return tomados;
 }
 
 int TomarPorClave(const QString& tabla, const QString& clave, QList<int> claves)

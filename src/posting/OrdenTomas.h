@@ -60,8 +60,9 @@ struct FilaExistencia {
 /// come in whatever order they were typed.
 void CrearExistencias(QVector<FilaExistencia> filas);
 
-/// Takes the products' rows (step 4), with `componentes` those of the combos' components.
-void TomarProductos(QList<int> productos, bool componentes = false);
+/// Takes the products' rows (step 4), with `componentes` those of the combos' components; returns
+/// the keys taken (none on SQLite).
+QList<int> TomarProductos(QList<int> productos, bool componentes = false);
 
 /// Takes the rows of `tabla` whose `clave` is among `claves`, by key; returns how many exist.
 /// On SQLite only counts them.

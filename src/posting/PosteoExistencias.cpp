@@ -52,12 +52,26 @@ QString claveLinea(int idMovPV, int idProducto, int idDerivado, int idLote)
 
 PosteoExistencias::PosteoExistencias() = default;
 
+void PosteoExistencias::AnotarMovido()
+{
+    if (!porAnotar_) return;
+    // Rows this posting took with its stock rows need no second taking; a line it wrote under a
+    // header it did not open may have moved what it never took.
+    bool tomados = !lineasAjenas_;
+    for (const int idProducto : std::as_const(productosMovidos_)) tomados = tomados && productosTomados_.contains(idProducto);
+    // Done again for lines written after an earlier call: it fills every step of the operation
+    // anew and marks only the products still without one.
+    for (const int idMov : std::as_const(movimientos_)) costos::AnotarMovido(idMov, tomados);
+    porAnotar_ = false;
+}
+
 void PosteoExistencias::Confirmar()
 {
-    // What each operation moved of the stock a cost counts, for its annulment to take it out of
-    // the later averages.
-    for (const int idMov : std::as_const(movimientos_)) costos::AnotarMovido(idMov);
+    AnotarMovido();
     movimientos_.clear();
+    productosTomados_.clear();
+    productosMovidos_.clear();
+    lineasAjenas_ = false;
     tx_.confirmar();
 }
 
@@ -77,6 +91,7 @@ int PosteoExistencias::AbrirEncabezado(int idMov, int idPVenta, int tipoM, int i
                             QStringLiteral("IdMovPV"), {idMov, idPVenta, idDocRg, nDoc, fecha, motivo, tipoM, estado});
     encabezados_.insert(id, Encabezado{idPVenta, tipoM, tipoPv.toInt() < 0, true});
     if (!anulando_ && !movimientos_.contains(idMov)) movimientos_.append(idMov);
+    porAnotar_ = porAnotar_ || !anulando_;
     return id;
 }
 
@@ -156,6 +171,9 @@ void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idP
                                        double cantidad, int signo, const QVariant& valor1, std::optional<double> saldo)
 {
     const bool sinExistencia = signo == 0;
+    productosMovidos_.insert(idProducto);
+    if (!e.propio) lineasAjenas_ = true;
+    porAnotar_ = true;
     const QString clave = claveLinea(idMovPV, idProducto, idDerivado, idLote) + (sinExistencia ? QStringLiteral("|0") : QString());
     int idDet = lineas_.value(clave);
     if (idDet == 0 && !e.propio && !sinExistencia) {
@@ -258,7 +276,7 @@ void PosteoExistencias::rechazarFaltante(int idPVenta, int idProducto, int idLot
 void PosteoExistencias::TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
 {
     orden::TomarExistencias(puntos, productos, componentes);
-    orden::TomarProductos(productos, componentes);
+    for (const int idProducto : orden::TomarProductos(productos, componentes)) productosTomados_.insert(idProducto);
 }
 
 void PosteoExistencias::TomarIngresos(int idPVenta, QVector<LineaIngreso>& lineas)
@@ -285,7 +303,7 @@ void PosteoExistencias::TomarIngresos(int idPVenta, QVector<LineaIngreso>& linea
     orden::TomarPorClave(QStringLiteral("Lotes"), QStringLiteral("IdLote"), fechados);
     QList<int> productos;
     for (const LineaIngreso& l : std::as_const(lineas)) productos << l.idProducto;
-    orden::TomarProductos(productos);
+    for (const int idProducto : orden::TomarProductos(productos)) productosTomados_.insert(idProducto);
 }
 
 QVector<PiezaLote> PosteoExistencias::EgresarRepartido(const LineaEgreso& l)

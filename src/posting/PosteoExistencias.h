@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -148,7 +149,10 @@ public:
     void Anular(int idMovAnulado, int idMovAnulacion);
 
     /// Records what each operation it opened headers for moved of the stock a cost counts
-    /// (`costos::AnotarMovido`), then commits (the outermost guard only).
+    /// (`costos::AnotarMovido`), once its stock lines are written; lines written after are
+    /// recorded by the next call or by `Confirmar`.
+    void AnotarMovido();
+    /// `AnotarMovido`, then commits (the outermost guard only).
     void Confirmar();
 
 private:
@@ -181,6 +185,10 @@ private:
     Transaccion tx_;
     QHash<int, Encabezado> encabezados_;
     QHash<QString, int> lineas_; ///< header|product|presentation|lot -> IdDetMovPV, for headers opened here
+    QSet<int> productosTomados_; ///< product rows this posting took (PostgreSQL)
+    QSet<int> productosMovidos_; ///< products it wrote stock lines of
+    bool lineasAjenas_ = false;  ///< it wrote lines under a header it did not open
+    bool porAnotar_ = false;     ///< stock lines or headers since the last `AnotarMovido`
     QHash<QString, double> saldos_; ///< point|product|presentation -> stock after this posting's last issue of it
     QList<int> movimientos_;        ///< the operations whose headers were opened here, for `Confirmar`
     bool anulando_ = false;

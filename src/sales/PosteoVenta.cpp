@@ -367,6 +367,8 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     guardarPuntos(d, r.idMov);
     for (const int primera : std::as_const(puntosCompartidos)) tomados::CompartirPuntos(primera, r.idMov);
     if (guardarPago) guardarPago(r.idMov, MotivoIngresoVenta(d.idDocRg, d.documento, propuesto));
+    // Before the counter, which every station's sale waits on until the commit.
+    p.AnotarMovido();
     if (d.idDocRg > 1 && propuesto > 0) {
         Numeracion::Modo modo;
         modo.tomarSiguiente = d.numeroPropuesto;
