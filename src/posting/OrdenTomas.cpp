@@ -20,6 +20,16 @@ void ordenar(QList<int>& v)
     v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
+/// The products' keys (`n` markers) and with `componentes` their combos' components, as one
+/// list for the key to serve: an OR of the components beside it would read every row.
+QString productosYComponentes(qsizetype n, bool componentes)
+{
+    return componentes ? QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (%1) UNION ALL "
+                                        "SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)")
+                             .arg(marcas(n))
+                       : marcas(n);
+}
+
 } // namespace
 
 void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
@@ -27,11 +37,7 @@ void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
     if (Dialecto::paraActualizar().isEmpty() || puntos.isEmpty() || productos.isEmpty()) return;
     ordenar(puntos);
     ordenar(productos);
-    // One list for the key to serve: an OR of the components beside it would read the whole point.
-    const QString lista = componentes ? QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (%1) UNION ALL "
-                                                       "SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)")
-                                            .arg(marcas(productos.size()))
-                                      : marcas(productos.size());
+    const QString lista = productosYComponentes(productos.size(), componentes);
     QVariantList valores;
     for (const int p : std::as_const(puntos)) valores << p;
     for (int vez = componentes ? 2 : 1; vez > 0; --vez)
@@ -84,11 +90,8 @@ QList<int> TomarProductos(QList<int> productos, bool componentes)
     ordenar(productos);
     QVariantList valores;
     for (const int p : std::as_const(productos)) valores << p;
-    QString lista = marcas(productos.size());
-    if (componentes) {
-        lista += QStringLiteral(") OR IdProducto IN (SELECT IdProSer FROM DetalleCombo WHERE IdTipo = 1 AND IdProducto IN (%1)").arg(lista);
-        valores += valores;
-    }
+    if (componentes) valores += valores;
+    const QString lista = productosYComponentes(productos.size(), componentes);
     QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (%1) ORDER BY IdProducto").arg(lista)
                                          + Dialecto::paraActualizar(),
                                      valores);
