@@ -327,8 +327,8 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
     if (acepto) {
         Datos[0] = f.dcbCaja->currentData().toString();
         Datos[1] = f.dtpFecha->date();
-        // The accept read it: blank is 0, nothing typed.
-        Datos[2] = NumeroTecleado::DeTexto(f.txtDocRg->text()).Leido().value_or(0);
+        // As typed: the posting reads it, blank being nothing typed.
+        Datos[2] = f.txtDocRg->text().trimmed();
         Datos[3] = f.txtDescrip->text();
         Datos[4] = f.dcbDocRg->currentData().toString();
         Datos[5] = Dinero::desdeTexto(f.txtMonto->text().trimmed()).aVariant();
