@@ -1681,6 +1681,14 @@ TEST_P(IdaVuelta, UnNumeroTecleadoEsUnEnteroDeUnoAlMaximo)
              c.nDoc = n;
              return ruta::GuardarCuadre(c).nDoc;
          }},
+        {"egreso de caja de una compra", [] {},
+         [this](const NumeroTecleado& n) {
+             // The cash-out dialog hands the number back as its box held it.
+             compras::PagosCompra pagos;
+             pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, n.Texto(), QStringLiteral("40"), 3, QStringLiteral("Compra")}, 1);
+             const int idMov = comprar(compra(false, {lineaCompra(kAgua, 4, 10)}), pagos);
+             return qint64(entero(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMov = ? AND TipoM = 2"), {idMov}));
+         }},
         {"movimiento de banco", [] {},
          [](const NumeroTecleado& n) {
              MovimientoBanco m;
