@@ -220,7 +220,7 @@ void BM_PosteoPlano(benchmark::State& state, Motor motor)
         auto cabeza = [&](int caja, int tipo) {
             EjecutarSql(QStringLiteral("INSERT INTO MovCaja (IdMovCaja, IdMov, IdCaja, IdDocRg, NDoc, Fecha, Motivo, TipoM, Estado) "
                                        "VALUES (?, ?, ?, 3, ?, ?, 'Cuadre', ?, 1)"),
-                        {++idMovCaja, idMov, caja, c.nDoc, d, tipo});
+                        {++idMovCaja, idMov, caja, c.nDoc.Numero(), d, tipo});
             return idMovCaja;
         };
         auto linea = [&](int mov, int doc, int pago, int caja, Dinero monto) {
@@ -229,7 +229,7 @@ void BM_PosteoPlano(benchmark::State& state, Motor motor)
                         {mov, doc, pago, monto.abs().aVariant()});
         };
         const int entrada = cabeza(1, 1);
-        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = 3"), {c.nDoc + 1});
+        EjecutarSql(QStringLiteral("UPDATE DocumentosRg SET NDoc = ? WHERE IdDocRg = 3"), {c.nDoc.Numero() + 1});
         for (const ruta::DocumentoCuadre& r : c.dia.documentosDia) {
             EjecutarSql(QStringLiteral("INSERT INTO DocPago (IdDocPago, IdEmisor, NDoc, FechaV, Info, Estado) VALUES (?, 2, ?, ?, '', 1)"),
                         {++idDocPago, *r.nDoc, d});

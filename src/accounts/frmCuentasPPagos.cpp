@@ -165,7 +165,7 @@ void frmCuentasP::agregarEfectivo()
     e.Id = ++byIdPago;
     e.IdCaja = datos.value(0).toInt();
     e.Fecha = datos.value(1).toDate();
-    e.Ndoc = datos.value(2).toLongLong();
+    e.Ndoc = NumeroTecleado::DeValor(datos.value(2));
     e.Monto = leerMonto(datos.value(5).toString());
     e.IdDocRg = datos.value(4).toInt();
     e.Descrip = datos.value(3).toString();
@@ -313,7 +313,7 @@ void frmCuentasP::EditarForma()
         if (!DialogoEgresoCaja(datos)) return;
         e->IdCaja = datos.value(0).toInt();
         e->Fecha = datos.value(1).toDate();
-        e->Ndoc = datos.value(2).toLongLong();
+        e->Ndoc = NumeroTecleado::DeValor(datos.value(2));
         e->Monto = leerMonto(datos.value(5).toString());
         e->IdDocRg = datos.value(4).toInt();
         e->Descrip = datos.value(3).toString();

@@ -5,6 +5,7 @@
 #include "core/Conversion.h"
 #include "core/Dinero.h"
 #include "core/Globales.h"
+#include "posting/NumeroTecleado.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoCaja.h"
 #include "sales/CajasPago.h"
@@ -123,7 +124,7 @@ void frmECaja::CargarListasEgreso()
 {
     CargarCajasEgreso();
     CargarDocumentosEgreso();
-    txtDocRg->setText(QStringLiteral("0"));
+    txtDocRg->clear();
 }
 
 void frmECaja::CargarCajasEgreso()
@@ -150,7 +151,7 @@ void frmECaja::CargarDocumentosEgreso()
 void frmECaja::Inicio()
 {
     dtpFecha->setDate(QDate::currentDate());
-    txtDocRg->setText(QStringLiteral("0"));
+    txtDocRg->clear();
     propuesta_ = 0;
     txtDescrip->clear();
     txtMonto->clear();
@@ -175,7 +176,9 @@ void frmECaja::documentoCambiado()
 {
     if (dcbDocRg->currentIndex() < 0) return;
     txtDocRg->setVisible(dcbDocRg->currentData().toInt() != 1);
-    if (!documentoDelPago) ponerNumero(txtDocRg->text().trimmed().toLongLong());
+    // A bad number typed stays for the accept to refuse: no proposal replaces it.
+    const std::optional<qint64> tecleado = NumeroTecleado::DeTexto(txtDocRg->text()).Leido();
+    if (!documentoDelPago && tecleado) ponerNumero(*tecleado);
 }
 
 void frmECaja::ponerNumero(qint64 dado)
@@ -187,7 +190,7 @@ void frmECaja::ponerNumero(qint64 dado)
     } else if (dado == propuesta_) {
         dado = 0;
     }
-    txtDocRg->setText(QString::number(dado));
+    txtDocRg->setText(dado > 0 ? QString::number(dado) : QString());
 }
 
 bool frmECaja::ValidarEgreso()
@@ -212,7 +215,9 @@ bool frmECaja::ValidarEgreso()
     const int idDocRg = dcbDocRg->currentData().toInt();
     // The payment screen checks and takes its own number.
     if (idDocRg == 1 || documentoDelPago) return true;
-    const qint64 numero = txtDocRg->text().trimmed().toLongLong();
+    const std::optional<qint64> leido = NumeroTecleado::DeTexto(txtDocRg->text()).Leido();
+    if (!leido) return falla(TextoNumeroInvalido(txtDocRg->text()), txtDocRg, Estilo::Exclamacion, QStringLiteral("Egreso de Caja"));
+    const qint64 numero = *leido;
     // An Auto document's proposal is the posting's to take, or to pass over when another
     // station took it meanwhile.
     if ((numero == 0 || numero == propuesta_) && Numeracion::Automatico(idDocRg)) return true;
@@ -287,7 +292,7 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
         if (i >= 0) f.dcbCaja->setCurrentIndex(i);
     }
     if (Datos[1].isValid()) f.dtpFecha->setDate(Datos[1].toDate());
-    f.txtDocRg->setText(QString::number(Datos[2].toLongLong()));
+    f.txtDocRg->setText(Datos[2].toLongLong() > 0 ? QString::number(Datos[2].toLongLong()) : QString());
     // At the box's own precision: the stored form (four decimals on PostgreSQL) would leave a
     // text the box refuses to edit.
     f.txtMonto->setText(Datos[5].isValid() && !Datos[5].isNull() ? FormatoNumero(Dinero::desdeVariant(Datos[5]), QStringLiteral("0.##"))
@@ -310,7 +315,7 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
     f.dcbDocRg->setEnabled(!delPago);
     f.txtDocRg->setReadOnly(delPago);
     f.propuesta_ = 0; // what the lists' loading proposed is not the caller's number
-    f.ponerNumero(f.txtDocRg->text().toLongLong());
+    f.ponerNumero(NumeroTecleado::DeTexto(f.txtDocRg->text()).Leido().value_or(0));
     f.txtDescrip->setText(Datos[3].toString());
     // The dialog is kept between uses: the balance it shows is read each time it opens.
     f.MostrarBalance();
@@ -322,7 +327,8 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
     if (acepto) {
         Datos[0] = f.dcbCaja->currentData().toString();
         Datos[1] = f.dtpFecha->date();
-        Datos[2] = f.txtDocRg->text().trimmed().toLongLong();
+        // As typed: the posting reads it, blank being nothing typed.
+        Datos[2] = f.txtDocRg->text().trimmed();
         Datos[3] = f.txtDescrip->text();
         Datos[4] = f.dcbDocRg->currentData().toString();
         Datos[5] = Dinero::desdeTexto(f.txtMonto->text().trimmed()).aVariant();

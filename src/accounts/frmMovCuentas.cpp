@@ -276,7 +276,9 @@ bool frmMovCuentas::ValidarMovimiento()
     if (IdElegido(dcbCuenta) == 0) return falta(QStringLiteral("Número de cuenta"), dcbCuenta);
     if (IdElegido(dcbDoc) == 0) return falta(QStringLiteral("Documento del Movimiento"), dcbDoc);
     if (txtDescripcion->text().isEmpty()) return falta(QStringLiteral("Motivo del movimiento"), txtDescripcion);
-    if (static_cast<qint64>(Val(txtDocRg->text())) == 0) return falta(QStringLiteral("Número de documento"), txtDocRg);
+    const NumeroTecleado numero = NumeroTecleado::DeTexto(txtDocRg->text());
+    if (numero.Vacio()) return falta(QStringLiteral("Número de documento"), txtDocRg);
+    if (!numero.Leido()) return falta(TextoNumeroInvalido(numero.Texto()), txtDocRg);
     if (rsDetalle->rowCount() == 0) return falta(QStringLiteral("Agrege detalle"), nullptr);
     const bool ingreso = cmbTipoM->currentText() == kIngreso;
     const QModelIndex actual = dgrMovimientos->currentIndex();
@@ -305,7 +307,7 @@ bool frmMovCuentas::Guardar()
     m.idCuenta = IdElegido(dcbCuenta);
     m.tipoM = cmbTipoM->currentText() == kEgreso ? TiposMovimiento::Egreso : TiposMovimiento::Ingreso;
     m.idPago = IdElegido(dcbDoc);
-    m.nDoc = static_cast<qint64>(Val(txtDocRg->text()));
+    m.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     m.fecha = dtpFecha->date();
     m.descripcion = txtDescripcion->text();
     for (int f = 0; f < rsDetalle->rowCount(); ++f) {
@@ -341,7 +343,7 @@ void frmMovCuentas::LimpiarMovimiento()
     cmbTipoM->clear();
     cmbTipoM->addItems({kEgreso, kIngreso});
     ElegirTipo(kIngreso);
-    txtDocRg->setText(QStringLiteral("0"));
+    txtDocRg->clear();
     CalcularTotal();
 }
 

@@ -11,6 +11,11 @@ NumeroTecleado NumeroTecleado::DeTexto(const QString& texto)
     return n;
 }
 
+NumeroTecleado NumeroTecleado::DeValor(const QVariant& valor)
+{
+    return valor.typeId() == QMetaType::QString ? DeTexto(valor.toString()) : NumeroTecleado(valor.toLongLong());
+}
+
 std::optional<qint64> NumeroTecleado::Leido() const
 {
     if (Vacio()) return 0;

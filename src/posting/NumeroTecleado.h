@@ -5,6 +5,8 @@
 
 #include "core/NumeroDocumento.h"
 
+#include <QVariant>
+
 namespace zelbo {
 
 class NumeroTecleado {
@@ -14,6 +16,9 @@ public:
     NumeroTecleado(qint64 n) : texto_(n == 0 ? QString() : QString::number(n)) {}
     /// What a number box holds: blank is nothing typed; anything else is the user's, good or bad.
     static NumeroTecleado DeTexto(const QString& texto);
+    /// What a data dialog hands back: a text is its box's, as `DeTexto`; a number is the
+    /// program's own, 0 none.
+    static NumeroTecleado DeValor(const QVariant& valor);
 
     bool Vacio() const { return texto_.trimmed().isEmpty(); }
     /// The number, 0 when nothing was typed; a typed text that is no whole number from 1 to

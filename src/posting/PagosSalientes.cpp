@@ -37,18 +37,18 @@ qint64 EgresarEfectivo(int idMov, const Efectivo& e)
 {
     if (e.IdDocRg == 1) {
         EgresarEfectivoNumerado(idMov, e);
-        return e.Ndoc;
+        return e.Ndoc.Numero();
     }
     Efectivo numerado = e;
     {
         PosteoCaja caja;
         // The dialog's proposal, taken meanwhile, moves on and the screen says so after the
         // commit; a number the user typed is refused.
-        numerado.Ndoc = caja.NumerarRecibo(e.IdDocRg, e.Ndoc, e.numeroPropuesto);
+        numerado.Ndoc = caja.NumerarRecibo(e.IdDocRg, e.Ndoc.Numero(), e.numeroPropuesto);
         caja.Confirmar();
     }
     EgresarEfectivoNumerado(idMov, numerado);
-    return numerado.Ndoc;
+    return numerado.Ndoc.Numero();
 }
 
 void EgresarEfectivoNumerado(int idMov, const Efectivo& e)
@@ -60,7 +60,7 @@ void EgresarEfectivoNumerado(int idMov, const Efectivo& e)
     enc.idMov = idMov;
     enc.idCaja = e.IdCaja;
     enc.idDocRg = e.IdDocRg;
-    enc.nDoc = e.Ndoc;
+    enc.nDoc = e.Ndoc.Numero();
     enc.fecha = e.Fecha;
     enc.motivo = e.Descrip.trimmed();
     enc.tipoM = codigos::TiposMovimiento::Egreso;

@@ -11,6 +11,7 @@
 // counter always moves past it.
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QString>
@@ -21,7 +22,7 @@ namespace zelbo::pagos {
 struct Efectivo {
     int Id = 0, IdCaja = 0;
     QDate Fecha;
-    qint64 Ndoc = 0;
+    NumeroTecleado Ndoc; ///< as typed in the cash-out dialog; blank takes the next
     int IdDocRg = 0;
     Dinero Monto;
     QString Descrip;

@@ -37,6 +37,7 @@ namespace {
 int movimientoBancoUnaVez(const MovimientoBanco& m)
 {
     const bool egreso = m.tipoM == TiposMovimiento::Egreso;
+    const qint64 nDoc = m.nDoc.Numero();
     if (m.lineas.isEmpty()) Rechazar(QStringLiteral("Agrege detalle"));
     if (egreso && m.lineas.size() != 1) Rechazar(QStringLiteral("Un egreso lleva una sola línea."));
 
@@ -61,7 +62,7 @@ int movimientoBancoUnaVez(const MovimientoBanco& m)
     e.idMov = idMov;
     e.idCuenta = m.idCuenta;
     e.idPago = m.idPago;
-    e.nDoc = m.nDoc;
+    e.nDoc = nDoc;
     e.fecha = m.fecha;
     e.descripcion = m.descripcion;
     e.tipoM = egreso ? TiposMovimiento::Egreso : TiposMovimiento::Ingreso;

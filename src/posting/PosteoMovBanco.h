@@ -4,6 +4,7 @@
 // relatively and every line's running balance starts from the balance read back inside it.
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QDate>
 #include <QList>
@@ -26,7 +27,7 @@ struct MovimientoBanco {
     int idCuenta = 0;
     int tipoM = 1;  ///< 1 "Ingreso", 2 "Egreso"
     int idPago = 5; ///< the movement's own document kind
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc; ///< `txtDocRg`, as typed
     QDate fecha;
     QString descripcion;
     QList<LineaDeposito> lineas; ///< an expense: its one amount

@@ -120,7 +120,9 @@ void PagosCompra::AgregarPago(int tipo, const QVariantList& d, double tc, int mo
     };
     switch (tipo) {
     case PagoEfectivo: {
-        Efectivo e{++byIdPago, int(entero(0)), fecha(1), entero(2), int(entero(4)), dinero(3), d.value(5).toString(), d.value(6).toBool()};
+        // The cash-out dialog's number as typed, or a stored payment's own: the posting reads it.
+        Efectivo e{++byIdPago, int(entero(0)), fecha(1), NumeroTecleado::DeValor(d.value(2)), int(entero(4)), dinero(3),
+                   d.value(5).toString(), d.value(6).toBool()};
         rsEfectivo.append(e);
         lstDocPago.append({TextoEfectivo(e.Monto), e.Id});
         cyPagos += e.Monto;
@@ -225,7 +227,9 @@ Rechazo ValidarCompra(const EntradaValidacion& e)
     vistos.clear();
     for (const Efectivo& c : p.rsEfectivo) {
         if (c.IdDocRg == 1) continue;
-        const QString k = QStringLiteral("%1|%2|%3").arg(c.IdCaja).arg(c.Ndoc).arg(c.IdDocRg);
+        // A number as it reads ("007" is 7); a bad text as typed, for the posting to refuse.
+        const std::optional<qint64> n = c.Ndoc.Leido();
+        const QString k = QStringLiteral("%1|%2|%3").arg(c.IdCaja).arg(n ? QString::number(*n) : c.Ndoc.Texto()).arg(c.IdDocRg);
         if (vistos.contains(k)) return {QStringLiteral("Pagos con numero de documento repetido"), Estilo::Critico};
         vistos.insert(k);
     }

@@ -155,12 +155,12 @@ void frmCompras::EditarPago()
     }
     for (Efectivo& e : pagos.rsEfectivo) {
         if (e.Id != id) continue;
-        QVariantList d{e.IdCaja, e.Fecha, e.Ndoc, e.Descrip, e.IdDocRg, e.Monto.aVariant()};
+        QVariantList d{e.IdCaja, e.Fecha, e.Ndoc.Texto(), e.Descrip, e.IdDocRg, e.Monto.aVariant()};
         if (!DialogoEgresoCaja(d)) return;
         pagos.cyPagos -= e.Monto;
         e.IdCaja = d[0].toInt();
         e.Fecha = LeerFecha(d[1]);
-        e.Ndoc = qint64(Val(d[2].toString()));
+        e.Ndoc = NumeroTecleado::DeValor(d[2]);
         e.Monto = Dinero::desdeDouble(Val(d[5].toString()));
         e.IdDocRg = d[4].toInt();
         e.Descrip = d[3].toString();
@@ -295,10 +295,10 @@ void frmCompras::btnAceptar_Click()
     QString texto = QStringLiteral("Compra realizada con éxito.");
     // Two cash lines shown the same number: the second moved past the first's, not another station's.
     QSet<QPair<int, qint64>> propios;
-    for (const Efectivo& e : pagos.rsEfectivo) propios.insert({e.IdDocRg, resultado.numerosCaja.value(e.Id, e.Ndoc)});
+    for (const Efectivo& e : pagos.rsEfectivo) propios.insert({e.IdDocRg, resultado.numerosCaja.value(e.Id, e.Ndoc.Leido().value_or(0))});
     for (const Efectivo& e : pagos.rsEfectivo)
-        if (!propios.contains({e.IdDocRg, e.Ndoc}))
-            if (const QString aviso = AvisoNumeroEgreso(e.Ndoc, resultado.numerosCaja.value(e.Id, e.Ndoc)); !aviso.isEmpty())
+        if (!propios.contains({e.IdDocRg, e.Ndoc.Leido().value_or(0)}))
+            if (const QString aviso = AvisoNumeroEgreso(e.Ndoc.Leido().value_or(0), resultado.numerosCaja.value(e.Id, e.Ndoc.Leido().value_or(0))); !aviso.isEmpty())
                 texto += QStringLiteral("\r") + aviso;
     MostrarMensaje(texto, Estilo::Informacion, QStringLiteral("Compra"));
 }

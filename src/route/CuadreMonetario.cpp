@@ -244,7 +244,8 @@ FallaMonetaria ValidarCuadreMonetario(CuadrePorPagar& c, const Preguntar& pregun
     d.descripcion = d.descripcion.replace(QLatin1Char('\''), QStringLiteral("´")).trimmed();
     if (c.caja.isEmpty()) return falla(QStringLiteral("Caja para el ingreso."), 32, cajas, QStringLiteral("dcbCaja"));
     if (d.descripcion.isEmpty()) return falla(QStringLiteral("Motivo del movimiento"), 32, cajas, QStringLiteral("txtDescripcion"));
-    if (c.idDocRg != 1 && c.nDoc == 0) return falla(QStringLiteral("Número de documento"), 32, cajas, QStringLiteral("txtDocRg"));
+    if (c.idDocRg != 1 && c.nDoc.Vacio()) return falla(QStringLiteral("Número de documento"), 32, cajas, QStringLiteral("txtDocRg"));
+    if (c.idDocRg != 1 && !c.nDoc.Leido()) return falla(TextoNumeroInvalido(c.nDoc.Texto()), 48, cajas, QStringLiteral("txtDocRg"));
 
     const Dinero cero;
     for (int i = 0; i < int(d.documentosDia.size()); ++i) {
@@ -367,6 +368,8 @@ bool mismaCarga(const DiaMonetario& a, const DiaMonetario& b)
 ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
 {
     const DiaMonetario& d = c.dia;
+    // Read before anything is written, whether or not the day leaves cash to number.
+    const qint64 tecleado = c.nDoc.Numero();
     PosteoCaja caja; // opens the posting's transaction
     ResultadoMonetario res;
     const Diferencia x = CalcularDiferencia(d);
@@ -407,8 +410,8 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
         if (c.idCaja == 0) posteo::Rechazar(QStringLiteral("Caja para el ingreso."));
         RechazarCajaRutero(c.idCaja);
         caja.MoverBalance(c.idCaja, Dinero()); // the register's row: no other posting to it until this ends
-        res.nDoc = c.nDoc;
-        if (c.idDocRg != 1) res.nDoc = caja.NumerarRecibo(c.idDocRg, c.nDoc, c.numeroPropuesto);
+        res.nDoc = tecleado;
+        if (c.idDocRg != 1) res.nDoc = caja.NumerarRecibo(c.idDocRg, tecleado, c.numeroPropuesto);
         EncabezadoCaja e;
         e.idMov = res.idMov;
         e.idCaja = c.idCaja;

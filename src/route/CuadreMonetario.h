@@ -4,6 +4,7 @@
 // and what it charges to his account, the checks before posting and the posting itself.
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 #include "route/Falla.h"
 
 #include <QDate>
@@ -111,7 +112,7 @@ struct CuadrePorPagar {
     int idCaja = 0;
     QString caja;       ///< the register's shown name; empty = none chosen
     int idDocRg = 0;
-    qint64 nDoc = 0;    ///< `txtDocRg`
+    NumeroTecleado nDoc; ///< `txtDocRg`: blank is nothing typed
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the cash
     /// receipt is stored under the next free number. A typed number is refused instead.
     bool numeroPropuesto = false;

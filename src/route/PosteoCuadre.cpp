@@ -45,6 +45,7 @@ Falla ValidarCuadre(const CuadrePorGuardar& c)
                 QStringLiteral("dcbDestino2")};
     if (puntoRutero(c.idVendedor) == 0 || !cuentaRutero(c.idVendedor))
         return {QStringLiteral("El rutero no tiene su punto de venta o su cuenta de cliente."), Estilo::Critico, QStringLiteral("Error"), QString()};
+    if (!c.nDoc.Leido()) return {TextoNumeroInvalido(c.nDoc.Texto()), Estilo::Exclamacion, QStringLiteral("Cuadre"), QStringLiteral("txtDocRg")};
     return {};
 }
 
@@ -81,7 +82,7 @@ ResultadoCuadre cuadreUnaVez(const CuadrePorGuardar& c)
     // The number shown is a proposal: one the document already gave takes the next free.
     Numeracion::Modo modo;
     modo.avanzarSiempre = true;
-    r.nDoc = Numeracion(c.idDocRg, modo).Tomar(c.nDoc);
+    r.nDoc = Numeracion(c.idDocRg, modo).Tomar(c.nDoc.Numero());
 
     r.idMov = p.AbrirMovimiento(QStringLiteral(""),
                                 QStringLiteral("Venta y Cuadre de Vendedor ") + c.vendedor + QStringLiteral(" al ") + c.textoHasta);

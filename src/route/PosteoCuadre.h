@@ -5,6 +5,7 @@
 // the day is the screen's business, after the commit.
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 #include "route/CuadreVendedor.h"
 #include "route/Falla.h"
 
@@ -27,7 +28,7 @@ struct CuadrePorGuardar {
     QString textoHasta;   ///< the end date as the box shows it
     int idDocRg = 0;      ///< `dcbDocRg`
     QString documento;    ///< its text
-    qint64 nDoc = 0;      ///< `txtDocRg`: the proposed number
+    NumeroTecleado nDoc;  ///< `txtDocRg`: the proposed number; blank takes the counter
     int idDestino = 0;    ///< `dcbDestino`, 0 = none
     int idDestino2 = 0;   ///< `dcbDestino2`, 0 = none
     Dinero diferencia;    ///< `txtDiferencia`

@@ -194,7 +194,8 @@ void frmCuadreVendedor::CargarDocumentosRg()
 void frmCuadreVendedor::dcbDocRg_Click()
 {
     const QVariant n = ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()});
-    txtDocRg->setText(n.isValid() ? FormatoNumero(n.toDouble(), QStringLiteral("00000000")) : QString());
+    // A type without a counter shows nothing: the posting starts it at 1.
+    txtDocRg->setText(n.toLongLong() > 0 ? FormatoNumero(n.toDouble(), QStringLiteral("00000000")) : QString());
 }
 
 void frmCuadreVendedor::CargarDestinos()
@@ -348,7 +349,7 @@ void frmCuadreVendedor::btnAceptar_Click()
     c.textoHasta = FormatoFecha(c.hasta, QStringLiteral("dd/MMM/yy"));
     c.idDocRg = dcbDocRg->currentData().toInt();
     c.documento = dcbDocRg->currentText();
-    c.nDoc = txtDocRg->text().toLongLong();
+    c.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
     c.idDestino = dcbDestino->currentIndex() < 0 ? 0 : dcbDestino->currentData().toInt();
     c.idDestino2 = dcbDestino2->currentIndex() < 0 ? 0 : dcbDestino2->currentData().toInt();
     c.diferencia = totales_.diferencia;
@@ -363,7 +364,7 @@ void frmCuadreVendedor::btnAceptar_Click()
         const ResultadoCuadre r = GuardarCuadre(c);
         plnIdMov = r.idMov;
         btnAceptar->setEnabled(false);
-        if (const QString aviso = AvisoNumeroTomado(ConArticulo(c.documento), c.nDoc, r.nDoc); !aviso.isEmpty())
+        if (const QString aviso = AvisoNumeroTomado(ConArticulo(c.documento), c.nDoc.Leido().value_or(0), r.nDoc); !aviso.isEmpty())
             MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Cuadre"));
     } catch (const ErrorBaseDatos& e) {
         // Nothing was kept: the lines stay for another try.

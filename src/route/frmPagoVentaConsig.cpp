@@ -6,6 +6,7 @@
 #include "core/Globales.h"
 #include "core/NumeroDocumento.h"
 #include "core/Registro.h"
+#include "posting/NumeroTecleado.h"
 #include "posting/PosteoSql.h"
 #include "route/Vendedores.h"
 #include "shell/PantallasMenu.h"
@@ -255,12 +256,10 @@ frmPagoVentaConsig::frmPagoVentaConsig(QWidget* padre) : MarcoDocumento(QStringL
     connect(txtEfectivo, &QLineEdit::editingFinished, this, [this] { efectivoEditado(); });
     connect(txtDocRg, &QLineEdit::textEdited, this, [this] { propuesta_.Editado(); });
     connect(txtDocRg, &QLineEdit::editingFinished, this, [this] {
-        // Shown with its leading zeros; a number they cannot show stays as typed rather than
-        // turning into 0.
+        // Shown with its leading zeros; anything else stays as typed, for the save to refuse
+        // rather than take for nothing typed.
         const std::optional<qint64> n = LeerNumeroDocumento(txtDocRg->text());
-        txtDocRg->setText(n && *n <= 99999999 ? FormatoNumero(double(*n), QStringLiteral("00000000"))
-                          : n                 ? QString::number(*n)
-                                              : QString());
+        if (n && *n <= 99999999) txtDocRg->setText(FormatoNumero(double(*n), QStringLiteral("00000000")));
     });
 
     TeclasDocumento(btnAceptar, [this] { btnAceptar_Click(); }, Qt::Key_Z, [this] { btnCancelar_Click(); })
@@ -335,7 +334,8 @@ void frmPagoVentaConsig::dcbDocRg_Click()
     const QVariant n = dcbDocRg->currentIndex() < 0
                            ? QVariant()
                            : ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {dcbDocRg->currentData().toInt()});
-    txtDocRg->setText(FormatoNumero(n.isValid() ? n.toDouble() : 0.0, QStringLiteral("00000000")));
+    // A type without a counter shows nothing: the posting starts it at 1.
+    txtDocRg->setText(n.toLongLong() > 0 ? FormatoNumero(n.toDouble(), QStringLiteral("00000000")) : QString());
     propuesta_.Poner(dcbDocRg->currentData().toInt(), n.toLongLong());
 }
 
@@ -367,7 +367,7 @@ void frmPagoVentaConsig::LimpiarCuadreMonetario()
     PrepararListas();
     txtDescripcion->clear();
     dcbCaja->setCurrentIndex(-1);
-    txtDocRg->setText(QStringLiteral("00000000"));
+    txtDocRg->clear();
     {
         const QSignalBlocker a(dtpFecha), b(dtpFechaC);
         dtpFecha->setDate(QDate::currentDate());
@@ -763,8 +763,8 @@ void frmPagoVentaConsig::btnAceptar_Click()
     c.idCaja = dcbCaja->currentIndex() < 0 ? 0 : dcbCaja->currentData().toInt();
     c.caja = dcbCaja->currentText();
     c.idDocRg = dcbDocRg->currentIndex() < 0 ? 0 : dcbDocRg->currentData().toInt();
-    c.nDoc = txtDocRg->text().toLongLong();
-    c.numeroPropuesto = propuesta_.Es(c.idDocRg, c.nDoc);
+    c.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());
+    c.numeroPropuesto = propuesta_.Es(c.idDocRg, c.nDoc.Leido().value_or(0));
     c.fecha = dtpFecha->date();
     ResultadoMonetario r;
     try {
@@ -792,7 +792,7 @@ void frmPagoVentaConsig::btnAceptar_Click()
     dia_.descripcion = c.dia.descripcion;
     btnAceptar->setEnabled(false);
     // No cash written, no number stored.
-    if (const QString aviso = r.nDoc > 0 ? AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), c.nDoc, r.nDoc) : QString();
+    if (const QString aviso = r.nDoc > 0 ? AvisoNumeroTomado(ConArticulo(dcbDocRg->currentText()), c.nDoc.Leido().value_or(0), r.nDoc) : QString();
         !aviso.isEmpty())
         MostrarMensaje(aviso, Estilo::Informacion, kCaption);
     // Committed: failing to read the next number must not hide the success.

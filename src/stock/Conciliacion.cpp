@@ -263,7 +263,7 @@ qint64 GuardarReembolso(int idMov, const ReembolsoEfectivo& r)
     e.idCaja = r.idCaja;
     e.idDocRg = r.idDocRg;
     // The number is taken here, under the claim on the type's counter.
-    e.nDoc = r.idDocRg == 1 ? r.nDoc : caja.NumerarRecibo(r.idDocRg, r.nDoc, r.numeroPropuesto);
+    e.nDoc = r.idDocRg == 1 ? r.nDoc.Numero() : caja.NumerarRecibo(r.idDocRg, r.nDoc.Numero(), r.numeroPropuesto);
     e.fecha = r.fecha;
     e.motivo = QStringLiteral("Por ") + r.descripcion;
     e.tipoM = 2;

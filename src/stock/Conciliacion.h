@@ -74,7 +74,7 @@ QString DetalleNota(const QVector<LineaGrid>& lineas);
 struct ReembolsoEfectivo {
     int idCaja = 0;
     int idDocRg = 1;
-    qint64 nDoc = 0;
+    NumeroTecleado nDoc; ///< as typed in the cash-out dialog; blank takes the next
     QDate fecha = QDate::currentDate();
     QString descripcion;
     Dinero monto;

@@ -116,7 +116,7 @@ void frmConciliacion::btnAceptar_Click()
             ReembolsoEfectivo r;
             r.idCaja = datos.value(0).toInt();
             r.fecha = datos.value(1).toDate();
-            r.nDoc = datos.value(2).toLongLong();
+            r.nDoc = NumeroTecleado::DeValor(datos.value(2));
             r.descripcion = datos.value(3).toString();
             r.idDocRg = datos.value(4).toInt();
             r.numeroPropuesto = datos.value(8).toBool();
@@ -176,7 +176,7 @@ void frmConciliacion::btnAceptar_Click()
     bloquearAceptado();
     mostrarNumeroGuardado(mv.nDoc.Leido().value_or(0), guardado);
     if (reembolso) {
-        const QString aviso = AvisoNumeroEgreso(reembolso->nDoc, nDocCaja);
+        const QString aviso = AvisoNumeroEgreso(reembolso->nDoc.Leido().value_or(0), nDocCaja);
         if (!aviso.isEmpty()) MostrarMensaje(aviso, Estilo::Informacion, QStringLiteral("Devolución Efectivo"));
     }
     MenuAcciones();

@@ -8,6 +8,7 @@
 #include "accounts/frmAnulacionTrans.h"
 #include "accounts/frmCuentas.h"
 #include "accounts/frmMovCuentas.h"
+#include "core/NumeroDocumento.h"
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
@@ -251,6 +252,27 @@ TEST_P(BancosPantallas, EgresoDesdeLaPantalla)
     f.ElegirTipo(QStringLiteral("Ingreso"));
     EXPECT_FALSE(f.dgrMovimientos->isColumnHidden(0));
     EXPECT_EQ(f.rsDetalle->rowCount(), 0);
+}
+
+// A 0 typed as the withdrawal's number is refused with the reason, not asked for as if the box
+// were empty, and nothing moves; the box cleared after the save is empty, not a 0.
+TEST_P(BancosPantallas, UnCeroTecleadoEnElNumeroSeRechaza)
+{
+    prueba::DialogosGuion g;
+    g.responder(Respuesta::Aceptar).responder(Respuesta::Aceptar);
+    frmMovCuentas f;
+    f.ElegirTipo(QStringLiteral("Egreso"));
+    f.rsDetalle->setData(f.rsDetalle->index(0, 3), QStringLiteral("250"));
+    escribir(f.txtDescripcion, QStringLiteral("Retiro"));
+    escribir(f.txtDocRg, QStringLiteral("0"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(textos(g), QStringList({TextoNumeroInvalido(QStringLiteral("0"))}));
+    EXPECT_EQ(ops::balanceCuenta(1), D("1000"));
+    escribir(f.txtDocRg, QStringLiteral("3"));
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Operación realizada con éxito"));
+    EXPECT_EQ(ops::balanceCuenta(1), D("750"));
+    EXPECT_EQ(f.txtDocRg->text(), QString());
 }
 
 // The cheque's checks follow the order account, amount, number, payee.

@@ -5,6 +5,7 @@
 #include "accounts/frmECaja.h"
 #include "core/Avisos.h"
 #include "core/Globales.h"
+#include "core/NumeroDocumento.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
 #include "shell/frmMnu.h"
@@ -152,6 +153,31 @@ TEST_P(EgresoNumerado, DevolucionEnEfectivoGuardaElNumeroMostrado)
     EXPECT_EQ(guion.mensajes[0].texto,
               QStringLiteral("El Egreso de Caja se guardó con el No. 9: el No. 8 ya lo había tomado otro documento."));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = ?"), {kReciboAuto}).toLongLong(), 10);
+}
+
+// A 0 typed over the proposal is the user's bad number, not "nothing typed": the dialog refuses
+// it with the reason and stays open (before, a self-numbering document took its counter for it).
+// Emptied, the box is nothing typed and the refund takes the counter's 7.
+TEST_P(EgresoNumerado, UnCeroTecleadoSeRechazaYElVacioTomaElContador)
+{
+    guion.responder(Respuesta::Aceptar);
+    int resultado = -1;
+    QString quedo;
+    devolverEnEfectivo([&](QDialog& d) {
+        auto* numero = d.findChild<QLineEdit*>(QStringLiteral("txtDocRg"));
+        numero->selectAll();
+        QTest::keyClicks(numero, QStringLiteral("0"));
+        QTest::keyClick(&d, Qt::Key_F10);
+        resultado = d.result();
+        quedo = numero->text();
+        numero->selectAll();
+        QTest::keyClick(numero, Qt::Key_Delete);
+    });
+    EXPECT_EQ(resultado, int(QDialog::Rejected));
+    EXPECT_EQ(quedo, QStringLiteral("0"));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, TextoNumeroInvalido(QStringLiteral("0")));
+    EXPECT_EQ(numerosGuardados(), QStringList{"7"});
 }
 
 ZELBO_INSTANCIAR_BD(EgresoNumerado);

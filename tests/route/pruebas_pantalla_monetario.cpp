@@ -4,6 +4,7 @@
 
 #include "MonetarioPrueba.h"
 #include "accounts/ConsultasAnulacion.h"
+#include "core/NumeroDocumento.h"
 #include "accounts/PantallasCuentas.h"
 #include "accounts/frmAnulacionTrans.h"
 #include "route/PantallasRuta.h"
@@ -14,6 +15,7 @@
 #include "support/OperacionesPrueba.h"
 #include "ui/GridLineas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -278,6 +280,39 @@ TEST_P(PantallaMonetario, ElDiaCambiaTrasCargarse)
     EXPECT_EQ(guion.mensajes.last().texto, kCuadreRealizado);
     EXPECT_EQ(prueba::ops::balanceCaja(1), m("140"));
     EXPECT_EQ(prueba::ops::balanceCaja(-5), Dinero());
+}
+
+// A 0 typed in the receipt's number is refused with the reason and the day stays unsettled, the
+// 0 left in the box (before, leaving the box turned it into nothing typed and the screen only
+// asked for a number); emptied, the box asks for one.
+TEST_P(PantallaMonetario, UnCeroTecleadoEnElNumeroSeRechaza)
+{
+    cuadreDia(0);
+    lineaBox(ventaDia(100), 1, 100);
+    prueba::DialogosGuion guion;
+    frmPagoVentaConsig* f = abrirDia();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->btnAceptar->isEnabled());
+    f->txtDocRg->setFocus();
+    f->txtDocRg->selectAll();
+    QTest::keyClicks(f->txtDocRg, QStringLiteral("0"));
+    tecla(f->txtDocRg, Qt::Key_Tab); // leaving the box shows the number with its zeros
+    ASSERT_NE(QApplication::focusWidget(), f->txtDocRg);
+    guion.responder(1);
+    tecla(f->txtDescripcion, Qt::Key_F10);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, TextoNumeroInvalido(QStringLiteral("0")));
+    EXPECT_EQ(f->txtDocRg->text(), QStringLiteral("0"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores")), 1);
+    EXPECT_EQ(prueba::ops::balanceCaja(1), Dinero());
+
+    f->txtDocRg->setFocus();
+    f->txtDocRg->selectAll();
+    tecla(f->txtDocRg, Qt::Key_Delete);
+    guion.responder(1);
+    tecla(f->txtDescripcion, Qt::Key_F10);
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("Número de documento"));
+    EXPECT_EQ(entero(QStringLiteral("SELECT Estado FROM CuadreVendedores")), 1);
 }
 
 // Both settlement screens offer route sellers only: not a seller of a room, nor a plain seller

@@ -42,6 +42,8 @@
 #include "support/FotoNegocio.h"
 #include "support/OperacionesPrueba.h"
 
+#include <QSqlQuery>
+
 #include <functional>
 #include <ostream>
 
@@ -1577,6 +1579,158 @@ TEST_P(IdaVuelta, LaDevolucionLlevaLosPuntosDeSusBienes)
 
 // Whatever an annulment gives back, by whichever path, the business holds what it held before.
 TEST_P(IdaVuelta, CadaAnulacionDejaLoQueHabia) { recorrer(casos()); }
+
+// A number typed is read by each writer itself, whatever its screen let through: 0, a sign, a
+// fraction, letters, an exponent or a number past the range is refused with the reason and the
+// business is left as it was; leading zeros and surrounding spaces are the number they write.
+TEST_P(IdaVuelta, UnNumeroTecleadoEsUnEnteroDeUnoAlMaximo)
+{
+    struct Escritor {
+        const char* nombre;
+        std::function<void()> preparar; ///< once: what every try of the writer posts against
+        std::function<qint64(const NumeroTecleado&)> guardar;
+    };
+    int idVenta = 0;
+    const Escritor escritores[] = {
+        {"venta", [] {},
+         [this](const NumeroTecleado& n) {
+             ventas::VentaPorGuardar d = venta(Dinero(60));
+             d.nDoc = n;
+             d.numeroPropuesto = false;
+             return vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d).nDoc;
+         }},
+        {"cobro en caja",
+         [&] {
+             idVenta = entero(QStringLiteral("SELECT COALESCE(MAX(IdVenta), 0) + 1 FROM Ventas"));
+             sql(QStringLiteral("INSERT INTO Ventas (IdVenta, IdMov, IdPVenta, IdCliente, IdDocRg, NDoc, Fecha, Monto, Descuento, Estado) "
+                                "VALUES (?, ?, 1, 10, 1, '0', ?, 5, 0, 3)"),
+                 {idVenta, 900000 + idVenta, kHoy});
+         },
+         [&](const NumeroTecleado& n) {
+             caja::Cobro c;
+             c.idVenta = idVenta;
+             c.idDocRg = 2;
+             c.documento = QStringLiteral("Factura");
+             c.nDoc = n;
+             c.fecha = kHoy;
+             c.cliente = QStringLiteral("Ana López");
+             c.total = Dinero(5);
+             return caja::CobrarVentaEnCola(c).nDoc;
+         }},
+        {"despacho",
+         [&] {
+             ventas::VentaPorGuardar d = venta(Dinero(60));
+             d.estadoMov = codigos::EstadosMovPVenta::Pendiente;
+             idVenta = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 2, 60)}, d).idVenta;
+         },
+         [&](const NumeroTecleado& n) {
+             ruta::SolicitudDespacho s;
+             s.ventas = {idVenta};
+             s.idDocRg = 22;
+             s.nDoc = n;
+             s.fecha = kHoy;
+             s.documento = QStringLiteral("Despacho");
+             s.cliente = QStringLiteral("Ana López");
+             return ruta::GuardarDespacho(s).nDoc;
+         }},
+        {"orden de servicio", [] { blTaller = true; },
+         [](const NumeroTecleado& n) {
+             taller::OrdenServicio o;
+             o.idCliente = 10;
+             o.idDocRg = 10;
+             o.nDoc = n;
+             o.problema = QStringLiteral("No enciende");
+             o.fecha = o.fechaE = kHoy;
+             o.idPVenta = 5;
+             o.servicios = {{300, 1, 0, QString()}};
+             const int id = taller::NuevaOrden(o);
+             return qint64(entero(QStringLiteral("SELECT NDoc FROM OrdenesServicio WHERE IdOrdenServicio = ?"), {id}));
+         }},
+        {"pago a proveedor", [this] { comprar(false, {lineaCompra(kAgua, 4, 10)}); },
+         [](const NumeroTecleado& n) {
+             pagos::PagoProveedor p;
+             p.proveedor = QStringLiteral("Distribuidora");
+             p.fecha = kHoy;
+             p.idDocRg = 1;
+             p.nDoc = n;
+             p.todo = true;
+             compras::PagosCompra pagos;
+             pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, 0, QStringLiteral("25"), 1, QStringLiteral("Pago")}, 1);
+             p.lista = pagos.lstDocPago;
+             p.efectivo = pagos.rsEfectivo;
+             p.conEfectivo = true;
+             p.abono = Dinero(25);
+             QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdCuenta, Saldo FROM CuentasP WHERE IdProveedor = 1 AND Saldo > 0 ORDER BY IdCuenta"));
+             while (q.next()) p.cuentas.append({q.value(0).toInt(), QStringLiteral("Factura Compra"), 0, Dinero::desdeVariant(q.value(1))});
+             return pagos::PostearPagoProveedor(p).nDoc;
+         }},
+        {"cuadre monetario", diaRutero,
+         [](const NumeroTecleado& n) {
+             ruta::DiaMonetario d = cargar();
+             d.depositosDia.push_back(deposito(kBanco, 9001, "40"));
+             totales(d);
+             ruta::CuadrePorPagar c = porPagar(d);
+             c.nDoc = n;
+             return ruta::GuardarCuadreMonetario(c).nDoc;
+         }},
+        {"cuadre de productos", [] { existencia(9, kAgua, 0, 1, 10); },
+         [](const NumeroTecleado& n) {
+             // The day after the settled one: its goods settlement stands.
+             ruta::CuadrePorGuardar c = cuadre({linea(kAgua, 0, 1, 10, 0, 3, 0)});
+             c.desde = c.hasta = D.addDays(1);
+             c.nDoc = n;
+             return ruta::GuardarCuadre(c).nDoc;
+         }},
+        {"egreso de caja de una compra", [] {},
+         [this](const NumeroTecleado& n) {
+             // The cash-out dialog hands the number back as its box held it.
+             compras::PagosCompra pagos;
+             pagos.AgregarPago(compras::PagoEfectivo, {kCaja, kHoy, n.Texto(), QStringLiteral("40"), 3, QStringLiteral("Compra")}, 1);
+             const int idMov = comprar(compra(false, {lineaCompra(kAgua, 4, 10)}), pagos);
+             return qint64(entero(QStringLiteral("SELECT NDoc FROM MovCaja WHERE IdMov = ? AND TipoM = 2"), {idMov}));
+         }},
+        {"movimiento de banco", [] {},
+         [](const NumeroTecleado& n) {
+             MovimientoBanco m;
+             m.idCuenta = kBanco;
+             m.tipoM = 1;
+             m.nDoc = n;
+             m.fecha = kHoy;
+             m.descripcion = QStringLiteral("Depósito");
+             m.lineas = {LineaDeposito{1, 0, 0, Dinero(120)}};
+             const int idMov = PostearMovimientoBanco(m);
+             return qint64(entero(QStringLiteral("SELECT NDoc FROM MovCuentas WHERE IdMov = ?"), {idMov}));
+         }},
+    };
+    const QString malos[] = {QStringLiteral("0"),    QStringLiteral("-5"),         QStringLiteral("13.7"),
+                             QStringLiteral("14abc"), QStringLiteral("1e3"),       QStringLiteral("2147483648"),
+                             QStringLiteral("12345678901234567890"), QStringLiteral("1 2")};
+    qint64 bueno = 5000; // each writer's number apart, since some share a series
+    for (const Escritor& e : escritores) {
+        SCOPED_TRACE(e.nombre);
+        e.preparar();
+        const QStringList antes = prueba::FotoNegocio();
+        const int movimientos = entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos"));
+        for (const QString& texto : malos) {
+            SCOPED_TRACE("\"" + texto.toStdString() + "\"");
+            QString rechazo;
+            try {
+                ADD_FAILURE() << "guardado con el No. " << e.guardar(NumeroTecleado::DeTexto(texto));
+            } catch (const ErrorBaseDatos& ex) {
+                rechazo = ex.descripcion;
+            }
+            EXPECT_EQ(rechazo, TextoNumeroInvalido(texto));
+        }
+        EXPECT_EQ(prueba::DiferenciasFoto(antes, prueba::FotoNegocio()), QString());
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+        bueno += 100;
+        try {
+            EXPECT_EQ(e.guardar(NumeroTecleado::DeTexto(QStringLiteral(" 00%1 ").arg(bueno))), bueno);
+        } catch (const ErrorBaseDatos& ex) {
+            ADD_FAILURE() << ex.descripcion.toStdString();
+        }
+    }
+}
 
 ZELBO_INSTANCIAR_BD(IdaVuelta);
 
