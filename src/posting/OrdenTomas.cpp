@@ -32,55 +32,22 @@ QString productosYComponentes(qsizetype n, bool componentes)
 
 } // namespace
 
-namespace {
-
-/// The statement that takes the stock rows of `productos` at `puntos` (sorted), and its values.
-posteo::Sentencia existencias(const QList<int>& puntos, const QList<int>& productos, bool componentes)
-{
-    QVariantList valores;
-    for (const int p : std::as_const(puntos)) valores << p;
-    for (int vez = componentes ? 2 : 1; vez > 0; --vez)
-        for (const int p : std::as_const(productos)) valores << p;
-    return {QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta IN (%1) AND IdProducto IN (%2) "
-                           "ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote")
-                    .arg(marcas(puntos.size()), productosYComponentes(productos.size(), componentes))
-                + Dialecto::paraActualizar(),
-            valores};
-}
-
-} // namespace
-
 void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
 {
     if (Dialecto::paraActualizar().isEmpty() || puntos.isEmpty() || productos.isEmpty()) return;
     ordenar(puntos);
     ordenar(productos);
-    const posteo::Sentencia s = existencias(puntos, productos, componentes);
-    posteo::preparada(s.sql, s.valores).finish();
-}
-
-QList<int> TomarExistenciasYProductos(QList<int> puntos, QList<int> productos, bool componentes)
-{
-    if (Dialecto::paraActualizar().isEmpty() || productos.isEmpty()) return {};
-    if (puntos.isEmpty()) return TomarProductos(productos, componentes);
-    ordenar(puntos);
-    ordenar(productos);
-    // One round trip, steps 2 and 4 in their order: the stock rows (the statement's first part,
-    // which the products' scan needs before it reads its first row), then the products.
-    const posteo::Sentencia e = existencias(puntos, productos, componentes);
-    QVariantList valores = e.valores;
+    const QString lista = productosYComponentes(productos.size(), componentes);
+    QVariantList valores;
+    for (const int p : std::as_const(puntos)) valores << p;
     for (int vez = componentes ? 2 : 1; vez > 0; --vez)
         for (const int p : std::as_const(productos)) valores << p;
-    QSqlQuery& q = posteo::preparada(QStringLiteral("WITH e AS (") + e.sql
-                                         + QStringLiteral(") SELECT IdProducto FROM Productos WHERE (SELECT COUNT(*) FROM e) >= 0 "
-                                                          "AND IdProducto IN (%1) ORDER BY IdProducto")
-                                               .arg(productosYComponentes(productos.size(), componentes))
-                                         + Dialecto::paraActualizar(),
-                                     valores);
-    QList<int> tomados;
-    while (q.next()) tomados << q.value(0).toInt();
-    q.finish();
-    return tomados;
+    posteo::preparada(QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta IN (%1) AND IdProducto IN (%2) "
+                                     "ORDER BY IdPVenta, IdProducto, IdDerivadoDet, IdLote")
+                              .arg(marcas(puntos.size()), lista)
+                          + Dialecto::paraActualizar(),
+                      valores)
+        .finish();
 }
 
 void TomarExistenciasDeMovimiento(int idMov)

@@ -44,10 +44,6 @@ namespace zelbo::orden {
 /// `componentes` those of the combos' components, in the order above; held until the commit.
 void TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes = false);
 
-/// `TomarExistencias`, then `TomarProductos` of the same products, in one round trip; returns the
-/// product keys taken (none on SQLite).
-QList<int> TomarExistenciasYProductos(QList<int> puntos, QList<int> productos, bool componentes = false);
-
 /// The stock rows a movement moved, at the points of its headers, every lot of each product:
 /// what its annulment will write.
 void TomarExistenciasDeMovimiento(int idMov);

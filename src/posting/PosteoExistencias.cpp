@@ -275,8 +275,8 @@ void PosteoExistencias::rechazarFaltante(int idPVenta, int idProducto, int idLot
 
 void PosteoExistencias::TomarExistencias(QList<int> puntos, QList<int> productos, bool componentes)
 {
-    for (const int idProducto : orden::TomarExistenciasYProductos(puntos, productos, componentes))
-        productosTomados_.insert(idProducto);
+    orden::TomarExistencias(puntos, productos, componentes);
+    for (const int idProducto : orden::TomarProductos(productos, componentes)) productosTomados_.insert(idProducto);
 }
 
 void PosteoExistencias::TomarIngresos(int idPVenta, QVector<LineaIngreso>& lineas)

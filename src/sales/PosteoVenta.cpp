@@ -347,15 +347,6 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
                                           DescripcionVenta(d, propuesto));
     r.idVenta = InsertarEncabezadoVenta(d, r.idMov, propuesto, r.estado);
-    const bool numerada = d.idDocRg > 1 && propuesto > 0;
-    Numeracion::Modo modo;
-    modo.tomarSiguiente = d.numeroPropuesto;
-    modo.mensajeUsado = caja::kNumeroUsado;
-    modo.avanzarSiempre = true;
-    modo.idMovPropio = r.idMov;
-    // Most proposals that go stale were taken before this sale reached its claim: that is read
-    // before the sale holds anything other stations wait on (its stock rows, the counter).
-    if (numerada) modo.propuestoUsado = Numeracion::UsadoAntesDeTomar(d.idDocRg, modo, propuesto);
     if (terminalAutorizada())
         Insertar(QStringLiteral("VentasRes(IdVenta,IdResolucion)"), QStringLiteral("IdVenta"), {d.idResolucion}, r.idVenta);
     if (blOrdenEnEspera && d.idOrdenCocina != 0)
@@ -378,7 +369,15 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     if (guardarPago) guardarPago(r.idMov, MotivoIngresoVenta(d.idDocRg, d.documento, propuesto));
     // Before the counter, which every station's sale waits on until the commit.
     p.AnotarMovido();
-    if (numerada) {
+    if (d.idDocRg > 1 && propuesto > 0) {
+        Numeracion::Modo modo;
+        modo.tomarSiguiente = d.numeroPropuesto;
+        modo.mensajeUsado = caja::kNumeroUsado;
+        modo.avanzarSiempre = true;
+        modo.idMovPropio = r.idMov;
+        // Most proposals that go stale were taken before this sale reached its claim: that is
+        // read before the counter is held, which keeps the probe off the counter's queue.
+        modo.propuestoUsado = Numeracion::UsadoAntesDeTomar(d.idDocRg, modo, propuesto);
         // The counter's lock lasts until the commit: the counter and the renumbered rows move
         // with the probe of their number.
         r.nDoc = Numeracion(d.idDocRg, modo).Tomar(propuesto, [&](qint64 de, qint64 a) {
