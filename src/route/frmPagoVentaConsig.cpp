@@ -329,6 +329,13 @@ void frmPagoVentaConsig::CargarDocumentosRg()
     dcbDocRg_Click();
 }
 
+frmPagoVentaConsig::~frmPagoVentaConsig()
+{
+    // The boxes outlive the screen's own part: the focus they lose as it closes must not reach
+    // its handlers.
+    for (QLineEdit* caja : {txtEfectivo, txtDocRg}) disconnect(caja, nullptr, this, nullptr);
+}
+
 void frmPagoVentaConsig::dcbDocRg_Click()
 {
     const QVariant n = dcbDocRg->currentIndex() < 0

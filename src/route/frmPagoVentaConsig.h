@@ -31,6 +31,7 @@ class frmPagoVentaConsig : public MarcoDocumento {
     Q_OBJECT
 public:
     explicit frmPagoVentaConsig(QWidget* padre = nullptr);
+    ~frmPagoVentaConsig() override;
 
     int lnIdMov = 0;
     bool Cancelo = false;
