@@ -64,6 +64,23 @@ protected:
         blImpresoraPOS = false;
         PruebaVentas::TearDown();
     }
+    /// The database's file (on a server, a stand-in SQLite file with its -wal) and the path of
+    /// `caso` that leads to it.
+    void BaseYRuta(const char* caso, QString& base, QString& ruta)
+    {
+        base = datos_.archivo;
+        if (!esSqlite()) {
+            base = carpeta() + QStringLiteral("/Zelbo7.sqlite");
+            for (const char* sufijo : {"", "-wal"}) {
+                QFile archivo(base + QLatin1String(sufijo));
+                ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+                archivo.write("otro");
+            }
+        }
+        for (const RutaALaBase& r : RutasALaBase(base, dir.filePath(QStringLiteral("otra"))))
+            if (r.caso == caso) ruta = r.ruta;
+        ASSERT_FALSE(ruta.isEmpty());
+    }
     QTemporaryDir dir;
     std::unique_ptr<frmVentas> f;
 };
@@ -98,19 +115,8 @@ TEST_P(Terminal, ReciboDeLaPantallaEnLaImpresora)
 // the -wal stays as it was; on a server the name is only a file, and the receipt goes into it.
 TEST_P(Terminal, UnReciboPorCarpetasHondasNoEscribeLaBase)
 {
-    QString base = datos_.archivo;
-    if (!esSqlite()) {
-        base = carpeta() + QStringLiteral("/Zelbo7.sqlite");
-        for (const char* sufijo : {"", "-wal"}) {
-            QFile archivo(base + QLatin1String(sufijo));
-            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-            archivo.write("otro");
-        }
-    }
-    QString ruta;
-    for (const RutaALaBase& r : RutasALaBase(base, dir.filePath(QStringLiteral("otra"))))
-        if (r.caso == "su -wal por carpetas hondas enlazadas y de vuelta") ruta = r.ruta;
-    ASSERT_FALSE(ruta.isEmpty());
+    QString base, ruta;
+    ASSERT_NO_FATAL_FAILURE(BaseYRuta("su -wal por carpetas hondas enlazadas y de vuelta", base, ruta));
     const QString wal = base + QStringLiteral("-wal");
     // Known by what the kernel says of it: opening the live -wal here would drop SQLite's locks.
     const auto huella = [](const QString& r) { return std::pair{QFileInfo(r).size(), QFileInfo(r).lastModified()}; };
@@ -199,19 +205,8 @@ TEST_P(Terminal, PrimeraVentaImprimeConLaPlantillaInicial)
 // name is only a file and the picture is written where the system takes the path.
 TEST_P(Terminal, ExportarLaImagenPorUnaCarpetaEnlazadaNoEscribeLaBase)
 {
-    QString base = datos_.archivo;
-    if (!esSqlite()) {
-        base = carpeta() + QStringLiteral("/Zelbo7.sqlite");
-        for (const char* sufijo : {"", "-wal"}) {
-            QFile archivo(base + QLatin1String(sufijo));
-            ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
-            archivo.write("otro");
-        }
-    }
-    QString ruta;
-    for (const RutaALaBase& r : RutasALaBase(base, dir.filePath(QStringLiteral("otra"))))
-        if (r.caso == "una carpeta enlazada y ..") ruta = r.ruta;
-    ASSERT_FALSE(ruta.isEmpty());
+    QString base, ruta;
+    ASSERT_NO_FATAL_FAILURE(BaseYRuta("una carpeta enlazada y ..", base, ruta));
     const QString wal = base + QStringLiteral("-wal");
     // Nothing is there under the name the path's letters give: Qt's dialog would pick that file.
     const QString porLasLetras = dir.filePath(QStringLiteral("otra/")) + QFileInfo(wal).fileName();
