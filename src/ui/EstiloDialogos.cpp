@@ -1,5 +1,7 @@
 #include "ui/EstiloDialogos.h"
 
+#include "ui/ServiciosVentana.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -47,7 +49,7 @@ void Centrar(QWidget* ventana)
 
 void CentrarSobreDueno(QWidget* ventana)
 {
-    if (QWidget* p = ventana->parentWidget()) centrarEn(ventana, p->window()->frameGeometry());
+    if (QWidget* p = ventana->parentWidget()) centrarEn(ventana, MarcoDeVentana(p->window()));
     else Centrar(ventana);
 }
 

@@ -312,6 +312,12 @@ QString VersionWindows()
     return NombreVersion(PlataformaWindows::FamiliaNT, v.majorVersion(), v.minorVersion());
 }
 
+QRect MarcoDeVentana(const QWidget* ventana)
+{
+    const QRect marco = ventana->frameGeometry();
+    return marco.contains(ventana->geometry()) ? marco : ventana->geometry();
+}
+
 QPoint PosicionCentrada(const QSize& marco, const QRect& sobre, const QRect& pantalla)
 {
     QPoint p(sobre.x() + (sobre.width() - marco.width()) / 2, sobre.y() + (sobre.height() - marco.height()) / 2);
@@ -327,7 +333,7 @@ bool AjustarAPantalla(QWidget* ventana, const QRect& disponible)
     if (!ventana->isWindow() || !disponible.isValid()) return false;
     if (ventana->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
     // Before the first show the frame is not known: the client size stands for it.
-    const QSize borde = (ventana->frameGeometry().size() - ventana->size()).expandedTo(QSize(0, 0));
+    const QSize borde = MarcoDeVentana(ventana).size() - ventana->size();
     const QSize cabe = disponible.size() - borde;
     // A window the window manager already kept within the screen, below the size its controls
     // need, fits but cuts them off.
@@ -404,10 +410,10 @@ public:
         const bool ajustada = AjustarAPantalla(w, pantalla);
         if (w == principal || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return false;
         if (w->testAttribute(Qt::WA_Moved) && !ajustada) return false;
-        const QRect sobre = sobrePrincipal ? principal->frameGeometry() : pantalla;
+        const QRect sobre = sobrePrincipal ? MarcoDeVentana(principal) : pantalla;
         if (!sobre.isValid()) return false;
         // The frame is not known before the first show: the client size stands for it.
-        const QSize marco = w->frameGeometry().size().expandedTo(w->size());
+        const QSize marco = MarcoDeVentana(w).size();
         w->move(PosicionCentrada(marco, sobre, pantalla));
         return false;
     }
@@ -455,7 +461,7 @@ private:
             return false;
         const QSize minimo = w->minimumSize();
         if (w->width() < minimo.width() || w->height() < minimo.height()) return true;
-        if (!crecio || pantalla.contains(w->frameGeometry())) return false;
+        if (!crecio || pantalla.contains(MarcoDeVentana(w))) return false;
         const QSize antes = w->property("zelboAntesDelAjuste").toSize();
         if (delSistema && antes.isValid() && w->size().boundedTo(antes) == w->size()) return true;
         return w->width() == minimo.width() || w->height() == minimo.height();
@@ -486,7 +492,7 @@ private:
             AjustarAPantalla(w, pantalla);
             // Moved into the scrolled page, the control being typed in keeps the keyboard.
             if (foco && foco->isVisible() && !foco->hasFocus() && w->isActiveWindow()) foco->setFocus();
-            const QRect marco = w->frameGeometry();
+            const QRect marco = MarcoDeVentana(w);
             const QPoint dentro = PosicionCentrada(marco.size(), marco, pantalla);
             if (dentro != marco.topLeft()) w->move(dentro);
         }, Qt::QueuedConnection);

@@ -73,6 +73,10 @@ void CentrarVentanasEn(QWidget* principal);
 /// small, they go into a scrolled page inside the window. False when it already fits (or is
 /// maximised) and nothing changed.
 bool AjustarAPantalla(QWidget* ventana, const QRect& disponible);
+/// Where the window stands with its frame. While the window manager is still framing it, the
+/// frame Qt reads can be smaller than the window (margins taken from a frame of an older size);
+/// the window's own rectangle stands for it then.
+QRect MarcoDeVentana(const QWidget* ventana);
 /// The position that centres a window of `marco` size on `sobre`, kept within `pantalla`.
 QPoint PosicionCentrada(const QSize& marco, const QRect& sobre, const QRect& pantalla);
 /// The computer's name; empty when it cannot be read.

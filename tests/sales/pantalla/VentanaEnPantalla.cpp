@@ -29,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <csignal>
 #include <iostream>
 #include <map>
@@ -425,9 +426,14 @@ TEST_P(VentanaEnPantalla, VentaConEquipoAutorizadoCabeEnLaPantalla)
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(QTest::qWaitFor([f] { return f->width() >= f->minimumWidth() && f->height() >= f->minimumHeight(); }, 10000));
     QStringList fuera;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pantalla.contains(f->frameGeometry()) && (fuera = inalcanzables(f)).isEmpty(); }, 10000))
-        << f->frameGeometry().x() << "," << f->frameGeometry().y() << " " << f->width() << "x" << f->height() << ": "
-        << fuera.join(QLatin1Char(' ')).toStdString();
+    // The frame as Qt reads it can lag behind the window manager's: the window itself must fit too.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return pantalla.contains(f->frameGeometry()) && pantalla.contains(f->geometry()) && (fuera = inalcanzables(f)).isEmpty();
+    }, 10000))
+        << f->frameGeometry().x() << "," << f->frameGeometry().y() << " " << f->width() << "x" << f->height() << " (minimum "
+        << f->minimumWidth() << "x" << f->minimumHeight() << ", native " << f->windowHandle()->width() << "x"
+        << f->windowHandle()->height() << (f->findChild<QScrollArea*>(QStringLiteral("zelboDesplazable")) ? ", scrolled" : "")
+        << "): " << fuera.join(QLatin1Char(' ')).toStdString();
 }
 
 ZELBO_INSTANCIAR_BD(VentanaEnPantalla);
