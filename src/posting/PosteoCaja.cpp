@@ -1,5 +1,6 @@
 #include "posting/PosteoCaja.h"
 
+#include "core/Conexion.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoSql.h"
 
@@ -73,6 +74,27 @@ void PosteoCaja::AgregarLinea(int idMovCaja, int idDocPago, int idPago, Dinero m
 {
     Ejecutar(QStringLiteral("INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,EstadoDoc) VALUES(?,?,?,?,?,?)"),
              {idMovCaja, idDocPago, idPago, monto.aVariant(), saldo.aVariant(), estadoDoc});
+}
+
+Dinero PosteoCaja::MoverBalanceConLinea(int idCaja, Dinero delta, int idMovCaja, int idDocPago, int idPago, Dinero monto,
+                                        int estadoDoc)
+{
+    if (Dialecto::paraActualizar().isEmpty()) {
+        const Dinero balance = MoverBalance(idCaja, delta);
+        AgregarLinea(idMovCaja, idDocPago, idPago, monto, balance, estadoDoc);
+        return balance;
+    }
+    // One round trip: a sale pays after it has taken its stock rows, which other tills wait on.
+    QSqlQuery& q = Preparada(QStringLiteral("WITH b AS (UPDATE Cajas SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE IdCaja = ? "
+                                            "RETURNING Balance) INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,"
+                                            "EstadoDoc) SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                                            "CAST(? AS NUMERIC), Balance, CAST(? AS SMALLINT) FROM b RETURNING Saldo"),
+                             {delta.aVariant(), idCaja, idMovCaja, idDocPago, idPago, monto.aVariant(), estadoDoc});
+    const bool hay = q.next();
+    const Dinero balance = hay ? Dinero::desdeVariant(q.value(0)).redondeado(4) : Dinero();
+    q.finish();
+    if (!hay) Rechazar(QStringLiteral("No existe la caja %1.").arg(idCaja));
+    return balance;
 }
 
 } // namespace zelbo

@@ -55,6 +55,10 @@ public:
     /// Writes a `MovCaja` header under `idMovCaja` (0 = a new key); returns the key.
     int AbrirMovimiento(const EncabezadoCaja& e, int idMovCaja = 0);
     void AgregarLinea(int idMovCaja, int idDocPago, int idPago, Dinero monto, Dinero saldo, int estadoDoc = 1);
+    /// `MoverBalance(idCaja, delta)`, then `AgregarLinea` with the balance after it as the line's
+    /// balance; returns that balance.
+    Dinero MoverBalanceConLinea(int idCaja, Dinero delta, int idMovCaja, int idDocPago, int idPago, Dinero monto,
+                                int estadoDoc = 1);
 
     void Confirmar() { tx_.confirmar(); }
 

@@ -201,12 +201,11 @@ int corteUnaVez(const CorteCaja& c)
     // The shortage is the cash the cashier agreed is missing, never documents left behind.
     const Dinero faltante = c.Faltante();
     if (c.faltante && faltante > Dinero()) {
-        const Dinero despues = caja.MoverBalance(c.idCaja, -faltante);
         EncabezadoCaja f = e;
         f.idMov = RegistrarMovimiento(QStringLiteral("10"), QStringLiteral("Egreso por faltante en caja: ") + nombre);
         f.motivo = QStringLiteral("Egreso por faltante en caja: ") + nombre;
         const int idFaltante = caja.AbrirMovimiento(f);
-        caja.AgregarLinea(idFaltante, 0, 1, faltante, despues, 1);
+        caja.MoverBalanceConLinea(c.idCaja, -faltante, idFaltante, 0, 1, faltante, 1);
     }
 
     bancos.Confirmar();

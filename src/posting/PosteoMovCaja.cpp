@@ -320,7 +320,7 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
     e.motivo = QStringLiteral("Por ") + m.motivo;
     e.tipoM = tipoM;
     const int idMovCaja = caja.AbrirMovimiento(e);
-    if (efectivo > Dinero()) caja.AgregarLinea(idMovCaja, 0, 1, efectivo, caja.MoverBalance(m.idCaja, signo(efectivo)), 1);
+    if (efectivo > Dinero()) caja.MoverBalanceConLinea(m.idCaja, signo(efectivo), idMovCaja, 0, 1, efectivo, 1);
 
     PosteoBancos bancos;
     int idMovCuenta = 0, idDestino = 0;

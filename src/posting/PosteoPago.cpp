@@ -171,10 +171,10 @@ int pagoEfectivoUnaVez(PagoEfectivo& p, int idMovCaja)
     PosteoCaja caja;
     // The register moves by the cash line it gets, so no balance change is left without a line.
     const Dinero posteado = p.totalAPagar > p.efectivo ? p.efectivo : p.totalAPagar;
-    const Dinero balance = caja.MoverBalance(p.idCaja, posteado);
     const int clave = caja.AbrirMovimiento({p.idMov, p.idCaja, 1, 0, p.fecha, p.descripcion, codigos::TiposMovimiento::Ingreso, 1},
                                            idMovCaja);
-    if (!posteado.esCero()) caja.AgregarLinea(clave, 0, FormasPago::Efectivo, posteado, balance, kEstadoLinea);
+    if (posteado.esCero()) caja.MoverBalance(p.idCaja, posteado);
+    else caja.MoverBalanceConLinea(p.idCaja, posteado, clave, 0, FormasPago::Efectivo, posteado, kEstadoLinea);
     p.totalAPagar -= posteado;
     caja.Confirmar();
     return clave;
