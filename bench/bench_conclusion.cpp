@@ -82,6 +82,10 @@ void historia(int lineas)
     EjecutarSql(bench::numeros(lineas) + QStringLiteral("INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, "
                                                         "Saldo, IdDerivadoDet) SELECT i, (i - 1) / 20 + 1, (i - 1) % 20 + 1, 1, 0, 0 FROM n"));
     EjecutarSql(bench::numeros(lineas) + QStringLiteral("INSERT INTO MovPVLote (IdDetMovPV, IdLote, Cantidad) SELECT i, 3, 1 FROM n"));
+    // Every sale leaves a cost mark for each product it moved, at the end of the product's order.
+    EjecutarSql(bench::numeros(lineas) + QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Orden, Regla, "
+                                                        "Entrada) SELECT (i - 1) / 20 + 1, (i - 1) % 20 + 1, (i - 1) % 20 + 1, 0, "
+                                                        "(i - 1) / 20 + 1, 7, -1 FROM n"));
     t.confirmar();
     if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("ANALYZE"));
 }
