@@ -16,16 +16,24 @@ void RechazarCajaRutero(int idCaja)
 
 PosteoCaja::PosteoCaja() = default;
 
-Dinero PosteoCaja::MoverBalance(int idCaja, Dinero delta)
+namespace {
+/// The register's balance a statement that moved it returned; no row: the register is not there.
+Dinero balanceMovido(QSqlQuery& q, int idCaja)
 {
-    QSqlQuery& q = Preparada(QStringLiteral("UPDATE Cajas SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE IdCaja = ? "
-                                            "RETURNING Balance"),
-                             {delta.aVariant(), idCaja});
     const bool hay = q.next();
     const Dinero balance = hay ? Dinero::desdeVariant(q.value(0)).redondeado(4) : Dinero();
     q.finish();
     if (!hay) Rechazar(QStringLiteral("No existe la caja %1.").arg(idCaja));
     return balance;
+}
+} // namespace
+
+Dinero PosteoCaja::MoverBalance(int idCaja, Dinero delta)
+{
+    return balanceMovido(Preparada(QStringLiteral("UPDATE Cajas SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE IdCaja = ? "
+                                                  "RETURNING Balance"),
+                                   {delta.aVariant(), idCaja}),
+                         idCaja);
 }
 
 Dinero PosteoCaja::Balance(int idCaja)
@@ -85,16 +93,13 @@ Dinero PosteoCaja::MoverBalanceConLinea(int idCaja, Dinero delta, int idMovCaja,
         return balance;
     }
     // One round trip: a sale pays after it has taken its stock rows, which other tills wait on.
-    QSqlQuery& q = Preparada(QStringLiteral("WITH b AS (UPDATE Cajas SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) WHERE IdCaja = ? "
-                                            "RETURNING Balance) INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,IdPago,Monto,Saldo,"
-                                            "EstadoDoc) SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
-                                            "CAST(? AS NUMERIC), Balance, CAST(? AS SMALLINT) FROM b RETURNING Saldo"),
-                             {delta.aVariant(), idCaja, idMovCaja, idDocPago, idPago, monto.aVariant(), estadoDoc});
-    const bool hay = q.next();
-    const Dinero balance = hay ? Dinero::desdeVariant(q.value(0)).redondeado(4) : Dinero();
-    q.finish();
-    if (!hay) Rechazar(QStringLiteral("No existe la caja %1.").arg(idCaja));
-    return balance;
+    return balanceMovido(Preparada(QStringLiteral("WITH b AS (UPDATE Cajas SET Balance = ROUND(COALESCE(Balance, 0) + ?, 4) "
+                                                  "WHERE IdCaja = ? RETURNING Balance) INSERT INTO DetalleMovCaja(IdMovCaja,IdDocPago,"
+                                                  "IdPago,Monto,Saldo,EstadoDoc) SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                                                  "CAST(? AS INTEGER), CAST(? AS NUMERIC), Balance, CAST(? AS SMALLINT) FROM b "
+                                                  "RETURNING Saldo"),
+                                   {delta.aVariant(), idCaja, idMovCaja, idDocPago, idPago, monto.aVariant(), estadoDoc}),
+                         idCaja);
 }
 
 } // namespace zelbo

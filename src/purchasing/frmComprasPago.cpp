@@ -295,10 +295,11 @@ void frmCompras::btnAceptar_Click()
     QString texto = QStringLiteral("Compra realizada con éxito.");
     // Two cash lines shown the same number: the second moved past the first's, not another station's.
     QSet<QPair<int, qint64>> propios;
-    for (const Efectivo& e : pagos.rsEfectivo) propios.insert({e.IdDocRg, resultado.numerosCaja.value(e.Id, e.Ndoc.Leido().value_or(0))});
+    auto mostrado = [](const Efectivo& e) { return e.Ndoc.Leido().value_or(0); };
+    for (const Efectivo& e : pagos.rsEfectivo) propios.insert({e.IdDocRg, resultado.numerosCaja.value(e.Id, mostrado(e))});
     for (const Efectivo& e : pagos.rsEfectivo)
-        if (!propios.contains({e.IdDocRg, e.Ndoc.Leido().value_or(0)}))
-            if (const QString aviso = AvisoNumeroEgreso(e.Ndoc.Leido().value_or(0), resultado.numerosCaja.value(e.Id, e.Ndoc.Leido().value_or(0))); !aviso.isEmpty())
+        if (!propios.contains({e.IdDocRg, mostrado(e)}))
+            if (const QString aviso = AvisoNumeroEgreso(mostrado(e), resultado.numerosCaja.value(e.Id, mostrado(e))); !aviso.isEmpty())
                 texto += QStringLiteral("\r") + aviso;
     MostrarMensaje(texto, Estilo::Informacion, QStringLiteral("Compra"));
 }
