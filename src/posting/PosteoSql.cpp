@@ -106,6 +106,12 @@ void InsertarFilas(const QString& tabla, const QString& columnas, const QVector<
     });
 }
 
+void PlanesFijos()
+{
+    // A setting is no statement a server prepares: it goes as plain text.
+    if (MotorActual() == Motor::PostgreSQL) EjecutarSql(QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"));
+}
+
 QVariant Valor(const QString& sql, const QVariantList& valores)
 {
     QSqlQuery& q = Preparada(sql, valores);

@@ -2,7 +2,8 @@
 // Statement helpers the posting services share. A failure marks the open operation failed and is
 // thrown, so that the caller's transaction rolls back the whole operation and the screen shows
 // the error afterwards. Statements run prepared and kept for the connection: their texts are the
-// program's own fragments, a small set, and PostgreSQL then parses and plans each once.
+// program's own fragments, a small set, and PostgreSQL then parses each once (`PlanesFijos` for
+// planning each once).
 
 #include "core/Conexion.h"
 #include "core/Dinero.h"
@@ -68,6 +69,12 @@ QVariant ValorConEscrituras(const Sentencia& consulta, const std::vector<Sentenc
 Dinero ValorDinero(const QString& sql, const QVariantList& valores);
 /// Inserts under a new key (or `id` when not 0) and returns the key; a failure is thrown.
 int Insertar(const QString& tabla, const QString& campo, const QVariantList& valores, int id = 0);
+
+/// The rest of the open operation runs each statement on one plan per connection, made at its
+/// first run. PostgreSQL otherwise plans a kept statement anew at each of its first five runs on
+/// a connection (and again after its tables' statistics change); an operation that holds rows
+/// other stations wait on would make them wait for that planning too. Nothing on SQLite.
+void PlanesFijos();
 
 /// Writes a movement-log row for the logged-in user, today and now; returns IdMov.
 int RegistrarMovimiento(const QString& tablas, const QString& descripcion, int idLlave = 0);

@@ -278,6 +278,9 @@ std::function<void()> PosteoVenta::Reponedor()
 ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas)
 {
     existencias::PosteoExistencias p; // opens the sale's transaction
+    // Its first sales on a station would otherwise be planned under the stock rows and the
+    // counter every other station's sale waits on.
+    posteo::PlanesFijos();
     ResultadoVenta r;
     r.estado = EstadoVenta(d);
     // A sale left for the cash desk becomes a consignment there by its document.

@@ -234,6 +234,20 @@ TEST_P(Conclusion, VentaEnEfectivoHastaSusFilas)
     EXPECT_EQ(avisos.comandos, QStringList());
 }
 
+// A sale plans its statements once, for itself: the rest of the station's work (its reports
+// among it) keeps the server's own choice of plan.
+TEST_P(Conclusion, LosPlanesFijosTerminanConLaVenta)
+{
+    capturar();
+    pagarEfectivo("20");
+    f->btnAceptar->click();
+    EXPECT_EQ(mensajes(), QStringList());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Ventas")), 1);
+    if (MotorActual() == Motor::PostgreSQL) {
+        EXPECT_EQ(texto(QStringLiteral("SELECT current_setting('plan_cache_mode')")), QStringLiteral("auto"));
+    }
+}
+
 // Ctrl+F10 takes the full dialog; change kept by the client becomes his credit balance, the
 // first time as a new note of kind -2, then growing the same note.
 TEST_P(Conclusion, VueltoComoCreditoDelCliente)
