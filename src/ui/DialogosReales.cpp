@@ -69,6 +69,7 @@ void InstalarDialogosReales()
 {
     static DialogosReales reales;
     InstalarDialogos(&reales);
+    frmMsg::seguirTeclas();
 }
 
 } // namespace zelbo

@@ -18,6 +18,28 @@ constexpr int kAnchoBoton = 85;
 constexpr int kAltoBoton = 26;
 constexpr int kTopeTexto = 30;
 constexpr int kAnchoMinimo = 337; // three buttons need the designed width
+// Nobody reads a box and answers it sooner after the key that opened it.
+constexpr qint32 kLecturaMs = 400;
+
+// The time of the last key the program was given, read when a box opens: the key being handled.
+class UltimaTecla : public QObject {
+public:
+    bool hay = false;
+    quint64 momento = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // A key made up by the program itself carries no time, and tells nothing.
+        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat() && static_cast<QKeyEvent*>(e)->timestamp() != 0) {
+            hay = true;
+            momento = static_cast<QKeyEvent*>(e)->timestamp();
+        }
+        return false;
+    }
+};
+
+UltimaTecla* ultima = nullptr;
 
 QLabel* icono(QWidget* padre, const char* nombre, QStyle::StandardPixmap cual)
 {
@@ -59,6 +81,10 @@ frmMsg::frmMsg(QWidget* parent) : DialogoTeclas(parent)
     connect(btnSi_, &QPushButton::clicked, this, [this] { responder(6); });
     connect(btnNo_, &QPushButton::clicked, this, [this] { responder(7); });
 
+    if (ultima && ultima->hay) {
+        hayTecla_ = true;
+        tecla_ = ultima->momento;
+    }
     // The window reads keys before its controls.
     leerTeclasPrimero();
     tipo(QString(), 0, QString());
@@ -137,6 +163,22 @@ void frmMsg::enfocarPredeterminado()
     }
 }
 
+void frmMsg::seguirTeclas()
+{
+    if (ultima) return;
+    ultima = new UltimaTecla;
+    qApp->installEventFilter(ultima);
+}
+
+bool frmMsg::tecladaAntes(const QKeyEvent* e) const
+{
+    // Read from the keys' own times (the server's, wrapping at 32 bits): the same keys, however
+    // late the box showed. A held key is one pressed before.
+    if (e->isAutoRepeat()) return true;
+    // A key the program makes itself has no time and was typed by nobody.
+    return hayTecla_ && e->timestamp() != 0 && qint32(quint32(e->timestamp()) - quint32(tecla_)) < kLecturaMs;
+}
+
 bool frmMsg::hayVisible()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -157,6 +199,7 @@ bool frmMsg::atenderTecla(QKeyEvent* e)
         b->click();
         return true;
     };
+    if (tecladaAntes(e)) return true;
     if (e->key() == Qt::Key_Escape) return pulsar(btnCancelar_) || true; // Esc never closes otherwise
     const QString t = e->text();
     if (t == QLatin1String("a")) return pulsar(btnAceptar_);

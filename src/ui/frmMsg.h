@@ -31,6 +31,10 @@ public:
     /// True while any message box is on screen (screens avoid stacking a second one).
     static bool hayVisible();
 
+    /// From now on every box knows the key that opened it: the keys typed with it (a second
+    /// Enter, a scanner's line end) were typed before the box could be read and do not answer it.
+    static void seguirTeclas();
+
 protected:
     bool atenderTecla(QKeyEvent* evento) override;
     bool event(QEvent* evento) override;
@@ -39,6 +43,7 @@ protected:
 
 private:
     void responder(int respuesta);
+    bool tecladaAntes(const QKeyEvent* evento) const;
 
     QLabel* lblMensaje_;
     QLabel* lblTitulo_;
@@ -52,6 +57,8 @@ private:
     QPushButton* btnNo_;
     QPushButton* btnNext_;
     int predeterminado_ = 1;
+    bool hayTecla_ = false;
+    quint64 tecla_ = 0; ///< time of the last key typed before the box opened
 };
 
 } // namespace zelbo

@@ -12,16 +12,19 @@
 #include "search/frmLista.h"
 #include "support/DialogosGuion.h"
 #include "ui/EntradaPendiente.h"
+#include "ui/frmMsg.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -157,17 +160,19 @@ public:
 
     /// The digits of `codigo`, `pausaMs` apart, then Enter. Returns at once: the keys reach the
     /// program while it runs, one by one.
-    void escanear(const QString& codigo, uint32_t pausaMs = 5)
+    void escanear(const QString& codigo, uint32_t pausaMs = 5) { teclear(codigo + QLatin1Char('\n'), pausaMs); }
+
+    /// `texto` typed `pausaMs` a key, the first `despuesMs` after what was typed before; '\n' an
+    /// Enter. Returns at once.
+    void teclear(const QString& texto, uint32_t pausaMs, uint32_t despuesMs = 0)
     {
-        uint32_t demora = 0;
-        auto tecla = [&](xcb_keysym_t simbolo) {
-            const xcb_keycode_t k = teclas_.at(simbolo);
+        uint32_t demora = despuesMs;
+        for (QChar ch : texto) {
+            const xcb_keycode_t k = teclas_.at(ch == QLatin1Char('\n') ? 0xff0d : xcb_keysym_t(ch.unicode()));
             xcb_test_fake_input(c_, XCB_KEY_PRESS, k, demora, raiz_, 0, 0, 0);
             xcb_test_fake_input(c_, XCB_KEY_RELEASE, k, 0, raiz_, 0, 0, 0);
             demora = pausaMs;
-        };
-        for (QChar d : codigo) tecla(xcb_keysym_t(d.unicode()));
-        tecla(0xff0d);
+        }
         xcb_flush(c_);
     }
 
@@ -775,3 +780,110 @@ TEST(TecladoEnPantalla, LaListaQueRecibeElTecladoAlCerrarseNoPierdeTeclas)
     EXPECT_TRUE(QTest::qWaitFor([&] { return caja->text() == QLatin1String("42"); }, 5000)) << "box \"" << caja->text().toStdString() << "\"";
     EXPECT_TRUE(QTest::qWaitFor([&] { return escaner.tecladoLibre(); }, 5000));
 }
+
+
+// A sale line refused for want of stock in a shop that never bought anything, sales without stock
+// not allowed. The Enter of the code is the quantity step's, and a second Enter came 40 ms after
+// it (a double tap, a scanner's second line end): the refusal appeared and that Enter closed it
+// at once, so the line was refused without a word. The box stays until the user, who has read
+// it, answers.
+class RechazoEnPantalla : public VentanaEnPantalla {
+protected:
+    void SetUp() override
+    {
+        VentanaEnPantalla::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_TRUE(escaner_.listo());
+    }
+    void TearDown() override
+    {
+        InstalarDialogos(&guion_);
+        VentanaEnPantalla::TearDown();
+    }
+
+    prueba::DialogosGuion guion_;
+    EscanerX escaner_;
+};
+
+TEST_P(RechazoEnPantalla, LaLineaSinExistenciaDiceElMotivo)
+{
+    ASSERT_EQ(Main(), ResultadoArranque::Listo);
+    prueba::PrimeraEntrada(guion_, QStringLiteral("Maestra1"));
+    ASSERT_NE(Principal(), nullptr);
+    const QString producto = QStringLiteral(
+        "INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Descripcion, Costo, UBase, "
+        "Estado, Valor1, IdProveedor) VALUES (%1, 1, 1, 1, 1, '%2', '%3', '%3', 1.25, 1, 1, '0', 1)");
+    const QString precio = QStringLiteral(
+        "INSERT INTO Precios (IdPrecio, IdTipo, IdProSer, IdDerivado, IdTipoC, Descripcion, Precio, TipoP, CMinima, Pred, "
+        "Estado, TipoPago) VALUES (%1, 1, %1, 0, 1, 'Normal', 1.5, 1, 0, -1, 1, 0)");
+    for (const QString& f : {
+             QStringLiteral("INSERT INTO PVentas (IdPVenta, PVenta, TipoPv, Estado) VALUES (1, 'Sala', 2, 1)"),
+             QStringLiteral("INSERT INTO Marcas (IdMarca, Marca, Estado) VALUES (1, 'Sin Marca', 1)"),
+             QStringLiteral("INSERT INTO Familias (IdFamilia, Familia, Estado) VALUES (1, 'General', 1)"),
+             QStringLiteral("INSERT INTO Proveedores (IdProveedor, Proveedor, Estado) VALUES (1, 'Varios', 1)"),
+             producto.arg(3).arg(QStringLiteral("111"), QStringLiteral("yogur")), precio.arg(3),
+             producto.arg(4).arg(QStringLiteral("222"), QStringLiteral("queso")), precio.arg(4),
+             QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia) VALUES (1, 4, 1, 0)"),
+             QStringLiteral("INSERT INTO Preferencias (Propiedad, Valor) VALUES ('VentaSinExist', '0')"),
+         })
+        EjecutarSql(f);
+    GuardarRegistro(QStringLiteral("Select"), QString::fromUtf8("Código"), 3, QStringLiteral("Ventas"));
+    prueba::ElegirDelMenu(Principal()->btnSistema, "mnuSistema", "subCerrar");
+    prueba::Entrar(QStringLiteral("Administrador"), QStringLiteral("Maestra1"));
+    ASSERT_NE(Principal(), nullptr);
+    ASSERT_FALSE(blVentaSinExist);
+    prueba::ElegirDelMenu(Principal()->btnOperacion, "mnuOperacion", "sbmVnta");
+    frmVentas* v = prueba::VentanaDeVentas();
+    ASSERT_NE(v, nullptr);
+    InstalarDialogosReales();
+
+    // Yogurt has no stock row at all, cheese a stock of 0.
+    const std::pair<const char*, const char*> casos[] = {{"111", "Producto sin existencia en\nSala"}, {"222", "No hay existencia."}};
+    for (const auto& [codigo, motivo] : casos) {
+        SCOPED_TRACE(codigo);
+        escaner_.cambiarA(v);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return escaner_.tieneElTeclado(v) && v->isActiveWindow() && !QApplication::activeModalWidget(); }, 10000));
+        // Watched from within the box's own loop: it is answered once it has been on screen
+        // for a second and a half, with the keyboard.
+        QPointer<frmMsg> msg;
+        QString texto;
+        QElapsedTimer desde;
+        bool cerradoAntes = false, respondido = false;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            if (respondido) return;
+            if (!msg) {
+                if (desde.isValid()) {
+                    cerradoAntes = true; // gone before the user answered
+                    respondido = true;
+                    return;
+                }
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* m = qobject_cast<frmMsg*>(w); m && m->isVisible()) msg = m;
+                if (!msg) return;
+                desde.start();
+                texto = msg->findChild<QLabel*>(QStringLiteral("lblMensaje"))->text();
+            }
+            if (!msg->isVisible()) {
+                cerradoAntes = true;
+                respondido = true;
+            } else if (desde.elapsed() > 1500 && escaner_.tieneElTeclado(msg)) {
+                respondido = true;
+                escaner_.teclear(QStringLiteral("\n"), 0);
+            }
+        });
+        reloj.start(20);
+        escaner_.escanear(QString::fromLatin1(codigo));
+        escaner_.teclear(QStringLiteral("\n"), 0, 40);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return respondido && !frmMsg::hayVisible(); }, 15000));
+        reloj.stop();
+        EXPECT_EQ(texto.toStdString(), motivo);
+        EXPECT_FALSE(cerradoAntes) << "the refusal closed before it could be read";
+        int lineas = 0;
+        for (const auto& l : v->venta().lineas)
+            if (l.valor(ventas::Col::IdProSer) > 0) ++lineas;
+        EXPECT_EQ(lineas, 0);
+    }
+}
+
+ZELBO_INSTANCIAR_BD(RechazoEnPantalla);
