@@ -87,7 +87,8 @@ void PosteoCaja::AgregarLinea(int idMovCaja, int idDocPago, int idPago, Dinero m
 Dinero PosteoCaja::MoverBalanceConLinea(int idCaja, Dinero delta, int idMovCaja, int idDocPago, int idPago, Dinero monto,
                                         int estadoDoc)
 {
-    if (Dialecto::paraActualizar().isEmpty()) {
+    // SQLite has no writing WITH: two statements there.
+    if (MotorActual() == Motor::SQLite) {
         const Dinero balance = MoverBalance(idCaja, delta);
         AgregarLinea(idMovCaja, idDocPago, idPago, monto, balance, estadoDoc);
         return balance;

@@ -24,17 +24,14 @@ constexpr qint32 kLecturaMs = 400;
 // The time of the last key the program was given, read when a box opens: the key being handled.
 class UltimaTecla : public QObject {
 public:
-    bool hay = false;
-    quint64 momento = 0;
+    std::optional<quint64> momento;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
         // A key made up by the program itself carries no time, and tells nothing.
-        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat() && static_cast<QKeyEvent*>(e)->timestamp() != 0) {
-            hay = true;
+        if (e->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(e)->isAutoRepeat() && static_cast<QKeyEvent*>(e)->timestamp() != 0)
             momento = static_cast<QKeyEvent*>(e)->timestamp();
-        }
         return false;
     }
 };
@@ -81,10 +78,7 @@ frmMsg::frmMsg(QWidget* parent) : DialogoTeclas(parent)
     connect(btnSi_, &QPushButton::clicked, this, [this] { responder(6); });
     connect(btnNo_, &QPushButton::clicked, this, [this] { responder(7); });
 
-    if (ultima && ultima->hay) {
-        hayTecla_ = true;
-        tecla_ = ultima->momento;
-    }
+    if (ultima) tecla_ = ultima->momento;
     // The window reads keys before its controls.
     leerTeclasPrimero();
     tipo(QString(), 0, QString());
@@ -176,7 +170,7 @@ bool frmMsg::tecladaAntes(const QKeyEvent* e) const
     // late the box showed. A held key is one pressed before.
     if (e->isAutoRepeat()) return true;
     // A key the program makes itself has no time and was typed by nobody.
-    return hayTecla_ && e->timestamp() != 0 && qint32(quint32(e->timestamp()) - quint32(tecla_)) < kLecturaMs;
+    return tecla_ && e->timestamp() != 0 && qint32(quint32(e->timestamp()) - quint32(*tecla_)) < kLecturaMs;
 }
 
 bool frmMsg::hayVisible()

@@ -5,6 +5,7 @@
 #include "ui/EstiloDialogos.h"
 
 #include <QVariant>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -57,8 +58,7 @@ private:
     QPushButton* btnNo_;
     QPushButton* btnNext_;
     int predeterminado_ = 1;
-    bool hayTecla_ = false;
-    quint64 tecla_ = 0; ///< time of the last key typed before the box opened
+    std::optional<quint64> tecla_; ///< time of the last key typed before the box opened
 };
 
 } // namespace zelbo
