@@ -1,6 +1,7 @@
 #include "posting/PosteoSql.h"
 
 #include "core/Globales.h"
+#include "core/MontoTecleado.h"
 #include "core/mdlPrincipal.h"
 
 #include <QDate>
@@ -9,6 +10,11 @@
 namespace zelbo::posteo {
 
 void Rechazar(const QString& mensaje) { throw ErrorBaseDatos(kErrorRegla, mensaje); }
+
+void RevisarMonto(Dinero monto, const QString& nombre, bool ceroAdmitido)
+{
+    if (const QString rechazo = RechazoMonto(monto, nombre, ceroAdmitido); !rechazo.isEmpty()) Rechazar(rechazo);
+}
 
 QString DescripcionMovimiento(int idMov)
 {

@@ -24,6 +24,10 @@ inline const QString kErrorRegla = QStringLiteral("2000");
 /// Throws the refusal of a business rule with the text the user is to see.
 [[noreturn]] void Rechazar(const QString& mensaje);
 
+/// Refuses (`Rechazar`) an amount typed in the box `nombre` that `RechazoMonto` refuses: the
+/// posting checks what it stores, whatever the dialog let through.
+void RevisarMonto(Dinero monto, const QString& nombre, bool ceroAdmitido = false);
+
 /// An operation as a refusal names it: ""Venta Factura No. 12 a Ana" del 17/12/2026".
 QString DescripcionMovimiento(int idMov);
 

@@ -1,5 +1,6 @@
 #include "core/Conversion.h"
 #include "core/mdlPrincipal.h"
+#include "core/MontoTecleado.h"
 #include "core/Registro.h"
 
 #include <QSet>
@@ -255,4 +256,30 @@ TEST(Registro, LeerEscribirYListar)
     EXPECT_EQ(nombres, QStringList{QString()});
     EXPECT_FALSE(BorrarClaveRegistro(RaizRegistro::Maquina, clave + QStringLiteral("\\Sincro")));
     EXPECT_TRUE(BorrarClaveRegistro(RaizRegistro::Maquina, clave + QStringLiteral("\\Sincro\\Bodega")));
+}
+
+// One rule for every typed amount: a sign or a figure past the boxes is refused by name, and a
+// zero only where paying nothing means something.
+TEST(Dinero, MontoTecleado)
+{
+    using zelbo::Dinero;
+    const Dinero tope = zelbo::kMontoTecleadoMaximo;
+    const struct {
+        Dinero monto;
+        bool cero;
+        const char* rechazo;
+    } casos[] = {
+        {Dinero(10), false, ""},
+        {Dinero::desdeDiezmilesimas(100), false, ""},
+        {tope, false, ""},
+        {Dinero(0), true, ""},
+        {Dinero(0), false, "\"Efectivo\" debe ser mayor que cero."},
+        {Dinero(-10), true, "\"Efectivo\" no admite montos negativos."},
+        {-Dinero::desdeDiezmilesimas(1), false, "\"Efectivo\" no admite montos negativos."},
+        {tope + Dinero::desdeDiezmilesimas(100), false, "\"Efectivo\" admite hasta 9,999,999,999,999.99."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.monto.aTexto(4).toStdString());
+        EXPECT_EQ(zelbo::RechazoMonto(c.monto, QStringLiteral("Efectivo"), c.cero).toStdString(), c.rechazo);
+    }
 }
