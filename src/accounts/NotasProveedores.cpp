@@ -1,5 +1,6 @@
 #include "accounts/NotasProveedores.h"
 
+#include "core/MontoTecleado.h"
 #include "posting/PosteoNotas.h"
 #include "schema/Codigos.h"
 
@@ -22,6 +23,8 @@ FallaNota validar(DatosNota& d, bool debito)
     if (d.razon.isEmpty()) return {QStringLiteral("Razón"), 32, titulo, QStringLiteral("txtRazon")};
     // A note of nothing, or of less than nothing, is no note.
     if (d.monto <= Dinero()) return {QStringLiteral("Monto"), 32, titulo, QStringLiteral("txtMonto")};
+    if (const QString rechazo = RechazoMonto(d.monto, QStringLiteral("Monto")); !rechazo.isEmpty())
+        return {rechazo, 48, titulo, QStringLiteral("txtMonto")};
     if (d.monto < d.liquidado) return {QStringLiteral("Monto menor ada liquidado"), 48, titulo, QStringLiteral("txtMonto")};
     return {};
 }

@@ -7,6 +7,7 @@
 #include "core/Conversion.h"
 #include "core/Globales.h"
 #include "core/Registro.h"
+#include "ui/CampoNumero.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
 #include "ui/Pestanas.h"
@@ -24,7 +25,6 @@
 #include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -234,16 +234,18 @@ frmCorteCaja::frmCorteCaja(QWidget* parent) : QWidget(parent)
         liq->addWidget(new QLabel(QString::fromUtf8(rotulos[i]), picDocumentos[1]), i, 0);
         liq->addWidget(MtxtTotal[i], i, 1);
     }
+    // The documents' total is the sum of those ticked: what the closing takes out is what it shows.
+    MtxtTotal[1]->setReadOnly(true);
     MtxtTotal[2]->setReadOnly(true);
-    // The cash taken out is never below zero: the box takes no minus sign.
-    MtxtTotal[3]->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,13}(\\.\\d{0,2})?")), MtxtTotal[3]));
+    // The cash taken out is never below zero: the box takes no minus sign, and says so.
+    CampoNumero(MtxtTotal[3], 13, 2, QStringLiteral("Efectivo"));
     liq->addWidget(new QLabel(QStringLiteral("Trasladar a"), picDocumentos[1]), 1, 2);
     cmbSeleccion = nombrar(new QComboBox(picDocumentos[1]), "cmbSeleccion", "1,3,LiqTrasladar,0");
     liq->addWidget(cmbSeleccion, 1, 3);
     dcbOCajas = nombrar(new QComboBox(picDocumentos[1]), "dcbOCajas", "1,3,LiqDestino,0");
     liq->addWidget(dcbOCajas, 2, 3);
     txtDeposito = nombrar(new QLineEdit(picDocumentos[1]), "txtDeposito", "1,3,LiqNDoc,0");
+    CampoNumeroDocumento(txtDeposito, QStringLiteral("Número de depósito"));
     liq->addWidget(txtDeposito, 3, 3);
     liq->addWidget(new QLabel(QStringLiteral("Motivo"), picDocumentos[1]), 4, 0);
     txtDescripcion = nombrar(new QLineEdit(picDocumentos[1]), "txtDescripcion", "1,3,LiqMotivo,0");
@@ -457,7 +459,7 @@ void frmCorteCaja::destinoElegido()
     dcbOCajas->setVisible(d != 2);
     txtDeposito->setVisible(d == 1);
     if (d == 2) return;
-    if (d == 1) txtDeposito->setText(QStringLiteral("0"));
+    if (d == 1) txtDeposito->clear();
     dcbOCajas->clear();
     QSqlQuery q = d == 0 ? EjecutarSql(QStringLiteral("SELECT IdCaja, Caja FROM Cajas WHERE IdCaja > 0 ORDER BY IdCaja"))
                          : EjecutarSql(QStringLiteral("SELECT IdCuenta, Nombre, Numero FROM Cuentas ORDER BY IdCuenta"));
@@ -483,7 +485,7 @@ void frmCorteCaja::btnAceptar_Click()
         }
     c.destino = static_cast<DestinoCorte>(cmbSeleccion->currentIndex());
     c.idDestino = dcbOCajas->currentIndex() >= 0 ? dcbOCajas->currentData().toInt() : 0;
-    c.nDeposito = !txtDeposito->isHidden() ? txtDeposito->text().trimmed().toLongLong() : 0;
+    if (!txtDeposito->isHidden()) c.nDeposito = NumeroTecleado::DeTexto(txtDeposito->text());
     c.descripcion = txtDescripcion->text();
     c.ultimoCorte = figuras.ultimoCorteCaja;
     FallaCorte falla;

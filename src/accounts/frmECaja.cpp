@@ -4,6 +4,7 @@
 #include "core/Conexion.h"
 #include "core/Conversion.h"
 #include "core/Dinero.h"
+#include "core/MontoTecleado.h"
 #include "core/Globales.h"
 #include "posting/NumeroTecleado.h"
 #include "posting/Numeracion.h"
@@ -206,6 +207,9 @@ bool frmECaja::ValidarEgreso()
         return falla(dcbCaja->count() == 0 ? QStringLiteral("No hay cajas: cree una en \"Cajas\".") : QStringLiteral("Seleccione la caja."),
                      dcbCaja, Estilo::Exclamacion);
     if (txtMonto->text().trimmed().isEmpty()) return falla(QStringLiteral("Ingrese el monto del egreso."), txtMonto, Estilo::Exclamacion);
+    // A cash-out of nothing would list a payment line that pays nothing.
+    if (const QString rechazo = RechazoMonto(Dinero::desdeTexto(txtMonto->text().trimmed()), QStringLiteral("Monto")); !rechazo.isEmpty())
+        return falla(rechazo, txtMonto, Estilo::Exclamacion);
     if (dcbDocRg->currentIndex() < 0)
         return falla(dcbDocRg->count() == 0
                          ? QStringLiteral("No hay documentos de caja: cree uno en \"Datos Varios\" con la clase Caja.")
@@ -311,6 +315,8 @@ bool EjecutarDialogoEgresoCaja(QVariantList& Datos)
         if (i >= 0) f.dcbDocRg->setCurrentIndex(i);
         f.txtDocRg->setText(numero);
     }
+    // A return's refund is its total: the amount is shown, not typed over.
+    f.txtMonto->setReadOnly(Datos.value(9).toBool());
     f.documentoDelPago = delPago;
     f.dcbDocRg->setEnabled(!delPago);
     f.txtDocRg->setReadOnly(delPago);

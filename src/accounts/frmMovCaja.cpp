@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -45,13 +44,6 @@ namespace {
 const QString kCaption = QStringLiteral("Movimientos de Caja");
 const QString kMoneda = QStringLiteral("Q ###,##0.00");
 const char* const kSelecciones[] = {"Documentos en Caja", "Documentos en Cobro", "Documentos Incobrables", "Ingreso"};
-
-/// Amounts of a movement are never below zero: the box takes no minus sign.
-void soloMontos(QLineEdit* e)
-{
-    static const QRegularExpression monto(QStringLiteral("\\d{0,13}(\\.\\d{0,2})?"));
-    e->setValidator(new QRegularExpressionValidator(monto, e));
-}
 
 QHash<int, QString> lista(const QString& sql)
 {
@@ -80,7 +72,9 @@ public:
             }
             QWidget* w = QStyledItemDelegate::createEditor(padre, o, i);
             w->setObjectName(i.column() == ModeloDocumentosCaja::Numero ? QStringLiteral("txtNDoc") : QStringLiteral("txtEMonto"));
-            if (auto* e = qobject_cast<QLineEdit*>(w); e && i.column() == ModeloDocumentosCaja::Monto) soloMontos(e);
+            // Amounts of a movement are never below zero: the box takes no minus sign, and says so.
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && i.column() == ModeloDocumentosCaja::Monto)
+                CampoNumero(e, 13, 2, QStringLiteral("Monto"));
             return w;
         }
         auto* c = new QComboBox(padre);
@@ -164,6 +158,7 @@ frmMovCaja::frmMovCaja(QWidget* parent) : QWidget(parent)
     txtEfectivo = nuevo(new QLineEdit(this), "txtEfectivo");
     CampoNumero(txtEfectivo, 13, 2, QStringLiteral("Efectivo"));
     CampoNumeroDocumento(txtDocRg, QStringLiteral("Número de documento"));
+    CampoNumeroDocumento(txtDeposito, QStringLiteral("Número de Boleta de Depósito"));
     g->addWidget(lblEfectivo, 5, 2);
     g->addWidget(txtEfectivo, 5, 3);
     g->addWidget(new QLabel(QStringLiteral("Documentos"), this), 6, 0);
@@ -289,7 +284,7 @@ void frmMovCaja::LimpiarMovimiento()
     txtTLetras->clear();
     txtDescripcion->clear();
     txtEfectivo->setText(QStringLiteral("0"));
-    txtDeposito->setText(QStringLiteral("0"));
+    txtDeposito->clear();
     txtMonto->setText(QStringLiteral("0"));
     dtpFecha->setDate(QDate::currentDate());
     blClienteAnticipo = false;
@@ -461,7 +456,7 @@ caja::MovimientoCaja frmMovCaja::Movimiento() const
     if (dcbOCajas->isVisibleTo(this)) m.idCajaDestino = dcbOCajas->currentData().toInt();
     if (dcbCuentas->isVisibleTo(this)) {
         m.idCuenta = dcbCuentas->currentIndex() >= 0 ? dcbCuentas->currentData().toInt() : 0;
-        m.nDeposito = txtDeposito->text().trimmed().toLongLong();
+        m.nDeposito = NumeroTecleado::DeTexto(txtDeposito->text());
     }
     m.idDocRg = dcbDocRg->currentIndex() >= 0 ? dcbDocRg->currentData().toInt() : 0;
     m.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());

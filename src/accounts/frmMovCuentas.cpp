@@ -4,6 +4,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "posting/PosteoMovBanco.h"
 #include "schema/Codigos.h"
 #include "ui/Pantalla.h"
@@ -67,6 +68,19 @@ private:
     QString sql_;
 };
 
+/// A line's amount is typed in a money box: what it cannot hold is refused at its key, and said.
+class DelegadoMonto : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* e = new QLineEdit(padre);
+        e->setObjectName(QStringLiteral("txtEMonto"));
+        CampoNumero(e, 13, 2, QStringLiteral("Monto"));
+        return e;
+    }
+};
+
 } // namespace
 
 ModeloLineasBanco::ModeloLineasBanco(QObject* parent)
@@ -125,6 +139,7 @@ frmMovCuentas::frmMovCuentas(QWidget* parent)
         Documento, new DelegadoLista(QStringLiteral("SELECT IdPago, Pago FROM Pagos WHERE IdPago <> 2 AND IdPago <> 4 ORDER BY IdPago"), this));
     dgrMovimientos->setItemDelegateForColumn(
         Banco, new DelegadoLista(QStringLiteral("SELECT IdEmisor, Emisor FROM Emisores WHERE TipoE = 1 ORDER BY IdEmisor"), this));
+    dgrMovimientos->setItemDelegateForColumn(Monto, new DelegadoMonto(this));
     btnAdd = BotonBanco(this, "btnAdd", QStringLiteral("Agregar (Ctrl++)"));
     btnSup = BotonBanco(this, "btnSup", QStringLiteral("Eliminar (Ctrl+-)"));
     txtMonto = new QLineEdit(this);
@@ -295,7 +310,9 @@ bool frmMovCuentas::ValidarMovimiento()
             && !(pago == FormasPago::Deposito && rsDetalle->idEmisor(f) == 0);
         if (documento && rsDetalle->idEmisor(f) == 0) return malo(QStringLiteral("¿Banco?"), Banco);
         if (documento && static_cast<qint64>(Val(rsDetalle->item(f, Numero)->text())) == 0) return malo(QStringLiteral("¿Número?"), Numero);
-        if (MontoDeTexto(rsDetalle->item(f, Monto)->text()) <= Dinero()) return malo(QStringLiteral("¿Monto?"), Monto);
+        const Dinero monto = MontoDeTexto(rsDetalle->item(f, Monto)->text());
+        if (monto <= Dinero()) return malo(QStringLiteral("¿Monto?"), Monto);
+        if (const QString rechazo = RechazoMonto(monto, QStringLiteral("Monto")); !rechazo.isEmpty()) return malo(rechazo, Monto);
     }
     dgrMovimientos->setCurrentIndex(actual);
     return true;

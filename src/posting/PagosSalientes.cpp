@@ -14,6 +14,7 @@ using namespace posteo;
 
 int EmitirCheque(int idMov, const Cheque& c)
 {
+    RevisarMonto(c.Monto, QStringLiteral("Monto"));
     PosteoBancos bancos;
     const Dinero balance = ValorDinero(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = ?"), {c.IdCuenta});
     EncabezadoBanco e;
@@ -35,6 +36,8 @@ int EmitirCheque(int idMov, const Cheque& c)
 
 qint64 EgresarEfectivo(int idMov, const Efectivo& e)
 {
+    // Before the number is taken: a refused amount takes none.
+    RevisarMonto(e.Monto, QStringLiteral("Monto"));
     if (e.IdDocRg == 1) {
         EgresarEfectivoNumerado(idMov, e);
         return e.Ndoc.Numero();
@@ -53,6 +56,7 @@ qint64 EgresarEfectivo(int idMov, const Efectivo& e)
 
 void EgresarEfectivoNumerado(int idMov, const Efectivo& e)
 {
+    RevisarMonto(e.Monto, QStringLiteral("Monto"));
     RechazarCajaRutero(e.IdCaja);
     PosteoCaja caja;
     const Dinero saldo = caja.MoverBalance(e.IdCaja, -e.Monto);

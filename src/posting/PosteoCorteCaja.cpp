@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoMovCaja.h"
@@ -81,6 +82,9 @@ FallaCorte RevisarCorte(const CorteCaja& c)
         // Below zero would move the register and the destination the wrong way with no line.
         f.mensaje = QStringLiteral("El efectivo a egresar no puede ser menor que cero.");
         f.estilo = 48;
+    } else if (const QString rechazo = RechazoMonto(c.efectivo, QStringLiteral("Efectivo"), true); !rechazo.isEmpty()) {
+        f.mensaje = rechazo;
+        f.estilo = 48;
     } else if (c.Total() > c.balance) {
         f.mensaje = QStringLiteral("Hay una diferencia de \r") + moneda(c.balance - c.Total()) + QStringLiteral("\r\n");
         f.estilo = 48;
@@ -99,9 +103,10 @@ FallaCorte RevisarCorte(const CorteCaja& c)
         f.titulo = kTitulo;
         f.foco = QStringLiteral("dcbOCajas");
         f.mostrarLiquidacion = true;
-    } else if (c.destino == DestinoCorte::Cuentas && c.nDeposito == 0) {
-        f.mensaje = QStringLiteral("Ingrese número de depósito.");
-        f.estilo = 64;
+    } else if (c.destino == DestinoCorte::Cuentas && (c.nDeposito.Vacio() || !c.nDeposito.Leido())) {
+        // Nothing typed is asked for; what is typed and no number says why.
+        f.mensaje = c.nDeposito.Vacio() ? QStringLiteral("Ingrese número de depósito.") : TextoNumeroInvalido(c.nDeposito.Texto());
+        f.estilo = c.nDeposito.Vacio() ? 64 : 48;
         f.titulo = kTitulo;
         f.foco = QStringLiteral("txtDeposito");
         f.mostrarLiquidacion = true;
@@ -123,7 +128,8 @@ namespace {
 
 int corteUnaVez(const CorteCaja& c)
 {
-    if (CorteVacio(c) || RevisarCorte(c)) Rechazar(QStringLiteral("El corte no pasó las revisiones."));
+    if (CorteVacio(c)) Rechazar(QStringLiteral("El corte no pasó las revisiones."));
+    if (const FallaCorte f = RevisarCorte(c)) Rechazar(f.mensaje);
     QList<int> unicos = c.seleccionados;
     std::sort(unicos.begin(), unicos.end());
     if (std::adjacent_find(unicos.begin(), unicos.end()) != unicos.end()) Rechazar(kCifrasCambiaron);
@@ -187,7 +193,7 @@ int corteUnaVez(const CorteCaja& c)
         b.idMov = idMov;
         b.idCuenta = c.idDestino;
         b.idPago = 4;
-        b.nDoc = c.nDeposito;
+        b.nDoc = c.nDeposito.Numero();
         b.fecha = QDate::currentDate();
         b.descripcion = traslado;
         b.tipoM = 1;

@@ -4,6 +4,7 @@
 // the figures it was computed from, so that nothing is closed twice.
 
 #include "core/Dinero.h"
+#include "posting/NumeroTecleado.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,7 @@ struct CorteCaja {
     QList<int> seleccionados;     ///< IdDocPago of the selected documents (taken by date, then key)
     DestinoCorte destino = DestinoCorte::Ninguno;
     int idDestino = 0;            ///< IdCaja or IdCuenta
-    qint64 nDeposito = 0;
+    NumeroTecleado nDeposito;     ///< the deposit slip, as typed (a bank account only)
     QString descripcion;
     int ultimoCorte = 0;          ///< the register's newest closing (IdMovCaja) at the load
     bool faltante = false;        ///< write off expected cash − cash taken out

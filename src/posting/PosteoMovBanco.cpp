@@ -44,6 +44,7 @@ int movimientoBancoUnaVez(const MovimientoBanco& m)
     Dinero total;
     for (const LineaDeposito& l : m.lineas) {
         if (l.monto.esCero() || l.monto.esNegativo()) Rechazar(QStringLiteral("¿Monto?"));
+        RevisarMonto(l.monto, QStringLiteral("Monto"));
         if (!egreso && !l.esMontoSimple() && l.idEmisor == 0) Rechazar(QStringLiteral("¿Banco?"));
         if (!egreso && !l.esMontoSimple() && l.nDoc == 0) Rechazar(QStringLiteral("¿Número?"));
         total += l.monto;

@@ -2,6 +2,7 @@
 
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "posting/DocumentosCobro.h"
 #include "posting/Numeracion.h"
 #include "posting/PosteoBancos.h"
@@ -168,19 +169,16 @@ Dinero CalcularTotal(const MovimientoCaja& m)
 FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
 {
     m.motivo = m.motivo.replace(QLatin1Char('\''), QStringLiteral("´")).trimmed();
-    auto falla = [](const QString& texto, const QString& foco) {
+    auto falla = [](const QString& texto, const QString& foco, int estilo = 32) {
         FallaMovimiento f;
         f.mensaje = texto;
         f.foco = foco;
+        f.estilo = estilo;
         return f;
     };
     if (m.tipo == TipoMov::Ninguno) return falla(QStringLiteral("Tipo de movimiento"), QStringLiteral("cmbTipoMov"));
     if (m.idCaja == 0) return falla(QStringLiteral("Caja"), QStringLiteral("dcbCaja"));
-    if (m.idDocRg <= 0) {
-        FallaMovimiento f = falla(kSinDocumentoCaja, QStringLiteral("dcbDocRg"));
-        f.estilo = 48;
-        return f;
-    }
+    if (m.idDocRg <= 0) return falla(kSinDocumentoCaja, QStringLiteral("dcbDocRg"), 48);
     if (m.motivo.isEmpty()) return falla(QStringLiteral("Motivo del movimiento"), QStringLiteral("txtDescripcion"));
     // An Auto document with no number typed takes its next one when the movement is posted.
     if (m.nDoc.Vacio() && m.idDocRg != 1 && !Numeracion::Automatico(m.idDocRg))
@@ -188,18 +186,17 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
     const std::optional<qint64> tecleado = m.nDoc.Leido();
     if (!tecleado) return falla(TextoNumeroInvalido(m.nDoc.Texto()), QStringLiteral("txtDocRg"));
     if (m.tipo == TipoMov::Depositar) {
-        if (m.nDeposito == 0) return falla(QStringLiteral("Número de Boleta de Depósito"), QStringLiteral("txtDeposito"));
+        if (m.nDeposito.Vacio()) return falla(QStringLiteral("Número de Boleta de Depósito"), QStringLiteral("txtDeposito"));
+        if (!m.nDeposito.Leido()) return falla(TextoNumeroInvalido(m.nDeposito.Texto()), QStringLiteral("txtDeposito"), 48);
         if (m.idCuenta == 0) return falla(QStringLiteral("Cuenta bancaria"), QStringLiteral("dcbCuentas"));
     }
     if (m.idDocRg != 1 && *tecleado != 0 && !m.numeroPropuesto)
-        if (const QString usado = PosteoCaja::RechazoRecibo(m.idDocRg, *tecleado); !usado.isEmpty()) {
-            FallaMovimiento f = falla(usado, QStringLiteral("txtDocRg"));
-            f.estilo = 0;
-            return f;
-        }
-    // Below zero is as bad as nothing: a negative cash or document would move the registers and
-    // the account the wrong way with no line to show for it.
-    if (m.efectivo < Dinero()) return falla(QStringLiteral("Detalle del movimiento"), QStringLiteral("txtEfectivo"));
+        if (const QString usado = PosteoCaja::RechazoRecibo(m.idDocRg, *tecleado); !usado.isEmpty())
+            return falla(usado, QStringLiteral("txtDocRg"), 0);
+    // A negative cash would move the registers and the account the wrong way; zero is the kinds'
+    // "no cash".
+    if (const QString rechazo = RechazoMonto(m.efectivo, QStringLiteral("Efectivo"), true); !rechazo.isEmpty())
+        return falla(rechazo, QStringLiteral("txtEfectivo"), 48);
     if (!(CalcularTotal(m) > Dinero())) return falla(QStringLiteral("Detalle del movimiento"), QString());
     if (m.tipo == TipoMov::Trasladar && m.idCajaDestino == m.idCaja)
         return falla(QStringLiteral("No pueden ser las cajas iguales"), QStringLiteral("dcbOCajas"));
@@ -212,17 +209,18 @@ FallaMovimiento ValidarMovimiento(MovimientoCaja& m)
         };
         // Grid columns: Banco 0, Número 1, Fecha 2, Pago 3, Monto 5.
         const int columnas[] = {0, 1, 2, 3, 5};
+        auto enCelda = [&](const QString& texto, int columna) {
+            FallaMovimiento f = falla(texto, QStringLiteral("dgrMovimientos"));
+            f.fila = i;
+            f.columna = columna;
+            return f;
+        };
         for (int c = 0; c < 5; ++c)
-            if (vacios[c].first) {
-                FallaMovimiento f = falla(QString::fromUtf8(vacios[c].second), QStringLiteral("dgrMovimientos"));
-                f.fila = i;
-                f.columna = columnas[c];
-                return f;
-            }
+            if (vacios[c].first) return enCelda(QString::fromUtf8(vacios[c].second), columnas[c]);
+        if (const QString rechazo = RechazoMonto(*d.monto, QStringLiteral("Monto")); !rechazo.isEmpty()) return enCelda(rechazo, 5);
     }
     if (m.tipo == TipoMov::IngresarAnticipo && !m.anticipo) {
-        FallaMovimiento f = falla(QStringLiteral("Escoga el cliente para el anticipo."), QString());
-        f.estilo = 48;
+        FallaMovimiento f = falla(QStringLiteral("Escoga el cliente para el anticipo."), QString(), 48);
         f.titulo.clear();
         return f;
     }
@@ -278,11 +276,15 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
     if (!r) Rechazar(QStringLiteral("Tipo de movimiento"));
     if (m.idDocRg <= 0) Rechazar(kSinDocumentoCaja);
     if (m.tipo == TipoMov::Depositar && m.idCuenta == 0) Rechazar(QStringLiteral("Cuenta bancaria"));
-    if (m.efectivo < Dinero()) Rechazar(QStringLiteral("Detalle del movimiento"));
+    if (m.tipo == TipoMov::Depositar && m.nDeposito.Vacio()) Rechazar(QStringLiteral("Número de Boleta de Depósito"));
+    const qint64 nDeposito = m.tipo == TipoMov::Depositar ? m.nDeposito.Numero() : 0;
+    RevisarMonto(m.efectivo, QStringLiteral("Efectivo"), true);
+    for (const DocumentoMov& d : m.documentos)
+        if (Cuenta(m, d)) RevisarMonto(d.monto.value_or(Dinero()), QStringLiteral("Monto"));
+    // A movement of nothing would write its headers with no line and be said saved.
+    if (!(CalcularTotal(m) > Dinero())) Rechazar(QStringLiteral("Detalle del movimiento"));
     RechazarCajaRutero(m.idCaja);
     if (m.tipo == TipoMov::Trasladar) RechazarCajaRutero(m.idCajaDestino);
-    for (const DocumentoMov& d : m.documentos)
-        if (Cuenta(m, d) && d.monto.value_or(Dinero()) < Dinero()) Rechazar(QStringLiteral("¿Monto?"));
 
     PosteoCaja caja;
     const Dinero total = CalcularTotal(m);
@@ -330,7 +332,7 @@ ResultadoMovimiento movimientoCajaUnaVez(const MovimientoCaja& m)
         b.idMov = res.idMov;
         b.idCuenta = m.idCuenta;
         b.idPago = 4;
-        b.nDoc = m.nDeposito;
+        b.nDoc = nDeposito;
         b.fecha = m.fecha;
         b.descripcion = QStringLiteral("Depósito de ") + nombre + QStringLiteral(" por ") + m.motivo;
         b.tipoM = 1;

@@ -63,7 +63,7 @@ struct MovimientoCaja {
     QString caja;             ///< the register's name
     int idCajaDestino = 0;    ///< transfer
     int idCuenta = 0;         ///< deposit
-    qint64 nDeposito = 0;     ///< deposit ticket number
+    NumeroTecleado nDeposito; ///< deposit slip (`txtDeposito`), as typed
     int idDocRg = 0;          ///< cash document type (`TipoD` 5); 0 when none exists
     NumeroTecleado nDoc;
     /// `nDoc` is the screen's proposal for a self-numbering type: taken meanwhile, the movement

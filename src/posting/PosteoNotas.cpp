@@ -63,6 +63,8 @@ namespace {
 
 int guardarCreditoUnaVez(int idMov, const NotaCredito& n)
 {
+    // A note's amount is what its box took: never below zero, nothing, or past the boxes.
+    posteo::RevisarMonto(n.monto, QStringLiteral("Monto"));
     Transaccion t;
     auto revisar = [&n] { return RevisarNumeroCredito(n.tipo, n.id, n.nDoc); };
     if (const QString r = revisar(); !r.isEmpty()) Rechazar(r);
@@ -90,6 +92,7 @@ namespace {
 
 void cambiarCreditoUnaVez(int idDoc, const NotaCredito& n)
 {
+    posteo::RevisarMonto(n.monto, QStringLiteral("Monto"));
     Transaccion t;
     auto revisar = [&n, idDoc] { return RevisarNumeroCredito(n.tipo, n.id, n.nDoc, idDoc); };
     if (const QString r = revisar(); !r.isEmpty()) Rechazar(r);
@@ -159,6 +162,7 @@ namespace {
 
 int guardarDebitoUnaVez(int idMov, const NotaDebito& n)
 {
+    posteo::RevisarMonto(n.monto, QStringLiteral("Monto"));
     Transaccion t;
     auto revisar = [&n] { return RevisarNumeroDebito(n.tipo, n.id, n.nDoc); };
     if (const QString r = revisar(); !r.isEmpty()) Rechazar(r);

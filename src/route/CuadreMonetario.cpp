@@ -365,11 +365,27 @@ bool mismaCarga(const DiaMonetario& a, const DiaMonetario& b)
            && a.difP == b.difP && documentos(a) == documentos(b) && depositos(a) == depositos(b) && creditos(a) == creditos(b);
 }
 
+/// The amounts typed on the screen, as its checks took them: a row's amount is never below zero
+/// nor past the boxes, and pays something unless it is an expense left at the 0 it came with.
+void revisarMontos(const DiaMonetario& d)
+{
+    const QString monto = QStringLiteral("Monto");
+    posteo::RevisarMonto(d.efectivo, QStringLiteral("Efectivo"), true);
+    for (const DocumentoCuadre& r : d.documentosDia)
+        if (!r.soloLectura) posteo::RevisarMonto(r.monto.value_or(Dinero()), monto);
+    for (const DepositoCuadre& r : d.depositosDia)
+        if (!r.soloLectura) posteo::RevisarMonto(r.monto.value_or(Dinero()), monto);
+    for (const CreditoCuadre& r : d.creditosDia)
+        if (!r.soloLectura) posteo::RevisarMonto(r.monto.value_or(Dinero()), monto);
+    for (const GastoCuadre& r : d.gastosDia) posteo::RevisarMonto(r.monto.value_or(Dinero()), monto, true);
+}
+
 ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
 {
     const DiaMonetario& d = c.dia;
     // Read before anything is written, whether or not the day leaves cash to number.
     const qint64 tecleado = c.nDoc.Numero();
+    revisarMontos(d);
     PosteoCaja caja; // opens the posting's transaction
     ResultadoMonetario res;
     const Diferencia x = CalcularDiferencia(d);
@@ -497,6 +513,8 @@ ResultadoMonetario cuadreMonetarioUnaVez(const CuadrePorPagar& c)
             res.lnIdMovCj = caja.AbrirMovimiento(g);
             for (const GastoCuadre& r : d.gastosDia) {
                 const Dinero monto = r.monto.value_or(Dinero());
+                // A row left at its 0 spent nothing: no line of nothing.
+                if (monto.esCero()) continue;
                 caja.AgregarLinea(res.lnIdMovCj, 0, 1, monto, caja.MoverBalance(c.idCaja, -monto), 1);
                 const QString razon = r.razon.trimmed();
                 if (razon.isEmpty()) continue;

@@ -112,6 +112,7 @@ void frmConciliacion::btnAceptar_Click()
             propuesta_.Editado();
         } else {
             QVariantList datos{0, QDate::currentDate(), 0, QStringLiteral("Egreso por devolución de mercadería"), 1, total.aVariant()};
+            datos << QVariant() << false << false << true; // the total is shown, not typed over
             if (!DialogoEgresoCaja(datos)) return;
             ReembolsoEfectivo r;
             r.idCaja = datos.value(0).toInt();
@@ -120,7 +121,7 @@ void frmConciliacion::btnAceptar_Click()
             r.descripcion = datos.value(3).toString();
             r.idDocRg = datos.value(4).toInt();
             r.numeroPropuesto = datos.value(8).toBool();
-            // The refund is the movement's total, whatever the dialog shows.
+            // The refund is the movement's total, as the dialog showed it.
             r.monto = total;
             reembolso = r;
         }

@@ -102,9 +102,10 @@ bool DialogoCheque(QVariantList& Datos);
 /// take from each register (a map from the register key as text to the amount), which the
 /// warning before a register goes below zero counts; optionally 7, true when 2 and 4 are the
 /// caller's own payment's document and number, which the cash-out carries: shown, not
-/// changed. Accepted, 8 is true when 2 is the proposal of a self-numbering document left as
-/// shown, which the posting may move on from; a number typed is refused when taken. False, with
-/// Datos untouched, when the user cancelled.
+/// changed; optionally 9, true when 5 is the caller's own amount, shown and not typed over.
+/// Accepted, 8 is true when 2 is the proposal of a self-numbering document left as shown, which
+/// the posting may move on from; a number typed is refused when taken. False, with Datos
+/// untouched, when the user cancelled.
 bool DialogoEgresoCaja(QVariantList& Datos);
 /// Prints a cheque the caller has already stored (after its commit), on the account's layout.
 /// False when nothing was printed, also while no bank screen has registered the printing.

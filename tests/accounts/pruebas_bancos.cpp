@@ -14,6 +14,7 @@
 #include "core/Registro.h"
 #include "posting/PosteoMovBanco.h"
 #include "shell/PantallasMenu.h"
+#include "support/CuadreCaja.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
@@ -529,6 +530,57 @@ TEST_P(BancosPantallas, ChequeDeClienteDeLaVentaAlCobroYSuAnulacion)
     // Back in clearing at the account, the screen lists it again.
     f.MostrarBalances();
     EXPECT_EQ(f.rsCirculantes->rowCount(), 1);
+}
+
+// A line's amount is typed in a money box: a sign, a letter or an exponent, a third decimal or a
+// digit past 13 whole ones is refused at its key, naming the box, and the account moves by what
+// the box holds (before, "1e3" became 13 without a word and 14 digits were stored as typed); an
+// amount of nothing is asked for again. The account moves only with its lines.
+TEST_P(BancosPantallas, MontoDeLaLineaEnUnaCajaDeMonto)
+{
+    const struct {
+        const char* tecleado;
+        const char* queda;
+        int rechazos;
+        bool guarda;
+    } casos[] = {
+        {"-10", "10", 1, true},         {"0", "0", 0, false}, {"1e3", "13", 1, true},
+        {"10.005", "10.00", 1, true},   {"250", "250", 0, true},
+        // Last, and in whole units: SQLite keeps a balance of 13 digits exact only without cents.
+        {"99999999999999", "9999999999999", 1, true},
+    };
+    frmMovCuentas f;
+    f.show();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        f.ElegirTipo(QStringLiteral("Egreso"));
+        escribir(f.txtDescripcion, QStringLiteral("Retiro"));
+        escribir(f.txtDocRg, QStringLiteral("3"));
+        const QModelIndex monto = f.rsDetalle->index(0, 3);
+        f.dgrMovimientos->setFocus();
+        f.dgrMovimientos->setCurrentIndex(monto);
+        QTest::keyClick(f.dgrMovimientos, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (auto* e : f.dgrMovimientos->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        {
+            prueba::DialogosGuion g;
+            for (int i = 0; i < c.rechazos; ++i) g.responder(Respuesta::Aceptar);
+            QTest::keyClicks(editor, QString::fromLatin1(c.tecleado));
+            EXPECT_EQ(textos(g), QStringList(c.rechazos, QStringLiteral("\"Monto\" admite solo números de hasta 2 decimales.")));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(f.rsDetalle->item(0, 3)->text(), QString::fromLatin1(c.queda));
+        const prueba::Cuadre antes = prueba::LeerCuadreCuenta(1);
+        prueba::DialogosGuion g;
+        g.responder(Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_EQ(textos(g), QStringList(c.guarda ? QStringLiteral("Operación realizada con éxito") : QStringLiteral("¿Monto?")));
+        EXPECT_EQ(antes.balance - ops::balanceCuenta(1), c.guarda ? D(c.queda) : Dinero());
+        EXPECT_TRUE(prueba::CuentaCuadra(antes, 1));
+    }
 }
 
 ZELBO_INSTANCIAR_BD(BancosPantallas);

@@ -19,6 +19,8 @@
 #include "core/Globales.h"
 #include "core/Registro.h"
 #include "devices/ImpresoraRecibos.h"
+#include "core/NumeroDocumento.h"
+#include "support/CuadreCaja.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/MenuPrueba.h"
@@ -967,6 +969,137 @@ TEST(ReciboCorte, LineasYCorte)
     for (const QString& e : enviadas) EXPECT_TRUE(e.startsWith(QStringLiteral("2:"))) << e.toStdString();
     EXPECT_EQ(enviadas[0], QStringLiteral("2:\x1B|N") + l[0] + QStringLiteral("\r\n"));
     EXPECT_EQ(cortes, QStringList{QStringLiteral("100")});
+}
+
+/// What a deposit slip typed key by key leaves: the box's text, the keys it refused (each said,
+/// naming the box) and the number stored, 0 when the accept refuses it.
+struct BoletaTecleada {
+    const char* tecleado;
+    const char* queda;
+    int rechazos;
+    qint64 guardada;
+};
+
+const BoletaTecleada kBoletas[] = {
+    {"-5", "5", 1, 5},           {"0", "0", 0, 0},           {"2147483648", "214748364", 1, 214748364},
+    {"9999999999", "999999999", 1, 999999999},               {"13.7", "137", 1, 137},
+    {"14abc", "14", 3, 14},      {"1e3", "13", 1, 13},       {"12345678901234567890", "1234567890", 10, 1234567890},
+    {"7", "7", 0, 7},            {"", "", 0, 0},
+};
+
+/// Types `c.tecleado` over the slip box (named `nombre`) of `pantalla`, checks what the box kept
+/// and said, and accepts with F10: the slip stored and `exito` said, or the refusal (`pedido` for
+/// nothing typed) with nothing stored. The register and account 1 move only with their lines.
+void aceptarBoleta(QWidget* pantalla, QLineEdit* boleta, const QString& nombre, const BoletaTecleada& c, const QString& exito,
+                   const QString& pedido)
+{
+    {
+        prueba::DialogosGuion guion;
+        for (int i = 0; i < c.rechazos; ++i) guion.responder(Respuesta::Aceptar);
+        boleta->setFocus();
+        boleta->selectAll();
+        if (*c.tecleado) QTest::keyClicks(boleta, QString::fromLatin1(c.tecleado));
+        else QTest::keyClick(boleta, Qt::Key_Delete);
+        EXPECT_EQ(boleta->text(), QString::fromLatin1(c.queda));
+        ASSERT_EQ(guion.mensajes.size(), c.rechazos);
+        for (const auto& m : guion.mensajes)
+            EXPECT_EQ(m.texto, QStringLiteral("\"%1\" admite solo números enteros de 1 a 2147483647.").arg(nombre));
+    }
+    const prueba::Cuadre caja = prueba::LeerCuadreCaja(kCajaA), cuenta = prueba::LeerCuadreCuenta(1);
+    const int depositos = entero(QStringLiteral("SELECT COUNT(*) FROM MovCuentas"));
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(pantalla, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    if (c.guardada != 0) {
+        EXPECT_TRUE(guion.mensajes[0].texto.startsWith(exito)) << guion.mensajes[0].texto.toStdString();
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM MovCuentas ORDER BY IdMovCuenta DESC LIMIT 1")).toLongLong(), c.guardada);
+        EXPECT_EQ(balanceCuenta(1) - cuenta.balance, Dinero(100));
+    } else {
+        EXPECT_EQ(guion.mensajes[0].texto, *c.queda ? TextoNumeroInvalido(QString::fromLatin1(c.queda)) : pedido);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovCuentas")), depositos);
+    }
+    EXPECT_TRUE(prueba::CajaCuadra(caja, kCajaA));
+    EXPECT_TRUE(prueba::CuentaCuadra(cuenta, 1));
+}
+
+// The slip of "2. Depositar a Cuenta" is a document's number box: a sign, a point, a letter or a
+// digit past the range is refused at its key, a 0 left in it is refused at the accept with the
+// reason, and the number it holds is the slip stored (before, "-5" and "2147483648" were stored
+// as typed and "13.7" or "1e3" were asked for as missing). Register and account move only with
+// their lines.
+TEST_P(PantallasCaja, BoletaDeUnDeposito)
+{
+    enCaja(0, 1000);
+    frmMovCaja f;
+    f.show();
+    for (const BoletaTecleada& c : kBoletas) {
+        SCOPED_TRACE(c.tecleado);
+        f.cmbSeleccion->setCurrentIndex(f.cmbSeleccion->findText(QStringLiteral("Documentos en Caja")));
+        f.cmbTipoMov->setCurrentIndex(f.cmbTipoMov->findText(QStringLiteral("2. Depositar a Cuenta")));
+        ASSERT_TRUE(f.txtDeposito->isVisible());
+        f.txtEfectivo->selectAll();
+        QTest::keyClicks(f.txtEfectivo, QStringLiteral("100"));
+        const QString nombre = QStringLiteral("Número de Boleta de Depósito");
+        aceptarBoleta(&f, f.txtDeposito, nombre, c, QStringLiteral("Movimiento guardado: "), nombre);
+    }
+}
+
+// The closing's deposit to an account takes its slip as the movement's deposit does: refused at
+// the key, a 0 refused with the reason, and the slip stored as the box holds it (before, any
+// number was stored and the rest asked for as missing). The register and the account move only
+// with their lines.
+TEST_P(PantallasCaja, BoletaDeUnCorteACuenta)
+{
+    frmCorteCaja f;
+    f.show();
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    f.cmbSeleccion->setCurrentIndex(1);
+    emit f.cmbSeleccion->activated(1);
+    ASSERT_TRUE(f.txtDeposito->isVisible());
+    EXPECT_EQ(f.txtDeposito->text(), QString());
+    for (const BoletaTecleada& c : kBoletas) {
+        SCOPED_TRACE(c.tecleado);
+        if (balanceCaja(kCajaA).esCero()) enCaja(0, 100);
+        f.CargarCorte();
+        f.Contar(0, 1);
+        ASSERT_EQ(f.MtxtTotal[2]->text(), QStringLiteral("100.00"));
+        aceptarBoleta(&f, f.txtDeposito, QStringLiteral("Número de depósito"), c, QStringLiteral("Operación realizada con éxito."),
+                      QStringLiteral("Ingrese número de depósito."));
+        EXPECT_EQ(balanceCaja(kCajaA), c.guardada != 0 ? Dinero() : Dinero(100));
+    }
+}
+
+// "Total Documentos" is the sum of the documents ticked, not a box to type in: what the closing
+// takes out is what its page shows (before, a typed 50 raised "Total Egreso" while the closing
+// took out only the cash).
+TEST_P(PantallasCaja, ElTotalDeDocumentosEsElDeLosMarcados)
+{
+    enCaja(0, 100);
+    enCaja(7, 40);
+    frmCorteCaja f;
+    f.show();
+    QTest::mouseClick(f.lblDocumentos[1], Qt::LeftButton);
+    f.MtxtTotal[1]->setFocus();
+    f.MtxtTotal[1]->selectAll();
+    QTest::keyClicks(f.MtxtTotal[1], QStringLiteral("50"));
+    EXPECT_TRUE(f.MtxtTotal[1]->isReadOnly());
+    EXPECT_EQ(f.MtxtTotal[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.MtxtTotal[2]->text(), QStringLiteral("0"));
+    f.Seleccionar(0, true);
+    f.Contar(0, 1);
+    EXPECT_EQ(f.MtxtTotal[1]->text(), QStringLiteral("40.00"));
+    EXPECT_EQ(f.MtxtTotal[2]->text(), QStringLiteral("140.00"));
+    f.cmbSeleccion->setCurrentIndex(2);
+    emit f.cmbSeleccion->activated(2);
+    const prueba::Cuadre antes = prueba::LeerCuadreCaja(kCajaA);
+    prueba::DialogosGuion guion;
+    guion.responder(Respuesta::Aceptar);
+    QTest::keyClick(&f, Qt::Key_F10);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("Operación realizada con éxito."));
+    EXPECT_EQ(balanceCaja(kCajaA), Dinero());
+    EXPECT_TRUE(prueba::CajaCuadra(antes, kCajaA));
 }
 
 ZELBO_INSTANCIAR_BD(PantallasCaja);

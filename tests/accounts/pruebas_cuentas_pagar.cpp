@@ -16,11 +16,13 @@
 #include "sales/frmDesc.h"
 #include "shell/PantallasMenu.h"
 #include "shell/frmMnu.h"
+#include "support/CuadreCaja.h"
 #include "support/DialogosGuion.h"
 #include "support/MenuPrueba.h"
 #include "support/EsquemaPrueba.h"
 #include "support/FilasPrueba.h"
 #include "support/OperacionesPrueba.h"
+#include "ui/CampoNumero.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/frmMenu.h"
 
@@ -1098,5 +1100,60 @@ TEST_P(CuentasPagarPrueba, DocumentoInicialAutomatico)
 }
 
 } // namespace
+
+// The cash a supplier is paid with is typed in "Egreso de Caja": a sign or a digit past 13 whole
+// ones is refused at its key, naming the box, and an amount of nothing by the dialog, which stays
+// open (before, it took the 0 and the payment listed "Efectivo Q 0.00"). What the box holds is
+// paid, and the register moves only with the payment's cash line.
+TEST_P(CuentasPagarPrueba, MontoDelEgresoDeCaja)
+{
+    compra(1, "2000");
+    RegistrarPantallasCuentas();
+    prueba::DialogosGuion g;
+    guion = &g;
+    abrir();
+    const QString tecla = TextoCampoNumero(QStringLiteral("Monto"), 2);
+    const struct {
+        const char* tecleado;
+        const char* queda;
+        QStringList mensajes; ///< what the dialog said
+        bool acepta;          ///< F10 in the dialog; else Ctrl+Z leaves it
+        const char* pagado;   ///< what the payment then takes out; nullptr for nothing
+    } casos[] = {
+        {"-10", "10", {tecla}, true, "10"},
+        {"0", "0", {QStringLiteral("\"Monto\" debe ser mayor que cero.")}, true, nullptr},
+        {"99999999999999", "9999999999999", {tecla}, false, nullptr},
+        {"25", "25", {}, true, "25"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        const prueba::Cuadre antes = prueba::LeerCuadreCaja(1);
+        g.mensajes.clear();
+        marcar(0);
+        for (int i = 0; i < c.mensajes.size(); ++i) g.responder(Respuesta::Aceptar);
+        QString queda;
+        QStringList dichos;
+        agregar(kEfectivo, [&](QDialog& d) {
+            auto& caja = static_cast<frmECaja&>(d);
+            escribir(caja.txtMonto, QString::fromLatin1(c.tecleado));
+            queda = caja.txtMonto->text();
+            if (c.acepta) QTest::keyClick(&d, Qt::Key_F10);
+            for (const auto& m : g.mensajes) dichos << m.texto;
+            if (d.result() != QDialog::Accepted) QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+            return d.result();
+        });
+        EXPECT_EQ(queda, QString::fromLatin1(c.queda));
+        EXPECT_EQ(dichos, c.mensajes);
+        if (c.pagado) {
+            ASSERT_EQ(entradas(), QStringList{QStringLiteral("Efectivo Q %1.00").arg(QString::fromLatin1(c.pagado))});
+            g.responder(Respuesta::Aceptar);
+            f10();
+            EXPECT_EQ(g.mensajes.last().texto, QStringLiteral("Abono ingresado con éxito."));
+        }
+        EXPECT_TRUE(entradas().isEmpty());
+        EXPECT_EQ(antes.balance - ops::balanceCaja(1), c.pagado ? D(c.pagado) : Dinero());
+        EXPECT_TRUE(prueba::CajaCuadra(antes, 1));
+    }
+}
 
 ZELBO_INSTANCIAR_BD(CuentasPagarPrueba);

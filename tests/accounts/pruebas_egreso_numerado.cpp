@@ -11,6 +11,7 @@
 #include "shell/frmMnu.h"
 #include "stock/PantallasConciliacion.h"
 #include "stock/frmConciliacion.h"
+#include "support/CuadreCaja.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
@@ -178,6 +179,33 @@ TEST_P(EgresoNumerado, UnCeroTecleadoSeRechazaYElVacioTomaElContador)
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto, TextoNumeroInvalido(QStringLiteral("0")));
     EXPECT_EQ(numerosGuardados(), QStringList{"7"});
+}
+
+// The refund is the return's total: the dialog shows it and takes no other amount over it
+// (before, the box took a typed 50 while the register gave out the return's 30). The register
+// moves only with its cash line.
+TEST_P(EgresoNumerado, ElReembolsoEsElTotalDeLaDevolucion)
+{
+    const prueba::Cuadre antes = prueba::LeerCuadreCaja(3);
+    QString monto;
+    devolverEnEfectivo([&](QDialog& d) {
+        auto* caja = d.findChild<QLineEdit*>(QStringLiteral("txtMonto"));
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, QStringLiteral("50"));
+        monto = caja->text();
+    });
+    EXPECT_EQ(monto, QStringLiteral("30"));
+    EXPECT_EQ(ops::balanceCaja(3), Dinero(70));
+    EXPECT_TRUE(prueba::CajaCuadra(antes, 3));
+    // The dialog is kept for the next caller, whose amount is typed again.
+    guion.alAbrir([](QDialog& d) {
+        EXPECT_FALSE(d.findChild<QLineEdit*>(QStringLiteral("txtMonto"))->isReadOnly());
+        QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+        return d.result();
+    });
+    QVariantList datos{QVariant(), QDate::currentDate(), QVariant(), QStringLiteral("Pago"), QVariant(), QVariant()};
+    EXPECT_FALSE(DialogoEgresoCaja(datos));
 }
 
 ZELBO_INSTANCIAR_BD(EgresoNumerado);

@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "posting/AnulacionMovimiento.h"
 #include "posting/PosteoConciliacion.h"
+#include "core/MontoTecleado.h"
 #include "posting/PosteoMovBanco.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
@@ -195,6 +196,8 @@ TEST_P(BancosPrueba, MovimientoRechazadoNoDejaNada)
         {"cheque sin banco", kCuenta, {3, 0, 5, D("10")}, QStringLiteral("¿Banco?")},
         {"tarjeta sin número", kCuenta, {8, kBanco, 0, D("10")}, QStringLiteral("¿Número?")},
         {"monto cero", kCuenta, {1, 0, 0, D("0")}, QStringLiteral("¿Monto?")},
+        // Past what the amount box takes: before, stored as given.
+        {"monto pasado", kCuenta, {1, 0, 0, kMontoTecleadoMaximo + D("0.01")}, QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99.")},
         {"cuenta inexistente", 99, {1, 0, 0, D("10")}, QString()},
     };
     const QList<int> antes = huella();

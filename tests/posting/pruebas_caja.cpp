@@ -3,10 +3,13 @@
 // claims that keep a document or a register from being moved or closed twice.
 
 #include "core/Globales.h"
+#include "core/MontoTecleado.h"
+#include "core/NumeroDocumento.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoCorteCaja.h"
 #include "posting/PosteoMovCaja.h"
 #include "posting/PosteoSql.h"
+#include "support/CuadreCaja.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
@@ -283,7 +286,16 @@ TEST_P(Caja, Revisiones)
              m.efectivo = -100;
              m.documentos = {DocumentoMov{0, 3, 3, {}, QDate(2024, 2, 1), 9, Dinero(150)}};
          },
-         QStringLiteral("Detalle del movimiento"), QStringLiteral("txtEfectivo")},
+         QStringLiteral("\"Efectivo\" no admite montos negativos."), QStringLiteral("txtEfectivo")},
+        {"efectivo pasado", [](MovimientoCaja& m) { m.efectivo = kMontoTecleadoMaximo + D("0.01"); },
+         QStringLiteral("\"Efectivo\" admite hasta 9,999,999,999,999.99."), QStringLiteral("txtEfectivo")},
+        {"boleta tecleada en 0",
+         [](MovimientoCaja& m) {
+             m.tipo = TipoMov::Depositar;
+             m.idCuenta = kCuenta;
+             m.nDeposito = NumeroTecleado::DeTexto(QStringLiteral("0"));
+         },
+         TextoNumeroInvalido(QStringLiteral("0")), QStringLiteral("txtDeposito")},
         {"documento nuevo con monto negativo",
          [](MovimientoCaja& m) { m.documentos = {DocumentoMov{0, 3, 3, {}, QDate(2024, 2, 1), 9, Dinero(-5)}}; },
          QStringLiteral("¿Monto?"), QStringLiteral("dgrMovimientos"), 0, 5},
@@ -324,10 +336,83 @@ TEST_P(Caja, EfectivoNegativoNoSeGuarda)
             GuardarMovimiento(m);
             ADD_FAILURE() << "guardado";
         } catch (const ErrorBaseDatos& e) {
-            EXPECT_EQ(e.descripcion, QStringLiteral("Detalle del movimiento"));
+            EXPECT_EQ(e.descripcion, QStringLiteral("\"Efectivo\" no admite montos negativos."));
         }
         EXPECT_EQ(huella(), antes);
     }
+}
+
+// The posting reads the amounts and the slip it stores itself, whatever its screen let through:
+// a movement of nothing, a cash or document amount below zero, of nothing or past 13 whole
+// digits, or a slip that is no number from 1 to the range, is refused with the reason and
+// nothing is written (before, a movement of 0 was stored with no line, a document of 0 got a line
+// of nothing, cash past the range and a slip of -5 were stored as given). The registers and the
+// account move only with their lines.
+TEST_P(Caja, LoTecleadoSeRevisaAlGuardar)
+{
+    enCaja(0, 1000);
+    const Dinero pasado = kMontoTecleadoMaximo + D("0.01");
+    const DocumentoMov cheque{0, 3, 3, {}, QDate(2024, 2, 1), 9, Dinero(150)};
+    struct Caso {
+        const char* nombre;
+        std::function<void(MovimientoCaja&)> cambiar;
+        QString mensaje;
+    };
+    const QList<Caso> casos = [&] {
+        QList<Caso> r{
+            {"nada", [](MovimientoCaja& m) { m.efectivo = Dinero(); }, QStringLiteral("Detalle del movimiento")},
+            {"efectivo pasado", [&](MovimientoCaja& m) { m.efectivo = pasado; }, QStringLiteral("\"Efectivo\" admite hasta 9,999,999,999,999.99.")},
+            {"documento de nada",
+             [&](MovimientoCaja& m) {
+                 m.documentos = {cheque};
+                 m.documentos[0].monto = Dinero();
+             },
+             QStringLiteral("\"Monto\" debe ser mayor que cero.")},
+            {"documento pasado",
+             [&](MovimientoCaja& m) {
+                 m.documentos = {cheque};
+                 m.documentos[0].monto = pasado;
+             },
+             QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99.")},
+            {"depósito sin boleta",
+             [](MovimientoCaja& m) {
+                 m.tipo = TipoMov::Depositar;
+                 m.idCuenta = kCuenta;
+             },
+             QStringLiteral("Número de Boleta de Depósito")},
+        };
+        for (const char* boleta : {"0", "-5", "13.7", "14abc", "1e3", "2147483648", "12345678901234567890"})
+            r.append({boleta,
+                      [boleta](MovimientoCaja& m) {
+                          m.tipo = TipoMov::Depositar;
+                          m.idCuenta = kCuenta;
+                          m.nDeposito = NumeroTecleado::DeTexto(QString::fromLatin1(boleta));
+                      },
+                      TextoNumeroInvalido(QString::fromLatin1(boleta))});
+        return r;
+    }();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        MovimientoCaja m = mov(TipoMov::IngresarCaja, 10);
+        c.cambiar(m);
+        const QString antes = huella();
+        const prueba::Cuadre a = prueba::LeerCuadreCaja(kCajaA), cuenta = prueba::LeerCuadreCuenta(kCuenta);
+        try {
+            GuardarMovimiento(m);
+            ADD_FAILURE() << "guardado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, c.mensaje);
+        }
+        EXPECT_EQ(huella(), antes);
+        EXPECT_TRUE(prueba::CajaCuadra(a, kCajaA));
+        EXPECT_TRUE(prueba::CuentaCuadra(cuenta, kCuenta));
+    }
+    // The slip as typed, with its zeros and blanks, is the number stored.
+    MovimientoCaja m = mov(TipoMov::Depositar, 10);
+    m.idCuenta = kCuenta;
+    m.nDeposito = NumeroTecleado::DeTexto(QStringLiteral(" 0042 "));
+    const ResultadoMovimiento r = GuardarMovimiento(m);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM MovCuentas WHERE IdMov = ?"), {r.idMov}), 42);
 }
 
 // A document that paid two client accounts is collected: each account goes down by its own
@@ -548,6 +633,20 @@ TEST(RevisarCorte, Casos)
         {"egresar sin número", [](CorteCaja& c) { c.destino = DestinoCorte::Egresar; }, QString(), QString()},
         {"efectivo negativo", [](CorteCaja& c) { c.efectivo = -100; },
          QStringLiteral("El efectivo a egresar no puede ser menor que cero."), QString()},
+        {"efectivo pasado", [](CorteCaja& c) { c.efectivo = kMontoTecleadoMaximo + D("0.01"); },
+         QStringLiteral("\"Efectivo\" admite hasta 9,999,999,999,999.99."), QString()},
+        {"depósito con un 0 tecleado",
+         [](CorteCaja& c) {
+             c.destino = DestinoCorte::Cuentas;
+             c.nDeposito = NumeroTecleado::DeTexto(QStringLiteral("0"));
+         },
+         TextoNumeroInvalido(QStringLiteral("0")), QStringLiteral("txtDeposito")},
+        {"depósito con un signo",
+         [](CorteCaja& c) {
+             c.destino = DestinoCorte::Cuentas;
+             c.nDeposito = NumeroTecleado::DeTexto(QStringLiteral("-5"));
+         },
+         TextoNumeroInvalido(QStringLiteral("-5")), QStringLiteral("txtDeposito")},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.nombre);
@@ -579,6 +678,39 @@ TEST_P(Caja, CorteConEfectivoNegativo)
     const QString antes = huella();
     EXPECT_THROW(GuardarCorte(c), ErrorBaseDatos);
     EXPECT_EQ(huella(), antes);
+}
+
+// The closing to an account reads its slip itself: one that is no number from 1 to the range is
+// refused with the reason and nothing is written (before, "-5" was stored as slip -5); one typed
+// with its zeros and blanks is stored as the number. The register and the account move only
+// with their lines.
+TEST_P(Caja, CorteACuentaLeeSuBoleta)
+{
+    enCaja(0, 700);
+    enCaja(7, 300);
+    CorteCaja c = corte();
+    c.destino = DestinoCorte::Cuentas;
+    c.idDestino = kCuenta;
+    c.faltante = false;
+    for (const char* boleta : {"0", "-5", "13.7", "14abc", "1e3", "2147483648", "12345678901234567890"}) {
+        SCOPED_TRACE(boleta);
+        c.nDeposito = NumeroTecleado::DeTexto(QString::fromLatin1(boleta));
+        const QString antes = huella();
+        try {
+            GuardarCorte(c);
+            ADD_FAILURE() << "guardado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, TextoNumeroInvalido(QString::fromLatin1(boleta)));
+        }
+        EXPECT_EQ(huella(), antes);
+    }
+    const prueba::Cuadre caja = prueba::LeerCuadreCaja(kCajaA), cuenta = prueba::LeerCuadreCuenta(kCuenta);
+    c.efectivo = 700;
+    c.nDeposito = NumeroTecleado::DeTexto(QStringLiteral(" 0042 "));
+    const int idMov = GuardarCorte(c);
+    EXPECT_EQ(entero(QStringLiteral("SELECT NDoc FROM MovCuentas WHERE IdMov = ?"), {idMov}), 42);
+    EXPECT_TRUE(prueba::CajaCuadra(caja, kCajaA));
+    EXPECT_TRUE(prueba::CuentaCuadra(cuenta, kCuenta));
 }
 
 // Another station closes the register and holds the register's row until this closing waits

@@ -8,6 +8,7 @@
 #include "posting/PosteoSql.h"
 #include "schema/Codigos.h"
 #include "support/EsquemaPrueba.h"
+#include "support/MontosRechazados.h"
 #include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
 
@@ -227,6 +228,27 @@ TEST_P(Notas, NotaDeDebitoYSuCuenta)
     EXPECT_EQ(texto(QStringLiteral("SELECT IdProveedor || '|' || TipoM FROM CuentasP WHERE IdMov = ?"), {idMovP}), QStringLiteral("7|2"));
     EXPECT_EQ(rechazo([&] { GuardarNotaDebito(0, {1, 7, 3, D("1"), QStringLiteral("r"), QDate()}); }),
               QStringLiteral("La Nota de Débito No. 3\r\nya existe para este proveedor. "));
+}
+
+// A supplier's note is stored, or changed, only for an amount its box takes: below zero, nothing
+// or past 13 whole digits is refused with the reason and nothing is kept (before, a credit note
+// of -10 was stored, a note changed to 0 was spent, and a debit note of -10 left a payable of
+// -10).
+TEST_P(Notas, MontoDeUnaNotaDeProveedor)
+{
+    const int idDoc = notaCredito(8, 7, "50", "0", 1, codigos::TiposNota::Proveedor);
+    const QString notas = QStringLiteral("SELECT (SELECT COUNT(*) FROM NotasCredito) + (SELECT COUNT(*) FROM NotasDebito) "
+                                         "+ (SELECT COUNT(*) FROM CuentasP)");
+    const int antes = entero(notas);
+    for (const prueba::MontoRechazado& c : prueba::MontosRechazados(QStringLiteral("Monto"))) {
+        SCOPED_TRACE(c.monto.aTexto(2).toStdString());
+        EXPECT_EQ(rechazo([&] { GuardarNotaCredito(0, {1, 7, 9, c.monto, QStringLiteral("r"), QString()}); }), c.mensaje);
+        EXPECT_EQ(rechazo([&] { CambiarNotaCredito(idDoc, {1, 7, 8, c.monto, QStringLiteral("r"), QString()}); }), c.mensaje);
+        EXPECT_EQ(rechazo([&] { GuardarNotaDebito(0, {1, 7, 9, c.monto, QStringLiteral("r"), QDate(2024, 5, 3)}); }), c.mensaje);
+    }
+    EXPECT_EQ(entero(notas), antes);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Estado FROM NotasCredito WHERE IdDoc = ?"), {idDoc}), QStringLiteral("1"));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE IdDoc = ?"), {idDoc}), Dinero(50));
 }
 
 ZELBO_INSTANCIAR_BD(Notas);

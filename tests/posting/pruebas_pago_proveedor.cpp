@@ -6,7 +6,9 @@
 #include "posting/PosteoNotas.h"
 #include "posting/PosteoPagoProveedor.h"
 #include "posting/PosteoSql.h"
+#include "support/CuadreCaja.h"
 #include "support/EsquemaPrueba.h"
+#include "support/MontosRechazados.h"
 #include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
 
@@ -521,6 +523,46 @@ TEST_P(DocumentosProveedorPrueba, DosEstacionesCobranUnCheque)
     EXPECT_EQ(huella(), antes);
     EXPECT_EQ(saldoCuenta(1), D("100"));
     EXPECT_EQ(ops::balanceCuenta(kBancoA), D("2000"));
+}
+
+// Cash out of a register and a cheque drawn on an account, as a supplier payment or a purchase
+// writes them, take only an amount a money box could hold: below zero, nothing or past 13 whole
+// digits is refused with the reason and nothing is kept (before, a cash-out of -10 raised the
+// register by 10 under a line of -10). The register and the account move only with their lines.
+TEST_P(PagoProveedorPrueba, UnEgresoRevisaSuMonto)
+{
+    for (const prueba::MontoRechazado& c : prueba::MontosRechazados(QStringLiteral("Monto"))) {
+        SCOPED_TRACE(c.monto.aTexto(2).toStdString());
+        Efectivo e;
+        e.IdCaja = kCaja;
+        e.Fecha = QDate(2026, 3, 1);
+        e.IdDocRg = 1;
+        e.Monto = c.monto;
+        e.Descrip = QStringLiteral("Pago");
+        Cheque ch;
+        ch.IdCuenta = kBancoA;
+        ch.Fecha = QDate(2026, 3, 1);
+        ch.Ndoc = 77;
+        ch.Paguesea = QStringLiteral("Ferretería Sur");
+        ch.Monto = c.monto;
+        const std::function<void(int)> escritores[] = {[&](int idMov) { EgresarEfectivo(idMov, e); },
+                                                       [&](int idMov) { EmitirCheque(idMov, ch); }};
+        for (const auto& escribir : escritores) {
+            const prueba::Cuadre caja = prueba::LeerCuadreCaja(kCaja), cuenta = prueba::LeerCuadreCuenta(kBancoA);
+            const QList<int> antes = huella();
+            try {
+                Transaccion t;
+                escribir(posteo::RegistrarMovimiento(QStringLiteral("6"), QStringLiteral("Abono a Proveedor Ferretería Sur")));
+                t.confirmar();
+                ADD_FAILURE() << "guardado";
+            } catch (const ErrorBaseDatos& ex) {
+                EXPECT_EQ(ex.descripcion, c.mensaje);
+            }
+            EXPECT_EQ(huella(), antes);
+            EXPECT_TRUE(prueba::CajaCuadra(caja, kCaja));
+            EXPECT_TRUE(prueba::CuentaCuadra(cuenta, kBancoA));
+        }
+    }
 }
 
 ZELBO_INSTANCIAR_BD(PagoProveedorPrueba);

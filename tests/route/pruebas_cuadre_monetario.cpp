@@ -3,6 +3,8 @@
 
 #include "MonetarioPrueba.h"
 #include "accounts/ConsultasAnulacion.h"
+#include "core/MontoTecleado.h"
+#include "support/CuadreCaja.h"
 #include "support/DialogosGuion.h"
 #include "posting/PosteoCaja.h"
 #include "posting/PosteoSql.h"
@@ -605,6 +607,56 @@ TEST_P(Monetario, RevisionConNotaTecleada)
     EXPECT_EQ(r.documentosDia[0].idPago, kPagoNotaCredito);
     EXPECT_EQ(r.documentosDia[0].nDoc, 12);
     EXPECT_EQ(CalcularDiferencia(r).dif, Dinero());
+}
+
+// The amounts the screen checks before its accept are checked again where they are stored: one
+// below zero, one of nothing where a row pays nothing, or one past what the money boxes take is
+// refused with nothing stored (before, a negative deposit lowered the account and a negative
+// cheque the register, each with a line of its own). The day stays open and the register, the
+// seller's box and the account move only with their lines.
+TEST_P(Monetario, LosMontosSeRevisanAlGuardar)
+{
+    const DiaMonetario base = diaTipico();
+    const Dinero pasado = kMontoTecleadoMaximo + m("0.01");
+    const QString negativo = QStringLiteral("\"Monto\" no admite montos negativos.");
+    struct Caso {
+        const char* nombre;
+        std::function<void(DiaMonetario&)> cambio;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"efectivo negativo", [](DiaMonetario& d) { d.efectivo = m("-10"); }, QStringLiteral("\"Efectivo\" no admite montos negativos.")},
+        {"efectivo pasado", [&](DiaMonetario& d) { d.efectivo = pasado; }, QStringLiteral("\"Efectivo\" admite hasta 9,999,999,999,999.99.")},
+        {"cheque negativo", [](DiaMonetario& d) { d.documentosDia.push_back(cheque(7, "-10")); }, negativo},
+        {"cheque de nada", [](DiaMonetario& d) { d.documentosDia.push_back(cheque(7, "0")); }, QStringLiteral("\"Monto\" debe ser mayor que cero.")},
+        {"depósito negativo", [](DiaMonetario& d) { d.depositosDia.push_back(deposito(1, 9001, "-10")); }, negativo},
+        {"depósito pasado",
+         [&](DiaMonetario& d) {
+             d.depositosDia.push_back(deposito(1, 9001, "1"));
+             d.depositosDia.back().monto = pasado;
+         },
+         QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99.")},
+        {"crédito negativo", [](DiaMonetario& d) { d.creditosDia.push_back(credito(10, "-10")); }, negativo},
+        {"gasto negativo", [](DiaMonetario& d) { d.gastosDia.push_back({QStringLiteral("Gasolina"), m("-10")}); }, negativo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DiaMonetario d = base;
+        c.cambio(d);
+        totales(d);
+        const prueba::Cuadre caja = prueba::LeerCuadreCaja(1), box = prueba::LeerCuadreCaja(-5), cuenta = prueba::LeerCuadreCuenta(1);
+        try {
+            GuardarCuadreMonetario(porPagar(d));
+            ADD_FAILURE() << "guardado";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, c.mensaje);
+        }
+        EXPECT_EQ(filas(QStringLiteral("SELECT Estado FROM CuadreVendedores")), QStringList{"1"});
+        EXPECT_EQ(prueba::ops::balanceCaja(1), Dinero());
+        EXPECT_TRUE(prueba::CajaCuadra(caja, 1));
+        EXPECT_TRUE(prueba::CajaCuadra(box, -5));
+        EXPECT_TRUE(prueba::CuentaCuadra(cuenta, 1));
+    }
 }
 
 ZELBO_INSTANCIAR_BD(Monetario);

@@ -11,6 +11,7 @@
 #include "route/frmCuadreVendedor.h"
 #include "route/frmPagoVentaConsig.h"
 #include "shell/PantallasMenu.h"
+#include "support/CuadreCaja.h"
 #include "support/MenuPrueba.h"
 #include "support/OperacionesPrueba.h"
 #include "ui/GridLineas.h"
@@ -447,6 +448,36 @@ TEST_P(PantallaMonetario, BaseQueFallaEnLasListas)
     tecla(f->txtDescripcion, Qt::Key_F10);
     EXPECT_EQ(guion.mensajes.size(), mensajes);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM Movimientos")), movimientos);
+}
+
+// An expense row left at the 0 it was added with, beside a real one, writes no cash line of
+// nothing (before, the register got a line of 0 under the day's expenses); the register moves
+// only with its lines.
+TEST_P(PantallaMonetario, UnGastoEnCeroNoDejaLinea)
+{
+    cuadreDia(0);
+    lineaBox(ventaDia(100), 1, 100);
+    prueba::DialogosGuion guion;
+    frmPagoVentaConsig* f = abrirDia();
+    ASSERT_NE(f, nullptr);
+    agregar(f, 3);
+    prueba::TeclearCelda(f->dgrGastos, 0, 0, QStringLiteral("Gasolina"));
+    prueba::TeclearCelda(f->dgrGastos, 0, 1, QStringLiteral("5"));
+    agregar(f, 3);
+    prueba::TeclearCelda(f->dgrGastos, 1, 0, QStringLiteral("Peaje"));
+    EXPECT_EQ(celdas(f->dgrGastos, {0, 1}), (QStringList{"Gasolina|5.00", "Peaje|0.00"}));
+    const prueba::Cuadre caja = prueba::LeerCuadreCaja(1);
+    guion.responder(Respuesta::Si).responder(Respuesta::Aceptar); // the surplus of 5, then the success
+    tecla(f->txtDescripcion, Qt::Key_F10);
+    ASSERT_FALSE(guion.mensajes.isEmpty());
+    EXPECT_EQ(guion.mensajes.last().texto, kCuadreRealizado);
+    const int idMov = entero(QStringLiteral("SELECT IdMov2 FROM CuadreVendedores"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT m.TipoM, d.Monto FROM MovCaja m JOIN DetalleMovCaja d ON d.IdMovCaja = m.IdMovCaja "
+                                   "WHERE m.IdMov = ? AND m.IdCaja = 1 ORDER BY d.IdDetMovCaja"),
+                    {idMov}),
+              (QStringList{"1|100", "2|5"}));
+    EXPECT_EQ(prueba::ops::balanceCaja(1), Dinero(95));
+    EXPECT_TRUE(prueba::CajaCuadra(caja, 1));
 }
 
 ZELBO_INSTANCIAR_BD(PantallaMonetario);
