@@ -9,6 +9,7 @@
 // SQLite always; PostgreSQL too when ZELBO_TEST_PG is set (start it with --durable).
 
 #include "BaseBench.h"
+#include "VentasBench.h"
 #include "posting/PosteoPago.h"
 #include "sales/PosteoVenta.h"
 
@@ -96,19 +97,7 @@ int disperso(int k) { return (k * 4999) % kCatalogo + 1; }
 std::vector<ventas::LineaVenta> lineas(int n, double cantidad)
 {
     std::vector<ventas::LineaVenta> r;
-    for (int k = 1; k <= n; ++k) {
-        const int p = disperso(k);
-        ventas::LineaVenta l;
-        l.descripcion = QStringLiteral("Producto %1").arg(p);
-        l.cantidad.poner(cantidad);
-        l.idProSer.poner(p);
-        l.idDerivado.poner(0);
-        l.idTipo.poner(1);
-        l.uBase.poner(1);
-        l.monto.poner(Dinero(2), QString());
-        l.costo.poner(Dinero(1), QString());
-        r.push_back(l);
-    }
+    for (int k = 1; k <= n; ++k) r.push_back(bench::lineaVenta(disperso(k), cantidad));
     return r;
 }
 

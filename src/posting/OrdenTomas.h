@@ -30,7 +30,14 @@
 // Document counters (DocumentosRg) stay where each numbering needs them: a stock or purchase
 // document claims its counter before step 1, a sale document (sales, settlements) after step 10,
 // just before the commit. A document type serves one kind or the other, so the two never wait
-// for each other.
+// for each other. A stock document stored without a number claims no counter.
+//
+// A document's highest number (NumerosDocumento) goes with its counter: only a number claimed
+// under the counter raises it, a manual type's at the claim, an automatic one's at the commit
+// (the triggers on every table of the series): only the station holding the counter ever takes
+// it, so nobody waits for it. A row stored under a number the document already gave (an
+// annulment's counter-entries carry the annulled document's) reads the mark and leaves its row
+// alone.
 //
 // SQLite lets one writer in at a time: there, nothing needs taking.
 

@@ -411,6 +411,9 @@ std::optional<double> PosteoExistencias::SaldoTrasEgreso(int idPVenta, int idPro
 void PosteoExistencias::Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura, bool avanzarSiempre)
 {
     if (blNumerosDeSerie && captura && captura->TieneLineas()) captura->GuardarCambios(idMovPV);
+    // A movement stored without a number claims no counter: claimed here, after the stock rows,
+    // it was waited for while a station numbering the type held it and waited for those rows.
+    if (nDocUsado <= 0) return;
     // A counter that another station moved further stays where it is.
     if (valor(QStringLiteral("SELECT 1 FROM DocumentosRg WHERE IdDocRg = ?"), {idDocRg}).isValid())
         Numeracion(idDocRg, Numeracion::Modo{.avanzarSiempre = avanzarSiempre}).Avanzar(nDocUsado);

@@ -139,7 +139,8 @@ public:
 
     /// After the lines of a header: serial numbers through the capture (when the serial-number
     /// preference is on and the capture holds lines) and the document counter past `nDocUsado`
-    /// through the numbering service: always with `avanzarSiempre`, else while `NAuto` is on.
+    /// through the numbering service: always with `avanzarSiempre`, else while `NAuto` is on;
+    /// no number (0) touches no counter.
     void Terminar(int idMovPV, int idDocRg, qint64 nDocUsado, CapturaNSerie* captura = nullptr,
                   bool avanzarSiempre = false);
 

@@ -137,14 +137,26 @@ const std::vector<TablaNumerada>& tablasNumeradas()
 /// Every writer of a document's number, whatever it is (a posting, an import, a hand-typed
 /// store), keeps the document's highest number, so that a claim past it probes no table. Rows of
 /// no document (1 and below) are not followed: their claims always probe.
+///
+/// A number the mark already covers (an annulment's counter-entry carries the annulled
+/// document's) only reads it: taken at the commit, after the writer's stock rows, the mark's row
+/// was waited for while a station claiming a number of the document held it and waited for
+/// those same stock rows. The mark only rises, so one seen committed at or past the number stays
+/// so; only a number past it, which a claim under the document's counter gave, takes its row.
 QStringList disparadoresNumeroMaximo()
 {
     QStringList r;
-    for (const TablaNumerada& t : tablasNumeradas())
+    for (const TablaNumerada& t : tablasNumeradas()) {
+        const QString numero = t.numero.arg(QStringLiteral("NEW."));
+        // WHERE also keeps SQLite from reading ON CONFLICT as a join's condition.
+        const QString elevar = QStringLiteral("INSERT INTO NumerosDocumento (IdDocRg, NDocMaximo) SELECT NEW.IdDocRg, %1 WHERE NOT EXISTS "
+                                              "(SELECT 1 FROM NumerosDocumento m WHERE m.IdDocRg = NEW.IdDocRg AND m.NDocMaximo >= %1) ")
+                                   .arg(numero)
+                               + QLatin1String(kNumeroMayor);
         r += Dialecto::disparadorAlConfirmar(QStringLiteral("trg_%1_NDocMaximo").arg(QLatin1String(t.tabla)), QLatin1String(t.tabla),
                                              QStringLiteral("IdDocRg, NDoc"),
-                                             QStringLiteral("NEW.IdDocRg > 1 AND ") + t.esNumero.arg(QStringLiteral("NEW.")),
-                                             ElevarNumeroMaximo(QStringLiteral("NEW.IdDocRg"), t.numero.arg(QStringLiteral("NEW."))));
+                                             QStringLiteral("NEW.IdDocRg > 1 AND ") + t.esNumero.arg(QStringLiteral("NEW.")), elevar);
+    }
     return r;
 }
 
@@ -428,6 +440,11 @@ void actualizarA(int version)
         EjecutarSql(sentenciaCrear(QStringLiteral("NumerosDocumento")));
         Dialecto::ejecutarGuion(disparadoresNumeroMaximo());
         calcularNumeroMaximo();
+        break;
+    case 26:
+        // A number at or below its document's highest leaves that row alone: an annulment took it
+        // at its commit, after its stock rows, and deadlocked with a station claiming a number.
+        Dialecto::ejecutarGuion(disparadoresNumeroMaximo());
         break;
     default:
         break;

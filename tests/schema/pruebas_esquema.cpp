@@ -664,6 +664,36 @@ TEST_P(Esquema, LaVersionAnteriorGanaElNumeroMaximoDeCadaDocumento)
     EXPECT_EQ(maximos(), (QStringList{"2 5", "40 15", "41 31", "42 60"}));
 }
 
+// A database whose triggers took a document's highest number at every number stored, the
+// numbers it already covered included (an annulment's), gains those of a new database.
+TEST_P(Esquema, LaVersionAnteriorGanaLosDisparadoresDelNumeroMaximo)
+{
+    const auto disparadores = [this] {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(esSqlite() ? QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'trigger' "
+                                                              "AND name LIKE 'trg%NDocMaximo%' ORDER BY name")
+                                             : QStringLiteral("SELECT p.proname || ' ' || p.prosrc FROM pg_proc p "
+                                                              "WHERE p.pronamespace = current_schema()::regnamespace "
+                                                              "AND p.proname LIKE 'trg%ndocmaximo_fn' ORDER BY 1"));
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    };
+    const QStringList nuevos = disparadores();
+    ASSERT_FALSE(nuevos.isEmpty());
+    for (const char* t : {"MovPVenta", "MovCaja"}) {
+        const QString tabla = QLatin1String(t);
+        Dialecto::ejecutarGuion(Dialecto::disparadorAlConfirmar(QStringLiteral("trg_%1_NDocMaximo").arg(tabla), tabla,
+                                                                QStringLiteral("IdDocRg, NDoc"),
+                                                                QStringLiteral("NEW.IdDocRg > 1 AND NEW.NDoc IS NOT NULL"),
+                                                                esquema::ElevarNumeroMaximo(QStringLiteral("NEW.IdDocRg"), QStringLiteral("NEW.NDoc"))));
+    }
+    ASSERT_NE(disparadores(), nuevos);
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 25"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    EXPECT_EQ(disparadores(), nuevos);
+}
+
 // A database of the version before the documents' key: the rows keep their product, name and
 // path and are numbered; the next row takes the next number and the table looks as a new one.
 TEST_P(Esquema, LosDocumentosGananSuClave)

@@ -15,6 +15,7 @@
 #include "support/EsquemaPrueba.h"
 #include "support/FilasPrueba.h"
 #include "support/OperacionesPrueba.h"
+#include "support/OtraEstacion.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -154,6 +155,28 @@ TEST_P(Conciliacion, NumeroUsadoSeRechaza)
     }
     EXPECT_DOUBLE_EQ(existencia(kAzucar, 1), 19);
     EXPECT_EQ(contar(QStringLiteral("Movimientos")), 1);
+}
+
+// A movement stored without a number claims no counter. A station numbering a receipt or an
+// issue of the same type holds the counter from before its stock rows until its commit: a
+// movement that waited for it at its end, holding the same stock rows, closed a deadlock.
+TEST_P(Conciliacion, SinNumeroNoEsperaElContadorQueOtraEstacionTiene)
+{
+    if (esSqlite()) GTEST_SKIP() << "SQLite lets one writer in at a time";
+    existe(kAzucar, 1, 20);
+    const auto lineas = QVector<LineaGrid>{linea({{cCantidad, "1"}, {cDescripcion, "Azúcar"}, {cIdProducto, "10"}})};
+    for (const Clase c : {Clase::Egreso, Clase::Ingreso}) {
+        const Movimiento m = movimiento(c, lineas, 0);
+        SCOPED_TRACE(m.idDocRg);
+        const std::string otra = prueba::NoEsperaOtraEstacion(
+            datos_, {QStringLiteral("UPDATE DocumentosRg SET NDoc = NDoc WHERE IdDocRg = %1").arg(m.idDocRg)},
+            [&] { EXPECT_EQ(GuardarMovimiento(m).nDoc, 0); },
+            {QStringLiteral("SELECT 1 FROM ExistenciaPVenta WHERE IdPVenta = 1 AND IdProducto = 10 FOR UPDATE NOWAIT")});
+        EXPECT_EQ(otra, "");
+    }
+    EXPECT_DOUBLE_EQ(existencia(kAzucar, 1), 20);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 40")).toInt(), 5);
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 30")).toInt(), 9);
 }
 
 // A receipt into a lot named for the first time creates the lot and its stock row with the

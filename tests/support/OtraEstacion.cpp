@@ -65,6 +65,13 @@ bool esperanAEsta(QSqlQuery& q, QString& error)
 bool OtraEstacion::esperarBloqueo(const std::atomic<bool>& terminada)
 {
     if (motor_ == zelbo::Motor::SQLite) return true;
+    if (esperadoAntesDelFin(terminada)) return true;
+    if (error.empty()) error = "nadie esperó el bloqueo de la otra estación: la acción terminó sin esperarlo";
+    return false;
+}
+
+bool OtraEstacion::esperadoAntesDelFin(const std::atomic<bool>& terminada)
+{
     QSqlQuery q(QSqlDatabase::database(nombre_, false));
     for (;;) {
         // Read before the look: an action that had ended before a look found no waiter never waited.
@@ -75,10 +82,7 @@ bool OtraEstacion::esperarBloqueo(const std::atomic<bool>& terminada)
             error = "no se pudo ver quién espera el bloqueo de la otra estación: " + fallo.toStdString();
             return false;
         }
-        if (fin) {
-            error = "nadie esperó el bloqueo de la otra estación: la acción terminó sin esperarlo";
-            return false;
-        }
+        if (fin) return false;
         QThread::yieldCurrentThread();
     }
 }
@@ -101,12 +105,14 @@ void correr(std::future<void>& listo, const std::function<void()>& accion, std::
     if (error) std::rethrow_exception(error);
 }
 
-} // namespace
-
-std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
-                             const QStringList& luego, EnSqlite enSqlite)
+/// The other station of a race: opens a transaction and runs `sentencias`; `accion` then runs on
+/// this thread, after that station's commit when `antes`, else while `mientras` watches it (its
+/// failure, empty when none); then that station runs `luego` and commits. The failures, empty
+/// when none.
+std::string carrera(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
+                    const QStringList& luego, bool antes,
+                    const std::function<std::string(OtraEstacion&, const std::atomic<bool>&)>& mientras)
 {
-    const bool antes = datos.motor == zelbo::Motor::SQLite && enSqlite == EnSqlite::ConfirmaAntes;
     std::promise<void> tomada;
     std::future<void> listo = tomada.get_future();
     std::atomic<bool> terminada{false};
@@ -118,15 +124,44 @@ std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringLis
         for (const QString& s : sentencias) ok = ok && e.ejecutar(s);
         if (!antes) {
             tomada.set_value();
-            ok = ok && e.esperarBloqueo(terminada);
+            if (ok) falla = mientras(e, terminada);
         }
+        // Run after a failure as well: what `luego` meets shows what `accion` held meanwhile.
         for (const QString& s : luego) ok = ok && e.ejecutar(s);
         ok = ok && e.ejecutar(QStringLiteral("COMMIT"));
         if (antes) tomada.set_value();
-        if (!ok) falla = e.error;
+        if (!ok) falla += (falla.empty() ? "" : "; ") + e.error;
     });
     correr(listo, accion, terminada, otra);
     return falla;
+}
+
+/// `e`'s failure, taken off it.
+std::string tomarError(OtraEstacion& e)
+{
+    std::string r;
+    r.swap(e.error);
+    return r;
+}
+
+} // namespace
+
+std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
+                             const QStringList& luego, EnSqlite enSqlite)
+{
+    const bool antes = datos.motor == zelbo::Motor::SQLite && enSqlite == EnSqlite::ConfirmaAntes;
+    return carrera(datos, sentencias, accion, luego, antes, [](OtraEstacion& e, const std::atomic<bool>& terminada) {
+        return e.esperarBloqueo(terminada) ? std::string() : tomarError(e);
+    });
+}
+
+std::string NoEsperaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
+                                 const QStringList& luego)
+{
+    return carrera(datos, sentencias, accion, luego, datos.motor == zelbo::Motor::SQLite,
+                   [](OtraEstacion& e, const std::atomic<bool>& terminada) {
+                       return e.esperadoAntesDelFin(terminada) ? std::string("la acción esperó lo que tenía la otra estación") : tomarError(e);
+                   });
 }
 
 namespace {

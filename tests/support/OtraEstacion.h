@@ -29,6 +29,9 @@ public:
     /// events ends the wait, however long a busy machine takes to get there. SQLite serialises
     /// writers, so there is nothing to wait for.
     bool esperarBloqueo(const std::atomic<bool>& terminada);
+    /// The same, for an action that should not wait: false once it ended without waiting (and
+    /// `error` empty), or when the look failed (`error` set).
+    bool esperadoAntesDelFin(const std::atomic<bool>& terminada);
 
     std::string error;
     QString codigo;
@@ -50,6 +53,14 @@ enum class EnSqlite {
 /// an `accion` that ends without waiting is one.
 std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
                              const QStringList& luego = {}, EnSqlite enSqlite = EnSqlite::Espera);
+
+/// Another station holds the rows of `sentencias` (its transaction left open) while `accion` runs on
+/// this thread, which must not wait for them. Once `accion` has ended, or has waited for them after
+/// all (the failure), the other station runs `luego` (taking what `accion` may hold while it waits)
+/// and commits, which lets a waiting `accion` go. Returns the failures, empty when none. On SQLite,
+/// which lets one writer in at a time, the other station commits before `accion` starts.
+std::string NoEsperaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
+                                 const QStringList& luego = {});
 
 /// A deadlock another station makes `veces` times running (PostgreSQL): it takes the rows of
 /// `ultima` (a SELECT … FOR UPDATE), which `accion` takes last, and each time `accion` waits for
