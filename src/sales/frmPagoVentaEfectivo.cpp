@@ -135,6 +135,12 @@ void frmPagoVentaEfectivo::btnAceptar_Click()
         MostrarMensaje(QStringLiteral("Monto no válido"), Estilo::Exclamacion, kSubclavePago);
         return;
     }
+    if (const QString rechazo = RechazoEfectivo(efectivo, TotalAPagar); !rechazo.isEmpty()) {
+        MostrarMensaje(rechazo, Estilo::Exclamacion, kSubclavePago);
+        txtEfectivo->setFocus();
+        txtEfectivo->selectAll();
+        return;
+    }
     if (efectivo < TotalAPagar) {
         MostrarMensaje(QStringLiteral("¡Pago Incompleto!"), Estilo::Exclamacion, kSubclavePago);
         return;
