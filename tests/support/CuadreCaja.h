@@ -2,7 +2,8 @@
 // A register's balance moves only with the cash lines that carry it: whatever a posting did or
 // refused, what the balance moved since a reading equals the signed sum of the lines written
 // since (a movement in adds, one out takes away; a client's credit note pays no cash and moves
-// nothing). The same holds for a bank account and its lines.
+// nothing). The same holds for a bank account and its lines (a cheque written and still in
+// circulation moves nothing).
 
 #include "core/Conexion.h"
 #include "core/Dinero.h"
@@ -30,7 +31,7 @@ inline Cuadre LeerCuadreCuenta(int idCuenta)
 {
     const auto dinero = [](const QVariant& v) { return zelbo::Dinero::desdeVariant(v).redondeado(4); };
     return {dinero(zelbo::ValorSql(QStringLiteral("SELECT Balance FROM Cuentas WHERE IdCuenta = ?"), {idCuenta})),
-            dinero(zelbo::ValorSql(QStringLiteral("SELECT ROUND(COALESCE(SUM(CASE WHEN m.TipoM = 1 THEN d.Monto ELSE -d.Monto END), 0), 4) "
+            dinero(zelbo::ValorSql(QStringLiteral("SELECT ROUND(COALESCE(SUM(CASE m.TipoM WHEN 1 THEN d.Monto WHEN 2 THEN -d.Monto ELSE 0 END), 0), 4) "
                                                   "FROM DetalleMovCuenta d JOIN MovCuentas m ON m.IdMovCuenta = d.IdMovCuenta "
                                                   "WHERE m.IdCuenta = ?"),
                                    {idCuenta}))};
