@@ -244,7 +244,7 @@ TEST_P(PantallaCaja, PagoCompletoAcreditaElExcedente)
 // with the reason and the sale stays waiting; 0 is short in cash alone and goes on credit in the
 // full dialog; 50 pays with 20 of change. After each, the register's balance moved as its lines.
 // (Once -10 in the full dialog put 40 on credit and took 10 out of the register with no line,
-// and 14 digits in the cash-only one charged the sale.)
+// 14 digits in the cash-only one charged the sale, and 20 said "Monto no válido" at each key.)
 TEST_P(PantallaCaja, EfectivoQueLaCajaNoToma)
 {
     const QString negativo = QStringLiteral("\"Efectivo\" no admite montos negativos.");
@@ -260,10 +260,12 @@ TEST_P(PantallaCaja, EfectivoQueLaCajaNoToma)
         {false, "-10", {negativo}, 3, "0", "0"},
         {false, "0", {QStringLiteral("¡Pago Incompleto!")}, 3, "0", "0"},
         {false, "99999999999999", {tope}, 3, "0", "0"},
+        {false, "99999999999999999999", {tope}, 3, "0", "0"},
         {false, "50", {QStringLiteral("VUELTO:  Q 20.00")}, 1, "30", "0"},
         {true, "-10", {negativo}, 3, "0", "0"},
         {true, "0", {QStringLiteral("Hay una Diferencia de Q 30.00\r¿Desea dejarla al Crédito?")}, 1, "0", "30"},
         {true, "99999999999999", {tope}, 3, "0", "0"},
+        {true, "99999999999999999999", {tope}, 3, "0", "0"},
         {true, "50", {QStringLiteral("VUELTO:  Q 20.00")}, 1, "30", "0"},
     };
     sinMenu();
