@@ -69,9 +69,9 @@ void BM_AbonoCliente(benchmark::State& state, Motor motor)
             p.venta = false;
             p.idCliente = 5;
             p.fechaVenta = p.fecha = kFecha;
-            p.totalAPagar = p.totalVenta = p.montoTotal = Dinero(100 * kCuentas);
+            p.totalAPagar = Dinero(100 * kCuentas);
             p.idMov = idMov;
-            p.totalPref = p.documentos = Dinero(50 * kCuentas);
+            p.totalPref = Dinero(50 * kCuentas);
             p.efectivo = Dinero(50 * kCuentas);
             p.idCaja = 7;
             p.descripcion = QStringLiteral("Abono a cuentas");

@@ -85,10 +85,17 @@ BalancesCuenta LeerBalances(int idCuenta)
     return b;
 }
 
-Dinero MontoDeTexto(const QString& texto)
+Dinero MontoDeTexto(const QString& texto, bool* enRango)
 {
     static const QRegularExpression ajeno(QStringLiteral("[^0-9.\\-]"));
-    return Dinero::desdeTexto(QString(texto).remove(ajeno));
+    if (enRango) *enRango = true;
+    try {
+        return Dinero::desdeTexto(QString(texto).remove(ajeno));
+    } catch (const ErrorMonto&) {
+        if (!enRango) throw;
+        *enRango = false;
+        return {};
+    }
 }
 
 } // namespace zelbo

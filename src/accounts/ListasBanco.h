@@ -42,7 +42,9 @@ struct BalancesCuenta {
 };
 BalancesCuenta LeerBalances(int idCuenta);
 
-/// The amount typed in a field, whatever format it is shown in ("Q 1,500.00" → 1500).
-Dinero MontoDeTexto(const QString& texto);
+/// The amount typed in a field, whatever format it is shown in ("Q 1,500.00" → 1500); what is
+/// no number reads 0. More than money holds throws ErrorMonto, or with `enRango` clears it and
+/// reads 0.
+Dinero MontoDeTexto(const QString& texto, bool* enRango = nullptr);
 
 } // namespace zelbo

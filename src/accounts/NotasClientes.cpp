@@ -1,6 +1,7 @@
 #include "accounts/NotasClientes.h"
 
 #include "core/Conexion.h"
+#include "core/MontoTecleado.h"
 #include "posting/PosteoNotas.h"
 #include "sales/ClienteRapido.h"
 #include "schema/Codigos.h"
@@ -47,6 +48,7 @@ FallaNota ValidarNotaCredito(DatosNota& d)
         return falla(r, 48, titulo);
     if (d.razon.isEmpty()) return falla(QStringLiteral("Razón"), 32, titulo, QStringLiteral("txtRazon"));
     if (!d.segundoPlano && d.monto.esCero()) return falla(QStringLiteral("Monto"), 32, titulo, QStringLiteral("txtMonto"));
+    if (const QString r = RechazoMonto(d.monto, QStringLiteral("Monto"), true); !r.isEmpty()) return falla(r, 48, titulo, QStringLiteral("txtMonto"));
     if (d.monto < d.liquidado) return falla(QStringLiteral("Monto menor a Liquidado"), 48, titulo, QStringLiteral("txtMonto"));
     if (!d.saldoAFavor.esCero() && d.monto > d.saldoAFavor)
         return falla(QStringLiteral("Monto mayor que Saldo a favor."), 48, QString(), QStringLiteral("txtMonto"));
@@ -63,6 +65,7 @@ FallaNota ValidarNotaDebito(DatosNota& d)
         return falla(r, 48, titulo);
     if (d.razon.isEmpty()) return falla(QStringLiteral("Razón"), 32, titulo, QStringLiteral("txtRazon"));
     if (d.monto.esCero()) return falla(QStringLiteral("Monto"), 32, titulo, QStringLiteral("txtMonto"));
+    if (const QString r = RechazoMonto(d.monto, QStringLiteral("Monto")); !r.isEmpty()) return falla(r, 48, titulo, QStringLiteral("txtMonto"));
     return {};
 }
 

@@ -41,11 +41,12 @@ struct DatosNota {
 };
 
 /// The checks of a client credit note, in their order: client, number taken ("ya existe. ") or
-/// annulled ("esta anulada."), reason, amount (not in background use), amount below what is
-/// applied, amount above the credit balance it comes from.
+/// annulled ("esta anulada."), reason, amount (not 0 but in background use, never below zero nor
+/// past the money boxes' range), amount below what is applied, amount above the credit balance
+/// it comes from.
 FallaNota ValidarNotaCredito(DatosNota& d);
 /// The checks of a client debit note: client, number taken by any client debit note, reason,
-/// amount.
+/// amount (not 0, never below zero nor past the money boxes' range).
 FallaNota ValidarNotaDebito(DatosNota& d);
 
 } // namespace zelbo::notas

@@ -159,7 +159,12 @@ bool PantallaNota::Validar(notas::DatosNota d, notas::FallaNota (*reglas)(notas:
     d.idCliente = llnIdCliente;
     d.nDoc = EnteroDeCampo(txtNum);
     d.razon = txtRazon->text();
-    d.monto = Dinero::desdeTexto(txtMonto->text().trimmed());
+    try {
+        d.monto = Dinero::desdeTexto(txtMonto->text().trimmed());
+    } catch (const ErrorMonto&) {
+        // Past what money holds, so past what the box takes: the checks say so.
+        d.monto = Dinero::desdeDiezmilesimas(Dinero::kMaximo);
+    }
     const notas::FallaNota f = reglas(d);
     txtCliente->setText(d.cliente);
     txtRazon->setText(d.razon);

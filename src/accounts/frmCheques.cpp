@@ -3,6 +3,7 @@
 #include "accounts/ListasBanco.h"
 #include "core/Avisos.h"
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoMovBanco.h"
@@ -109,8 +110,12 @@ frmCheques::frmCheques(QWidget* parent)
     g->addWidget(btnCancelar, 11, 2);
 
     connect(dcbCuenta, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { RefrescarCuenta(); });
+    // No number box: callers fill it as they print amounts ("1,500.00", four decimals from a
+    // purchase); what it holds is checked when it is accepted.
     connect(txtMonto, &QLineEdit::textChanged, this, [this] {
-        txtTLetras->setText(mdlPrincipal::MontoEnLetras(MontoDeTexto(txtMonto->text()).aDouble()));
+        bool enRango = false;
+        const Dinero monto = MontoDeTexto(txtMonto->text(), &enRango);
+        txtTLetras->setText(enRango ? mdlPrincipal::MontoEnLetras(monto.aDouble(), QString(), true) : QString());
     });
     connect(btnAceptar, &QPushButton::clicked, this, &frmCheques::Aceptar);
     connect(btnCancelar, &QPushButton::clicked, this, &frmCheques::Cancelar);
@@ -213,7 +218,15 @@ bool frmCheques::ValidarCheque()
         return false;
     };
     if (IdElegido(dcbCuenta) == 0) return falta(QStringLiteral("Número de cuenta"), dcbCuenta);
-    if (MontoDeTexto(txtMonto->text()).esCero()) return falta(QStringLiteral("Monto de Cheque"), txtMonto);
+    bool enRango = false;
+    const Dinero monto = MontoDeTexto(txtMonto->text(), &enRango);
+    if (enRango && monto.esCero()) return falta(QStringLiteral("Monto de Cheque"), txtMonto);
+    // A cheque is never below zero nor past what the money boxes take (its words too).
+    if (const QString r = RechazoMonto(enRango ? monto : Dinero::desdeDiezmilesimas(Dinero::kMaximo), QStringLiteral("Monto")); !r.isEmpty()) {
+        MostrarMensaje(r, Estilo::Exclamacion, kTitulo);
+        txtMonto->setFocus();
+        return false;
+    }
     if (numero(txtNDoc) == 0) return falta(QStringLiteral("Número de Cheque"), txtNDoc);
     if (txtPago->text().isEmpty()) return falta(QStringLiteral("Páguese a"), txtPago);
     return true;

@@ -232,7 +232,6 @@ namespace {
 
 const char* const kUnidades[10] = {"", "UNO ", "DOS ", "TRES ", "CUATRO ", "CINCO ", "SEIS ", "SIETE ", "OCHO ", "NUEVE "};
 const char* const kMiles[10] = {"", "UN ", "DOS ", "TRES ", "CUATRO ", "CINCO ", "SEIS ", "SIETE ", "OCHO ", "NUEVE "};
-const char* const kMillones[10] = {"", "UN MILLON ", "DOS ", "TRES ", "CUATRO ", "CINCO ", "SEIS ", "SIETE ", "OCHO ", "NUEVE "};
 const char* const kDieces[10] = {"DIEZ ", "ONCE ", "DOCE ", "TRECE ", "CATORCE ", "QUINCE ", "DIECISEIS ", "DIECISIETE ", "DIECIOCHO ", "DIECINUEVE "};
 const char* const kDecenas[10] = {"", "", "VEINTE", "TREINTA ", "CUARENTA ", "CINCUENTA ", "SESENTA ", "SETENTA ", "OCHENTA ", "NOVENTA "};
 const char* const kCentenas[10] = {"", "CIENTO ", "DOSCIENTOS ", "TRESCIENTOS ", "CUATROCIENTOS ", "QUINIENTOS ", "SEISCIENTOS ", "SETECIENTOS ", "OCHOCIENTOS ", "NOVECIENTOS "};
@@ -246,27 +245,13 @@ int segundoDigito(qint64 v)
 
 } // namespace
 
-QString MontoEnLetras(double Monto, QString Moneda)
-{
-    if (!(Monto > 0.0) || Monto >= 10000000.0) return {};
-    // Words and cents come from the amount as written with two decimals, so 0.995 is one and
-    // 9,999,999.995 is already out of range.
-    const qint64 centavos = std::llround(Redondear(Monto, 2) * 100.0);
-    if (centavos < 100 || centavos >= 1000000000) return {};
-    qint64 monto = centavos / 100;
-    const int dec = int(centavos % 100);
-    QString cola = dec != 0 ? QStringLiteral(" con %1/100").arg(dec, 2, 10, QLatin1Char('0')) : QStringLiteral(" exactos.");
+namespace {
 
-    QString w;
+/// Appends to `w` the words of `monto` (0 to 999,999): hundreds of thousands down to the units.
+void palabrasGrupo(QString& w, qint64 monto)
+{
     auto poner = [&w](const char* s) { w += QString::fromLatin1(s); };
     auto terminaEnA = [&w] { return w.endsWith(QLatin1String("A ")); };
-
-    if (monto > 999999) {
-        const int d = primerDigito(monto);
-        poner(kMillones[d]);
-        if (d != 1) poner("MILLONES ");
-        monto -= qint64(d) * 1000000;
-    }
     const qint64 g = monto;
     qsizetype posCiento = -1;
     if (monto > 99999) {
@@ -326,6 +311,40 @@ QString MontoEnLetras(double Monto, QString Moneda)
         if (terminaEnA()) poner("Y ");
         poner(kUnidades[monto]);
     }
+}
+
+/// Appends the words of a count of millions or billions (1 to 999,999) and `singular` or
+/// `plural`: "UN MILLON ", "VEINTIUN MILLONES ".
+void palabrasMillones(QString& w, qint64 n, const char* singular, const char* plural)
+{
+    if (n == 1) {
+        w += QStringLiteral("UN ") + QString::fromLatin1(singular);
+        return;
+    }
+    palabrasGrupo(w, n);
+    // A count ending in one names the noun after it: "veintiun millones".
+    if (w.endsWith(QLatin1String("UNO "))) w.replace(w.size() - 2, 1, QString());
+    w += QString::fromLatin1(plural);
+}
+
+} // namespace
+
+QString MontoEnLetras(double Monto, QString Moneda, bool menosDeUno)
+{
+    // Up to the money boxes' 13 whole digits and cents.
+    if (!(Monto > 0.0) || Monto >= 10000000000000.0) return {};
+    // Words and cents come from the amount as written with two decimals, so 0.995 is one.
+    const qint64 centavos = std::llround(Redondear(Monto, 2) * 100.0);
+    if (centavos < (menosDeUno ? 1 : 100) || centavos >= 1000000000000000) return {};
+    qint64 monto = centavos / 100;
+    const int dec = int(centavos % 100);
+    QString cola = dec != 0 ? QStringLiteral(" con %1/100").arg(dec, 2, 10, QLatin1Char('0')) : QStringLiteral(" exactos.");
+
+    QString w;
+    if (monto == 0) w = QStringLiteral("CERO ");
+    if (monto > 999999999999) palabrasMillones(w, monto / 1000000000000, "BILLON ", "BILLONES ");
+    if (monto % 1000000000000 > 999999) palabrasMillones(w, monto % 1000000000000 / 1000000, "MILLON ", "MILLONES ");
+    palabrasGrupo(w, monto % 1000000);
     w = w.trimmed();
     if (w.isEmpty()) return {};
     if (w == QLatin1String("UNO")) {

@@ -48,9 +48,10 @@ int PosicionCampo(QString& Texto, const QString& Separador1, const QString& Sepa
 /// amount mirrors the positive one (−10.01 → −10.05).
 Dinero RedondearCincoCentavos(Dinero Monto);
 
-/// Amount in Spanish words for printed documents ("Un mil quinientos cincuenta y cinco con 50/100").
-/// Empty below 1; amounts from ten million up are refused with an empty text.
-QString MontoEnLetras(double Monto, QString Moneda = QString());
+/// Amount in Spanish words for printed documents ("Un mil quinientos cincuenta y cinco con 50/100"),
+/// up to the money boxes' 9,999,999,999,999.99; empty beyond. Empty below 1 unless `menosDeUno`
+/// (a cheque's words): "Cero con 50/100".
+QString MontoEnLetras(double Monto, QString Moneda = QString(), bool menosDeUno = false);
 
 /// Reversible scrambler for stored texts and exchanged files. The result never holds an
 /// apostrophe, backspace, NUL, line feed or carriage return (nor a double quote when

@@ -48,6 +48,8 @@ namespace {
 
 void aplicarPagoUnaVez(const PagoCuentas& p)
 {
+    // A payment of nothing, or of what no box takes, pays no receivable.
+    RevisarMonto(p.recibido, QStringLiteral("TOTAL"));
     Transaccion tx;
     const QVector<Aplicado> filas = Repartir(p.cuentas, p.todo, p.medios, p.docsEnCobro);
 

@@ -67,7 +67,8 @@ struct PagoCuentas {
 
 /// Writes the payment rows, lowers the balances of what is paid, completes consignment sales and
 /// describes the log row. Each receivable reached is taken and its open amount read again: when
-/// it is not what the list showed, the payment is refused with kCuentaCambio.
+/// it is not what the list showed, the payment is refused with kCuentaCambio. Nothing received,
+/// or more than the boxes take, is refused as the payment dialog refuses it.
 void AplicarPago(const PagoCuentas& p);
 
 /// A payment document in collection as the "Detalle" grid listed it.

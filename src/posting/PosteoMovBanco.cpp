@@ -97,6 +97,7 @@ namespace {
 
 int chequeUnaVez(const ChequeEmitido& c)
 {
+    RevisarMonto(c.monto, QStringLiteral("Monto"));
     PosteoBancos banco;
     const QString cuenta = TextoCuenta(c.idCuenta).trimmed();
     if (cuenta.isEmpty()) Rechazar(QStringLiteral("No existe la cuenta bancaria %1.").arg(c.idCuenta));

@@ -53,7 +53,8 @@ struct ChequeEmitido {
 };
 
 /// Records a cheque in circulation (the balance moves only when it is collected); returns its
-/// `IdMov`. Throws ErrorBaseDatos (nothing kept).
+/// `IdMov`. An amount not above zero or past the money boxes' range is refused. Throws
+/// ErrorBaseDatos (nothing kept).
 int PostearCheque(const ChequeEmitido& c);
 
 /// Creates an operating expense under `nombre`; returns its key. Throws ErrorBaseDatos.

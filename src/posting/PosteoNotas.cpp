@@ -21,6 +21,10 @@ bool deProveedor(int tipo) { return tipo == TiposNota::Proveedor; }
 
 QVariant textoONulo(const QString& t) { return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t); }
 
+/// A credit note may be of nothing (one made for a caller whose total is 0), never below zero
+/// nor past the money boxes' range.
+void revisarCredito(const NotaCredito& n) { posteo::RevisarMonto(n.monto, QStringLiteral("Monto"), true); }
+
 } // namespace
 
 QString RevisarNumeroCredito(int tipo, int id, qint64 nDoc, int idDoc)
@@ -63,8 +67,7 @@ namespace {
 
 int guardarCreditoUnaVez(int idMov, const NotaCredito& n)
 {
-    // A note's amount is what its box took: never below zero, nothing, or past the boxes.
-    posteo::RevisarMonto(n.monto, QStringLiteral("Monto"));
+    revisarCredito(n);
     Transaccion t;
     auto revisar = [&n] { return RevisarNumeroCredito(n.tipo, n.id, n.nDoc); };
     if (const QString r = revisar(); !r.isEmpty()) Rechazar(r);
@@ -92,7 +95,7 @@ namespace {
 
 void cambiarCreditoUnaVez(int idDoc, const NotaCredito& n)
 {
-    posteo::RevisarMonto(n.monto, QStringLiteral("Monto"));
+    revisarCredito(n);
     Transaccion t;
     auto revisar = [&n, idDoc] { return RevisarNumeroCredito(n.tipo, n.id, n.nDoc, idDoc); };
     if (const QString r = revisar(); !r.isEmpty()) Rechazar(r);
@@ -162,6 +165,7 @@ namespace {
 
 int guardarDebitoUnaVez(int idMov, const NotaDebito& n)
 {
+    // A debit note of nothing would be a receivable or payable of nothing.
     posteo::RevisarMonto(n.monto, QStringLiteral("Monto"));
     Transaccion t;
     auto revisar = [&n] { return RevisarNumeroDebito(n.tipo, n.id, n.nDoc); };

@@ -58,7 +58,8 @@ QString RevisarNumeroCredito(int tipo, int id, qint64 nDoc, int idDoc = 0);
 /// The same for debit notes.
 QString RevisarNumeroDebito(int tipo, int id, qint64 nDoc, int idDoc = 0);
 
-/// Stores a new credit note (open, nothing applied) under `idMov`; returns its `IdDoc`.
+/// Stores a new credit note (open, nothing applied) under `idMov`; returns its `IdDoc`. An
+/// amount below zero or past the money boxes' range is refused (0 is a note of nothing).
 int GuardarNotaCredito(int idMov, const NotaCredito& n);
 /// Changes the amount, reason and number of the stored note `idDoc`. Refused when the note is no
 /// longer open or has applied more than the new amount ("Monto menor a Liquidado"). A supplier's
@@ -70,7 +71,7 @@ void CambiarNotaCredito(int idDoc, const NotaCredito& n);
 int EliminarNotaCredito(int idDoc, const QString& descripcion);
 
 /// Stores a new debit note and its receivable or payable (no due date), both under `idMov`;
-/// returns the note's `IdDoc`.
+/// returns the note's `IdDoc`. An amount not above zero or past the money boxes' range is refused.
 int GuardarNotaDebito(int idMov, const NotaDebito& n);
 /// Deletes the debit note `idDoc` with every receivable or payable of its movement, logging '12'
 /// with `descripcion`. Refused while they carry a payment in force (one in collection included):

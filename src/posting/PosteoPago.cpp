@@ -1,6 +1,7 @@
 #include "posting/PosteoPago.h"
 
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "core/Preferencias.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
@@ -10,6 +11,7 @@
 #include "schema/Codigos.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace zelbo {
 
@@ -45,45 +47,77 @@ QString RevisarNotaCredito(int idCliente, qint64 nDoc, Dinero monto)
     return QString();
 }
 
+QString RechazoEfectivo(Dinero efectivo, Dinero debido)
+{
+    // A sale whose returns outweigh it owes below zero: the cash its dialog proposes is that
+    // amount, handed out, and only its size is bounded.
+    return RechazoMonto(debido < Dinero() ? efectivo.abs() : efectivo, QStringLiteral("Efectivo"), true);
+}
+
 namespace {
+
+/// A line of the documents table that is no document: the cash goes in its own box.
+bool sinDocumento(const LineaDocumentoPago& l) { return l.idPago == FormasPago::Efectivo && l.idEmisor == 0; }
 
 ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
 {
+    // Checked before anything is taken: a refused payment leaves no row and uses no number.
+    if (const QString rechazo = RechazoEfectivo(p.efectivo, p.totalAPagar); !rechazo.isEmpty()) Rechazar(rechazo);
+    Dinero documentos, notas, depositos;
+    for (const LineaDocumentoPago& l : p.lineas) {
+        if (sinDocumento(l)) continue;
+        RevisarMonto(l.monto, QStringLiteral("Monto"));
+        documentos += l.monto;
+        if (l.idPago == FormasPago::NotaCredito) notas += l.monto;
+    }
+    for (const DepositoPago& d : p.depositos) {
+        RevisarMonto(d.monto, QStringLiteral("Monto"));
+        depositos += d.monto;
+    }
+    const Dinero pagado = p.efectivo + documentos + depositos;
+    // A payment on account of nothing has nothing to store.
+    if (!p.venta) RevisarMonto(pagado, QStringLiteral("TOTAL"));
+
     ResultadoPago r;
     r.idMovCaja = idMovCaja;
     const qint64 numero = p.nDoc.Numero();
     PosteoCaja caja;
-    Dinero depositos;
-    for (const DepositoPago& d : p.depositos) depositos += d.monto;
     int ultimaCuenta = 0;
 
-    if (!p.montoTotal.esCero()) {
-        Dinero notas;
-        for (const LineaDocumentoPago& l : p.lineas)
-            if (l.idPago == FormasPago::NotaCredito) notas += l.monto;
-        const Dinero base = (p.abonarDif || p.noVuelto) ? p.montoTotal : std::min(p.totalVenta, p.montoTotal);
-        const Dinero delta = base - depositos - notas;
-        // The running balance starts from the balance this transaction found, not from the one
-        // the dialog showed: another station may have posted since.
+    if (!pagado.esCero()) {
+        // The cash kept and the change, from what was paid beside it.
+        const Dinero posteado = documentos + depositos;
+        Dinero guardado;
+        Dinero cambio;
+        if (p.totalAPagar > p.efectivo + posteado) {
+            guardado = p.efectivo;
+        } else if (p.abonarDif || p.noVuelto) {
+            guardado = p.efectivo;
+            p.abonarDif = true;
+        } else {
+            guardado = p.totalAPagar - posteado;
+            cambio = p.efectivo - guardado;
+        }
+        // The register moves by the lines it gets: the documents (a credit note is no money in
+        // it) and the cash kept, which is below zero when documents and deposits beyond the
+        // total are handed back as change. The running balance starts from the balance this
+        // transaction found, not from the one the dialog showed: another station may have
+        // posted since.
+        const Dinero delta = documentos - notas + guardado;
         Dinero corriente = caja.MoverBalance(p.idCaja, delta) - delta;
 
         const bool sinNumero = p.idDocRg == 1 && numero == 0;
         const qint64 nDoc = sinNumero ? 0 : caja.NumerarRecibo(p.idDocRg, numero, p.numeroPropuesto);
         p.nDoc = nDoc;
-        bool conEncabezado = false;
-        auto encabezado = [&] {
+        const bool hayDocumentos = std::any_of(p.lineas.cbegin(), p.lineas.cend(), [](const auto& l) { return !sinDocumento(l); });
+        if (hayDocumentos || !guardado.esCero())
             r.idMovCaja = caja.AbrirMovimiento({p.idMov, p.idCaja, p.idDocRg, nDoc, p.fecha, p.descripcion,
                                                 codigos::TiposMovimiento::Ingreso, 1},
                                                r.idMovCaja);
-            conEncabezado = true;
-        };
-        if (p.documentos > Dinero() || p.efectivo > Dinero()) encabezado();
 
         const int estadoDoc = blDocsEnCobro ? codigos::EstadosDocPago::EnCobro : codigos::EstadosDocPago::Cobrado;
-        Dinero posteado;
         for (LineaDocumentoPago& l : p.lineas) {
-            if (l.idPago == FormasPago::Efectivo && l.idEmisor == 0) continue;
-            posteado += l.monto;
+            if (sinDocumento(l)) continue;
             if (l.idPago == FormasPago::NotaCredito) {
                 l.idEmisor = 1;
                 aplicarNota(p, l);
@@ -101,7 +135,6 @@ ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
                          {p.idMov, ultimaCuenta, l.fechaV, l.monto.aVariant(), codigos::EstadosAbonoCliente::EnCobro, l.idDocPago});
             }
             if (l.idPago != FormasPago::NotaCredito) corriente += l.monto;
-            if (!conEncabezado) encabezado();
             caja.AgregarLinea(r.idMovCaja, l.idDocPago, l.idPago, l.monto, corriente, kEstadoLinea);
         }
 
@@ -110,30 +143,15 @@ ResultadoPago pagoUnaVez(Pago& p, int idMovCaja)
             const DepositoPago& primero = p.depositos.first();
             const int idMovCuenta = bancos.AbrirMovimiento({p.idMov, primero.idCuenta, FormasPago::Efectivo, primero.nDoc,
                                                             primero.fechaV, p.descripcion, codigos::TiposMovimiento::Ingreso, 1});
-            for (const DepositoPago& d : p.depositos) {
-                posteado += d.monto;
+            for (const DepositoPago& d : p.depositos)
                 bancos.AsentarLineas(d.idCuenta, idMovCuenta, codigos::TiposMovimiento::Ingreso,
                                      {{0, FormasPago::Efectivo, d.monto, kEstadoLinea}});
-            }
             bancos.Confirmar();
         }
 
-        Dinero guardado;
-        Dinero cambio;
-        if (p.totalAPagar > p.efectivo + posteado) {
-            guardado = p.efectivo;
-        } else {
-            if (p.abonarDif || p.noVuelto) {
-                guardado = p.efectivo;
-                p.abonarDif = true;
-            } else {
-                guardado = p.totalAPagar - posteado;
-            }
-            cambio = p.efectivo - guardado;
-        }
         p.totalAPagar -= posteado;
-        if (guardado > Dinero())
-            caja.AgregarLinea(r.idMovCaja, 0, FormasPago::Efectivo, guardado, caja.Balance(p.idCaja), kEstadoLinea);
+        if (!guardado.esCero())
+            caja.AgregarLinea(r.idMovCaja, 0, FormasPago::Efectivo, guardado, corriente + guardado, kEstadoLinea);
         p.totalAPagar -= guardado;
         if (!p.abonarDif && !blCajaVentas && cambio > Dinero()) r.vuelto = cambio;
     }
@@ -167,6 +185,7 @@ namespace {
 
 int pagoEfectivoUnaVez(PagoEfectivo& p, int idMovCaja)
 {
+    if (const QString rechazo = RechazoEfectivo(p.efectivo, p.totalAPagar); !rechazo.isEmpty()) Rechazar(rechazo);
     if (p.total.esCero()) return idMovCaja;
     PosteoCaja caja;
     // The register moves by the cash line it gets, so no balance change is left without a line.

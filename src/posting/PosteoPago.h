@@ -48,10 +48,7 @@ struct Pago {
     Dinero totalPref;         ///< documents to collect
     bool abonarDif = false;   ///< the excess is credited to the client (by the caller)
     bool noVuelto = false;    ///< the excess cash stays in the register for the client
-    Dinero montoTotal;        ///< cash + documents + deposits
-    Dinero totalVenta;        ///< the amount shown as to pay
     Dinero efectivo;
-    Dinero documentos;
     int idCaja = 0;
     int idDocRg = 1;
     NumeroTecleado nDoc;      ///< the receipt number typed or proposed; receives the number stored
@@ -70,12 +67,19 @@ struct ResultadoPago {
 };
 
 /// Posts an accepted payment; `idMovCaja` is the key wished for the cash header (0 = new).
-/// A credit note that no longer pays (annulled, spent meanwhile, unknown) is refused with the
-/// message to show after the rollback (ErrorBaseDatos with number posteo::kErrorRegla).
+/// Refused with the message to show after the rollback (ErrorBaseDatos with number
+/// posteo::kErrorRegla): an amount the boxes do not take (cash below zero on what is owed,
+/// a line or deposit not above zero, anything past the boxes' range), a payment on account of
+/// nothing, a credit note that no longer pays (annulled, spent meanwhile, unknown). The
+/// register's balance moves by exactly the lines written under it.
 ResultadoPago PostearPago(Pago& pago, int idMovCaja = 0);
 
 /// The refusal of a credit-note line, or empty when note `nDoc` of the client still pays `monto`.
 QString RevisarNotaCredito(int idCliente, qint64 nDoc, Dinero monto);
+
+/// The refusal of the cash typed against `debido`, or empty: cash is never below zero on an
+/// amount owed, nor past the boxes' range; 0 is no cash.
+QString RechazoEfectivo(Dinero efectivo, Dinero debido);
 
 struct PagoEfectivo {
     Dinero total;             ///< what the register gains
@@ -88,7 +92,8 @@ struct PagoEfectivo {
 };
 
 /// Posts a cash-only payment: nothing when the total is 0. Returns the `MovCaja` key used
-/// (`idMovCaja` when not 0), or `idMovCaja` unchanged when nothing was written.
+/// (`idMovCaja` when not 0), or `idMovCaja` unchanged when nothing was written. Cash the boxes
+/// do not take is refused as `PostearPago` refuses it.
 int PostearPagoEfectivo(PagoEfectivo& pago, int idMovCaja = 0);
 
 /// An amount in the currency form of messages ("Q 1,250.00").

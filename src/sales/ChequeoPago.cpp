@@ -3,6 +3,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoBancos.h"
 #include "posting/PosteoCaja.h"
@@ -18,6 +19,7 @@ using Foco = ResultadoChequeo::Foco;
 
 const QString kCajas = QStringLiteral("Cajas");
 const QString kCaja = QStringLiteral("Caja");
+const QString kMonto = QStringLiteral("Monto");
 const QString kNoAutorizado = QStringLiteral("Crédito no Autorizado");
 constexpr int kPregunta = Estilo::Pregunta;
 constexpr int kSiNoNo = Estilo::SiNo + Estilo::Pregunta + Estilo::BotonPredeterminado2; // 292
@@ -46,6 +48,9 @@ ResultadoChequeo VerificarPago(DatosChequeo& d)
         if (const QString usado = PosteoCaja::RechazoRecibo(d.idDocRg, *numero); !usado.isEmpty())
             return rechazo(usado, Estilo::Exclamacion, kCajas, Foco::NumeroRecibo);
 
+    if (const QString r = RechazoEfectivo(d.efectivo, d.totalAPagar); !r.isEmpty())
+        return rechazo(r, Estilo::Exclamacion, kCajas, Foco::Efectivo);
+
     Dinero documentos;
     for (int i = 0; i < d.documentos.size(); ++i) {
         const LineaChequeo& l = d.documentos[i];
@@ -56,6 +61,7 @@ ResultadoChequeo VerificarPago(DatosChequeo& d)
         if (!l.fechaV.isValid()) return falla("¿Fecha de Emisión del Documento?", 3);
         if (!l.monto) return falla("¿Monto del Documento?", 4);
         if (*l.monto <= Dinero()) return falla("Monto no válido", 4);
+        if (const QString r = RechazoMonto(*l.monto, kMonto); !r.isEmpty()) return rechazo(r, Estilo::Exclamacion, kCajas, Foco::Documento, 4, i);
         documentos += *l.monto;
     }
     Dinero depositos;
@@ -68,8 +74,13 @@ ResultadoChequeo VerificarPago(DatosChequeo& d)
         if (!l.fechaV.isValid()) return falla("¿Fecha del Depósito?", 3);
         if (!l.monto) return falla("¿Monto del Depósito?", 4);
         if (*l.monto <= Dinero()) return falla("Monto del Depósito no válido", 4);
+        if (const QString r = RechazoMonto(*l.monto, kMonto); !r.isEmpty()) return rechazo(r, Estilo::Exclamacion, kCajas, Foco::Deposito, 4, i);
         depositos += *l.monto;
     }
+    // A payment on account of nothing would store nothing; a sale's nothing goes on credit.
+    if (!d.venta)
+        if (const QString r = RechazoMonto(d.efectivo + documentos + depositos, QStringLiteral("TOTAL")); !r.isEmpty())
+            return rechazo(r, Estilo::Exclamacion, kCajas, Foco::Efectivo);
 
     // The client's credit: a NULL limit is unlimited, 0 is no credit.
     std::optional<Dinero> creditoMax;

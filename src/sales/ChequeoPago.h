@@ -1,6 +1,6 @@
 #pragma once
 // The checks a payment passes before the payment dialog accepts it: register, reason, receipt
-// number, every document and deposit line, cheque dates against the client's credit days, the
+// number, the cash, every document and deposit line, a payment on account of nothing, cheque dates against the client's credit days, the
 // client's credit, amounts beyond the total and the credit notes. Questions go through the
 // dialog seam; the result says which field or cell to mend.
 
@@ -47,7 +47,7 @@ struct DatosChequeo {
 };
 
 struct ResultadoChequeo {
-    enum class Foco { Ninguno, Caja, Descripcion, NumeroRecibo, Documento, Deposito };
+    enum class Foco { Ninguno, Caja, Descripcion, NumeroRecibo, Efectivo, Documento, Deposito };
     bool aceptado = false;
     Foco foco = Foco::Ninguno;
     int columna = 0;

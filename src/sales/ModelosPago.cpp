@@ -2,8 +2,10 @@
 
 #include "core/Conversion.h"
 #include "posting/PosteoPago.h"
+#include "ui/CampoNumero.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace zelbo {
 
@@ -69,8 +71,15 @@ bool ModeloPago::setData(const QModelIndex& i, const QVariant& v, int rol)
     case 3: f.fechaV = v.typeId() == QMetaType::QDate ? v.toDate() : FechaDesdeTexto(v.toString()); break;
     case 4: {
         const QString t = v.toString().trimmed();
-        if (t.isEmpty()) f.monto.reset();
-        else f.monto = Dinero::desdeTexto(QString(t).remove(QStringLiteral("Q")).trimmed());
+        if (t.isEmpty()) {
+            f.monto.reset();
+            break;
+        }
+        bool leido = false;
+        const Dinero monto = Dinero::desdeTexto(QString(t).remove(QStringLiteral("Q")).trimmed(), &leido);
+        // More than money holds is no amount; the cell's editor takes no such text.
+        if (!leido) return false;
+        f.monto = monto;
         break;
     }
     default: return false;
@@ -126,6 +135,14 @@ const QHash<int, QString>* lista(const QModelIndex& i)
 
 QWidget* DelegadoPago::createEditor(QWidget* padre, const QStyleOptionViewItem& o, const QModelIndex& i) const
 {
+    if (i.column() == 4) {
+        // An amount as the other money boxes take it: no sign, 13 digits and cents.
+        auto* e = new QLineEdit(padre);
+        const bool documentos = i.model()->headerData(0, Qt::Horizontal).toString() == QLatin1String("Documento");
+        e->setObjectName(documentos ? QStringLiteral("txtEMonto") : QStringLiteral("txtEMontoDep"));
+        CampoNumero(e, 13, 2);
+        return e;
+    }
     const QHash<int, QString>* nombres = lista(i);
     if (!nombres) return QStyledItemDelegate::createEditor(padre, o, i);
     auto* c = new QComboBox(padre);

@@ -3,6 +3,7 @@
 #include "core/Avisos.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "core/Registro.h"
 #include "core/mdlPrincipal.h"
 #include "posting/PosteoCaja.h"
@@ -310,7 +311,14 @@ void frmPagoVenta::Total()
     PonerMonto(txtDocumentos, lrsMovimientos->Suma());
     cyNotasCredito = lrsMovimientos->Suma(FormasPago::NotaCredito);
     PonerMonto(txtDepositos, rsDepositos->Suma());
-    const Dinero monto = Monto(txtDocumentos) + Monto(txtEfectivo) + Monto(txtDepositos);
+    Dinero monto;
+    try {
+        monto = Monto(txtDocumentos) + Monto(txtEfectivo) + Monto(txtDepositos);
+    } catch (const ErrorMonto&) {
+        // Cash past what money holds: no total to show; accepting says why.
+        for (QLineEdit* e : {txtMonto, txtDif, txtTLetras}) e->clear();
+        return;
+    }
     PonerMonto(txtMonto, monto);
     txtTLetras->setText(mdlPrincipal::MontoEnLetras(monto.aDouble()));
     calcularDiferencia();
@@ -393,7 +401,16 @@ void frmPagoVenta::Aceptar()
     d.idCliente = lnIdCliente;
     d.fechaVenta = FechaVenta;
     d.totalAPagar = TotalAPagar;
-    d.efectivo = Monto(txtEfectivo);
+    try {
+        d.efectivo = Monto(txtEfectivo);
+    } catch (const ErrorMonto&) {
+        // More digits than money holds: past any box's range.
+        MostrarMensaje(RechazoMonto(Dinero::desdeDiezmilesimas(Dinero::kMaximo), QStringLiteral("Efectivo")), Estilo::Exclamacion,
+                       QStringLiteral("Cajas"));
+        Cancelo = true;
+        txtEfectivo->setFocus();
+        return;
+    }
     for (const FilaPago& f : lrsMovimientos->filas()) d.documentos.append({f.id, f.idEmisor, f.nDoc, f.fechaV, f.monto});
     for (const FilaPago& f : rsDepositos->filas()) d.depositos.append({f.id, f.nDoc, f.fechaV, f.monto});
     const ResultadoChequeo r = VerificarPago(d);
@@ -408,6 +425,10 @@ void frmPagoVenta::Aceptar()
         case Foco::Caja: dcbCaja->setFocus(); break;
         case Foco::Descripcion: txtDescripcion->setFocus(); break;
         case Foco::NumeroRecibo: txtDocRg->setFocus(); break;
+        case Foco::Efectivo:
+            txtEfectivo->setFocus();
+            txtEfectivo->selectAll();
+            break;
         case Foco::Documento: enfocar(dgrMovimientos, r.columna, r.fila); break;
         case Foco::Deposito: enfocar(dgrDepositos, r.columna, r.fila); break;
         case Foco::Ninguno: break;
@@ -437,10 +458,7 @@ Dinero frmPagoVenta::Guardar(int& lnIdMovCj)
     p.totalPref = TotalPref;
     p.abonarDif = AbonarDif;
     p.noVuelto = chkNoVuelto->isChecked();
-    p.montoTotal = Monto(txtMonto);
-    p.totalVenta = Monto(txtVenta);
     p.efectivo = Monto(txtEfectivo);
-    p.documentos = Monto(txtDocumentos);
     p.idCaja = IdCaja();
     p.idDocRg = IdDocRg();
     p.nDoc = NumeroTecleado::DeTexto(txtDocRg->text());

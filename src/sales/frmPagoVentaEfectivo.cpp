@@ -2,6 +2,7 @@
 
 #include "core/Avisos.h"
 #include "core/Conversion.h"
+#include "core/MontoTecleado.h"
 #include "core/Registro.h"
 #include "posting/PosteoPago.h"
 #include "sales/CajasPago.h"
@@ -129,10 +130,18 @@ void frmPagoVentaEfectivo::btnAceptar_Click()
         return;
     }
     Dinero efectivo;
+    QString rechazo;
     try {
         efectivo = Monto(txtEfectivo);
+        rechazo = RechazoEfectivo(efectivo, TotalAPagar);
     } catch (const ErrorMonto&) {
-        MostrarMensaje(QStringLiteral("Monto no válido"), Estilo::Exclamacion, kSubclavePago);
+        // More digits than money holds: past any box's range.
+        rechazo = RechazoMonto(Dinero::desdeDiezmilesimas(Dinero::kMaximo), QStringLiteral("Efectivo"));
+    }
+    if (!rechazo.isEmpty()) {
+        MostrarMensaje(rechazo, Estilo::Exclamacion, kSubclavePago);
+        txtEfectivo->setFocus();
+        txtEfectivo->selectAll();
         return;
     }
     if (efectivo < TotalAPagar) {

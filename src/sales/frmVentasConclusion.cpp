@@ -303,9 +303,10 @@ bool frmVentas::PagoConclusion()
         p->txtDescripcion->setReadOnly(true);
         MostrarModal(*p);
         cancelo = p->Cancelo;
-        efectivo = p->Monto(p->txtEfectivo);
-        diferencia = p->Monto(p->txtDif);
         if (!cancelo) {
+            // Read once accepted: a cancelled dialog may hold what no amount is.
+            efectivo = p->Monto(p->txtEfectivo);
+            diferencia = p->Monto(p->txtDif);
             blPagoEfectivo = efectivo > Dinero();
             lblFormaPago->setText(blPagoEfectivo ? QStringLiteral("Efectivo") : QStringLiteral("Crédito"));
             lblFechaPago->setText(blPagoEfectivo ? QString() : TextoFecha(p->FechaPago));
@@ -322,9 +323,9 @@ bool frmVentas::PagoConclusion()
         p->stDescripcion = descripcion;
         MostrarModal(*p);
         cancelo = p->Cancelo;
-        efectivo = p->Monto(p->txtEfectivo);
-        diferencia = p->Monto(p->txtDif);
         if (!cancelo) {
+            efectivo = p->Monto(p->txtEfectivo);
+            diferencia = p->Monto(p->txtDif);
             blPagoEfectivo = efectivo > Dinero();
             txtVuelto->setText(FormatoNumero(diferencia, QStringLiteral("0.00")));
             lblFormaPago->setText(QStringLiteral("Efectivo"));

@@ -20,6 +20,7 @@
 #include "sales/ModelosPago.h"
 #include "sales/frmPagoVenta.h"
 #include "shell/PantallasMenu.h"
+#include "support/CuadreCaja.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
@@ -730,6 +731,67 @@ TEST_P(PantallaAbonos, NumeroDeReciboQueNoEsNumero)
                                    TextoNumeroInvalido(QStringLiteral("0"))}));
     EXPECT_EQ(cuantos(QStringLiteral("Movimientos")), movimientos);
     EXPECT_EQ(saldo(a), D("100"));
+}
+
+// The cash of a client payment typed in the real dialog, F10: below zero, nothing and past what
+// the money boxes take are refused with the reason while the dialog stays, and nothing is
+// stored (no log row, no receipt number, the receivable and the register as they were); a good
+// amount pays. After each, the register's balance moved as its lines. (Once -10 took 10 out of
+// the register with no line and "Abono ingresado con éxito.", and 0 said the same for nothing.)
+TEST_P(PantallaAbonos, EfectivoQueLaCajaNoToma)
+{
+    const int a = cuenta("30");
+    const struct {
+        const char* efectivo;
+        QString mensaje;
+        const char* saldo; ///< of the receivable after it
+    } casos[] = {
+        {"-10", QStringLiteral("\"Efectivo\" no admite montos negativos."), "30"},
+        {"0", QStringLiteral("\"TOTAL\" debe ser mayor que cero."), "30"},
+        {"99999999999999", QStringLiteral("\"Efectivo\" admite hasta 9,999,999,999,999.99."), "30"},
+        {"10", QStringLiteral("Abono ingresado con éxito."), "20"},
+    };
+    frmCuentasC& f = abrir();
+    Marcar(f.dgrCuentas, 0, frmCuentasC::cSeleccion);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.efectivo);
+        const int movimientos = cuantos(QStringLiteral("Movimientos")), recibos = cuantos(QStringLiteral("MovCaja"));
+        const prueba::Cuadre antes = prueba::LeerCuadreCaja(7);
+        prueba::DialogosGuion guion;
+        guion.alAbrir([&](QDialog& d) {
+            auto& p = dynamic_cast<frmPagoVenta&>(d);
+            p.show();
+            p.dcbCaja->setCurrentIndex(p.dcbCaja->findData(7));
+            p.txtEfectivo->selectAll();
+            QTest::keyClicks(p.txtEfectivo, QString::fromLatin1(c.efectivo));
+            guion.responder(Respuesta::Aceptar);
+            QTest::keyClick(&p, Qt::Key_F10);
+            if (!p.Cancelo) return int(QDialog::Accepted);
+            EXPECT_TRUE(p.isVisible());
+            EXPECT_EQ(p.focusWidget(), p.txtEfectivo);
+            QTest::keyClick(&p, Qt::Key_Z, Qt::ControlModifier);
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(f.dgrCuentas, Qt::Key_F10);
+        QStringList textos;
+        for (const prueba::MensajeMostrado& m : guion.mensajes) textos << m.texto;
+        EXPECT_EQ(textos, QStringList{c.mensaje});
+        EXPECT_EQ(saldo(a), D(c.saldo));
+        EXPECT_TRUE(prueba::CajaCuadra(antes, 7));
+        if (D(c.saldo) == D("30")) {
+            EXPECT_EQ(cuantos(QStringLiteral("Movimientos")), movimientos);
+            EXPECT_EQ(cuantos(QStringLiteral("MovCaja")), recibos);
+            EXPECT_EQ(ops::entero(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")), 10);
+        }
+    }
+    EXPECT_EQ(ops::balanceCaja(7), D("1010"));
+    // The posting of the spread refuses a payment of nothing by itself.
+    abonos::PagoCuentas p;
+    p.idMov = ops::movimiento(QStringLiteral("Abono"));
+    p.cuentas = {C(a, "20")};
+    p.todo = true;
+    EXPECT_THROW(abonos::AplicarPago(p), ErrorBaseDatos);
+    EXPECT_EQ(saldo(a), D("20"));
 }
 
 // The whole round through the real screens: one account ticked and paid with cash and a

@@ -296,6 +296,70 @@ TEST_P(BancosPantallas, OrdenDeLasRevisionesDelCheque)
     EXPECT_EQ(contar(QStringLiteral("MovCuentas")), 0);
 }
 
+// The cheque's amount as typed: below zero, nothing and past what the money boxes take are
+// refused at F10 with the reason, nothing stored; a good amount is stored with its words, below
+// one, up to thirteen digits and as callers print it ("1,500.00") too. The account's balance
+// moves with its lines (a cheque in circulation moves neither). (Once -10 was stored with
+// "Operación realizada con exito", and fourteen digits with no words.)
+TEST_P(BancosPantallas, MontoDelCheque)
+{
+    const QString exito = QStringLiteral("Operación realizada con exito");
+    const QString tope = QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99.");
+    const struct {
+        const char* monto;
+        QString mensaje;
+        const char* guardado; ///< nullptr: nothing stored
+        const char* letras;
+    } casos[] = {
+        {"-10", QStringLiteral("\"Monto\" no admite montos negativos."), nullptr, ""},
+        {"0", QStringLiteral("Monto de Cheque"), nullptr, ""},
+        {"99999999999999", tope, nullptr, ""},
+        {"99999999999999999999", tope, nullptr, ""},
+        {"0.5", exito, "0.5", "Cero con 50/100"},
+        {"1,500.00", exito, "1500", "Un mil quinientos exactos."},
+        {"9999999999999.50", exito, "9999999999999.5",
+         "Nueve billones novecientos noventa y nueve mil novecientos noventa y nueve millones novecientos noventa y nueve mil "
+         "novecientos noventa y nueve con 50/100"},
+    };
+    RegistrarImprimirPlantilla([](int, QWidget*, QString&, int, int, QString&, const QString&, QString&) { return 0; });
+    byLlamada = 1;
+    frmCheques f;
+    f.show();
+    int numero = 700;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.monto);
+        const prueba::Cuadre antes = prueba::LeerCuadreCuenta(1);
+        const int movimientos = contar(QStringLiteral("Movimientos"));
+        prueba::DialogosGuion g;
+        g.responder(Respuesta::Aceptar);
+        escribir(f.txtNDoc, QString::number(++numero));
+        escribir(f.txtPago, QStringLiteral("Distribuidora"));
+        escribir(f.txtMonto, QString::fromLatin1(c.monto));
+        EXPECT_EQ(f.txtTLetras->text(), QString::fromUtf8(c.letras));
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_EQ(textos(g), QStringList{c.mensaje});
+        EXPECT_TRUE(prueba::CuentaCuadra(antes, 1));
+        EXPECT_EQ(ops::balanceCuenta(1), D("1000"));
+        if (c.guardado) {
+            EXPECT_EQ(ops::dinero(QStringLiteral("SELECT d.Monto FROM DetalleMovCuenta d JOIN DocPago p ON p.IdDocPago = d.IdDocPago "
+                                                 "WHERE p.NDoc = ?"),
+                                  {numero}),
+                      D(c.guardado));
+        } else {
+            EXPECT_EQ(f.focusWidget(), f.txtMonto);
+            EXPECT_EQ(contar(QStringLiteral("Movimientos")), movimientos);
+            EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DocPago WHERE NDoc = ?"), {numero}), 0);
+            QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        }
+    }
+    for (const char* monto : {"-10", "0", "99999999999999"}) {
+        SCOPED_TRACE(monto);
+        ChequeEmitido c{1, QDate(2024, 3, 1), 800, QStringLiteral("Otro"), QString(), D(monto), 0};
+        EXPECT_THROW(PostearCheque(c), ErrorBaseDatos);
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM DocPago WHERE NDoc = 800")), 0);
+    }
+}
+
 // Own use with the account's layout ticked: accepting stores the cheque and only then prints it.
 TEST_P(BancosPantallas, ChequePropioSeImprimeDespuesDeGuardarse)
 {

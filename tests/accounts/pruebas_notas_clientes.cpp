@@ -125,6 +125,10 @@ TEST_P(NotasClientes, ValidacionDeNotaDeCredito)
         {"bajo lo liquidado", {QStringLiteral("Ana"), 2, 12, propia, QStringLiteral("r"), D("19.99"), D("20")}, QStringLiteral("Monto menor a Liquidado"), QStringLiteral("txtMonto")},
         {"sobre el saldo a favor", {QStringLiteral("Ana"), 2, 20, 0, QStringLiteral("r"), D("100.01"), D("0"), D("100")}, QStringLiteral("Monto mayor que Saldo a favor."), QStringLiteral("txtMonto")},
         {"igual al saldo a favor", {QStringLiteral("Ana"), 2, 20, 0, QStringLiteral("r"), D("100"), D("0"), D("100")}, QString(), QString()},
+        {"monto negativo en segundo plano", {QStringLiteral("Ana"), 2, 20, 0, QStringLiteral("r"), D("-10"), D("0"), D("0"), true},
+         QStringLiteral("\"Monto\" no admite montos negativos."), QStringLiteral("txtMonto")},
+        {"monto de 14 cifras", {QStringLiteral("Ana"), 2, 20, 0, QStringLiteral("r"), D("99999999999999")},
+         QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99."), QStringLiteral("txtMonto")},
     };
     for (auto c : casos) {
         SCOPED_TRACE(c.caso);
@@ -199,6 +203,79 @@ TEST_P(NotasClientes, NotaDeCreditoEnLaPantalla)
     EXPECT_EQ(Dinero::desdeVariant(q.value(3)), D("0.3"));
     EXPECT_EQ(q.value(4).toInt(), 3);
     EXPECT_EQ(f.txtNum->text(), QStringLiteral("17"));
+}
+
+// Amounts no money box takes, as a caller hands them to a note or its posting: a credit note
+// below zero or past thirteen digits is refused (one of nothing is a caller's), a debit note of
+// nothing too, and nothing is stored. The background chooser refuses them at F10 with the reason
+// (once a return handing over -10 got a note of -10); typed, the box takes neither the sign nor
+// a fourteenth digit.
+TEST_P(NotasClientes, MontosQueNingunaCajaToma)
+{
+    const QString negativo = QStringLiteral("\"Monto\" no admite montos negativos.");
+    const QString tope = QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99.");
+    {
+        notas::DatosNota d{QStringLiteral("Ana"), 2, 20, 0, QStringLiteral("r"), D("-10")};
+        EXPECT_EQ(notas::ValidarNotaDebito(d).mensaje, negativo);
+        d.monto = D("99999999999999");
+        EXPECT_EQ(notas::ValidarNotaDebito(d).mensaje, tope);
+        d.monto = Dinero();
+        EXPECT_EQ(notas::ValidarNotaDebito(d).mensaje, QStringLiteral("Monto"));
+    }
+    const int idDoc = notaCredito(5, 2, "10");
+    const struct {
+        const char* caso;
+        std::function<void()> postear;
+        QString mensaje;
+    } casos[] = {
+        {"crédito negativo", [] { notas::GuardarNotaCredito(0, {2, 2, 30, D("-10"), QStringLiteral("r"), QString()}); }, negativo},
+        {"crédito de 14 cifras", [] { notas::GuardarNotaCredito(0, {2, 2, 30, D("99999999999999"), QStringLiteral("r"), QString()}); }, tope},
+        {"crédito cambiado a negativo", [idDoc] { notas::CambiarNotaCredito(idDoc, {2, 2, 5, D("-1"), QStringLiteral("r"), QString()}); }, negativo},
+        {"débito de nada", [] { notas::GuardarNotaDebito(0, {2, 2, 30, Dinero(), QStringLiteral("r"), QDate(2024, 4, 9)}); },
+         QStringLiteral("\"Monto\" debe ser mayor que cero.")},
+        {"débito negativo", [] { notas::GuardarNotaDebito(0, {2, 2, 30, D("-10"), QStringLiteral("r"), QDate(2024, 4, 9)}); }, negativo},
+        {"débito de 14 cifras", [] { notas::GuardarNotaDebito(0, {2, 2, 30, D("99999999999999"), QStringLiteral("r"), QDate(2024, 4, 9)}); }, tope},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        try {
+            c.postear();
+            ADD_FAILURE() << "stored";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.descripcion, c.mensaje);
+        }
+        EXPECT_EQ(contar("NotasCredito") + contar("NotasDebito") + contar("CuentasC"), 1);
+        EXPECT_EQ(dinero(QStringLiteral("SELECT Monto FROM NotasCredito WHERE IdDoc = ?"), {idDoc}), D("10"));
+    }
+    notas::GuardarNotaCredito(0, {2, 2, 31, Dinero(), QStringLiteral("Anticipo"), QString()});
+    EXPECT_EQ(contar("NotasCredito"), 2);
+
+    RegistrarPantallasCuentas();
+    lista({{16, {2, QStringLiteral("Ana López")}}});
+    prueba::DialogosGuion guion;
+    guion.alAbrir([&guion](QDialog& d) {
+        auto& f = dynamic_cast<frmNotaCreditoC&>(d);
+        f.show();
+        f.txtNum->setText(QStringLiteral("70"));
+        enter(f.txtCliente);
+        guion.responder(Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_F10);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.focusWidget(), f.txtMonto);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        return f.result();
+    });
+    NotaCreditoElegida n;
+    n.tope = 100; // the amount may be typed there
+    EXPECT_FALSE(ElegirNotaCredito(2, QStringLiteral("-10"), QStringLiteral("Devolución de Mercadería"), n));
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes.at(0).texto, negativo);
+
+    frmNotaCreditoC f;
+    f.show();
+    f.txtMonto->selectAll();
+    QTest::keyClicks(f.txtMonto, QStringLiteral("-99999999999999"));
+    EXPECT_EQ(f.txtMonto->text(), QStringLiteral("9999999999999"));
 }
 
 // Deleting a note made from the client's credit balance gives the balance back with the

@@ -186,9 +186,25 @@ TEST(MontoEnLetras, Tabla)
         {2500000, "Dos millones quinientos mil exactos."},
         {9999999.99, "Nueve millones novecientos noventa y nueve mil novecientos noventa y nueve con 99/100"},
         {0.995, "Uno exacto."},
-        {0, ""}, {0.75, ""}, {-5, ""}, {12000000, ""}, {9999999.995, ""},
+        // Past ten million, up to what a money box takes (a cheque's words are never blank).
+        {9999999.995, "Diez millones exactos."},
+        {12000000, "Doce millones exactos."},
+        {21000000, "Veintiun millones exactos."},
+        {101000000, "Ciento un millones exactos."},
+        {100000000, "Cien millones exactos."},
+        {1000000000, "Un mil millones exactos."},
+        {100000000000, "Cien mil millones exactos."},
+        {1000000000000, "Un billon exactos."},
+        {2000001000005.5, "Dos billones un millon cinco con 50/100"},
+        {9999999999999.99, "Nueve billones novecientos noventa y nueve mil novecientos noventa y nueve millones novecientos noventa y "
+                           "nueve mil novecientos noventa y nueve con 99/100"},
+        {0, ""}, {0.75, ""}, {-5, ""}, {10000000000000, ""},
     };
     for (const auto& c : casos) EXPECT_EQ(MontoEnLetras(c.monto), QString::fromUtf8(c.texto)) << c.monto;
+    // Below one only where asked for (a cheque).
+    EXPECT_EQ(MontoEnLetras(0.5, QString(), true), QStringLiteral("Cero con 50/100"));
+    EXPECT_EQ(MontoEnLetras(0.004, QString(), true), QString());
+    EXPECT_EQ(MontoEnLetras(2.5, QString(), true), QStringLiteral("Dos con 50/100"));
     EXPECT_EQ(MontoEnLetras(1, QStringLiteral("quetzales")), QStringLiteral("Un quetzal exacto."));
     EXPECT_EQ(MontoEnLetras(2, QStringLiteral("quetzales")), QStringLiteral("Dos quetzales exactos."));
 }

@@ -6,6 +6,7 @@
 #include "posting/Numeracion.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "support/CuadreCaja.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OtraEstacion.h"
 
@@ -82,7 +83,7 @@ protected:
         p.venta = true;
         p.idCliente = kCliente;
         p.fechaVenta = QDate(2024, 3, 10);
-        p.totalAPagar = p.totalVenta = D(total);
+        p.totalAPagar = D(total);
         p.idMov = 40;
         p.idCaja = kCaja;
         p.idDocRg = kRecibo;
@@ -93,15 +94,9 @@ protected:
     }
     static void sumar(Pago& p)
     {
-        p.documentos = Dinero();
         p.totalPref = Dinero();
-        for (const auto& l : p.lineas) {
-            p.documentos += l.monto;
+        for (const auto& l : p.lineas)
             if (l.idPago == FormasPago::DocumentoPorCobrar) p.totalPref += l.monto;
-        }
-        Dinero dep;
-        for (const auto& d : p.depositos) dep += d.monto;
-        p.montoTotal = p.documentos + p.efectivo + dep;
     }
     static LineaDocumentoPago cheque(const char* monto, qint64 n = 555)
     {
@@ -165,16 +160,20 @@ TEST_P(PagoPrueba, NadaPagadoQuedaAlCredito)
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT FechaV FROM CuentasC WHERE Monto = 5")).toDate(), FechaVacia());
 }
 
-TEST_P(PagoPrueba, SoloDepositosNoTocanLaCajaPeroUsanElNumero)
+// Deposits beyond the total: the register pays the 0.10 excess out as change, and the cash line
+// below zero that carries it says so (the balance once fell with no line under it).
+TEST_P(PagoPrueba, SoloDepositosUsanElNumeroYSuVueltoSaleConSuLinea)
 {
     Pago p = venta("100");
     p.depositos.append({kCuentaA, 901, QDate(2024, 3, 10), D("60")});
     p.depositos.append({kCuentaB, 902, QDate(2024, 3, 11), D("40.1")});
     sumar(p);
+    const prueba::Cuadre antes = prueba::LeerCuadreCaja(kCaja);
     const ResultadoPago r = PostearPago(p);
-    EXPECT_EQ(contar(QStringLiteral("MovCaja")), 0);
-    EXPECT_EQ(contar(QStringLiteral("DetalleMovCaja")), 0);
-    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("999.9")); // the 0.10 excess paid out as change
+    EXPECT_TRUE(prueba::CajaCuadra(antes, kCaja));
+    EXPECT_EQ(contar(QStringLiteral("MovCaja")), 1);
+    EXPECT_EQ(lineasCaja(), (std::vector<Linea>{{0, 1, "-0.10", "999.90"}}));
+    EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("999.9"));
     EXPECT_EQ(r.vuelto, D("0.1"));
     EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 11);
     // One bank movement, under the first deposit's account and number, with a line per deposit.
@@ -239,13 +238,14 @@ TEST_P(PagoPrueba, NotaDeCreditoQueNoPagaRevierteTodo)
         qint64 nDoc;
         const char* monto;
         QString mensaje;
+        QString alPostear = mensaje; /// a line of nothing is refused for its amount first
     };
     const std::vector<Caso> casos = {
         {"desconocida", 99, "10", QStringLiteral("Se Ingresó Una Nota de Crédito No Existente")},
         {"de otro cliente", 80, "10", QStringLiteral("Se Ingresó Una Nota de Crédito No Existente")},
         {"anulada", 79, "10", QStringLiteral("Se Ingresó Una Nota de Crédito No Existente")},
         {"sobre el saldo", 77, "50.01", QStringLiteral("El Monto sobrepasa lo disponible\rNota de Crédito No. 77")},
-        {"ya gastada", 78, "0", QStringLiteral("Ya se canceló la Nota de Crédito\rNúmero 78")},
+        {"ya gastada", 78, "0", QStringLiteral("Ya se canceló la Nota de Crédito\rNúmero 78"), QStringLiteral("\"Monto\" debe ser mayor que cero.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -259,7 +259,7 @@ TEST_P(PagoPrueba, NotaDeCreditoQueNoPagaRevierteTodo)
             ADD_FAILURE() << "the note must not pay";
         } catch (const ErrorBaseDatos& e) {
             EXPECT_EQ(e.numero, posteo::kErrorRegla);
-            EXPECT_EQ(e.descripcion, c.mensaje);
+            EXPECT_EQ(e.descripcion, c.alPostear);
         }
         EXPECT_FALSE(Transaccion::enCurso());
         EXPECT_EQ(contar(QStringLiteral("MovCaja")), 0);
@@ -283,6 +283,105 @@ TEST_P(PagoPrueba, NotaGastadaPorOtraEstacionEntreChequeoYPosteo)
         EXPECT_EQ(e.descripcion, QStringLiteral("El Monto sobrepasa lo disponible\rNota de Crédito No. 77"));
     }
     EXPECT_EQ(dinero(QStringLiteral("SELECT Liquidado FROM NotasCredito WHERE IdDoc = 1")), D("20"));
+}
+
+// Whatever the payment, the register moves by exactly the lines written under it: short, exact,
+// with change, the change kept for the client, documents and credit notes beside the cash,
+// documents or deposits beyond the total handed back, a sale whose returns outweigh it.
+TEST_P(PagoPrueba, LaCajaSeMueveSoloConSusLineas)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(Pago&)> preparar;
+        const char* movio;  ///< what the register gained
+        const char* vuelto;
+    };
+    const std::vector<Caso> casos = {
+        {"corto, al crédito", [](Pago& p) { p.efectivo = D("40"); }, "40", "0"},
+        {"exacto", [](Pago& p) { p.efectivo = D("100"); }, "100", "0"},
+        {"con vuelto", [](Pago& p) { p.efectivo = D("150"); }, "100", "50"},
+        {"sin vuelto", [](Pago& p) { p.efectivo = D("150"); p.noVuelto = true; }, "150", "0"},
+        {"cheque y efectivo", [](Pago& p) { p.lineas = {cheque("60")}; p.efectivo = D("50"); }, "100", "10"},
+        {"nota y efectivo", [](Pago& p) { p.lineas = {nota("30")}; p.efectivo = D("80"); }, "70", "10"},
+        {"depósito sobre el total", [](Pago& p) { p.depositos = {{kCuentaA, 903, QDate(2024, 3, 10), D("120")}}; }, "-20", "20"},
+        {"cheque sobre el total, abonado", [](Pago& p) { p.lineas = {cheque("120")}; p.abonarDif = true; }, "120", "0"},
+        {"cheque sobre el total con efectivo", [](Pago& p) { p.lineas = {cheque("120")}; p.efectivo = D("10"); }, "100", "30"},
+        {"venta de total negativo", [](Pago& p) { p.totalAPagar = D("-25"); p.efectivo = D("-25"); }, "-25", "0"},
+        {"abono en efectivo", [](Pago& p) { p.venta = false; p.efectivo = D("30"); }, "30", "0"},
+    };
+    qint64 deposito = 903;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pago p = venta("100");
+        p.idDocRg = 1; // receipts without a number: the cases do not share one
+        p.nDoc = 0;
+        c.preparar(p);
+        for (DepositoPago& d : p.depositos) d.nDoc = deposito++;
+        sumar(p);
+        const prueba::Cuadre antes = prueba::LeerCuadreCaja(kCaja);
+        const ResultadoPago r = PostearPago(p);
+        EXPECT_TRUE(prueba::CajaCuadra(antes, kCaja));
+        EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")) - antes.balance, D(c.movio));
+        EXPECT_EQ(r.vuelto, D(c.vuelto));
+    }
+}
+
+// Amounts no money box takes are refused by the posting itself, with the box's message, before
+// anything is stored: no row, no receipt number used, the register as it was. A payment on
+// account of nothing stores nothing and says so.
+TEST_P(PagoPrueba, MontosQueNingunaCajaToma)
+{
+    const QString negativo = QStringLiteral("\"Efectivo\" no admite montos negativos.");
+    const QString tope = QStringLiteral("admite hasta 9,999,999,999,999.99.");
+    struct Caso {
+        const char* nombre;
+        std::function<void(Pago&)> preparar;
+        QString mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"efectivo negativo", [](Pago& p) { p.efectivo = D("-10"); }, negativo},
+        {"efectivo negativo en abono", [](Pago& p) { p.venta = false; p.efectivo = D("-10"); }, negativo},
+        {"efectivo de 14 cifras", [](Pago& p) { p.efectivo = D("99999999999999"); }, QStringLiteral("\"Efectivo\" ") + tope},
+        {"efectivo de 14 cifras en venta negativa", [](Pago& p) { p.totalAPagar = D("-25"); p.efectivo = D("-99999999999999"); },
+         QStringLiteral("\"Efectivo\" ") + tope},
+        {"cheque negativo", [](Pago& p) { p.lineas = {cheque("-10")}; }, QStringLiteral("\"Monto\" no admite montos negativos.")},
+        {"cheque de 0", [](Pago& p) { p.lineas = {cheque("0")}; p.efectivo = D("100"); }, QStringLiteral("\"Monto\" debe ser mayor que cero.")},
+        {"depósito de 14 cifras", [](Pago& p) { p.depositos = {{kCuentaA, 950, QDate(2024, 3, 10), D("99999999999999")}}; },
+         QStringLiteral("\"Monto\" ") + tope},
+        {"abono de nada", [](Pago& p) { p.venta = false; }, QStringLiteral("\"TOTAL\" debe ser mayor que cero.")},
+    };
+    const auto filas = [] {
+        QList<int> r;
+        for (const char* tabla : {"MovCaja", "DetalleMovCaja", "DocPago", "CuentasC", "MovCuentas", "MovNtCredito"})
+            r << contar(QString::fromLatin1(tabla));
+        return r;
+    };
+    const QList<int> vacias = filas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Pago p = venta("30");
+        c.preparar(p);
+        sumar(p);
+        const prueba::Cuadre antes = prueba::LeerCuadreCaja(kCaja);
+        try {
+            PostearPago(p);
+            ADD_FAILURE() << "stored";
+        } catch (const ErrorBaseDatos& e) {
+            EXPECT_EQ(e.numero, posteo::kErrorRegla);
+            EXPECT_EQ(e.descripcion, c.mensaje);
+        }
+        EXPECT_TRUE(prueba::CajaCuadra(antes, kCaja));
+        EXPECT_EQ(dinero(QStringLiteral("SELECT Balance FROM Cajas WHERE IdCaja = 1")), D("1000"));
+        EXPECT_EQ(filas(), vacias);
+        EXPECT_EQ(ValorSql(QStringLiteral("SELECT NDoc FROM DocumentosRg WHERE IdDocRg = 5")).toInt(), 10);
+    }
+    for (const char* efectivo : {"-10", "99999999999999"}) {
+        SCOPED_TRACE(efectivo);
+        PagoEfectivo p{D("30"), D("30"), D(efectivo), kCaja, 40, QDate(2024, 3, 10), QStringLiteral("Pago por Venta")};
+        EXPECT_THROW(PostearPagoEfectivo(p), ErrorBaseDatos);
+        EXPECT_EQ(filas(), vacias);
+        EXPECT_EQ(p.totalAPagar, D("30"));
+    }
 }
 
 TEST_P(PagoPrueba, PagoEnEfectivoSolo)

@@ -13,6 +13,7 @@
 #include "sales/frmCaja.h"
 #include "sales/frmPagoVenta.h"
 #include "sales/frmPagoVentaEfectivo.h"
+#include "support/CuadreCaja.h"
 #include "support/OtraEstacion.h"
 #include "ui/AvisosRed.h"
 
@@ -236,6 +237,73 @@ TEST_P(PantallaCaja, PagoCompletoAcreditaElExcedente)
               D("-50"));
     EXPECT_EQ(f.lblFormaPago->text(), QStringLiteral("Efectivo"));
     EXPECT_FALSE(f.blPagoConDocs);
+}
+
+// The cash typed in either payment dialog of the cash desk (F10 the cash-only one, Ctrl+F10 the
+// full one), on a waiting sale of 30: below zero and past what the money boxes take are refused
+// with the reason and the sale stays waiting; 0 is short in cash alone and goes on credit in the
+// full dialog; 50 pays with 20 of change. After each, the register's balance moved as its lines.
+// (Once -10 in the full dialog put 40 on credit and took 10 out of the register with no line,
+// 14 digits in the cash-only one charged the sale, and 20 said "Monto no válido" at each key.)
+TEST_P(PantallaCaja, EfectivoQueLaCajaNoToma)
+{
+    const QString negativo = QStringLiteral("\"Efectivo\" no admite montos negativos.");
+    const QString tope = QStringLiteral("\"Efectivo\" admite hasta 9,999,999,999,999.99.");
+    const struct {
+        bool completo;
+        const char* efectivo;
+        QStringList mensajes;
+        int estado;          ///< the sale's afterwards: 3 still waiting
+        const char* balance; ///< what the register gained
+        const char* credito; ///< what the client owes for it
+    } casos[] = {
+        {false, "-10", {negativo}, 3, "0", "0"},
+        {false, "0", {QStringLiteral("¡Pago Incompleto!")}, 3, "0", "0"},
+        {false, "99999999999999", {tope}, 3, "0", "0"},
+        {false, "99999999999999999999", {tope}, 3, "0", "0"},
+        {false, "50", {QStringLiteral("VUELTO:  Q 20.00")}, 1, "30", "0"},
+        {true, "-10", {negativo}, 3, "0", "0"},
+        {true, "0", {QStringLiteral("Hay una Diferencia de Q 30.00\r¿Desea dejarla al Crédito?")}, 1, "0", "30"},
+        {true, "99999999999999", {tope}, 3, "0", "0"},
+        {true, "99999999999999999999", {tope}, 3, "0", "0"},
+        {true, "50", {QStringLiteral("VUELTO:  Q 20.00")}, 1, "30", "0"},
+    };
+    sinMenu();
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.completo ? "Ctrl+F10 " : "F10 ") + c.efectivo);
+        if (id == 0) id = venta({.lineas = {{1, 1, "30"}}});
+        const prueba::Cuadre antes = prueba::LeerCuadreCaja(1);
+        frmCaja& f = abrir();
+        guion->alAbrir([&](QDialog& d) {
+            d.show();
+            QLineEdit* efectivo = d.findChild<QLineEdit*>(QStringLiteral("txtEfectivo"));
+            if (auto* e = qobject_cast<frmPagoVentaEfectivo*>(&d)) e->dcbCaja->setCurrentIndex(e->dcbCaja->findData(1));
+            efectivo->selectAll();
+            QTest::keyClicks(efectivo, QString::fromLatin1(c.efectivo));
+            QTest::keyClick(&d, Qt::Key_F10);
+            if (d.isVisible()) {
+                // The box to mend has the focus (a short payment in cash alone leaves it be).
+                if (c.mensajes.value(0) != QStringLiteral("¡Pago Incompleto!")) {
+                    EXPECT_EQ(d.focusWidget(), efectivo);
+                }
+                QTest::keyClick(&d, Qt::Key_Z, Qt::ControlModifier);
+            }
+            return d.result();
+        });
+        for (const QString& m : c.mensajes) guion->responder(m.startsWith(QStringLiteral("Hay una")) ? Respuesta::Si : Respuesta::Aceptar);
+        QTest::keyClick(&f, Qt::Key_F10, c.completo ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(mensajes(), c.mensajes);
+        EXPECT_EQ(valor(QStringLiteral("SELECT Estado FROM Ventas WHERE IdVenta = ?"), {id}).toInt(), c.estado);
+        EXPECT_TRUE(prueba::CajaCuadra(antes, 1));
+        EXPECT_EQ(prueba::LeerCuadreCaja(1).balance - antes.balance, D(c.balance));
+        const int idMov = valor(QStringLiteral("SELECT IdMov FROM Ventas WHERE IdVenta = ?"), {id}).toInt();
+        EXPECT_EQ(Dinero::desdeVariant(valor(QStringLiteral("SELECT ROUND(COALESCE(SUM(Saldo), 0), 4) FROM CuentasC WHERE IdMov = ?"), {idMov}))
+                      .redondeado(4),
+                  D(c.credito));
+        delete frm.data();
+        if (c.estado != 3) id = 0;
+    }
 }
 
 // The checks before any dialog: no number asks, a typed 0 is no number and a number another sale

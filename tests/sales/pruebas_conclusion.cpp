@@ -479,6 +479,28 @@ TEST_P(Conclusion, CtrlF10AbreElPagoCompleto)
     EXPECT_FALSE(f->blPagoCompleto);
 }
 
+// Cash past what money holds typed in the full dialog and cancelled: no total is shown for it,
+// nothing is read from the cancelled dialog, and the sale stays open with no error (once every
+// key past the range and the cancel each said "Monto no válido").
+TEST_P(Conclusion, PagoCanceladoConEfectivoSinMonto)
+{
+    capturar();
+    f->show();
+    guion->alAbrir([](QDialog& d) {
+        auto& p = dynamic_cast<frmPagoVenta&>(d);
+        p.show();
+        p.txtEfectivo->selectAll();
+        QTest::keyClicks(p.txtEfectivo, QStringLiteral("99999999999999999999"));
+        EXPECT_TRUE(p.txtMonto->text().isEmpty());
+        QTest::keyClick(&p, Qt::Key_Z, Qt::ControlModifier);
+        return p.result();
+    });
+    QTest::keyClick(f.get(), Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_EQ(guion->mensajes.size(), 0);
+    EXPECT_TRUE(f->btnAceptar->isEnabled());
+    EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Ventas")).toInt(), 0);
+}
+
 // A route seller's sale is his own client's (-N): the full dialog pays it for that client, so
 // what is left on account is the seller's receivable and his own credit notes pay.
 TEST_P(Conclusion, RuteroPagaComoSuPropioCliente)

@@ -122,6 +122,18 @@ TEST_P(PagoDialogos, MensajesDelChequeo)
         {"faltante sobre el límite, no", [](DatosChequeo& d) { d = base(4, "300"); d.efectivo = D("100"); }, {6, 7}, false,
          QStringLiteral("Total mayor a límite de crédito.\r¿Desea Continuar?")},
         {"abono corto sin preguntas", [](DatosChequeo& d) { d.venta = false; d.efectivo = D("40"); }, {}, true, QString()},
+        // Amounts no money box takes, whatever the rest says.
+        {"efectivo negativo", [](DatosChequeo& d) { d.efectivo = D("-10"); }, {1}, false, QStringLiteral("\"Efectivo\" no admite montos negativos."), F::Efectivo},
+        {"efectivo de 14 cifras", [](DatosChequeo& d) { d.efectivo = D("99999999999999"); }, {1}, false,
+         QStringLiteral("\"Efectivo\" admite hasta 9,999,999,999,999.99."), F::Efectivo},
+        {"documento de 14 cifras", [](DatosChequeo& d) { d.documentos = {{8, 3, 5, kHoy, D("99999999999999")}}; }, {1}, false,
+         QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99."), F::Documento, 4},
+        {"depósito de 14 cifras", [](DatosChequeo& d) { d.depositos = {{1, 901, kHoy, D("99999999999999")}}; }, {1}, false,
+         QStringLiteral("\"Monto\" admite hasta 9,999,999,999,999.99."), F::Deposito, 4},
+        {"abono de nada", [](DatosChequeo& d) { d.venta = false; d.efectivo = Dinero(); }, {1}, false,
+         QStringLiteral("\"TOTAL\" debe ser mayor que cero."), F::Efectivo},
+        {"venta negativa paga su total", [](DatosChequeo& d) { d = base(2, "-25"); }, {6}, true,
+         QStringLiteral("La cantidad cancelada en Documentos\res mayor que el Total a pagar.\r\n¿Abonar diferencia a Cliente?")},
     };
     for (const CasoChequeo& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -309,6 +321,29 @@ TEST_P(PagoDialogos, ListasDeLaRejilla)
     EXPECT_EQ(f.lrsMovimientos->filas()[0].id, 3);
     EXPECT_EQ(f.lrsMovimientos->filas()[0].idEmisor, 3);
     EXPECT_EQ(f.lrsMovimientos->index(0, 1).data().toString(), QStringLiteral("Banco Uno"));
+}
+
+// A line's amount is typed as in the other money boxes: the cell's editor takes no sign and no
+// fourteenth whole digit (once "-5" made a line of -5).
+TEST_P(PagoDialogos, MontoDeLaRejilla)
+{
+    prueba::DialogosGuion guion;
+    frmPagoVenta f(0, 1);
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Plus, Qt::ControlModifier);
+    f.lrsMovimientos->setData(f.lrsMovimientos->index(0, 0), 3);
+    const QModelIndex monto = f.lrsMovimientos->index(0, 4);
+    f.dgrMovimientos->setCurrentIndex(monto);
+    f.dgrMovimientos->edit(monto);
+    auto* e = f.dgrMovimientos->findChild<QLineEdit*>(QStringLiteral("txtEMonto"));
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("-12345678901234.567"));
+    EXPECT_EQ(e->text(), QStringLiteral("1234567890123.56"));
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits the editor's text from the event loop
+    EXPECT_EQ(f.lrsMovimientos->filas()[0].monto, D("1234567890123.56"));
+    EXPECT_EQ(f.txtDocumentos->text(), QStringLiteral("Q 1,234,567,890,123.56"));
 }
 
 // A refused line puts the cursor on the cell to mend.

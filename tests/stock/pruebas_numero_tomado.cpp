@@ -309,7 +309,7 @@ TEST_P(NumeroTomado, UnNumeroTecleadoEsUnEnteroDeUnoAlMaximo)
              p.idCaja = 1;
              p.idDocRg = 41;
              p.nDoc = n;
-             p.totalAPagar = p.montoTotal = p.totalVenta = p.efectivo = Dinero(1);
+             p.totalAPagar = p.efectivo = Dinero(1);
              p.fecha = dia;
              p.descripcion = QStringLiteral("Abono");
              Transaccion t;

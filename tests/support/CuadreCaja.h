@@ -2,7 +2,8 @@
 // A register's balance moves only with the cash lines that carry it: whatever a posting did or
 // refused, what the balance moved since a reading equals the signed sum of the lines written
 // since (a movement in adds, one out takes away; a client's credit note pays no cash and moves
-// nothing). The same holds for a bank account and the lines that carry money into or out of it.
+// nothing). The same holds for a bank account and the lines that carry money into or out of it
+// (a cheque written and still in circulation moves nothing).
 
 #include "core/Conexion.h"
 #include "core/Dinero.h"

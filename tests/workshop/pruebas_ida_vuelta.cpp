@@ -222,7 +222,7 @@ protected:
         Pago p;
         p.idCliente = 10;
         p.fechaVenta = p.fecha = kHoy;
-        p.totalAPagar = p.totalVenta = monto;
+        p.totalAPagar = monto;
         p.idMov = idMov;
         p.idCaja = kCaja;
         p.descripcion = texto;
@@ -234,7 +234,7 @@ protected:
         return [pago, monto](int idMov, const QString& texto) {
             Pago p = pagoDe(idMov, texto, monto);
             if (pago != PagoVenta::Efectivo) p.fechaPago = kHoy.addDays(30);
-            p.efectivo = p.montoTotal = pago == PagoVenta::Efectivo ? monto : pago == PagoVenta::Mixto ? Dinero(40) : Dinero();
+            p.efectivo = pago == PagoVenta::Efectivo ? monto : pago == PagoVenta::Mixto ? Dinero(40) : Dinero();
             PostearPago(p);
         };
     }
@@ -524,9 +524,7 @@ protected:
         Pago p = pagoDe(idMov, QStringLiteral("Abono"), monto);
         p.venta = false;
         p.idCliente = idCliente;
-        p.montoTotal = monto;
         if (cheque) {
-            p.documentos = monto;
             p.lineas = {{FormasPago::DocumentoPorCobrar, 2, 7001, kHoy, monto}};
         } else {
             p.efectivo = monto;
@@ -609,7 +607,6 @@ protected:
     {
         Pago g = pagoDe(posteo::RegistrarMovimiento(QStringLiteral("9"), QStringLiteral("Cheque")), QStringLiteral("Cheque"), Dinero(25));
         g.venta = false;
-        g.montoTotal = g.documentos = Dinero(25);
         g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5553, kHoy, Dinero(25)}};
         PostearPago(g);
     }
@@ -868,7 +865,6 @@ std::vector<Caso> IdaVuelta::casos()
              venderPagado(
                  Dinero(30),
                  [](Pago& g) {
-                     g.montoTotal = Dinero(30);
                      g.lineas = {{FormasPago::NotaCredito, 0, 9011, kHoy, Dinero(30)}};
                      PostearPago(g);
                  },
@@ -929,8 +925,7 @@ std::vector<Caso> IdaVuelta::casos()
              return venderPagado(
                  Dinero(100),
                  [](Pago& g) {
-                     g.montoTotal = Dinero(100);
-                     g.documentos = g.totalPref = Dinero(70);
+                     g.totalPref = Dinero(70);
                      g.lineas = {{FormasPago::DocumentoPorCobrar, 2, 5551, kHoy, Dinero(70)},
                                  {FormasPago::NotaCredito, 0, 8001, kHoy, Dinero(30)}};
                      PostearPago(g);
@@ -1049,7 +1044,7 @@ std::vector<Caso> IdaVuelta::casos()
              return venderPagado(
                  Dinero(100),
                  [](Pago& g) {
-                     g.efectivo = g.montoTotal = Dinero(150);
+                     g.efectivo = Dinero(150);
                      g.abonarDif = true;
                      PostearPago(g);
                      AcreditarVuelto(10, g.idMov, Dinero() - Dinero(50));
@@ -1062,7 +1057,6 @@ std::vector<Caso> IdaVuelta::casos()
              return venderPagado(
                  Dinero(100),
                  [](Pago& g) {
-                     g.montoTotal = Dinero(100);
                      g.depositos = {{kBanco, 9100, kHoy, Dinero(100)}};
                      PostearPago(g);
                  },
