@@ -266,7 +266,8 @@ void AjustarPorDevolucion(int idMovDevolucion, int idVenta, const QVector<std::p
             // A service is never returned; a product keeps the share of it not back.
             const double sigue = q.value(0).toInt() == 2 ? 1.0 : 1.0 - vuelta.value(l.idProducto, 0.0);
             if (sigue < 1.0) {
-                l.cantidad *= sigue;
+                // At the quantity's stored scale: 5 × (1 − 0.8) is a hair under the 1 kept.
+                l.cantidad = Redondear(l.cantidad * sigue, 6);
                 l.monto = l.monto * sigue;
             }
             lineas.push_back(l);

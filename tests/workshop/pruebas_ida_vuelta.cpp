@@ -1667,6 +1667,21 @@ TEST_P(IdaVuelta, DevolucionPorProductoALosPuntosDeLaVenta)
     }
 }
 
+// Five Café at a point each earn 5, and four come back in one return: Ana keeps the point of the
+// one she keeps, counted on the quantity kept as it is, not on a binary share of what was sold.
+TEST_P(IdaVuelta, LaDevolucionCuentaLaCantidadQueQueda)
+{
+    stPuntosCP = QStringLiteral("0,12");
+    sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (?, 0, 0, 1)"), {kCafe});
+    ventas::VentaPorGuardar d = venta(Dinero(175));
+    d.puntos = 5;
+    const int idVenta = vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 5, 175)}, d).idVenta;
+    conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {lineaGrid(kCafe, 4, 35)});
+    m.idVenta = idVenta;
+    conciliacion::GuardarMovimiento(m);
+    EXPECT_EQ(puntosDeAna(), 1);
+}
+
 // A sale stored before sales kept the rule of their points goes by the rule of the day: two
 // Café for 70 earned 7 at 0.1, and at 1 a quetzal the Café kept still earns them all.
 TEST_P(IdaVuelta, UnaVentaDeAntesSeDevuelveConLaReglaDeHoy)
