@@ -249,8 +249,9 @@ void AjustarPorDevolucion(int idMovDevolucion, int idVenta, const QVector<std::p
         if (venta == idVenta) {
             for (const auto& [producto, fraccion] : devueltas) vuelta[producto] = std::clamp(fraccion, 0.0, 1.0);
         } else {
-            for (const auto& [producto, cuenta] : VendidoYDevuelto(venta).asKeyValueRange())
-                if (cuenta.vendido > 0) vuelta[producto] = std::clamp(cuenta.devuelto / cuenta.vendido, 0.0, 1.0);
+            const QHash<int, Devuelto> suyas = VendidoYDevuelto(venta);
+            for (auto it = suyas.cbegin(); it != suyas.cend(); ++it)
+                if (it->vendido > 0) vuelta[it.key()] = std::clamp(it->devuelto / it->vendido, 0.0, 1.0);
         }
         QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdTipo, IdProSer, IdDerivado, Cantidad, Monto, PuntosU FROM DetalleVenta "
                                                         "WHERE IdVenta = ? ORDER BY IdDetalleV"),

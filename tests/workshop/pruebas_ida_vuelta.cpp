@@ -1584,7 +1584,6 @@ TEST_P(IdaVuelta, LaDevolucionLlevaLosPuntosDeSusBienes)
     EXPECT_EQ(puntosDeAna(), 1);
 }
 
-
 // A cash desk's sale of two Agua for 35 and two Café for 70, a part each, earns at 0.1 the 10
 // points of its 105 (3 and 7 the parts). However "Puntos por Quetzal" stands when the goods come
 // back, one by one in any order, Ana keeps what the goods she keeps earn together at 0.1: an
