@@ -80,18 +80,24 @@ void Contar(Cuenta& c, const Regla& r, const LineaCuenta& l, bool contar)
     if (l.item) c.subtotal += l.monto;
     else c.subtotal -= l.monto;
     if (!contar) return;
-    if (!r.canje && r.factor > 0) {
+    if (r.porMonto()) {
         c.ganados = PorMonto(c.subtotal, r.factor);
         return;
     }
-    const double porUnidad = Val(mdlPrincipal::ObtenerDato(QStringLiteral("PuntosProducto"),
-                                                           r.canje ? QStringLiteral("PuntosC") : QStringLiteral("PuntosA"),
-                                                           QStringLiteral("IdProducto = ? AND IdDerivado = ?"), {l.idProducto, l.idDerivado}));
+    const double porUnidad = l.porUnidad ? *l.porUnidad : PorUnidad(l.idProducto, l.idDerivado, r.canje);
     if (r.canje) c.canje = RedondeoBancario(double(RedondeoBancario(porUnidad)) * l.cantidad + double(c.canje));
     else c.ganados += PorCantidad(l.cantidad, porUnidad);
 }
 
+bool ClienteConPuntos(int idCliente) { return !stPuntosCP.isEmpty() && idCliente > 1; }
+
 double FactorPreferencia() { return Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 1)); }
+
+double PorUnidad(int idProducto, int idDerivado, bool canje)
+{
+    return Val(mdlPrincipal::ObtenerDato(QStringLiteral("PuntosProducto"), canje ? QStringLiteral("PuntosC") : QStringLiteral("PuntosA"),
+                                         QStringLiteral("IdProducto = ? AND IdDerivado = ?"), {idProducto, idDerivado}));
+}
 
 namespace {
 
@@ -112,14 +118,15 @@ void mover(int idMov, int idMovPunto, double puntos)
     posteo::Ejecutar(QStringLiteral("UPDATE MovPuntos SET Haber = ROUND(Haber + ?, 6) WHERE IdMovPunto = ?"), {puntos, idMovPunto});
 }
 
-/// The earned points the returned goods no longer earn, off the sale's row first.
-void quitar(int idMov, int idMovVenta, int idCliente, double faltan)
+/// The earned points the returned goods no longer earn, off the sale's row first, then off the
+/// rows of the other parts of the sale (`entera`), then off the client's others.
+void quitar(int idMov, int idMovVenta, int entera, int idCliente, double faltan)
 {
     std::vector<Fila> filas;
     QSqlQuery& q = posteo::Preparada(
-        QStringLiteral("SELECT IdMovPunto, ROUND(Debe - Haber, 6), CASE WHEN IdMov = ? THEN 0 ELSE 1 END FROM MovPuntos "
-                       "WHERE Debe > Haber AND (IdMov = ? OR (IdCliente = ? AND FechaV >= ?)) ORDER BY 3, 1"),
-        {idMovVenta, idMovVenta, idCliente, QDate::currentDate()});
+        QStringLiteral("SELECT IdMovPunto, ROUND(Debe - Haber, 6), CASE WHEN IdMov = ? THEN 0 WHEN IdMovEntera = ? THEN 1 ELSE 2 END "
+                       "FROM MovPuntos WHERE Debe > Haber AND (IdMov = ? OR (IdCliente = ? AND FechaV >= ?)) ORDER BY 3, 1"),
+        {idMovVenta, entera, idMovVenta, idCliente, QDate::currentDate()});
     while (q.next()) filas.push_back({q.value(0).toInt(), q.value(1).toDouble()});
     q.finish();
     double tiene = 0;
@@ -158,6 +165,23 @@ void devolver(int idMov, int idMovVenta, int idVenta, double faltan)
 
 } // namespace
 
+QHash<int, Devuelto> VendidoYDevuelto(int idVenta)
+{
+    QHash<int, Devuelto> r;
+    QSqlQuery& q = posteo::Preparada(
+        QStringLiteral("SELECT p.IdProducto, (SELECT SUM(d.Cantidad * CASE WHEN COALESCE(d.IdDerivado, 0) = 0 THEN p.UBase ELSE v.Cantidad END) "
+                       "FROM VWDetalleVentas d LEFT JOIN Derivados v ON v.IdDerivado = d.IdDerivado "
+                       "WHERE d.IdVenta = ? AND d.IdTipo <> 2 AND d.IdProSer = p.IdProducto), "
+                       "(SELECT SUM(l.Cantidad) FROM Movimientos mv JOIN MovPVenta h ON h.IdMov = mv.IdMov "
+                       "JOIN DetalleMovPVenta l ON l.IdMovPV = h.IdMovPV WHERE mv.Tablas = '4' AND mv.IdLLave = ? "
+                       "AND h.TipoM = 1 AND h.Estado <> 0 AND l.IdProducto = p.IdProducto) "
+                       "FROM Productos p WHERE p.IdProducto IN (SELECT IdProSer FROM DetalleVenta WHERE IdVenta = ? AND IdTipo <> 2)"),
+        {idVenta, idVenta, idVenta});
+    while (q.next()) r.insert(q.value(0).toInt(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    q.finish();
+    return r;
+}
+
 void AjustarPorDevolucion(int idMovDevolucion, int idVenta, const QVector<std::pair<int, double>>& devueltas)
 {
     if (idVenta <= 0 || devueltas.isEmpty() || !Dialecto::existeTabla(QStringLiteral("MovPuntos"))) return;
@@ -182,45 +206,85 @@ void AjustarPorDevolucion(int idMovDevolucion, int idVenta, const QVector<std::p
         if (claves.isEmpty()) return;
         orden::TomarPorClave(QStringLiteral("MovPuntos"), QStringLiteral("IdMovPunto"), claves);
     }
-    const double ganados = numero(QStringLiteral("SELECT SUM(Debe) FROM MovPuntos WHERE IdMov = ?"), {idMovVenta});
     const double gastados = numero(QStringLiteral("SELECT SUM(Puntos) FROM CanjePuntos WHERE IdMov = ?"), {idMovVenta});
+
+    // The rule the sale counted its points by and the whole sale it earned them in (the parts
+    // of a split sale still standing, counted together as the screen counted them), as the
+    // sale kept them; a sale stored before it kept them goes alone and by today's rule.
+    Regla regla{gastados > 0, FactorPreferencia()};
+    int entera = 0;
+    {
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT Factor, IdMovEntera FROM MovPuntos WHERE IdMov = ? AND Factor IS NOT NULL"),
+                                         {idMovVenta});
+        if (q.next()) {
+            regla.factor = q.value(0).toDouble();
+            entera = q.value(1).toInt();
+        }
+        q.finish();
+    }
+    std::vector<int> ventas;
+    if (!regla.canje && entera != 0) {
+        // The parts are all the client's: his rows find them.
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdVenta FROM Ventas WHERE IdMov IN (SELECT IdMov FROM MovPuntos "
+                                                        "WHERE IdCliente = ? AND IdMovEntera = ?) ORDER BY IdMov, IdVenta"),
+                                         {idCliente, entera});
+        while (q.next()) ventas.push_back(q.value(0).toInt());
+        q.finish();
+    }
+    if (std::find(ventas.begin(), ventas.end(), idVenta) == ventas.end()) {
+        ventas = {idVenta};
+        entera = 0;
+    }
+    const double ganados = entera != 0 ? numero(QStringLiteral("SELECT SUM(Debe) FROM MovPuntos WHERE IdCliente = ? AND IdMovEntera = ?"),
+                                                {idCliente, entera})
+                                       : numero(QStringLiteral("SELECT SUM(Debe) FROM MovPuntos WHERE IdMov = ?"), {idMovVenta});
     if (ganados <= 0 && gastados <= 0) return;
 
-    // What the goods the client keeps count, line by line as the sale counted them.
-    QHash<int, double> vuelta;
-    for (const auto& [producto, fraccion] : devueltas) vuelta[producto] = std::clamp(fraccion, 0.0, 1.0);
-    const Regla regla{gastados > 0, FactorPreferencia()};
+    // What the goods the client keeps count, line by line as the sale counted them: of this sale
+    // the share this return leaves, of its other parts what their own returns left.
     Cuenta queda;
-    QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdTipo, IdProSer, IdDerivado, Cantidad, Monto FROM DetalleVenta "
-                                                    "WHERE IdVenta = ? ORDER BY IdDetalleV"),
-                                     {idVenta});
-    std::vector<LineaCuenta> lineas;
-    while (q.next()) {
-        LineaCuenta l;
-        l.idProducto = q.value(1).toInt();
-        l.idDerivado = q.value(2).toInt();
-        l.cantidad = q.value(3).toDouble();
-        l.monto = Dinero::desdeVariant(q.value(4));
-        // A service is never returned; a product keeps the share of it not back.
-        const double sigue = q.value(0).toInt() == 2 ? 1.0 : 1.0 - vuelta.value(l.idProducto, 0.0);
-        if (sigue < 1.0) {
-            l.cantidad *= sigue;
-            l.monto = l.monto * sigue;
+    double movidos = 0;
+    for (const int venta : ventas) {
+        QHash<int, double> vuelta;
+        if (venta == idVenta) {
+            for (const auto& [producto, fraccion] : devueltas) vuelta[producto] = std::clamp(fraccion, 0.0, 1.0);
+        } else {
+            const QHash<int, Devuelto> suyas = VendidoYDevuelto(venta);
+            for (auto it = suyas.cbegin(); it != suyas.cend(); ++it)
+                if (it->vendido > 0) vuelta[it.key()] = std::clamp(it->devuelto / it->vendido, 0.0, 1.0);
         }
-        lineas.push_back(l);
+        QSqlQuery& q = posteo::Preparada(QStringLiteral("SELECT IdTipo, IdProSer, IdDerivado, Cantidad, Monto, PuntosU FROM DetalleVenta "
+                                                        "WHERE IdVenta = ? ORDER BY IdDetalleV"),
+                                         {venta});
+        std::vector<LineaCuenta> lineas;
+        while (q.next()) {
+            LineaCuenta l;
+            l.idProducto = q.value(1).toInt();
+            l.idDerivado = q.value(2).toInt();
+            l.cantidad = q.value(3).toDouble();
+            l.monto = Dinero::desdeVariant(q.value(4));
+            if (!q.value(5).isNull()) l.porUnidad = q.value(5).toDouble();
+            // A service is never returned; a product keeps the share of it not back.
+            const double sigue = q.value(0).toInt() == 2 ? 1.0 : 1.0 - vuelta.value(l.idProducto, 0.0);
+            if (sigue < 1.0) {
+                // At the quantity's stored scale: 5 × (1 − 0.8) is a hair under the 1 kept.
+                l.cantidad = Redondear(l.cantidad * sigue, 6);
+                l.monto = l.monto * sigue;
+            }
+            lineas.push_back(l);
+        }
+        q.finish();
+        for (const LineaCuenta& l : lineas) Contar(queda, regla, l);
+        movidos += numero(QStringLiteral("SELECT SUM(c.Puntos) FROM CanjePuntos c WHERE ") + kDeOtrasDevoluciones, {venta, idMovDevolucion});
     }
-    q.finish();
-    for (const LineaCuenta& l : lineas) Contar(queda, regla, l);
 
-    const double movidos = numero(QStringLiteral("SELECT SUM(c.Puntos) FROM CanjePuntos c WHERE ") + kDeOtrasDevoluciones,
-                                  {idVenta, idMovDevolucion});
     if (regla.canje) {
         // Spent points come back for the goods; earlier returns gave back theirs (negative rows).
         const double faltan = gastados - std::min<double>(double(queda.canje), gastados) + movidos;
         if (faltan > 0.0000005) devolver(idMovDevolucion, idMovVenta, idVenta, faltan);
     } else {
         const double faltan = ganados - std::min<double>(double(queda.ganados), ganados) - movidos;
-        if (faltan > 0.0000005) quitar(idMovDevolucion, idMovVenta, idCliente, faltan);
+        if (faltan > 0.0000005) quitar(idMovDevolucion, idMovVenta, entera, idCliente, faltan);
     }
 }
 

@@ -140,6 +140,8 @@ std::vector<ResultadoVenta> partesUnaVez(PosteoVenta& posteo, const VentaPorGuar
             p.idOrdenServicio = 0;
             // Nobody typed a later part's number: it moves past the parts before it.
             p.numeroPropuesto = true;
+            // A return of any part counts the points of the goods of all of them together.
+            p.idMovEntera = r.front().idMov;
         }
         if (soltar.c) soltar.c->SoloSeries = series[i];
         try {

@@ -13,6 +13,7 @@
 #include "posting/PosteoExistencias.h"
 #include "posting/PosteoPago.h"
 #include "posting/PosteoSql.h"
+#include "posting/Puntos.h"
 #include "sales/CobroCaja.h"
 #include "posting/Reintento.h"
 #include "schema/Codigos.h"
@@ -33,7 +34,7 @@ namespace {
 
 const QString kTablaVentas = QStringLiteral("Ventas(IdVenta,IdMov,IdPVenta,IdCliente,IdDocRg,NDoc,Fecha,Monto,Descuento,Estado,Valor1)");
 const QString kTablaDetalle =
-    QStringLiteral("DetalleVenta(IdDetalleV,IdVenta,IdTipo,IdProSer,IdDerivado,Cantidad,Monto,Descuento,Costo,Valor1,IdPrecio)");
+    QStringLiteral("DetalleVenta(IdDetalleV,IdVenta,IdTipo,IdProSer,IdDerivado,Cantidad,Monto,Descuento,Costo,Valor1,IdPrecio,PuntosU)");
 constexpr int kSerieVendida = 101;
 
 QVariant enteroNulo() { return QVariant(QMetaType::fromType<int>()); }
@@ -198,11 +199,11 @@ int InsertarEncabezadoVenta(const VentaPorGuardar& d, int idMov, qint64 nDoc, in
                     id);
 }
 
-void InsertarLineaVenta(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio)
+void InsertarLineaVenta(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio, const QVariant& puntosU)
 {
     Insertar(kTablaDetalle, QStringLiteral("IdDetalleV"),
              {idVenta, int(l.idTipo.numero()), int(l.idProSer.numero()), int(l.idDerivado.numero()), cantidad,
-              l.monto.monto().aVariant(), l.descuento.monto().aVariant(), l.costo.monto().aVariant(), l.notas, idPrecio});
+              l.monto.monto().aVariant(), l.descuento.monto().aVariant(), l.costo.monto().aVariant(), l.notas, idPrecio, puntosU});
 }
 
 bool EsCombo(int idProducto)
@@ -460,6 +461,9 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
     QSet<QPair<int, int>> controlados;
     QHash<QPair<int, int>, double> enCombos;
     const QList<int> productos = productosDescargados(d, lineas);
+    // Points counted by unit keep each line's points a unit, so that a return counts its goods
+    // as this sale did whatever the points are defined as by then.
+    const bool puntosPorUnidad = puntos::ClienteConPuntos(d.idCliente) && !puntos::Regla{d.canjePuntos, d.factorPuntos}.porMonto();
     // The sale's own rows go in before its stock rows are taken: every station selling the same
     // goods waits on those rows, so they are held only for the issues and what follows them.
     for (const LineaVenta& l : lineas) {
@@ -473,7 +477,9 @@ void PosteoVenta::guardarLineas(existencias::PosteoExistencias& p, const VentaPo
             if (id.isValid() && !id.isNull()) idPrecio = id.toInt();
         }
         const double q = l.cantidad.numero();
-        InsertarLineaVenta(r.idVenta, l, blUnidades ? q * l.uBase.numero() : q, idPrecio);
+        const QVariant puntosU = puntosPorUnidad ? QVariant(puntos::PorUnidad(int(l.idProSer.numero()), int(l.idDerivado.numero()), d.canjePuntos))
+                                                 : QVariant(QMetaType::fromType<double>());
+        InsertarLineaVenta(r.idVenta, l, blUnidades ? q * l.uBase.numero() : q, idPrecio, puntosU);
     }
     if (!productos.isEmpty()) {
         r.idMovPV = p.AbrirEncabezado(r.idMov, d.idPVenta, codigos::TiposMovimiento::Egreso, d.idDocRg, r.nDoc, d.fecha,
@@ -554,7 +560,7 @@ void PosteoVenta::descargar(existencias::PosteoExistencias& p, int idMovPV, int 
 
 void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)
 {
-    if (stPuntosCP.isEmpty() || d.idCliente <= 1) return;
+    if (!puntos::ClienteConPuntos(d.idCliente)) return;
     const QDate hoy = QDate::currentDate();
     if (d.canjePuntos) {
         struct Fila {
@@ -591,8 +597,10 @@ void PosteoVenta::guardarPuntos(const VentaPorGuardar& d, int idMov)
         return;
     }
     const int meses = int(Val(mdlPrincipal::ObtenerCampo(stPuntosCP, QStringLiteral(","), 2)));
-    Ejecutar(QStringLiteral("INSERT INTO MovPuntos(IdCliente,IdMov,Debe,Haber,FechaV) VALUES(?,?,?,0,?)"),
-             {d.idCliente, idMov, d.puntos, hoy.addMonths(meses)});
+    // With the rule they were counted by and the whole sale they were counted in: a return takes
+    // back what its goods earned then.
+    Ejecutar(QStringLiteral("INSERT INTO MovPuntos(IdCliente,IdMov,Debe,Haber,FechaV,Factor,IdMovEntera) VALUES(?,?,?,0,?,?,?)"),
+             {d.idCliente, idMov, d.puntos, hoy.addMonths(meses), d.factorPuntos, d.idMovEntera != 0 ? d.idMovEntera : idMov});
 }
 
 ResultadoVenta PosteoVenta::GuardarCotizacion(const VentaPorGuardar& d, const std::vector<LineaVenta>& lineas, bool reemplazar)

@@ -61,6 +61,7 @@ struct VentaPorGuardar {
     qint64 puntosCanje = 0;     ///< `lnPuntosCanje`
     qint64 puntos = 0;          ///< `txtPuntos`
     double factorPuntos = 0;    ///< `sgFactorPuntos`: points earned per currency unit (0: per product)
+    int idMovEntera = 0;        ///< a later part of a split sale: the first part's movement
     int estadoMov = 0;          ///< 0: the goods leave now; 3: they wait for dispatch
     bool sinDescarga = false;   ///< an order of type 22: no stock issue
     bool documentoCargado = false; ///< `blDocumentoCargado`
@@ -102,8 +103,10 @@ void RechazarConsignacionARutero(int idCliente);
 
 /// The sale header row every save writes; returns IdVenta (`id` when not 0).
 int InsertarEncabezadoVenta(const VentaPorGuardar& d, int idMov, qint64 nDoc, int estado, int id = 0);
-/// One sale line row, `cantidad` as it is to be stored.
-void InsertarLineaVenta(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio);
+/// One sale line row, `cantidad` as it is to be stored; `puntosU` the points a unit of it earned
+/// or cost, where the sale counted them by unit.
+void InsertarLineaVenta(int idVenta, const LineaVenta& l, const QVariant& cantidad, const QVariant& idPrecio,
+                        const QVariant& puntosU = QVariant(QMetaType::fromType<double>()));
 
 /// A product component of a combo, with the base units of one unit of it.
 struct ComponenteCombo {

@@ -220,7 +220,7 @@ QString ContarArticulos(const Venta& v)
 
 namespace {
 
-bool cuentaPuntos(const Venta& v) { return !stPuntosCP.isEmpty() && v.lnIdClienteVenta > 1; }
+bool cuentaPuntos(const Venta& v) { return puntos::ClienteConPuntos(v.lnIdClienteVenta); }
 
 void contarLinea(const Venta& v, bool contar, const LineaVenta& l, puntos::Cuenta& c)
 {

@@ -441,6 +441,14 @@ void actualizarA(int version)
         Dialecto::ejecutarGuion(disparadoresNumeroMaximo());
         calcularNumeroMaximo();
         break;
+    case 25:
+        // A sale keeps the rule its points were counted by and the whole sale they were counted
+        // in, so that a return takes back what its goods earned then, not what they would earn
+        // today. Sales stored before keep none.
+        if (Dialecto::existeTabla(QStringLiteral("MovPuntos")))
+            agregarColumnas(QStringLiteral("MovPuntos"), {"Factor DOUBLE PRECISION", "IdMovEntera INTEGER"});
+        agregarColumnas(QStringLiteral("DetalleVenta"), {"PuntosU NUMERIC(19,6)"});
+        break;
     case 26:
         // A number at or below its document's highest leaves that row alone: an annulment took it
         // at its commit, after its stock rows, and deadlocked with a station claiming a number.

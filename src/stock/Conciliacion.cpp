@@ -210,22 +210,15 @@ QVector<std::pair<int, double>> comprobarDevolucion(const Movimiento& m)
         devueltas[idProducto] += numero(l, cCantidad) * numero(l, cUBase);
     }
     const QHash<int, QVector<existencias::PiezaLote>> vendidos = LotesVendidos(m.idVenta);
+    const QHash<int, puntos::Devuelto> ya = puntos::VendidoYDevuelto(m.idVenta);
     QVector<std::pair<int, double>> vuelta;
     for (int idProducto : orden) {
-        QSqlQuery& q = posteo::preparada(
-            QStringLiteral("SELECT (SELECT SUM(d.Cantidad * CASE WHEN COALESCE(d.IdDerivado, 0) = 0 THEN p.UBase ELSE v.Cantidad END) "
-                           "FROM VWDetalleVentas d LEFT JOIN Derivados v ON v.IdDerivado = d.IdDerivado "
-                           "WHERE d.IdVenta = ? AND d.IdTipo <> 2 AND d.IdProSer = p.IdProducto), "
-                           "(SELECT SUM(l.Cantidad) FROM Movimientos mv JOIN MovPVenta h ON h.IdMov = mv.IdMov "
-                           "JOIN DetalleMovPVenta l ON l.IdMovPV = h.IdMovPV WHERE mv.Tablas = '4' AND mv.IdLLave = ? "
-                           "AND h.TipoM = 1 AND h.Estado <> 0 AND l.IdProducto = p.IdProducto), p.UBase, p.Producto "
-                           "FROM Productos p WHERE p.IdProducto = ?"),
-            {m.idVenta, m.idVenta, idProducto});
+        const double vendido = ya.value(idProducto).vendido;
+        const double antes = ya.value(idProducto).devuelto;
+        QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT UBase, Producto FROM Productos WHERE IdProducto = ?"), {idProducto});
         const bool hay = q.next();
-        const double vendido = hay ? q.value(0).toDouble() : 0;
-        const double antes = hay ? q.value(1).toDouble() : 0;
-        const double ubase = hay && q.value(2).toDouble() > 0 ? q.value(2).toDouble() : 1;
-        const QString producto = hay ? q.value(3).toString().trimmed() : QString::number(idProducto);
+        const double ubase = hay && q.value(0).toDouble() > 0 ? q.value(0).toDouble() : 1;
+        const QString producto = hay ? q.value(1).toString().trimmed() : QString::number(idProducto);
         q.finish();
         if (devueltas.value(idProducto) + antes > vendido + 0.0000005)
             posteo::Rechazar(QStringLiteral("La devolución de %1 excede lo vendido: de esa venta quedan %2 por devolver.")

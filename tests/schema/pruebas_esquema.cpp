@@ -40,10 +40,10 @@ const char* const kTablas[] = {
     "Lotes: [IdLote] Lote FechaV Valor1",
     "ProSer: [IdTipo] Descripcion",
     "Ventas: [IdVenta] IdMov IdPVenta IdCliente IdDocRg NDoc Fecha Monto Descuento Estado Valor1",
-    "DetalleVenta: [IdDetalleV] IdVenta IdTipo IdProSer IdDerivado Cantidad Monto Descuento Costo Valor1 IdPrecio",
+    "DetalleVenta: [IdDetalleV] IdVenta IdTipo IdProSer IdDerivado Cantidad Monto Descuento Costo Valor1 IdPrecio PuntosU",
     "VentasRes: [IdVenta] IdResolucion",
     "VentasVendedor: [IdVenta] [IdVendedor] Estado",
-    "MovPuntos: [IdMovPunto] IdCliente IdMov Debe Haber FechaV",
+    "MovPuntos: [IdMovPunto] IdCliente IdMov Debe Haber FechaV Factor IdMovEntera",
     "CanjePuntos: [IdMov] [IdMovPunto] Puntos",
     "SaldosEnCobro: [Parte] [IdAbono] Saldo",
     "ColaDeEntregas: [IdOrdenCocina] IdVenta IdPVenta Orden Fecha HoraPedido Estado HoraEntrega TipoServicio Observaciones",
@@ -619,6 +619,24 @@ TEST_P(Esquema, LaVersionAnteriorGanaLaExistenciaDeLosCostos)
     EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
     comprobarFormas(std::array{"CambiosCosto: [IdMov] [Paso] IdProducto IdPrecio Anterior Nuevo Orden Regla Cantidad Importe Existencia Entrada"});
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CambiosCosto WHERE Existencia IS NULL AND Entrada IS NULL")).toInt(), 2);
+}
+
+// A database from before sales kept the rule of their points gains the columns; the rows already
+// there know none (NULL), so that a return of those sales counts by the rule of its day.
+TEST_P(Esquema, LaVersionAnteriorGanaLaReglaDeLosPuntos)
+{
+    for (const char* c : {"MovPuntos DROP COLUMN Factor", "MovPuntos DROP COLUMN IdMovEntera", "DetalleVenta DROP COLUMN PuntosU"})
+        EjecutarSql(QStringLiteral("ALTER TABLE ") + QString::fromLatin1(c));
+    EjecutarSql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (2, 1, 5, 0, '2027-01-31')"));
+    EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto) "
+                               "VALUES (1, 1, 1, 10, 0, 2, 70)"));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 24"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    comprobarFormas(std::array{"MovPuntos: [IdMovPunto] IdCliente IdMov Debe Haber FechaV Factor IdMovEntera",
+                               "DetalleVenta: [IdDetalleV] IdVenta IdTipo IdProSer IdDerivado Cantidad Monto Descuento Costo Valor1 IdPrecio PuntosU"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MovPuntos WHERE Factor IS NULL AND IdMovEntera IS NULL")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE PuntosU IS NULL")).toInt(), 1);
 }
 
 // A database from before the highest number stored under each document was kept gains it,

@@ -91,7 +91,9 @@ protected:
         EjecutarSql(QStringLiteral("INSERT INTO Ventas VALUES (?, ?, ?, ?, 1, ?, ?, 100, 0, ?, NULL)"),
                     {idVenta, idMov, pv, cliente, ndoc, QDate::fromString(QString::fromLatin1(fecha), Qt::ISODate), estado});
         for (const QString& l : lineas)
-            EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta VALUES (") + l + QStringLiteral(")"));
+            EjecutarSql(QStringLiteral("INSERT INTO DetalleVenta (IdDetalleV, IdVenta, IdTipo, IdProSer, IdDerivado, Cantidad, Monto, "
+                                       "Descuento, Costo, Valor1, IdPrecio) VALUES (")
+                        + l + QStringLiteral(")"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "sales/PosteoVenta.h"
 #include "shell/frmMnu.h"
 #include "stock/ArchivoTraspaso.h"
 #include "stock/PantallasConciliacion.h"
@@ -645,6 +646,72 @@ TEST_P(PantallaConciliacion, DevolucionVuelveALosLotesDeLaVenta)
               "La devolución de Azúcar en el lote L-2601 excede lo que la venta tomó de ese lote: quedan 10 por devolver en él.");
     EXPECT_TRUE(f->btnAceptar->isEnabled());
     EXPECT_EQ(filas(lotes), (QStringList{"2|5", "3|45"}));
+}
+
+// Ana buys two Café for 70 at 0.1 points a quetzal and earns 7. The shop then changes "Puntos por
+// Quetzal" (the preference screen applies what it saved); one Café comes back through this
+// screen, refunded in cash: she keeps the 3 the kept Café earned at the sale's factor, whatever
+// the factor is now.
+TEST_P(PantallaConciliacion, DevolucionQuitaLosPuntosAlFactorDeLaVenta)
+{
+    prepararDevoluciones();
+    EjecutarSql(QStringLiteral("INSERT INTO Clientes (IdCliente, IdTipoC, Nombres, Apellidos, Direccion, Nit, Tel, Estado, CreditoMax, NDias) "
+                               "VALUES (2, 1, 'Ana', 'López', 'Ciudad', '12', '', 1, 0, 0)"));
+    int venta = 0;
+    RegistrarBuscarEnLista([&](quint8, const QString&, int& id) {
+        id = venta;
+        return QString::number(venta);
+    });
+    RegistrarDialogoEgresoCaja([](QVariantList& d) {
+        d[0] = 3;
+        d[4] = 1;
+        return true;
+    });
+    auto puntos = [] { return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos WHERE IdCliente = 2")).toDouble(); };
+    frmConciliacion* f = abrirDesdeMenu();
+    ASSERT_TRUE(f);
+    f->cmbMov->setCurrentText("Devolución de Clientes");
+    for (const char* hoy : {"1,12", "0.01,12", "0.1,12"}) {
+        SCOPED_TRACE(hoy);
+        EjecutarSql(QStringLiteral("DELETE FROM MovPuntos"));
+        AplicarPreferencia(QStringLiteral("PuntosCP"), QStringLiteral("0.1,12"));
+        // The sale as the sales screen concludes it: the points it showed, at its factor.
+        ventas::VentaPorGuardar d;
+        d.idDocRg = 2;
+        d.documento = QStringLiteral("Factura");
+        d.nDoc = 1;
+        d.numeroPropuesto = true;
+        d.idPVenta = 1;
+        d.idCliente = 2;
+        d.fecha = QDate::currentDate();
+        d.monto = Dinero(70);
+        d.puntos = 7;
+        d.factorPuntos = 0.1;
+        ventas::LineaVenta cafe;
+        cafe.descripcion = QStringLiteral("Café");
+        cafe.cantidad.poner(2);
+        cafe.idProSer.poner(11);
+        cafe.idDerivado.poner(0);
+        cafe.idTipo.poner(1);
+        cafe.uBase.poner(1);
+        cafe.monto.poner(Dinero(70), QString());
+        venta = ventas::PosteoVenta().Guardar(d, {cafe}).idVenta;
+        ASSERT_EQ(puntos(), 7);
+
+        AplicarPreferencia(QStringLiteral("PuntosCP"), QString::fromLatin1(hoy));
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        f->btnCargar->click();
+        QTest::keyClicks(f->txtMotivo, "Devuelve");
+        ASSERT_EQ(columna(*f, cDescripcion), QStringList{"Café"});
+        teclear(*f, 0, cCantidad, "1");
+        elegir(1);
+        elegir(-1);
+        QTest::keyClick(f, Qt::Key_F10);
+        ASSERT_FALSE(f->btnAceptar->isEnabled());
+        EXPECT_DOUBLE_EQ(existencia(11), 7);
+        EXPECT_EQ(puntos(), 3);
+        EjecutarSql(QStringLiteral("UPDATE ExistenciaPVenta SET Existencia = 8 WHERE IdProducto = 11"));
+    }
 }
 
 ZELBO_INSTANCIAR_BD(PantallaConciliacion);

@@ -24,6 +24,7 @@
 #include "purchasing/Compra.h"
 #include "purchasing/PosteoCompra.h"
 #include "route/CuadreMonetario.h"
+#include "route/Comisiones.h"
 #include "route/PosteoCuadre.h"
 #include "route/Despacho.h"
 #include "posting/CreditoVuelto.h"
@@ -31,6 +32,7 @@
 #include "sales/ConsignacionRutero.h"
 #include "sales/DivisionVenta.h"
 #include "schema/Esquema.h"
+#include "search/ModeloLista.h"
 #include "workshop/OrdenServicio.h"
 #include "sales/PosteoVenta.h"
 #include "stock/Conciliacion.h"
@@ -1450,6 +1452,7 @@ std::vector<Caso> IdaVuelta::casos()
              sql(QStringLiteral("DELETE FROM MovPuntos"));
              ventas::VentaPorGuardar d = venta(Dinero(100));
              d.puntos = 10;
+             d.factorPuntos = 0.1;
              vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, d);
          }},
         {"devolución de cliente de lo canjeado por puntos", "Movimientos de Sala de Venta",
@@ -1514,6 +1517,13 @@ TEST_P(IdaVuelta, SeriesDeUnaVentaDividida)
     }
 }
 
+/// What Ana holds of points today.
+double puntosDeAna()
+{
+    return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos WHERE IdCliente = 10 AND FechaV >= ?"), {kHoy})
+        .toDouble();
+}
+
 // A client's return takes back the points its goods earned: Agua 30 + Café 70 at 0.1 earn 10,
 // the Café back leaves Ana the Agua's 3, and the return's annulment gives the 7 back. Once she
 // spent them and holds fewer, the return says so and stores nothing. Goods she took for points
@@ -1523,10 +1533,6 @@ TEST_P(IdaVuelta, LaDevolucionLlevaLosPuntosDeSusBienes)
 {
     stPuntosCP = QStringLiteral("0.1,12");
     sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (?, 0, 8, 0)"), {kJugo});
-    auto tiene = [] {
-        return ValorSql(QStringLiteral("SELECT ROUND(SUM(Debe) - SUM(Haber), 6) FROM MovPuntos WHERE IdCliente = 10 AND FechaV >= ?"), {kHoy})
-            .toDouble();
-    };
     auto canjear = [this](int producto, qint64 puntos) {
         ventas::VentaPorGuardar d = venta(Dinero(0));
         d.canjePuntos = true;
@@ -1535,17 +1541,18 @@ TEST_P(IdaVuelta, LaDevolucionLlevaLosPuntosDeSusBienes)
     };
     ventas::VentaPorGuardar d = venta(Dinero(100));
     d.puntos = 10;
+    d.factorPuntos = 0.1;
     const int idVenta = vender(PagoVenta::Efectivo, {lineaVenta(kAgua, 1, 30), lineaVenta(kCafe, 1, 70)}, d).idVenta;
-    ASSERT_EQ(tiene(), 10);
+    ASSERT_EQ(puntosDeAna(), 10);
 
     const int devolucion = devolver(kCafe, 70, idVenta);
-    EXPECT_EQ(tiene(), 3);
+    EXPECT_EQ(puntosDeAna(), 3);
     ASSERT_TRUE(anulacion::AnularMovimiento(devolucion, QStringLiteral("Anulación"), true));
-    EXPECT_EQ(tiene(), 10);
+    EXPECT_EQ(puntosDeAna(), 10);
 
     // 8 of her 10 go on a Jugo: the Café's 7 are no longer hers to give.
     const ventas::ResultadoVenta jugo = canjear(kJugo, 8);
-    ASSERT_EQ(tiene(), 2);
+    ASSERT_EQ(puntosDeAna(), 2);
     const QStringList antes = prueba::FotoNegocio();
     try {
         devolver(kCafe, 70, idVenta);
@@ -1558,17 +1565,130 @@ TEST_P(IdaVuelta, LaDevolucionLlevaLosPuntosDeSusBienes)
 
     // The Jugo back: its 8 points are hers again; the return annulled spends them again.
     const int jugoDevuelto = devolver(kJugo, 0, jugo.idVenta);
-    EXPECT_EQ(tiene(), 10);
+    EXPECT_EQ(puntosDeAna(), 10);
     ASSERT_TRUE(anulacion::AnularMovimiento(jugoDevuelto, QStringLiteral("Anulación"), true));
-    EXPECT_EQ(tiene(), 2);
+    EXPECT_EQ(puntosDeAna(), 2);
     const int otraVez = devolver(kJugo, 0, jugo.idVenta);
-    EXPECT_EQ(tiene(), 10);
+    EXPECT_EQ(puntosDeAna(), 10);
     // Spent again on another Jugo: the return's annulment would spend them twice.
     const ventas::ResultadoVenta otro = canjear(kJugo, 9);
     EXPECT_EQ(anulacion::RechazoAnulacion(otraVez),
               QStringLiteral("Los puntos que devolvió este movimiento fueron canjeados después por %1. Anule primero ese movimiento.")
                   .arg(posteo::DescripcionMovimiento(otro.idMov)));
-    EXPECT_EQ(tiene(), 1);
+    EXPECT_EQ(puntosDeAna(), 1);
+}
+
+// A cash desk's sale of two Agua for 35 and two Café for 70, a part each, earns at 0.1 the 10
+// points of its 105 (3 and 7 the parts). However "Puntos por Quetzal" stands when the goods come
+// back, one by one in any order, Ana keeps what the goods she keeps earn together at 0.1: an
+// Agua and a Café (52.50) 5, a Café alone 3. A return annulled counts for nothing at the other
+// part's return.
+TEST_P(IdaVuelta, DevolucionesDeUnaVentaDivididaAlFactorDeLaVenta)
+{
+    enum Paso { Agua, Cafe, Anular };
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<Paso, double>> pasos; ///< each step and what Ana holds after it
+    };
+    const Caso casos[] = {
+        {"Café, Agua, Café, Agua", {{Cafe, 7}, {Agua, 5}, {Cafe, 1}, {Agua, 0}}},
+        {"Agua, Agua, Café, Café", {{Agua, 8}, {Agua, 7}, {Cafe, 3}, {Cafe, 0}}},
+        {"Agua anulada, Café, Agua", {{Agua, 8}, {Anular, 10}, {Cafe, 7}, {Agua, 5}}},
+    };
+    for (const char* factor : {"0.1,12", "1,12", "0.01,12"})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.nombre << " con " << factor);
+            sql(QStringLiteral("DELETE FROM CanjePuntos"));
+            sql(QStringLiteral("DELETE FROM MovPuntos"));
+            stPuntosCP = QStringLiteral("0.1,12");
+            blCajaVentas = true;
+            ventas::VentaPorGuardar d = venta(Dinero(105));
+            d.puntos = 10;
+            d.factorPuntos = 0.1;
+            ventas::PosteoVenta p;
+            const std::vector<ventas::ResultadoVenta> partes =
+                ventas::GuardarPartes(p, d, ventas::DividirPorFilas({lineaVenta(kAgua, 2, 35), lineaVenta(kCafe, 2, 70)}, 2));
+            ASSERT_EQ(partes.size(), 2u);
+            ASSERT_EQ(puntosDeAna(), 10);
+            stPuntosCP = QString::fromLatin1(factor);
+            int ultima = 0;
+            for (const auto& [paso, despues] : c.pasos) {
+                if (paso == Anular) ASSERT_TRUE(anulacion::AnularMovimiento(ultima, QStringLiteral("Anulación"), true));
+                else ultima = devolver(paso == Agua ? kAgua : kCafe, paso == Agua ? 17.5 : 35, partes[paso == Agua ? 0 : 1].idVenta);
+                EXPECT_EQ(puntosDeAna(), despues) << "tras el paso " << int(paso);
+            }
+        }
+}
+
+// Points by product: two Café at 3 points each earn 6, and two Jugo paid with points cost 16 at
+// 8 each. "Definición de Puntos" then gives the Café and the Jugo other points; one Café back
+// still takes 3 of the 6, one Jugo back still gives 8 of the 16.
+TEST_P(IdaVuelta, DevolucionPorProductoALosPuntosDeLaVenta)
+{
+    auto definir = [](int producto, const char* columna, qlonglong puntos) {
+        lista::ModeloLista m;
+        ruta::CargarListaPuntos(m, QStringLiteral("Familia"));
+        for (int f = 0; f < m.filas(); ++f)
+            if (m.valor(f, m.indiceColumna(QStringLiteral("IdEntidad"))).toInt() == producto
+                && m.valor(f, m.indiceColumna(QStringLiteral("IdDerivado"))).toInt() == 0)
+                m.ponerValor(f, m.indiceColumna(QString::fromLatin1(columna)), puntos);
+        ruta::GuardarPuntos(m);
+    };
+    for (const auto& [cafe, jugo] : {std::pair<qlonglong, qlonglong>{10, 20}, {1, 2}}) {
+        SCOPED_TRACE(testing::Message() << "Café " << cafe << ", Jugo " << jugo);
+        sql(QStringLiteral("DELETE FROM CanjePuntos"));
+        sql(QStringLiteral("DELETE FROM MovPuntos"));
+        sql(QStringLiteral("INSERT INTO MovPuntos (IdCliente, IdMov, Debe, Haber, FechaV) VALUES (10, 0, 20, 0, '2099-01-01')"));
+        stPuntosCP = QStringLiteral("0,12");
+        definir(kCafe, "PuntosA", 3);
+        definir(kJugo, "PuntosC", 8);
+        ventas::VentaPorGuardar gana = venta(Dinero(70));
+        gana.puntos = 6;
+        const int conCafe = vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 2, 70)}, gana).idVenta;
+        ventas::VentaPorGuardar canje = venta(Dinero(0));
+        canje.canjePuntos = true;
+        canje.puntosCanje = 16;
+        const int conJugo = vender(PagoVenta::Efectivo, {lineaVenta(kJugo, 2, 0)}, canje).idVenta;
+        ASSERT_EQ(puntosDeAna(), 10);
+
+        definir(kCafe, "PuntosA", cafe);
+        definir(kJugo, "PuntosC", jugo);
+        devolver(kCafe, 35, conCafe);
+        EXPECT_EQ(puntosDeAna(), 7);
+        devolver(kJugo, 0, conJugo);
+        EXPECT_EQ(puntosDeAna(), 15);
+    }
+}
+
+// Five Café at a point each earn 5, and four come back in one return: Ana keeps the point of the
+// one she keeps, counted on the quantity kept as it is, not on a binary share of what was sold.
+TEST_P(IdaVuelta, LaDevolucionCuentaLaCantidadQueQueda)
+{
+    stPuntosCP = QStringLiteral("0,12");
+    sql(QStringLiteral("INSERT INTO PuntosProducto (IdProducto, IdDerivado, PuntosC, PuntosA) VALUES (?, 0, 0, 1)"), {kCafe});
+    ventas::VentaPorGuardar d = venta(Dinero(175));
+    d.puntos = 5;
+    const int idVenta = vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 5, 175)}, d).idVenta;
+    conciliacion::Movimiento m = movimiento(conciliacion::Clase::DevolucionClientes, {lineaGrid(kCafe, 4, 35)});
+    m.idVenta = idVenta;
+    conciliacion::GuardarMovimiento(m);
+    EXPECT_EQ(puntosDeAna(), 1);
+}
+
+// A sale stored before sales kept the rule of their points goes by the rule of the day: two
+// Café for 70 earned 7 at 0.1, and at 1 a quetzal the Café kept still earns them all.
+TEST_P(IdaVuelta, UnaVentaDeAntesSeDevuelveConLaReglaDeHoy)
+{
+    stPuntosCP = QStringLiteral("0.1,12");
+    ventas::VentaPorGuardar d = venta(Dinero(70));
+    d.puntos = 7;
+    d.factorPuntos = 0.1;
+    const int idVenta = vender(PagoVenta::Efectivo, {lineaVenta(kCafe, 2, 70)}, d).idVenta;
+    // What the upgrade leaves on a sale stored before it.
+    sql(QStringLiteral("UPDATE MovPuntos SET Factor = NULL, IdMovEntera = NULL"));
+    stPuntosCP = QStringLiteral("1,12");
+    devolver(kCafe, 35, idVenta);
+    EXPECT_EQ(puntosDeAna(), 7);
 }
 
 // Whatever an annulment gives back, by whichever path, the business holds what it held before.

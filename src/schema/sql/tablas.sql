@@ -232,7 +232,9 @@ CREATE TABLE IF NOT EXISTS DetalleVenta (
     Descuento NUMERIC(19,4),
     Costo NUMERIC(19,4),
     Valor1 {TEXTO 1000},
-    IdPrecio INTEGER
+    IdPrecio INTEGER,
+    -- The points a unit earned or cost, where the sale counted them by unit (NULL: not kept).
+    PuntosU NUMERIC(19,6)
 );
 CREATE INDEX IF NOT EXISTS ix_DetalleVenta_IdVenta ON DetalleVenta (IdVenta);
 CREATE INDEX IF NOT EXISTS ix_DetalleVenta_IdProSer ON DetalleVenta (IdProSer);
@@ -256,7 +258,13 @@ CREATE TABLE IF NOT EXISTS MovPuntos (
     IdMov INTEGER,
     Debe NUMERIC(19,6),
     Haber NUMERIC(19,6),
-    FechaV DATE
+    FechaV DATE,
+    -- What a sale's points were counted by, for its returns: the points per currency unit
+    -- (0: by product), kept as the very number counted with, and the whole sale they were
+    -- counted in (its first part's movement when it was stored in parts, else its own).
+    -- NULL: a sale stored before they were kept.
+    Factor DOUBLE PRECISION,
+    IdMovEntera INTEGER
 );
 CREATE INDEX IF NOT EXISTS ix_MovPuntos_IdCliente ON MovPuntos (IdCliente);
 CREATE INDEX IF NOT EXISTS ix_MovPuntos_IdMov ON MovPuntos (IdMov);
