@@ -11,8 +11,6 @@
 #include "shell/frmMnu.h"
 #include "support/Mecanografo.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -98,14 +96,7 @@ TEST_P(TecleoVenta, CantidadDeMasSeVaciaYNadaPasaALaVentaSiguiente)
     RegistrarPantallaVentas();
     frmMnu menu;
     const auto cierre = qScopeGuard([] { OlvidarPantallas(); });
-    const auto delMenu = [&menu] {
-        menu.Entrada(QStringLiteral("sbmVnta"))->trigger();
-        frmVentas* abierta = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<frmVentas*>(w); v && v->isVisible()) abierta = v;
-        return abierta;
-    };
-    frmVentas* v = delMenu();
+    frmVentas* v = VentaDelMenu(menu);
     ASSERT_NE(v, nullptr);
     v->instalarTerminal(&terminal);
     v->activateWindow();
@@ -132,7 +123,7 @@ TEST_P(TecleoVenta, CantidadDeMasSeVaciaYNadaPasaALaVentaSiguiente)
     QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton);
     ASSERT_FALSE(v->isVisible());
 
-    ASSERT_EQ(delMenu(), v);
+    ASSERT_EQ(VentaDelMenu(menu), v);
     EXPECT_FALSE(v->venta().tieneLineas());
     EXPECT_EQ(cantidad->text(), QStringLiteral("1"));
     EXPECT_EQ(producto->text(), QString());
