@@ -392,9 +392,10 @@ TEST_P(PantallaProductos, CodigoNuevoPorTabOClicTienePrecios)
 // A new shop with no supplier on file, the product's boxes filled by clicking into each (no
 // Enter in "Código de barras" first): the family typed and left with Tab is looked up, so is the
 // supplier typed with Enter, and the one the list does not hold is created by its quick form;
-// the product is stored with the keys chosen. The family was emptied without a word, the
-// supplier's Enter did nothing, and the product took supplier 1, which did not exist.
-TEST_P(PantallaProductos, NuevoPorClicsBuscaFamiliaYProveedor)
+// the brand left with a click keeps its name, looked up by Aceptar. The product is stored with
+// the keys chosen. The family and brand were emptied without a word, the supplier's Enter did
+// nothing, and the product took supplier 1, which did not exist.
+TEST_P(PantallaProductos, NuevoPorClicsBuscaCadaNombreTecleado)
 {
     EjecutarComando(QStringLiteral("DELETE FROM Proveedores"));
     const QString usuario = std::exchange(stUsuario, QStringLiteral("Administrador")); // who sees the cost box
@@ -430,10 +431,10 @@ TEST_P(PantallaProductos, NuevoPorClicsBuscaFamiliaYProveedor)
     EXPECT_EQ(f.txtFamilia->text(), QStringLiteral("Bebidas"));
     EXPECT_EQ(f.focusWidget(), f.txtMarca);
     clic(f.txtMarca, QStringLiteral("Nor"));
-    QTest::keyClick(f.txtMarca, Qt::Key_Return);
     clic(f.txtProveedor, QStringLiteral("Acme"));
+    EXPECT_EQ(f.txtMarca->text(), QStringLiteral("Nor"));
     QTest::keyClick(f.txtProveedor, Qt::Key_Return);
-    EXPECT_EQ(buscados, (QStringList{QStringLiteral("7 Beb"), QStringLiteral("12 Nor"), QStringLiteral("1 Acme")}));
+    EXPECT_EQ(buscados, (QStringList{QStringLiteral("7 Beb"), QStringLiteral("1 Acme")}));
     EXPECT_EQ(creados, QStringList{QStringLiteral("Acme")});
     clic(f.txtUnidades, QStringLiteral("1"));
     clic(f.txtCosto, QStringLiteral("8"));
@@ -444,6 +445,7 @@ TEST_P(PantallaProductos, NuevoPorClicsBuscaFamiliaYProveedor)
     QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
     ASSERT_EQ(guion.mensajes.size(), 1);
     EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el código de barras 7700\r¿Desea crearlo?"));
+    EXPECT_EQ(buscados.last(), QStringLiteral("12 Nor"));
     EXPECT_EQ(filas(QStringLiteral("SELECT CodBar, Producto, IdFamilia, IdMarca, IdProveedor FROM Productos")),
               QStringList{QStringLiteral("7700|Jugo de naranja|1|1|7")});
 }
