@@ -2,6 +2,7 @@
 
 #include "core/Avisos.h"
 #include "core/Conexion.h"
+#include "posting/PosteoSql.h"
 
 namespace zelbo::catalogo {
 
@@ -52,7 +53,7 @@ bool DialogoPrecios::GuardarMostrandoError(const std::function<void()>& guardar)
         guardar();
         return true;
     } catch (const ErrorBaseDatos& e) {
-        MostrarMensaje(e.textoDosLineas(), Estilo::Critico, QStringLiteral("Error"));
+        MostrarMensaje(posteo::TextoError(e), Estilo::Critico, QStringLiteral("Error"));
     }
     return false;
 }

@@ -3,7 +3,9 @@
 #include "catalog/EscrituraCatalogo.h"
 #include "core/Conexion.h"
 #include "core/Conversion.h"
+#include "core/Preferencias.h"
 #include "core/mdlPrincipal.h"
+#include "posting/PosteoSql.h"
 
 #include <QSqlQuery>
 
@@ -27,6 +29,40 @@ bool deOtro(const QString& columna, const QString& valor, int propio)
 
 QVariant numeroOpcional(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(Val(t)); }
 
+bool existe(const char* tabla, const char* clave, int id)
+{
+    return id != 0 && EjecutarSql(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(tabla), QLatin1String(clave)), {id}).next();
+}
+
+FalloValidacion fallo(const QString& m, int estilo, const QString& control, int fila = -1)
+{
+    return FalloValidacion{m, estilo, QStringLiteral("Productos"), control, fila};
+}
+
+// The captions are the shop's own names for these catalogues: the message says which one is missing.
+QString seleccione(const QString& rotulo, const char* propio)
+{
+    return rotulo == QLatin1String(propio) ? QStringLiteral("Seleccione una %1.").arg(rotulo.toLower()) : QStringLiteral("Seleccione %1.").arg(rotulo);
+}
+
+/// The family, brand and supplier chosen, each a row on file: the tables hold no foreign keys,
+/// and a product naming a missing one drops out of every view that joins it.
+std::optional<FalloValidacion> sinCatalogo(const DatosProducto& d, const QString& descripFamilias, const QString& descripMarcas)
+{
+    if (d.Familia.trimmed().isEmpty() || !existe("Familias", "IdFamilia", d.IdFamilia))
+        return fallo(seleccione(descripFamilias, "Familia"), 32, QStringLiteral("txtFamilia"));
+    if (d.Marca.trimmed().isEmpty() || !existe("Marcas", "IdMarca", d.IdMarca))
+        return fallo(seleccione(descripMarcas, "Marca"), 32, QStringLiteral("txtMarca"));
+    if (d.Proveedor.trimmed().isEmpty() || !existe("Proveedores", "IdProveedor", d.IdProveedor))
+        return fallo(QStringLiteral("Debe seleccionar un Proveedor"), 64, QStringLiteral("txtProveedor"));
+    return std::nullopt;
+}
+
+QString rotulo(const QString& preferencia, const char* propio)
+{
+    return preferencia.isEmpty() ? QString::fromLatin1(propio) : preferencia;
+}
+
 } // namespace
 
 int TipoProducto(const DatosProducto& d) { return 1 + 2 * int(d.Combo) + 3 * int(d.Coleccion); }
@@ -34,9 +70,6 @@ int TipoProducto(const DatosProducto& d) { return 1 + 2 * int(d.Combo) + 3 * int
 std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& precios, const QString& descripFamilias,
                                                const QString& descripMarcas)
 {
-    auto fallo = [](const QString& m, int estilo, const QString& control, int fila = -1) {
-        return FalloValidacion{m, estilo, QStringLiteral("Productos"), control, fila};
-    };
     d.Marca = d.Marca.trimmed();
     d.Familia = d.Familia.trimmed();
     d.Unidades = d.Unidades.trimmed();
@@ -49,15 +82,7 @@ std::optional<FalloValidacion> ValidarProducto(DatosProducto& d, BufferPrecios& 
 
     if (d.CodBar.isEmpty() && d.Codigo.isEmpty()) return fallo(QStringLiteral("Código del producto"), 32, QStringLiteral("txtCodigo"));
     if (d.Producto.isEmpty()) return fallo(QStringLiteral("Nombre del producto"), 32, QStringLiteral("txtProducto"));
-    // The captions are the shop's own names for these catalogues: the message says which one is missing.
-    auto seleccione = [](const QString& rotulo, const char* propio) {
-        return rotulo == QLatin1String(propio) ? QStringLiteral("Seleccione una %1.").arg(rotulo.toLower())
-                                               : QStringLiteral("Seleccione %1.").arg(rotulo);
-    };
-    if (d.Familia.isEmpty() || d.IdFamilia == 0) return fallo(seleccione(descripFamilias, "Familia"), 32, QStringLiteral("txtFamilia"));
-    if (d.Marca.isEmpty() || d.IdMarca == 0) return fallo(seleccione(descripMarcas, "Marca"), 32, QStringLiteral("txtMarca"));
-    if (d.Proveedor.trimmed().isEmpty() || d.IdProveedor == 0)
-        return fallo(QStringLiteral("Debe seleccionar un Proveedor"), 64, QStringLiteral("txtProveedor"));
+    if (auto f = sinCatalogo(d, descripFamilias, descripMarcas)) return f;
     // Base units divide the cost and weight of every presentation: 0 is no value either.
     if (d.unidadesVisibles && (d.Unidades.isEmpty() || Val(d.Unidades) <= 0))
         return fallo(QStringLiteral("Unidades base del producto"), 32, QStringLiteral("txtUnidades"));
@@ -111,6 +136,8 @@ int guardarProducto(DatosProducto& d, BufferPrecios& precios, const Composicion*
     const double ubase = Val(d.Unidades);
 
     Transaccion t;
+    // Whatever the screen checked, the keys stored are of rows on file now.
+    if (auto f = sinCatalogo(d, rotulo(stDescripFamilias, "Familia"), rotulo(stDescripMarcas, "Marca"))) posteo::Rechazar(f->mensaje);
     int clave = d.IdProducto;
     Dinero costoAnterior = costo;
     QString texto;

@@ -167,12 +167,12 @@ frmProductos::frmProductos(QWidget* padre)
         connect(e, &QLineEdit::textChanged, this, [this] { if (mostrado_ && !llenando_) cambiado_ = true; });
     for (QCheckBox* c : {chkHabil, chkNSerie, chkOrdenE})
         connect(c, &QCheckBox::clicked, this, [this] { if (mostrado_) cambiado_ = true; });
-    // A family, brand or supplier typed by the user is no longer the one chosen.
+    // A family, brand or supplier typed by the user is no longer the one chosen, however the
+    // screen was reached: the name is looked up before it counts.
     auto tecleado = [this](QLineEdit* e, int* clave) {
         connect(e, &QLineEdit::textEdited, this, [this, clave] {
-            if (!nuevo_ && !mostrado_) return;
             *clave = 0;
-            cambiado_ = true;
+            if (nuevo_ || mostrado_) cambiado_ = true;
         });
     };
     tecleado(txtFamilia, &IdFamilia);
@@ -428,8 +428,7 @@ void frmProductos::buscarLista(QLineEdit* caja, quint8 tipo, int& clave)
 {
     QString t = caja->text();
     int id = -1;
-    const QString r = BuscarEnLista(tipo, id, t);
-    caja->setText(r);
+    BuscarDesdeCaja(caja, tipo, id, t);
     clave = id < 0 ? 0 : id;
 }
 
@@ -437,7 +436,7 @@ void frmProductos::buscarProveedor()
 {
     QString t = txtProveedor->text();
     int id = -1;
-    txtProveedor->setText(BuscarEnLista(1, id, t));
+    BuscarDesdeCaja(txtProveedor, 1, id, t);
     if (id == 0) {
         // A supplier typed but not on file: the supplier screen creates it.
         llnIdProveedor = CrearProveedor(txtProveedor->text());
@@ -467,13 +466,22 @@ void frmProductos::primerPrecio()
     modeloPrecios_->recargar();
 }
 
+bool frmProductos::sinBuscar(const QLineEdit* caja) const
+{
+    const int clave = caja == txtFamilia ? IdFamilia : caja == txtMarca ? IdMarca : caja == txtProveedor ? llnIdProveedor : -1;
+    return clave == 0;
+}
+
+void frmProductos::buscarCatalogo(QLineEdit* caja)
+{
+    if (caja == txtFamilia) buscarLista(txtFamilia, 7, IdFamilia);
+    else if (caja == txtMarca) buscarLista(txtMarca, 12, IdMarca);
+    else buscarProveedor();
+}
+
 bool frmProductos::eventFilter(QObject* o, QEvent* e)
 {
     auto* caja = qobject_cast<QLineEdit*>(o);
-    if (caja && SalioDelCampo(e, caja)) {
-        if ((caja == txtFamilia && IdFamilia == 0) || (caja == txtMarca && IdMarca == 0) || (caja == txtProveedor && llnIdProveedor == 0))
-            caja->clear();
-    }
     if (caja == txtCosto && e->type() == QEvent::FocusOut) salirCosto();
     if (caja && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -486,12 +494,16 @@ bool frmProductos::eventFilter(QObject* o, QEvent* e)
             else buscarCodigo(caja);
             return nuevo_;
         }
+        // A family, brand or supplier typed and left with Tab is looked up as with Enter; the
+        // Tab then moves on, the name kept when nothing was chosen (Aceptar asks again).
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && sinBuscar(caja) && !caja->text().trimmed().isEmpty()) {
+            buscarCatalogo(caja);
+            return false;
+        }
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return QDialog::eventFilter(o, e);
         if (busqueda && (caja == txtCodBar || caja == txtCodigo)) buscarCodigo(caja);
         else if (busqueda && caja == txtProducto) buscarNombre();
-        else if (caja == txtFamilia && IdFamilia == 0) buscarLista(txtFamilia, 7, IdFamilia);
-        else if (caja == txtMarca && IdMarca == 0) buscarLista(txtMarca, 12, IdMarca);
-        else if (caja == txtProveedor && llnIdProveedor == 0) buscarProveedor();
+        else if (sinBuscar(caja)) buscarCatalogo(caja);
         else proximoCampo(caja, true);
         return true;
     }
@@ -600,6 +612,9 @@ void frmProductos::Aceptar()
         txtCodBar->setFocus();
         return;
     }
+    // A name typed and never looked up (the box left with a click) is looked up now, not dropped.
+    for (QLineEdit* caja : {txtFamilia, txtMarca, txtProveedor})
+        if (sinBuscar(caja) && !caja->text().trimmed().isEmpty()) buscarCatalogo(caja);
     if (!ValidarProducto()) return;
     if (chkCombo->isChecked() || chkColeccion->isChecked()) {
         if (chkColeccion->isChecked()) combo_->llnIdTipo = 4;

@@ -74,6 +74,10 @@ private:
     void buscarNombre();
     void buscarLista(QLineEdit* caja, quint8 tipo, int& clave);
     void buscarProveedor();
+    /// The family, brand or supplier box holds a name not looked up since it was typed.
+    bool sinBuscar(const QLineEdit* caja) const;
+    /// Looks up the name in the family, brand or supplier box, as Enter there does.
+    void buscarCatalogo(QLineEdit* caja);
     void salirCosto();
     void primerPrecio();
     void cambioCombo();

@@ -57,17 +57,18 @@ void EliminarProveedor(int idProveedor, const QString& nombre)
 {
     if (idProveedor == 1) posteo::Rechazar(QStringLiteral("El proveedor predeterminado no se puede eliminar."));
     Transaccion tx;
-    // The tables hold no foreign keys: a supplier still named by documents would leave them
-    // out of every view that joins it, and a purchase could never be received.
+    // The tables hold no foreign keys: a supplier still named by documents or products would
+    // leave them out of every view that joins it, and a purchase could never be received.
     static const char* const kUsos[][2] = {
-        {"Compras WHERE IdProveedor = ?", "compras"},
-        {"CuentasP WHERE IdProveedor = ?", "cuentas por pagar"},
-        {"NotasCredito WHERE Id = ? AND Tipo = 1", "notas de crédito"},
-        {"OrdenesCompra WHERE IdProveedor = ?", "órdenes de compra"},
+        {"Compras WHERE IdProveedor = ?", "compras registradas"},
+        {"CuentasP WHERE IdProveedor = ?", "cuentas por pagar registradas"},
+        {"NotasCredito WHERE Id = ? AND Tipo = 1", "notas de crédito registradas"},
+        {"OrdenesCompra WHERE IdProveedor = ?", "órdenes de compra registradas"},
+        {"Productos WHERE IdProveedor = ?", "productos registrados"},
     };
     for (const auto& u : kUsos)
         if (posteo::Valor(QStringLiteral("SELECT 1 FROM ") + QLatin1String(u[0]) + QStringLiteral(" LIMIT 1"), {idProveedor}).isValid())
-            posteo::Rechazar(QStringLiteral("El proveedor tiene ") + QString::fromUtf8(u[1]) + QStringLiteral(" registradas; no se puede eliminar."));
+            posteo::Rechazar(QStringLiteral("El proveedor tiene ") + QString::fromUtf8(u[1]) + QStringLiteral("; no se puede eliminar."));
     posteo::Ejecutar(QStringLiteral("DELETE FROM Proveedores WHERE IdProveedor = ?"), {idProveedor});
     posteo::RegistrarMovimiento(QStringLiteral("15"), QStringLiteral("Eliminación del proveedor ") + nombre, 0);
     tx.confirmar();

@@ -14,6 +14,7 @@ namespace zelbo::ventas {
 namespace {
 
 const char* const kRechazoAvisado = "zelboRechazoAvisado";
+constexpr int kCifras = 7;
 
 int decimales(const QLineEdit* campo)
 {
@@ -52,16 +53,14 @@ void formatear(QLineEdit* campo, bool unidades, bool conMinimo)
 
 void FormatearCantidad(QLineEdit* campo, bool unidades, bool mostrar)
 {
-    static const QRegularExpression conDecimales(QStringLiteral("\\d{0,7}(\\.\\d{0,2})?"));
-    static const QRegularExpression entero(QStringLiteral("\\d{0,7}"));
+    static const QRegularExpression conDecimales(QStringLiteral("\\d{0,%1}(\\.\\d{0,2})?").arg(kCifras));
+    static const QRegularExpression entero(QStringLiteral("\\d{0,%1}").arg(kCifras));
     campo->setValidator(new QRegularExpressionValidator(unidades ? conDecimales : entero, campo));
     // A refused key is said, never dropped in silence: "1.25" must not become 125.
     if (!campo->property(kRechazoAvisado).toBool()) {
         campo->setProperty(kRechazoAvisado, true);
         campo->installEventFilter(new FiltroFraccion(campo));
-        QObject::connect(campo, &QLineEdit::inputRejected, campo, [campo] {
-            MostrarMensaje(TextoCampoNumero(QStringLiteral("Cantidad"), decimales(campo)), Estilo::Exclamacion, QString());
-        });
+        DecirRechazoNumero(campo, [campo] { return TextoCampoNumero(QStringLiteral("Cantidad"), kCifras, decimales(campo)); });
     }
     if (!mostrar) return;
     // Signals, not an event filter: a box being destroyed sends no more of them.

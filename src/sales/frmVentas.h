@@ -138,7 +138,7 @@ public:
     void EditarNotas(int fila);
     void btnNuevo_Click();
     /// Shown again from the menu: a sale already stored (concluded, or annulled since) is not
-    /// the current sale any more, and a new one starts.
+    /// the current sale any more, and a new one starts; so it does in a window closed since.
     void Reabrir();
     void btnExit_Click();
     void btnPrint_Click();
@@ -368,6 +368,7 @@ private:
     QLabel* lblF4 = nullptr;
     QList<QLabel*> etiquetasTeclas; ///< lblF2, lblF3, lblF10, lblF7, lblF5 (hidden in deletion mode)
     bool cierreForzado_ = false;
+    bool cerrada_ = false; ///< closed since it was last shown: its next showing starts afresh
     static inline bool siguienteReimpresion_ = false;
     // ---- receipt, layout documents and e-mail ----
     void crearTerminal();

@@ -620,8 +620,11 @@ void frmVentas::btnNuevo_Click()
 
 void frmVentas::Reabrir()
 {
-    // The kitchen order of a stored sale is that sale's: it stays in the queue.
-    if (!pblREIMPRESION && lnidventa > 0 && !btnAceptar->isEnabled()) empezarOtraVenta();
+    // A window the user closed is kept only to open faster: nothing typed in it, nor a sale he
+    // gave up closing it, is the next one's. The kitchen order of a stored sale is that sale's:
+    // it stays in the queue.
+    const bool cerrada = std::exchange(cerrada_, false);
+    if (!pblREIMPRESION && (cerrada || (lnidventa > 0 && !btnAceptar->isEnabled()))) empezarOtraVenta();
 }
 
 void frmVentas::empezarOtraVenta()
@@ -696,6 +699,7 @@ void frmVentas::closeEvent(QCloseEvent* evento)
         }
         inContVentas = int(otras.size());
     }
+    cerrada_ = true;
     evento->accept();
 }
 

@@ -4,6 +4,7 @@
 #include "core/NumeroDocumento.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
@@ -12,11 +13,11 @@
 
 namespace zelbo {
 
-QString TextoCampoNumero(const QString& nombre, int decimales)
+QString TextoCampoNumero(const QString& nombre, int digitos, int decimales)
 {
-    const QString cuales = decimales == 0 ? QStringLiteral("números enteros")
-                           : decimales == 1 ? QStringLiteral("números de hasta un decimal")
-                                            : QStringLiteral("números de hasta %1 decimales").arg(decimales);
+    const QString cuales = decimales == 0 ? QStringLiteral("números enteros de hasta %1 cifras").arg(digitos)
+                           : decimales == 1 ? QStringLiteral("números de hasta %1 cifras y un decimal").arg(digitos)
+                                            : QStringLiteral("números de hasta %1 cifras y %2 decimales").arg(digitos).arg(decimales);
     return QStringLiteral("\"%1\" admite solo %2.").arg(nombre, cuales);
 }
 
@@ -36,21 +37,50 @@ public:
     }
 };
 
-/// Says what a box refuses when it refuses a key: the line edit drops it otherwise.
-void DecirRechazo(QLineEdit* campo, const QString& aviso, const QString& nombre, const QString& mensaje)
+/// The text of the key a box is handling: its refusal comes in the middle of it.
+class TeclaEnCurso : public QObject {
+public:
+    using QObject::QObject;
+    QString texto;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) texto = static_cast<QKeyEvent*>(e)->text();
+        return false;
+    }
+};
+
+/// Says what a box refuses when it refuses a key: the line edit drops it otherwise. Without a
+/// `mensaje`, in the tip `aviso` under it. With `vaciarDesborde`, a refused digit empties the box
+/// once the message is answered.
+void DecirRechazo(QLineEdit* campo, const QString& aviso, std::function<QString()> mensaje, bool vaciarDesborde)
 {
-    campo->setToolTip(aviso);
-    QObject::connect(campo, &QLineEdit::inputRejected, campo, [campo = QPointer<QLineEdit>(campo), aviso, nombre, mensaje] {
+    if (!aviso.isEmpty()) campo->setToolTip(aviso);
+    auto* tecla = new TeclaEnCurso(campo);
+    campo->installEventFilter(tecla);
+    QObject::connect(campo, &QLineEdit::inputRejected, campo,
+                     [campo = QPointer<QLineEdit>(campo), tecla, aviso, mensaje = std::move(mensaje), vaciarDesborde] {
         // Read-only boxes refuse every key by design; they say nothing.
         if (!campo || campo->isReadOnly()) return;
-        if (nombre.isEmpty()) {
+        if (!mensaje) {
             QApplication::beep();
             QToolTip::showText(campo->mapToGlobal(QPoint(0, campo->height())), aviso, campo);
             return;
         }
-        MostrarMensaje(mensaje, Estilo::Exclamacion, QString());
-        if (campo) campo->setFocus();
+        const bool desborde = vaciarDesborde && tecla->texto.size() == 1 && tecla->texto.front().isDigit();
+        MostrarMensaje(mensaje(), Estilo::Exclamacion, QString());
+        if (!campo) return;
+        if (desborde) campo->clear();
+        campo->setFocus();
     });
+}
+
+/// A message that does not change.
+std::function<QString()> fijo(const QString& nombre, const QString& mensaje)
+{
+    if (nombre.isEmpty()) return {};
+    return [mensaje] { return mensaje; };
 }
 
 QString TextoNumeroDocumento(const QString& nombre)
@@ -70,21 +100,24 @@ void CampoNumero(QLineEdit* campo, int digitos, int decimales, const QString& no
     campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QString aviso = decimales > 0 ? QStringLiteral("Sólo números de hasta %1 cifras y %2 decimales").arg(digitos).arg(decimales)
                                         : QStringLiteral("Sólo números enteros de hasta %1 cifras").arg(digitos);
-    DecirRechazo(campo, aviso, nombre, TextoCampoNumero(nombre, decimales));
+    DecirRechazo(campo, aviso, fijo(nombre, TextoCampoNumero(nombre, digitos, decimales)), true);
 }
+
+void DecirRechazoNumero(QLineEdit* campo, std::function<QString()> mensaje) { DecirRechazo(campo, {}, std::move(mensaje), true); }
 
 void CampoNumeroDocumento(QLineEdit* campo, const QString& nombre)
 {
     campo->setValidator(new ValidadorNumeroDocumento(campo));
     campo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DecirRechazo(campo, AvisoNumeroDocumento(), nombre, TextoNumeroDocumento(nombre));
+    DecirRechazo(campo, AvisoNumeroDocumento(), fijo(nombre, TextoNumeroDocumento(nombre)), false);
 }
 
 void CampoNumeroDocumento(QSpinBox* campo, const QString& nombre)
 {
     // The spin box's own validator already holds to its range; its minimum 0 is "no number".
     campo->setMaximum(int(std::min<qint64>(campo->maximum(), kNumeroDocumentoMaximo)));
-    if (auto* texto = campo->findChild<QLineEdit*>()) DecirRechazo(texto, AvisoNumeroDocumento(), nombre, TextoNumeroDocumento(nombre));
+    if (auto* texto = campo->findChild<QLineEdit*>())
+        DecirRechazo(texto, AvisoNumeroDocumento(), fijo(nombre, TextoNumeroDocumento(nombre)), false);
 }
 
 qint64 EnteroDeCampo(const QLineEdit* campo) { return campo->text().trimmed().toLongLong(); }

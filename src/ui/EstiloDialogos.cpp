@@ -39,13 +39,15 @@ void centrarEn(QWidget* ventana, const QRect& zona)
 }
 } // namespace
 
-void Centrar(QWidget* ventana)
+QRect ZonaDePantalla(const QWidget* ventana)
 {
     // The screen of the window that opened it, when there is one.
-    QWidget* origen = ventana->parentWidget() ? ventana->parentWidget()->window() : ventana;
-    if (QScreen* s = origen->screen() ? origen->screen() : QGuiApplication::primaryScreen())
-        centrarEn(ventana, s->availableGeometry());
+    const QWidget* origen = ventana->parentWidget() ? ventana->parentWidget()->window() : ventana;
+    const QScreen* s = origen->screen() ? origen->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
 }
+
+void Centrar(QWidget* ventana) { centrarEn(ventana, ZonaDePantalla(ventana)); }
 
 void CentrarSobreDueno(QWidget* ventana)
 {

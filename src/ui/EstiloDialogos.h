@@ -22,6 +22,9 @@ void PrepararVentanaDialogo(QWidget* ventana, const QColor& fondo);
 QPushButton* BotonPlano(QWidget* padre, const QString& nombre, const QString& texto);
 /// Centres the window on the screen it is on (the modal dialogs).
 void Centrar(QWidget* ventana);
+/// The part of the screen Centrar places the window in: the screen of the window that opened
+/// it, less the panels of the desktop.
+QRect ZonaDePantalla(const QWidget* ventana);
 /// Centres the window on its owner's window, or on the screen without one.
 void CentrarSobreDueno(QWidget* ventana);
 /// The font of the dialogs' texts, with a common fallback.

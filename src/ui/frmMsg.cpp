@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace zelbo {
@@ -18,6 +20,8 @@ constexpr int kAnchoBoton = 85;
 constexpr int kAltoBoton = 26;
 constexpr int kTopeTexto = 30;
 constexpr int kAnchoMinimo = 337; // three buttons need the designed width
+constexpr int kPie = 76;          // below the text: the buttons and their margins
+constexpr int kMargenPantalla = 20;
 // Nobody reads a box and answers it sooner after the key that opened it.
 constexpr qint32 kLecturaMs = 400;
 
@@ -38,6 +42,30 @@ protected:
 
 UltimaTecla* ultima = nullptr;
 
+// A word wider than the line (a long path, a code) may break anywhere: a zero-width space after
+// each of its characters lets the wrap cut it there instead of past the box's edge.
+QString partirPalabrasLargas(const QString& texto, const QFontMetrics& fm, int ancho)
+{
+    QString r;
+    QString palabra;
+    const auto cerrar = [&] {
+        if (fm.horizontalAdvance(palabra) > ancho)
+            for (const QChar c : std::as_const(palabra)) r += c, r += QChar(0x200B);
+        else r += palabra;
+        palabra.clear();
+    };
+    for (const QChar c : texto) {
+        if (c.isSpace()) {
+            cerrar();
+            r += c;
+        } else {
+            palabra += c;
+        }
+    }
+    cerrar();
+    return r;
+}
+
 QLabel* icono(QWidget* padre, const char* nombre, QStyle::StandardPixmap cual)
 {
     auto* l = new QLabel(padre);
@@ -55,10 +83,21 @@ frmMsg::frmMsg(QWidget* parent) : DialogoTeclas(parent)
     estilo::PrepararVentanaDialogo(this, estilo::kFondoDialogo);
     setModal(true);
 
-    lblMensaje_ = new QLabel(this);
+    // The text scrolls only when it is taller than the screen leaves room for; the window's
+    // ground shows through.
+    scrMensaje_ = new QScrollArea(this);
+    scrMensaje_->setObjectName(QStringLiteral("scrMensaje"));
+    scrMensaje_->setFrameShape(QFrame::NoFrame);
+    scrMensaje_->setFocusPolicy(Qt::NoFocus);
+    scrMensaje_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrMensaje_->viewport()->setAutoFillBackground(false);
+    lblMensaje_ = new QLabel;
     lblMensaje_->setObjectName(QStringLiteral("lblMensaje"));
     lblMensaje_->setTextFormat(Qt::PlainText);
+    lblMensaje_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     estilo::FuenteDialogo(lblMensaje_, 9.75);
+    scrMensaje_->setWidget(lblMensaje_);
+    lblMensaje_->setAutoFillBackground(false);
     lblTitulo_ = new QLabel(this);
     lblTitulo_->setObjectName(QStringLiteral("lblTitulo"));
     lblTitulo_->hide();
@@ -110,16 +149,36 @@ void frmMsg::tipo(const QVariant& Mensaje, int Botones, const QString& Titulo)
 
     QString texto = TextoValor(Mensaje);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lblMensaje_->setText(texto);
     lblTitulo_->setText(Titulo.isEmpty() ? kNombrePrograma : Titulo);
     setWindowTitle(lblTitulo_->text());
 
     const int izquierda = img ? 78 : 38;
-    lblMensaje_->adjustSize();
-    lblMensaje_->move(izquierda, kTopeTexto);
+    // The text's room: the screen, less a margin around the window and the window's own margins.
+    const QRect zona = estilo::ZonaDePantalla(this);
+    const int lineaAlto = lblMensaje_->fontMetrics().lineSpacing();
+    const int anchoMax = std::max(kAnchoBoton, zona.width() - 2 * kMargenPantalla - 2 * izquierda);
+    const int altoMax = std::max(lineaAlto, zona.height() - 2 * kMargenPantalla - kTopeTexto - kPie);
+    const auto ajustar = [&](int ancho) {
+        lblMensaje_->setText(partirPalabrasLargas(texto, lblMensaje_->fontMetrics(), ancho));
+        lblMensaje_->setWordWrap(true);
+        return QSize(ancho, lblMensaje_->heightForWidth(ancho));
+    };
+    lblMensaje_->setWordWrap(false);
+    lblMensaje_->setText(texto);
+    QSize etiqueta = lblMensaje_->sizeHint();
+    if (etiqueta.width() > anchoMax) etiqueta = ajustar(anchoMax);
+    int barra = 0;
+    if (etiqueta.height() > altoMax) {
+        barra = scrMensaje_->verticalScrollBar()->sizeHint().width();
+        if (etiqueta.width() + barra > anchoMax) etiqueta = ajustar(anchoMax - barra);
+    }
+    lblMensaje_->resize(etiqueta);
+    scrMensaje_->setGeometry(izquierda, kTopeTexto, etiqueta.width() + barra, std::min(etiqueta.height(), altoMax));
+    scrMensaje_->setVerticalScrollBarPolicy(barra ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrMensaje_->verticalScrollBar()->setValue(0);
 
-    int ancho = lblMensaje_->width() + izquierda * 2;
-    const int alto = lblMensaje_->height() + kTopeTexto + 76;
+    int ancho = scrMensaje_->width() + izquierda * 2;
+    const int alto = scrMensaje_->height() + kTopeTexto + kPie;
     if (a == 3) ancho = std::max(ancho, kAnchoMinimo);
     setFixedSize(ancho, alto);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one message box: text beside an icon, one to three buttons on a borderless window that
-// sizes itself to the text. Answers 1 accept, 2 cancel, 6 yes, 7 no.
+// sizes itself to the text, within the screen: a text wider wraps at its words, and one taller
+// scrolls. Answers 1 accept, 2 cancel, 6 yes, 7 no.
 
 #include "ui/EstiloDialogos.h"
 
@@ -9,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace zelbo {
 
@@ -46,6 +48,7 @@ private:
     void responder(int respuesta);
     bool tecladaAntes(const QKeyEvent* evento) const;
 
+    QScrollArea* scrMensaje_;
     QLabel* lblMensaje_;
     QLabel* lblTitulo_;
     QLabel* imgCritico_;

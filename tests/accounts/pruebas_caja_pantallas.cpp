@@ -319,7 +319,7 @@ TEST_P(PantallasCaja, MovimientoDesdeLaPantalla)
     QTest::keyClicks(f.txtEfectivo, QStringLiteral("1O00abc"));
     EXPECT_EQ(f.txtEfectivo->text(), QStringLiteral("100"));
     ASSERT_EQ(guion.mensajes.size(), 4);
-    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("\"Efectivo\" admite solo números de hasta 2 decimales."));
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("\"Efectivo\" admite solo números de hasta 13 cifras y 2 decimales."));
     EXPECT_EQ(f.txtMonto->text(), QStringLiteral("Q 100.00"));
     // Stored, and said so.
     guion.mensajes.clear();

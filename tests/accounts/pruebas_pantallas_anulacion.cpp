@@ -19,11 +19,13 @@
 #include "shell/PantallasMenu.h"
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
+#include "support/MensajesEnVentana.h"
 #include "support/OperacionesPrueba.h"
 #include "support/OtraEstacion.h"
 #include "ui/AvisosEstacion.h"
 #include "ui/Pantalla.h"
 #include "ui/frmMenu.h"
+#include "ui/frmMsg.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -822,6 +824,35 @@ TEST_P(PantallasAnulacion, VentasConPuntos)
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM CanjePuntos")), 0);
     EXPECT_EQ(anular(gana), QStringLiteral("Venta anulada: Venta No. 40."));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM MovPuntos")), 0);
+}
+
+// A purchase with a later one, annulled from "Compras": the notice of the cost it left names the
+// later purchase and its supplier on one line, wider than the screen. The box that says it stays
+// on the screen, the line wrapped, the cost left whole.
+TEST_P(PantallasAnulacion, AvisoDeCompraConOtraDespuesCabeEnPantalla)
+{
+    EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) "
+                               "VALUES (1, 'P', 'Distribuidora Centroamericana de Azúcar y Granos', 1)"));
+    EjecutarSql(QStringLiteral("INSERT INTO DocumentosRg (IdDocRg, NDoc, Documento, TipoD, NAuto) VALUES (30, 1, 'Factura', 1, 0)"));
+    const int primera = comprarAzucar(1234567, 46);
+    comprarAzucar(1234568, 50);
+
+    prueba::DialogosGuion guion;
+    frmAnulacionTrans* t = abrirTrans();
+    elegirTipo(t, QStringLiteral("Compras"));
+    elegirFila(t, QStringLiteral("IdMov"), qlonglong(primera));
+    QString cortado = QStringLiteral("never shown");
+    {
+        prueba::MensajesEnVentana ventana(&guion);
+        ventana.responder("btnSi").responder("btnAceptar");
+        ventana.alMostrar = [&](frmMsg& m) {
+            if (m.findChild<QPushButton*>(QStringLiteral("btnAceptar"))->isVisible()) cortado = prueba::CortadoEnMensaje(m, m.frameGeometry());
+        };
+        QTest::keyClick(t->dgrMov, Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(ventana.textos.size(), 2);
+        EXPECT_TRUE(ventana.textos[1].endsWith(QStringLiteral(": sin lo que este movimiento compró queda en 43.0303."))) << ventana.textos[1].toStdString();
+    }
+    EXPECT_EQ(cortado.toStdString(), "");
 }
 
 ZELBO_INSTANCIAR_BD(PantallasAnulacion);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -386,6 +387,67 @@ TEST_P(PantallaProductos, CodigoNuevoPorTabOClicTienePrecios)
                   tab ? QStringList({QStringLiteral("8"), QStringLiteral("8")}) : QStringList{QStringLiteral("8")});
     }
     stUsuario = usuario;
+}
+
+// A new shop with no supplier on file, the product's boxes filled by clicking into each (no
+// Enter in "Código de barras" first): the family typed and left with Tab is looked up, so is the
+// supplier typed with Enter, and the one the list does not hold is created by its quick form;
+// the brand left with a click keeps its name, looked up by Aceptar. The product is stored with
+// the keys chosen. The family and brand were emptied without a word, the supplier's Enter did
+// nothing, and the product took supplier 1, which did not exist.
+TEST_P(PantallaProductos, NuevoPorClicsBuscaCadaNombreTecleado)
+{
+    EjecutarComando(QStringLiteral("DELETE FROM Proveedores"));
+    const QString usuario = std::exchange(stUsuario, QStringLiteral("Administrador")); // who sees the cost box
+    QStringList buscados, creados;
+    RegistrarBuscarEnLista([&buscados](quint8 tipo, const QString& texto, int& id) {
+        buscados << QStringLiteral("%1 %2").arg(tipo).arg(texto);
+        id = tipo == 1 ? 0 : 1; // the supplier list holds no such name and gives the text back
+        return tipo == 7 ? QStringLiteral("Bebidas") : tipo == 12 ? QStringLiteral("Norte") : texto;
+    });
+    RegistrarCrearProveedor([&creados](const QString& nombre) {
+        creados << nombre;
+        EjecutarComando(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Estado) VALUES (7, 'P7', ?, 1)"), {nombre});
+        return 7;
+    });
+    const auto restaurar = qScopeGuard([&usuario] {
+        RegistrarCrearProveedor({});
+        stUsuario = usuario;
+    });
+
+    frmProductos f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    const auto clic = [](QLineEdit* e, const QString& texto) {
+        e->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClicks(e, texto);
+    };
+    clic(f.txtCodBar, QStringLiteral("7700"));
+    clic(f.txtProducto, QStringLiteral("Jugo de naranja"));
+    clic(f.txtFamilia, QStringLiteral("Beb"));
+    QTest::keyClick(f.txtFamilia, Qt::Key_Tab);
+    EXPECT_EQ(f.txtFamilia->text(), QStringLiteral("Bebidas"));
+    EXPECT_EQ(f.focusWidget(), f.txtMarca);
+    clic(f.txtMarca, QStringLiteral("Nor"));
+    clic(f.txtProveedor, QStringLiteral("Acme"));
+    EXPECT_EQ(f.txtMarca->text(), QStringLiteral("Nor"));
+    QTest::keyClick(f.txtProveedor, Qt::Key_Return);
+    EXPECT_EQ(buscados, (QStringList{QStringLiteral("7 Beb"), QStringLiteral("1 Acme")}));
+    EXPECT_EQ(creados, QStringList{QStringLiteral("Acme")});
+    clic(f.txtUnidades, QStringLiteral("1"));
+    clic(f.txtCosto, QStringLiteral("8"));
+    f.txtDescripcion->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(f.txtDescripcion, Qt::LeftButton);
+
+    guion.responder(Respuesta::Si);
+    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    ASSERT_EQ(guion.mensajes.size(), 1);
+    EXPECT_EQ(guion.mensajes[0].texto, QStringLiteral("No existe el código de barras 7700\r¿Desea crearlo?"));
+    EXPECT_EQ(buscados.last(), QStringLiteral("12 Nor"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CodBar, Producto, IdFamilia, IdMarca, IdProveedor FROM Productos")),
+              QStringList{QStringLiteral("7700|Jugo de naranja|1|1|7")});
 }
 
 // The service screen keeps a name left by a click into another field, and Aceptar asks about it

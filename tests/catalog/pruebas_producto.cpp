@@ -39,7 +39,10 @@ TEST_P(Productos, OrdenDeValidacion)
         {"sin nombre", [](DatosProducto& p, BufferPrecios&) { p.Producto = QStringLiteral("  "); p.IdFamilia = 0; }, "Nombre del producto", "txtProducto"},
         {"familia no elegida", [](DatosProducto& p, BufferPrecios&) { p.IdFamilia = 0; p.IdMarca = 0; }, "Seleccione una familia.", "txtFamilia"},
         {"marca vacía", [](DatosProducto& p, BufferPrecios&) { p.Marca = QStringLiteral(" "); p.IdProveedor = 0; }, "Seleccione una marca.", "txtMarca"},
+        {"familia que no existe", [](DatosProducto& p, BufferPrecios&) { p.IdFamilia = 99; p.IdMarca = 0; }, "Seleccione una familia.", "txtFamilia"},
+        {"marca que no existe", [](DatosProducto& p, BufferPrecios&) { p.IdMarca = 99; p.IdProveedor = 0; }, "Seleccione una marca.", "txtMarca"},
         {"proveedor", [](DatosProducto& p, BufferPrecios&) { p.IdProveedor = 0; p.Unidades.clear(); }, "Debe seleccionar un Proveedor", "txtProveedor"},
+        {"proveedor que no existe", [](DatosProducto& p, BufferPrecios&) { p.IdProveedor = 99; p.Unidades.clear(); }, "Debe seleccionar un Proveedor", "txtProveedor"},
         {"unidades vacías", [](DatosProducto& p, BufferPrecios&) { p.Unidades.clear(); p.Costo.clear(); }, "Unidades base del producto", "txtUnidades"},
         {"unidades 0", [](DatosProducto& p, BufferPrecios&) { p.Unidades = QStringLiteral("0"); }, "Unidades base del producto", "txtUnidades"},
         {"costo vacío", [](DatosProducto& p, BufferPrecios&) { p.Costo.clear(); p.limites = {{0, QStringLiteral("3"), {}}}; }, "Precio costo", "txtCosto"},
@@ -232,6 +235,44 @@ TEST_P(Productos, FalloSinRastro)
     EXPECT_TRUE(p.nuevo);
     for (const char* t : {"Productos", "Precios", "Movimientos", "ExPVenta", "PesoProductos"})
         EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)), QStringList{QStringLiteral("0")}) << t;
+}
+
+// The save itself refuses a family, brand or supplier key with no row behind it, whatever the
+// screen let through (a shop without suppliers took the screen's default supplier 1): new or
+// stored, nothing is written and the stored product keeps its keys.
+TEST_P(Productos, ClaveDeCatalogoAusenteSeRehusa)
+{
+    const int guardado = guardarNuevo(producto(QStringLiteral("S1")));
+    const QStringList antes = filas(QStringLiteral("SELECT IdProducto, IdFamilia, IdMarca, IdProveedor FROM Productos"));
+    const int movimientos = ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).toInt();
+    const struct {
+        const char* caso;
+        std::function<void(DatosProducto&)> romper;
+        const char* mensaje;
+    } casos[] = {
+        {"familia", [](DatosProducto& p) { p.IdFamilia = 99; }, "Seleccione una familia."},
+        {"marca", [](DatosProducto& p) { p.IdMarca = 99; }, "Seleccione una marca."},
+        {"proveedor 1 sin proveedores", [](DatosProducto&) { EjecutarComando(QStringLiteral("DELETE FROM Proveedores")); },
+         "Debe seleccionar un Proveedor"},
+    };
+    for (const auto& c : casos)
+        for (const bool nuevo : {true, false}) {
+            SCOPED_TRACE(std::string(c.caso) + (nuevo ? " nuevo" : " guardado"));
+            int tipo = 1;
+            DatosProducto p = nuevo ? producto(QStringLiteral("N1")) : *BuscarProducto(QStringLiteral("IdProducto"), guardado, &tipo);
+            BufferPrecios b = buffer(d("10"));
+            if (nuevo) b.agregar();
+            else CargarPreciosProducto(b, guardado, tipo);
+            c.romper(p);
+            try {
+                GuardarProducto(p, b, nullptr, false, true);
+                ADD_FAILURE() << "stored";
+            } catch (const ErrorBaseDatos& e) {
+                EXPECT_EQ(e.descripcion, QString::fromUtf8(c.mensaje));
+            }
+            EXPECT_EQ(filas(QStringLiteral("SELECT IdProducto, IdFamilia, IdMarca, IdProveedor FROM Productos")), antes);
+            EXPECT_EQ(ValorSql(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).toInt(), movimientos);
+        }
 }
 
 // Deleting: refused while a combo or stock names the product; otherwise its own rows go with it

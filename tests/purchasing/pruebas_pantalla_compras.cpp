@@ -385,8 +385,8 @@ TEST_P(PantallaCompras, CatalogoDeProveedores)
               QStringLiteral("0|Eliminación del proveedor O´Hara y Cía"));
 }
 
-// A supplier still named by a purchase, a payable, a credit note or an order is not deleted:
-// Ctrl+D on the screen shows why and keeps it; once nothing names it, it goes.
+// A supplier still named by a purchase, a payable, a credit note, an order or a product is not
+// deleted: Ctrl+D on the screen shows why and keeps it; once nothing names it, it goes.
 TEST_P(PantallaCompras, ProveedorConDocumentosNoSeElimina)
 {
     EjecutarSql(QStringLiteral("INSERT INTO Proveedores (IdProveedor, Codigo, Proveedor, Direccion, Tel, Contacto, Estado) "
@@ -409,6 +409,9 @@ TEST_P(PantallaCompras, ProveedorConDocumentosNoSeElimina)
          "NotasCredito", "El proveedor tiene notas de crédito registradas; no se puede eliminar."},
         {"INSERT INTO OrdenesCompra (IdOrden, IdMov, IdProveedor, NDoc) VALUES (90, 0, 3, 1)", "OrdenesCompra",
          "El proveedor tiene órdenes de compra registradas; no se puede eliminar."},
+        {"INSERT INTO Productos (IdProducto, IdTipo, IdFamilia, IdMarca, IdGen, Codigo, Producto, Costo, UBase, Estado, IdProveedor) "
+         "VALUES (90, 1, 1, 1, 1, 'X90', 'Harina', 0, 1, 1, 3)",
+         "Productos", "El proveedor tiene productos registrados; no se puede eliminar."},
     };
     byLlamada = 1;
     frmProveedores p;

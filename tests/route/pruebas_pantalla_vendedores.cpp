@@ -135,7 +135,7 @@ TEST_P(PantallaVendedores, CodigoConLetras)
     guion.responder(Respuesta::Aceptar);
     QTest::keyClicks(f->txtCodigo, QStringLiteral("V01"));
     ASSERT_FALSE(guion.mensajes.isEmpty());
-    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("\"Código\" admite solo números enteros."));
+    EXPECT_EQ(guion.mensajes.last().texto, QStringLiteral("\"Código\" admite solo números enteros de hasta 9 cifras."));
     EXPECT_EQ(f->txtCodigo->text(), QStringLiteral("01"));
 }
 

@@ -4,7 +4,12 @@
 #include "core/Globales.h"
 #include "core/Preferencias.h"
 #include "core/Registro.h"
+#include "sales/frmVentas.h"
+#include "shell/frmMnu.h"
 #include "support/AvisosPrueba.h"
+
+#include <QAction>
+#include <QApplication>
 
 using namespace zelbo;
 
@@ -114,6 +119,14 @@ QStringList PruebaVentas::mensajes()
     for (const auto& m : guion->mensajes) r << m.texto;
     guion->mensajes.clear();
     return r;
+}
+
+zelbo::frmVentas* VentaDelMenu(zelbo::frmMnu& menu)
+{
+    menu.Entrada(QStringLiteral("sbmVnta"))->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<zelbo::frmVentas*>(w); v && v->isVisible()) return v;
+    return nullptr;
 }
 
 } // namespace prueba

@@ -17,7 +17,15 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+namespace zelbo {
+class frmMnu;
+class frmVentas;
+} // namespace zelbo
+
 namespace prueba {
+
+/// "Venta" chosen from `menu`: the sales window it shows, none when none shows.
+zelbo::frmVentas* VentaDelMenu(zelbo::frmMnu& menu);
 
 /// Records what the line procedures hand to the terminal.
 struct TerminalGrabadora : zelbo::ventas::ServiciosTerminal {

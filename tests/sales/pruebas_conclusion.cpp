@@ -1607,14 +1607,7 @@ TEST_P(Conclusion, ReabiertaSobreUnaVentaGuardadaEmpiezaOtra)
 {
     f.reset();
     frmMnu menu;
-    const auto delMenu = [&menu] {
-        menu.Entrada(QStringLiteral("sbmVnta"))->trigger();
-        frmVentas* abierta = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* v = qobject_cast<frmVentas*>(w); v && v->isVisible()) abierta = v;
-        return abierta;
-    };
-    frmVentas* v = delMenu();
+    frmVentas* v = VentaDelMenu(menu);
     ASSERT_NE(v, nullptr);
     const auto cierre = qScopeGuard([] { OlvidarPantallas(); });
     v->instalarTerminal(&terminal);
@@ -1630,7 +1623,7 @@ TEST_P(Conclusion, ReabiertaSobreUnaVentaGuardadaEmpiezaOtra)
         if (anulada) sql(QStringLiteral("UPDATE Ventas SET Estado = 0 WHERE IdVenta = ?"), {idVenta});
         QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton);
         ASSERT_FALSE(v->isVisible());
-        ASSERT_EQ(delMenu(), v); // the window kept from the first opening
+        ASSERT_EQ(VentaDelMenu(menu), v); // the window kept from the first opening
         EXPECT_TRUE(v->btnAceptar->isEnabled());
         EXPECT_FALSE(v->venta().tieneLineas());
         EXPECT_EQ(v->venta().lnIdClienteVenta, 0);

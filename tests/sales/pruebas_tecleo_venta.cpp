@@ -7,10 +7,14 @@
 #include "core/Registro.h"
 #include "search/Busqueda.h"
 #include "search/frmLista.h"
+#include "shell/PantallasMenu.h"
+#include "shell/frmMnu.h"
 #include "support/Mecanografo.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
@@ -82,6 +86,48 @@ TEST_P(TecleoVenta, PuntoDecimalEnCantidadEntera)
         EXPECT_EQ(mensajes(), unidades ? QStringList() : QStringList{QStringLiteral("Este producto no se puede vender en fracción")});
         EXPECT_EQ(cantidad->text(), unidades ? QStringLiteral("1.") : QStringLiteral("1"));
     }
+}
+
+// A quantity longer than the box holds: the message names the box's bound, and the box keeps
+// nothing of it (it kept the first 7 digits, a quantity nobody typed). Closed, the window keeps
+// nothing for the next sale "Venta" opens in it: not what was typed, nor a sale given up.
+TEST_P(TecleoVenta, CantidadDeMasSeVaciaYNadaPasaALaVentaSiguiente)
+{
+    RegistrarPantallaVentas();
+    frmMnu menu;
+    const auto cierre = qScopeGuard([] { OlvidarPantallas(); });
+    frmVentas* v = VentaDelMenu(menu);
+    ASSERT_NE(v, nullptr);
+    v->instalarTerminal(&terminal);
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    auto* cantidad = v->findChild<QLineEdit*>(QStringLiteral("txtCantidadP"));
+    auto* producto = v->findChild<QLineEdit*>(QStringLiteral("txtProducto"));
+    cantidad->setFocus();
+    cantidad->selectAll();
+    guion->responder(Respuesta::Aceptar);
+    QTest::keyClicks(cantidad, QStringLiteral("12345678"));
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("\"Cantidad\" admite solo números enteros de hasta 7 cifras.")});
+    EXPECT_EQ(cantidad->text(), QString());
+
+    // A line, then a quantity and a code typed for the next one; the window closed, the sale
+    // given up.
+    producto->setFocus();
+    QTest::keyClicks(producto, QStringLiteral("Q5"));
+    QTest::keyClick(producto, Qt::Key_Return);
+    QTest::keyClick(cantidad, Qt::Key_Return);
+    ASSERT_TRUE(v->venta().tieneLineas());
+    cantidad->setText(QStringLiteral("42"));
+    producto->setText(QStringLiteral("Q"));
+    guion->responder(Respuesta::Si);
+    QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton);
+    ASSERT_FALSE(v->isVisible());
+
+    ASSERT_EQ(VentaDelMenu(menu), v);
+    EXPECT_FALSE(v->venta().tieneLineas());
+    EXPECT_EQ(cantidad->text(), QStringLiteral("1"));
+    EXPECT_EQ(producto->text(), QString());
+    EXPECT_TRUE(v->btnAceptar->isEnabled());
 }
 
 // A bar code at a scanner's pace in description mode is looked up as a code: the product is

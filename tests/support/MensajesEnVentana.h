@@ -6,8 +6,14 @@
 #include "core/Avisos.h"
 
 #include <QStringList>
+#include <functional>
 
 class QDialog;
+class QRect;
+
+namespace zelbo {
+class frmMsg;
+}
 
 namespace prueba {
 
@@ -27,10 +33,18 @@ public:
     int modal(QDialog& dialogo) override;
 
     QStringList textos;
+    /// Runs on each message once its window has the keyboard, before it is answered.
+    std::function<void(zelbo::frmMsg&)> alMostrar;
 
 private:
     zelbo::ServicioDialogos* despues_;
     QStringList botones_;
 };
+
+/// What of the message box `m` a user cannot read, its window standing at `ventana` (where the
+/// screen has it): the window past the screen's free area, a line of its text past the text's
+/// edge, a figure broken over two lines, text below the window that no scroll bar reaches, a
+/// button off the window. Empty when every word can be read.
+QString CortadoEnMensaje(const zelbo::frmMsg& m, const QRect& ventana);
 
 } // namespace prueba

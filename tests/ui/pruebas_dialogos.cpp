@@ -4,6 +4,7 @@
 #include "ui/frmMsg.h"
 #include "ui/frmProceso.h"
 #include "support/DialogosGuion.h"
+#include "support/MensajesEnVentana.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -139,6 +140,37 @@ TEST(MensajeTest, ClicsYMedidas)
     auto* btn = hijo(dos, "btnAceptar");
     EXPECT_EQ(btn->y() + btn->height(), dos.height() - 18);
     EXPECT_NEAR(btn->x() + btn->width() / 2, dos.width() / 2, 1);
+}
+
+// Texts no screen holds on one line or in one page: the box stays on the screen, its lines wrap
+// at their words (a word wider than a line at any letter) and what is below the window's room
+// scrolls, every figure whole and every button on the window.
+TEST(MensajeTest, TextoMasGrandeQueLaPantallaSeLeeEntero)
+{
+    const QString anulacion = QStringLiteral(
+        "Transacción anulada: Compras.\nEl costo de Azúcar refinada de caña fue cambiado después por \"Compra a proveedor "
+        "Distribuidora Centroamericana del Norte con Factura No. 1234567\" del 17/12/2026: sin lo que este movimiento compró "
+        "queda en 43.0303.");
+    QStringList muchas;
+    for (int i = 1; i <= 80; ++i) muchas << QStringLiteral("El costo de Producto %1 queda en %2.0303.").arg(i).arg(i * 7);
+    const struct {
+        const char* caso;
+        QString texto;
+        int estilo;
+    } casos[] = {
+        {"a line wider than the screen", anulacion, 64},
+        {"more lines than the screen", muchas.join(QLatin1Char('\n')), 36},
+        {"a word wider than a line", QStringLiteral("No se pudo escribir ") + QString(400, QLatin1Char('x')) + QStringLiteral(" 12.50"), 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        frmMsg m;
+        m.tipo(c.texto, c.estilo, QString());
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        EXPECT_EQ(prueba::CortadoEnMensaje(m, m.frameGeometry()).toStdString(), "");
+        m.hide();
+    }
 }
 
 TEST(MensajeTest, GuionRegistraYResponde)

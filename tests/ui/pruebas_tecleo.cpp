@@ -84,7 +84,9 @@ TEST(Tecleo, FechaQueNoExisteSeRehusa)
     EXPECT_EQ(guion.mensajes.size(), 1);
 }
 
-// A number box keeps only what its field holds; a refused key names the box.
+// A number box keeps only what its field holds; a refused key names the box and its bound. A
+// refused digit (a number longer than the box holds) empties the box once the message is read:
+// what it kept is not the number typed.
 TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
 {
     const struct {
@@ -93,8 +95,8 @@ TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
         const char* queda;
         int mensajes;
     } casos[] = {
-        {0, "1001", "1001", 0}, {0, "F-1001", "1001", 2}, {0, "12.5", "125", 1},
-        {2, "1O0abc", "10", 4}, {2, "12.345", "12.34", 1}, {2, "-3", "3", 1},
+        {0, "1001", "1001", 0}, {0, "F-1001", "1001", 2}, {0, "12.5", "125", 1}, {0, "1234567890123", "", 1},
+        {2, "1O0abc", "10", 4}, {2, "12.345", "", 1}, {2, "-3", "3", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -106,9 +108,14 @@ TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
         QTest::keyClicks(&caja, QString::fromLatin1(c.tecleado));
         EXPECT_EQ(caja.text(), QString::fromLatin1(c.queda));
         ASSERT_EQ(guion.mensajes.size(), c.mensajes);
-        for (const auto& m : guion.mensajes) EXPECT_EQ(m.texto, TextoCampoNumero(QStringLiteral("Número"), c.decimales));
+        for (const auto& m : guion.mensajes) EXPECT_EQ(m.texto, TextoCampoNumero(QStringLiteral("Número"), 12, c.decimales));
     }
-    EXPECT_EQ(TextoCampoNumero(QStringLiteral("Número"), 0), QStringLiteral("\"Número\" admite solo números enteros."));
+    const std::pair<int, const char*> textos[] = {
+        {0, "\"Número\" admite solo números enteros de hasta 12 cifras."},
+        {1, "\"Número\" admite solo números de hasta 12 cifras y un decimal."},
+        {2, "\"Número\" admite solo números de hasta 12 cifras y 2 decimales."},
+    };
+    for (const auto& [decimales, texto] : textos) EXPECT_EQ(TextoCampoNumero(QStringLiteral("Número"), 12, decimales), QString::fromUtf8(texto));
 }
 
 // A document's number box takes a whole number from 1 to the maximum and says what it refuses:

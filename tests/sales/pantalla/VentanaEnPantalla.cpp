@@ -11,6 +11,7 @@
 #include "search/Busqueda.h"
 #include "search/frmLista.h"
 #include "support/DialogosGuion.h"
+#include "support/MensajesEnVentana.h"
 #include "ui/EntradaPendiente.h"
 #include "ui/frmMsg.h"
 
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -120,6 +123,28 @@ QPoint dondeEsta(QWidget* w)
     const QPoint p(r->dst_x, r->dst_y);
     free(r);
     return p + w->mapTo(w->window(), QPoint(0, 0));
+}
+
+// The window's frame as the window manager draws it around the window on the X server (its
+// _NET_FRAME_EXTENTS), on the screen's true coordinates.
+QRect marcoEnElServidor(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    const char nombre[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(strlen(nombre)), nombre), nullptr);
+    QMargins bordes;
+    if (a && a->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, xcb_window_t(w->winId()), a->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        if (p && xcb_get_property_value_length(p) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(p));
+            bordes = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        free(p);
+    }
+    free(a);
+    return QRect(dondeEsta(w), w->size()).marginsAdded(bordes);
 }
 
 // A pop-up opens at its box when it starts at the box's left edge and touches the box above or
@@ -887,3 +912,56 @@ TEST_P(RechazoEnPantalla, LaLineaSinExistenciaDiceElMotivo)
 }
 
 ZELBO_INSTANCIAR_BD(RechazoEnPantalla);
+
+
+// A notice wider than the screen (an annulment that names the later purchase, its supplier and
+// the cost left) and one taller (a line for each of many products), over the screen that asked:
+// on the real screen, where the window manager has the box, it stands within the screen's free
+// area, its lines wrapped at their words, every figure whole, the rest of a tall text a scroll
+// away. The box was as wide as its longest line, and the figure fell past the screen's edge.
+TEST(MensajeEnPantalla, AvisoMasGrandeQueLaPantallaSeLeeEntero)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+    QWidget pantalla;
+    pantalla.setWindowTitle(QStringLiteral("Anulación de Transacciones"));
+    pantalla.resize(900, 600);
+    pantalla.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pantalla, 10000));
+    ASSERT_EQ(pantalla.screen()->availableGeometry().size(), QSize(1366, 768));
+
+    const QString anulacion = QStringLiteral(
+        "Transacción anulada: Compras.\nEl costo de Azúcar refinada de caña en bolsa de cinco libras fue cambiado después por "
+        "\"Compra a proveedor Distribuidora Centroamericana de Azúcar y Granos con Factura No. 1234568\" del 17/12/2026: sin lo "
+        "que este movimiento compró queda en 43.0303.");
+    QStringList muchas{QStringLiteral("Transacción anulada: Compras.")};
+    for (int i = 1; i <= 60; ++i)
+        muchas << QStringLiteral("El costo de Producto %1 fue cambiado después: sin lo que este movimiento compró queda en %2.0303.").arg(i).arg(i * 7);
+    InstalarDialogosReales();
+    const auto alFinal = qScopeGuard([] { InstalarDialogos(nullptr); });
+    for (const QString& texto : {anulacion, muchas.join(QLatin1Char('\n'))}) {
+        SCOPED_TRACE(texto.left(80).toStdString());
+        // Read from within the box's own loop once the X server has it where the program put it,
+        // then answered with a click.
+        QString cortado = QStringLiteral("never shown");
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            frmMsg* m = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* c = qobject_cast<frmMsg*>(w); c && c->isVisible()) m = c;
+            if (!m || !m->windowHandle() || !m->windowHandle()->isExposed() || dondeEsta(m) != m->geometry().topLeft()) return;
+            reloj.stop();
+            cortado = prueba::CortadoEnMensaje(*m, marcoEnElServidor(m));
+            QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("btnAceptar")), Qt::LeftButton);
+        });
+        QTimer tope;
+        tope.setSingleShot(true);
+        QObject::connect(&tope, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* c = qobject_cast<frmMsg*>(w); c && c->isVisible()) c->done(0);
+        });
+        reloj.start(20);
+        tope.start(20000);
+        MostrarMensaje(texto, Estilo::Informacion, QStringLiteral("Anulación de Transacciones"));
+        EXPECT_EQ(cortado.toStdString(), "");
+    }
+}
