@@ -18,6 +18,7 @@
 #include "support/DialogosGuion.h"
 #include "support/EsquemaPrueba.h"
 #include "support/OperacionesPrueba.h"
+#include "ui/CampoNumero.h"
 #include "ui/EntradasDialogo.h"
 #include "ui/ImpresionPlantilla.h"
 #include "ui/Pantalla.h"
@@ -597,8 +598,8 @@ TEST_P(BancosPantallas, ChequeDeClienteDeLaVentaAlCobroYSuAnulacion)
 }
 
 // A line's amount is typed in a money box: a sign, a letter or an exponent, a third decimal or a
-// digit past 13 whole ones is refused at its key, naming the box, and the account moves by what
-// the box holds (before, "1e3" became 13 without a word and 14 digits were stored as typed); an
+// digit past 13 whole ones is refused at its key, naming the box (a digit it cannot hold empties
+// it: what is left would be another number), and the account moves by what the box holds (before, "1e3" became 13 without a word and 14 digits were stored as typed); an
 // amount of nothing is asked for again. The account moves only with its lines.
 TEST_P(BancosPantallas, MontoDeLaLineaEnUnaCajaDeMonto)
 {
@@ -608,10 +609,10 @@ TEST_P(BancosPantallas, MontoDeLaLineaEnUnaCajaDeMonto)
         int rechazos;
         bool guarda;
     } casos[] = {
-        {"-10", "10", 1, true},         {"0", "0", 0, false}, {"1e3", "13", 1, true},
-        {"10.005", "10.00", 1, true},   {"250", "250", 0, true},
+        {"-10", "10", 1, true},       {"0", "0", 0, false},    {"1e3", "13", 1, true},
+        {"10.005", "", 1, false},     {"250", "250", 0, true}, {"99999999999999", "", 1, false},
         // Last, and in whole units: SQLite keeps a balance of 13 digits exact only without cents.
-        {"99999999999999", "9999999999999", 1, true},
+        {"9999999999999", "9999999999999", 0, true},
     };
     frmMovCuentas f;
     f.show();
@@ -632,7 +633,7 @@ TEST_P(BancosPantallas, MontoDeLaLineaEnUnaCajaDeMonto)
             prueba::DialogosGuion g;
             for (int i = 0; i < c.rechazos; ++i) g.responder(Respuesta::Aceptar);
             QTest::keyClicks(editor, QString::fromLatin1(c.tecleado));
-            EXPECT_EQ(textos(g), QStringList(c.rechazos, QStringLiteral("\"Monto\" admite solo números de hasta 2 decimales.")));
+            EXPECT_EQ(textos(g), QStringList(c.rechazos, TextoCampoNumero(QStringLiteral("Monto"), 13, 2)));
             QTest::keyClick(editor, Qt::Key_Return);
             QCoreApplication::processEvents();
         }

@@ -1102,9 +1102,10 @@ TEST_P(CuentasPagarPrueba, DocumentoInicialAutomatico)
 } // namespace
 
 // The cash a supplier is paid with is typed in "Egreso de Caja": a sign or a digit past 13 whole
-// ones is refused at its key, naming the box, and an amount of nothing by the dialog, which stays
-// open (before, it took the 0 and the payment listed "Efectivo Q 0.00"). What the box holds is
-// paid, and the register moves only with the payment's cash line.
+// ones is refused at its key, naming the box (a number too long then empties it), and an amount
+// of nothing by the dialog, which stays open (before, it took the 0 and the payment listed
+// "Efectivo Q 0.00"). What the box holds is paid, and the register moves only with the payment's
+// cash line.
 TEST_P(CuentasPagarPrueba, MontoDelEgresoDeCaja)
 {
     compra(1, "2000");
@@ -1112,7 +1113,7 @@ TEST_P(CuentasPagarPrueba, MontoDelEgresoDeCaja)
     prueba::DialogosGuion g;
     guion = &g;
     abrir();
-    const QString tecla = TextoCampoNumero(QStringLiteral("Monto"), 2);
+    const QString tecla = TextoCampoNumero(QStringLiteral("Monto"), 13, 2);
     const struct {
         const char* tecleado;
         const char* queda;
@@ -1122,7 +1123,7 @@ TEST_P(CuentasPagarPrueba, MontoDelEgresoDeCaja)
     } casos[] = {
         {"-10", "10", {tecla}, true, "10"},
         {"0", "0", {QStringLiteral("\"Monto\" debe ser mayor que cero.")}, true, nullptr},
-        {"99999999999999", "9999999999999", {tecla}, false, nullptr},
+        {"99999999999999", "", {tecla}, false, nullptr},
         {"25", "25", {}, true, "25"},
     };
     for (const auto& c : casos) {
