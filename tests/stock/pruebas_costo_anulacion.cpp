@@ -763,10 +763,11 @@ struct Modelo {
 // Seeded histories of two products, Aceite by the unit and Bebida by the box of 12: purchases by
 // the unit, by half boxes and by boxes, with free units or only free ones; purchases of goods to
 // come received into the warehouse, a branch or an RMA point; shipments joined by their invoices;
-// sales; receipts that update costs; transfers to and from points the cost does not count; client
-// returns; production; a hand edit. Then every operation but the hand edit that can be, in
-// random order: after each annulment both costs and every step standing are what the model makes
-// of what stands.
+// sales, Bebida's at the counter by loose units, six-packs and boxes; receipts that update costs;
+// transfers to and from points the cost does not count; client returns; production; a hand edit.
+// Then every operation but the hand edit that can be, in random order: after each annulment both
+// costs and every step standing are what the model makes of what stands, the stock each step
+// met to the millionth of a unit.
 TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
 {
     for (quint32 semilla = 1; semilla <= 20; ++semilla) {
