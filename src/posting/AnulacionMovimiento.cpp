@@ -189,7 +189,36 @@ QVector<int> origenesDelVuelto(int idMov)
     return r;
 }
 
-void anularTabla(const QString& t, int idMov, int idAnulacion)
+/// The change of a component's cost passed on to the first combo that contains it, as many
+/// times as the combo holds it.
+void pasarACombo(int idProducto, Dinero costo, Dinero nuevo)
+{
+    QSqlQuery c = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdTipo = 1 "
+                                             "AND IdDerivado = 0 ORDER BY IdProducto, IdPrecio LIMIT 1"),
+                              {idProducto});
+    if (!c.next()) return;
+    const int combo = c.value(0).toInt();
+    const int veces = int(std::lround(c.value(1).toDouble()));
+    c.finish();
+    const Dinero suyo = Dinero::desdeVariant(posteo::valor(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {combo}));
+    costos::FijarCosto(combo, suyo + (nuevo - costo) * veces);
+}
+
+/// A purchase posted before purchases recorded their cost steps: the products written since its
+/// place have those writes taken again without it; the others get the recalculation of old.
+QStringList anularCompraSinPasos(int idMov)
+{
+    const costos::CompraSinPasosDeshecha hecho = costos::DeshacerCompraSinPasos(idMov);
+    QSet<int> retomados;
+    for (const auto& c : hecho.costos) {
+        retomados.insert(c.idProducto);
+        if (blCostoPromedio && c.queda != c.antes) pasarACombo(c.idProducto, c.antes, c.queda);
+    }
+    if (blCostoPromedio) RecalcularCostosCompra(idMov, retomados);
+    return hecho.avisos;
+}
+
+void anularTabla(const QString& t, int idMov, int idAnulacion, QStringList& avisos)
 {
     if (t == QLatin1String("AbonosC")) {
         borrarAbonos(t, QStringLiteral("CuentasC"), QStringLiteral("1"), idMov);
@@ -200,7 +229,7 @@ void anularTabla(const QString& t, int idMov, int idAnulacion)
         tomados::Devolver(idMov, tomados::Toma::OrdenServicio);
         tomados::Devolver(idMov, tomados::Toma::Puntos);
     } else if (t == QLatin1String("Compras")) {
-        if (blCostoPromedio && !costos::Registrados(idMov)) RecalcularCostosCompra(idMov);
+        if (!costos::CompraRegistrada(idMov)) avisos << anularCompraSinPasos(idMov);
         reclamarEstados(t, QStringLiteral(", NDoc = 0"), idMov);
         tomados::Devolver(idMov, tomados::Toma::Envio);
     } else if (t == QLatin1String("MovPVenta")) {
@@ -404,7 +433,7 @@ void comprobarOrdenes(int idMov)
 /// The products whose average an annulled purchase recalculates, with the combos that carry
 /// them: the figures are read once the rows are taken, so another station's purchase of the
 /// same product is waited for and counted, not overwritten.
-void tomarProductosDeCompra(int idMov)
+QList<int> productosDeCompra(int idMov)
 {
     QList<int> productos;
     QSqlQuery& q = posteo::preparada(
@@ -414,7 +443,7 @@ void tomarProductosDeCompra(int idMov)
         {idMov, idMov});
     while (q.next()) productos << q.value(0).toInt();
     q.finish();
-    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
+    return productos;
 }
 
 /// A shipment a live purchase took: annulled, its goods would leave while the purchase stays
@@ -532,11 +561,13 @@ QStringList anular(int idMov, const QString& descripcion)
     // Its stock rows before the accounts, notes and registers the walk reaches first: one order
     // for every writer.
     if (presentes.contains(QStringLiteral("MovPVenta"))) orden::TomarExistenciasDeMovimiento(idMov);
-    // Then the products whose costs come back: those the operation recorded writing, or, for a
-    // purchase from before such records, those its average is recalculated for.
+    // Then the products whose costs come back: those the operation recorded writing or marked,
+    // and, for a purchase from before such records, those its average is recalculated for.
     const bool costosRegistrados = costos::Registrados(idMov);
-    if (costosRegistrados) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), costos::Productos(idMov));
-    else if (blCostoPromedio && presentes.contains(QStringLiteral("Compras"))) tomarProductosDeCompra(idMov);
+    QList<int> productos = costosRegistrados ? costos::Productos(idMov) : QList<int>();
+    if (blCostoPromedio && presentes.contains(QStringLiteral("Compras")) && !costos::CompraRegistrada(idMov))
+        productos << productosDeCompra(idMov);
+    orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), productos);
     if (presentes.contains(QStringLiteral("CuadreVendedores"))) comprobarCuadreSiguiente(idMov);
     if (presentes.contains(QStringLiteral("OrdenesServicio"))) comprobarOrdenes(idMov);
     else if (presentes.contains(QStringLiteral("MovPVenta"))) comprobarTraspasoDeOrden(idMov);
@@ -558,8 +589,9 @@ QStringList anular(int idMov, const QString& descripcion)
                                      {0, sgIdUsuario, QDate::currentDate(), QTime::currentTime().toString(QStringLiteral("HH:mm")),
                                       descripcion});
     if (diasPagados > 0) devolverDiasPagados(idMov, diasPagados);
-    for (const QString& t : presentes) anularTabla(t, idMov, idAnulacion);
-    const QStringList avisos = costosRegistrados ? costos::Deshacer(idMov) : QStringList();
+    QStringList avisos;
+    for (const QString& t : presentes) anularTabla(t, idMov, idAnulacion, avisos);
+    if (costosRegistrados) avisos << costos::Deshacer(idMov);
     if (puntos) devolverPuntos(idMov);
     return avisos;
 }
@@ -786,7 +818,7 @@ void RevertirPagoDocumento(int IdMovDocPago)
     }
 }
 
-void RecalcularCostosCompra(int IdMov)
+void RecalcularCostosCompra(int IdMov, const QSet<int>& retomados)
 {
     const int idCompra = entero(QStringLiteral("SELECT IdCompra FROM Compras WHERE IdMov = ? ORDER BY IdCompra LIMIT 1"), {IdMov});
     struct LineaCompra {
@@ -804,6 +836,7 @@ void RecalcularCostosCompra(int IdMov)
                                       Dinero::desdeVariant(q.value(4))});
     }
     for (const LineaCompra& l : lineas) {
+        if (retomados.contains(l.idProducto)) continue;
         const double ubase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {l.idProducto}).toDouble();
         if (ubase <= 0)
             fallar(QStringLiteral("El producto %1 no tiene unidades base; no se puede recalcular su costo.").arg(l.idProducto));
@@ -815,17 +848,7 @@ void RecalcularCostosCompra(int IdMov)
         const Dinero nuevo = costos::SinCompra(costo, existencia, comprada, l.monto);
         if (nuevo == costo) continue;
         costos::FijarCosto(l.idProducto, nuevo);
-
-        QSqlQuery c = EjecutarSql(QStringLiteral("SELECT IdProducto, Cantidad FROM DetalleCombo WHERE IdProSer = ? AND IdTipo = 1 "
-                                                 "AND IdDerivado = 0 ORDER BY IdProducto, IdPrecio LIMIT 1"),
-                                  {l.idProducto});
-        if (c.next()) {
-            const int combo = c.value(0).toInt();
-            const int veces = int(std::lround(c.value(1).toDouble()));
-            c.finish();
-            const Dinero suyo = Dinero::desdeVariant(posteo::valor(QStringLiteral("SELECT Costo FROM Productos WHERE IdProducto = ?"), {combo}));
-            costos::FijarCosto(combo, suyo + (nuevo - costo) * veces);
-        }
+        pasarACombo(l.idProducto, costo, nuevo);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/Dinero.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -51,7 +52,8 @@ void RevertirPagoDocumento(int IdMovDocPago);
 
 /// Takes the purchase of `IdMov` out of the weighted average cost of its products (and of one
 /// combo per product); call while the purchase is live and its stock still in place. Only for a
-/// purchase posted before purchases recorded their cost steps (posting/CambiosCosto.h).
-void RecalcularCostosCompra(int IdMov);
+/// purchase posted before purchases recorded their cost steps (posting/CambiosCosto.h), and not
+/// for the products in `retomados`, whose later writes its annulment took again instead.
+void RecalcularCostosCompra(int IdMov, const QSet<int>& retomados = {});
 
 } // namespace zelbo::anulacion

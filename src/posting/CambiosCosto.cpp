@@ -62,20 +62,22 @@ const QString kMovido = QStringLiteral(
     "JOIN DetalleMovPVenta ON DetalleMovPVenta.IdMovPV = MovPVenta.IdMovPV "
     "JOIN PVentas ON PVentas.IdPVenta = MovPVenta.IdPVenta WHERE MovPVenta.IdMov = ? AND PVentas.TipoPv IN (1, 2) "
     "AND COALESCE(DetalleMovPVenta.Valor1, '') <> ? GROUP BY DetalleMovPVenta.IdProducto");
-/// The same in cost units, as a figure of the product `p`.
-const QString kMovidoEnUnidades = QStringLiteral("ROUND(m.Neto / COALESCE(NULLIF(p.UBase, 0), 1), 6)");
 
-/// What `idMov` moved of each product in the counted stock, in cost units.
+/// What `idMov` moved of each product in the counted stock, in base units.
 QHash<int, double> movido(int idMov)
 {
     QHash<int, double> r;
-    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT m.IdProducto, ") + kMovidoEnUnidades + QStringLiteral(" FROM (") + kMovido
-                                         + QStringLiteral(") m JOIN Productos p ON p.IdProducto = m.IdProducto"),
-                                     {idMov, existencias::kLineaSinExistencia});
-    while (q.next()) r.insert(q.value(0).toInt(), q.value(1).toDouble());
+    QSqlQuery& q = posteo::preparada(kMovido, {idMov, existencias::kLineaSinExistencia});
+    while (q.next()) r.insert(q.value(0).toInt(), exacta(q.value(1).toDouble()));
     q.finish();
     return r;
 }
+
+/// The rules of the marks, which write no figure: `Regla NOT IN` them is a step that wrote one.
+const QString kMarcas = QStringLiteral("%1, %2, %3").arg(int(Regla::Movida)).arg(int(Regla::MovidaPorClave)).arg(int(Regla::CompraSinPasos));
+bool esMarca(Regla r) { return r == Regla::Movida || r == Regla::MovidaPorClave || r == Regla::CompraSinPasos; }
+/// A figure set whatever it found: the figures after it do not depend on what came before.
+bool fija(Regla r) { return r == Regla::Mayor || r == Regla::IngresoCosto || r == Regla::Fijada; }
 
 QVariant nulo() { return QVariant(QMetaType::fromType<double>()); }
 
@@ -227,7 +229,7 @@ Paso deNuevo(const Paso& p, const QVariant& entra, double sinBienes, double uBas
     Paso n = p;
     n.anterior = comoSeGuarda(entra);
     if (esPromedio(p.regla)) {
-        const Promedio promedio{exacta(p.existencia.toDouble() - sinBienes), comoSePosteo(p.cantidad, uBase), p.importe};
+        const Promedio promedio{exacta(p.existencia.toDouble() - sinBienes), comoSePosteo(p.cantidad, uBase), p.importe, uBase};
         n.existencia = promedio.existencia;
         n.nuevo = Promediar(Dinero::desdeVariant(entra), promedio).aVariant();
     }
@@ -277,21 +279,105 @@ Resultado rehacer(int idProducto, int idPrecio, const QVector<Paso>& luego, QVar
     return {figura, aviso};
 }
 
+QString nombreProducto(int idProducto)
+{
+    return posteo::valor(QStringLiteral("SELECT Producto FROM Productos WHERE IdProducto = ?"), {idProducto}).toString();
+}
+
+/// The later writes of the figure after the step of order `orden`, other operations' marks
+/// left out: they write no figure, nothing of them is taken again.
+QVector<Paso> escriturasDespues(int idProducto, int idPrecio, int orden, int idMov)
+{
+    return leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ? AND Regla NOT IN (")
+                         + kMarcas + QStringLiteral(") ORDER BY Orden"),
+                     {idProducto, idPrecio, orden, idMov});
+}
+
+/// A mark the upgrade placed by the movement key of an operation posted before marks were kept:
+/// averages written before it under later keys may have come after the operation, and taken
+/// again or not without its goods they give other figures. Refuses unless a figure set since
+/// stands after every such average, which leaves the same figure wherever the operation stood.
+void comprobarLugar(int idMov, const Paso& marca)
+{
+    const QString deLaCifra = QStringLiteral("IdProducto = ? AND IdPrecio = 0 AND Paso > 0 AND Regla NOT IN (") + kMarcas + QLatin1Char(')');
+    const QVariant desde = posteo::valor(QStringLiteral("SELECT MIN(Orden) FROM CambiosCosto WHERE ") + deLaCifra
+                                             + QStringLiteral(" AND Orden < ? AND IdMov > ?"),
+                                         {marca.idProducto, marca.orden, idMov});
+    if (desde.isNull() || !desde.isValid()) return;
+    int promedio = -1;
+    const QVector<Paso> dudosos = leerPasos(deLaCifra + QStringLiteral(" AND Orden >= ? AND Orden < ? ORDER BY Orden"),
+                                            {marca.idProducto, desde.toInt(), marca.orden});
+    for (int i = 0; i < dudosos.size(); ++i)
+        if (esPromedio(dudosos[i].regla)) promedio = i;
+    if (promedio < 0) return;
+    for (int i = promedio + 1; i < dudosos.size(); ++i)
+        if (fija(dudosos[i].regla)) return;
+    for (const Paso& p : escriturasDespues(marca.idProducto, 0, marca.orden, idMov))
+        if (fija(p.regla)) return;
+    const QString producto = nombreProducto(marca.idProducto);
+    posteo::Rechazar(QStringLiteral("No se sabe si este movimiento fue antes o después de %1, que promedió el costo de %2: es de antes "
+                                    "de que se anotara su lugar entre los cambios del costo. Fije a mano el costo de %2 y vuelva a "
+                                    "anularlo, o anule primero ese movimiento.")
+                         .arg(operacion(dudosos[promedio].idMov), producto));
+}
+
+double unidadesBase(int idProducto)
+{
+    const double u = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}).toDouble();
+    return u > 0 ? u : 1;
+}
+
+/// The cost a purchase posted before cost steps were kept found, worked back from the first
+/// write after it, an average (`luego` front): the stock that average met, less what moved
+/// between, less the purchase's goods, is what the purchase met. Refuses where that cost cannot
+/// be known (the purchase met less than a unit, or another such purchase wrote between) unless
+/// a figure set since stands after it.
+QVariant costoEncontrado(int idMov, const Paso& marca, const QVector<Paso>& luego, double uBase)
+{
+    const Paso& siguiente = luego.front();
+    int otra = 0;
+    double entre = 0;
+    for (const Paso& m : leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = 0 AND Paso > 0 AND Orden > ? AND Orden < ?"),
+                                   {marca.idProducto, marca.orden, siguiente.orden})) {
+        if (m.regla == Regla::CompraSinPasos) otra = m.idMov;
+        entre += m.entrada.toDouble();
+    }
+    // Its goods as it averaged them: its lines of the product, in cost units.
+    double cantidad = 0;
+    Dinero importe;
+    QSqlQuery& q = posteo::preparada(QStringLiteral("SELECT d.IdDerivado, d.Cantidad, d.UBase, d.MontoDetalle FROM VWDetalleCompra d "
+                                                    "JOIN Compras c ON c.IdCompra = d.IdCompra WHERE c.IdMov = ? AND d.IdProducto = ?"),
+                                     {idMov, marca.idProducto});
+    while (q.next()) {
+        cantidad += q.value(0).toInt() == 0 ? q.value(1).toDouble() : q.value(1).toDouble() * q.value(2).toDouble() / uBase;
+        importe += Dinero::desdeVariant(q.value(3));
+    }
+    q.finish();
+    const double encontrada = Contar(exacta(siguiente.existencia.toDouble() - entre - marca.entrada.toDouble()), uBase);
+    if (otra == 0 && encontrada >= 1)
+        return SinCompra(Dinero::desdeVariant(siguiente.anterior), encontrada + cantidad, cantidad, importe).aVariant();
+    for (const Paso& p : luego)
+        if (fija(p.regla)) return siguiente.anterior;
+    const QString producto = nombreProducto(marca.idProducto);
+    posteo::Rechazar(QStringLiteral("No se sabe qué costo tenía %1 antes de esta compra, que es de antes de que se guardaran los cambios "
+                                    "del costo, y %2 lo cambió después. Fije a mano el costo de %1 y vuelva a anularla, o anule primero "
+                                    "ese movimiento.")
+                         .arg(producto, operacion(otra != 0 ? otra : siguiente.idMov)));
+}
+
 /// Takes back the steps `propios` of one operation on one figure, as described in the header;
-/// `bienes`: what the operation moved of the product in the counted stock, in cost units of
-/// `uBase` units.
+/// `bienes`: what the operation moved of the product in the counted stock, in base units, of
+/// which `uBase` make a cost unit.
 Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant& hoy, double bienes, double uBase)
 {
     const Paso& primero = propios.front();
     const Paso& ultimo = propios.back();
     const int idProducto = primero.idProducto, idPrecio = primero.idPrecio;
-    // Other operations' marks write no figure: nothing of them is taken again.
-    const QVector<Paso> luego = leerPasos(QStringLiteral("IdProducto = ? AND IdPrecio = ? AND Paso > 0 AND Orden > ? AND IdMov <> ? "
-                                                         "AND Regla <> ? ORDER BY Orden"),
-                                          {idProducto, idPrecio, primero.orden, idMov, int(Regla::Movida)});
+    const QVector<Paso> luego = escriturasDespues(idProducto, idPrecio, primero.orden, idMov);
     // Only marks of its own: the operation left the figure as it found it, which is what the
     // next write found; with none since, the figure stands.
-    if (primero.regla == Regla::Movida) {
+    if (esMarca(primero.regla)) {
+        if (primero.regla != Regla::Movida) comprobarLugar(idMov, primero);
         if (luego.isEmpty()) return {hoy, {}};
         return rehacer(idProducto, idPrecio, luego, luego.front().anterior, luego.front().anterior, hoy, bienes, uBase, false);
     }
@@ -319,11 +405,22 @@ void Registrar(int idMov)
     posteo::ejecutar(QStringLiteral("INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio) VALUES (?, 0, 0, 0)"), {idMov});
 }
 
-double Contar(double existencia) { return std::nearbyint(exacta(existencia)); }
+double Contar(double existencia, double uBase)
+{
+    // In millionths, as whole numbers: a quotient that falls on a half is found as one.
+    const qint64 e = std::llround(existencia * 1000000.0), u = std::max<qint64>(1, std::llround(uBase * 1000000.0));
+    qint64 q = e / u, r = e % u;
+    if (r < 0) {
+        r += u;
+        --q;
+    }
+    if (2 * r > u || (2 * r == u && q % 2 != 0)) ++q;
+    return double(q);
+}
 
 Dinero Promediar(Dinero costo, const Promedio& p)
 {
-    const double existencia = Contar(p.existencia);
+    const double existencia = Contar(p.existencia, p.uBase);
     // Taken again without goods annulled since, a write may meet no stock and bring none (a line
     // of no quantity): it leaves the figure as it found it.
     if (existencia < 1) return p.cantidad > 0 ? Dinero::desdeDouble(p.importe.aDouble() / p.cantidad) : costo;
@@ -368,8 +465,8 @@ void AnotarMovido(int idMov, bool productosTomados)
             .finish();
     // Every product is reached by its key and the operation's own steps by theirs: a plan that
     // read a product's whole history of steps would grow with every sale of it.
-    const QString movido = QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT ROUND(m0.Neto / COALESCE(NULLIF(p.UBase, 0), 1), 6) "
-                                          "FROM Productos p WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
+    const QString movido = QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT m0.Neto FROM Productos p "
+                                          "WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
                            + kMovido + QStringLiteral(") m0)");
     // The operation's own cost steps tell what it moved, in whatever point each went.
     const QString propios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
@@ -425,7 +522,7 @@ QHash<int, Dinero> FijarCostos(const QVector<CostoFijado>& costos)
 
 bool PorPromediarAlRecibir(int idMov, int idProducto)
 {
-    return Registrados(idMov)
+    return CompraRegistrada(idMov)
            && !posteo::valor(QStringLiteral("SELECT 1 FROM CambiosCosto WHERE IdMov = ? AND IdProducto = ? AND IdPrecio = 0 AND Paso > 0 "
                                             "AND Regla IN (?, ?) LIMIT 1"),
                              {idMov, idProducto, int(Regla::Promedio), int(Regla::PorOmision)})
@@ -435,6 +532,11 @@ bool PorPromediarAlRecibir(int idMov, int idProducto)
 bool Registrados(int idMov)
 {
     return posteo::valor(QStringLiteral("SELECT 1 FROM CambiosCosto WHERE IdMov = ? LIMIT 1"), {idMov}).isValid();
+}
+
+bool CompraRegistrada(int idMov)
+{
+    return posteo::valor(QStringLiteral("SELECT 1 FROM CambiosCosto WHERE IdMov = ? AND Paso = 0"), {idMov}).isValid();
 }
 
 QList<int> Productos(int idMov)
@@ -462,12 +564,13 @@ QStringList Deshacer(int idMov)
     const QHash<int, double> bienes = cifras.isEmpty() ? QHash<int, double>() : movido(idMov);
     // The last figure written is told first.
     for (auto c = cifras.crbegin(); c != cifras.crend(); ++c) {
+        // Taken back before the walk, while the purchase still stood (`DeshacerCompraSinPasos`).
+        if (c->front().regla == Regla::CompraSinPasos) continue;
         const Lugar l = lugar(c->front().idProducto, c->front().idPrecio);
         const QVariant hoy = leer(l);
         if (!hoy.isValid()) continue; // the price row was deleted since: nothing to put back
         const int idProducto = c->front().idProducto;
-        const double uBase = posteo::valor(QStringLiteral("SELECT UBase FROM Productos WHERE IdProducto = ?"), {idProducto}).toDouble();
-        const Resultado r = deshacerCifra(idMov, *c, hoy, c->front().idPrecio == 0 ? bienes.value(idProducto) : 0, uBase > 0 ? uBase : 1);
+        const Resultado r = deshacerCifra(idMov, *c, hoy, c->front().idPrecio == 0 ? bienes.value(idProducto) : 0, unidadesBase(idProducto));
         if (!mismaCifra(r.queda, hoy)) poner(l, r.queda);
         if (!r.aviso.isEmpty()) avisos << r.aviso;
     }
@@ -476,13 +579,39 @@ QStringList Deshacer(int idMov)
     return avisos;
 }
 
-double ExistenciaEnUnidades(int idProducto, double uBase) { return Contar(ExistenciaExacta(idProducto, uBase)); }
-
-double ExistenciaExacta(int idProducto, double uBase)
+CompraSinPasosDeshecha DeshacerCompraSinPasos(int idMov)
 {
-    const double global =
-        posteo::valor(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"), {idProducto}).toDouble();
-    return exacta(global / uBase);
+    CompraSinPasosDeshecha r;
+    for (const Paso& marca : leerPasos(QStringLiteral("IdMov = ? AND Paso > 0 AND IdPrecio = 0 AND Regla = ? ORDER BY Paso"),
+                                       {idMov, int(Regla::CompraSinPasos)})) {
+        comprobarLugar(idMov, marca);
+        const QVector<Paso> luego = escriturasDespues(marca.idProducto, 0, marca.orden, idMov);
+        if (luego.isEmpty()) continue;
+        const Lugar l = lugar(marca.idProducto, 0);
+        const QVariant hoy = leer(l);
+        if (!hoy.isValid()) continue;
+        const double uBase = unidadesBase(marca.idProducto);
+        const Paso& siguiente = luego.front();
+        // A set figure is set again whatever it found; an average over the stock it met needs
+        // the cost the purchase found (without that stock `rehacer` refuses it).
+        const QVariant figura = esPromedio(siguiente.regla) && !siguiente.existencia.isNull()
+                                    ? costoEncontrado(idMov, marca, luego, uBase)
+                                    : siguiente.anterior;
+        const Resultado hecho = rehacer(marca.idProducto, 0, luego, figura, siguiente.anterior, hoy, exacta(marca.entrada.toDouble()),
+                                        uBase, true);
+        if (!mismaCifra(hecho.queda, hoy)) poner(l, hecho.queda);
+        r.costos.append({marca.idProducto, Dinero::desdeVariant(hoy), Dinero::desdeVariant(hecho.queda)});
+        if (!hecho.aviso.isEmpty()) r.avisos << hecho.aviso;
+    }
+    return r;
+}
+
+double ExistenciaEnUnidades(int idProducto, double uBase) { return Contar(ExistenciaBase(idProducto), uBase); }
+
+double ExistenciaBase(int idProducto)
+{
+    return exacta(
+        posteo::valor(QStringLiteral("SELECT \"Existencia G.\" FROM VWExistenciaGlobal WHERE IdProducto = ?"), {idProducto}).toDouble());
 }
 
 Dinero SinCompra(Dinero costo, double existencia, double cantidad, Dinero importe)

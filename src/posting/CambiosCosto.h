@@ -10,7 +10,12 @@
 // its stock lines; a set figure set again), and every later step's record rewritten to match, so
 // that the next annulment starts from the truth.
 // A cost set outside any operation (by hand, by an import) is a step as well, under no movement.
-// Purchases posted before these rows existed have none and keep the recalculation of old.
+// The stock an average met and what an operation moved are kept in base units, as the stock
+// lines hold them: taken out of each other they stay exact, where cost units of six decimals
+// (a twelfth of a box) drifted past a half.
+// Operations posted before the marks were kept got theirs from the upgrade, placed by their
+// movement keys; a purchase posted before these rows existed got only that place, and keeps the
+// recalculation of old unless a later write stands after it.
 
 #include "core/Dinero.h"
 
@@ -31,18 +36,26 @@ enum class Regla {
     IngresoPrecio = 5,
     Fijada = 6, ///< set outside any operation: by hand, by a catalogue or synchronisation import
     Movida = 7, ///< a mark: the operation moved the counted stock, wrote no figure (none kept), keeps its place
+    /// A mark the upgrade wrote for an operation posted before marks were kept, placed among the
+    /// steps by its movement key: where later keys were written before it, its place is not known.
+    MovidaPorClave = 8,
+    /// The same for a purchase posted before cost steps were kept: it wrote the cost, unrecorded.
+    CompraSinPasos = 9,
 };
 
 /// The goods an averaged write brings in, in cost units, their amount, and the stock it met
-/// before them, in cost units with its fraction: the average counts it in whole units (`Contar`).
+/// before them, in base units (six decimals), of which `uBase` make a cost unit: the average
+/// counts it in whole cost units (`Contar`).
 struct Promedio {
     double existencia = 0;
     double cantidad = 0;
     Dinero importe;
+    double uBase = 1;
 };
 
-/// The stock an average counts: whole cost units, halves to even (2.5 boxes are 2, 3.5 are 4).
-double Contar(double existencia);
+/// The stock an average counts: `existencia` base units in whole cost units of `uBase`, halves
+/// to even (30 units by the box of 12 are 2 boxes, 42 are 4), computed exactly.
+double Contar(double existencia, double uBase);
 
 /// The average of `costo` over `p.existencia` units, counted, with `p`'s goods added; with less
 /// than one unit in stock, the goods' own price; `costo` itself where neither has a unit to
@@ -62,7 +75,7 @@ void EscribirCosto(int idMov, int idProducto, Dinero costo, Regla regla);
 Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& p);
 
 /// Once a posting's stock lines are written, before its commit: records on the cost steps of
-/// `idMov` what it moved of each product in the stock a cost counts, and marks (`Regla::Movida`)
+/// `idMov` what it moved of each product in the stock a cost counts (base units), and marks (`Regla::Movida`)
 /// the place among the writes of each product it moved there without writing its cost. Takes
 /// those products' rows unless `productosTomados` (the posting took every one it moved).
 void AnotarMovido(int idMov, bool productosTomados = false);
@@ -91,8 +104,11 @@ QHash<int, Dinero> FijarCostos(const QVector<CostoFijado>& costos);
 /// receipt averaged them at once.
 bool PorPromediarAlRecibir(int idMov, int idProducto);
 
-/// Whether `idMov` recorded its cost steps.
+/// Whether `idMov` has cost steps or marks: its annulment takes them back (`Deshacer`).
 bool Registrados(int idMov);
+/// Whether the purchase `idMov` recorded its cost steps as it was posted: one posted before
+/// such records has none, whatever marks the upgrade gave it.
+bool CompraRegistrada(int idMov);
 /// The products whose cost or prices the recorded steps of `idMov` wrote, by key: the rows its
 /// annulment takes.
 QList<int> Productos(int idMov);
@@ -100,14 +116,34 @@ QList<int> Productos(int idMov);
 /// Takes `idMov`'s steps back: each figure it wrote gets what it would be had the operation
 /// never been posted, and later steps' records follow. Returns a line for each figure written
 /// since, naming what was left, to show once committed. Refuses (throws zelbo::ErrorBaseDatos)
-/// where a later write cannot be taken again: a step of unknown rule, or an average whose
-/// stock or goods were not recorded.
+/// where a later write cannot be taken again: a step of unknown rule, an average whose stock or
+/// goods were not recorded, or an average whose place around an operation posted before the
+/// marks is not known. The marks of a purchase posted before cost steps were kept are left to
+/// `DeshacerCompraSinPasos`.
 QStringList Deshacer(int idMov);
 
-/// A product's stock over every point that counts it, in cost units (`UBase`), halves to even.
+/// What the annulment of a purchase posted before cost steps were kept did to the costs of the
+/// products it bought that were written since.
+struct CompraSinPasosDeshecha {
+    struct Costo {
+        int idProducto = 0;
+        Dinero antes, queda;
+    };
+    QVector<Costo> costos; ///< every product taken again, changed or not
+    QStringList avisos;    ///< as `Deshacer` returns them
+};
+/// For such a purchase, while it still stands: each product of it whose cost a recorded step
+/// wrote after its place gets the later writes taken again without its goods, from the cost it
+/// found, worked back from what the first later average met. Products written by nothing since
+/// are left to the recalculation of old. Refuses where the cost it found cannot be known (an
+/// average after it met less than a unit of its stock, or another such purchase wrote between)
+/// and no figure set since stands after it.
+CompraSinPasosDeshecha DeshacerCompraSinPasos(int idMov);
+
+/// A product's stock over every point that counts it, in whole cost units (`UBase`), halves to even.
 double ExistenciaEnUnidades(int idProducto, double uBase);
-/// The same with its fraction (six decimals): the stock an average meets.
-double ExistenciaExacta(int idProducto, double uBase);
+/// The same in base units (six decimals): the stock an average meets.
+double ExistenciaBase(int idProducto);
 /// An average `costo` over `existencia` units without `cantidad` of them bought for `importe`;
 /// `costo` itself when none would be left.
 Dinero SinCompra(Dinero costo, double existencia, double cantidad, Dinero importe);

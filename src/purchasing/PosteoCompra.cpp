@@ -85,9 +85,9 @@ void PagarNotas(const DatosCompra& d, int idMov, Dinero& resto)
     }
 }
 
-/// Stock in the product's cost unit across warehouses and sales floors.
+/// Stock across warehouses and sales floors, and the product's cost unit.
 struct Figuras {
-    double existencia = 0; ///< cost units, with the fraction: the average counts it
+    double existencia = 0; ///< base units, six decimals: the average counts it in cost units
     double uBase = 1;
 };
 
@@ -102,7 +102,7 @@ Figuras armarFiguras(const QVariant& uBase, const QVariant& existencia)
     Figuras f;
     f.uBase = uBase.isValid() ? uBase.toDouble() : 1;
     if (f.uBase == 0) f.uBase = 1;
-    f.existencia = std::round(existencia.toDouble() / f.uBase * 1000000.0) / 1000000.0;
+    f.existencia = std::round(existencia.toDouble() * 1000000.0) / 1000000.0;
     return f;
 }
 
@@ -166,8 +166,8 @@ void ActualizarCosto(const DatosCompra& d, int idMov, const LineaGrid& l, const 
     // Goods to come are averaged in once, by the receipt that takes them, at this line's price:
     // until then no stock holds them, and no later write counts them.
     if (!d.ingreso && !d.cargarEnvio) return;
-    const double existencia = f.existencia - enviadas.value(idProducto) / f.uBase;
-    const costos::Promedio promedio{existencia, Numero(l, col::Cantidad) * aUnidadCosto, Dinero::desdeDouble(Numero(l, col::Importe))};
+    const double existencia = std::round((f.existencia - enviadas.value(idProducto)) * 1000000.0) / 1000000.0;
+    const costos::Promedio promedio{existencia, Numero(l, col::Cantidad) * aUnidadCosto, Dinero::desdeDouble(Numero(l, col::Importe)), f.uBase};
     costos::EscribirPromedio(idMov, idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision, promedio);
 }
 

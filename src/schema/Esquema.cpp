@@ -1,4 +1,5 @@
 #include "schema/Esquema.h"
+#include "schema/CostosAnteriores.h"
 
 #include "core/Conexion.h"
 #include "schema/Vistas.h"
@@ -453,6 +454,12 @@ void actualizarA(int version)
         // A number at or below its document's highest leaves that row alone: an annulment took it
         // at its commit, after its stock rows, and deadlocked with a station claiming a number.
         Dialecto::ejecutarGuion(disparadoresNumeroMaximo());
+        break;
+    case 27:
+        // The stock an average met and what an operation moved are kept in base units, exact;
+        // every operation stored before the stock postings marked their place among the writes
+        // of the costs gets its mark, so that its annulment takes the later averages again.
+        AnotarCostosAnteriores();
         break;
     default:
         break;

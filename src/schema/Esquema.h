@@ -8,7 +8,7 @@
 namespace zelbo::esquema {
 
 /// The schema version this program creates and upgrades to.
-constexpr int kVersionActual = 26;
+constexpr int kVersionActual = 27;
 
 /// True when the current database already holds tables of this program.
 bool TieneTablasZelbo();

@@ -169,7 +169,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const existencias::LineaIngreso& l = lineas[i];
         // The stock the goods join, before they do.
-        const double existencia = promediar[i] ? costos::ExistenciaExacta(l.idProducto, uBase.value(l.idProducto)) : 0;
+        const double existencia = promediar[i] ? costos::ExistenciaBase(l.idProducto) : 0;
         p.Ingresar(l);
         const int idDetalleC = int(numero(*filas[i], colIng::IdDetalleC));
         if (!d.compraCargada || idDetalleC <= 0) continue;
@@ -177,7 +177,7 @@ ResultadoIngreso ingresoUnaVez(const DatosIngreso& d, const PreferenciasPrecio& 
         // Free goods only join the stock, as they did with the purchase.
         if (promediar[i] && importe > Dinero())
             costos::EscribirPromedio(r.idMov, l.idProducto, blCostoPromedio ? costos::Regla::Promedio : costos::Regla::PorOmision,
-                                     {existencia, l.cantidad * l.unidades / uBase.value(l.idProducto), importe});
+                                     {existencia, l.cantidad * l.unidades / uBase.value(l.idProducto), importe, uBase.value(l.idProducto)});
     }
 
     // The purchase has arrived once none of its lines waits for goods, whatever the grid's

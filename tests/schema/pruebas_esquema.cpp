@@ -639,6 +639,55 @@ TEST_P(Esquema, LaVersionAnteriorGanaLaReglaDeLosPuntos)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM DetalleVenta WHERE PuntosU IS NULL")).toInt(), 1);
 }
 
+// A database of the version before the marks: each live operation that moved a product's stock
+// in a warehouse or sales floor without a step of its cost gets a mark where its movement key
+// falls among that cost's steps (after the last step of a lower key, marks of one place in key
+// order), a purchase without the row of its steps one of its own kind; the steps after it are
+// numbered on. An annulled movement, goods into a branch, a line that moved no stock and an
+// operation with a step get none. The stock an average met and what an operation moved, kept
+// in cost units of six decimals, go to base units.
+TEST_P(Esquema, LaVersionAnteriorGanaLasMarcasDeLosCostos)
+{
+    for (const char* fila : {
+             "INSERT INTO PVentas VALUES (1, 'Bodega', 1, 1), (4, 'Sucursal', 4, 1)",
+             "INSERT INTO Productos (IdProducto, Producto, Costo, UBase) VALUES (1, 'Aceite', 5, 1), (2, 'Bebida', 24, 12)",
+             // 10: a purchase from before cost steps; 20 and 40: purchases with theirs; 30 and
+             // 60: sales; 35: a sale annulled; 36: a transfer of 2 to the branch; 37: a line
+             // that moved no stock; 50: a sale of Bebida that marked its place.
+             "INSERT INTO Compras (IdCompra, IdMov, Estado) VALUES (1, 10, 1), (2, 20, 1), (3, 40, 1)",
+             "INSERT INTO MovPVenta (IdMovPV, IdMov, IdPVenta, TipoM, Estado) VALUES (1, 10, 1, 1, 1), (2, 20, 1, 1, 1), "
+             "(3, 30, 1, 2, 1), (4, 35, 1, 2, 0), (5, 36, 1, 2, 1), (6, 36, 4, 1, 1), (7, 37, 1, 2, 1), (8, 40, 1, 1, 1), "
+             "(9, 50, 1, 2, 1), (10, 60, 1, 2, 1)",
+             "INSERT INTO DetalleMovPVenta (IdDetMovPV, IdMovPV, IdProducto, Cantidad, Valor1) VALUES (1, 1, 1, 10, NULL), "
+             "(2, 2, 1, 10, NULL), (3, 3, 1, 5, NULL), (4, 4, 1, 3, NULL), (5, 5, 1, 2, NULL), (6, 6, 1, 2, NULL), "
+             "(7, 7, 1, 4, 'SinExistencia'), (8, 8, 1, 10, NULL), (9, 8, 2, 1, NULL), (10, 9, 2, 2, NULL), (11, 10, 1, 1, NULL)",
+             "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Cantidad, Importe, "
+             "Existencia, Entrada) VALUES (20, 0, 0, 0, NULL, NULL, 0, 0, NULL, NULL, NULL, NULL), "
+             "(20, 1, 1, 0, 5, 6, 1, 1, 10, 70, 10, 10), (40, 0, 0, 0, NULL, NULL, 0, 0, NULL, NULL, NULL, NULL), "
+             "(40, 1, 1, 0, 6, 7, 2, 1, 10, 90, 13, 10), (40, 2, 2, 0, 24, 25, 1, 1, 0.083333, 3, 2.166667, 0.083333), "
+             "(50, 1, 2, 0, NULL, NULL, 2, 7, NULL, NULL, NULL, -0.166667), (-1, 3, 1, 0, 7, 8, 3, 6, NULL, NULL, NULL, 0)",
+         })
+        EjecutarSql(QString::fromUtf8(fila));
+    EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 24"));
+    esquema::CrearBaseDatos();
+    EXPECT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    QStringList filas;
+    QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdProducto, Orden, IdMov, Paso, Regla, ROUND(Entrada, 6), ROUND(Existencia, 6) "
+                                             "FROM CambiosCosto WHERE Paso > 0 ORDER BY IdProducto, Orden"));
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < 7; ++i) f << (q.value(i).isNull() ? QStringLiteral("-") : QString::number(q.value(i).toDouble()));
+        filas << f.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(filas, (QStringList{"1 1 10 1 9 10 -", "1 2 20 1 1 10 10", "1 3 30 1 8 -5 -", "1 4 36 1 8 -2 -", "1 5 40 1 1 10 13",
+                                  "1 6 60 1 8 -1 -", "1 7 -1 3 6 0 -", "2 1 40 2 1 1 26", "2 2 50 1 7 -2 -"}));
+    const Insercion casos[] = {
+        {"el mismo orden de la misma cifra", "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Orden) VALUES (70, 1, 1, 0, 7)", false},
+        {"el siguiente", "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Orden) VALUES (70, 1, 1, 0, 8)", true},
+    };
+    comprobarInserciones(casos);
+}
+
 // A database from before the highest number stored under each document was kept gains it,
 // computed from every table of the series (a sale's number only when it is a plain number), and
 // the writes that keep it from then on.

@@ -19,7 +19,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 #include "posting/CambiosCosto.h"
 #include "purchasing/ComprasPrueba.h"
 #include "purchasing/PosteoCompra.h"
+#include "sales/PosteoVenta.h"
 #include "schema/Codigos.h"
+#include "schema/Esquema.h"
 #include "stock/Conciliacion.h"
 #include "stock/Ingresos.h"
 #include "stock/LineasIngreso.h"
@@ -62,6 +64,14 @@ struct Venta {
     int producto;
     double cantidad;
 };
+/// A sale at the counter through the sale's own posting: `cantidad` of the presentation
+/// `derivado` of `unidades` base units each, or (0) loose units.
+struct VentaMostrador {
+    int producto;
+    double cantidad;
+    int derivado = 0;
+    double unidades = 1;
+};
 /// A receipt of "Ingreso de Productos" with "update costs", into `punto`.
 struct Ingreso {
     int producto;
@@ -102,7 +112,7 @@ struct Produccion {
     int producto;
     double generada;
 };
-using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir, Envio, Traspaso, Devolucion, Produccion>;
+using Operacion = std::variant<Compra, Venta, Ingreso, AMano, Recibir, Envio, Traspaso, Devolucion, Produccion, VentaMostrador>;
 
 class CostoTrasAnulacion : public prueba::PruebaEsquema {
 protected:
@@ -227,6 +237,26 @@ protected:
                                                   .toInt());
         if (const auto* v = std::get_if<Venta>(&op))
             return prueba::ops::ventaConExistencias(QString::number(++nVenta_), v->cantidad, kBodega, v->producto);
+        if (const auto* v = std::get_if<VentaMostrador>(&op)) {
+            ventas::LineaVenta l;
+            l.descripcion = QStringLiteral("Producto %1").arg(v->producto);
+            l.cantidad.poner(v->cantidad);
+            l.idProSer.poner(v->producto);
+            l.idDerivado.poner(v->derivado);
+            l.idTipo.poner(1);
+            l.uBase.poner(v->unidades);
+            l.monto.poner(Dinero(1), QString());
+            ventas::VentaPorGuardar d;
+            d.idDocRg = 2;
+            d.documento = QStringLiteral("Factura");
+            d.nDoc = ++nFactura_;
+            d.numeroPropuesto = true;
+            d.idPVenta = kBodega;
+            d.idCliente = 1;
+            d.fecha = QDate::currentDate();
+            d.monto = Dinero(1);
+            return ventas::PosteoVenta().Guardar(d, {l}).idMov;
+        }
         if (const auto* i = std::get_if<Ingreso>(&op)) {
             stock::DatosIngreso d;
             d.lineas = {lineaIngreso(i->producto, i->cantidad, i->costo)};
@@ -309,6 +339,36 @@ protected:
         return claves;
     }
 
+    /// The database as the version before the marks left it, brought up by the program: the
+    /// operations `sinMarcas` were posted before stock postings marked their place among the
+    /// cost steps, the purchases `sinPasos` before purchases kept their steps at all.
+    static void deAntesDeLasMarcas(const QVector<int>& sinMarcas, const QVector<int>& sinPasos)
+    {
+        for (int idMov : sinMarcas) EjecutarSql(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ? AND Regla = 7"), {idMov});
+        for (int idMov : sinPasos) EjecutarSql(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ?"), {idMov});
+        // Then the stock steps met and what operations moved were kept in cost units.
+        EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Existencia = ROUND(Existencia / (SELECT UBase FROM Productos p "
+                                   "WHERE p.IdProducto = CambiosCosto.IdProducto), 6), Entrada = ROUND(Entrada / (SELECT UBase "
+                                   "FROM Productos p WHERE p.IdProducto = CambiosCosto.IdProducto), 6) WHERE IdPrecio = 0"));
+        EjecutarSql(QStringLiteral("UPDATE VersionEsquema SET Version = 24"));
+        esquema::CrearBaseDatos();
+        ASSERT_EQ(esquema::VersionEsquema(), esquema::kVersionActual);
+    }
+    /// "operation|Anterior|Nuevo|Existencia" of each step of the product's cost that wrote a
+    /// figure, in order; the operation by its index in `claves` (-1 a hand edit).
+    static QStringList pasos(int producto, const QVector<int>& claves)
+    {
+        QStringList r;
+        QSqlQuery q = EjecutarSql(QStringLiteral("SELECT IdMov, Anterior, Nuevo, ROUND(Existencia, 6) FROM CambiosCosto WHERE IdProducto = ? "
+                                                 "AND IdPrecio = 0 AND Paso > 0 AND Regla NOT IN (7, 8, 9) ORDER BY Orden"),
+                                  {producto});
+        while (q.next())
+            r << QStringLiteral("%1|%2|%3|%4")
+                     .arg(claves.indexOf(q.value(0).toInt()))
+                     .arg(Dinero::desdeVariant(q.value(1)).aTexto(4), Dinero::desdeVariant(q.value(2)).aTexto(4), q.value(3).toString());
+        return r;
+    }
+
     /// The refusal, empty when annulled.
     static QString anular(int idMov)
     {
@@ -322,7 +382,7 @@ protected:
         return {};
     }
 
-    int nCompra_ = 1000, nVenta_ = 0;
+    int nCompra_ = 1000, nVenta_ = 0, nFactura_ = 0;
 };
 
 // Rows worked by hand: a history of Aceite (product 1), the operations annulled in turn and the
@@ -389,8 +449,9 @@ TEST_P(CostoTrasAnulacion, FilasTrabajadasAMano)
 // What an annulment takes out of a later average is what the operation really moved in the
 // warehouses and sales floors, by its stock lines, whatever cost steps it wrote: free goods, goods
 // that came in without a cost written, goods sold; nothing for goods into a branch or an RMA
-// point. The stock the later average met is kept with its fraction, so that half a box taken
-// out of 2.5 boxes leaves exactly 2. Aceite is product 1; Bebida, product 2, costs by the box of 12.
+// point. The stock the later average met is kept in units, so that half a box taken out of 2.5
+// boxes leaves exactly 2, and loose units sold out of it come back exactly however many are
+// annulled, in either order. Aceite is product 1; Bebida, product 2, costs by the box of 12.
 TEST_P(CostoTrasAnulacion, LoQueLaOperacionMovio)
 {
     const struct {
@@ -400,7 +461,7 @@ TEST_P(CostoTrasAnulacion, LoQueLaOperacionMovio)
         QVector<Operacion> historia;
         const char* antes;        ///< the cost once the history is posted
         QVector<std::pair<int, const char*>> anulaciones; ///< an operation of the history, the cost left
-        const char* encontro;     ///< the stock the last operation's step met, once annulled
+        const char* encontro;     ///< the stock in units the last operation's step met, once annulled
     } casos[] = {
         {"a: la compra solo regalada", 1, 10, 10, {Compra{{{1, 10, 0}}}, Compra{{{1, 10, 20}}}}, "13.3333", {{0, "15.0000"}}, "10"},
         {"b: el ingreso de lo regalado por recibir",
@@ -414,9 +475,9 @@ TEST_P(CostoTrasAnulacion, LoQueLaOperacionMovio)
         {"c: la compra al costo mayor sin actualizarlo", 1, 10, 10, {Compra{{{1, 10, 10}}, true, -1, true}, Compra{{{1, 10, 20}}}},
          "13.3333", {{0, "15.0000"}}, "10"},
         {"d: media caja sobre dos", 2, 24, 24, {Compra{{{2, 1, 14, 0, false, 6}}}, Compra{{{2, 1, 30, 0, false, 12}}}}, "26.5333",
-         {{0, "26.0000"}}, "2"},
+         {{0, "26.0000"}}, "24"},
         {"e: media caja sobre tres", 2, 24, 36, {Compra{{{2, 1, 14, 0, false, 6}}}, Compra{{{2, 1, 30, 0, false, 12}}}}, "25.6571",
-         {{0, "25.5000"}}, "3"},
+         {{0, "25.5000"}}, "36"},
         {"f: el ingreso a una sucursal", 1, 5, 10, {Ingreso{1, 10, 8, kSucursal}, Compra{{{1, 10, 12}}}}, "10.0000", {{0, "8.5000"}},
          "10"},
         {"g: lo por recibir a una sucursal",
@@ -444,6 +505,25 @@ TEST_P(CostoTrasAnulacion, LoQueLaOperacionMovio)
          {{1, "6.7143"}, {0, "7.6667"}},
          "10"},
         {"i: la venta", 1, 5, 10, {Venta{1, 5}, Compra{{{1, 10, 11}}}}, "9.0000", {{0, "8.0000"}}, "10"},
+        // 26 units met by the box: 2.166667 boxes counted 2, (48 + 30) / 3. Without both sales
+        // it met 30, 2.5 boxes, counted 2 (halves to even): a twelfth kept to six decimals and
+        // put back twice made 2.500001, counted 3.
+        {"j: dos ventas sueltas antes de la caja, anuladas en orden",
+         2,
+         24,
+         30,
+         {Venta{2, 2}, Venta{2, 2}, Compra{{{2, 1, 30, 0, false, 12}}}},
+         "26.0000",
+         {{0, "26.0000"}, {1, "26.0000"}},
+         "30"},
+        {"j: en el otro orden",
+         2,
+         24,
+         30,
+         {Venta{2, 2}, Venta{2, 2}, Compra{{{2, 1, 30, 0, false, 12}}}},
+         "26.0000",
+         {{1, "26.0000"}, {0, "26.0000"}},
+         "30"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fila);
@@ -552,7 +632,7 @@ struct Modelo {
         bool escrito = true; ///< a hand edit that changed the figure, and so wrote a step
     };
     /// A step as the model writes it: the operation (its index; -1 a hand edit), the figures and
-    /// the stock met (NaN where none is kept).
+    /// the stock met in units (NaN where none is kept).
     struct Paso {
         int hecho;
         qint64 anterior, nuevo;
@@ -578,8 +658,9 @@ struct Modelo {
             e.pasos.append({h, e.costo, nuevo, existencia});
             e.costo = nuevo;
         };
+        // The stock met in units, counted in whole cost units; the goods in cost units.
         auto promediar = [&](int h, double existencia, double cantidad, qint64 importe) {
-            const double n = std::nearbyint(exacta(existencia));
+            const double n = std::nearbyint(exacta(existencia / e.uBase));
             qint64 c = e.costo;
             if (n < 1) c = cantidad > 0 ? std::llround(importe / cantidad) : c;
             else if (n + cantidad != 0) c = std::llround((long double)(e.costo * qint64(n) + importe) / (n + cantidad));
@@ -599,7 +680,7 @@ struct Modelo {
                     for (const Linea& l : compra->lineas)
                         if (l.producto == producto) enviadas += (l.cantidad + l.gratis) * l.unidades;
                 auto linea = [&](double cantidad, double costo, double unidades) {
-                    if (costo > 0) promediar(h, (e.existencia - enviadas) / e.uBase, cantidad * unidades / e.uBase, cents(cantidad * costo));
+                    if (costo > 0) promediar(h, e.existencia - enviadas, cantidad * unidades / e.uBase, cents(cantidad * costo));
                     if (compra->envio < 0) e.existencia += cantidad * unidades;
                     else enviadas -= cantidad * unidades;
                 };
@@ -613,7 +694,7 @@ struct Modelo {
                 // Line by line as the purchase keeps them, each averaged over the counted stock.
                 const Compra& compra = std::get<Compra>(hechos[r->compra].op);
                 auto linea = [&](double cantidad, double costo) {
-                    if (costo > 0) promediar(h, e.existencia / e.uBase, cantidad / e.uBase, cents(cantidad * costo));
+                    if (costo > 0) promediar(h, e.existencia, cantidad / e.uBase, cents(cantidad * costo));
                     if (cuenta(r->punto)) e.existencia += cantidad;
                 };
                 for (const Linea& l : compra.lineas) {
@@ -624,6 +705,8 @@ struct Modelo {
                 }
             } else if (const auto* v = std::get_if<Venta>(&op)) {
                 if (v->producto == producto) e.existencia -= v->cantidad;
+            } else if (const auto* v = std::get_if<VentaMostrador>(&op)) {
+                if (v->producto == producto) e.existencia -= v->cantidad * v->unidades;
             } else if (const auto* i = std::get_if<Ingreso>(&op)) {
                 if (i->producto != producto) continue;
                 anotar(h, cents(i->costo), std::nan(""));
@@ -671,7 +754,7 @@ struct Modelo {
                 EXPECT_LE(std::abs(Dinero::desdeVariant(q.value(2)).diezmilesimas() - p.nuevo), 1) << "nuevo";
             }
             if (std::isnan(p.existencia)) EXPECT_TRUE(q.value(3).isNull()) << "existencia";
-            else EXPECT_NEAR(q.value(3).toDouble(), p.existencia, 0.000002) << "existencia";
+            else EXPECT_EQ(exacta(q.value(3).toDouble()), p.existencia) << "existencia";
         }
         EXPECT_EQ(i, e.pasos.size()) << "pasos que faltan";
     }
@@ -680,10 +763,11 @@ struct Modelo {
 // Seeded histories of two products, Aceite by the unit and Bebida by the box of 12: purchases by
 // the unit, by half boxes and by boxes, with free units or only free ones; purchases of goods to
 // come received into the warehouse, a branch or an RMA point; shipments joined by their invoices;
-// sales; receipts that update costs; transfers to and from points the cost does not count; client
-// returns; production; a hand edit. Then every operation but the hand edit that can be, in
-// random order: after each annulment both costs and every step standing are what the model makes
-// of what stands.
+// sales, Bebida's at the counter by loose units, six-packs and boxes; receipts that update costs;
+// transfers to and from points the cost does not count; client returns; production; a hand edit.
+// Then every operation but the hand edit that can be, in random order: after each annulment both
+// costs and every step standing are what the model makes of what stands, the stock each step
+// met to the millionth of a unit.
 TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
 {
     for (quint32 semilla = 1; semilla <= 20; ++semilla) {
@@ -697,9 +781,12 @@ TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
             producto(p, costo, existencia, uBase);
             m.inicio.insert(p, {Modelo::cents(costo), existencia, double(uBase), {}});
         }
+        EjecutarSql(QStringLiteral("INSERT INTO Derivados (IdDerivado, IdProducto, Codigo, Derivado, Cantidad, Estado) "
+                                   "VALUES (?, ?, ?, 'Six', 6, 1), (?, ?, ?, 'Caja', 12, 1)"),
+                    {b * 2 + 1, b, QStringLiteral("S%1").arg(b), b * 2 + 2, b, QStringLiteral("C%1").arg(b)});
         auto otro = [&](int p) { return p == a ? b : a; };
         auto unidades = [&](int p) { return p == a ? 1.0 : QVector<double>{1, 6, 12}[azar.bounded(3)]; };
-        const int operaciones = 10, mano = azar.bounded(operaciones);
+        const int operaciones = 16, mano = azar.bounded(operaciones);
         for (int k = 0; k < operaciones; ++k) {
             const int p = azar.bounded(2) ? a : b;
             const int tipo = azar.bounded(12);
@@ -726,6 +813,11 @@ TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
                 m.hechos.append({Envio{a, enviadas}});
                 m.hechos.append({Compra{{{a, enviadas - 1, azar.bounded(2, 41) / 2.0, 1}}, true, int(m.hechos.size()) - 1}});
                 ++k;
+            } else if (tipo < 7 && p == b) {
+                // Bebida at the counter: loose units, six-packs or whole boxes.
+                const int forma = azar.bounded(3);
+                m.hechos.append({VentaMostrador{b, double(forma == 0 ? azar.bounded(1, 12) : azar.bounded(1, 3)),
+                                                forma == 0 ? 0 : b * 2 + forma, forma == 0 ? 1.0 : 6.0 * forma}});
             } else if (tipo < 7) m.hechos.append({Venta{p, double(azar.bounded(1, 9))}});
             else if (tipo == 7) m.hechos.append({Ingreso{p, double(azar.bounded(1, 6)), double(azar.bounded(1, 16)), puntos[azar.bounded(2)]}});
             else if (tipo == 8) {
@@ -771,6 +863,112 @@ TEST_P(CostoTrasAnulacion, ComoSiNuncaSeHubieraPosteado)
             }
             if (HasFailure()) return;
         }
+    }
+}
+
+// A database brought up from the version before the marks: a sale or a transfer posted then
+// has no mark, a purchase posted before cost steps were kept has no step at all. The upgrade
+// marks each where its movement key falls among the cost steps, so that its annulment takes the
+// later averages again without what it moved, their records with them. The old purchase found
+// 5 (6 over its 10 and the 10 it met, worked back from the 5 the later purchase met after the
+// sale of 15): without it that purchase met less than a unit and took its own price.
+TEST_P(CostoTrasAnulacion, OperacionesDeAntesDeLasMarcas)
+{
+    const struct {
+        const char* fila;
+        QVector<Operacion> historia;
+        QVector<int> sinMarcas, sinPasos; ///< indices in the history
+        const char* antes;
+        QStringList pasos; ///< the later purchase's step, once the first operation is annulled
+        const char* queda;
+    } casos[] = {
+        {"una venta", {Venta{1, 5}, Compra{{{1, 10, 11}}}}, {0}, {}, "9.0000", {"1|5.0000|8.0000|10"}, "8.0000"},
+        {"un traspaso a una sucursal",
+         {Traspaso{1, 4, kBodega, kSucursal}, Compra{{{1, 10, 11}}}},
+         {0},
+         {},
+         "8.7500",
+         {"1|5.0000|8.0000|10"},
+         "8.0000"},
+        {"una compra de antes de los pasos del costo",
+         {Compra{{{1, 10, 7}}}, Venta{1, 15}, Compra{{{1, 10, 12}}}},
+         {1},
+         {0},
+         "10.0000",
+         {"2|5.0000|12.0000|-5"},
+         "12.0000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
+        producto(1, 5, 10);
+        const QVector<int> claves = postear(c.historia);
+        QVector<int> sinMarcas, sinPasos;
+        for (int i : c.sinMarcas) sinMarcas << claves[i];
+        for (int i : c.sinPasos) sinPasos << claves[i];
+        deAntesDeLasMarcas(sinMarcas, sinPasos);
+        EXPECT_EQ(costo(1), QString::fromLatin1(c.antes));
+        EXPECT_EQ(anular(claves[0]), QString());
+        EXPECT_EQ(costo(1), QString::fromLatin1(c.queda));
+        EXPECT_EQ(pasos(1, claves), c.pasos);
+    }
+}
+
+// Where the place of an operation from before the marks cannot be known, its annulment is
+// refused, saying why and which cost to set by hand; once set by hand, the annulment leaves
+// that figure. Two purchases whose steps were written against their keys' order, a sale's key
+// between them: it may have come before either. A purchase from before cost steps that met no
+// stock, a client's return of 5 after it, then a purchase that met those 5: the cost it found
+// is nowhere to be worked back from.
+TEST_P(CostoTrasAnulacion, LugarQueNoSeSabe)
+{
+    const struct {
+        const char* caso;
+        double existencia;
+        QVector<Operacion> historia;
+        int anulada, promedio; ///< the operation annulled, the average its refusal names
+        const char* rechazo;   ///< %1: that average's description
+    } casos[] = {
+        {"claves cruzadas",
+         10,
+         {Compra{{{1, 10, 7}}}, Venta{1, 3}, Compra{{{1, 10, 11}}}},
+         1,
+         0,
+         "No se sabe si este movimiento fue antes o después de %1, que promedió el costo de Producto 1: es de antes de que se "
+         "anotara su lugar entre los cambios del costo. Fije a mano el costo de Producto 1 y vuelva a anularlo, o anule primero "
+         "ese movimiento."},
+        {"el costo que encontró",
+         0,
+         {Compra{{{1, 10, 7}}}, Devolucion{1, 5}, Compra{{{1, 10, 11}}}},
+         0,
+         2,
+         "No se sabe qué costo tenía Producto 1 antes de esta compra, que es de antes de que se guardaran los cambios del costo, "
+         "y %1 lo cambió después. Fije a mano el costo de Producto 1 y vuelva a anularla, o anule primero ese movimiento."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char* t : {"ExistenciaPVenta", "CambiosCosto", "Productos"})
+            EjecutarSql(QStringLiteral("DELETE FROM %1 WHERE IdProducto = 1").arg(QLatin1String(t)));
+        producto(1, 5, c.existencia);
+        const QVector<int> claves = postear(c.historia);
+        if (c.anulada == 1) {
+            // The later purchase wrote first: its key was taken after the earlier one's.
+            EjecutarSql(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ?"), {claves[1]});
+            for (const auto& [mov, orden] : {std::pair{claves[0], 100}, {claves[2], 1}, {claves[0], 2}})
+                EjecutarSql(QStringLiteral("UPDATE CambiosCosto SET Orden = ? WHERE IdMov = ? AND Paso > 0 AND IdPrecio = 0"), {orden, mov});
+            deAntesDeLasMarcas({claves[1]}, {});
+        } else {
+            deAntesDeLasMarcas({claves[1]}, {claves[0]});
+        }
+        const QString descripcion =
+            QStringLiteral("\"%1\" del %2")
+                .arg(ValorSql(QStringLiteral("SELECT Descripcion FROM Movimientos WHERE IdMov = ?"), {claves[c.promedio]}).toString(),
+                     QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(anular(claves[c.anulada]), QString::fromUtf8(c.rechazo).arg(descripcion));
+        postear(AMano{1, 9}, claves);
+        EXPECT_EQ(anular(claves[c.anulada]), QString());
+        EXPECT_EQ(costo(1), QStringLiteral("9.0000"));
     }
 }
 

@@ -373,10 +373,12 @@ CREATE INDEX IF NOT EXISTS ix_DetalleCompra_IdCompra ON DetalleCompra (IdCompra)
 -- written (Paso); Paso 0 marks an operation that records them. Its annulment puts them back.
 -- Orden: the order of the writes to one figure; Regla: the rule it was written under (0 before
 -- it was kept; 7 a mark: the operation moved the counted stock without writing the cost, and
--- Anterior and Nuevo are NULL); Cantidad and Importe: the goods an averaged cost took in, in cost units;
--- Existencia: the stock an averaged cost met, in cost units with its fraction (whole units in
--- steps written before it was kept so); Entrada: what the operation's stock lines moved of the
--- product in warehouses and sales floors, in cost units (0 on a figure set outside any operation).
+-- Anterior and Nuevo are NULL; 8 the same mark written by the upgrade for an operation stored
+-- before, placed by its movement key; 9 that of a purchase stored before its steps were kept);
+-- Cantidad and Importe: the goods an averaged cost took in, in cost units;
+-- Existencia: the stock an averaged cost met, in base units (whole cost units in steps written
+-- before its fraction was kept); Entrada: what the operation's stock lines moved of the product
+-- in warehouses and sales floors, in base units (0 on a figure set outside any operation).
 CREATE TABLE IF NOT EXISTS CambiosCosto (
     IdMov INTEGER NOT NULL,
     Paso INTEGER NOT NULL,
