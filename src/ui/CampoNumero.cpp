@@ -37,16 +37,42 @@ public:
     }
 };
 
-/// The text of the key a box is handling: its refusal comes in the middle of it.
+bool esDigito(const QString& texto) { return texto.size() == 1 && texto.front().isDigit(); }
+
+/// The text of the key a box is handling: its refusal comes in the middle of it. After a number
+/// too long for the box, the digits typed on belong to it and are dropped, as a message's window
+/// drops them while it is open, until another key or the focus leaves the box.
 class TeclaEnCurso : public QObject {
 public:
     using QObject::QObject;
     QString texto;
+    bool desbordado = false;
+    bool diciendo = false; ///< its refusal's message is open
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress) texto = static_cast<QKeyEvent*>(e)->text();
+        if (e->type() == QEvent::KeyPress) {
+            texto = static_cast<QKeyEvent*>(e)->text();
+            if (desbordado && esDigito(texto)) return true;
+            desbordado = false;
+        } else if (e->type() == QEvent::FocusOut) {
+            desbordado = false;
+        }
+        return false;
+    }
+};
+
+/// Whether a window opened over `ventana` blocked it (a message shown, not answered at once).
+class Bloqueo : public QObject {
+public:
+    using QObject::QObject;
+    bool visto = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowBlocked) visto = true;
         return false;
     }
 };
@@ -68,10 +94,23 @@ void DecirRechazo(QLineEdit* campo, const QString& aviso, std::function<QString(
             QToolTip::showText(campo->mapToGlobal(QPoint(0, campo->height())), aviso, campo);
             return;
         }
-        const bool desborde = vaciarDesborde && tecla->texto.size() == 1 && tecla->texto.front().isDigit();
+        // The box still holds the refused text while its message is open: the focus leaving it
+        // for the message checks that text again, which is no second key.
+        if (tecla->diciendo) return;
+        const bool desborde = vaciarDesborde && esDigito(tecla->texto);
+        Bloqueo bloqueo;
+        QPointer<QWidget> ventana = campo->window();
+        ventana->installEventFilter(&bloqueo);
+        tecla->diciendo = true;
         MostrarMensaje(mensaje(), Estilo::Exclamacion, QString());
+        if (ventana) ventana->removeEventFilter(&bloqueo);
         if (!campo) return;
-        if (desborde) campo->clear();
+        tecla->diciendo = false;
+        if (desborde) {
+            campo->clear();
+            // Keys typed while a real message was open never reached the box: the next are new.
+            tecla->desbordado = !bloqueo.visto;
+        }
         campo->setFocus();
     });
 }

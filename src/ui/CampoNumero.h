@@ -21,7 +21,8 @@ void CampoNumero(QLineEdit* campo, int digitos, int decimales = 0, const QString
 
 /// A key `campo` refuses shows the message `mensaje()` (read then: the box's format may change
 /// meanwhile). A refused digit is a number longer than the box holds: once the message is
-/// answered the box is emptied, since what it kept is not the number typed.
+/// answered the box is emptied, since what it kept is not the number typed, and the digits typed
+/// on with it are dropped.
 void DecirRechazoNumero(QLineEdit* campo, std::function<QString()> mensaje);
 
 /// A document's number box: digits only, a whole number from 1 to `kNumeroDocumentoMaximo`

@@ -88,8 +88,8 @@ TEST_P(TecleoVenta, PuntoDecimalEnCantidadEntera)
     }
 }
 
-// A quantity longer than the box holds: the message names the box's bound, and the box keeps
-// nothing of it (it kept the first 7 digits, a quantity nobody typed). Closed, the window keeps
+// A quantity longer than the box holds: the message names the box's bound, once, and the box
+// keeps nothing of it (it kept the first 7 digits, a quantity nobody typed). Closed, the window keeps
 // nothing for the next sale "Venta" opens in it: not what was typed, nor a sale given up.
 TEST_P(TecleoVenta, CantidadDeMasSeVaciaYNadaPasaALaVentaSiguiente)
 {
@@ -106,7 +106,7 @@ TEST_P(TecleoVenta, CantidadDeMasSeVaciaYNadaPasaALaVentaSiguiente)
     cantidad->setFocus();
     cantidad->selectAll();
     guion->responder(Respuesta::Aceptar);
-    QTest::keyClicks(cantidad, QStringLiteral("12345678"));
+    QTest::keyClicks(cantidad, QStringLiteral("12345678901234567890"));
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("\"Cantidad\" admite solo números enteros de hasta 7 cifras.")});
     EXPECT_EQ(cantidad->text(), QString());
 

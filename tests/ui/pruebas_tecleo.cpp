@@ -3,15 +3,20 @@
 // the program gets to them.
 
 #include "support/DialogosGuion.h"
+#include "core/Avisos.h"
 #include "ui/CampoNumero.h"
+#include "ui/Dialogos.h"
 #include "ui/EntradaBusqueda.h"
 #include "ui/Pantalla.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -96,7 +101,8 @@ TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
         int mensajes;
     } casos[] = {
         {0, "1001", "1001", 0}, {0, "F-1001", "1001", 2}, {0, "12.5", "125", 1}, {0, "1234567890123", "", 1},
-        {2, "1O0abc", "10", 4}, {2, "12.345", "", 1}, {2, "-3", "3", 1},
+        {0, "12345678901234567890", "", 1}, {0, "1234567890123\t5", "5", 1}, {2, "1O0abc", "10", 4}, {2, "12.345", "", 1},
+        {2, "-3", "3", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -110,6 +116,31 @@ TEST(Tecleo, CajaDeNumeroNombraLoQueRehusa)
         ASSERT_EQ(guion.mensajes.size(), c.mensajes);
         for (const auto& m : guion.mensajes) EXPECT_EQ(m.texto, TextoCampoNumero(QStringLiteral("Número"), 12, c.decimales));
     }
+    // A real message is said once (the focus leaving the box for it checks the refused text
+    // again), and the digits typed while it was open never reach the box: the first one typed
+    // after it is answered starts the number anew.
+    InstalarDialogosReales();
+    const auto sinDialogos = qScopeGuard([] { InstalarDialogos(nullptr); });
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    CampoNumero(caja, 12, 0, QStringLiteral("Número"));
+    ventana.show();
+    caja->setFocus();
+    QSet<QDialog*> abiertos;
+    QTimer respuesta;
+    QObject::connect(&respuesta, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QDialog*>(QApplication::activeModalWidget()); m && m->isVisible()) {
+            abiertos.insert(m);
+            m->done(0);
+        }
+    });
+    respuesta.start(0);
+    QTest::keyClicks(caja, QStringLiteral("1234567890123"));
+    respuesta.stop();
+    EXPECT_EQ(abiertos.size(), 1);
+    EXPECT_EQ(caja->text(), QString());
+    QTest::keyClicks(caja, QStringLiteral("5"));
+    EXPECT_EQ(caja->text(), QStringLiteral("5"));
     const std::pair<int, const char*> textos[] = {
         {0, "\"Número\" admite solo números enteros de hasta 12 cifras."},
         {1, "\"Número\" admite solo números de hasta 12 cifras y un decimal."},
