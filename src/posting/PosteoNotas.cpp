@@ -95,7 +95,8 @@ namespace {
 
 void cambiarCreditoUnaVez(int idDoc, const NotaCredito& n)
 {
-    revisarCredito(n);
+    // Only a screen changes a note, for an amount typed: one of nothing would leave it spent.
+    posteo::RevisarMonto(n.monto, QStringLiteral("Monto"));
     Transaccion t;
     auto revisar = [&n, idDoc] { return RevisarNumeroCredito(n.tipo, n.id, n.nDoc, idDoc); };
     if (const QString r = revisar(); !r.isEmpty()) Rechazar(r);

@@ -242,11 +242,12 @@ TEST_P(Notas, MontoDeUnaNotaDeProveedor)
     const int antes = entero(notas);
     for (const prueba::MontoRechazado& c : prueba::MontosRechazados(QStringLiteral("Monto"))) {
         SCOPED_TRACE(c.monto.aTexto(2).toStdString());
-        // A credit note of nothing is one a caller whose total is 0 makes; a debit note of nothing is none.
+        // A credit note of nothing is one a caller whose total is 0 makes; a debit note of nothing
+        // is none, and a note changed to nothing would be spent.
         if (!c.monto.esCero()) {
             EXPECT_EQ(rechazo([&] { GuardarNotaCredito(0, {1, 7, 9, c.monto, QStringLiteral("r"), QString()}); }), c.mensaje);
-            EXPECT_EQ(rechazo([&] { CambiarNotaCredito(idDoc, {1, 7, 8, c.monto, QStringLiteral("r"), QString()}); }), c.mensaje);
         }
+        EXPECT_EQ(rechazo([&] { CambiarNotaCredito(idDoc, {1, 7, 8, c.monto, QStringLiteral("r"), QString()}); }), c.mensaje);
         EXPECT_EQ(rechazo([&] { GuardarNotaDebito(0, {1, 7, 9, c.monto, QStringLiteral("r"), QDate(2024, 5, 3)}); }), c.mensaje);
     }
     EXPECT_EQ(entero(notas), antes);
