@@ -20,6 +20,11 @@ void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
 /// has heard of it; nothing where the program has no X connection.
 std::optional<bool> TecladoEnX(const QWidget* ventana);
 
+/// Whether the window manager gives `ventana` the keyboard when it next maps it. Without it the
+/// keys stay where they are going, also when the manager gets to the showing late. A window
+/// already shown asks for the keyboard when given it.
+void TecladoAlMostrar(QWidget* ventana, bool dar);
+
 /// Hides `cerrando` by `ocultar`, its keys going to `destino`. A window that hides with the
 /// keyboard leaves it to nobody until the window manager picks another, and the keys typed
 /// meanwhile are lost; the manager may also hand `cerrando` the keyboard just before the hide.
