@@ -1067,10 +1067,10 @@ public:
         if (!w || !lista_ || !lista_->isVisible() || !deVentanaAnterior(w)) return false;
         if (e->type() == QEvent::WindowActivate || e->type() == QEvent::ActivationChange) {
             // A click there may still activate that window; the list takes the keyboard back,
-            // unless it was shown without it: then the window behind keeps it for the list.
+            // unless it may not have it yet: then the window behind keeps it for the list.
             if (w->isWindow() && w->isActiveWindow())
                 QTimer::singleShot(0, lista_, [l = lista_] {
-                    if (!l->testAttribute(Qt::WA_ShowWithoutActivating)) l->activateWindow();
+                    if (l->windowHandle() && !(l->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus)) l->activateWindow();
                 });
             return true;
         }

@@ -31,8 +31,8 @@ bool deTecleo(const QKeyEvent* k)
 // late, even several in a row): the list is cancelled and every key typed since goes back to the
 // box. Keys that keep coming apart are a person's, and the list keeps them. The list is the
 // first window shown once the box opened it; what opens after it closes is no business of the
-// box's. Until the list keeps the typing it shows without asking for the keyboard: the keys keep
-// reaching the box's window, which hands them to the list. A window manager that gave it the
+// box's. Until the list keeps the typing it may not have the keyboard: the keys keep reaching
+// the box's window, which hands them to the list. A window manager that gave it the
 // keyboard would, on its closing a moment later, leave the keyboard to nobody while it picked
 // another window, and the rest of the code would be lost; how late it got to the list's showing
 // would decide that.
@@ -118,7 +118,7 @@ private:
         estado_ = Estado::Quedada;
         sinTeclado(false);
     }
-    /// Whether the list shows without asking for the keyboard; a later showing asks again.
+    /// Whether the list is kept from the keyboard; its later showings are not.
     void sinTeclado(bool sin)
     {
         if (lista_ && sin != sinTeclado_) TecladoAlMostrar(lista_, !sin);

@@ -159,29 +159,10 @@ std::optional<bool> TecladoEnX(const QWidget* ventana)
 
 void TecladoAlMostrar(QWidget* ventana, bool dar)
 {
-    if (!ventana) return;
-    QWidget* w = ventana->window();
-    w->setAttribute(Qt::WA_ShowWithoutActivating, !dar);
-    // The platform keeps what the attribute told it at the first showing.
-    if (dar && w->windowHandle()) w->windowHandle()->setProperty("_q_showWithoutActivating", false);
-#ifdef ZELBO_XCB
-    // Qt may write the time on a window of its own, which a manager that reads the window's own
-    // property never sees: a time of 0 there says "do not focus on map".
-    if (xcb_connection_t* c = conexionX(); c && w->internalWinId()) {
-        static const char nombre[] = "_NET_WM_USER_TIME";
-        if (xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(nombre)), nombre), nullptr)) {
-            const auto id = xcb_window_t(w->internalWinId());
-            if (dar) {
-                xcb_delete_property(c, id, a->atom);
-            } else {
-                const uint32_t cero = 0;
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a->atom, XCB_ATOM_CARDINAL, 32, 1, &cero);
-            }
-            free(a);
-            xcb_flush(c);
-        }
-    }
-#endif
+    QWidget* w = ventana ? ventana->window() : nullptr;
+    if (!w || !w->windowHandle()) return;
+    // The window's input hint: the manager neither hands it the keyboard nor asks it to take it.
+    w->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, !dar);
     if (dar && w->isVisible()) w->activateWindow();
 }
 

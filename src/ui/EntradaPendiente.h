@@ -20,9 +20,10 @@ void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
 /// has heard of it; nothing where the program has no X connection.
 std::optional<bool> TecladoEnX(const QWidget* ventana);
 
-/// Whether the window manager gives `ventana` the keyboard when it next maps it. Without it the
-/// keys stay where they are going, also when the manager gets to the showing late. A window
-/// already shown asks for the keyboard when given it.
+/// Whether `ventana` may have the keyboard. Without it the window manager neither gives it the
+/// keyboard when it maps it nor takes it from another window for it, however late it gets to the
+/// showing: the keys stay where they are going. A window shown meanwhile asks for the keyboard
+/// once it may have it. The window must exist (QWidget::winId()).
 void TecladoAlMostrar(QWidget* ventana, bool dar);
 
 /// Hides `cerrando` by `ocultar`, its keys going to `destino`. A window that hides with the
