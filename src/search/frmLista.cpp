@@ -1066,8 +1066,12 @@ public:
         // its loop winds down.
         if (!w || !lista_ || !lista_->isVisible() || !deVentanaAnterior(w)) return false;
         if (e->type() == QEvent::WindowActivate || e->type() == QEvent::ActivationChange) {
-            // A click there may still activate that window; the list takes the keyboard back.
-            if (w->isWindow() && w->isActiveWindow()) QTimer::singleShot(0, lista_, [l = lista_] { l->activateWindow(); });
+            // A click there may still activate that window; the list takes the keyboard back,
+            // unless it may not have it yet: then the window behind keeps it for the list.
+            if (w->isWindow() && w->isActiveWindow())
+                QTimer::singleShot(0, lista_, [l = lista_] {
+                    if (l->windowHandle() && !(l->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus)) l->activateWindow();
+                });
             return true;
         }
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) ReenviarTecla(static_cast<QKeyEvent*>(e), lista_);

@@ -31,7 +31,11 @@ bool deTecleo(const QKeyEvent* k)
 // late, even several in a row): the list is cancelled and every key typed since goes back to the
 // box. Keys that keep coming apart are a person's, and the list keeps them. The list is the
 // first window shown once the box opened it; what opens after it closes is no business of the
-// box's.
+// box's. Until the list keeps the typing it may not have the keyboard: the keys keep reaching
+// the box's window, which hands them to the list. A window manager that gave it the
+// keyboard would, on its closing a moment later, leave the keyboard to nobody while it picked
+// another window, and the rest of the code would be lost; how late it got to the list's showing
+// would decide that.
 class Devolucion : public QObject {
 public:
     Devolucion(quint64 ultima) : ultima_(ultima)
@@ -40,7 +44,11 @@ public:
             if (w->isVisible()) antes_ << w;
         qApp->installEventFilter(this);
     }
-    ~Devolucion() override { qApp->removeEventFilter(this); }
+    ~Devolucion() override
+    {
+        qApp->removeEventFilter(this);
+        sinTeclado(false);
+    }
 
     /// The keys given back, in the order typed; none when the list kept them.
     std::vector<std::unique_ptr<QKeyEvent>> devueltas()
@@ -59,8 +67,13 @@ protected:
         auto* w = qobject_cast<QWidget*>(o);
         if (estado_ == Estado::Quedada || cancelando_ || !w) return false;
         if (estado_ == Estado::Mirando && (t == QEvent::Show || t == QEvent::Hide) && w->isWindow()) {
-            if (t == QEvent::Show && !lista_ && !antes_.contains(w) && w->windowType() != Qt::Popup) lista_ = w;
-            else if (t == QEvent::Hide && w == lista_) estado_ = Estado::Quedada;
+            if (t == QEvent::Show && !lista_ && !antes_.contains(w) && w->windowType() != Qt::Popup) {
+                lista_ = w;
+                sinTeclado(true);
+            } else if (t == QEvent::Hide && w == lista_) {
+                estado_ = Estado::Quedada;
+                sinTeclado(false);
+            }
             return false;
         }
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
@@ -73,14 +86,14 @@ protected:
         }
         if (t != QEvent::KeyPress || !lista_ || w->window() != lista_) return false;
         if (!deTecleo(k)) {
-            estado_ = Estado::Quedada;
+            quedarse();
             return false;
         }
         const quint64 previa = teclas_.empty() ? ultima_ : teclas_.back()->timestamp();
         teclas_.emplace_back(k->clone());
         ++(seguidas(previa, k->timestamp()) ? seguidas_ : apartadas_);
         if (seguidas_ < apartadas_) {
-            if (apartadas_ - seguidas_ >= kApartadasDeMas) estado_ = Estado::Quedada;
+            if (apartadas_ - seguidas_ >= kApartadasDeMas) quedarse();
             return false;
         }
         // Ahead of the list's own filters from here on, and cancelled as the user cancels it.
@@ -92,13 +105,26 @@ protected:
         cancelando_ = false;
         if (lista_->isVisible()) {
             // A window that Escape does not close keeps what it was typed.
-            estado_ = Estado::Quedada;
+            quedarse();
             return false;
         }
         return true;
     }
 
 private:
+    /// The list keeps the typing: it is the user's, and asks for the keyboard.
+    void quedarse()
+    {
+        estado_ = Estado::Quedada;
+        sinTeclado(false);
+    }
+    /// Whether the list is kept from the keyboard; its later showings are not.
+    void sinTeclado(bool sin)
+    {
+        if (lista_ && sin != sinTeclado_) TecladoAlMostrar(lista_, !sin);
+        sinTeclado_ = sin;
+    }
+
     enum class Estado { Mirando, Devuelta, Quedada };
     /// Keys apart more often than together by this many: a person's typing.
     static constexpr int kApartadasDeMas = 3;
@@ -110,6 +136,7 @@ private:
     std::vector<std::unique_ptr<QKeyEvent>> teclas_;
     Estado estado_ = Estado::Mirando;
     bool cancelando_ = false;
+    bool sinTeclado_ = false;
 };
 
 } // namespace

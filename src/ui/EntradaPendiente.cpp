@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #ifdef ZELBO_XCB
 #include <cstdlib>
@@ -154,6 +155,15 @@ std::optional<bool> TecladoEnX(const QWidget* ventana)
     Q_UNUSED(ventana);
 #endif
     return std::nullopt;
+}
+
+void TecladoAlMostrar(QWidget* ventana, bool dar)
+{
+    QWidget* w = ventana ? ventana->window() : nullptr;
+    if (!w || !w->windowHandle()) return;
+    // The window's input hint: the manager neither hands it the keyboard nor asks it to take it.
+    w->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, !dar);
+    if (dar && w->isVisible()) w->activateWindow();
 }
 
 void PasarTecladoAntesDeCerrar(QWidget* cerrando, QWidget* destino, const std::function<void()>& ocultar)

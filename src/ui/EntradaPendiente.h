@@ -20,6 +20,12 @@ void TrasEntradaPendiente(QWidget* ventana, std::function<void()> hecho);
 /// has heard of it; nothing where the program has no X connection.
 std::optional<bool> TecladoEnX(const QWidget* ventana);
 
+/// Whether `ventana` may have the keyboard. Without it the window manager neither gives it the
+/// keyboard when it maps it nor takes it from another window for it, however late it gets to the
+/// showing: the keys stay where they are going. A window shown meanwhile asks for the keyboard
+/// once it may have it. The window must exist (QWidget::winId()).
+void TecladoAlMostrar(QWidget* ventana, bool dar);
+
 /// Hides `cerrando` by `ocultar`, its keys going to `destino`. A window that hides with the
 /// keyboard leaves it to nobody until the window manager picks another, and the keys typed
 /// meanwhile are lost; the manager may also hand `cerrando` the keyboard just before the hide.

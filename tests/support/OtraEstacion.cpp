@@ -2,7 +2,7 @@
 
 #include <exception>
 #include <future>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 #include <QSqlError>
@@ -166,68 +166,171 @@ std::string NoEsperaOtraEstacion(const zelbo::DatosConexion& datos, const QStrin
 
 namespace {
 
-/// The stations of a deadlock that `ChocaOtraEstacion` makes, one for each time. Each holds
-/// `ultima` while `accion` waits for it, then closes the circle by asking for `primera`; once
-/// `accion` has been aborted it holds `primera` too, so `accion`'s next try waits for it while the
-/// next station takes `ultima`, and only then lets both go. `ultima` is held in share mode, so
-/// that the next station takes it while this one still holds it: were the rows free for a
-/// moment, `accion`'s next try could take them first.
+/// Whether the server's connection `pid` waits for a lock that the connection `de` holds; false
+/// with `error` set when the look failed. The server's lock table is read as it is now.
+bool esperaA(QSqlQuery& q, int pid, int de, std::string& error)
+{
+    q.prepare(QStringLiteral("SELECT CAST(? AS integer) = ANY(pg_blocking_pids(?))"));
+    q.addBindValue(de);
+    q.addBindValue(pid);
+    if (q.exec() && q.next()) return q.value(0).toBool();
+    error = "no se pudo ver quién espera a la otra estación: " + q.lastError().text().toStdString();
+    return false;
+}
+
+/// A station that holds `ultima` from its start, on a thread of its own, for `Choque`: asked to,
+/// it asks for `primera` too, and ends its transaction when let go.
+class Cierre {
+public:
+    Cierre(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int k)
+    {
+        std::promise<std::string> tomada;
+        std::future<std::string> lista = tomada.get_future();
+        hilo_ = std::thread([this, &datos, primera, ultima, k, &tomada] {
+            const QString nombre = QStringLiteral("cierre_%1").arg(k);
+            OtraEstacion e(datos, nombre);
+            // This side looks for the deadlock long after `accion` has: found here, it would abort
+            // this side instead, which then says so. Only a superuser may set it; otherwise both
+            // wait the server's time.
+            if (e.error.empty() && !e.ejecutar(QStringLiteral("SET deadlock_timeout = '1min'"))) e.error.clear();
+            QSqlQuery q(QSqlDatabase::database(nombre, false));
+            if (e.error.empty() && q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next()) pid = q.value(0).toInt();
+            const bool ok = pid != 0 && e.ejecutar(QStringLiteral("BEGIN")) && e.ejecutar(ultima);
+            tomada.set_value(ok ? std::string() : e.error.empty() ? q.lastError().text().toStdString() : e.error);
+            if (ok && pedir_.get_future().get()) {
+                const bool tiene = e.ejecutar(primera);
+                pedida = true;
+                pedida_.set_value(tiene ? std::string() : e.error);
+            }
+            soltar_.get_future().wait();
+            e.ejecutar(QStringLiteral("ROLLBACK"));
+        });
+        falla = lista.get();
+    }
+    ~Cierre()
+    {
+        if (!pidio_) pedir_.set_value(false);
+        soltar_.set_value();
+        hilo_.join();
+    }
+    Cierre(const Cierre&) = delete;
+    Cierre& operator=(const Cierre&) = delete;
+
+    void pedir()
+    {
+        pidio_ = true;
+        pedir_.set_value(true);
+    }
+    /// Once the request for `primera` has ended: its failure, empty when it has the rows.
+    std::string tenerPrimera() { return pedida_.get_future().get(); }
+
+    int pid = 0;
+    /// Its failure to hold `ultima`, empty when none.
+    std::string falla;
+    /// The request for `primera` has ended.
+    std::atomic<bool> pedida{false};
+
+private:
+    std::promise<bool> pedir_;
+    std::promise<std::string> pedida_;
+    std::promise<void> soltar_;
+    bool pidio_ = false;
+    std::thread hilo_;
+};
+
+/// The deadlocks that `ChocaOtraEstacion` makes, one a round. In each, a relief station and a
+/// closing one (a `Cierre`) hold `ultima` in share mode, the relief first, so that `accion`,
+/// which waits for each holder in turn in that order, waits for the relief. The closing station
+/// then asks for `primera` and, once it waits for `accion`, the relief lets go: `accion` waits
+/// anew, now for a station that waits for it, and the server, which looks for a deadlock a set
+/// time after a wait began, finds it there whenever it gets to look. The next round's two take
+/// `ultima` before the closing station lets go, so that `accion`'s next try cannot take it first.
 class Choque {
 public:
-    Choque(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces, const std::atomic<bool>& terminada)
-        : datos_(datos), primera_(primera), ultima_(ultima), veces_(veces), terminada_(terminada)
+    Choque(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces, int pidAccion,
+           const std::atomic<bool>& terminada)
+        : datos_(datos), primera_(primera), ultima_(ultima), veces_(veces), pidAccion_(pidAccion), terminada_(terminada)
     {
         const QString cola = QStringLiteral(" FOR UPDATE");
         if (ultima_.endsWith(cola, Qt::CaseInsensitive)) ultima_ = ultima_.chopped(cola.size()) + QStringLiteral(" FOR SHARE");
-        else falla = "ChocaOtraEstacion: `ultima` no termina en FOR UPDATE: " + ultima.toStdString();
+        else falla_ = "ChocaOtraEstacion: `ultima` no termina en FOR UPDATE: " + ultima.toStdString();
     }
 
-    /// Station `k`, which tells `tomada` once it holds `ultima` (or failed to).
-    void estacion(int k, std::promise<void>& tomada)
+    /// Runs the rounds on this thread, telling `tomada` once the first two hold `ultima` (or
+    /// failed to); the failure, empty when none.
+    std::string rondas(std::promise<void>& tomada)
     {
-        const QString nombre = QStringLiteral("choque_%1").arg(k);
-        OtraEstacion e(datos_, nombre);
-        // This side looks for the deadlock long after `accion` has: found here, it would abort
-        // this side instead, which then says so. Only a superuser may set it; otherwise both
-        // wait the server's time.
-        if (e.error.empty() && !e.ejecutar(QStringLiteral("SET deadlock_timeout = '1min'"))) e.error.clear();
-        // `ultima` is held under a savepoint: `accion` then waits for the savepoint's own
-        // transaction, and once that ends, for the whole one's, anew.
-        bool ok = falla.empty() && e.error.empty() && e.ejecutar(QStringLiteral("BEGIN")) && e.ejecutar(QStringLiteral("SAVEPOINT relevo"))
-                  && e.ejecutar(ultima_);
+        // The relief goes first on the way out: a closing station still asking for `primera`
+        // gets it once `accion`, let through, clashes with it or ends.
+        std::unique_ptr<Cierre> cierre;
+        std::unique_ptr<OtraEstacion> relevo;
+        if (falla_.empty()) tomar(0, relevo, cierre);
         tomada.set_value();
-        ok = ok && e.esperarBloqueo(terminada_);
-        // The server looks for a deadlock once per wait, a set time after it began. Released,
-        // the savepoint makes `accion` wait anew, and the request for `primera` in the same
-        // message closes the circle before that wait's look, however late this side got here.
-        ok = ok && e.ejecutar(QStringLiteral("RELEASE SAVEPOINT relevo; ") + primera_);
-        std::thread siguiente;
-        if (ok && k + 1 < veces_) {
-            std::promise<void> suya;
-            std::future<void> lista = suya.get_future();
-            siguiente = std::thread([this, k, &suya] { estacion(k + 1, suya); });
-            lista.wait();
+        for (int k = 0; falla_.empty(); ++k) {
+            QSqlQuery q(QSqlDatabase::database(nombreRelevo(k), false));
+            if (!esperar(q, pidAccion_, pidRelevo_, terminada_)) {
+                // A try that starts again before the closing station got `primera`'s rows (the
+                // server lets it take the rows an aborted one left before the station queued for
+                // them) meets that station still asking and clashes too: `accion` may be through
+                // its tries before the rounds are.
+                if (falla_.empty() && k == 0) falla_ = "nadie esperó el bloqueo de la otra estación: la acción terminó sin esperarlo";
+                break;
+            }
+            cierre->pedir();
+            if (!esperar(q, cierre->pid, pidAccion_, cierre->pedida)) {
+                if (falla_.empty()) falla_ = "la otra estación tomó `primera` sin esperar a la acción: " + cierre->tenerPrimera();
+                break;
+            }
+            relevo->ejecutar(QStringLiteral("ROLLBACK"));
+            q = QSqlQuery();
+            relevo.reset();
+            // It has the rows once the server aborted `accion`'s try.
+            falla_ = cierre->tenerPrimera();
+            if (!falla_.empty() || k + 1 == veces_) break;
+            std::unique_ptr<Cierre> anterior = std::move(cierre);
+            tomar(k + 1, relevo, cierre);
         }
-        e.ejecutar(QStringLiteral("ROLLBACK"));
-        if (!ok) fallo(e.error);
-        if (siguiente.joinable()) siguiente.join();
+        return falla_;
     }
-
-    std::string falla;
 
 private:
-    void fallo(const std::string& e)
+    static QString nombreRelevo(int k) { return QStringLiteral("relevo_%1").arg(k); }
+
+    /// Round `k`'s stations take `ultima`, the relief first.
+    void tomar(int k, std::unique_ptr<OtraEstacion>& relevo, std::unique_ptr<Cierre>& cierre)
     {
-        const std::lock_guard<std::mutex> l(cerrojo_);
-        if (falla.empty()) falla = e;
+        relevo = std::make_unique<OtraEstacion>(datos_, nombreRelevo(k));
+        QSqlQuery q(QSqlDatabase::database(nombreRelevo(k), false));
+        if (relevo->error.empty() && q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next()) pidRelevo_ = q.value(0).toInt();
+        if (!relevo->error.empty() || !pidRelevo_ || !relevo->ejecutar(QStringLiteral("BEGIN")) || !relevo->ejecutar(ultima_)) {
+            falla_ = relevo->error.empty() ? q.lastError().text().toStdString() : relevo->error;
+            return;
+        }
+        cierre = std::make_unique<Cierre>(datos_, primera_, ultima_, k);
+        falla_ = cierre->falla;
+    }
+
+    /// Until `pid` waits for `de` (true), or `fin` was set before a look that saw no such wait
+    /// (false), or a look failed (false, `falla_` set). Nothing else ends it, however long a
+    /// busy machine takes.
+    bool esperar(QSqlQuery& q, int pid, int de, const std::atomic<bool>& fin)
+    {
+        for (;;) {
+            const bool acabada = fin.load();
+            if (esperaA(q, pid, de, falla_)) return true;
+            if (acabada || !falla_.empty()) return false;
+            QThread::yieldCurrentThread();
+        }
     }
 
     const zelbo::DatosConexion& datos_;
     const QString& primera_;
     QString ultima_;
     int veces_;
+    int pidAccion_;
     const std::atomic<bool>& terminada_;
-    std::mutex cerrojo_;
+    int pidRelevo_ = 0;
+    std::string falla_;
 };
 
 } // namespace
@@ -243,11 +346,13 @@ std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& 
         }
     };
     ajustar(QStringLiteral("SET deadlock_timeout = '300ms'"));
+    const int pidAccion = zelbo::ValorSql(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     std::promise<void> tomada;
     std::future<void> listo = tomada.get_future();
     std::atomic<bool> terminada{false};
-    Choque c(datos, primera, ultima, veces, terminada);
-    std::thread otra([&] { c.estacion(0, tomada); });
+    Choque c(datos, primera, ultima, veces, pidAccion, terminada);
+    std::string falla;
+    std::thread otra([&] { falla = c.rondas(tomada); });
     try {
         correr(listo, accion, terminada, otra);
     } catch (...) {
@@ -255,7 +360,7 @@ std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& 
         throw;
     }
     ajustar(QStringLiteral("RESET deadlock_timeout"));
-    return c.falla;
+    return falla;
 }
 
 } // namespace prueba

@@ -62,13 +62,13 @@ std::string GanaOtraEstacion(const zelbo::DatosConexion& datos, const QStringLis
 std::string NoEsperaOtraEstacion(const zelbo::DatosConexion& datos, const QStringList& sentencias, const std::function<void()>& accion,
                                  const QStringList& luego = {});
 
-/// A deadlock another station makes `veces` times running (PostgreSQL): it takes the rows of
-/// `ultima` (a SELECT … FOR UPDATE), which `accion` takes last, and each time `accion` waits for
-/// them it asks for those of `primera`, which `accion` took before; once the server has aborted
-/// `accion`'s transaction it lets `primera` go again, and at the end everything. `accion` runs on
-/// this thread, on the shared connection, which is made to find the deadlock. Every step waits
-/// for what it needs to have happened, never for a time. Returns the other station's failure,
-/// empty when it had none.
+/// A deadlock other stations make with each of `accion`'s first `veces` tries (PostgreSQL): they
+/// hold the rows of `ultima` (a SELECT … FOR UPDATE), which `accion` takes last, and once a try
+/// waits for them they ask for those of `primera`, which it took before; the server aborts the
+/// try. A try that starts again while the rows change hands may clash as well. `accion` runs on
+/// this thread, on the shared connection, which is made to find the deadlocks. Every step waits
+/// for what the server shows to have happened, never for a time. Returns the stations' failure,
+/// empty when none; a first try that never waits for them is one.
 std::string ChocaOtraEstacion(const zelbo::DatosConexion& datos, const QString& primera, const QString& ultima, int veces,
                               const std::function<void()>& accion);
 

@@ -36,9 +36,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <map>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -343,8 +345,9 @@ private:
 };
 
 // With ZELBO_REGISTRO_TECLAS set, every key the program handles is written to stderr: when the
-// X server stamped it, when the program got to it (both in ms), the widget it reached, and the
-// lists as they show and hide. A scan lost under load is traced from it.
+// X server stamped it, when the program got to it (both in ms), the widget and window it reached,
+// the windows as they show, hide and activate, and where the X server sends the keyboard's keys
+// (read on a connection of its own, as it changes). A scan lost under load is traced from it.
 class RegistroTeclas : public QObject {
 public:
     RegistroTeclas()
@@ -352,8 +355,51 @@ public:
         if (qEnvironmentVariableIsEmpty("ZELBO_REGISTRO_TECLAS")) return;
         reloj_.start();
         qApp->installEventFilter(this);
+        foco_ = std::thread([this] {
+            xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+            // Keys the server sends to the window manager's own window or the root: nobody's.
+            const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            const uint32_t mascara[] = {XCB_EVENT_MASK_KEY_PRESS};
+            xcb_change_window_attributes(c, raiz, XCB_CW_EVENT_MASK, mascara);
+            static const char nombreGestor[] = "_NET_SUPPORTING_WM_CHECK";
+            xcb_intern_atom_reply_t* a =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(strlen(nombreGestor)), nombreGestor), nullptr);
+            if (a) {
+                if (xcb_get_property_reply_t* r =
+                        xcb_get_property_reply(c, xcb_get_property(c, 0, raiz, a->atom, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
+                    if (xcb_get_property_value_length(r) >= 4)
+                        xcb_change_window_attributes(c, *static_cast<xcb_window_t*>(xcb_get_property_value(r)), XCB_CW_EVENT_MASK,
+                                                     mascara);
+                    free(r);
+                }
+                free(a);
+            }
+            xcb_flush(c);
+            xcb_window_t antes = XCB_NONE;
+            while (!fin_) {
+                while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+                    if ((e->response_type & 0x7f) == XCB_KEY_PRESS) {
+                        const auto* k = reinterpret_cast<xcb_key_press_event_t*>(e);
+                        std::cerr << "tecla de nadie " << k->time << " a " << k->event << " en " << reloj_.elapsed() << "\n";
+                    }
+                    free(e);
+                }
+                xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+                const xcb_window_t ahora = r ? r->focus : xcb_window_t(XCB_NONE);
+                free(r);
+                if (ahora != antes) std::cerr << "foco X " << ahora << " en " << reloj_.elapsed() << "\n";
+                antes = ahora;
+                QThread::usleep(500);
+            }
+            xcb_disconnect(c);
+        });
     }
-    ~RegistroTeclas() override { qApp->removeEventFilter(this); }
+    ~RegistroTeclas() override
+    {
+        qApp->removeEventFilter(this);
+        fin_ = true;
+        if (foco_.joinable()) foco_.join();
+    }
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -368,18 +414,26 @@ public:
             ultima_ = esta;
             std::cerr << "tecla " << k->timestamp() << " en " << reloj_.elapsed() << " '"
                       << (k->key() == Qt::Key_Return ? std::string("RET") : k->text().toStdString()) << "' -> "
-                      << w->metaObject()->className() << "/" << w->objectName().toStdString() << " de "
-                      << w->window()->metaObject()->className() << (w->window()->isActiveWindow() ? " activa" : "") << "\n";
+                      << w->metaObject()->className() << "/" << w->objectName().toStdString() << " de " << nombre(w->window())
+                      << (w->window()->isActiveWindow() ? " activa" : "") << "\n";
         } else if ((t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowActivate) && w->isWindow()) {
-            std::cerr << (t == QEvent::Show ? "muestra " : t == QEvent::Hide ? "oculta " : "activa ") << w->metaObject()->className()
-                      << " en " << reloj_.elapsed() << "\n";
+            std::cerr << (t == QEvent::Show ? "muestra " : t == QEvent::Hide ? "oculta " : "activa ") << nombre(w) << " en "
+                      << reloj_.elapsed() << "\n";
         }
         return false;
     }
 
 private:
+    static std::string nombre(const QWidget* w)
+    {
+        return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\" "
+               + std::to_string(w->internalWinId());
+    }
+
     QElapsedTimer reloj_;
     std::tuple<void*, quint64, int> ultima_{};
+    std::atomic<bool> fin_{false};
+    std::thread foco_;
 };
 
 // The machine as a build loads it, every core, memory and the disk at once, for as long as the
