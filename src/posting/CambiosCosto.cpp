@@ -398,6 +398,44 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
     return rehacer(idProducto, idPrecio, luego, primero.anterior, ultimo.nuevo, hoy, bienes, uBase, promedio);
 }
 
+/// Records what `idMov` moved: `fuente` gives it by product (IdProducto, Neto, base units) over
+/// `valores`, after the common table expressions `ctes` (each followed by a comma). The
+/// operation's own cost steps get it, and each product it moved without a step gets a mark at
+/// the end of its order.
+void anotar(int idMov, const QString& ctes, const QString& fuente, const QVariantList& valores)
+{
+    // Every product is reached by its key and the operation's own steps by theirs: a plan that
+    // read a product's whole history of steps would grow with every sale of it.
+    const QString movido = ctes
+                           + QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT m0.Neto FROM Productos p "
+                                            "WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
+                           + fuente + QStringLiteral(") m0)");
+    // The operation's own cost steps tell what it moved, in whatever point each went.
+    const QString propios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
+                                           "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
+                                           "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0");
+    // The products it moved without a step of their cost get a mark at the end of their order.
+    const QString marcas = QStringLiteral(
+        "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
+        "SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) "
+        "+ ROW_NUMBER() OVER (ORDER BY m.IdProducto), m.IdProducto, 0, NULL, NULL, "
+        "(SELECT COALESCE(MAX(c.Orden), 0) + 1 FROM CambiosCosto c WHERE c.IdProducto = m.IdProducto AND c.IdPrecio = 0 "
+        "AND c.Paso > 0), CAST(? AS INTEGER), m.Entrada FROM m WHERE m.Entrada IS NOT NULL AND ABS(m.Neto) >= 0.0000005 "
+        "AND m.IdProducto NOT IN (%1) ORDER BY m.IdProducto");
+    const QVariantList valoresMarcas{idMov, idMov, int(Regla::Movida)};
+    if (!Dialecto::paraActualizar().isEmpty()) {
+        // One round trip: it runs while the posting holds its stock rows, which other tills wait on.
+        posteo::ejecutar(QStringLiteral("WITH ") + movido + QStringLiteral(", u AS (") + propios
+                             + QStringLiteral(" RETURNING IdProducto) ") + marcas.arg(QStringLiteral("SELECT IdProducto FROM u")),
+                         valores + QVariantList{idMov} + valoresMarcas);
+        return;
+    }
+    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ') + propios, valores + QVariantList{idMov});
+    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ')
+                         + marcas.arg(QStringLiteral("SELECT IdProducto FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0")),
+                     valores + valoresMarcas + QVariantList{idMov});
+}
+
 } // namespace
 
 void Registrar(int idMov)
@@ -455,43 +493,33 @@ void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio)
 void AnotarMovido(int idMov, bool productosTomados)
 {
     const QVariantList movimiento{idMov, existencias::kLineaSinExistencia};
-    const bool postgres = !Dialecto::paraActualizar().isEmpty();
     // A writer that did not take the products' rows with its stock rows holds them from here,
     // so that no other write falls between the mark's place and the commit.
-    if (postgres && !productosTomados)
+    if (!Dialecto::paraActualizar().isEmpty() && !productosTomados)
         posteo::preparada(QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (SELECT IdProducto FROM (") + kMovido
                               + QStringLiteral(") m) ORDER BY IdProducto") + Dialecto::paraActualizar(),
                           movimiento)
             .finish();
-    // Every product is reached by its key and the operation's own steps by theirs: a plan that
-    // read a product's whole history of steps would grow with every sale of it.
-    const QString movido = QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT m0.Neto FROM Productos p "
-                                          "WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
-                           + kMovido + QStringLiteral(") m0)");
-    // The operation's own cost steps tell what it moved, in whatever point each went.
-    const QString propios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
-                                           "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
-                                           "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0");
-    // The products it moved without a step of their cost get a mark at the end of their order.
-    const QString marcas = QStringLiteral(
-        "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
-        "SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) "
-        "+ ROW_NUMBER() OVER (ORDER BY m.IdProducto), m.IdProducto, 0, NULL, NULL, "
-        "(SELECT COALESCE(MAX(c.Orden), 0) + 1 FROM CambiosCosto c WHERE c.IdProducto = m.IdProducto AND c.IdPrecio = 0 "
-        "AND c.Paso > 0), CAST(? AS INTEGER), m.Entrada FROM m WHERE m.Entrada IS NOT NULL AND ABS(m.Neto) >= 0.0000005 "
-        "AND m.IdProducto NOT IN (%1) ORDER BY m.IdProducto");
-    const QVariantList valoresMarcas{idMov, idMov, int(Regla::Movida)};
-    if (postgres) {
-        // One round trip: it runs while the posting holds its stock rows, which other tills wait on.
-        posteo::ejecutar(QStringLiteral("WITH ") + movido + QStringLiteral(", u AS (") + propios
-                             + QStringLiteral(" RETURNING IdProducto) ") + marcas.arg(QStringLiteral("SELECT IdProducto FROM u")),
-                         movimiento + QVariantList{idMov} + valoresMarcas);
-        return;
-    }
-    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ') + propios, movimiento + QVariantList{idMov});
-    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ')
-                         + marcas.arg(QStringLiteral("SELECT IdProducto FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0")),
-                     movimiento + valoresMarcas + QVariantList{idMov});
+    anotar(idMov, {}, kMovido, movimiento);
+}
+
+void AnotarMovido(int idMov, const QMap<int, double>& netos, bool productosTomados)
+{
+    // Rows bound two values each, padded to a power of two so that the texts stay few; an
+    // operation past that many products reads its lines back instead.
+    constexpr qsizetype kMaxProductos = 4096;
+    if (netos.size() > kMaxProductos) return AnotarMovido(idMov, productosTomados);
+    if (!Dialecto::paraActualizar().isEmpty() && !productosTomados) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), netos.keys());
+    qsizetype filas = 1;
+    while (filas < netos.size()) filas *= 2;
+    QVariantList valores;
+    for (auto it = netos.cbegin(); it != netos.cend(); ++it) valores << it.key() << exacta(it.value());
+    for (qsizetype i = netos.size(); i < filas; ++i) valores << QVariant(QMetaType::fromType<int>()) << nulo();
+    const QString fila = QStringLiteral("(?, ?)");
+    anotar(idMov, QStringLiteral("v(IdProducto, Neto) AS (VALUES ") + QStringList(filas, fila).join(QLatin1Char(',')) + QStringLiteral("), "),
+           QStringLiteral("SELECT CAST(v.IdProducto AS INTEGER) AS IdProducto, ROUND(CAST(v.Neto AS NUMERIC(19,6)), 6) AS Neto FROM v "
+                          "WHERE v.IdProducto IS NOT NULL"),
+           valores);
 }
 
 Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)
