@@ -509,7 +509,8 @@ void AnotarMovido(int idMov, const QMap<int, double>& netos, bool productosTomad
     // operation past that many products reads its lines back instead.
     constexpr qsizetype kMaxProductos = 4096;
     if (netos.size() > kMaxProductos) return AnotarMovido(idMov, productosTomados);
-    if (!Dialecto::paraActualizar().isEmpty() && !productosTomados) orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), netos.keys());
+    if (!Dialecto::paraActualizar().isEmpty() && !productosTomados)
+        orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), netos.keys());
     qsizetype filas = 1;
     while (filas < netos.size()) filas *= 2;
     QVariantList valores;
