@@ -398,22 +398,30 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
     return rehacer(idProducto, idPrecio, luego, primero.anterior, ultimo.nuevo, hoy, bienes, uBase, promedio);
 }
 
-/// Records what `idMov` moved: `fuente` gives it by product (IdProducto, Neto, base units) over
-/// `valores`, after the common table expressions `ctes` (each followed by a comma). The
-/// operation's own cost steps get it, and each product it moved without a step gets a mark at
-/// the end of its order.
-void anotar(int idMov, const QString& ctes, const QString& fuente, const QVariantList& valores)
+/// What `idMov` moved by product (IdProducto, Neto, Entrada: Neto where the product exists), as
+/// the common table expression `m` over `fuente` (IdProducto, Neto, base units), after `ctes`
+/// (each followed by a comma).
+QString movidoPorProducto(const QString& ctes, const QString& fuente)
 {
     // Every product is reached by its key and the operation's own steps by theirs: a plan that
     // read a product's whole history of steps would grow with every sale of it.
-    const QString movido = ctes
-                           + QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT m0.Neto FROM Productos p "
-                                            "WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
-                           + fuente + QStringLiteral(") m0)");
-    // The operation's own cost steps tell what it moved, in whatever point each went.
-    const QString propios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
-                                           "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
-                                           "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0");
+    return ctes
+           + QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT m0.Neto FROM Productos p "
+                            "WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
+           + fuente + QStringLiteral(") m0)");
+}
+
+/// The operation's own cost steps tell what it moved, in whatever point each went (over `m`).
+const QString kPropios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
+                                        "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
+                                        "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0");
+
+/// Records what `idMov` moved, as `movidoPorProducto` gives it over `valores`: the operation's
+/// own cost steps get it, and each product it moved without a step gets a mark at the end of
+/// its order.
+void anotar(int idMov, const QString& ctes, const QString& fuente, const QVariantList& valores)
+{
+    const QString movido = movidoPorProducto(ctes, fuente);
     // The products it moved without a step of their cost get a mark at the end of their order.
     const QString marcas = QStringLiteral(
         "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
@@ -425,15 +433,65 @@ void anotar(int idMov, const QString& ctes, const QString& fuente, const QVarian
     const QVariantList valoresMarcas{idMov, idMov, int(Regla::Movida)};
     if (!Dialecto::paraActualizar().isEmpty()) {
         // One round trip: it runs while the posting holds its stock rows, which other tills wait on.
-        posteo::ejecutar(QStringLiteral("WITH ") + movido + QStringLiteral(", u AS (") + propios
+        posteo::ejecutar(QStringLiteral("WITH ") + movido + QStringLiteral(", u AS (") + kPropios
                              + QStringLiteral(" RETURNING IdProducto) ") + marcas.arg(QStringLiteral("SELECT IdProducto FROM u")),
                          valores + QVariantList{idMov} + valoresMarcas);
         return;
     }
-    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ') + propios, valores + QVariantList{idMov});
+    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ') + kPropios, valores + QVariantList{idMov});
     posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ')
                          + marcas.arg(QStringLiteral("SELECT IdProducto FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0")),
                      valores + valoresMarcas + QVariantList{idMov});
+}
+
+/// `anotar` for what the posting knows it moved (`netos`), on SQLite, whose one writer at a time
+/// keeps what is read here standing until the marks are written: each product's place and the
+/// operation's steps are read first, by key, and the marks written as they are, so that no
+/// statement sorts (a sort of a few rows, with its temporary table, cost more than the marks).
+void anotarLeido(int idMov, const QMap<int, double>& netos, const QString& ctes, const QString& fuente, const QVariantList& valores)
+{
+    struct Lugar {
+        bool existe = false, propio = false;
+        int orden = 0;
+    };
+    QHash<int, Lugar> lugares;
+    int ultimo = 0;
+    bool propios = false;
+    QSqlQuery& q = posteo::preparada(
+        QStringLiteral("WITH ") + ctes + QStringLiteral("m0 AS (") + fuente
+            + QStringLiteral("), s AS (SELECT (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) AS Ultimo, "
+                             "EXISTS (SELECT 1 FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0) AS Propios) "
+                             "SELECT s.Ultimo, s.Propios, m0.IdProducto, EXISTS (SELECT 1 FROM Productos p WHERE p.IdProducto = m0.IdProducto), "
+                             "EXISTS (SELECT 1 FROM CambiosCosto c WHERE c.IdMov = ? AND c.IdProducto = m0.IdProducto AND c.IdPrecio = 0 "
+                             "AND c.Paso > 0), ")
+            + ordenSiguiente(QStringLiteral("m0.IdProducto"), QStringLiteral("0")) + QStringLiteral(" FROM s LEFT JOIN m0 ON 1 = 1"),
+        valores + QVariantList{idMov, idMov, idMov});
+    while (q.next()) {
+        ultimo = q.value(0).toInt();
+        propios = q.value(1).toInt() != 0;
+        if (!q.value(2).isNull()) lugares.insert(q.value(2).toInt(), Lugar{q.value(3).toInt() != 0, q.value(4).toInt() != 0, q.value(5).toInt()});
+    }
+    q.finish();
+    if (propios) posteo::ejecutar(QStringLiteral("WITH ") + movidoPorProducto(ctes, fuente) + QLatin1Char(' ') + kPropios, valores + QVariantList{idMov});
+    QVariantList marcas;
+    qsizetype n = 0;
+    for (auto it = netos.cbegin(); it != netos.cend(); ++it) {
+        const Lugar l = lugares.value(it.key());
+        if (!l.existe || l.propio || std::fabs(exacta(it.value())) < 0.0000005) continue;
+        marcas << ++ultimo << it.key() << l.orden << exacta(it.value());
+        ++n;
+    }
+    if (n == 0) return;
+    qsizetype filas = 1;
+    while (filas < n) filas *= 2;
+    for (qsizetype i = n; i < filas; ++i) marcas << QVariant(QMetaType::fromType<int>()) << nulo() << nulo() << nulo();
+    posteo::ejecutar(QStringLiteral("WITH f(Paso, IdProducto, Orden, Entrada) AS (VALUES ")
+                         + QStringList(filas, QStringLiteral("(?, ?, ?, ?)")).join(QLatin1Char(','))
+                         + QStringLiteral(") INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
+                                          "SELECT CAST(? AS INTEGER), CAST(f.Paso AS INTEGER), CAST(f.IdProducto AS INTEGER), 0, NULL, NULL, "
+                                          "CAST(f.Orden AS INTEGER), CAST(? AS INTEGER), ROUND(CAST(f.Entrada AS NUMERIC(19,6)), 6) FROM f "
+                                          "WHERE f.IdProducto IS NOT NULL"),
+                     marcas + QVariantList{idMov, int(Regla::Movida)});
 }
 
 } // namespace
@@ -516,11 +574,12 @@ void AnotarMovido(int idMov, const QMap<int, double>& netos, bool productosTomad
     QVariantList valores;
     for (auto it = netos.cbegin(); it != netos.cend(); ++it) valores << it.key() << exacta(it.value());
     for (qsizetype i = netos.size(); i < filas; ++i) valores << QVariant(QMetaType::fromType<int>()) << nulo();
-    const QString fila = QStringLiteral("(?, ?)");
-    anotar(idMov, QStringLiteral("v(IdProducto, Neto) AS (VALUES ") + QStringList(filas, fila).join(QLatin1Char(',')) + QStringLiteral("), "),
-           QStringLiteral("SELECT CAST(v.IdProducto AS INTEGER) AS IdProducto, ROUND(CAST(v.Neto AS NUMERIC(19,6)), 6) AS Neto FROM v "
-                          "WHERE v.IdProducto IS NOT NULL"),
-           valores);
+    const QString ctes = QStringLiteral("v(IdProducto, Neto) AS (VALUES ") + QStringList(filas, QStringLiteral("(?, ?)")).join(QLatin1Char(','))
+                         + QStringLiteral("), ");
+    const QString fuente = QStringLiteral("SELECT CAST(v.IdProducto AS INTEGER) AS IdProducto, ROUND(CAST(v.Neto AS NUMERIC(19,6)), 6) AS Neto "
+                                          "FROM v WHERE v.IdProducto IS NOT NULL");
+    if (Dialecto::paraActualizar().isEmpty()) anotarLeido(idMov, netos, ctes, fuente, valores);
+    else anotar(idMov, ctes, fuente, valores);
 }
 
 Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)

@@ -578,6 +578,12 @@ TEST_P(CostoTrasAnulacion, LaVentaMarcaLoQueMovio)
         const QStringList escritas = prueba::FilasTexto(marcas, {idMov});
         EXPECT_EQ(escritas, c.marcas);
         Transaccion t; // rolled back
+        // Told again what it moved, as a posting that wrote more lines does: its marks are its own
+        // steps now, and stay as they are.
+        QMap<int, double> netos;
+        for (const QString& m : c.marcas) netos.insert(m.section(QLatin1Char('|'), 0, 0).toInt(), m.section(QLatin1Char('|'), 4).toDouble());
+        costos::AnotarMovido(idMov, netos, true);
+        EXPECT_EQ(prueba::FilasTexto(marcas, {idMov}), escritas) << "anotadas otra vez";
         EjecutarSql(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ?"), {idMov});
         costos::AnotarMovido(idMov);
         EXPECT_EQ(prueba::FilasTexto(marcas, {idMov}), escritas) << "leídas de sus líneas";
