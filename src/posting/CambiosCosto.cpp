@@ -13,6 +13,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zelbo::costos {
 
@@ -398,6 +399,96 @@ Resultado deshacerCifra(int idMov, const QVector<Paso>& propios, const QVariant&
     return rehacer(idProducto, idPrecio, luego, primero.anterior, ultimo.nuevo, hoy, bienes, uBase, promedio);
 }
 
+/// What `idMov` moved by product (IdProducto, Neto, Entrada: Neto where the product exists), as
+/// the common table expression `m` over `fuente` (IdProducto, Neto, base units), after `ctes`
+/// (each followed by a comma).
+QString movidoPorProducto(const QString& ctes, const QString& fuente)
+{
+    // Every product is reached by its key and the operation's own steps by theirs: a plan that
+    // read a product's whole history of steps would grow with every sale of it.
+    return ctes
+           + QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT m0.Neto FROM Productos p "
+                            "WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
+           + fuente + QStringLiteral(") m0)");
+}
+
+/// The operation's own cost steps tell what it moved, in whatever point each went (over `m`).
+const QString kPropios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
+                                        "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
+                                        "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0");
+
+/// Records what `idMov` moved, as `movidoPorProducto` gives it over `valores`: the operation's
+/// own cost steps get it, and each product it moved without a step gets a mark at the end of
+/// its order.
+void anotar(int idMov, const QString& ctes, const QString& fuente, const QVariantList& valores)
+{
+    if (!Dialecto::paraActualizar().isEmpty()) {
+        // One round trip: it runs while the posting holds its stock rows, which other tills wait on.
+        posteo::ejecutar(
+            QStringLiteral("WITH ") + movidoPorProducto(ctes, fuente) + QStringLiteral(", u AS (") + kPropios
+                + QStringLiteral(" RETURNING IdProducto) INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, "
+                                 "Orden, Regla, Entrada) SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto "
+                                 "WHERE IdMov = ?) + ROW_NUMBER() OVER (ORDER BY m.IdProducto), m.IdProducto, 0, NULL, NULL, ")
+                + ordenSiguiente(QStringLiteral("m.IdProducto"), QStringLiteral("0"))
+                + QStringLiteral(", CAST(? AS INTEGER), m.Entrada FROM m WHERE m.Entrada IS NOT NULL AND ABS(m.Neto) >= 0.0000005 "
+                                 "AND m.IdProducto NOT IN (SELECT IdProducto FROM u) ORDER BY m.IdProducto"),
+            valores + QVariantList{idMov, idMov, idMov, int(Regla::Movida)});
+        return;
+    }
+    // SQLite lets one writer in at a time, so what is read here stands until the marks are
+    // written: what it moved, each product's place and the operation's steps are read first, by
+    // key, and the marks written as they are. No statement sorts: numbering them in SQL sorted a
+    // few rows through a temporary table, which cost more than the marks themselves.
+    struct Lugar {
+        double neto = 0;
+        bool existe = false, propio = false;
+        int orden = 0;
+    };
+    std::map<int, Lugar> lugares;
+    int ultimo = 0;
+    bool propios = false;
+    QSqlQuery& q = posteo::preparada(
+        QStringLiteral("WITH ") + ctes + QStringLiteral("m0 AS (") + fuente
+            + QStringLiteral("), s AS (SELECT (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) AS Ultimo, "
+                             "EXISTS (SELECT 1 FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0) AS Propios) "
+                             "SELECT s.Ultimo, s.Propios, m0.IdProducto, m0.Neto, EXISTS (SELECT 1 FROM Productos p "
+                             "WHERE p.IdProducto = m0.IdProducto), EXISTS (SELECT 1 FROM CambiosCosto c WHERE c.IdMov = ? "
+                             "AND c.IdProducto = m0.IdProducto AND c.IdPrecio = 0 AND c.Paso > 0), ")
+            + ordenSiguiente(QStringLiteral("m0.IdProducto"), QStringLiteral("0")) + QStringLiteral(" FROM s LEFT JOIN m0 ON 1 = 1"),
+        valores + QVariantList{idMov, idMov, idMov});
+    while (q.next()) {
+        ultimo = q.value(0).toInt();
+        propios = q.value(1).toInt() != 0;
+        if (!q.value(2).isNull())
+            lugares[q.value(2).toInt()] = Lugar{q.value(3).toDouble(), q.value(4).toInt() != 0, q.value(5).toInt() != 0, q.value(6).toInt()};
+    }
+    q.finish();
+    if (propios)
+        posteo::ejecutar(QStringLiteral("WITH ") + movidoPorProducto(ctes, fuente) + QLatin1Char(' ') + kPropios, valores + QVariantList{idMov});
+    // By product, as the steps were numbered before.
+    QVector<QVariantList> marcas;
+    for (const auto& [idProducto, l] : lugares)
+        if (l.existe && !l.propio && std::fabs(l.neto) >= 0.0000005) marcas.append({++ultimo, idProducto, l.orden, l.neto});
+    // A statement for all of them, within the bound-variable limit, padded to a power of two so
+    // that the texts stay few.
+    constexpr qsizetype kPorSentencia = 4096;
+    for (qsizetype desde = 0; desde < marcas.size(); desde += kPorSentencia) {
+        const qsizetype n = std::min(kPorSentencia, marcas.size() - desde);
+        qsizetype filas = 1;
+        while (filas < n) filas *= 2;
+        QVariantList valores;
+        for (qsizetype i = desde; i < desde + n; ++i) valores += marcas[i];
+        for (qsizetype i = n; i < filas; ++i) valores << QVariant(QMetaType::fromType<int>()) << nulo() << nulo() << nulo();
+        posteo::ejecutar(QStringLiteral("WITH f(Paso, IdProducto, Orden, Entrada) AS (VALUES ")
+                             + QStringList(filas, QStringLiteral("(?, ?, ?, ?)")).join(QLatin1Char(','))
+                             + QStringLiteral(") INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, "
+                                              "Entrada) SELECT CAST(? AS INTEGER), CAST(f.Paso AS INTEGER), CAST(f.IdProducto AS INTEGER), 0, "
+                                              "NULL, NULL, CAST(f.Orden AS INTEGER), CAST(? AS INTEGER), ROUND(CAST(f.Entrada AS NUMERIC(19,6)), 6) "
+                                              "FROM f WHERE f.IdProducto IS NOT NULL"),
+                         valores + QVariantList{idMov, int(Regla::Movida)});
+    }
+}
+
 } // namespace
 
 void Registrar(int idMov)
@@ -455,43 +546,34 @@ void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio)
 void AnotarMovido(int idMov, bool productosTomados)
 {
     const QVariantList movimiento{idMov, existencias::kLineaSinExistencia};
-    const bool postgres = !Dialecto::paraActualizar().isEmpty();
     // A writer that did not take the products' rows with its stock rows holds them from here,
     // so that no other write falls between the mark's place and the commit.
-    if (postgres && !productosTomados)
+    if (!Dialecto::paraActualizar().isEmpty() && !productosTomados)
         posteo::preparada(QStringLiteral("SELECT IdProducto FROM Productos WHERE IdProducto IN (SELECT IdProducto FROM (") + kMovido
                               + QStringLiteral(") m) ORDER BY IdProducto") + Dialecto::paraActualizar(),
                           movimiento)
             .finish();
-    // Every product is reached by its key and the operation's own steps by theirs: a plan that
-    // read a product's whole history of steps would grow with every sale of it.
-    const QString movido = QStringLiteral("m AS (SELECT m0.IdProducto, m0.Neto, (SELECT m0.Neto FROM Productos p "
-                                          "WHERE p.IdProducto = m0.IdProducto) AS Entrada FROM (")
-                           + kMovido + QStringLiteral(") m0)");
-    // The operation's own cost steps tell what it moved, in whatever point each went.
-    const QString propios = QStringLiteral("UPDATE CambiosCosto SET Entrada = COALESCE((SELECT m.Entrada FROM m "
-                                           "WHERE m.IdProducto = CambiosCosto.IdProducto), 0) "
-                                           "WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0");
-    // The products it moved without a step of their cost get a mark at the end of their order.
-    const QString marcas = QStringLiteral(
-        "INSERT INTO CambiosCosto (IdMov, Paso, IdProducto, IdPrecio, Anterior, Nuevo, Orden, Regla, Entrada) "
-        "SELECT CAST(? AS INTEGER), (SELECT COALESCE(MAX(Paso), 0) FROM CambiosCosto WHERE IdMov = ?) "
-        "+ ROW_NUMBER() OVER (ORDER BY m.IdProducto), m.IdProducto, 0, NULL, NULL, "
-        "(SELECT COALESCE(MAX(c.Orden), 0) + 1 FROM CambiosCosto c WHERE c.IdProducto = m.IdProducto AND c.IdPrecio = 0 "
-        "AND c.Paso > 0), CAST(? AS INTEGER), m.Entrada FROM m WHERE m.Entrada IS NOT NULL AND ABS(m.Neto) >= 0.0000005 "
-        "AND m.IdProducto NOT IN (%1) ORDER BY m.IdProducto");
-    const QVariantList valoresMarcas{idMov, idMov, int(Regla::Movida)};
-    if (postgres) {
-        // One round trip: it runs while the posting holds its stock rows, which other tills wait on.
-        posteo::ejecutar(QStringLiteral("WITH ") + movido + QStringLiteral(", u AS (") + propios
-                             + QStringLiteral(" RETURNING IdProducto) ") + marcas.arg(QStringLiteral("SELECT IdProducto FROM u")),
-                         movimiento + QVariantList{idMov} + valoresMarcas);
-        return;
-    }
-    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ') + propios, movimiento + QVariantList{idMov});
-    posteo::ejecutar(QStringLiteral("WITH ") + movido + QLatin1Char(' ')
-                         + marcas.arg(QStringLiteral("SELECT IdProducto FROM CambiosCosto WHERE IdMov = ? AND IdPrecio = 0 AND Paso > 0")),
-                     movimiento + valoresMarcas + QVariantList{idMov});
+    anotar(idMov, {}, kMovido, movimiento);
+}
+
+void AnotarMovido(int idMov, const QMap<int, double>& netos, bool productosTomados)
+{
+    // Rows bound two values each, padded to a power of two so that the texts stay few; an
+    // operation past that many products reads its lines back instead.
+    constexpr qsizetype kMaxProductos = 4096;
+    if (netos.size() > kMaxProductos) return AnotarMovido(idMov, productosTomados);
+    if (!Dialecto::paraActualizar().isEmpty() && !productosTomados)
+        orden::TomarPorClave(QStringLiteral("Productos"), QStringLiteral("IdProducto"), netos.keys());
+    qsizetype filas = 1;
+    while (filas < netos.size()) filas *= 2;
+    QVariantList valores;
+    for (auto it = netos.cbegin(); it != netos.cend(); ++it) valores << it.key() << exacta(it.value());
+    for (qsizetype i = netos.size(); i < filas; ++i) valores << QVariant(QMetaType::fromType<int>()) << nulo();
+    const QString ctes = QStringLiteral("v(IdProducto, Neto) AS (VALUES ") + QStringList(filas, QStringLiteral("(?, ?)")).join(QLatin1Char(','))
+                         + QStringLiteral("), ");
+    const QString fuente = QStringLiteral("SELECT CAST(v.IdProducto AS INTEGER) AS IdProducto, ROUND(CAST(v.Neto AS NUMERIC(19,6)), 6) AS Neto "
+                                          "FROM v WHERE v.IdProducto IS NOT NULL");
+    anotar(idMov, ctes, fuente, valores);
 }
 
 Dinero FijarCosto(int idProducto, Dinero costo, bool tomada)

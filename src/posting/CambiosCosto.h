@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QVector>
 #include <QStringList>
 
@@ -79,6 +80,10 @@ Dinero EscribirPromedio(int idMov, int idProducto, Regla regla, const Promedio& 
 /// the place among the writes of each product it moved there without writing its cost. Takes
 /// those products' rows unless `productosTomados` (the posting took every one it moved).
 void AnotarMovido(int idMov, bool productosTomados = false);
+/// The same from what the posting wrote, not read back: `netos` holds, by product, what every
+/// stock line of `idMov` moved in the stock a cost counts (goods in less goods out, base units);
+/// a product with no such line is absent.
+void AnotarMovido(int idMov, const QMap<int, double>& netos, bool productosTomados);
 /// Writes the amount of a price row of the product under a receipt's `idMov`, recording what it
 /// replaced.
 void EscribirPrecio(int idMov, int idProducto, int idPrecio, Dinero precio);

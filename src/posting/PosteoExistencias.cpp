@@ -61,14 +61,27 @@ void PosteoExistencias::AnotarMovido()
     for (const int idProducto : std::as_const(productosMovidos_)) tomados = tomados && productosTomados_.contains(idProducto);
     // Done again for lines written after an earlier call: it fills every step of the operation
     // anew and marks only the products still without one.
-    for (const int idMov : std::as_const(movimientos_)) costos::AnotarMovido(idMov, tomados);
+    for (const int idMov : std::as_const(movimientos_)) {
+        if (lineasAjenas_ || !movimientosPropios_.contains(idMov)) {
+            costos::AnotarMovido(idMov, tomados);
+            continue;
+        }
+        QMap<int, double> netos;
+        for (const LineaContada& l : std::as_const(contadas_))
+            if (l.idMov == idMov && l.signo != 0) netos[l.idProducto] += l.signo * l.cantidad;
+        costos::AnotarMovido(idMov, netos, tomados);
+    }
     porAnotar_ = false;
 }
+
+void PosteoExistencias::MovimientoPropio(int idMov) { movimientosPropios_.insert(idMov); }
 
 void PosteoExistencias::Confirmar()
 {
     AnotarMovido();
     movimientos_.clear();
+    movimientosPropios_.clear();
+    contadas_.clear();
     productosTomados_.clear();
     productosMovidos_.clear();
     lineasAjenas_ = false;
@@ -89,7 +102,7 @@ int PosteoExistencias::AbrirEncabezado(int idMov, int idPVenta, int tipoM, int i
     const QVariant tipoPv = valor(QStringLiteral("SELECT TipoPv FROM PVentas WHERE IdPVenta = ?"), {idPVenta});
     const int id = insertar(QStringLiteral("MovPVenta(IdMovPV,IdMov,IdPVenta,IdDocRg,NDoc,Fecha,Motivo,TipoM,Estado)"),
                             QStringLiteral("IdMovPV"), {idMov, idPVenta, idDocRg, nDoc, fecha, motivo, tipoM, estado});
-    encabezados_.insert(id, Encabezado{idPVenta, tipoM, tipoPv.toInt() < 0, true});
+    encabezados_.insert(id, Encabezado{idPVenta, tipoM, tipoPv.toInt() < 0, true, idMov, tipoPv.toInt() == 1 || tipoPv.toInt() == 2});
     if (!anulando_ && !movimientos_.contains(idMov)) movimientos_.append(idMov);
     porAnotar_ = porAnotar_ || !anulando_;
     return id;
@@ -185,6 +198,7 @@ void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idP
                     .toInt();
     }
     if (idDet != 0) {
+        if (const auto c = contadas_.find(idDet); c != contadas_.end()) c->cantidad = exacta(c->cantidad + cantidad);
         ejecutar(QStringLiteral("UPDATE DetalleMovPVenta SET Cantidad = ROUND(Cantidad + ?, 6), Saldo = ROUND(Saldo + ?, 6) "
                                 "WHERE IdDetMovPV = ?"),
                  {cantidad, signo * cantidad, idDet});
@@ -196,6 +210,11 @@ void PosteoExistencias::registrarLinea(int idMovPV, const Encabezado& e, int idP
                        idDerivado, valor1);
     ejecutar(QStringLiteral("INSERT INTO MovPVLote(IdDetMovPV,IdLote,Cantidad) VALUES(?,?,?)"), {idDet, idLote, cantidad});
     lineas_.insert(clave, idDet);
+    if (e.propio && movimientosPropios_.contains(e.idMov)) {
+        // What the line counts is fixed by how it was written: a line that grows keeps it.
+        const bool cuenta = e.cuenta && !sinExistencia && textoNulo(valor1).toString() != kLineaSinExistencia;
+        contadas_.insert(idDet, LineaContada{e.idMov, idProducto, exacta(cantidad), cuenta ? (e.tipoM == 1 ? 1 : -1) : 0});
+    }
 }
 
 int PosteoExistencias::buscarLote(const LineaIngreso& l)

@@ -149,6 +149,11 @@ public:
     /// that have since left the lot are refused (error 2001) unless negative stock is allowed.
     void Anular(int idMovAnulado, int idMovAnulacion);
 
+    /// Declares `idMov` an operation registered in this transaction whose every stock line this
+    /// posting writes, under headers it opens: `AnotarMovido` then records what it moved from the
+    /// lines as written here, without reading them back.
+    void MovimientoPropio(int idMov);
+
     /// Records what each operation it opened headers for moved of the stock a cost counts
     /// (`costos::AnotarMovido`), once its stock lines are written; lines written after are
     /// recorded by the next call or by `Confirmar`.
@@ -162,6 +167,15 @@ private:
         int tipoM = 0;
         bool rutero = false;
         bool propio = false; ///< opened here: every line of it is known to this posting
+        int idMov = 0;       ///< known for headers opened here
+        bool cuenta = false; ///< its point's stock counts for costs (warehouses and sales floors)
+    };
+    /// A stock line of an operation declared `MovimientoPropio`, as stored.
+    struct LineaContada {
+        int idMov = 0;
+        int idProducto = 0;
+        double cantidad = 0;
+        int signo = 0; ///< by its header: +1 in, -1 out; 0 a line that moved no counted stock
     };
     using Pieza = PiezaLote;
 
@@ -192,6 +206,8 @@ private:
     bool porAnotar_ = false;     ///< stock lines or headers since the last `AnotarMovido`
     QHash<QString, double> saldos_; ///< point|product|presentation -> stock after this posting's last issue of it
     QList<int> movimientos_;        ///< the operations whose headers were opened here, for `Confirmar`
+    QSet<int> movimientosPropios_;  ///< see `MovimientoPropio`
+    QHash<int, LineaContada> contadas_; ///< IdDetMovPV -> the line, for those operations
     bool anulando_ = false;
 };
 

@@ -350,6 +350,8 @@ ResultadoVenta PosteoVenta::guardarUnaVez(const VentaPorGuardar& d, const std::v
     const qint64 propuesto = r.nDoc;
     r.idMov = posteo::RegistrarMovimiento(QString::fromLatin1(codigos::CodigosTablasMov::VentaConExistencias),
                                           DescripcionVenta(d, propuesto));
+    // Its stock lines are all written below through `p`: what they moved needs no reading back.
+    p.MovimientoPropio(r.idMov);
     r.idVenta = InsertarEncabezadoVenta(d, r.idMov, propuesto, r.estado);
     if (terminalAutorizada())
         Insertar(QStringLiteral("VentasRes(IdVenta,IdResolucion)"), QStringLiteral("IdVenta"), {d.idResolucion}, r.idVenta);

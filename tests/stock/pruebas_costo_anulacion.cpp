@@ -237,26 +237,7 @@ protected:
                                                   .toInt());
         if (const auto* v = std::get_if<Venta>(&op))
             return prueba::ops::ventaConExistencias(QString::number(++nVenta_), v->cantidad, kBodega, v->producto);
-        if (const auto* v = std::get_if<VentaMostrador>(&op)) {
-            ventas::LineaVenta l;
-            l.descripcion = QStringLiteral("Producto %1").arg(v->producto);
-            l.cantidad.poner(v->cantidad);
-            l.idProSer.poner(v->producto);
-            l.idDerivado.poner(v->derivado);
-            l.idTipo.poner(1);
-            l.uBase.poner(v->unidades);
-            l.monto.poner(Dinero(1), QString());
-            ventas::VentaPorGuardar d;
-            d.idDocRg = 2;
-            d.documento = QStringLiteral("Factura");
-            d.nDoc = ++nFactura_;
-            d.numeroPropuesto = true;
-            d.idPVenta = kBodega;
-            d.idCliente = 1;
-            d.fecha = QDate::currentDate();
-            d.monto = Dinero(1);
-            return ventas::PosteoVenta().Guardar(d, {l}).idMov;
-        }
+        if (const auto* v = std::get_if<VentaMostrador>(&op)) return venderEnMostrador({*v});
         if (const auto* i = std::get_if<Ingreso>(&op)) {
             stock::DatosIngreso d;
             d.lineas = {lineaIngreso(i->producto, i->cantidad, i->costo)};
@@ -308,6 +289,32 @@ protected:
         }
         const Recibir& r = std::get<Recibir>(op);
         return recibir(claves[r.compra], r.punto);
+    }
+    /// A sale at the counter of `punto` through the sale's own posting, a line of 1.00 each.
+    int venderEnMostrador(const QVector<VentaMostrador>& lineas, int punto = kBodega)
+    {
+        std::vector<ventas::LineaVenta> ls;
+        for (const VentaMostrador& v : lineas) {
+            ventas::LineaVenta l;
+            l.descripcion = QStringLiteral("Producto %1").arg(v.producto);
+            l.cantidad.poner(v.cantidad);
+            l.idProSer.poner(v.producto);
+            l.idDerivado.poner(v.derivado);
+            l.idTipo.poner(1);
+            l.uBase.poner(v.unidades);
+            l.monto.poner(Dinero(1), QString());
+            ls.push_back(l);
+        }
+        ventas::VentaPorGuardar d;
+        d.idDocRg = 2;
+        d.documento = QStringLiteral("Factura");
+        d.nDoc = ++nFactura_;
+        d.numeroPropuesto = true;
+        d.idPVenta = punto;
+        d.idCliente = 1;
+        d.fecha = QDate::currentDate();
+        d.monto = Dinero(int(ls.size()));
+        return ventas::PosteoVenta().Guardar(d, ls).idMov;
     }
     /// A transfer's or a production's line (their grids share the first columns).
     static LineaGrid lineaTraspaso(int producto, double cantidad)
@@ -540,6 +547,46 @@ TEST_P(CostoTrasAnulacion, LoQueLaOperacionMovio)
                                                     "AND Paso > 0"),
                                      {claves.back()}),
                   QStringList{QString::fromLatin1(c.encontro)});
+    }
+}
+
+// A sale marks what its lines moved from the lines as it wrote them: the marks are those that
+// reading its lines back gives, over one product in several lines, a presentation, an issue
+// over two lots beyond their stock, and a point whose stock no cost counts.
+TEST_P(CostoTrasAnulacion, LaVentaMarcaLoQueMovio)
+{
+    producto(1, 5, 10);
+    producto(3, 2, 100);
+    producto(4, 1, 3);
+    EjecutarSql(QStringLiteral("INSERT INTO Lotes (IdLote, Lote, FechaV) VALUES (2, 'A', '2030-01-01')"));
+    EjecutarSql(QStringLiteral("INSERT INTO ExistenciaPVenta (IdPVenta, IdProducto, IdLote, Existencia, Ubicacion, IdDerivadoDet) "
+                               "VALUES (1, 4, 2, 2, '', 0)"));
+    const struct {
+        const char* fila;
+        int punto;
+        QVector<VentaMostrador> lineas;
+        QStringList marcas; ///< "product|step|order|rule|moved"
+    } casos[] = {
+        {"a: un producto en dos líneas, otro por caja", kBodega, {{1, 2}, {3, 1, 0, 6}, {1, 0.5}}, {"1|1|1|7|-2.5", "3|2|1|7|-6"}},
+        {"b: de dos lotes y más de lo que hay", kBodega, {{4, 7}, {1, 1}}, {"1|1|2|7|-1", "4|2|1|7|-7"}},
+        {"c: en una sucursal", kSucursal, {{1, 2}, {3, 1}}, {}},
+    };
+    const QString marcas = QStringLiteral("SELECT IdProducto, Paso, Orden, Regla, Entrada FROM CambiosCosto WHERE IdMov = ? ORDER BY Paso");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fila);
+        const int idMov = venderEnMostrador(c.lineas, c.punto);
+        const QStringList escritas = prueba::FilasTexto(marcas, {idMov});
+        EXPECT_EQ(escritas, c.marcas);
+        Transaccion t; // rolled back
+        // Told again what it moved, as a posting that wrote more lines does: its marks are its own
+        // steps now, and stay as they are.
+        QMap<int, double> netos;
+        for (const QString& m : c.marcas) netos.insert(m.section(QLatin1Char('|'), 0, 0).toInt(), m.section(QLatin1Char('|'), 4).toDouble());
+        costos::AnotarMovido(idMov, netos, true);
+        EXPECT_EQ(prueba::FilasTexto(marcas, {idMov}), escritas) << "anotadas otra vez";
+        EjecutarSql(QStringLiteral("DELETE FROM CambiosCosto WHERE IdMov = ?"), {idMov});
+        costos::AnotarMovido(idMov);
+        EXPECT_EQ(prueba::FilasTexto(marcas, {idMov}), escritas) << "leídas de sus líneas";
     }
 }
 
