@@ -41,7 +41,8 @@ bool esDigito(const QString& texto) { return texto.size() == 1 && texto.front().
 
 /// The text of the key a box is handling: its refusal comes in the middle of it. After a number
 /// too long for the box, the digits typed on belong to it and are dropped, as a message's window
-/// drops them while it is open, until another key or the focus leaves the box.
+/// drops them while it is open, until another key, a click, the focus, the box's window showing
+/// again or the screen putting a text in it.
 class TeclaEnCurso : public QObject {
 public:
     using QObject::QObject;
@@ -56,7 +57,8 @@ protected:
             texto = static_cast<QKeyEvent*>(e)->text();
             if (desbordado && esDigito(texto)) return true;
             desbordado = false;
-        } else if (e->type() == QEvent::FocusOut) {
+        } else if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut || e->type() == QEvent::Show || e->type() == QEvent::Hide
+                   || e->type() == QEvent::MouseButtonPress) {
             desbordado = false;
         }
         return false;
@@ -85,6 +87,8 @@ void DecirRechazo(QLineEdit* campo, const QString& aviso, std::function<QString(
     if (!aviso.isEmpty()) campo->setToolTip(aviso);
     auto* tecla = new TeclaEnCurso(campo);
     campo->installEventFilter(tecla);
+    // A text the screen puts in the box starts a new number.
+    QObject::connect(campo, &QLineEdit::textChanged, tecla, [tecla] { tecla->desbordado = false; });
     QObject::connect(campo, &QLineEdit::inputRejected, campo,
                      [campo = QPointer<QLineEdit>(campo), tecla, aviso, mensaje = std::move(mensaje), vaciarDesborde] {
         // Read-only boxes refuse every key by design; they say nothing.
